@@ -221,7 +221,8 @@ void CMOXSourceView::slotSearchTextEntered(const QString& text) {
 }
 
 void CMOXSourceView::UndoRecursiveSettingIfNeeded(bool branchChanged) {
-    if (!m_checkRecursive || !m_checkRecursive->isChecked() || m_refreshing || !GetController() || !m_mainWindow)
+    if (!m_checkRecursive || !m_checkRecursive->isChecked() || m_refreshing || !GetController() || !m_mainWindow ||
+        m_mainWindow->IsKeepingRecursiveView())
         return;
     const CMOXUserOptions& options = m_mainWindow->GetUserOptions();
     if (!(branchChanged ? options.GetUndoListRecursively() : options.GetUndoListRecursivelyRepo())) return;

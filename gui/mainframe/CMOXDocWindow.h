@@ -89,6 +89,7 @@ public:
     // modal widget active.
     bool MayRunTimerWork() const;
     bool IsDockedUIMode() const override { return m_dockedUIMode; }
+    bool IsKeepingRecursiveView() const override { return m_keepRecursiveView; }
     bool IsShowingActivityLog() const { return m_showActivityLog; }
     bool IsShowingStatusbar() const override { return m_showStatusbar; }
     bool IsShowingPendingChangelists() const { return m_showPendingChangelists; }
@@ -323,6 +324,7 @@ private:
     CZQString m_informationGeometry;
     int m_informationTab = -1;
     bool m_dockedUIMode = true;
+    bool m_keepRecursiveView = false;
 
     CZQString m_commandLineLink;
     bool m_showNewsOnLogin = false;

@@ -3,6 +3,7 @@
 // active source view's selection: only while logged in, the automatic
 // refresh held while the dialog runs, then what the dialog changed is
 // refreshed and the renamed item (or the removed branch's parent) selected.
+#include <QScopedValueRollback>
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
@@ -141,6 +142,8 @@ void CMOXDocWindow::slotactionRenameBranch() {
                 else
                     slotactionRefreshMainline(mainlineName, false);
                 if (GetActiveSourceViewWindow() == view && !mainlineName.IsEmpty() && !newName.IsEmpty()) {
+                    // The same item under its new name: a recursive list stays recursive.
+                    const QScopedValueRollback<bool> keep(m_keepRecursiveView, true);
                     if (mainline && !path.IsEmpty())
                         view->SetSelectionTo(mainlineName, newName, path);
                     else

@@ -50,6 +50,9 @@ public:
     // ---- state shared with the other windows ----
     virtual void SetRefreshIsAllowed(bool allowed) = 0;
     virtual bool IsDockedUIMode() const = 0;
+    // While set, a source view keeps its recursive file list when its
+    // selection changes (the rename commands reselect the renamed item).
+    virtual bool IsKeepingRecursiveView() const { return false; }
     virtual bool IsShowingStatusbar() const = 0;
     // The main window's command table, and the manager that builds and
     // enables it.

@@ -233,6 +233,47 @@ private slots:
         QCOMPARE(ServerBranches(window, "Demo2"), (QStringList{"Demo2", "Dev2"}));
     }
 
+    // With the user's choice to end a recursive list when the selection
+    // changes, renaming the branch or the mainline reselects the same item
+    // under its new name and the list stays recursive.
+    void renameKeepsTheRecursiveList() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a"}),
+                 server.error().c_str());
+        QVERIFY(MakeBranches(server, {"Dev"}));
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        window.GetUserOptions().SetUndoListRecursively(true);
+        window.GetUserOptions().SetUndoListRecursivelyRepo(true);
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* rename = qobject_cast<CMOXRenameDlg*>(dialog))
+                RenameWith(*rename, rename->GetKind() == CMOXRenameDlg::eRenameBranch ? QStringLiteral("Dev2")
+                                                                                        : QStringLiteral("Demo2"),
+                           {tmoxqtest::Answer("Rename Mainline")});
+        });
+        struct Case {
+            const char* branch;
+            QAction* CMOXActions::*command;
+            const char* renamed;
+        };
+        for (const Case& c : {Case{"Dev", &CMOXActions::actionRenameBranch, "Dev2"},
+                              Case{"Demo", &CMOXActions::actionRenameMainline, "Demo2"}}) {
+            QVERIFY(SelectBranch(*view, c.branch, "Demo/src"));
+            view->m_checkRecursive->setChecked(true);
+            QVERIFY(view->GetController()->IsRecursive());
+            window.activateWindow();
+            QVERIFY(view->SetFocusToBranch());
+            QAction* command = window.GetActions().*c.command;
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+            command->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentBranchName()), QString::fromUtf8(c.renamed), 20000);
+            QVERIFY2(view->m_checkRecursive->isChecked(), c.renamed);
+            QVERIFY(view->GetController()->IsRecursive());
+        }
+    }
+
     // Remove Branch: No leaves the branch, Yes removes it; a second one
     // destroyed with the box checked is gone from the removed branches too.
     void removeAndDestroyBranches() {
