@@ -30,8 +30,10 @@ void CMOXDocWindow::slotactionCreateBaseRepo() {
     EndCommand();
 }
 
+// Logged in is enough here too: the mainline list's request opens an idle
+// connection again.
 void CMOXDocWindow::ViewMOXCreateBaseRepository() {
-    if (!Comms() || !Comms()->IsConnected() || !ClientCache()) return;
+    if (!Comms() || !IsLoggedIn() || !ClientCache()) return;
     CZQStringList* names = nullptr;
     CVRDateTimeList* dates = nullptr;
     ClientCache()->GetBaseRepositoryList(true, names, dates);

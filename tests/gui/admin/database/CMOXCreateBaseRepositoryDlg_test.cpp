@@ -110,6 +110,38 @@ private slots:
         QCOMPARE(Mainlines(window), (QStringList{"Demo", "Fresh Line"}));
     }
 
+    // The command needs a login, not an open connection: after the idle
+    // connection was closed (the delayed disconnect) the dialog opens and
+    // creates the mainline; logged off, nothing opens.
+    void createsAfterTheIdleConnectionClosed() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(server));
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        window.Comms()->ServerDisconnect(true);
+        QVERIFY(!window.Comms()->IsConnected());
+        Driver driver({On<CMOXCreateBaseRepositoryDlg>([](CMOXCreateBaseRepositoryDlg& d) {
+                           d.m_editMainlineName->setText("Fresh");
+                           d.m_buttonOK->click();
+                       }),
+                       Answer("&Yes")});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionCreateBaseRepo->m_pMenuAction->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown, QStringList{kExists});
+        QCOMPARE(Mainlines(window), (QStringList{"Demo", "Fresh"}));
+        QVERIFY(window.IsRefreshAllowed());
+
+        window.slotactionDisconnect();
+        QVERIFY(!window.IsLoggedIn());
+        Driver none({});
+        QVERIFY(none.Run([&] { window.ViewMOXCreateBaseRepository(); }).isEmpty());
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
     // A server without a mainline: the first login offers to create one,
     // and Yes opens the dialog, which asks nothing more.
     void firstLoginWithoutMainline() {
