@@ -42,6 +42,7 @@ class CMOXHyperlinkData_Base;
 class CZQRegistry;
 class CMOXChangelistsPane;
 class CMOXCodeReviewFileWindow;
+class CMOXCodeReviewListWindow;
 class CMOXCodeReviewWindow;
 class CMOXDockWidget;
 class CMOXGUIPopupMenu;
@@ -410,7 +411,8 @@ public:
     CVRMDIWindow* ViewMOXShelves(bool refresh, bool savedPlacement);
     // The code review list window of the file (of its branch and mainline),
     // or without a file a mainline window (any open one, else one of the
-    // mainline given, else the active source view's); a file window whose
+    // mainline given, else as a new shelves window's, with the last one's
+    // filter and columns); a file window whose
     // list is empty says so and closes (null then).
     // (CMOXDocWindowCodeReviews.cpp)
     CVRMDIWindow* ViewMOXCodeReviews(bool refresh, const CZQString& mainline, const CZQString& branch,
@@ -524,6 +526,13 @@ private:
     // A saved code review list of a mainline opened again at its place,
     // with its columns and filter; null when it cannot be made.
     CVRMDIWindow* ReopenCodeReviewList(const CZQString& mainline);
+    // A new mainline code review list window, not yet shown: the filter and
+    // columns the last one was left with.
+    CMOXCodeReviewListWindow* NewCodeReviewListWindow(const CZQString& mainline);
+    // The mainline a new shelves or code review list window starts on: the
+    // one of the window defaults' branch, or, unless the window is reopened
+    // at its saved place, the active source view's.
+    CZQString NewWindowMainline(bool savedPlacement);
 
     RestorePlacement m_restorePlacement;
     WindowDefaults m_windowDefaults;

@@ -19,15 +19,10 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, const CZQString& m
         if (refresh) window->RefreshView();
         return window;
     }
-    CZQString name = mainline;
-    if (name.IsEmpty()) {
-        const std::unique_ptr<CMOXFileListObj> repository(GetCurrentChosenRepo());
-        if (repository) GetRootFromRepoPath(repository->m_repositoryPath, name);
-    }
+    const CZQString name = mainline.IsEmpty() ? NewWindowMainline(false) : mainline;
     QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
     CMOXCodeReviewListWindow* window =
-        file ? new CMOXCodeReviewListWindow(parent, this, name, branch, *file)
-             : new CMOXCodeReviewListWindow(parent, this, name, CMOXCodeReviewListPane::kNoID);
+        file ? new CMOXCodeReviewListWindow(parent, this, name, branch, *file) : NewCodeReviewListWindow(name);
     if (file && window->IsCodeReviewListEmpty()) {
         VRMessageBox(CZQString("The selected file does not exist in any code reviews."), this,
                      QMessageBox::Information, g_ppixmapCodeReview);
@@ -39,6 +34,14 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, const CZQString& m
         return nullptr;
     }
     ShowNewWindow(window, false);
+    return window;
+}
+
+CMOXCodeReviewListWindow* CMOXDocWindow::NewCodeReviewListWindow(const CZQString& mainline) {
+    QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
+    auto* window = new CMOXCodeReviewListWindow(parent, this, mainline, m_windowDefaults.codeReviewFilterID);
+    if (!m_windowDefaults.codeReviewListColumns.IsEmpty())
+        window->SetColumnSettingsFromSaveFormat(m_windowDefaults.codeReviewListColumns);
     return window;
 }
 

@@ -381,10 +381,7 @@ void CMOXDocWindow::ShowWindowsFromSavedSettings(bool refresh) {
 
 CVRMDIWindow* CMOXDocWindow::ReopenCodeReviewList(const CZQString& mainline) {
     if (mainline.IsEmpty()) return nullptr;
-    QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
-    auto* window = new CMOXCodeReviewListWindow(parent, this, mainline, m_windowDefaults.codeReviewFilterID);
-    if (!m_windowDefaults.codeReviewListColumns.IsEmpty())
-        window->SetColumnSettingsFromSaveFormat(m_windowDefaults.codeReviewListColumns);
+    CMOXCodeReviewListWindow* window = NewCodeReviewListWindow(mainline);
     ShowNewWindow(window, true);
     return window;
 }

@@ -54,16 +54,7 @@ void CMOXDocWindow::slotactionViewShelves() {
 CVRMDIWindow* CMOXDocWindow::MakeShelvesWindow(QWidget* parent, CMOXDocWindow* mainWindow) {
     if (!mainWindow) return nullptr;
     const WindowDefaults& defaults = mainWindow->m_windowDefaults;
-    // DefaultBranch names the mainline (a source view's "mainline/branch"
-    // its mainline).
-    CZQString mainline = mainWindow->m_sourceViewDefaults.defaultBranch;
-    const int slash = mainline.Find(CZQString("/"));
-    if (slash >= 0) mainline = mainline.Left(slash);
-    CMOXSourceView* view = mainWindow->m_shelvesAtSavedPlacement ? nullptr : mainWindow->GetActiveSourceViewWindow();
-    if (view) {
-        const CZQString active = view->GetMainlineBranchName();
-        if (!active.IsEmpty()) mainline = active;
-    }
+    const CZQString mainline = mainWindow->NewWindowMainline(mainWindow->m_shelvesAtSavedPlacement);
     auto* window =
         new CMOXShelvesWindow(parent, mainWindow, mainline, static_cast<int>(defaults.shelfFilterOption));
     connect(window, &CMOXShelvesWindow::signalRefreshNeeded, mainWindow, &CMOXDocWindow::slotactionSoftRefresh);

@@ -393,6 +393,19 @@ CVRMDIWindow* CMOXDocWindow::OpenWindowOfKind(MOXDialogType kind, bool refreshFo
     return window;
 }
 
+CZQString CMOXDocWindow::NewWindowMainline(bool savedPlacement) {
+    // DefaultBranch names the mainline (a source view's "mainline/branch"
+    // its mainline).
+    CZQString mainline = m_sourceViewDefaults.defaultBranch;
+    const int slash = mainline.Find(CZQString("/"));
+    if (slash >= 0) mainline = mainline.Left(slash);
+    if (CMOXSourceView* view = savedPlacement ? nullptr : GetActiveSourceViewWindow()) {
+        const CZQString active = view->GetMainlineBranchName();
+        if (!active.IsEmpty()) mainline = active;
+    }
+    return mainline;
+}
+
 CVRMDIWindow* CMOXDocWindow::ViewMOXUsers(bool refresh, bool savedPlacement) {
     return OpenWindowOfKind(kMOXDialogType_UserListWindow, refresh, refresh, savedPlacement, false);
 }

@@ -10,6 +10,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "records/CMOXCodeReview.h"
@@ -88,6 +89,42 @@ private slots:
         QVERIFY(!window.ViewMOXCodeReviews(false, "Demo", "Demo", b.get()));
         QCOMPARE(answers.messages(), QStringList{"The selected file does not exist in any code reviews."});
         QTRY_COMPARE(ReviewWindows(window), 2);
+    }
+
+    // "Code Reviews" opens the next list window as the last one was left:
+    // its filter, columns and mainline.
+    void theNextListWindowStartsAsTheLastWasLeft() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        mainwintest::ModalAnswerer answers;
+        const auto open = [&window]() -> CMOXCodeReviewListWindow* {
+            window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+            for (QWidget* widget : window.GetWindowList())
+                if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(widget)) return reviews;
+            return nullptr;
+        };
+        CMOXCodeReviewListWindow* first = open();
+        QVERIFY(first);
+        auto* pane = first->findChild<CMOXCodeReviewListPane*>();
+        QVERIFY(pane && pane->m_comboFilter->count() > 3);
+        const uint32_t atFirst = first->GetCurrentFilterID();
+        pane->m_comboFilter->setCurrentIndex(2);
+        const uint32_t chosen = first->GetCurrentFilterID();
+        QVERIFY(chosen != atFirst);
+        pane->m_treeviewCodeReviews->sortByColumn(2, Qt::DescendingOrder);
+        const CZQString columns = first->GetColumnSettingsInSaveFormat();
+        const CZQString mainline = first->GetMainlineName();
+        first->close();
+        QTRY_VERIFY(!window.GetWindowList().contains(first));
+        CMOXCodeReviewListWindow* next = open();
+        QVERIFY(next);
+        QCOMPARE(next->GetCurrentFilterID(), chosen);
+        QCOMPARE(ToQString(next->GetColumnSettingsInSaveFormat()), ToQString(columns));
+        QCOMPARE(ToQString(next->GetMainlineName()), ToQString(mainline));
+        QCOMPARE(answers.messages(), QStringList());
     }
 
     // In a small main window the list window opens inside the area: its
