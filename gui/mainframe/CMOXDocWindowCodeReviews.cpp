@@ -45,5 +45,13 @@ CMOXCodeReviewListWindow* CMOXDocWindow::NewCodeReviewListWindow(const CZQString
     return window;
 }
 
-void CMOXDocWindow::slotactionViewCodeReviews() { ViewMOXCodeReviews(true, CZQString(), CZQString(), nullptr); }
+// An open window is only brought forward: it keeps its list as the user
+// left it.
+void CMOXDocWindow::slotactionViewCodeReviews() {
+    if (!IsLoggedIn()) return;
+    SetRefreshIsAllowed(false);
+    ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr);
+    SetRefreshIsAllowed(true);
+    if (m_dockedUIMode) activateWindow();
+}
 

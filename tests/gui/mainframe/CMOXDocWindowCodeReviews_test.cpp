@@ -14,8 +14,10 @@
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "records/CMOXCodeReview.h"
+#include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
@@ -125,6 +127,43 @@ private slots:
         QCOMPARE(ToQString(next->GetColumnSettingsInSaveFormat()), ToQString(columns));
         QCOMPARE(ToQString(next->GetMainlineName()), ToQString(mainline));
         QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // "Code Reviews" a second time brings the open window forward without
+    // asking the server for its list again, and keeps refresh allowed;
+    // logged off it opens nothing.
+    void codeReviewsCommandAgainAndLoggedOff() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--fault", "record=" + record}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        const auto lists = [&record] {
+            return mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestGetCodeReviewList::kType);
+        };
+        mainwintest::ModalAnswerer answers;
+        QAction* command = window.GetActions().actionViewCodeReviews->m_pMenuAction;
+        command->trigger();
+        QCOMPARE(ReviewWindows(window), 1);
+        QTRY_VERIFY(lists() > 0);
+        QTest::qWait(200);
+        const int asked = lists();
+        command->trigger();
+        QTest::qWait(200);
+        QCOMPARE(ReviewWindows(window), 1);
+        QCOMPARE(lists(), asked);
+        QVERIFY(window.IsRefreshAllowed());
+
+        window.slotactionDisconnect();
+        QTRY_COMPARE(ReviewWindows(window), 0);
+        window.slotactionViewCodeReviews();
+        QCOMPARE(ReviewWindows(window), 0);
+        QCOMPARE(lists(), asked);
+        QVERIFY(answers.messages().isEmpty());
     }
 
     // In a small main window the list window opens inside the area: its
