@@ -11,13 +11,15 @@
 
 void CMOXDocWindow::slotactionViewFindInFiles() {
     // The source view's selection first: the window becomes the active view.
+    // Without an active source view the window keeps the location it has.
+    CMOXSourceView* view = GetActiveSourceViewWindow();
     std::unique_ptr<CMOXBranch> branch;
     std::unique_ptr<CMOXFileListObj> repository;
-    if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
+    if (view) {
         branch.reset(view->GetSelectedBranch());
         repository.reset(view->GetSelectedRepo());
     }
     auto* window = qobject_cast<CMOXFindInFilesWindow*>(
         OpenWindowOfKind(kMOXDialogType_FindInFilesWindow, false, false, false, true));
-    if (window) window->SetSearchLocation(branch.get(), repository.get());
+    if (window && view) window->SetSearchLocation(branch.get(), repository.get());
 }

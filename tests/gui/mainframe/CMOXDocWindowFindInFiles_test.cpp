@@ -332,6 +332,21 @@ private slots:
         // The command again raises the same window.
         Command(window, &CMOXActions::actionViewFindInFiles)->trigger();
         QCOMPARE(window.GetFindInFilesWindow(), static_cast<CVRMDIWindow*>(find));
+        // With no source view to take a location from, the window keeps its
+        // own and searches there.
+        for (QWidget* open : window.GetWindowList())
+            if (qobject_cast<CMOXSourceView*>(open)) open->close();
+        QTRY_VERIFY(!window.GetAnySourceView());
+        Command(window, &CMOXActions::actionViewFindInFiles)->trigger();
+        QCOMPARE(window.GetFindInFilesWindow(), static_cast<CVRMDIWindow*>(find));
+        find->m_lineEditResultsSearch->setText(QString());
+        emit find->m_lineEditResultsSearch->signalSearchTextEntered(QString());
+        QCOMPARE(find->m_lineEditLocation->text(), QString("Demo::Demo"));
+        QVERIFY(find->m_buttonSearch->isEnabled());
+        mainwintest::ModalAnswerer answers;
+        find->m_buttonSearch->click();
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(find->m_treeViewResults->model()->rowCount(), 50);
     }
 
     // While the server holds more, a header click searches again in the
