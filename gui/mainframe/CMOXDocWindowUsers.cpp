@@ -42,6 +42,7 @@ void CMOXDocWindow::slotactionDefaultUserOptions() {
     }
     CMOXDefaultUserOptionsDlg dialog(this, this);
     dialog.SetDefaultUserOptions(*options);
+    dialog.SetPluginStatus(m_guiPlugins);
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.GetDefaultUserOptions(*options);
     const uint8_t sent = comms->SetDefaultUserOptions(*options);

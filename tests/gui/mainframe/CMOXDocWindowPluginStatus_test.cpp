@@ -120,6 +120,42 @@ private slots:
         }
     }
 
+    // Default User Options shows the same plug-in status on its Plug-ins
+    // page.
+    void defaultUserOptionsListThePlugins() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(server, {}));
+        QTemporaryDir app;
+        QVERIFY(app.isValid());
+        const QString appPlugins = app.path() + QStringLiteral("/plugins");
+        QVERIFY(QDir().mkpath(appPlugins));
+        QVERIFY(Write(appPlugins + QStringLiteral("/Good.xml"), kGood));
+        CMOXDocWindow::SetDefaultPluginPathForTests(CZQStringFromQString(appPlugins));
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        auto window = std::make_unique<CMOXDocWindow>();
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window->InitAfterShow() && window->IsLoggedIn());
+        }
+        QCOMPARE(window->GetGuiPlugins().size(), 1);
+        QStringList rows;
+        bool shown = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* options = qobject_cast<CMOXUserOptionsDlg*>(dialog);
+            if (!options) return;
+            options->ShowCategory("Plug-ins");
+            shown = options->m_groupPluginStatus->isVisibleTo(options);
+            for (int i = 0; i < options->m_treewidgetPluginStatus->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* row = options->m_treewidgetPluginStatus->topLevelItem(i);
+                rows << QFileInfo(row->text(0)).fileName() + QStringLiteral(" ") + row->text(1);
+            }
+        });
+        window->GetActions().actionDefaultUserOptions->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QVERIFY(shown);
+        QCOMPARE(rows, QStringList{QStringLiteral("Good.xml Loaded successfully")});
+    }
+
     // Without plug-ins the page keeps its status hidden.
     void noPluginsLeaveTheStatusHidden() {
         QTemporaryDir app;
