@@ -3,7 +3,9 @@
 #include <QMdiArea>
 
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
@@ -11,6 +13,8 @@
 #include "records/CMOXCodeReview.h"
 
 namespace {
+
+constexpr uint32_t kNoReviewID = 0xFFFFFFFFu;
 
 // What the review windows ask of the main window.
 void SetReviewWindowHooks() {
@@ -63,10 +67,16 @@ void CMOXDocWindow::OpenCodeReview(const CZQString& mainline, uint32_t reviewID,
 
 void CMOXDocWindow::OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
                                        bool byBranchFileID) {
+    if (reviewID == kNoReviewID || fileID == kNoReviewID || mainline.IsEmpty()) return;
     CMOXCodeReviewWindow* window = OpenCodeReviewWindow(mainline, reviewID, true);
     CMOXClientCacheManager* cache = ClientCache();
     if (!window || !cache) return;
     const CMOXCodeReviewFile* file = cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(
         mainline, reviewID, fileID, byBranchFileID);
-    if (file) window->OpenCodeReviewFileInTab(file, true);
+    if (file) {
+        window->OpenCodeReviewFileInTab(file, true);
+        return;
+    }
+    VRMessageBox(MOXCodeReviewNotFoundText(mainline, reviewID, fileID, byBranchFileID), window,
+                 QMessageBox::Warning);
 }

@@ -649,22 +649,19 @@ CZQString CMOXCodeReviewListPane::GetSelectionName() const {
     return name;
 }
 
-namespace {
-
-CZQString NotFoundText(const CZQString& mainline, uint32_t reviewID, uint32_t branchFileID) {
+CZQString MOXCodeReviewNotFoundText(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
+                                    bool byBranchFileID) {
     CZQString text("Cannot find a code review on the ");
     text += mainline;
     text += " mainline branch with ID ";
     text += CZQString(reviewID);
-    if (branchFileID != 0xFFFFFFFFu) {
-        text += " and BranchFileID ";
-        text += CZQString(branchFileID);
+    if (fileID != 0xFFFFFFFFu) {
+        text += byBranchFileID ? " and BranchFileID " : " and RecordID ";
+        text += CZQString(fileID);
     }
     text += ".";
     return text;
 }
-
-}  // namespace
 
 void CMOXCodeReviewListPane::SetSelectedCodeReviewByID(const CZQString& mainline, uint32_t reviewID, bool report) {
     CMOXCodeReviewListSortFilterProxyModel* proxy = GetProxy();
@@ -680,7 +677,7 @@ void CMOXCodeReviewListPane::SetSelectedCodeReviewByID(const CZQString& mainline
         }
     }
     if (!selected && report)
-        VRMessageBox(NotFoundText(mainline, reviewID, kNoID), this, QMessageBox::Warning);
+        VRMessageBox(MOXCodeReviewNotFoundText(mainline, reviewID), this, QMessageBox::Warning);
 }
 
 void CMOXCodeReviewListPane::SetSelectedFileForCodeReviewID(const CZQString& mainline, uint32_t reviewID,
@@ -710,7 +707,7 @@ void CMOXCodeReviewListPane::SetSelectedFileForCodeReviewID(const CZQString& mai
             m_treeviewCodeReviews->setFocus();
         }
     }
-    VRMessageBox(NotFoundText(mainline, reviewID, branchFileID), this, QMessageBox::Warning);
+    VRMessageBox(MOXCodeReviewNotFoundText(mainline, reviewID, branchFileID), this, QMessageBox::Warning);
 }
 
 // ---------------------------------------------------------------- columns

@@ -264,3 +264,9 @@ private:
     // Keeps the built-in filters the entries point at alive.
     std::shared_ptr<CMOXNamedFilterList> m_builtInFilters;
 };
+
+// "Cannot find a code review on the <mainline> mainline branch with ID <id>",
+// with " and BranchFileID <id>" (or " and RecordID <id>") when a file id is
+// given, and a full stop.
+CZQString MOXCodeReviewNotFoundText(const CZQString& mainline, uint32_t reviewID, uint32_t fileID = 0xFFFFFFFFu,
+                                    bool byBranchFileID = true);

@@ -260,10 +260,29 @@ private slots:
         QCOMPARE(review.m_tabwidgetContent->currentIndex(), 2);
         QCOMPARE(review.m_tabwidgetContent->tabText(2), QStringLiteral("a.txt"));
 
+        // A file the review does not hold is said so; the window stays.
+        const QString noSuchFile =
+            QStringLiteral("tmox://127.0.0.1:%1/codereview?mainline=Demo&recordID=%2&branchFileID=999&mode=detail")
+                .arg(server.port())
+                .arg(id);
+        window.GotoHyperlinkAddress(CZQStringFromQString(noSuchFile), false, false, true, false);
+        const QString fileNotFound =
+            QStringLiteral("Cannot find a code review on the Demo mainline branch with ID %1 and BranchFileID 999.")
+                .arg(id);
+        QCOMPARE(answers.messages(), QStringList{fileNotFound});
+        QCOMPARE(ReviewWindows(window).size(), 1);
+        QCOMPARE(review.m_tabwidgetContent->count(), 3);
+        // Without a file id or a mainline nothing opens, nothing is asked.
+        window.OpenCodeReviewFile("Demo", id + 100, 0xFFFFFFFFu, true);
+        window.OpenCodeReviewFile("", id + 100, 11, true);
+        QCOMPARE(ReviewWindows(window).size(), 1);
+        QCOMPARE(answers.messages(), QStringList{fileNotFound});
+
         window.OpenCodeReview("Demo", id + 100, true);
         QCOMPARE(answers.messages(),
-                 QStringList{QStringLiteral("Cannot find a code review on the Demo mainline branch with ID %1.")
-                                 .arg(id + 100)});
+                 (QStringList{fileNotFound,
+                              QStringLiteral("Cannot find a code review on the Demo mainline branch with ID %1.")
+                                  .arg(id + 100)}));
         QCOMPARE(ReviewWindows(window).size(), 2);
     }
 
