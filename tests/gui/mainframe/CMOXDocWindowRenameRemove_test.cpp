@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
@@ -87,6 +89,14 @@ bool MakeBranches(const tmoxtest::DevServer& server, std::initializer_list<const
         if (other.CreateBranch(add, nullptr) != 0) return false;
     }
     other.ServerDisconnect(true);
+    return true;
+}
+
+// A devserver with the given lines and Demo's branch Dev, saved as the
+// server the next window logs in to.
+bool StartWithDev(tmoxtest::DevServer& server, std::vector<std::string> lines) {
+    if (!mainwintest::StartServer(server, std::move(lines)) || !MakeBranches(server, {"Dev"})) return false;
+    mainwintest::SaveServer(server.port(), "demo", "demo");
     return true;
 }
 
@@ -180,10 +190,7 @@ private slots:
     // "Rename Mainline" renames the mainline.
     void renameBranchAndMainline() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
-                 server.error().c_str());
-        QVERIFY(MakeBranches(server, {"Dev"}));
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        QVERIFY2(StartWithDev(server, {"--line", "file Demo/a.txt text 1 0 alpha"}), server.error().c_str());
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -238,10 +245,8 @@ private slots:
     // under its new name and the list stays recursive.
     void renameKeepsTheRecursiveList() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a"}),
+        QVERIFY2(StartWithDev(server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a"}),
                  server.error().c_str());
-        QVERIFY(MakeBranches(server, {"Dev"}));
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);

@@ -50,6 +50,19 @@ const QString kExists =
     "A mainline branch already exists.  You cannot search, branch,\npromote, or rebase across mainline "
     "branches.\nAre you sure you want to create a new mainline branch?";
 
+// A new devserver (mainline Demo), saved as the server the next window
+// logs in to with nothing reopened.
+bool StartSaved(tmoxtest::DevServer& server) {
+    if (!mainwintest::StartServer(server)) return false;
+    mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+    return true;
+}
+
+bool LogIn(CMOXDocWindow& window) {
+    mainwintest::ModalAnswerer login;
+    return window.InitAfterShow() && window.IsLoggedIn();
+}
+
 }  // namespace
 
 class CMOXCreateBaseRepositoryDlgTest : public QObject {
@@ -58,13 +71,9 @@ class CMOXCreateBaseRepositoryDlgTest : public QObject {
 private slots:
     void fromTheCommand() {
         tmoxtest::DevServer server;
-        QVERIFY(mainwintest::StartServer(server));
-        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        QVERIFY(StartSaved(server));
         CMOXDocWindow window;
-        {
-            mainwintest::ModalAnswerer login;
-            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
-        }
+        QVERIFY(LogIn(window));
         QString typed, typedLong, connection;
         bool caseAfterNo = true, caseAfterYes = false;
         QString refusedName;
@@ -115,13 +124,9 @@ private slots:
     // creates the mainline; logged off, nothing opens.
     void createsAfterTheIdleConnectionClosed() {
         tmoxtest::DevServer server;
-        QVERIFY(mainwintest::StartServer(server));
-        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        QVERIFY(StartSaved(server));
         CMOXDocWindow window;
-        {
-            mainwintest::ModalAnswerer login;
-            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
-        }
+        QVERIFY(LogIn(window));
         window.Comms()->ServerDisconnect(true);
         QVERIFY(!window.Comms()->IsConnected());
         Driver driver({On<CMOXCreateBaseRepositoryDlg>([](CMOXCreateBaseRepositoryDlg& d) {
