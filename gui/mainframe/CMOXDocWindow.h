@@ -995,6 +995,8 @@ public slots:
     void slotactionWWWResourceCenter();
     void slotactionWWWKnowledgebase();
     void slotactionHelpAbout();
+    // An external viewer or editor started for the document has ended.
+    void slotExternalProcessComplete();
     void slotactionDisplayNewsAndInfo();
     // What's New on the page installed beside the client.
     void slotactionDisplayWhatsNew();

@@ -165,3 +165,5 @@ void CMOXDocWindow::ClearMemberVariablesOnLogout() {
     CMOXClientDoc::ClearMemberVariablesOnLogout();
     m_lastReportRun.reset();
 }
+
+void CMOXDocWindow::slotExternalProcessComplete() { KillExternalProcess(); }

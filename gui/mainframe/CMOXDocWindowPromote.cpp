@@ -2,7 +2,12 @@
 // File over the active source view: the selected branch (never a mainline;
 // a rebase never from a restricted parent), the view's topmost repository
 // path, and for the file forms the selection, which the dialog takes over.
-// Afterwards a demanded log-off logs off, else an accepted run refreshes.
+// Afterwards a demanded log-off logs off, else an accepted run refreshes:
+// a promote the mainline; Rebase Branch the mainline, Rebase File the branch
+// in the view and the activity log; a rebase that moved the view's topmost
+// repository also reloads the branch's repositories and selects the view's
+// default repository.
+#include <QPointer>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -12,6 +17,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/operations/CMOXPromoteBranchDlg.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"
@@ -49,6 +55,30 @@ void Exec(Dialog& dialog, bool& accepted, bool& logoff) {
     logoff = dialog.GetForceLogoff();
 }
 
+// The refresh after an accepted rebase; top is the view's topmost
+// repository path from before the dialog. The repository trees are read at
+// once, so that the topmost repository compared is the one after the rebase.
+void AfterRebase(CMOXDocWindow& window, const QPointer<CMOXSourceView>& view, const CZQString& top,
+                 const CZQString& branch, bool filesMode) {
+    CMOXBranchRepoFileModelManager& manager = window.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+    manager.SetForceSynchronousFetch(true);
+    const CZQString mainline = MainlineOf(top);
+    if (filesMode) {
+        if (view) window.RefreshBranch(view->GetMainlineBranchName(), view->GetCurrentBranchName());
+        window.RefreshActivityLog();
+    } else {
+        window.slotactionRefreshMainline(mainline, false);
+    }
+    const CMOXCommonBranchRepoFileViewController* controller = view ? view->GetController() : nullptr;
+    const CMOXFileListObj* now = controller ? controller->GetTopmostRepository() : nullptr;
+    if (now && now->m_repositoryPath != top) {
+        if (filesMode) window.slotactionRefreshMainline(mainline, false);
+        window.RefreshBranch(mainline, branch);
+        view->SetDefaultRepositorySelection();
+    }
+    manager.SetForceSynchronousFetch(false);
+}
+
 // The four commands: the selection (file forms), the branch and the
 // refusals, the dialog, then the log-off or the refresh.
 void RunBranchMoveCommand(CMOXDocWindow& window, bool promote, bool filesMode) {
@@ -76,6 +106,9 @@ void RunBranchMoveCommand(CMOXDocWindow& window, bool promote, bool filesMode) {
         return;
     }
     const CZQString top = TopmostPath(*view);
+    const CZQString branchName = branch->m_name;
+    // The dialog's run may close the view.
+    const QPointer<CMOXSourceView> viewAfter(view);
     bool accepted = false, logoff = false;
     window.SetRefreshIsAllowed(false);
     // The file forms hand the selection over to the dialog.
@@ -91,9 +124,10 @@ void RunBranchMoveCommand(CMOXDocWindow& window, bool promote, bool filesMode) {
     window.SetRefreshIsAllowed(true);
     if (logoff) {
         emit window.signalForceServerDisconnectAndLogoff();
-    } else if (accepted) {
+    } else if (accepted && promote) {
         window.slotactionRefreshMainline(MainlineOf(top), false);
-        if (!promote) window.RefreshActivityLog();
+    } else if (accepted) {
+        AfterRebase(window, viewAfter, top, branchName, filesMode);
     }
 }
 

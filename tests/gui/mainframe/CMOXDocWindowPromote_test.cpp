@@ -28,6 +28,8 @@
 #include "gui/operations/CMOXPromoteBranchDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -288,6 +290,51 @@ private slots:
         QCOMPARE(seen.rows, (QStringList{"Demo/src/b.txt|User action required|Auto-merge conflict"}));
         QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 2);
         QCOMPARE(session.VersionIn("Feat", "b.txt"), QStringLiteral("1.1"));
+    }
+
+    // An accepted rebase that leaves Feat's topmost repository where it was:
+    // Rebase File reloads the branch (and the activity log) but not the
+    // mainline, Rebase Branch the mainline; the repository the user had
+    // selected stays selected rather than the view's default one.
+    void acceptedRebaseWithTheTopmostRepositoryUnchanged() {
+        struct Row {
+            const char* name;
+            bool files;
+            bool mainlineRefreshed;
+        };
+        const Row rows[] = {
+            {"rebase file", true, false},
+            {"rebase branch", false, true},
+        };
+        for (const Row& row : rows) {
+            Session session;
+            CMOXDocWindow window;
+            CMOXSourceView* view = session.Open(window, "Feat");
+            QVERIFY2(view, session.error().c_str());
+            if (row.files) QVERIFY(mainwintest::SelectFile(*view, "b.txt"));
+            int lists = -1, trees = -1;
+            Driver driver({On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) { d.m_form.buttonPreview->click(); }),
+                           On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                               d.m_buttonDoAll->click();
+                           }),
+                           On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                               // What the dialogs sent is behind; the refresh comes next.
+                               lists = session.Sent(CMOXRequestGetBranchList::kType);
+                               trees = session.Sent(CMOXRequestGetRepositoryTree::kType);
+                               d.reject();
+                           })});
+            CMOXAction* command =
+                row.files ? window.GetActions().actionRebaseFile : window.GetActions().actionRebaseBranch;
+            QTRY_VERIFY_WITH_TIMEOUT(command->m_pMenuAction->isEnabled(), 5000);
+            const QStringList boxes = driver.Run([&] { command->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(lists >= 0, row.name);
+            QVERIFY2((session.Sent(CMOXRequestGetBranchList::kType) > lists) == row.mainlineRefreshed,
+                     qPrintable(QString(row.name) + ": " + QString::number(lists) + " -> " +
+                                QString::number(session.Sent(CMOXRequestGetBranchList::kType))));
+            QVERIFY2(session.Sent(CMOXRequestGetRepositoryTree::kType) > trees, row.name);
+            QCOMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"));
+        }
     }
 
     // Promote File and Rebase File over the focused repository tree's
