@@ -95,6 +95,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         strayReply = true;
     } else if (name == "checkout-without-contents" && value.empty()) {
         checkoutWithoutContents = true;
+    } else if (name == "workdirs-absent" && value.empty()) {
+        workdirsAbsent = true;
     } else if (name == "duplicate-reply" && value.empty()) {
         duplicateReply = true;
     } else if (name == "short-bundle" && value.empty()) {

@@ -49,6 +49,8 @@ struct DevFaults {
     bool strayReply = false;       // stray-reply: a bundle reply starts with a member that answers no request
     // checkout-without-contents: a check-out reply says its contents come and carries none
     bool checkoutWithoutContents = false;
+    // workdirs-absent: a working-directory listing with no mapping leaves the list out
+    bool workdirsAbsent = false;
     bool duplicateReply = false;   // duplicate-reply: a bundle reply ends with a second reply to its first request
     bool shortBundle = false;      // short-bundle: a bundle reply leaves out its last member's answer
     bool badInflate = false;       // bad-inflate: compressed file contents that do not inflate

@@ -276,7 +276,7 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
         if (!branches->AddMOXBranchToList(branch)) delete branch;
     }
     CMOXRequestGetWorkingDirectoriesResp response;
-    response.m_mappings = std::move(mappings);
+    if (mappings->GetCount() > 0 || !c.Server().Faults().workdirsAbsent) response.m_mappings = std::move(mappings);
     if (ask->m_allMachines != 0) response.m_branches = std::move(branches);
     c.Reply(request, response);
 }

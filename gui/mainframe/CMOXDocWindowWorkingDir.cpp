@@ -63,7 +63,9 @@ bool CMOXDocWindow::OpenSetWorkingDirectory(CMOXSourceView& view, CZQString& mai
     const uint8_t status = ClientCache()->GetWorkingDirectories(rawMappings, rawBranches);
     std::unique_ptr<CMOXWorkingDirList> mappings(rawMappings);
     std::unique_ptr<CMOXBranchList> branches(rawBranches);
-    if (status != kCmdStatusOK || !mappings || !branches) return false;
+    if (status != kCmdStatusOK || !branches) return false;
+    // No list: the user has no mapping yet.
+    if (!mappings) mappings = std::make_unique<CMOXWorkingDirList>();
     const CZQString computer = Comms()->GetClientDescription();
     const uint32_t branchId = GetCurrentChosenBranchID();
     bool inheritAllowed = true;
