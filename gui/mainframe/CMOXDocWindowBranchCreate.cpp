@@ -6,8 +6,8 @@
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -16,6 +16,7 @@
 #include "records/CMOXFileListObj.h"
 
 void CMOXDocWindow::slotactionCreateBranch() {
+    const CMOXCommandEnd end(*this);
     if (!IsLoggedIn()) return;
     CMOXSourceView* view = GetActiveSourceViewWindow();
     if (!view) return;
@@ -45,6 +46,4 @@ void CMOXDocWindow::slotactionCreateBranch() {
         slotactionRefreshMainline(mainline, false);
         if (GetActiveSourceViewWindow() == view) view->SetDefaultBranchSelection(mainline, created);
     }
-    if (moxApp) moxApp->ResetKeyState();
-    activateWindow();
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/risk/CMOXAnalyzeRiskWindow.h"
 #include "records/CMOXBranch.h"
@@ -17,7 +16,7 @@ void CMOXDocWindow::slotactionAnalyzeRisk() {
     SetRefreshIsAllowed(false);
     ViewAnalyzeRisk();
     SetRefreshIsAllowed(true);
-    if (moxApp) moxApp->ResetKeyState();
+    if (m_dockedUIMode) activateWindow();
 }
 
 void CMOXDocWindow::KeepAnalyzeRiskSettings(const CMOXAnalyzeRiskWindow& window) {

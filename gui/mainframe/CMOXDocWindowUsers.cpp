@@ -17,6 +17,7 @@ void CMOXDocWindow::slotactionUsers() {
     SetRefreshIsAllowed(false);
     ViewMOXUsers(false, false);
     SetRefreshIsAllowed(true);
+    if (m_dockedUIMode) activateWindow();
 }
 
 void CMOXDocWindow::slotactionSecurityGroups() {
@@ -24,6 +25,7 @@ void CMOXDocWindow::slotactionSecurityGroups() {
     SetRefreshIsAllowed(false);
     ViewMOXSecurityGroups(false, false);
     SetRefreshIsAllowed(true);
+    if (m_dockedUIMode) activateWindow();
 }
 
 void CMOXDocWindow::slotactionDefaultUserOptions() {
