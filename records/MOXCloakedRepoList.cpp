@@ -1,5 +1,8 @@
 #include "records/MOXCloakedRepoList.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <string>
 
 #include "foundation/containers/CZQStringList.h"
@@ -192,8 +195,13 @@ bool CMOXCloakedRepoList::WriteToRegistry(CZQRegistryInd& store) {
         ok = store.SetProperty(Indexed(kKeyUser, i).c_str(), e->m_user.GetSafeStringPtr(), 0) && ok;
     }
     CZQString now;
-    // With seconds: two writes in one minute must not leave the same timestamp.
+    // Every write leaves a stamp of its own: two writes in one second, by
+    // this process or another, must not leave the same text, or a reader of
+    // the first would take the second for nothing new (and its own next
+    // write would undo it). The time, then this process and its write.
+    static std::atomic<uint64_t> writes{0};
     CVRDateTime(kDateTimeNowGMT).GetShortDateTimeGMT(now, true);
+    now += (" " + std::to_string(static_cast<long long>(::getpid())) + "." + std::to_string(++writes)).c_str();
     store.SetProperty(kKeyTimestamp, now.GetSafeStringPtr(), 0);
     m_timestamp = now;
     return ok;

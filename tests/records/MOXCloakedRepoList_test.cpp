@@ -92,6 +92,31 @@ TEST(CloakedRepos, SettingsRoundTripAndStaleWriters) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Two programs on one settings file, each writing in turn within the same
+// second: each sees the other's write as a change, and neither write undoes
+// the other's.
+TEST(CloakedRepos, WritesInOneSecondAreEachSeen) {
+    tmoxtest::TempHome home;
+    CZQRegistry mine(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    CZQRegistry theirs(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    mine.Init();
+    theirs.Init();
+    CMOXCloakedRepoList a, b;
+    a.RefreshCache(mine);
+    ASSERT_TRUE(a.AddRepo(Z("B"), Z("Main/a"), Z("u")));
+    ASSERT_TRUE(a.WriteToRegistry(mine));
+    ASSERT_TRUE(b.RefreshCache(theirs));
+    ASSERT_TRUE(b.AddRepo(Z("B"), Z("Main/b"), Z("u")));
+    ASSERT_TRUE(b.WriteToRegistry(theirs));
+    EXPECT_NE(a.GetTimestamp(), b.GetTimestamp());
+    // The first program's next write is refused until it has read the
+    // second's, so Main/b stays.
+    ASSERT_TRUE(a.AddRepo(Z("B"), Z("Main/c"), Z("u")));
+    EXPECT_FALSE(a.WriteToRegistry(mine));
+    ASSERT_TRUE(a.RefreshCache(mine));
+    EXPECT_EQ(Repos(a), "Main/a;Main/b;");
+}
+
 TEST(CloakedRepos, MissingKeysStopLoading) {
     tmoxtest::TempDir dir;
     std::string path = dir.write("settings.conf",
