@@ -94,7 +94,11 @@ uint8_t CMOXClientDoc::GetRepositoryHistory(QWidget* parent, const CZQString& ma
     containers = nullptr;
     errorText = CZQString();
     CMOXComms* comms = Comms();
-    if (!comms || !repository) return kCmdStatusInvalidParameter;
+    if (!comms) return kCmdStatusInvalidParameter;
+    if (!repository) {
+        errorText = "Invalid repository.";
+        return kCmdStatusInvalidParameter;
+    }
     CMOXProgressDlg progress(parent, "Retrieving History...", true, g_ppixmapHistory);
     progress.setRange(0, 100);
     progress.show();

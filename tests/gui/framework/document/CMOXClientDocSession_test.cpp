@@ -18,6 +18,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "protocol/CMOXRequestSession.h"
+#include "records/CMOXEventContainer.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
 #include "support/DevServer.h"
@@ -244,6 +245,23 @@ private slots:
             QVERIFY2(shown.first().startsWith(QString::fromUtf8(row.shown)), qPrintable(shown.first()));
             QVERIFY2(shown.first().size() > int(strlen(row.shown)), qPrintable(shown.first()));
         }
+    }
+
+    // A history asked for without a repository is refused with a reason the
+    // history pane can show, before any progress is shown.
+    void repositoryHistoryWithoutARepositoryGivesItsReason() {
+        CMOXClientDoc doc;
+        CMOXEventContainerList* events = nullptr;
+        CZQString error("left from before");
+        uint8_t status = 0;
+        const QStringList shown = tmoxqtest::MessagesDuring([&] {
+            status = doc.GetRepositoryHistory(nullptr, CZQString("Main"), CZQString("Main"), nullptr, CVRDateTime(),
+                                              true, false, events, error);
+        });
+        QCOMPARE(int(status), 11);
+        QCOMPARE(Text(error), std::string("Invalid repository."));
+        QVERIFY(!events);
+        QVERIFY(shown.isEmpty());
     }
 
     void logoutKeepsTheUsersOwnState() {
