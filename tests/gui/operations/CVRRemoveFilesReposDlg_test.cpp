@@ -12,12 +12,15 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 #include <string>
 #include <vector>
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/MOXConfirmDestroyRepositoryDlg.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -111,6 +114,38 @@ private slots:
             QCOMPARE(
                 dialog.m_checkDestroy->text(),
                 QString(row.recursive || row.type == D::kRemoveFiles ? row.destroy : row.destroyRecursive));
+        }
+    }
+
+    // Destroying a repository of a branch the branch tree cannot find: its
+    // template is unknown, so the question offers the exclusion too; a
+    // plain removal keeps the plain question.
+    void destroyQuestionOfABranchNotFound() {
+        tmoxqtest::OperationSession s({"file Main/sub/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        const struct {
+            bool destroy;
+            const char* seen;
+            int answer;
+        } rows[] = {
+            {true, "template question", 0x4000},
+            {false, "Are you sure you want to remove the selected repository?", 0x400000},
+        };
+        for (const auto& row : rows) {
+            CVRRemoveFilesReposDlg dialog(&s.doc, nullptr, "Main", "Gone", CVRRemoveFilesReposDlg::kRemoveRepository,
+                                          true, false, true);
+            dialog.InitializeCtrls();
+            QStringList seen;
+            tmoxqtest::Driver driver({tmoxqtest::On<MOXConfirmDestroyRepositoryDlg>(
+                [&](MOXConfirmDestroyRepositoryDlg& question) {
+                    seen << "template question";
+                    question.m_pradioDestroy->setChecked(true);
+                    question.m_pbuttonOK->click();
+                })});
+            int answer = 0;
+            seen << driver.Run([&] { answer = dialog.Confirm(row.destroy); });
+            QCOMPARE(seen, QStringList{row.seen});
+            QCOMPARE(answer, row.answer);
         }
     }
 
