@@ -205,8 +205,11 @@ void CMOXSourceView::DropItems(const QMimeData* data, const CMOXFileListObj* tar
             prompt.AddOption(g_ppixmapMoveRepositoryToolbar, Tr("Move repository"), QVariant(1));
         else
             prompt.AddOption(g_ppixmapMoveFilesToolbar, Tr("Move files"), QVariant(1));
-        prompt.ShowAlwaysPerformAction(true, true,
-                                       CZQString(" when dragging and dropping files"));
+        // The answer can be kept only where the server leaves the choice to
+        // the user.
+        const bool required = m_mainWindow->GetUserOptions().GetRequiredOptions().Get(
+            CMOXDefaultUserOptions::kDragAndDropAction);
+        prompt.ShowAlwaysPerformAction(true, !required, CZQString(" when dragging and dropping files"));
         prompt.SetSelectedOption(m_mainWindow->GetLastDragAndDropPromptRow());
         if (prompt.exec() != QDialog::Accepted) return;
         QVariant chosen;

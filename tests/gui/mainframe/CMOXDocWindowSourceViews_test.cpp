@@ -29,6 +29,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/dialogs/CMOXGraphicOptionPrompt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -284,8 +285,11 @@ private slots:
         QVERIFY(window.IsLoggedIn());
         window.GetSourceViewDefaults().defaultBranch = "Demo";
         QStringList dialogs, addRows;
+        bool keepOffered = false;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
             dialogs << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* prompt = qobject_cast<CMOXGraphicOptionPrompt*>(dialog))
+                keepOffered = prompt->ui.m_checkAlwaysPerform->isEnabled();
             if (auto* move = qobject_cast<CMOXMoveDlg*>(dialog)) {
                 std::unique_ptr<CMOXFileListObj> destination(move->m_treeviewDestinationRepo->GetSelectedRepo());
                 dialogs.back() += QStringLiteral(" ") + move->m_editFileOrRepo->text() + QStringLiteral(" -> ") +
@@ -438,6 +442,26 @@ private slots:
             QCOMPARE(dialogs, row.dialog ? QStringList{QString::fromUtf8(row.dialog)} : QStringList());
             QVERIFY(window.IsRefreshAllowed());
         }
+        // Asked, the prompt offers to keep the answer only where the server
+        // leaves the option to the user; Cancel changes nothing.
+        for (bool required : {false, true}) {
+            window.GetUserOptions().GetRequiredOptions().Set(CMOXDefaultUserOptions::kDragAndDropAction, required);
+            window.SetDragAndDropSourceOption(kDragAndDropAsk);
+            std::unique_ptr<QMimeData> data(RepositoryDrag(*view, "doc"));
+            QVERIFY(data);
+            CMOXFileListObj target;
+            target.m_repositoryPath = "Demo/src";
+            target.m_flags = CMOXFileListObj::kFlagRepository;
+            dialogs.clear();
+            keepOffered = required;
+            view->slotDroppedData(data.get(), &target);
+            QCOMPARE(dialogs, QStringList{QStringLiteral("CMOXGraphicOptionPrompt")});
+            QCOMPARE(keepOffered, !required);
+            QCOMPARE(shares.count(), 1);
+            QCOMPARE(moves.count(), 1);
+            QCOMPARE(window.GetUserOptions().GetDragAndDropSourceViewOption(), kDragAndDropAsk);
+        }
+        window.GetUserOptions().GetRequiredOptions().Set(CMOXDefaultUserOptions::kDragAndDropAction, false);
         dialogs.clear();
 
         // Local files dropped on the view open the Add Files dialog into its
