@@ -27,6 +27,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "records/CMOXWorkingDirList.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -243,7 +244,11 @@ bool CMOXUnshelveFilesDlg::FindValidBranchToUnshelveToRecursively(const CMOXBran
 int CMOXUnshelveFilesDlg::exec() {
     CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
     CMOXBranchTreeModel* model = cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
-    if (m_editLocation->text().isEmpty() && cache &&
+    // Without any working directory on this computer the dialog opens for a
+    // browsed folder.
+    const std::shared_ptr<CMOXWorkingDirList> mapped =
+        m_editLocation->text().isEmpty() && cache ? cache->GetWorkingDirectoriesForLocalMachine(this) : nullptr;
+    if (mapped && mapped->GetCount() > 0 &&
         !FindValidBranchToUnshelveToRecursively(model ? model->FindMainlineModelItemByName(m_mainline) : nullptr)) {
         VRMessageBox("Cannot unshelve files: You must have working directories set in a branch for all files being "
                      "unshelved.",

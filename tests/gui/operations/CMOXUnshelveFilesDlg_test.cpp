@@ -326,6 +326,51 @@ private slots:
         QVERIFY(!shelves || !shelves->FetchMOXShelfByName("S"));
     }
 
+    // Opening with no location: refused only when this computer has working
+    // directories and none of the mainline's branches maps every file; with
+    // none at all the dialog opens, OK waits for a browsed folder, and the
+    // file lands there.
+    void openingWithoutALocation() {
+        tmoxtest::TempDir elsewhere, chosen;
+        const struct {
+            const char* name;
+            std::vector<std::string> lines;
+            bool opens;
+        } rows[] = {
+            {"a mapping of another mainline only",
+             {"mainline Other MID-2", "workdiron tests ann Other Other " + elsewhere.path(),
+              "workdiron far ann Main Main " + elsewhere.path()},
+             false},
+            {"no mapping on this computer", {"workdiron far ann Main Main " + elsewhere.path()}, true},
+        };
+        for (const auto& row : rows) {
+            std::vector<std::string> lines = {"file Main/a.txt text 1 1000 one\\n"};
+            lines.insert(lines.end(), row.lines.begin(), row.lines.end());
+            Shelved shelved(lines);
+            QVERIFY2(shelved.ok, row.name);
+            CMOXUnshelveFilesDlg dialog(nullptr, &shelved.s.doc, shelved.shelf.get(), &shelved.shelf->m_files);
+            QVERIFY2(dialog.m_editLocation->text().isEmpty(), row.name);
+            bool okBefore = true;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXUnshelveFilesDlg>([&](CMOXUnshelveFilesDlg& d) {
+                                          okBefore = d.m_buttonOK->isEnabled();
+                                          d.m_buttonBrowse->click();
+                                      }),
+                                      tmoxqtest::ChooseFile(QString::fromStdString(chosen.path())),
+                                      tmoxqtest::On<CMOXUnshelveFilesDlg>(
+                                          [](CMOXUnshelveFilesDlg& d) { d.m_buttonOK->click(); })});
+            int result = -1;
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            const QStringList refusal = {
+                "Cannot unshelve files: You must have working directories set in a branch for all files being "
+                "unshelved."};
+            QVERIFY2(shown == (row.opens ? QStringList() : refusal), qPrintable(shown.join("|")));
+            QVERIFY2(result == (row.opens ? 1 : 0), row.name);
+            QVERIFY2(!okBefore || !row.opens, row.name);
+            QVERIFY2(Exists(chosen.file("a.txt")) == row.opens, row.name);
+            ::unlink(chosen.file("a.txt").c_str());
+        }
+    }
+
     // The layout text by version and segment count: what it restores (the
     // width; the height stays the dialog's own) and the version 1 text it is
     // written back as.
