@@ -35,6 +35,7 @@
 #include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXState.h"
@@ -141,6 +142,9 @@ CMOXSourceFileDetailsPane::CMOXSourceFileDetailsPane(QWidget* parent, CMOXSource
 
 CMOXSourceFileDetailsPane::~CMOXSourceFileDetailsPane() {
     if (m_fileHistoryPane) m_fileHistoryPane->ClearItemToHistory();
+    for (CMOXEventList* events : {m_savedHistorySelected.get(), m_savedHistoryExpanded.get()})
+        if (events) events->EmptyListAndDeleteContents();
+    delete m_savedHistoryCurrent;
 }
 
 void CMOXSourceFileDetailsPane::InitializeCtrls(CMOXSourceView* view, CMOXClientDoc* document) {
@@ -181,6 +185,8 @@ void CMOXSourceFileDetailsPane::BuildStack(Tab tab, const QString& waitingText) 
 }
 
 void CMOXSourceFileDetailsPane::BuildPane() {
+    m_savedHistorySelected = std::make_unique<CMOXEventList>();
+    m_savedHistoryExpanded = std::make_unique<CMOXEventList>();
     if (CMOXAsyncCommsManager* service = m_document->AsyncCommsManager()) {
         m_historyWorker = std::make_unique<CMOXSingleQueryAsyncCommsWorker>(*service);
         m_historyWorker->SetResultHandler([this](CMOXAbstractAsyncCommsQuery* query) { slotCommsThreadResult(query); });
@@ -452,11 +458,20 @@ void CMOXSourceFileDetailsPane::slotCommsThreadResult(CMOXAbstractAsyncCommsQuer
     m_fileHistoryPane->SetItemToHistory(history->m_branch, history->m_snapshotBranch,
                                         history->m_repositoryRecord.get(), history->m_fileRecord.get(),
                                         history->TakeFileHistory().release());
+    // After a change made from the history: its events open and selected
+    // as they were.
+    if (m_savedHistorySelected->GetCount() > 0 || m_savedHistoryExpanded->GetCount() > 0)
+        m_fileHistoryPane->RestoreState(*m_savedHistorySelected, *m_savedHistoryExpanded, m_savedHistoryCurrent);
+    delete m_savedHistoryCurrent;
+    m_savedHistoryCurrent = nullptr;
     m_historySpinner->stop();
     if (m_stacks[kTabHistory]->currentIndex() == kPageStale) m_stacks[kTabHistory]->setCurrentIndex(kPageContent);
 }
 
 void CMOXSourceFileDetailsPane::slotHistoryMadeChanges() {
+    m_savedHistorySelected->EmptyListAndDeleteContents();
+    m_savedHistoryExpanded->EmptyListAndDeleteContents();
+    m_fileHistoryPane->SaveState(*m_savedHistorySelected, *m_savedHistoryExpanded, m_savedHistoryCurrent);
     m_fileHistoryPane->ClearItemToHistory();
     if (m_sourceView) m_sourceView->RefreshSelectedRepository();
     slotFileListSelectionChanged();

@@ -21,6 +21,8 @@
 
 class CMOXAbstractAsyncCommsQuery;
 class CMOXClientDoc;
+class CMOXEvent;
+class CMOXEventList;
 class CMOXFileHistoryPane;
 class CMOXFileListObj;
 class CMOXSetCustomFieldValuesPane;
@@ -151,4 +153,9 @@ private:
     CMOXViewGraphicPane* m_imagePane = nullptr;
     QLabel* m_previewWarning = nullptr;
     CMOXSetCustomFieldValuesPane* m_customFieldsPane = nullptr;
+    // The history's selected and expanded events and its current event,
+    // kept across the refresh that follows a change made from the history.
+    std::unique_ptr<CMOXEventList> m_savedHistorySelected;
+    std::unique_ptr<CMOXEventList> m_savedHistoryExpanded;
+    CMOXEvent* m_savedHistoryCurrent = nullptr;
 };

@@ -455,6 +455,26 @@ private slots:
             QCOMPARE(response->GetEventList()->GetCount(), row.events);
             QCOMPARE(history->m_treeviewDetails->model()->rowCount(), int(row.events));
         }
+
+        // A change made from the history refreshes it with the same event
+        // selected and current.
+        setup.Select({MakeFile("logo.png", 0)});
+        QTRY_COMPARE_WITH_TIMEOUT(setup.Page(Pane::kTabHistory), int(Pane::kPageContent), 10000);
+        QTreeView* events = setup.pane.GetFileHistoryPane()->m_treeviewDetails;
+        QCOMPARE(events->model()->rowCount(), 2);
+        const QModelIndex older = events->model()->index(1, 0);
+        events->selectionModel()->setCurrentIndex(older, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+        const QString chosen = older.sibling(1, 1).data().toString();
+        emit setup.pane.GetFileHistoryPane()->signalChangeMade();
+        QCOMPARE(setup.pane.GetTabWidget()->currentIndex(), int(Pane::kTabHistory));
+        QTRY_COMPARE_WITH_TIMEOUT(setup.Page(Pane::kTabHistory), int(Pane::kPageContent), 10000);
+        QCOMPARE(events->model()->rowCount(), 2);
+        const QModelIndexList selected = events->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.front().row(), 1);
+        QCOMPARE(events->selectionModel()->currentIndex().row(), 1);
+        QCOMPARE(selected.front().sibling(1, 1).data().toString(), chosen);
     }
 };
 
