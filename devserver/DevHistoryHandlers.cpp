@@ -18,6 +18,7 @@
 //                   page before it
 //   stuckpages      every page is the first one and says more pages follow
 //   faillaterpages  every page after the first is refused (status 16)
+//   changelist ID   the event line above carries changelist ID
 //   bulkevents N    every repository history ends with N more repository
 //                   events (newest of all), for histories too long to show
 //
@@ -65,6 +66,7 @@ struct ExtraEvent {
     int type = 0;
     std::string version, user, other, otherVersion, comment;
     int64_t seconds = 0;
+    uint32_t changelist = 0xFFFFFFFFu;  // "changelist <id>" after the event line
 };
 
 struct Author {
@@ -127,6 +129,8 @@ const HistoryData& Data() {
             e.otherVersion = Dash(e.otherVersion);
             e.comment = Dash(rest());
             gData->events.push_back(e);
+        } else if (cmd == "changelist") {
+            if (!gData->events.empty()) words >> gData->events.back().changelist;
         } else if (cmd == "pagesize") {
             words >> gData->pageSize;
         } else if (cmd == "repeatlast") {
@@ -153,6 +157,7 @@ struct Entry {
     size_t order = 0;
     uint32_t id = 0;
     uint32_t stateId = 0;
+    uint32_t changelist = 0xFFFFFFFFu;
 };
 
 // With a connection the event also carries its user's record id, as the
@@ -168,6 +173,7 @@ std::unique_ptr<CMOXEvent> MakeEvent(const Entry& e, DevConnection* c = nullptr)
     event->SetVersion(DevStr(e.version));
     event->SetComment(DevStr(e.comment));
     event->SetLabel(DevStr(e.label));
+    event->SetChangelistID(e.changelist);
     CMOXEvent* raw = event.get();
     if (auto* renamed = dynamic_cast<CMOXEventRenamed*>(raw)) {
         renamed->SetOldName(DevStr(e.other));
@@ -313,6 +319,7 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
                 e.other = x.other;
                 e.otherVersion = x.otherVersion;
                 e.comment = x.comment;
+                e.changelist = x.changelist;
                 if (x.type == kMOXEventCheckedIn || x.type == kMOXEventLabeled) e.label = x.other;
                 out.push_back(e);
             }
@@ -331,6 +338,7 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
             e.other = x.other;
             e.otherVersion = x.otherVersion;
             e.comment = x.comment;
+            e.changelist = x.changelist;
             out.push_back(e);
         }
     }

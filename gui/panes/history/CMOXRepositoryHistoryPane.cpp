@@ -275,18 +275,9 @@ bool CMOXRepositoryHistoryPane::RunDetailsDialog(const QModelIndex& index) {
 }
 
 bool CMOXRepositoryHistoryPane::RunChangelistDialog(const CZQString& mainline, uint32_t changelistId) {
-    CMOXComms* comms = m_pClientDoc ? m_pClientDoc->Comms() : nullptr;
-    if (!comms) return false;
-    CMOXChangelistList* raw = nullptr;
-    const uint8_t status = comms->GetSingleChangelist(raw, mainline, false, changelistId, 0);
-    std::unique_ptr<CMOXChangelistList> list(raw);
-    if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString("Error getting changelist: "), comms->ResultOf(status));
-        return false;
-    }
-    const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;
-    if (!changelist) return false;
-    MOXOpeners::Ask<CMOXChangelistDetailsViewer>(m_pClientDoc, this, *changelist, nullptr, true);
+    // The mainline's changelists with the event's one selected, shown only
+    // when that changelist is listed.
+    MOXOpeners::Ask<CMOXChangelistShower>(m_pClientDoc, this, mainline, changelistId);
     return false;
 }
 

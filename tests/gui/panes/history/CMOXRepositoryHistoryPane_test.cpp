@@ -18,6 +18,8 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
@@ -198,6 +200,27 @@ private slots:
         pane.GetListActions()->actionHistoryFileHistory->setEnabled(true);
         pane.GetListActions()->actionHistoryFileHistory->trigger();
         QCOMPARE(pane.asked, (QStringList{"Main", "Main", "a.txt"}));
+    }
+
+    // View Changelist opens the mainline's changelists with the event's
+    // changelist selected; an event without one leaves the command off.
+    void viewChangelistOfTheSelectedEvent() {
+        Server server("changelist 7\n");
+        QVERIFY2(server.ok, server.error().c_str());
+        QStringList shown;
+        MOXOpeners::Install<CMOXChangelistShower>(
+            [&shown](CMOXClientDoc*, QWidget*, const CZQString& mainline, uint32_t changelist) {
+                shown << ToQString(mainline) << QString::number(changelist);
+                return true;
+            });
+        CMOXRepositoryHistoryPane pane(&server.doc, nullptr);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, nullptr));
+        QCOMPARE(Column(pane, Model::kColumnUser), QStringList{"dave"});
+        pane.m_treeviewDetails->SelectFirstRow();
+        QVERIFY(pane.m_buttonViewChangelist->isEnabled());
+        pane.m_buttonViewChangelist->click();
+        MOXOpeners::Install<CMOXChangelistShower>({});
+        QCOMPARE(shown, (QStringList{"Main", "7"}));
     }
 
     void dateFilterLimitsWhatIsFetched() {
