@@ -239,6 +239,10 @@ int CVRRemoveFilesReposDlg::Confirm(bool destroy) {
     return answer == 0 ? kConfirmYes : kConfirmCancel;
 }
 
+void CVRRemoveFilesReposDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Section(m_frameChangelist)};
+}
+
 CZQString CVRRemoveFilesReposDlg::GetF1HelpAlias() {
     return GetDialogType() == kMOXDialogType_RemoveFilesAndRepos ? CZQString("Remove Files")
                                                                  : CMOXDialog::GetF1HelpAlias();

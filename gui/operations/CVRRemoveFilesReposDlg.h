@@ -9,6 +9,7 @@
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 
 class CAdvDynamicArray;
@@ -77,6 +78,8 @@ public:
 
 protected:
     CZQString GetF1HelpAlias() override;
+    // The size, then whether the changelist section is open.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
     CZQString m_mainline;
     CZQString m_branch;

@@ -24,6 +24,7 @@
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
 #include "gui/operations/CVRCheckoutFilesDlg.h"
 #include "gui/operations/CVRGetFilesDlg.h"
+#include "gui/operations/CVRRemoveFilesReposDlg.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
 #include "records/CMOXShelf.h"
 #include "support/qt/QtTestMain.h"
@@ -92,6 +93,12 @@ const Kind kKinds[] = {
     {"check in",
      []() -> CMOXDialog* { return new CMOXCheckInDlg(nullptr, &Doc(), "Main", nullptr, false, "Main"); },
      "1|900,700|1|0|0|1|", "1|900,700|1|0|0|1|0|"},
+    {"remove",
+     []() -> CMOXDialog* {
+         return new CVRRemoveFilesReposDlg(nullptr, nullptr, "Main", "Main", CVRRemoveFilesReposDlg::kRemoveFiles, true,
+                                           false, false);
+     },
+     "0|900,700|1|", "0|900,700|1|1|"},
     {"rename", []() -> CMOXDialog* { return new CMOXRenameDlg(nullptr, nullptr, "Demo", "Demo/src", true); },
      "0|900,700|1|", "0|900,700|1|1|"},
     {"add to shelf",
