@@ -154,6 +154,10 @@ void CMOXSelectLabelFileListDlg::slotFileSelectionChanged() {
         Tr("%1 of %2 files selected").arg(selected).arg(m_treewidgetFiles->topLevelItemCount()));
 }
 
+void CMOXSelectLabelFileListDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treewidgetFiles)};
+}
+
 void CMOXSelectLabelFileListDlg::accept() {
     if (m_files) {
         for (QTreeWidgetItem* row : m_treewidgetFiles->selectedItems()) {

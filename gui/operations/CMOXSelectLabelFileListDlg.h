@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
 class CMOXEnhancedLabel;
 class CMOXEnhancedLabelFileList;
@@ -40,6 +42,10 @@ public:
 public slots:
     void accept() override;
     void slotFileSelectionChanged();
+
+protected:
+    // The size, then the file list's columns and sort.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
 private:
     void BuildForm();

@@ -20,12 +20,14 @@
 #include "gui/operations/CMOXLabelDiffDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
+#include "gui/operations/CMOXSelectLabelFileListDlg.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
 #include "gui/operations/CVRCheckoutFilesDlg.h"
 #include "gui/operations/CVRGetFilesDlg.h"
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
+#include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXShelf.h"
 #include "support/qt/QtTestMain.h"
 
@@ -109,6 +111,12 @@ const Kind kKinds[] = {
      nullptr, nullptr},
     // The files list keeps its columns and sort beside the size.
     {"void check out", []() -> CMOXDialog* { return new CMOXVoidCheckoutDlg(nullptr, "Main", "Main", nullptr); },
+     "0|900,700|0,260;1,70;2,120;3,90;Sort0,0;|", "0|900,700|0,260;1,70;2,120;3,90;Sort0,0;|1|", false},
+    {"select labelled files",
+     []() -> CMOXDialog* {
+         static CMOXEnhancedLabelFileList picked;
+         return new CMOXSelectLabelFileListDlg(nullptr, nullptr, nullptr, picked, 0);
+     },
      "0|900,700|0,260;1,70;2,120;3,90;Sort0,0;|", "0|900,700|0,260;1,70;2,120;3,90;Sort0,0;|1|", false},
     {"shelf differences",
      []() -> CMOXDialog* {
