@@ -221,7 +221,7 @@ void CMOXCheckoutFilesDlg::accept() {
         MOXShowFailure(this, CZQString(), doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status));
         return;
     }
-    g_fReportCopyErrors = true;
+    g_fReportCopyErrors = g_fReportRenameErrors = true;
     m_checkoutStarted = true;
     m_changelistRefused = false;
     uint8_t status = kCmdStatusOK;

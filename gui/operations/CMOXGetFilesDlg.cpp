@@ -184,7 +184,9 @@ void CMOXGetFilesDlg::accept() {
     uint8_t status = connection.Status();
     if (!connection.IsConnected() && doc && doc->Comms()) errorText = doc->Comms()->ResultOf(status).text;
     if (connection.IsConnected()) {
-        g_fReportCopyErrors = true;
+        // Every kind of local failure is told again in this run, whatever
+        // an earlier run's Skip All turned off.
+        g_fReportCopyErrors = g_fReportRenameErrors = g_fReportRemoveErrors = g_fReportCleanupErrors = true;
         // The listing, the folders and their metadata files are the get's
         // own; only a historical file's target folder is made first. Under
         // "<Working Directory>" it has none: none is made (the get then

@@ -328,7 +328,8 @@ private slots:
     // repository, asked about with the file system's reason; of a file
     // removed on the server, with its server path; Skip and Skip All go on,
     // Cancel ends the run as cancelled, asking nothing more and leaving the
-    // rest listed. The copies stay.
+    // rest listed. The copies stay. Each run from the dialog asks, whatever
+    // an earlier run's Skip All turned off.
     void localCopiesThatCannotBeDeleted() {
         struct Row {
             const char* name;
@@ -362,6 +363,8 @@ private slots:
             if (!row.removedOnServer) lockedToo.reset(new tmoxtest::ImmutableFile(work.file("later.txt")));
             Selection sel(work.path(), s.doc, {});
             tmoxqtest::PromptScript script({row.answer});
+            // As an earlier run's Skip All leaves them: each run asks again.
+            g_fReportCleanupErrors = g_fReportRemoveErrors = false;
             int result = -1;
             const QStringList shown = RunWithOK(sel.dialog, result);
             QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
