@@ -38,6 +38,7 @@ void CMOXWorkingDirDiffController::RegisterViews(CMOXTreeView* treeView, CMOXTre
 void CMOXWorkingDirDiffController::RegisterView(QAbstractItemView*) {}
 
 QModelIndex CMOXWorkingDirDiffController::UpdateDataForView(QAbstractItemView* view) {
+    m_lastFetch = CMOXResult();
     CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
     auto* proxy = view ? qobject_cast<CMOXWorkingDirDiffSortFilterProxyModel*>(view->model()) : nullptr;
     if (!comms || !proxy) return QModelIndex();
@@ -46,7 +47,9 @@ QModelIndex CMOXWorkingDirDiffController::UpdateDataForView(QAbstractItemView* v
     const uint8_t status =
         comms->GetFileList(CMOXFileListQuery(m_repositoryPath, m_branchName, proxy->m_recursive).FifthFlag(), raw);
     std::unique_ptr<CMOXFileList> list(raw);
-    if (status != 0 || !list) return QModelIndex();
+    m_lastFetch = comms->ResultOf(status);
+    if (m_lastFetch.Ok() && !list) m_lastFetch = CMOXResult::WrongReply();
+    if (!m_lastFetch.Ok()) return QModelIndex();
 
     const CZQString& user = comms->GetUserName();
     if (!user.IsEmpty()) {

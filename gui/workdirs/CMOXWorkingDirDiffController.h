@@ -5,12 +5,14 @@
 // connection user's check-outs, gathers the mainline's options and this
 // user's cloaked repositories of the branch, and rebuilds the one model in
 // the structure of the view refreshed, under a progress dialog while a
-// progress parent is set. A failed fetch leaves the model as it was.
+// progress parent is set. A failed fetch leaves the model as it was and is
+// kept as the last fetch's result, for the dialog to tell.
 #pragma once
 
 #include <QPointer>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/widgets/models/CVRQAbstractController.h"
 
@@ -37,6 +39,8 @@ public:
     const CZQString& GetRepositoryPath() const { return m_repositoryPath; }
     const CZQString& GetMainlineName() const { return m_mainlineName; }
     void SetProgressParent(QWidget* parent) { m_progressParent = parent; }
+    // How the last refresh's fetch ended (success before the first).
+    const CMOXResult& GetLastFetchResult() const { return m_lastFetch; }
 
 private:
     CMOXClientDoc* m_doc;
@@ -45,4 +49,5 @@ private:
     CZQString m_repositoryPath;
     CZQString m_mainlineName;
     QPointer<QWidget> m_progressParent;
+    CMOXResult m_lastFetch;
 };

@@ -25,6 +25,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
@@ -496,8 +497,11 @@ int CMOXWorkingDirDiffDlg::exec() {
         }
     }
     m_controller->SetProgressParent(parentWidget());
-    if (QTreeView* view = GetActiveView()) m_controller->RefreshDataForView(view, true);
+    // Without the server's rows there is nothing to compare: an empty list
+    // would read as no differences.
+    const bool fetched = FirstFetch(GetActiveView());
     m_controller->SetProgressParent(this);
+    if (!fetched) return 0;
     if (GetDialogType() == kMOXDialogType_PushToRepositoryDlg) {
         QTreeView* view = GetActiveView();
         if (!view || !view->model() || view->model()->rowCount() == 0) {
@@ -803,6 +807,15 @@ void CMOXWorkingDirDiffDlg::RestoreState(const ViewState& state) {
     ExpandRootRepoItemIfTreeViewMode();
     for (int row = 0; row < proxy->rowCount(); ++row) RestoreRow(view, proxy, proxy->index(row, 0), state);
     UpdateExpandCollapseButtonEnabling();
+}
+
+bool CMOXWorkingDirDiffDlg::FirstFetch(QTreeView* view) {
+    if (!view) return true;
+    m_controller->RefreshDataForView(view, true);
+    const CMOXResult& fetched = m_controller->GetLastFetchResult();
+    if (fetched.Ok()) return true;
+    MOXShowFailure(parentWidget(), CZQString("Error getting file list: "), fetched);
+    return false;
 }
 
 bool CMOXWorkingDirDiffDlg::HandleF5Refresh() {

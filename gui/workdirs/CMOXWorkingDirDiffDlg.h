@@ -88,6 +88,9 @@ public:
     void GetSelectedFileList(QList<CMOXWorkingDirDiffModelItem*>& items, bool* allChanged) const;
     void SaveState(ViewState& state) const;
     void RestoreState(const ViewState& state);
+    // The fetch before the dialog shows; a failure is told over the opener
+    // and gives false.
+    bool FirstFetch(QTreeView* view);
     void ExpandRootRepoItemIfTreeViewMode();
     void UpdateDifferencesMappingFlat();
     void UpdateDifferencesMappingTree();

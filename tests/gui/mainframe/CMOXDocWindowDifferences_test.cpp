@@ -86,6 +86,34 @@ private slots:
         QVERIFY2(written.startsWith("2|") && written.endsWith("|1|1|0|0|0|0|1|1|1|"), qPrintable(written));
         QCOMPARE(answers.messages(), QStringList());
     }
+
+    // The server gone after the log-in: the comparison cannot be fetched,
+    // which is said, and no comparison (empty, as if nothing differed) opens.
+    void aComparisonThatCannotBeFetchedIsToldAndNotShown() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 a", "--line",
+                                                   "workdir demo Demo Demo/src " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        int comparisons = 0;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (qobject_cast<CMOXWorkingDirDiffDlg*>(dialog)) ++comparisons;
+        });
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        server.Stop();
+        window.GetActions().actionWorkingDirDifferences->m_pMenuAction->trigger();
+        QCOMPARE(comparisons, 0);
+        QVERIFY2(answers.messages().size() == 1 && answers.messages().first().startsWith("Error getting file list: "),
+                 qPrintable(answers.messages().join("|")));
+        QVERIFY(window.IsRefreshAllowed());
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowDifferencesTest)

@@ -1,7 +1,8 @@
 // The comparison controller through the devserver: a seeded repository
 // compared with a local folder in both views, the connection user's
 // check-outs marked, cloaked repositories of this user and branch only, and
-// refreshes that cannot fetch leaving the model as it was.
+// refreshes that cannot fetch leaving the model as it was and keeping the
+// failure.
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 
 #include <QtTest>
@@ -180,6 +181,8 @@ private slots:
         missing.RegisterViews(&tree, &flat);
         missing.RefreshDataForView(&tree, true);
         QVERIFY(!missing.GetModel()->GetTopItem());
+        QVERIFY(!missing.GetLastFetchResult().Ok());
+        QVERIFY(views.controller.GetLastFetchResult().Ok());
 
         // A view without a proxy, a document without a connection, one view.
         CMOXTreeView plain(nullptr, true);
@@ -191,6 +194,8 @@ private slots:
         session.server.Stop();
         QVERIFY(views.controller.RefreshDataForView(&views.tree, true));
         QCOMPARE(views.controller.GetModel()->GetTopItem()->ChildCount(), rows);
+        // The failure is kept for the dialog to tell.
+        QVERIFY(!views.controller.GetLastFetchResult().Ok());
     }
 };
 
