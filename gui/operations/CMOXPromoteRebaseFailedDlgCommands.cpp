@@ -405,6 +405,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonProperties() {
         request.branch = m_strFromBranch;
         request.parent = this;
         request.items = &items;
+        request.forceLogoff = &m_bForceLogoff;
         MOXOpeners::Ask<CMOXPropertiesOpener>(request);
         items.EmptyListAndDeleteContents();
         if (m_bForceLogoff) reject();
@@ -419,6 +420,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonProperties() {
         request.parent = this;
         request.repository = item->IsRepository();
         request.items = items.get();
+        if (!request.repository) request.forceLogoff = &m_bForceLogoff;
         MOXOpeners::Ask<CMOXPropertiesOpener>(request);
     }
     items->EmptyListAndDeleteContents();

@@ -319,7 +319,9 @@ bool CMOXPropertiesFileDlg::Open(const CMOXPropertiesRequest& request) {
     }
     CMOXPropertiesFileDlg dialog(request.doc, request.object, request.branch, request.parent);
     dialog.SetFilesToProperties(request.items->Clone(), true);
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (request.forceLogoff && dialog.m_bForceLogoff) *request.forceLogoff = true;
+    return accepted;
 }
 
 bool CMOXPropertiesFileDlg::IsTextFileType(int32_t type) {

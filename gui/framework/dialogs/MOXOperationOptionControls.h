@@ -223,6 +223,10 @@ struct CMOXPropertiesRequest {
     QWidget* parent = nullptr;
     bool repository = false;
     const CMOXFileList* items = nullptr;
+    // Set when the file dialog ended the session (a state change refused
+    // until the server logged the user off); null when the caller does not
+    // ask.
+    bool* forceLogoff = nullptr;
 };
 // Accepted (the item removed, renamed); changes made in the history; a
 // repository's removed items restored.

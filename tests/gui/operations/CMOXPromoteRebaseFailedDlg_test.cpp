@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "records/CMOXFileListObj.h"
@@ -238,6 +240,44 @@ private slots:
         dialog->MarkAllSelectedAsProcessed();
         dialog->slotSelectionChanged();
         QVERIFY(!dialog->m_buttonDoAll->isEnabled());
+    }
+
+    // Info over a file row: a properties dialog that ended the session
+    // (a state change refused until the server logged the user off) is
+    // handed on to the opener and closes the results as Rejected; one that
+    // did not leaves them open. A repository's dialog is not asked.
+    void propertiesEndingTheSession() {
+        const struct Row {
+            const char* name;
+            const char* path;
+            bool logOff;
+            bool asked;
+            bool closed;
+        } rows[] = {
+            {"file, logged off", "Demo/src/a.txt", true, true, true},
+            {"file, still logged in", "Demo/src/a.txt", false, true, false},
+            {"repository", "Demo/lib/", true, false, false},
+        };
+        for (const Row& row : rows) {
+            bool asked = false;
+            MOXOpeners::Install<CMOXPropertiesOpener>([&](const CMOXPropertiesRequest& request) {
+                asked = request.forceLogoff != nullptr;
+                if (request.forceLogoff && row.logOff) *request.forceLogoff = true;
+                return false;
+            });
+            auto dialog = Make(true, true);
+            Results results;
+            results.Add(row.path, 0, 0);
+            dialog->SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+            dialog->show();
+            dialog->m_list->topLevelItem(0)->setSelected(true);
+            dialog->m_buttonProperties->click();
+            MOXOpeners::Install<CMOXPropertiesOpener>(nullptr);
+            QVERIFY2(asked == row.asked, row.name);
+            QVERIFY2(dialog->m_bForceLogoff == (row.asked && row.logOff), row.name);
+            QVERIFY2(dialog->isVisible() == !row.closed, row.name);
+            if (row.closed) QVERIFY2(dialog->result() == QDialog::Rejected, row.name);
+        }
     }
 
     // A status report marks the done rows processed at once and hides Do
