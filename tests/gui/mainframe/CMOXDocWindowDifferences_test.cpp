@@ -26,6 +26,19 @@
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
+namespace {
+
+// Demo/src with one file, mapped to work for demo, saved as the server.
+bool StartDemo(tmoxtest::DevServer& server, const tmoxtest::TempDir& work) {
+    if (!mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a",
+                                           "--line", "workdir demo Demo Demo/src " + work.path()}))
+        return false;
+    mainwintest::SaveServer(server.port(), "demo", "demo");
+    return true;
+}
+
+}  // namespace
+
 class CMOXDocWindowDifferencesTest : public QObject {
     Q_OBJECT
 
@@ -33,11 +46,7 @@ private slots:
     void theDifferencesCommandOpensTheComparisonOfTheRepositoryTree() {
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
-                                                   "file Demo/src/a.txt text 1 0 a", "--line",
-                                                   "workdir demo Demo Demo/src " + work.path()}),
-                 server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        QVERIFY2(StartDemo(server, work), server.error().c_str());
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
         QVERIFY(view);
@@ -92,11 +101,7 @@ private slots:
     void aComparisonThatCannotBeFetchedIsToldAndNotShown() {
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
-                                                   "file Demo/src/a.txt text 1 0 a", "--line",
-                                                   "workdir demo Demo Demo/src " + work.path()}),
-                 server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        QVERIFY2(StartDemo(server, work), server.error().c_str());
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
         QVERIFY(view);
