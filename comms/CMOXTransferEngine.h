@@ -756,6 +756,7 @@ private:
     // which its metadata line records unless the server sends the new
     // version back: an edit made during the upload must not look current.
     struct SentFile {
+        bool noted = false;  // crc and modified read when the request was made
         uint32_t crc = 0;
         CVRDateTime modified;
         int32_t fileType = 0;  // the listed file's

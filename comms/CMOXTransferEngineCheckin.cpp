@@ -630,7 +630,8 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     m_memberVersions.push_back(row.m_version);
     SentFile sent;
     sent.fileType = row.m_fileType;
-    if (m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
+    if (m_checkin.getAfterCheckin || m_checkin.removeLocalCopy) {
+        sent.noted = true;
         sent.crc = LocalFileCRC(localPath);
         zq_lstat_getmodifiedtime(localPath, sent.modified);
     }
@@ -976,6 +977,22 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
     auto& got = static_cast<CMOXRequestCheckinFileResp&>(member);
     const CZQString localPath = request.GetLocalFilename();
     const bool link = zq_issymlink(localPath);
+    // A local copy to be removed that the user changed while its check-in
+    // travelled stays: the server holds what was sent, not the newer edit.
+    // Its line records the version as sent, so that it reads as modified.
+    if (m_checkin.removeLocalCopy && !link && sent.noted && Exists(localPath) && LocalFileCRC(localPath) != sent.crc) {
+        CMOXTransferEvent kept;
+        kept.kind = CMOXTransferEvent::kText;
+        kept.path = localPath;
+        kept.text = Z(Std(localPath) + " changed while it was checked in: the local file is kept as it is.\n");
+        Notify(std::move(kept));
+        CMOXHiddenFileBatch* meta =
+            CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
+        if (meta && !got.m_fileText.IsEmpty() &&
+            !meta->Queue(localPath, sent.crc, sent.modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
+            return MetadataNotWritten();
+        return true;
+    }
     // The server kept the same version: nothing comes back, nothing is recorded.
     if (got.m_fileText.IsEmpty()) {
         EndCheckinLocalFile(localPath, link);

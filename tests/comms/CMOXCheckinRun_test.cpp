@@ -12,15 +12,19 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "comms/CMOXCheckinRun.h"
 #include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXComms.h"
+#include "comms/CMOXCommsChannel.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/StringUtils.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
@@ -375,3 +379,84 @@ TEST(CheckinRunPlaceFault, TheRunReportsTheFilesNotCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `change` once, right after the reply to the check-in (alone or in
+// its bundle) came in and before the run handles it: while the check-in
+// travelled.
+class ChangingChannel : public CMOXTransferChannel {
+public:
+    ChangingChannel(CMOXTransferChannel& inner, std::function<void()> change)
+        : m_inner(inner), m_change(std::move(change)) {}
+    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                  CZQString& errorText, bool bundle) override {
+        const bool ok = m_inner.Exchange(request, reply, status, errorText, bundle);
+        Change(request);
+        return ok;
+    }
+    bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override {
+        return m_inner.SendRequest(request, status, errorText, bundle);
+    }
+    bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                      CZQString& errorText, bool bundle) override {
+        const bool ok = m_inner.ReceiveReply(request, reply, status, errorText, bundle);
+        Change(request);
+        return ok;
+    }
+    uint32_t SessionId() const override { return m_inner.SessionId(); }
+    CZQSocket* Socket() override { return m_inner.Socket(); }
+
+private:
+    void Change(CZQRequest& request) {
+        if (!m_change) return;
+        if (!dynamic_cast<CMOXRequestCheckinFile*>(&request) && !dynamic_cast<CMOXRequestBundledRequests*>(&request))
+            return;
+        m_change();
+        m_change = nullptr;
+    }
+    CMOXTransferChannel& m_inner;
+    std::function<void()> m_change;
+};
+
+}  // namespace
+
+// Remove local copy: the checked-in copy is deleted once the server took
+// it; one the user changed while its check-in travelled (edited, or its
+// mode flipped with the contents as sent) is judged by its contents: an
+// edit stays as the user made it, an unchanged copy goes.
+TEST_F(CheckinRunTest, RemoveLocalCopyKeepsAnEditMadeInFlight) {
+    const struct Row {
+        const char* name;
+        const char* newer;  // written while in flight; null: left alone
+        bool flipMode;
+        bool kept;
+    } rows[] = {
+        {"left alone", nullptr, false, false},
+        {"edited in flight", "newer edit\n", false, true},
+        {"made read-only in flight", nullptr, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session s;
+        s.Start({});
+        ASSERT_TRUE(s.started);
+        ASSERT_EQ(0, s.m_comms.ServerConnect(false));
+        const std::string path = s.m_work.file("a.txt");
+        CMOXCommsChannel road(s.m_comms);
+        ChangingChannel changing(road, [&] {
+            if (row.newer) s.m_work.write("a.txt", row.newer);
+            if (row.flipMode) ::chmod(path.c_str(), 0444);
+        });
+        CMOXCheckinRunOptions options = Session::Options();
+        options.checkin.removeLocalCopy = true;
+        CMOXCheckinRun run(changing, CMOXTransferContext());
+        const CMOXResult result = run.Run(options);
+        EXPECT_EQ(kCmdStatusOK, result.status) << Text(result.text);
+        EXPECT_EQ(1u, s.m_record.Count(CMOXRequestCheckinFile::kType));
+        EXPECT_EQ(row.kept, tmoxtest::Exists(path));
+        if (row.kept) {
+            EXPECT_EQ(std::string(row.newer), tmoxtest::TempDir::read(path));
+        }
+    }
+}
