@@ -32,9 +32,10 @@
 #include "records/MOXCmdStatus.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 
-// The file properties dialog over one file (CRollbackPromoteRebaseResultsInfo.cpp).
+// The properties dialog over one file or repository; a file's dialog that
+// ended the session sets logoff (CRollbackPromoteRebaseResultsInfo.cpp).
 bool MOXOpenRollbackFileProperties(CMOXClientDoc* doc, const CMOXFileListObj& file, const CZQString& branch,
-                                   QWidget* parent);
+                                   QWidget* parent, bool* logoff);
 
 namespace {
 
@@ -308,9 +309,7 @@ void CRollbackPromoteRebaseResultsDlg::slotSelectionChanged() {
     m_buttonDifferences->setEnabled(record && status != kRollbackRestore && status != kRollbackRemove &&
                                     status != kRollbackForceRemove);
     m_buttonHistory->setEnabled(one != nullptr);
-    // A file's properties (the client has no repository properties dialog
-    // yet, so a repository row offers none).
-    m_buttonProperties->setEnabled(record && !record->IsRepository());
+    m_buttonProperties->setEnabled(one != nullptr);
     m_buttonMergeLocally->setEnabled(status == kRollbackManualMerge);
     m_buttonForceRemove->setEnabled(status == kRollbackForceRemove);
     bool some = false, any = false;
@@ -364,8 +363,9 @@ void CRollbackPromoteRebaseResultsDlg::slotHistory() {
 void CRollbackPromoteRebaseResultsDlg::slotProperties() {
     CRollbackPromotRebaseResultsListItem* row = FirstSelected();
     const CRollbackFileResult* record = row ? row->Record() : nullptr;
-    if (!record || record->IsRepository()) return;
-    MOXOpenRollbackFileProperties(GetClientDoc(), *record, m_destination, this);
+    if (!record) return;
+    MOXOpenRollbackFileProperties(GetClientDoc(), *record, m_destination, this, &m_logoffRequested);
+    if (m_logoffRequested) reject();
 }
 
 void CRollbackPromoteRebaseResultsDlg::GetItems(Rows& rows, int& errors, int& merges, int& forced, int& triggers,

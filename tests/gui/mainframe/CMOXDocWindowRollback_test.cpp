@@ -46,6 +46,9 @@
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
 
+// CMOXDocWindowRollbackInfo_test.cpp
+void MOXRollbackTestPropertiesStandIn(QStringList* asked, bool logOff);
+
 namespace {
 
 // demo on a connection of its own.
@@ -484,6 +487,50 @@ private slots:
         CZQGrowString text;
         dialog.GetListAsText(text);
         QVERIFY(ToQString(CZQString(text)).startsWith("Tavrin MOX Rollback Rebase Report\n\nRollback Rebase from Demo to Dev\n\n"));
+    }
+
+    // Info over a row: a file's properties dialog that ended the session (a
+    // state change the server refused until it logged the user off) closes
+    // the results and asks the opener to log off; a repository's row opens
+    // the repository's properties, which cannot end it.
+    void infoHandsTheLogOffOn() {
+        const struct Row {
+            const char* name;
+            bool repository;
+            bool logOff;
+            bool closed;
+        } rows[] = {
+            {"file, logged off", false, true, true},
+            {"file, still logged in", false, false, false},
+            {"repository", true, true, false},
+        };
+        CMOXDocWindow window;
+        for (const Row& row : rows) {
+            auto* list = new CRollbackFileResultList();
+            auto* r = new CRollbackFileResult();
+            r->m_repositoryPath = row.repository ? "Demo/lib" : "Demo";
+            r->m_name = row.repository ? "" : "a.txt";
+            if (row.repository) r->m_flags |= 0x1;
+            r->m_status = 0;
+            r->m_version = "4";
+            list->AddMOXFileListObjToList(r, true, false);
+            QStringList asked;
+            MOXRollbackTestPropertiesStandIn(&asked, row.logOff);
+            CRollbackPromoteRebaseResultsDlg dialog(nullptr, &window, CRollbackPromoteRebaseResultsDlg::kRollbackRebase,
+                                                    CZQString("Demo"), CZQString("Dev"), list, CZQString(), 0, nullptr);
+            bool open = false;
+            tmoxqtest::ExecWith(dialog, [&] {
+                dialog.m_listResults->topLevelItem(0)->setSelected(true);
+                dialog.m_buttonProperties->click();
+                open = dialog.isVisible();
+                if (open) dialog.reject();
+            });
+            MOXRollbackTestPropertiesStandIn(nullptr, false);
+            QVERIFY2(asked == (row.repository ? QStringList{"repository", ""} : QStringList{"file", "may log off"}),
+                     qPrintable(QString(row.name) + ": " + asked.join("|")));
+            QVERIFY2(dialog.IsLogoffRequested() == row.closed, row.name);
+            QVERIFY2(open == !row.closed, row.name);
+        }
     }
 
     // Save As: a new file, or a file of the user's (edited, writable or
