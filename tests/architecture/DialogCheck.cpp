@@ -51,7 +51,7 @@ size_t SkipBlanks(const std::string& text, size_t pos) {
 }
 
 // True when the occurrence of name at pos makes an object: "new X",
-// "make_unique<X>", or "X object(", "X object{", "X object;", "X object =".
+// "make_unique<X>", "MOXRunHeldDialogCommand<X>", or "X object(", "X object{", "X object;", "X object =".
 bool MakesAt(const std::string& text, size_t pos, size_t length) {
     const std::string before = WordBefore(text, pos);
     const char previous = CharBefore(text, pos);
@@ -60,7 +60,8 @@ bool MakesAt(const std::string& text, size_t pos, size_t length) {
         size_t open = pos;
         while (open > 0 && text[open - 1] != '<') --open;
         const std::string maker = WordBefore(text, open - 1);
-        if (maker == "make_unique" || maker == "make_shared") return true;
+        // The main window's command runner makes the dialog it is given.
+        if (maker == "make_unique" || maker == "make_shared" || maker == "MOXRunHeldDialogCommand") return true;
         return false;
     }
     if (previous == ':' || previous == '~' || previous == '.' || previous == '>' || previous == '*' ||

@@ -2,7 +2,8 @@
 // code constructs: a class declared in a header below gui/ that derives,
 // directly or through other classes of the tree, from QDialog, QMainWindow or
 // QWizard, and that no product source (comments and texts left out) makes
-// with new or std::make_unique/make_shared, or declares as an object
+// with new, std::make_unique/make_shared or the main window's
+// MOXRunHeldDialogCommand, or declares as an object
 // ("CMOXFooDlg dialog(...)", "CMOXFooDlg m_dialog;"). A class counts as made
 // when one of its subclasses is.
 #pragma once

@@ -40,6 +40,7 @@ TEST(DialogCheck, WhatCountsAsConstructing) {
         {"an object with arguments", "void F() { CFooDlg dialog(this, doc); dialog.exec(); }", {"CBarWindow"}},
         {"an object with braces, a member", "CFooDlg d{this}; struct S { CBarWindow m_window; };", {}},
         {"make_unique", "auto d = std::make_unique<CBarWindow>(nullptr);", {"CBaseDlg", "CFooDlg"}},
+        {"the command runner", "MOXRunHeldDialogCommand<CBarWindow>(*this, this);", {"CBaseDlg", "CFooDlg"}},
         {"the base alone", "CBaseDlg base(this);", {"CFooDlg", "CBarWindow"}},
         {"pointers, references, members and templates make nothing",
          "CFooDlg* p = nullptr; const CFooDlg& r = *p; CFooDlg::Run(); QPointer<CBarWindow> w; "
