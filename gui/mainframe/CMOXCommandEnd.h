@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 
 class CMOXCommandEnd {
@@ -12,10 +11,7 @@ public:
     explicit CMOXCommandEnd(CMOXDocWindow& window) : m_window(window) {}
     CMOXCommandEnd(const CMOXCommandEnd&) = delete;
     CMOXCommandEnd& operator=(const CMOXCommandEnd&) = delete;
-    ~CMOXCommandEnd() {
-        if (moxApp) moxApp->ResetKeyState();
-        m_window.activateWindow();
-    }
+    ~CMOXCommandEnd() { m_window.EndCommand(); }
 
 private:
     CMOXDocWindow& m_window;

@@ -371,6 +371,9 @@ public:
     // the saved active one activated. A window that is closing (and so no
     // longer listed) counts as the topmost.
     void SaveDefaultWindowSettingsToMemberVars(QWidget* closing = nullptr);
+    // The remembered file history columns replaced by the view's own file
+    // history's (left as they are without one).
+    void TakeFileHistoryColumnsFrom(const CMOXSourceView& view);
     bool GetSavedOptionsForConnectedServer(CZQRegistry* store) override;
     void ShowWindowsFromSavedSettings(bool refresh);
 
@@ -1003,7 +1006,8 @@ public slots:
 
 private:
     // The closing steps of a command: the key state reset, the window
-    // activated.
+    // activated (also on every way out, through CMOXCommandEnd).
+    friend class CMOXCommandEnd;
     void EndCommand();
     // The accepted resolution dialog's decisions sent for the mainline; on
     // success the custom field definitions and the workflow templates are

@@ -15,7 +15,6 @@
 #include "gui/commands/CMOXActionManager.h"
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"
@@ -61,9 +60,7 @@ void CMOXDocWindow::slotactionHistory() {
             repository.reset(view->GetCurrentRepositoryFromFileView());
             // The history list takes the columns as the source view's
             // history shows them now.
-            CZQString columns = GetSettings().fileHistoryColumnSettings;
-            view->GetFileHistoryColumnState(columns);
-            CMOXClientDoc::SetDefaultHistoryColumnSettings(columns);
+            TakeFileHistoryColumnsFrom(*view);
         }
         if (!repository) {
             cursor.Restore();

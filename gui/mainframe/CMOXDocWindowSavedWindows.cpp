@@ -117,14 +117,16 @@ const TextDefault kTextDefaults[] = {
 
 }  // namespace
 
+void CMOXDocWindow::TakeFileHistoryColumnsFrom(const CMOXSourceView& view) {
+    CZQString columns = GetSettings().fileHistoryColumnSettings;
+    view.GetFileHistoryColumnState(columns);
+    // The document's own setter: the other history panes keep their columns.
+    CMOXClientDoc::SetDefaultHistoryColumnSettings(columns);
+}
+
 void CMOXDocWindow::SaveDefaultWindowSettingsToMemberVars(QWidget* closing) {
     if (!m_mdiArea) return;
-    // The file history columns as the active source view shows them.
-    if (CMOXSourceView* active = GetActiveSourceViewWindow()) {
-        CZQString columns = GetSettings().fileHistoryColumnSettings;
-        active->GetFileHistoryColumnState(columns);
-        CMOXClientDoc::SetDefaultHistoryColumnSettings(columns);
-    }
+    if (CMOXSourceView* active = GetActiveSourceViewWindow()) TakeFileHistoryColumnsFrom(*active);
     SourceViewDefaults& d = m_sourceViewDefaults;
     QList<QWidget*> windows = GetWindowList();
     if (closing && !windows.contains(closing)) windows.append(closing);
@@ -352,8 +354,7 @@ void CMOXDocWindow::ShowWindowsFromSavedSettings(bool refresh) {
                 if (keys.Int(keys.WindowKey(n, "DefaultFilterID"), number))
                     w.codeReviewFilterID = static_cast<uint32_t>(number);
                 // Its "DefaultBranch" names the mainline.
-                const int slash = d.defaultBranch.Find(CZQString("/"));
-                if (!ReopenCodeReviewList(slash < 0 ? d.defaultBranch : d.defaultBranch.Left(slash))) ++notReopened;
+                if (!ReopenCodeReviewList(NewWindowMainline(true))) ++notReopened;
             } else if (type == "FindInFiles") {
                 slotactionViewFindInFiles();
                 if (!GetFindInFilesWindow()) ++notReopened;

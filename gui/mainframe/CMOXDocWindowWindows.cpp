@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSignalMapper>
 #include <QStatusBar>
 
@@ -415,11 +416,8 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXSecurityGroups(bool refresh, bool savedPlace
 }
 
 CVRMDIWindow* CMOXDocWindow::ViewMOXShelves(bool refresh, bool savedPlacement) {
-    const bool was = m_shelvesAtSavedPlacement;
-    m_shelvesAtSavedPlacement = savedPlacement;
-    CVRMDIWindow* window = OpenWindowOfKind(kMOXDialogType_ShelfListWindow, refresh, true, savedPlacement, false);
-    m_shelvesAtSavedPlacement = was;
-    return window;
+    const QScopedValueRollback<bool> atSavedPlacement(m_shelvesAtSavedPlacement, savedPlacement);
+    return OpenWindowOfKind(kMOXDialogType_ShelfListWindow, refresh, true, savedPlacement, false);
 }
 
 CVRMDIWindow* CMOXDocWindow::ViewAnalyzeRisk() {
