@@ -1,9 +1,6 @@
 #include "protocol/CMOXReqUpdateComments.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXReqUpdateComments, CMOXReqUpdateComments::kType);
 
 CMOXReqUpdateComments::CMOXReqUpdateComments() : CZQRequest(kType) {}
 

@@ -9,13 +9,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestAddFile, CMOXRequestAddFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAddFileResp, CMOXRequestAddFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestCheckinFile, CMOXRequestCheckinFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestCheckinFileResp, CMOXRequestCheckinFile::kType);
 
 bool CMOXUploadLinkSupport::PrepareLinkUpload(CZQFileTransferInfo& info, const CZQString& path,
                                               CVRDateTime* linkTime) {

@@ -1,9 +1,6 @@
 #include "protocol/CMOXRequestAddRepository.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestAddRepository, CMOXRequestAddRepository::kType);
 
 CMOXRequestAddRepository::CMOXRequestAddRepository() : CZQRequest(kType) {}
 

@@ -2,11 +2,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestAnalyzeRisk, CMOXRequestAnalyzeRisk::kAnalyzeType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAnalyzeRiskResp, CMOXRequestAnalyzeRisk::kAnalyzeType);
 
 CMOXRequestAnalyzeRisk::CMOXRequestAnalyzeRisk() { SetRequestType(kAnalyzeType); }
 

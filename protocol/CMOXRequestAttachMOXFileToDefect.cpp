@@ -1,11 +1,6 @@
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestAttachMOXFileToDefect, CMOXRequestAttachMOXFileToDefect::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestQueueMOXFileListToDefect, CMOXRequestQueueMOXFileListToDefect::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestQueueMOXFileListToDefectResp, CMOXRequestQueueMOXFileListToDefect::kType);
 
 bool CMOXRequestQueueMOXFileListToDefect::ClearRequestDetails() {
     const CMOXChangelistCheckInEvent empty;

@@ -1,11 +1,7 @@
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestAttachToBrindelWithEvents, CMOXRequestAttachToBrindelWithEvents::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAttachToBrindelWithEventsResp, CMOXRequestAttachToBrindelWithEvents::kType);
 
 CMOXRequestAttachToBrindelWithEvents::CMOXRequestAttachToBrindelWithEvents() : CZQRequest(kType) {}
 

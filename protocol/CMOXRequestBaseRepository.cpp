@@ -5,18 +5,6 @@
 #include "records/CMOXWorkflow.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestAddBaseRepository, CMOXRequestAddBaseRepository::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAddBaseRepositoryResp, CMOXRequestAddBaseRepository::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDestroyMainline, CMOXRequestDestroyMainline::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestConvertMainline, CMOXRequestConvertMainline::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveBaseRepository, CMOXRequestRemoveBaseRepository::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetAvailTavrinDbsForRDBMS, CMOXRequestGetAvailTavrinDbsForRDBMS::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetAvailTavrinDbsForRDBMSResp, CMOXRequestGetAvailTavrinDbsForRDBMS::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetRDBMSConnectionList, CMOXRequestGetRDBMSConnectionList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetRDBMSConnectionListResp, CMOXRequestGetRDBMSConnectionList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestExportRepositoryToMainline, CMOXRequestExportRepositoryToMainline::kType);
 
 // ---------------------------------------------------------------- 1547
 

@@ -1,14 +1,7 @@
 #include "protocol/CMOXRequestBranchAttributes.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestSetBranchProperties, CMOXRequestSetBranchProperties::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFreezeBranch, CMOXRequestFreezeBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestUnfreezeBranch, CMOXRequestUnfreezeBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestChangeBranchType, CMOXRequestChangeBranchType::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetBranchAttributes, CMOXRequestSetBranchAttributes::kType);
 
 namespace {
 

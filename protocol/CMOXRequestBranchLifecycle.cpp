@@ -3,14 +3,6 @@
 #include "records/CMOXBranch.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestAddBranch, CMOXRequestAddBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveBranch, CMOXRequestRemoveBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRenameBranch, CMOXRequestRenameBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRestoreBranch, CMOXRequestRestoreBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetBranchListForRestoreDestroy, CMOXRequestGetBranchListForRestoreDestroy::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBranchListForRestoreDestroyResp, CMOXRequestGetBranchListForRestoreDestroy::kType);
 
 namespace {
 

@@ -1,10 +1,5 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestBundledRequests, CMOXRequestBundledRequests::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestBundledRequestsResp, CMOXRequestBundledRequests::kType);
-
 namespace {
 const size_t kReservedMembers = 50;
 }

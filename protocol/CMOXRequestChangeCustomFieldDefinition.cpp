@@ -1,13 +1,7 @@
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestChangeCustomFieldDefinition, CMOXRequestChangeCustomFieldDefinition::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldDeleted, CMOXRequestSetCustomFieldDeleted::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldDefinitionsOrder, CMOXRequestSetCustomFieldDefinitionsOrder::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldValues, CMOXRequestSetCustomFieldValues::kType);
 
 CMOXRequestChangeCustomFieldDefinition::CMOXRequestChangeCustomFieldDefinition() : CZQRequest(kType) {}
 

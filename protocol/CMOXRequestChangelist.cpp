@@ -2,14 +2,7 @@
 
 #include "records/CMOXChangelist.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestNewNameChangelist, CMOXRequestNewNameChangelist::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestNewNameChangelistResp, CMOXRequestNewNameChangelist::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddEditEventInChangelist, CMOXRequestAddEditEventInChangelist::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetChangelists, CMOXRequestGetChangelists::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetChangelistsResp, CMOXRequestGetChangelists::kType);
 
 namespace {
 

@@ -2,14 +2,7 @@
 
 #include "records/CMOXChangelist.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestMoveRemoveEventsInChangelist, CMOXRequestMoveRemoveEventsInChangelist::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveChangelist, CMOXRequestRemoveChangelist::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestStartChangelistCommitQueue, CMOXRequestStartChangelistCommitQueue::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestEndChangelistCommitQueue, CMOXRequestEndChangelistCommitQueue::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestEndChangelistCommitQueueResp, CMOXRequestEndChangelistCommitQueue::kType);
 
 // ---------------------------------------------------------------- move or remove actions
 

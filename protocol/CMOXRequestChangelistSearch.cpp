@@ -4,13 +4,7 @@
 #include "records/CMOXRule.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestChangelistSearch, CMOXRequestChangelistSearch::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestChangelistSearchResp, CMOXRequestChangelistSearch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetUsersWithChangelists, CMOXRequestGetUsersWithChangelists::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetUsersWithChangelistsResp, CMOXRequestGetUsersWithChangelists::kType);
 
 namespace {
 

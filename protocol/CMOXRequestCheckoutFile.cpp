@@ -1,13 +1,7 @@
 #include "protocol/CMOXRequestCheckoutFile.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestCheckoutFile, CMOXRequestCheckoutFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestCheckoutFileResp, CMOXRequestCheckoutFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestUncheckoutFile, CMOXRequestUncheckoutFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestVoidcheckoutFile, CMOXRequestVoidcheckoutFile::kType);
 
 CMOXRequestCheckoutFile::CMOXRequestCheckoutFile() : CZQRequest(kType) { CMOXRequestCheckoutFile::ClearRequestDetails(); }
 

@@ -2,33 +2,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetCodeReviewList, CMOXRequestGetCodeReviewList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetCodeReviewListResp, CMOXRequestGetCodeReviewList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetCodeReview, CMOXRequestGetCodeReview::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetCodeReviewResp, CMOXRequestGetCodeReview::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetCodeReviewHistory, CMOXRequestGetCodeReviewHistory::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetCodeReviewHistoryResp, CMOXRequestGetCodeReviewHistory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddEditCodeReview, CMOXRequestAddEditCodeReview::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAddEditCodeReviewResp, CMOXRequestAddEditCodeReview::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteCodeReview, CMOXRequestDeleteCodeReview::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestStartCodeReview, CMOXRequestStartCodeReview::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddCodeReviewFileVersions, CMOXRequestAddCodeReviewFileVersions::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteCodeReviewFile, CMOXRequestDeleteCodeReviewFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestMarkFileReviewComplete, CMOXRequestMarkFileReviewComplete::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddEditCodeReviewComment, CMOXRequestAddEditCodeReviewComment::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestMoveCodeReviewComment, CMOXRequestMoveCodeReviewComment::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteCodeReviewComment, CMOXRequestDeleteCodeReviewComment::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetCodeReviewCommentList, CMOXRequestGetCodeReviewCommentList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetCodeReviewCommentListResp, CMOXRequestGetCodeReviewCommentList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetCodeReviewForChangelist, CMOXRequestSetCodeReviewForChangelist::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetCodeReviewRepoSettings, CMOXRequestGetCodeReviewRepoSettings::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetCodeReviewRepoSettingsResp, CMOXRequestGetCodeReviewRepoSettings::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetContentDiffForCodeReviewFile, CMOXRequestGetContentDiffForCodeReviewFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetContentDiffForCodeReviewFileResp,
-                       CMOXRequestGetContentDiffForCodeReviewFile::kType);
 
 namespace {
 
@@ -54,7 +28,6 @@ bool ReadMembers(CZQReqBuffer& buffer, CZQOptionalRecord<T>& record) {
 
 CMOXRequestGetCodeReviewList::CMOXRequestGetCodeReviewList() : CZQRequest(kType) { ClearRequestDetails(); }
 
-
 bool CMOXRequestGetCodeReviewList::ClearRequestDetails() {
     m_mainline = "";
     m_filter.Reset();
@@ -78,7 +51,6 @@ int CMOXRequestGetCodeReviewList::GetRequestDetailsFromBuffer(CZQReqBuffer& buff
 
 CMOXRequestGetCodeReviewListResp::CMOXRequestGetCodeReviewListResp() : CZQRequestResponse(CMOXRequestGetCodeReviewList::kType) {}
 
-
 bool CMOXRequestGetCodeReviewListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_reviews.Reset();
@@ -100,7 +72,6 @@ int CMOXRequestGetCodeReviewListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& 
 // ---------------------------------------------------------------------------
 
 CMOXRequestGetCodeReview::CMOXRequestGetCodeReview() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestGetCodeReview::ClearRequestDetails() {
     m_mainline = "";
@@ -131,7 +102,6 @@ int CMOXRequestGetCodeReview::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) 
 
 CMOXRequestGetCodeReviewResp::CMOXRequestGetCodeReviewResp() : CZQRequestResponse(CMOXRequestGetCodeReview::kType) {}
 
-
 bool CMOXRequestGetCodeReviewResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_review.Reset();
@@ -157,7 +127,6 @@ int CMOXRequestGetCodeReviewResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buff
 
 CMOXRequestGetCodeReviewHistory::CMOXRequestGetCodeReviewHistory() : CZQRequest(kType) { ClearRequestDetails(); }
 
-
 bool CMOXRequestGetCodeReviewHistory::ClearRequestDetails() {
     m_mainline = "";
     m_reviewID = 0xFFFFFFFFu;
@@ -181,7 +150,6 @@ int CMOXRequestGetCodeReviewHistory::GetRequestDetailsFromBuffer(CZQReqBuffer& b
 
 CMOXRequestGetCodeReviewHistoryResp::CMOXRequestGetCodeReviewHistoryResp() : CZQRequestResponse(CMOXRequestGetCodeReviewHistory::kType) {}
 
-
 bool CMOXRequestGetCodeReviewHistoryResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_events.Reset();
@@ -203,7 +171,6 @@ int CMOXRequestGetCodeReviewHistoryResp::GetRequestDetailsFromBuffer(CZQReqBuffe
 // ---------------------------------------------------------------------------
 
 CMOXRequestAddEditCodeReview::CMOXRequestAddEditCodeReview() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestAddEditCodeReview::ClearRequestDetails() {
     m_mainline = "";
@@ -227,7 +194,6 @@ int CMOXRequestAddEditCodeReview::GetRequestDetailsFromBuffer(CZQReqBuffer& buff
 // ---------------------------------------------------------------------------
 
 CMOXRequestAddEditCodeReviewResp::CMOXRequestAddEditCodeReviewResp() : CZQRequestResponse(CMOXRequestAddEditCodeReview::kType) {}
-
 
 bool CMOXRequestAddEditCodeReviewResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
@@ -254,7 +220,6 @@ int CMOXRequestAddEditCodeReviewResp::GetRequestDetailsFromBuffer(CZQReqBuffer& 
 
 CMOXRequestDeleteCodeReview::CMOXRequestDeleteCodeReview() : CZQRequest(kType) { ClearRequestDetails(); }
 
-
 bool CMOXRequestDeleteCodeReview::ClearRequestDetails() {
     m_mainline = "";
     m_reviewID = 0xFFFFFFFFu;
@@ -277,7 +242,6 @@ int CMOXRequestDeleteCodeReview::GetRequestDetailsFromBuffer(CZQReqBuffer& buffe
 // ---------------------------------------------------------------------------
 
 CMOXRequestStartCodeReview::CMOXRequestStartCodeReview() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestStartCodeReview::ClearRequestDetails() {
     m_mainline = "";
@@ -310,7 +274,6 @@ int CMOXRequestStartCodeReview::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer
 // ---------------------------------------------------------------------------
 
 CMOXRequestAddCodeReviewFileVersions::CMOXRequestAddCodeReviewFileVersions() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestAddCodeReviewFileVersions::ClearRequestDetails() {
     m_mainline = "";
@@ -350,7 +313,6 @@ int CMOXRequestAddCodeReviewFileVersions::GetRequestDetailsFromBuffer(CZQReqBuff
 
 CMOXRequestDeleteCodeReviewFile::CMOXRequestDeleteCodeReviewFile() : CZQRequest(kType) { ClearRequestDetails(); }
 
-
 bool CMOXRequestDeleteCodeReviewFile::ClearRequestDetails() {
     m_mainline = "";
     m_reviewID = 0xFFFFFFFFu;
@@ -376,7 +338,6 @@ int CMOXRequestDeleteCodeReviewFile::GetRequestDetailsFromBuffer(CZQReqBuffer& b
 // ---------------------------------------------------------------------------
 
 CMOXRequestMarkFileReviewComplete::CMOXRequestMarkFileReviewComplete() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestMarkFileReviewComplete::ClearRequestDetails() {
     m_mainline = "";
@@ -413,7 +374,6 @@ int CMOXRequestMarkFileReviewComplete::GetRequestDetailsFromBuffer(CZQReqBuffer&
 
 CMOXRequestAddEditCodeReviewComment::CMOXRequestAddEditCodeReviewComment() : CZQRequest(kType) { ClearRequestDetails(); }
 
-
 bool CMOXRequestAddEditCodeReviewComment::ClearRequestDetails() {
     m_mainline = "";
     m_reviewFileID = 0xFFFFFFFFu;
@@ -439,7 +399,6 @@ int CMOXRequestAddEditCodeReviewComment::GetRequestDetailsFromBuffer(CZQReqBuffe
 // ---------------------------------------------------------------------------
 
 CMOXRequestMoveCodeReviewComment::CMOXRequestMoveCodeReviewComment() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestMoveCodeReviewComment::ClearRequestDetails() {
     m_mainline = "";
@@ -491,7 +450,6 @@ void CMOXRequestMoveCodeReviewComment::SetFromComment(const CMOXCodeReviewCommen
 
 CMOXRequestDeleteCodeReviewComment::CMOXRequestDeleteCodeReviewComment() : CZQRequest(kType) { ClearRequestDetails(); }
 
-
 bool CMOXRequestDeleteCodeReviewComment::ClearRequestDetails() {
     m_mainline = "";
     m_reviewFileID = 0xFFFFFFFFu;
@@ -517,7 +475,6 @@ int CMOXRequestDeleteCodeReviewComment::GetRequestDetailsFromBuffer(CZQReqBuffer
 // ---------------------------------------------------------------------------
 
 CMOXRequestGetCodeReviewCommentList::CMOXRequestGetCodeReviewCommentList() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestGetCodeReviewCommentList::ClearRequestDetails() {
     m_mainline = "";
@@ -548,7 +505,6 @@ int CMOXRequestGetCodeReviewCommentList::GetRequestDetailsFromBuffer(CZQReqBuffe
 
 CMOXRequestGetCodeReviewCommentListResp::CMOXRequestGetCodeReviewCommentListResp() : CZQRequestResponse(CMOXRequestGetCodeReviewCommentList::kType) {}
 
-
 bool CMOXRequestGetCodeReviewCommentListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_comments.Reset();
@@ -570,7 +526,6 @@ int CMOXRequestGetCodeReviewCommentListResp::GetRequestDetailsFromBuffer(CZQReqB
 // ---------------------------------------------------------------------------
 
 CMOXRequestSetCodeReviewForChangelist::CMOXRequestSetCodeReviewForChangelist() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestSetCodeReviewForChangelist::ClearRequestDetails() {
     m_mainline = "";
@@ -598,7 +553,6 @@ int CMOXRequestSetCodeReviewForChangelist::GetRequestDetailsFromBuffer(CZQReqBuf
 
 CMOXRequestGetCodeReviewRepoSettings::CMOXRequestGetCodeReviewRepoSettings() : CZQRequest(kType) { ClearRequestDetails(); }
 
-
 bool CMOXRequestGetCodeReviewRepoSettings::ClearRequestDetails() {
     m_mainline = "";
     m_repositories.EmptyListAndDeleteContents();
@@ -621,7 +575,6 @@ int CMOXRequestGetCodeReviewRepoSettings::GetRequestDetailsFromBuffer(CZQReqBuff
 // ---------------------------------------------------------------------------
 
 CMOXRequestGetCodeReviewRepoSettingsResp::CMOXRequestGetCodeReviewRepoSettingsResp() : CZQRequestResponse(CMOXRequestGetCodeReviewRepoSettings::kType) {}
-
 
 bool CMOXRequestGetCodeReviewRepoSettingsResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
@@ -647,7 +600,6 @@ int CMOXRequestGetCodeReviewRepoSettingsResp::GetRequestDetailsFromBuffer(CZQReq
 // ---------------------------------------------------------------------------
 
 CMOXRequestGetContentDiffForCodeReviewFile::CMOXRequestGetContentDiffForCodeReviewFile() : CZQRequest(kType) { ClearRequestDetails(); }
-
 
 bool CMOXRequestGetContentDiffForCodeReviewFile::ClearRequestDetails() {
     m_mainline = "";
@@ -693,7 +645,6 @@ int CMOXRequestGetContentDiffForCodeReviewFile::GetRequestDetailsFromBuffer(CZQR
 // ---------------------------------------------------------------------------
 
 CMOXRequestGetContentDiffForCodeReviewFileResp::CMOXRequestGetContentDiffForCodeReviewFileResp() : CZQRequestResponse(CMOXRequestGetContentDiffForCodeReviewFile::kType) {}
-
 
 bool CMOXRequestGetContentDiffForCodeReviewFileResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();

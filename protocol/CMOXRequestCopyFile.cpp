@@ -2,12 +2,6 @@
 
 #include "records/CMOXFileListObj.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestCopyFile, CMOXRequestCopyFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestCopyFileResp, CMOXRequestCopyFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetZAZOQueryInfoData, CMOXRequestGetZAZOQueryInfoData::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetZAZOQueryInfoDataResp, CMOXRequestGetZAZOQueryInfoData::kType);
 
 CMOXRequestCopyFile::CMOXRequestCopyFile() : CZQRequest(kType) {}
 

@@ -3,14 +3,6 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqCountBounds.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestAnalyzeDb, CMOXRequestAnalyzeDb::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAnalyzeDbResp, CMOXRequestAnalyzeDb::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAnalyzeDbStatus, CMOXRequestAnalyzeDbStatus::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAnalyzeDbStatusResp, CMOXRequestAnalyzeDbStatus::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestLockDatabase, CMOXRequestLockDatabase::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestLockDatabaseResp, CMOXRequestLockDatabase::kType);
 
 CMOXRequestAnalyzeDb::CMOXRequestAnalyzeDb() : CZQRequest(kType) {}
 

@@ -1,12 +1,7 @@
 #include "protocol/CMOXRequestDefaultUserOptions.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetDefaultUserOptions, CMOXRequestGetDefaultUserOptions::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetDefaultUserOptionsResp, CMOXRequestGetDefaultUserOptions::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetDefaultUserOptions, CMOXRequestSetDefaultUserOptions::kType);
 
 namespace MOXDefaultUserOptionsWire {
 

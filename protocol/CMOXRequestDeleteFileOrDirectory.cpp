@@ -1,13 +1,6 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteFileOrDirectory, CMOXRequestDeleteFileOrDirectory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestUndeleteFileOrDirectory, CMOXRequestUndeleteFileOrDirectory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRenameFileOrRepo, CMOXRequestRenameFileOrRepo::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestMoveFileOrRepo, CMOXRequestMoveFileOrRepo::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRollbackFile, CMOXRequestRollbackFile::kType);
 
 // ---------------------------------------------------------------- remove
 

@@ -2,12 +2,6 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestDiffDetails, CMOXRequestDiffDetails::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestDiffDetailsResp, CMOXRequestDiffDetails::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetCommonAncestor, CMOXRequestGetCommonAncestor::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetCommonAncestorResp, CMOXRequestGetCommonAncestor::kType);
 
 CMOXRequestDiffDetails::CMOXRequestDiffDetails() : CZQRequest(kType) {}
 

@@ -5,13 +5,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetDuplicateChangesList, CMOXRequestGetDuplicateChangesList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetDuplicateChangesListResp, CMOXRequestGetDuplicateChangesList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDoDuplicateChanges, CMOXRequestDoDuplicateChanges::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestDoDuplicateChangesResp, CMOXRequestDoDuplicateChanges::kType);
 
 namespace {
 

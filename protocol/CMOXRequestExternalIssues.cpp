@@ -2,23 +2,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/ZQTrackerWire.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestExternalIssueGetPluginList, CMOXRequestExternalIssueGetPluginList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestExternalIssueGetPluginListResp, CMOXRequestExternalIssueGetPluginList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetExternalIssueFilterList, CMOXRequestGetExternalIssueFilterList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetExternalIssueFilterListResp, CMOXRequestGetExternalIssueFilterList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetExternalIssueItemList, CMOXRequestGetExternalIssueItemList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetExternalIssueItemListResp, CMOXRequestGetExternalIssueItemList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetExternalIssueCustomFields, CMOXRequestGetExternalIssueCustomFields::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetExternalIssueCustomFieldsResp, CMOXRequestGetExternalIssueCustomFields::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestExternalIssueValidateFixWorkflow, CMOXRequestExternalIssueValidateFixWorkflow::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestExternalIssueValidateFixWorkflowResp,
-                       CMOXRequestExternalIssueValidateFixWorkflow::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestExternalIssueProcessAttachments, CMOXRequestExternalIssueProcessAttachments::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestExternalIssueProcessAttachmentsResp,
-                       CMOXRequestExternalIssueProcessAttachments::kType);
 
 using ZQOptionalPayload::Get;
 using ZQOptionalPayload::ListForm;
@@ -26,7 +10,6 @@ using ZQOptionalPayload::Marker;
 using ZQOptionalPayload::MembersForm;
 using ZQOptionalPayload::Put;
 using ZQOptionalPayload::StringListForm;
-
 
 // ------------------------------------------------------------------ 1781
 

@@ -3,12 +3,8 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQSecurityInfo.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
 #include "protocol/ZQTrackerWire.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestFetchZQCoreItemDataForAttach, CMOXRequestFetchZQCoreItemDataForAttach::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQCoreItemDataForAttachResp, CMOXRequestFetchZQCoreItemDataForAttach::kType);
 
 CMOXRequestFetchZQCoreItemDataForAttach::CMOXRequestFetchZQCoreItemDataForAttach() : CZQRequest(kType) {}
 

@@ -1,11 +1,6 @@
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestFetchZQDatabaseConfigurationList, CMOXRequestFetchZQDatabaseConfigurationList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQDatabaseConfigurationListResp,
-                       CMOXRequestFetchZQDatabaseConfigurationList::kType);
 
 namespace {
 // Smallest connection on the wire: the record base (u32 id, two flags), five

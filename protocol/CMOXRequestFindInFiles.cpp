@@ -1,12 +1,8 @@
 #include "protocol/CMOXRequestFindInFiles.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestFindInFiles, CMOXRequestFindInFiles::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFindInFilesResp, CMOXRequestFindInFiles::kType);
 
 namespace {
 

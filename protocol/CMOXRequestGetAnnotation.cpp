@@ -4,11 +4,7 @@
 
 #include "records/CMOXAnnotationParameters.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetAnnotation, CMOXRequestGetAnnotation::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetAnnotationResp, CMOXRequestGetAnnotation::kType);
 
 CMOXRequestGetAnnotation::CMOXRequestGetAnnotation() : CZQRequest(kType) {
     CMOXRequestGetAnnotation::ClearRequestDetails();

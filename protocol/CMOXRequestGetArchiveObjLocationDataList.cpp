@@ -2,11 +2,6 @@
 
 #include "records/CMOXAttachAction.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetArchiveObjLocationDataList, CMOXRequestGetArchiveObjLocationDataList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetArchiveObjLocationDataListResp,
-                       CMOXRequestGetArchiveObjLocationDataList::kType);
 
 CMOXRequestGetArchiveObjLocationDataList::CMOXRequestGetArchiveObjLocationDataList() : CZQRequest(kType) {}
 

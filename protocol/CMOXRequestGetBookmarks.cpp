@@ -2,15 +2,7 @@
 
 #include "records/CMOXAuditLogEvent.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetBookmarks, CMOXRequestGetBookmarks::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBookmarksResp, CMOXRequestGetBookmarks::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetBookmarks, CMOXRequestSetBookmarks::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddEditBookmark, CMOXRequestAddEditBookmark::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAddEditBookmarkResp, CMOXRequestAddEditBookmark::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteBookmark, CMOXRequestDeleteBookmark::kType);
 
 namespace {
 

@@ -5,12 +5,6 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetBranchDiff, CMOXRequestGetBranchDiff::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBranchDiffResp, CMOXRequestGetBranchDiff::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestCheckBranchTimestamps, CMOXRequestCheckBranchTimestamps::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestCheckBranchTimestampsResp, CMOXRequestCheckBranchTimestamps::kType);
 
 CMOXRequestGetBranchDiff::CMOXRequestGetBranchDiff() : CZQRequest(kType) {}
 

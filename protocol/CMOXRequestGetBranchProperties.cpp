@@ -1,13 +1,7 @@
 #include "protocol/CMOXRequestGetBranchProperties.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetBranchProperties, CMOXRequestGetBranchProperties::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBranchPropertiesResp, CMOXRequestGetBranchProperties::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetBranchList, CMOXRequestGetBranchList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBranchListResp, CMOXRequestGetBranchList::kType);
 
 namespace {
 

@@ -3,11 +3,6 @@
 #include "records/CMOXBranchTemplate.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetBranchTemplate, CMOXRequestGetBranchTemplate::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBranchTemplateResp, CMOXRequestGetBranchTemplate::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestEditBranchTemplate, CMOXRequestEditBranchTemplate::kType);
 
 namespace {
 

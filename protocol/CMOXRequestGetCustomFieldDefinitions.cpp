@@ -1,14 +1,7 @@
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetCustomFieldDefinitions, CMOXRequestGetCustomFieldDefinitions::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetCustomFieldDefinitionsResp, CMOXRequestGetCustomFieldDefinitions::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetWorkflow, CMOXRequestGetWorkflow::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetWorkflowResp, CMOXRequestGetWorkflow::kType);
-
 
 CMOXRequestGetCustomFieldDefinitionsResp::CMOXRequestGetCustomFieldDefinitionsResp()
     : CZQRequestResponse(CMOXRequestGetCustomFieldDefinitions::kType) {}

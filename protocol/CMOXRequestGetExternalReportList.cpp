@@ -1,12 +1,6 @@
 #include "protocol/CMOXRequestGetExternalReportList.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetExternalReportList, CMOXRequestGetExternalReportList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetReportPluginInfo, CMOXRequestGetReportPluginInfo::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetExternalReportListResp, CMOXRequestGetExternalReportList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetReportPluginInfoResp, CMOXRequestGetReportPluginInfo::kType);
 
 CMOXRequestGetExternalReportList::CMOXRequestGetExternalReportList() : CZQRequest(kType) {
     CMOXRequestGetExternalReportList::ClearRequestDetails();

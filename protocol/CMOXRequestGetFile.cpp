@@ -1,12 +1,6 @@
 #include "protocol/CMOXRequestGetFile.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetFile, CMOXRequestGetFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFileResp, CMOXRequestGetFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestClientToProxyGetFile, CMOXRequestClientToProxyGetFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestClientToProxyGetFileResp, CMOXRequestClientToProxyGetFile::kType);
 
 // ---------------------------------------------------------------------------
 // CMOXRequestGetFile

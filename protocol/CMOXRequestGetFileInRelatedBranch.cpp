@@ -1,11 +1,7 @@
 #include "protocol/CMOXRequestGetFileInRelatedBranch.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetFileInRelatedBranch, CMOXRequestGetFileInRelatedBranch::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFileInRelatedBranchResp, CMOXRequestGetFileInRelatedBranch::kType);
 
 CMOXRequestGetFileInRelatedBranch::CMOXRequestGetFileInRelatedBranch() : CZQRequest(kType) {}
 

@@ -8,13 +8,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/CZQSpooledBody.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetFileList, CMOXRequestGetFileList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFileListResp, CMOXRequestGetFileList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetSelectFileList, CMOXRequestGetSelectFileList::kSelectType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetSelectFileListResp, CMOXRequestGetSelectFileList::kSelectType);
 
 CMOXRequestGetFileList::CMOXRequestGetFileList() : CZQRequest(kType) { CMOXRequestGetFileList::ClearRequestDetails(); }
 

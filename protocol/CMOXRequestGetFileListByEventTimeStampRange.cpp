@@ -1,12 +1,7 @@
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetFileListByEventTimeStampRange, CMOXRequestGetFileListByEventTimeStampRange::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFileListByEventTimeStampRangeResp,
-                       CMOXRequestGetFileListByEventTimeStampRange::kType);
 
 namespace {
 

@@ -2,12 +2,8 @@
 
 #include "records/structDiffReportOptions.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetFileVersionDiff, CMOXRequestGetFileVersionDiff::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFileVersionDiffResp, CMOXRequestGetFileVersionDiff::kType);
 
 CMOXRequestGetFileVersionDiff::CMOXRequestGetFileVersionDiff() : CZQRequest(kType) {
     CMOXRequestGetFileVersionDiff::ClearRequestDetails();

@@ -2,11 +2,7 @@
 
 #include "records/CMOXNamedFilter.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetFilteredFileList, CMOXRequestGetFilteredFileList::kFilteredType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFilteredFileListResp, CMOXRequestGetFilteredFileList::kFilteredType);
 
 namespace {
 

@@ -1,11 +1,7 @@
 #include "protocol/CMOXRequestGetNamedFilterList.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetNamedFilterList, CMOXRequestGetNamedFilterList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetNamedFilterListResp, CMOXRequestGetNamedFilterList::kType);
 
 bool CMOXRequestGetNamedFilterList::ClearRequestDetails() {
     m_forEditing = false;

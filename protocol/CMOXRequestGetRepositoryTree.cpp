@@ -3,13 +3,7 @@
 #include "records/CMOXFileListObj.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetBaseRepositoryList, CMOXRequestGetBaseRepositoryList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBaseRepositoryListResp, CMOXRequestGetBaseRepositoryList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetRepositoryTree, CMOXRequestGetRepositoryTree::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetRepositoryTreeResp, CMOXRequestGetRepositoryTree::kType);
 
 namespace {
 

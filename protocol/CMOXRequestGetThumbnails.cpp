@@ -1,10 +1,6 @@
 #include "protocol/CMOXRequestGetThumbnails.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetThumbnails, CMOXRequestGetThumbnails::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetThumbnailsResp, CMOXRequestGetThumbnails::kType);
 
 namespace {
 

@@ -4,11 +4,7 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetUserSummaryList, CMOXRequestGetUserSummaryList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetUserSummaryListResp, CMOXRequestGetUserSummaryList::kType);
 
 namespace {
 

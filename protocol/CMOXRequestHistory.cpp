@@ -1,16 +1,8 @@
 #include "protocol/CMOXRequestHistory.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestHistory, CMOXRequestHistory::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestHistoryResp, CMOXRequestHistory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRepositoryHistory, CMOXRequestRepositoryHistory::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRepositoryHistoryResp, CMOXRequestRepositoryHistory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestBranchHistory, CMOXRequestBranchHistory::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestBranchHistoryResp, CMOXRequestBranchHistory::kType);
 
 namespace {
 

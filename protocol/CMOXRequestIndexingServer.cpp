@@ -1,14 +1,6 @@
 #include "protocol/CMOXRequestIndexingServer.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetIndexingServerInfo, CMOXRequestGetIndexingServerInfo::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetIndexingServerInfoResp, CMOXRequestGetIndexingServerInfo::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetIndexingServerLog, CMOXRequestGetIndexingServerLog::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetIndexingServerLogResp, CMOXRequestGetIndexingServerLog::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestIndexingServerControl, CMOXRequestIndexingServerControl::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestIndexingServerControlResp, CMOXRequestIndexingServerControl::kType);
 
 CMOXRequestGetIndexingServerInfoResp::CMOXRequestGetIndexingServerInfoResp()
     : CZQRequestResponse(CMOXRequestGetIndexingServerInfo::kType) {}

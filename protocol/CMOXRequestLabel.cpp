@@ -3,19 +3,9 @@
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXRule.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXIdList.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestLabelFileOrDirectory, CMOXRequestLabelFileOrDirectory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestUpdateLabel, CMOXRequestUpdateLabel::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestUpdateLabelResp, CMOXRequestUpdateLabel::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteLabel, CMOXRequestDeleteLabel::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSearchLabel, CMOXRequestSearchLabel::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestSearchLabelResp, CMOXRequestSearchLabel::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetEnhancedLabelList, CMOXRequestGetEnhancedLabelList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetEnhancedLabelListResp, CMOXRequestGetEnhancedLabelList::kType);
 
 namespace {
 

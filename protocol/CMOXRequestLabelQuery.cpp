@@ -2,24 +2,8 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXIdList.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetLabelHistory, CMOXRequestGetLabelHistory::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetLabelHistoryResp, CMOXRequestGetLabelHistory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetLabelFiles, CMOXRequestGetLabelFiles::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetLabelFilesResp, CMOXRequestGetLabelFiles::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDiffLabel, CMOXRequestDiffLabel::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestDiffLabelResp, CMOXRequestDiffLabel::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetLabelList, CMOXRequestGetLabelList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetLabelListResp, CMOXRequestGetLabelList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetOldLabelList, CMOXRequestGetOldLabelList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetOldLabelListResp, CMOXRequestGetOldLabelList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteOldLabelList, CMOXRequestDeleteOldLabelList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetOldLabelBranchList, CMOXRequestGetOldLabelBranchList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetOldLabelBranchListResp, CMOXRequestGetOldLabelBranchList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestUpgradeOldLabelList, CMOXRequestUpgradeOldLabelList::kType);
 
 // ---------------------------------------------------------------------------
 // History

@@ -1,12 +1,8 @@
 #include "protocol/CMOXRequestLabeledFilesReport.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestLabeledFilesReport, CMOXRequestLabeledFilesReport::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestLabeledFilesReportResp, CMOXRequestLabeledFilesReport::kType);
 
 CMOXRequestLabeledFilesReport::CMOXRequestLabeledFilesReport() : CZQRequest(kType) {
     CMOXRequestLabeledFilesReport::ClearRequestDetails();

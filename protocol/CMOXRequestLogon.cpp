@@ -3,7 +3,6 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CClientAuthData.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/VRLoginUtils.h"
 #include "records/CMOXBranch.h"
@@ -11,19 +10,7 @@
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXNewSecurity.h"
 
-TMOX_REGISTER_REQUEST(CMOXRequestBeginLogon, CMOXRequestBeginLogon::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestBeginLogonResp, CMOXRequestBeginLogon::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestCompleteLogon, CMOXRequestCompleteLogon::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestCompleteLogonResp, CMOXRequestCompleteLogon::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetSupportFile, CMOXRequestGetSupportFile::kType);
-
 namespace {
-
-// The support file response keeps the received file; the caller moves it.
-class CMOXRequestGetSupportFileResp : public CZQRequestFileTransferResponse {
-public:
-    CMOXRequestGetSupportFileResp() : CZQRequestFileTransferResponse(CMOXRequestGetSupportFile::kType) {}
-};
 
 // After the last field the reader skips the padding, whatever its length.
 void SkipToEnd(CZQReqBuffer& buffer) {
@@ -32,8 +19,6 @@ void SkipToEnd(CZQReqBuffer& buffer) {
 }
 
 }  // namespace
-
-TMOX_REGISTER_RESPONSE(CMOXRequestGetSupportFileResp, CMOXRequestGetSupportFile::kType);
 
 // ---------------------------------------------------------------------------
 // the logon replies' records

@@ -11,6 +11,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestFileTransfer.h"
 
 class CClientAuthData;
 class CVRDateTimeList;
@@ -175,4 +176,10 @@ public:
     bool ValidateRequestDetails() override { return true; }
     int GetRequestDetailsIntoBuffer(CZQReqBuffer&) const override { return 0; }
     int GetRequestDetailsFromBuffer(CZQReqBuffer&) override { return 0; }
+};
+
+// Its reply keeps the received file; the caller moves it.
+class CMOXRequestGetSupportFileResp : public CZQRequestFileTransferResponse {
+public:
+    CMOXRequestGetSupportFileResp() : CZQRequestFileTransferResponse(CMOXRequestGetSupportFile::kType) {}
 };

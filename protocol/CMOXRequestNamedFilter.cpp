@@ -2,13 +2,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetNamedFilter, CMOXRequestGetNamedFilter::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetNamedFilterResp, CMOXRequestGetNamedFilter::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddEditNamedFilter, CMOXRequestAddEditNamedFilter::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteNamedFilter, CMOXRequestDeleteNamedFilter::kType);
 
 namespace {
 

@@ -2,15 +2,9 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXSecurity.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetNewSecurityObject, CMOXRequestGetNewSecurityObject::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetNewSecurityObjectResp, CMOXRequestGetNewSecurityObject::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFetchSecurityObject, CMOXRequestFetchSecurityObject::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchSecurityObjectResp, CMOXRequestFetchSecurityObject::kType);
 
 CMOXRequestGetNewSecurityObjectResp::CMOXRequestGetNewSecurityObjectResp()
     : CZQRequestResponse(CMOXRequestGetNewSecurityObject::kType) {}

@@ -3,17 +3,7 @@
 #include "records/CMOXFileListObj.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestPromoteBranch, CMOXRequestPromoteBranch::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestPromoteBranchResp, CMOXRequestPromoteBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestPromoteFile, CMOXRequestPromoteFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestPromoteFileResp, CMOXRequestPromoteFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRebaseBranch, CMOXRequestRebaseBranch::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRebaseBranchResp, CMOXRequestRebaseBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRebaseFile, CMOXRequestRebaseFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRebaseFileResp, CMOXRequestRebaseFile::kType);
 
 namespace {
 

@@ -1,11 +1,7 @@
 #include "protocol/CMOXRequestProperty.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestProperty, CMOXRequestProperty::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestPropertyResp, CMOXRequestProperty::kType);
 
 CMOXRequestProperty::CMOXRequestProperty() : CZQRequest(kType) { CMOXRequestProperty::ClearRequestDetails(); }
 

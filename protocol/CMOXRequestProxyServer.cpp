@@ -1,14 +1,8 @@
 #include "protocol/CMOXRequestProxyServer.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetProxyServerItemList, CMOXRequestGetProxyServerItemList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetProxyServerItemListResp, CMOXRequestGetProxyServerItemList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestChangeProxyServerItem, CMOXRequestChangeProxyServerItem::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetProxyServerItemDeleted, CMOXRequestSetProxyServerItemDeleted::kType);
 
 CMOXRequestGetProxyServerItemList::CMOXRequestGetProxyServerItemList() : CZQRequest(kType) {
     CMOXRequestGetProxyServerItemList::ClearRequestDetails();

@@ -1,15 +1,6 @@
 #include "protocol/CMOXRequestRDBMSConnection.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetRDBMSConnection, CMOXRequestGetRDBMSConnection::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetRDBMSConnectionResp, CMOXRequestGetRDBMSConnection::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddEditRDBMSConnection, CMOXRequestAddEditRDBMSConnection::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteRDBMSConnection, CMOXRequestDeleteRDBMSConnection::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestTestRDBMSConnection, CMOXRequestTestRDBMSConnection::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestTestRDBMSConnectionResp, CMOXRequestTestRDBMSConnection::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestEndConvertServerDBProcess, CMOXRequestEndConvertServerDBProcess::kType);
 
 // ---------------------------------------------------------------- 1737
 

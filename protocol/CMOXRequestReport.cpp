@@ -2,21 +2,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetReportList, CMOXRequestGetReportList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetReportListResp, CMOXRequestGetReportList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddEditReport, CMOXRequestAddEditReport::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteReport, CMOXRequestDeleteReport::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGenerateReport, CMOXRequestGenerateReport::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGenerateReportResp, CMOXRequestGenerateReport::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetReportingServiceList, CMOXRequestGetReportingServiceList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestHistoryReport, CMOXRequestHistoryReport::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestHistoryReportResp, CMOXRequestHistoryReport::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetReportingServiceListResp, CMOXRequestGetReportingServiceList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetStylesheetsForReportType, CMOXRequestGetStylesheetsForReportType::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetStylesheetsForReportTypeResp, CMOXRequestGetStylesheetsForReportType::kType);
 
 namespace {
 

@@ -1,14 +1,7 @@
 #include "protocol/CMOXRequestRepositorySecurity.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetRepositorySecurityProperties, CMOXRequestGetRepositorySecurityProperties::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetRepositorySecurityPropertiesResp,
-                       CMOXRequestGetRepositorySecurityProperties::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetRepositorySecurityProperties, CMOXRequestSetRepositorySecurityProperties::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestResetSecurityForBaseRepo, CMOXRequestResetSecurityForBaseRepo::kType);
 
 namespace {
 

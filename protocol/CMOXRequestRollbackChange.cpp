@@ -3,12 +3,6 @@
 #include "records/CMOXRollbackChangePreview.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestRollbackChangePreview, CMOXRequestRollbackChangePreview::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRollbackChangePreviewResp, CMOXRequestRollbackChangePreview::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRollbackChange, CMOXRequestRollbackChange::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRollbackChangeResp, CMOXRequestRollbackChange::kType);
 
 namespace {
 

@@ -4,25 +4,11 @@
 #include "records/CRollbackFileResult.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 
 using CMOXPromotedTo = CMOXRequestGetBranchesPromotedTo;
 using CMOXFilesOfPromote = CMOXRequestGetFilesChangedDuringPromote;
 using CMOXFilesOfRebase = CMOXRequestGetFilesChangedDuringLastRebase;
 using CMOXManualVersions = CMOXRequestGetVersionInfoForManualPromoteRebaseRollback;
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetBranchesPromotedTo, CMOXPromotedTo::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBranchesPromotedToResp, CMOXPromotedTo::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetFilesChangedDuringPromote, CMOXFilesOfPromote::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFilesChangedDuringPromoteResp, CMOXFilesOfPromote::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRollbackPromoteOfFile, CMOXRequestRollbackPromoteOfFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRollbackPromoteOfFileResp, CMOXRequestRollbackPromoteOfFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetFilesChangedDuringLastRebase, CMOXFilesOfRebase::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFilesChangedDuringLastRebaseResp, CMOXFilesOfRebase::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRollbackLastRebaseOfFile, CMOXRequestRollbackLastRebaseOfFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRollbackLastRebaseOfFileResp, CMOXRequestRollbackLastRebaseOfFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetVersionInfoForManualPromoteRebaseRollback, CMOXManualVersions::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetVersionInfoForManualPromoteRebaseRollbackResponse, CMOXManualVersions::kType);
 
 namespace {
 

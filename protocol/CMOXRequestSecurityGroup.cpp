@@ -2,21 +2,8 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestGen.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestSetSecGroupInfo, CMOXRequestSetSecGroupInfo::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveSecGroup, CMOXRequestRemoveSecGroup::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRenameSecGroup, CMOXRequestRenameSecGroup::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetSecGroupList, CMOXRequestGetSecGroupList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetSecGroupListResp, CMOXRequestGetSecGroupList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetSecurityGroupDetail, CMOXRequestGetSecurityGroupDetail::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetSecurityGroupDetailResp, CMOXRequestGetSecurityGroupDetail::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetSecGroupSummaryList, CMOXRequestGetSecGroupSummaryList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetSecGroupSummaryListResp, CMOXRequestGetSecGroupSummaryList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSaveSecurityGroupDetail, CMOXRequestSaveSecurityGroupDetail::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDuplicateSecGroupInfo, CMOXRequestDuplicateSecGroupInfo::kType);
 
 namespace {
 

@@ -2,14 +2,7 @@
 
 #include "records/CMOXFileListObj.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestChangeConvertServerDB, CMOXRequestChangeConvertServerDB::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestChangeConvertServerDBResp, CMOXRequestChangeConvertServerDB::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestAdvancedFilterStatusResponse, CZQRequestAdvancedFilterStatusResponse::kType);
-// The 1713 reply is deliberately not registered: a plain response reads it.
-
 
 // ---------------------------------------------------------------------------
 

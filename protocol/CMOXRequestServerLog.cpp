@@ -1,16 +1,7 @@
 #include "protocol/CMOXRequestServerLog.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXGetFilteredServerLog, CMOXGetFilteredServerLog::kType);
-TMOX_REGISTER_RESPONSE(CMOXGetFilteredServerLogResp, CMOXGetFilteredServerLog::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetFilteredLogByDateTimeRange,
-                      CMOXRequestGetFilteredLogByDateTimeRange::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFilteredLogByDateTimeRangeResp,
-                       CMOXRequestGetFilteredLogByDateTimeRange::kType);
-TMOX_REGISTER_REQUEST(CMOXClearServerLog, CMOXClearServerLog::kType);
 
 namespace {
 

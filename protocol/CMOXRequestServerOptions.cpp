@@ -1,13 +1,8 @@
 #include "protocol/CMOXRequestServerOptions.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetMOXOptions, CMOXRequestGetMOXOptions::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetMOXOptionsResp, CMOXRequestGetMOXOptions::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetMOXOptions, CMOXRequestSetMOXOptions::kType);
 
 namespace {
 

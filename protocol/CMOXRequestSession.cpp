@@ -5,19 +5,6 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CClientAuthData.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CZQRequestGetTargetForSSO, CZQRequestGetTargetForSSO::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestGetTargetForSSOResp, CZQRequestGetTargetForSSO::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestLogon, CMOXRequestLogon::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestLogonResp, CMOXRequestLogon::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestLogoff, CMOXRequestLogoff::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestChangePassword, CMOXRequestChangePassword::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDoneWithMultipleTransactions, CMOXRequestDoneWithMultipleTransactions::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetConnectionSettingsXML, CMOXRequestGetConnectionSettingsXML::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetConnectionSettingsXMLResp, CMOXRequestGetConnectionSettingsXML::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRegenKeyPair, CMOXRequestRegenKeyPair::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRegenKeyPairResp, CMOXRequestRegenKeyPair::kType);
 
 namespace {
 

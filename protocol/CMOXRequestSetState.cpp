@@ -2,9 +2,6 @@
 
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestSetState, CMOXRequestSetState::kType);
 
 CMOXRequestSetState::CMOXRequestSetState() : CZQRequest(kType) {}
 

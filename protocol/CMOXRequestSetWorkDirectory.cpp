@@ -3,22 +3,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestSetWorkDirectory, CMOXRequestSetWorkDirectory::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestSetWorkDirectoryResp, CMOXRequestSetWorkDirectory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveWorkingDirectory, CMOXRequestRemoveWorkingDirectory::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetIDFromPath, CMOXRequestGetIDFromPath::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetIDFromPathResp, CMOXRequestGetIDFromPath::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetPathFromID, CMOXRequestGetPathFromID::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetPathFromIDResp, CMOXRequestGetPathFromID::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetWorkingDirectories, CMOXRequestGetWorkingDirectories::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetWorkingDirectoriesResp, CMOXRequestGetWorkingDirectories::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDoesWorkingDirMapToChildOfRepository,
-                      CMOXRequestDoesWorkingDirMapToChildOfRepository::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp,
-                       CMOXRequestDoesWorkingDirMapToChildOfRepository::kType);
 
 // ---------------------------------------------------------------------------
 

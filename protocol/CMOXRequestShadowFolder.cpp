@@ -1,15 +1,8 @@
 #include "protocol/CMOXRequestShadowFolder.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetShadowFolderStubList, CMOXRequestGetShadowFolderStubList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetShadowFolderStubListResp, CMOXRequestGetShadowFolderStubList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddShadowFolder, CMOXRequestAddShadowFolder::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveShadowFolder, CMOXRequestRemoveShadowFolder::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestUpdateShadowFolder, CMOXRequestUpdateShadowFolder::kType);
 
 CMOXRequestGetShadowFolderStubList::CMOXRequestGetShadowFolderStubList() : CZQRequest(kType) {
     CMOXRequestGetShadowFolderStubList::ClearRequestDetails();

@@ -1,11 +1,6 @@
 #include "protocol/CMOXRequestShareFile.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestShareFile, CMOXRequestShareFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestBreakShareFile, CMOXRequestBreakShareFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestBreakShareAcrossAllBranches, CMOXRequestBreakShareAcrossAllBranches::kType);
 
 CMOXRequestShareFile::CMOXRequestShareFile() : CZQRequest(kType) {}
 

@@ -1,19 +1,8 @@
 #include "protocol/CMOXRequestShelf.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetShelfList, CMOXRequestGetShelfList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetShelfListResp, CMOXRequestGetShelfList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddEditShelf, CMOXRequestAddEditShelf::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteShelf, CMOXRequestDeleteShelf::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestShelveFile, CMOXRequestShelveFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestShelveFileResp, CMOXRequestShelveFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestUnshelveFile, CMOXRequestUnshelveFile::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestUnshelveFileResp, CMOXRequestUnshelveFile::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDeleteShelvedFile, CMOXRequestDeleteShelvedFile::kType);
 
 namespace {
 

@@ -2,13 +2,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "records/CMOXTrigger.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetTriggerList, CMOXRequestGetTriggerList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetTriggerListResp, CMOXRequestGetTriggerList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestChangeTrigger, CMOXRequestChangeTrigger::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestProcessTriggers, CMOXRequestProcessTriggers::kType);
 
 bool CMOXRequestGetTriggerList::ClearRequestDetails() {
     m_personal = 0;

@@ -5,17 +5,6 @@
 #include "records/CMOXWorkflow.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestConflictingCustomFields, CMOXRequestConflictingCustomFields::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestConflictingCustomFieldsResp, CMOXRequestConflictingCustomFields::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestConflictingStatesAndWorkflows, CMOXRequestConflictingStatesAndWorkflows::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestConflictingStatesAndWorkflowsResp,
-                       CMOXRequestConflictingStatesAndWorkflows::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestUpgradeMainline, CMOXRequestUpgradeMainline::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestUpgradeMainlineResp, CMOXRequestUpgradeMainline::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestConvertServerDBStatus, CMOXRequestConvertServerDBStatus::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestConvertServerDBStatusResp, CMOXRequestConvertServerDBStatus::kType);
 
 namespace {
 

@@ -3,18 +3,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqCountBounds.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestSetUserInfo, CMOXRequestSetUserInfo::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveUser, CMOXRequestRemoveUser::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetUserList, CMOXRequestGetUserList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetUserListResp, CMOXRequestGetUserList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetGlobalUserList, CMOXRequestGetGlobalUserList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetGlobalUserListResp, CMOXRequestGetGlobalUserList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRetrieveGlobalUsers, CMOXRequestRetrieveGlobalUsers::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetUserPhotos, CMOXRequestGetUserPhotos::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetUserPhotosResp, CMOXRequestGetUserPhotos::kType);
 
 namespace {
 

@@ -2,11 +2,7 @@
 
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestValidateSignature, CMOXRequestValidateSignature::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestValidateSignatureResp, CMOXRequestValidateSignature::kType);
 
 CMOXRequestValidateSignature::CMOXRequestValidateSignature() : CZQRequest(kType) {
     CMOXRequestValidateSignature::ClearRequestDetails();

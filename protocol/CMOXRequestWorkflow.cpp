@@ -2,23 +2,9 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestChangeState, CMOXRequestChangeState::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestChangeWorkflow, CMOXRequestChangeWorkflow::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestChangeDefaultWorkflow, CMOXRequestChangeDefaultWorkflow::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSetStateDeleted, CMOXRequestSetStateDeleted::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveWorkflow, CMOXRequestRemoveWorkflow::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow,
-                      CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddDeleteConflictingState, CMOXRequestAddDeleteConflictingState::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddDeleteConflictingWorkflow, CMOXRequestAddDeleteConflictingWorkflow::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestAddDeleteConflictingWorkflowResp, CMOXRequestAddDeleteConflictingWorkflow::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGraphWorkflow, CMOXRequestGraphWorkflow::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGraphWorkflowResp, CMOXRequestGraphWorkflow::kType);
 
 namespace {
 

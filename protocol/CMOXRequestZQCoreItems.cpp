@@ -2,30 +2,6 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetRepoVUDurIntegrationSettings, CMOXRequestGetRepoVUDurIntegrationSettings::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetRepoVUDurIntegrationSettingsResp,
-                       CMOXRequestGetRepoVUDurIntegrationSettings::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetZQFieldDisplayNameList, CMOXRequestGetZQFieldDisplayNameList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetZQFieldDisplayNameListResp, CMOXRequestGetZQFieldDisplayNameList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration,
-                      CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchFullZQCoreItemDataForVUDurIntegrationResp,
-                       CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFetchZQCoreItemSecurity, CMOXRequestFetchZQCoreItemSecurity::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQCoreItemSecurityResp, CMOXRequestFetchZQCoreItemSecurity::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFetchDefectEventForVUDurIntegration, CMOXRequestFetchDefectEventForVUDurIntegration::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchDefectEventForVUDurIntegrationResp,
-                       CMOXRequestFetchDefectEventForVUDurIntegration::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFetchDefectSpecificDataForVUDurIntegration,
-                      CMOXRequestFetchDefectSpecificDataForVUDurIntegration::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp,
-                       CMOXRequestFetchDefectSpecificDataForVUDurIntegration::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSaveBrindelEventActions, CMOXRequestSaveBrindelEventActions::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestDetachMOXChangelistFromDefects, CMOXRequestDetachMOXChangelistFromDefects::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFetchZQDefectViewByDefectId, CMOXRequestFetchZQDefectViewByDefectId::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQDefectViewByDefectIdResp, CMOXRequestFetchZQDefectViewByDefectId::kType);
 
 using ZQOptionalPayload::Get;
 using ZQOptionalPayload::Marker;

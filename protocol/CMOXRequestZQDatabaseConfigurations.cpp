@@ -2,22 +2,6 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestFetchZQDatabaseConfiguration, CMOXRequestFetchZQDatabaseConfiguration::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQDatabaseConfigurationResp, CMOXRequestFetchZQDatabaseConfiguration::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestAddZQDatabaseConfigurations, CMOXRequestAddZQDatabaseConfigurations::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestSaveZQDatabaseConfigurations, CMOXRequestSaveZQDatabaseConfigurations::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestRemoveZQDatabaseConfigurations, CMOXRequestRemoveZQDatabaseConfigurations::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestRemoveZQDatabaseConfigurationsResp,
-                       CMOXRequestRemoveZQDatabaseConfigurations::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFetchZQDatabasesFromZQServer, CMOXRequestFetchZQDatabasesFromZQServer::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQDatabasesFromZQServerResp, CMOXRequestFetchZQDatabasesFromZQServer::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestFetchDefectFilterList, CMOXRequestFetchDefectFilterList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestFetchDefectFilterListResp, CMOXRequestFetchDefectFilterList::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetExternalIssueConnectionList, CMOXRequestGetExternalIssueConnectionList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetExternalIssueConnectionListResp,
-                       CMOXRequestGetExternalIssueConnectionList::kType);
 
 namespace {
 bool BytePresent(CZQReqBuffer& buffer) { return ZQReadU8(buffer) != 0; }

@@ -2,18 +2,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqDetailReads.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/ZQTrackerWire.h"
-
-TMOX_REGISTER_REQUEST(CMOXRequestGetZQCoreItemListForBranch, CMOXRequestGetZQCoreItemListForBranch::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetZQCoreItemListForBranchResp, CMOXRequestGetZQCoreItemListForBranch::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetBranchListForZQCoreItem, CMOXRequestGetBranchListForZQCoreItem::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetBranchListForZQCoreItemResp, CMOXRequestGetBranchListForZQCoreItem::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetChangeObjectListForZQCoreItem, CMOXRequestGetChangeObjectListForZQCoreItem::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetChangeObjectListForZQCoreItemResp,
-                       CMOXRequestGetChangeObjectListForZQCoreItem::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetTrackChangesList, CMOXRequestGetTrackChangesList::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetTrackChangesListResp, CMOXRequestGetTrackChangesList::kType);
 
 using ZQOptionalPayload::Get;
 using ZQOptionalPayload::ListForm;

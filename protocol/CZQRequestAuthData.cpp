@@ -4,9 +4,6 @@
 
 #include "protocol/CClientAuthData.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CZQRequestAuthData, CZQRequestAuthData::kType);
 
 CZQRequestAuthData::CZQRequestAuthData() : CZQRequest(kType) {
     m_flags |= CZQReqBuffer::kFlagUTF8;

@@ -11,12 +11,6 @@
 #include "foundation/text/StringUtils.h"
 #include "protocol/CClientAuthData.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CZQRequestAutoClientUpgradeCheck, CZQRequestAutoClientUpgradeCheck::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestAutoClientUpgradeCheckResp, CZQRequestAutoClientUpgradeCheck::kType);
-TMOX_REGISTER_REQUEST(CZQRequestACUGetInstaller, CZQRequestACUGetInstaller::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestACUGetInstallerResp, CZQRequestACUGetInstaller::kType);
 
 // ------------------------------------------------------------ version blob
 

@@ -3,13 +3,6 @@
 #include <memory>
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CZQRequestMailList, CZQRequestMailList::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestMailListResp, CZQRequestMailList::kType);
-TMOX_REGISTER_REQUEST(CZQRequestMailProcess, CZQRequestMailProcess::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestServerAttachMOXChangelistsToDefectResp,
-                       CZQRequestServerAttachMOXChangelistsToDefect::kType);
 
 namespace {
 bool ReadBytePresence(CZQReqBuffer& buffer) {

@@ -5,21 +5,6 @@
 #include <cstring>
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CZQRequestConnect, CZQRequestConnect::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestConnectResp, CZQRequestConnect::kType);
-TMOX_REGISTER_REQUEST(CZQRequestExtensibleConnect, CZQRequestExtensibleConnect::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestExtensibleConnectResp, CZQRequestExtensibleConnect::kType);
-TMOX_REGISTER_REQUEST(CZQRequestDisconnect, CZQRequestDisconnect::kType);
-TMOX_REGISTER_REQUEST(CZQRequestHandshake, CZQRequestHandshake::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestHandshakeResp, CZQRequestHandshake::kType);
-TMOX_REGISTER_REQUEST(CZQRequestGetAboutText, CZQRequestGetAboutText::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestGetAboutTextResp, CZQRequestGetAboutText::kType);
-TMOX_REGISTER_REQUEST(CZQRequestTestEmailConnection, CZQRequestTestEmailConnection::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestTestEmailConnectionResp, CZQRequestTestEmailConnection::kType);
-TMOX_REGISTER_REQUEST(CZQRequestNegotiateRSAKey, CZQRequestNegotiateRSAKey::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestNegotiateRSAKeyResp, CZQRequestNegotiateRSAKey::kType);
 
 // ---------------------------------------------------------------------------
 // blobs

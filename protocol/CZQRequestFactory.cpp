@@ -8,6 +8,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestCatalogue.h"
 #include "protocol/CZQRequestStatusResponse.h"
 
 namespace {
@@ -17,15 +18,26 @@ struct Registry {
     std::map<std::pair<int, uint16_t>, CZQRequestCreator> creators;
 };
 
-Registry& TheRegistry() {
-    static Registry* registry = new Registry();  // outlives every static registrar
-    return *registry;
-}
-
 // The fixed plain-response types, and which of them a build has turned
 // back into ordinary unknown types (one bit each, in table order).
 const uint16_t kPlainResponseTypes[] = {92, 118, 492, 1736, 1739};
 std::atomic<uint32_t> gPlainResponsesOff{0};
+
+// Starts with the whole catalogue, whichever objects of the library a
+// program links; registrations (tests, restricted builds) change it later.
+Registry* NewRegistry() {
+    Registry* registry = new Registry();
+    for (size_t i = 0; i < kRequestCatalogueSize; ++i) {
+        const CZQRequestCatalogueEntry& row = kRequestCatalogue[i];
+        registry->creators.emplace(std::make_pair(static_cast<int>(row.direction), row.type), row.create);
+    }
+    return registry;
+}
+
+Registry& TheRegistry() {
+    static Registry* registry = NewRegistry();  // outlives every static registrar
+    return *registry;
+}
 
 }  // namespace
 

@@ -1,13 +1,12 @@
 // Builds the message object of a received buffer from its header type and
-// response bit. Message classes register themselves, one registrar per class
-// and direction, so that a new message file needs no edit here:
+// response bit. The system's message classes are the rows of one catalogue
+// (CZQRequestCatalogue.cpp), which the factory names, so that every program
+// linking it builds every message; a new message class is a row there.
+// Classes outside the catalogue (a test's probe) register themselves:
 //
-//   TMOX_REGISTER_REQUEST(CMOXRequestGetFile, 1558);
-//   TMOX_REGISTER_RESPONSE(CMOXRequestGetFileResp, 1558);
+//   TMOX_REGISTER_REQUEST(CProbeRequest, 60001);
 //
-// A registrar only runs when its object file is part of the program; a class
-// that the program never names is therefore built only when the library is
-// linked whole.
+// Such a registrar only runs when its object file is part of the program.
 #pragma once
 
 #include <cstdint>

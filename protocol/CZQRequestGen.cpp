@@ -9,44 +9,6 @@
 
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-// The factory builds these; the others exist for the shared catalogue only.
-TMOX_REGISTER_REQUEST(CZQRequestVerifyServerDbInited, 286);
-TMOX_REGISTER_REQUEST(CVRRequestGetProductUpdateInformation, 372);
-TMOX_REGISTER_RESPONSE(CVRRequestGetProductUpdateInformationResponse, 372);
-TMOX_REGISTER_REQUEST(CZQRequestReportResultFile, 196);
-TMOX_REGISTER_RESPONSE(CZQRequestReportResultFileResp, 196);
-TMOX_REGISTER_REQUEST(CZQRequestStartExternalReport, 492);
-TMOX_REGISTER_REQUEST(CZQRequestFetchExternalReportFileName, 493);
-TMOX_REGISTER_RESPONSE(CZQRequestFetchExternalReportFileNameResp, 493);
-TMOX_REGISTER_REQUEST(CZQRequestExecClientPluginCmd, 494);
-TMOX_REGISTER_RESPONSE(CZQRequestExecClientPluginCmdResp, 494);
-TMOX_REGISTER_REQUEST(CZQReqGetCorvaneNews, 586);
-TMOX_REGISTER_RESPONSE(CZQReqGetCorvaneNewsResp, 586);
-TMOX_REGISTER_REQUEST(CZQRequestGetRecordList, 7);
-TMOX_REGISTER_REQUEST(CZQRequestDuplicateRecords, 31);
-TMOX_REGISTER_REQUEST(CZQRequestArchiveFile, 53);
-TMOX_REGISTER_RESPONSE(CZQRequestArchiveFileResp, 53);
-TMOX_REGISTER_REQUEST(CZQRequestRetrieveArchivedFile, 54);
-TMOX_REGISTER_RESPONSE(CZQRequestRetrieveArchivedFileResp, 54);
-TMOX_REGISTER_REQUEST(CZQRequestRetrieveArchivedFileSOAP, 410);
-TMOX_REGISTER_RESPONSE(CZQRequestRetrieveArchivedFileResp, 410);
-TMOX_REGISTER_REQUEST(CZQRequestGetItemToTrackList, 64);
-TMOX_REGISTER_RESPONSE(CZQRequestGetItemToTrackListResp, 64);
-TMOX_REGISTER_REQUEST(CZQRequestGetFieldItemNameEditObjList, 65);
-TMOX_REGISTER_RESPONSE(CZQRequestGetFieldItemNameEditObjListResp, 65);
-TMOX_REGISTER_REQUEST(CZQRequestSaveFieldItemNameEditObjList, 66);
-TMOX_REGISTER_REQUEST(CZQRequestUnlockItemToTrack, 67);
-TMOX_REGISTER_REQUEST(CZQRequestGetChangeNotifications, 68);
-TMOX_REGISTER_RESPONSE(CZQRequestGetChangeNotificationsResp, 68);
-TMOX_REGISTER_REQUEST(CZQRequestGetActiveSessions, 93);
-TMOX_REGISTER_REQUEST(CZQRequestTimeoutSessions, 94);
-TMOX_REGISTER_RESPONSE(CZQRequestTimeoutSessionsResp, 94);
-TMOX_REGISTER_REQUEST(CZQRequestSendEmail, 95);
-TMOX_REGISTER_REQUEST(CZQRequestGetEmailTemplateList, 96);
-TMOX_REGISTER_RESPONSE(CZQRequestGetEmailTemplateListResp, 96);
-TMOX_REGISTER_REQUEST(CZQRequestSaveEmailTemplateList, 97);
 
 // ------------------------------------------------------------------ helpers
 

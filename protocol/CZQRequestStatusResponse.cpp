@@ -1,9 +1,6 @@
 #include "protocol/CZQRequestStatusResponse.h"
 
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestFactory.h"
-
-TMOX_REGISTER_REQUEST(CZQRequestCancelCurrentTransaction, CZQRequestCancelCurrentTransaction::kType);
 
 // ---------------------------------------------------------------------------
 // CZQRequestStatusResponse
