@@ -689,7 +689,9 @@ const CVRUser* CVRUserList::FindUserByLoginName(const CZQString& name, uint32_t*
                 usable = false;
                 break;
             }
-            const int order = CompareStrings(name, user->m_userName);
+            // A list sorted down (order 2) holds the names last first.
+            const int compared = CompareStrings(name, user->m_userName);
+            const int order = m_sortOrder == 2 ? -compared : compared;
             if (order < 0) {
                 high = middle;
             } else if (order > 0) {

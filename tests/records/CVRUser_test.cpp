@@ -444,16 +444,21 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
         return user;
     };
     // Every size up to five, every user found at its place in either case,
-    // names between and around the users not found; sorted by user name and
-    // in no order.
+    // names between and around the users not found; sorted by user name up
+    // and down (order 2, as a server's reply may set it) and in no order.
     const char* const names[] = {"amy", "Bob", "cat", "Dan", "eve"};
-    for (int32_t key : {3, 0}) {
+    const struct {
+        int32_t key;
+        int16_t order;
+        bool reversed;  // the list holds the names last first
+    } kinds[] = {{3, 1, false}, {3, 2, true}, {0, 1, true}};
+    for (const auto& kind : kinds) {
         for (size_t size = 0; size <= 5; ++size) {
             CVRUserList list;
-            list.m_sortKey = key;
+            list.m_sortKey = kind.key;
+            list.m_sortOrder = kind.order;
             for (size_t i = 0; i < size; ++i) {
-                // Unsorted lists hold the names last first.
-                const size_t from = key == 3 ? i : size - 1 - i;
+                const size_t from = kind.reversed ? size - 1 - i : i;
                 list.AddCVRUserToList(make(static_cast<uint32_t>(from + 1), names[from]));
             }
             for (size_t i = 0; i < size; ++i) {
@@ -461,12 +466,13 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
                 for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 uint32_t at = 0;
                 const CVRUser* found = list.FindUserByLoginName(CZQString(upper.c_str()), &at);
-                ASSERT_NE(nullptr, found) << key << " " << size << " " << upper;
+                ASSERT_NE(nullptr, found) << kind.key << "/" << kind.order << " " << size << " " << upper;
                 EXPECT_EQ(i + 1, found->GetDBRecordID());
-                EXPECT_EQ(key == 3 ? i + 1 : size - i, at);
+                EXPECT_EQ(kind.reversed ? size - i : i + 1, at);
             }
             for (const char* missing : {"a", "b", "bz", "dz", "zz"})
-                EXPECT_EQ(nullptr, list.FindUserByLoginName(CZQString(missing))) << key << " " << size << " " << missing;
+                EXPECT_EQ(nullptr, list.FindUserByLoginName(CZQString(missing)))
+                    << kind.key << "/" << kind.order << " " << size << " " << missing;
         }
     }
 
