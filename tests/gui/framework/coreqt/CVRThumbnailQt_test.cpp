@@ -69,9 +69,11 @@ bool Decodes(const QByteArray& bytes, QImage& image) {
 }  // namespace
 
 // The largest single allocation the process makes while some work runs:
-// through the sanitizer's allocation hooks where the sanitizer runs the
-// tests, and through this program's own malloc otherwise (it passes every
-// call on to the C library's and notes the size).
+// through the sanitizer's allocation hooks where the program runs under a
+// sanitizer (the build defines TMOX_TEST_SANITIZED for this file: the tests'
+// own code is compiled without the sanitizers), and through this program's
+// own malloc otherwise (it passes every call on to the C library's and notes
+// the size).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TMOX_TEST_SANITIZED 1
 #elif defined(__has_feature)
