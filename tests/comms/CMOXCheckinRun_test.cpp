@@ -21,7 +21,9 @@
 #include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
+#include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
+#include "foundation/files/ZQCrc32.h"
 #include "foundation/text/StringUtils.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -29,6 +31,7 @@
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
@@ -424,39 +427,78 @@ private:
 // Remove local copy: the checked-in copy is deleted once the server took
 // it; one the user changed while its check-in travelled (edited, or its
 // mode flipped with the contents as sent) is judged by its contents: an
-// edit stays as the user made it, an unchanged copy goes.
+// edit stays as the user made it, an unchanged copy goes. The same with
+// Get file after check in off, as the desktop's Remove local copy sends it.
+// A kept edit's metadata line records the version as sent (its CRC-32 and
+// time), so that the listing and the next check-in see it as modified,
+// whatever the comparison method, and an edit made in the sent file's own
+// second too.
 TEST_F(CheckinRunTest, RemoveLocalCopyKeepsAnEditMadeInFlight) {
     const struct Row {
         const char* name;
         const char* newer;  // written while in flight; null: left alone
+        bool sameSecond;    // the edit's time in the sent file's second
         bool flipMode;
         bool kept;
     } rows[] = {
-        {"left alone", nullptr, false, false},
-        {"edited in flight", "newer edit\n", false, true},
-        {"made read-only in flight", nullptr, true, false},
+        {"left alone", nullptr, false, false, false},
+        {"edited in flight", "newer edit\n", false, false, true},
+        {"edited in flight in the sent second", "newer edit\n", true, false, true},
+        {"made read-only in flight", nullptr, false, true, false},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        Session s;
-        s.Start({});
-        ASSERT_TRUE(s.started);
-        ASSERT_EQ(0, s.m_comms.ServerConnect(false));
-        const std::string path = s.m_work.file("a.txt");
-        CMOXCommsChannel road(s.m_comms);
-        ChangingChannel changing(road, [&] {
-            if (row.newer) s.m_work.write("a.txt", row.newer);
-            if (row.flipMode) ::chmod(path.c_str(), 0444);
-        });
-        CMOXCheckinRunOptions options = Session::Options();
-        options.checkin.removeLocalCopy = true;
-        CMOXCheckinRun run(changing, CMOXTransferContext());
-        const CMOXResult result = run.Run(options);
-        EXPECT_EQ(kCmdStatusOK, result.status) << Text(result.text);
-        EXPECT_EQ(1u, s.m_record.Count(CMOXRequestCheckinFile::kType));
-        EXPECT_EQ(row.kept, tmoxtest::Exists(path));
-        if (row.kept) {
+    const uint32_t sentCRC = ZQCrc32Update(0, "edited\n", 7);
+    for (bool getAfter : {true, false}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (getAfter ? ", get after check in" : ", no get after check in"));
+            Session s;
+            s.Start({});
+            ASSERT_TRUE(s.started);
+            ASSERT_EQ(0, s.m_comms.ServerConnect(false));
+            const std::string path = s.m_work.file("a.txt");
+            CMOXCommsChannel road(s.m_comms);
+            ChangingChannel changing(road, [&] {
+                if (row.newer) {
+                    s.m_work.write("a.txt", row.newer);
+                    if (row.sameSecond) {
+                        // Half a second into the second Edit gave the sent file.
+                        struct timespec times[2] = {{1500000000, 500000000}, {1500000000, 500000000}};
+                        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+                    }
+                }
+                if (row.flipMode) ::chmod(path.c_str(), 0444);
+            });
+            CMOXCheckinRunOptions options = Session::Options();
+            options.checkin.removeLocalCopy = true;
+            options.checkin.getAfterCheckin = getAfter;
+            CMOXCheckinRun run(changing, CMOXTransferContext());
+            const CMOXResult result = run.Run(options);
+            EXPECT_EQ(kCmdStatusOK, result.status) << Text(result.text);
+            EXPECT_EQ(1u, s.m_record.Count(CMOXRequestCheckinFile::kType));
+            EXPECT_EQ(row.kept, tmoxtest::Exists(path));
+            if (!row.kept || !tmoxtest::Exists(path)) continue;
             EXPECT_EQ(std::string(row.newer), tmoxtest::TempDir::read(path));
+            CMOXClientHiddenFile lines(CZQString(s.m_work.path().c_str()));
+            uint64_t crc = 0;
+            CVRDateTime modified;
+            CZQString version;
+            if (!lines.GetMOXFileInfo(CZQString("a.txt"), crc, &modified, &version)) {
+                ADD_FAILURE() << "a.txt has no metadata line";
+                continue;
+            }
+            EXPECT_EQ(sentCRC, crc);
+            EXPECT_EQ(1500000000, modified.GetSecondsSince1970GMT());
+            EXPECT_EQ("2", Text(version));
+            // What the next check-in takes for an unchanged file.
+            EXPECT_FALSE(MOXHoldsRecordedBytes(CZQString(path.c_str()), modified.GetSecondsSince1970GMT(),
+                                               static_cast<uint32_t>(crc)));
+            for (int32_t method : {0, kComparisonByTimeAndCRC}) {
+                CMOXLocalFiles local;
+                CZQString status;
+                local.GetLocalFileStatusStr(method, CZQString(s.m_work.path().c_str()), CZQString("a.txt"),
+                                            CZQString("2"), status, false);
+                EXPECT_EQ("modified", Text(status)) << "method " << method;
+            }
         }
     }
 }
