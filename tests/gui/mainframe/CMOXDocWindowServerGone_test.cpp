@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "comms/CMOXComms.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -364,8 +365,68 @@ private slots:
             QVERIFY2(inside.size() == 2, qPrintable(QString(row.name) + ": " + inside.join("|")));
             QVERIFY2(inside.first().startsWith("Error creating label: "), qPrintable(inside.join("|")));
             QVERIFY2(inside.last().startsWith(row.box), qPrintable(inside.join("|")));
+            // The Activity Log says the labelling failed, and nothing of a
+            // label applied.
+            const QStringList log = LogLines(window);
+            QVERIFY2(!log.contains(QStringLiteral("Labeled Demo/a.txt \"Rel\"")),
+                     qPrintable(QString(row.name) + ": " + log.join("|")));
+            if (!row.stop)
+                QVERIFY2(log.contains(
+                             "Error labeling files / repository: The connection to the server was lost. " +
+                             kAdvice),
+                         qPrintable(QString(row.name) + ": " + log.join("|")));
             CMOXServerOutage::Instance().End();
         }
+    }
+
+    // Add to Label the first to meet a stopped server (no outage told yet,
+    // the idle connection closed): its box says the connection could not be
+    // established, at the server's address and port, and it is the outage's
+    // telling, so the Hard Refresh after it boxes nothing.
+    void addToLabelsConnectBoxTellsTheOutage() {
+        CMOXServerOutage::Instance().End();
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                            "label Rel Demo/a.txt 1", "--line",
+                                            "workdir demo Demo Demo " + work.path()};
+        QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+        const int port = server.port();
+        CMOXDocWindow window;
+        QVERIFY(LogInWithAFileSelected(window));
+        CMOXActions& a = window.GetActions();
+        QTRY_VERIFY_WITH_TIMEOUT(a.actionAddToLabel->isEnabled(), 5000);
+        QStringList inside;
+        int result = -1;
+        {
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* label = qobject_cast<CMOXAddToLabelDlg*>(dialog);
+                if (!label) return;
+                // The server gone once the idle connection was closed.
+                server.Stop();
+                window.Comms()->ServerDisconnect(true);
+                label->m_comboLabel->setCurrentIndex(label->m_comboLabel->findText(QStringLiteral("Rel")));
+                mainwintest::ModalAnswerer ok;
+                label->m_buttonOK->click();
+                inside << ok.messages();
+                result = label->result();
+            });
+            a.actionAddToLabel->m_pMenuAction->trigger();
+            inside << answers.messages();
+        }
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY2(inside.size() == 1, qPrintable(inside.join("|")));
+        QVERIFY2(inside.front().startsWith("A connection to the Tavrin MOX Server could not be established."),
+                 qPrintable(inside.front()));
+        QVERIFY2(inside.front().contains(QStringLiteral("port %1").arg(port)), qPrintable(inside.front()));
+        QVERIFY(CMOXServerOutage::Instance().IsHeld());
+        QVERIFY(window.IsLoggedIn());
+        {
+            mainwintest::ModalAnswerer answers;
+            a.actionHardRefresh->m_pMenuAction->trigger();
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        CMOXServerOutage::Instance().End();
     }
 
     // Working Directories, which opens nothing without the list of them,
