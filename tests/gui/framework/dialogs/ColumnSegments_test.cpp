@@ -59,6 +59,17 @@ struct TreeView {
     }
 };
 
+struct PlainView {
+    QStandardItemModel model;
+    QTreeView view;
+    PlainView() {
+        Fill(model);
+        view.setModel(&model);
+        view.header()->setStretchLastSection(false);
+        for (int c = 0; c < 4; ++c) view.setColumnWidth(c, 50);
+    }
+};
+
 struct TreeWidget {
     CMOXTreeWidget tree{nullptr, true};
     TreeWidget() {
@@ -200,40 +211,74 @@ private slots:
     // segment moves, shows and sorts the columns, leaves their widths to
     // the fitting and keeps the list fitted. Once the user dragged a
     // divider, the segment has no such entry, and restored it sets the
-    // widths and ends the fitting.
+    // widths and ends the fitting: a longer value coming later leaves the
+    // user's width alone. The plain tree view, the client's tree view and
+    // its tree widget alike.
     void fittedWidthsKeepTheirListFitted() {
+        enum Kind { kPlain, kView, kWidget };
+        const auto append = [](Kind kind, QTreeView* list, CZQString& text) {
+            if (kind == kPlain) Config::AppendQTreeViewConfiguration(list, text);
+            if (kind == kView) Config::AppendCMOXTreeViewConfiguration(static_cast<CMOXTreeView*>(list), text);
+            if (kind == kWidget) Config::AppendCMOXTreeWidgetConfiguration(static_cast<CMOXTreeWidget*>(list), text);
+        };
+        const auto restore = [](Kind kind, const CZQString& segment, QTreeView* list) {
+            if (kind == kPlain) Config::RestoreConfigurationToQTreeView(segment, list);
+            if (kind == kView) Config::RestoreConfigurationToCMOXTreeView(segment, static_cast<CMOXTreeView*>(list));
+            if (kind == kWidget)
+                Config::RestoreConfigurationToCMOXTreeWidget(segment, static_cast<CMOXTreeWidget*>(list));
+        };
+        const QString longValue(60, QLatin1Char('w'));
         for (bool dragged : {false, true}) {
-            for (bool widget : {false, true}) {
-                const QString row = QStringLiteral("%1 %2").arg(widget ? "tree widget" : "tree view").arg(dragged);
+            for (Kind kind : {kPlain, kView, kWidget}) {
+                const char* const names[] = {"plain tree view", "tree view", "tree widget"};
+                const QString row = QStringLiteral("%1 %2").arg(names[kind]).arg(dragged);
+                PlainView p;
                 TreeView v;
                 TreeWidget w;
-                QTreeView* list = widget ? static_cast<QTreeView*>(&w.tree) : &v.view;
+                QTreeView* const lists[] = {&p.view, &v.view, &w.tree};
+                QTreeView* list = lists[kind];
                 list->header()->moveSection(3, 0);
                 for (int c = 0; c < 4; ++c) list->setColumnWidth(c, 120);
                 VRQt_WidenQTreeViewColumnsWhenFilled(list, 400);
                 if (dragged) tmoxqtest::DragDivider(list->header(), 1, 77);
                 QCOMPARE(VRQt_KeepsColumnsFitted(list), !dragged);
                 CZQString text;
-                if (widget)
-                    Config::AppendCMOXTreeWidgetConfiguration(&w.tree, text);
-                else
-                    Config::AppendCMOXTreeViewConfiguration(&v.view, text);
+                append(kind, list, text);
                 QVERIFY2(ToQString(text).startsWith(QLatin1String(kVRQtFittedWidthsEntry)) == !dragged,
                          qPrintable(row + ": " + ToQString(text)));
 
+                PlainView restoredPlain;
                 TreeView restoredView;
                 TreeWidget restoredWidget;
-                QTreeView* restored = widget ? static_cast<QTreeView*>(&restoredWidget.tree) : &restoredView.view;
+                QTreeView* const restoredLists[] = {&restoredPlain.view, &restoredView.view, &restoredWidget.tree};
+                QTreeView* restored = restoredLists[kind];
                 VRQt_WidenQTreeViewColumnsWhenFilled(restored, 400);
                 for (int c = 0; c < 4; ++c) restored->setColumnWidth(c, 50);
+                // A second list on the same rows, fitting them: once it took
+                // the longer value, the restored list's fitting had its turn.
+                QTreeView witness;
+                witness.setModel(restored->model());
+                VRQt_WidenQTreeViewColumnsWhenFilled(&witness, 400);
                 const CZQString segment = CZQString(ToQString(text).chopped(1).toUtf8().constData());
-                if (widget)
-                    Config::RestoreConfigurationToCMOXTreeWidget(segment, &restoredWidget.tree);
-                else
-                    Config::RestoreConfigurationToCMOXTreeView(segment, &restoredView.view);
+                restore(kind, segment, restored);
                 QVERIFY2(VRQt_KeepsColumnsFitted(restored) == !dragged, qPrintable(row));
                 QVERIFY2(restored->header()->logicalIndex(0) == 3, qPrintable(row));
-                QVERIFY2(restored->columnWidth(1) == (dragged ? 77 : 50), qPrintable(row + ": " + Columns(restored->header())));
+                QVERIFY2(restored->columnWidth(1) == (dragged ? 77 : 50),
+                         qPrintable(row + ": " + Columns(restored->header())));
+
+                const int witnessWidth = witness.columnWidth(1);
+                if (kind == kWidget) {
+                    auto* item = new CMOXTreeWidgetItem(&restoredWidget.tree);
+                    item->setText(1, longValue);
+                } else {
+                    auto* model = static_cast<QStandardItemModel*>(restored->model());
+                    model->appendRow({new QStandardItem, new QStandardItem(longValue)});
+                }
+                QTRY_VERIFY2(witness.columnWidth(1) > witnessWidth, qPrintable(row));
+                if (dragged)
+                    QVERIFY2(restored->columnWidth(1) == 77, qPrintable(row + ": " + Columns(restored->header())));
+                else
+                    QTRY_VERIFY2(restored->columnWidth(1) > 77, qPrintable(row + ": " + Columns(restored->header())));
             }
         }
     }
