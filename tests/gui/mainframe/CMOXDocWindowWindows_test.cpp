@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
@@ -217,6 +219,79 @@ private slots:
             QVERIFY2(!frames[0]->geometry().intersects(frames[1]->geometry()), qPrintable(where));
             QVERIFY2((frames[0]->y() == frames[1]->y()) == row.sideBySide, qPrintable(where));
             QTRY_VERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(where));
+        }
+    }
+
+    // Window > Tile with more windows than one row holds: five windows at
+    // least 500 pixels wide go in two columns and three rows, every one
+    // inside the area and none over another; three windows in one column,
+    // each taller than a third of the area, overlap in order with every
+    // title bar showing (each window starts below the title bar of the one
+    // before) and all inside the area.
+    void tileFitsMoreWindowsThanARowHolds() {
+        const struct {
+            const char* name;
+            int mainWidth;
+            int count;
+            int leastHeight;  // 0: the window's own
+            int columns;
+            int rows;
+        } rows[] = {
+            {"five in two columns", 1300, 5, 0, 2, 3},
+            {"three taller than their share", 760, 3, 400, 1, 3},
+        };
+        for (const auto& row : rows) {
+            mainwintest::WriteSettings(DockedSettings(true));
+            CMOXDocWindow main;
+            main.resize(row.mainWidth, 800);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QMdiArea* area = main.GetMDIArea();
+            QList<QMdiSubWindow*> frames;
+            for (int i = 0; i < row.count; ++i) {
+                auto* window = new TestWindow(area->viewport(), &main, kMOXDialogType_PreviewView);
+                window->setMinimumWidth(500);
+                if (row.leastHeight) window->setMinimumHeight(row.leastHeight);
+                window->show();
+                frames << qobject_cast<QMdiSubWindow*>(window->GetGeometryWidget());
+                QVERIFY(frames.last());
+                QTRY_VERIFY(frames.last()->minimumSizeHint().width() >= 500 || frames.last()->minimumWidth() >= 500);
+            }
+            const QRect room = area->viewport()->rect();
+            // Taller than their share of the area, not than the area.
+            if (row.leastHeight)
+                QVERIFY2(row.leastHeight * row.count > room.height() && row.leastHeight < room.height(), row.name);
+            main.GetActions().actionWindowTile->trigger();
+            QStringList placed;
+            for (QMdiSubWindow* frame : frames)
+                placed << QStringLiteral("%1,%2 %3x%4")
+                              .arg(frame->x()).arg(frame->y()).arg(frame->width()).arg(frame->height());
+            const QString where = QStringLiteral("%1: %2 in %3x%4")
+                                      .arg(row.name)
+                                      .arg(placed.join(" | "))
+                                      .arg(room.width())
+                                      .arg(room.height());
+            QSet<int> lefts, tops;
+            for (QMdiSubWindow* frame : frames) {
+                QVERIFY2(room.contains(frame->geometry()), qPrintable(where));
+                QVERIFY2(frame->width() >= frame->minimumSizeHint().width(), qPrintable(where));
+                lefts << frame->x();
+                tops << frame->y();
+            }
+            QVERIFY2(lefts.size() == row.columns && tops.size() == row.rows, qPrintable(where));
+            if (!row.leastHeight) {
+                for (int i = 0; i < frames.size(); ++i)
+                    for (int j = i + 1; j < frames.size(); ++j)
+                        QVERIFY2(!frames[i]->geometry().intersects(frames[j]->geometry()), qPrintable(where));
+            } else {
+                for (int i = 1; i < frames.size(); ++i) {
+                    const int titleBar =
+                        frames[i - 1]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frames[i - 1]);
+                    QVERIFY2(frames[i]->y() >= frames[i - 1]->y() + titleBar, qPrintable(where));
+                }
+            }
+            QTRY_VERIFY2(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible(),
+                         qPrintable(where));
         }
     }
 
