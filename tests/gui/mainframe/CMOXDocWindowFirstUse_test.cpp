@@ -468,6 +468,51 @@ private slots:
         }
     }
 
+    // A docked start with the login saved: the news window shown at login
+    // opens in the window area after the source view opened at login, and
+    // the source view stays the active window, the one the commands and
+    // the status bar follow.
+    void aDockedStartLeavesTheSourceViewActiveUnderTheNews() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one", "--line",
+                                                   "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(window.IsDockedUIMode());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.SetShowNewsOnLogin(true);
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+        }
+        QVERIFY(window.IsLoggedIn());
+        CMOXSourceView* view = nullptr;
+        for (QWidget* open : window.GetWindowList())
+            if (auto* source = qobject_cast<CMOXSourceView*>(open)) view = source;
+        QVERIFY(view);
+        QTRY_VERIFY(window.GetNewsAndInfoDlg() && window.GetNewsAndInfoDlg()->isVisible());
+        auto* news = qobject_cast<QMdiSubWindow*>(window.GetNewsAndInfoDlg()->parentWidget());
+        QVERIFY(news);
+        QVERIFY(window.GetMDIArea()->subWindowList().contains(news));
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(view->GetWorkDirLabel()->text().contains(QString::fromStdString(work.path())),
+                                  qPrintable(view->GetWorkDirLabel()->text()), 10000);
+        const auto statusTexts = [&] {
+            QStringList texts;
+            for (QLabel* label : window.statusBar()->findChildren<QLabel*>()) texts << label->text();
+            return texts;
+        };
+        QTRY_VERIFY2(statusTexts().contains(view->GetWorkDirLabel()->text()),
+                     qPrintable(statusTexts().join("|") + " / " + view->GetWorkDirLabel()->text()));
+        QCOMPARE(window.GetMDIArea()->activeSubWindow(), qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget()));
+        QCOMPARE(window.GetActiveView(), static_cast<CVRMDIWindow*>(view));
+        QCOMPARE(window.GetActiveSourceView(), static_cast<CVRMDIWindow*>(view));
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionGet->isEnabled(), 10000);
+    }
+
     // A layout saved without a divider dragged keeps its list fitted when
     // it comes back: the Shelves window closed while it had no shelf, then
     // opened on a shelf of long values; a source view closed (its file
