@@ -2,8 +2,9 @@
 // repository of the selection (sorted, the last after the walk), a
 // repository item as its parent and its own name or the mainline root as
 // "/", the history and changelist forms, the comment limit, an empty
-// selection refused, and the label entries offered with and without a
-// branch.
+// selection refused, the label entries offered with and without a branch,
+// and how a run ends in its box and the Activity Log (labelled, the server
+// stopped, the connection dropped).
 #include "gui/operations/CMOXAddToLabelDlg.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -18,6 +20,9 @@
 #include <vector>
 
 #include "foundation/records/CZQDropdownData.h"
+#include "foundation/text/CZQGrowString.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
@@ -180,6 +185,68 @@ private slots:
             const bool sent = row.shown.isEmpty();
             QVERIFY2(int(s.record.Count(CMOXRequestLabelFileOrDirectory::kType)) == (sent ? 1 : 0), row.name);
             QCOMPARE(dialog.result(), sent ? 1 : 0);
+        }
+    }
+
+    // How a run ends, in the box and the Activity Log: labelled, the line
+    // "Labeled" with the file and the label; the server stopped (the idle
+    // connection closed, no outage told yet), the connect box with the
+    // server's address and port, which tells the outage; the connection
+    // dropped at the label request, the failure in the box and the log.
+    // Only a labelling done is logged as one; the dialog closes each time.
+    void runsEndInTheBoxAndTheLog() {
+        const char* const kDropped =
+            "Error labeling files / repository: The connection to the server was lost. Check that the server is "
+            "running and can be reached, then try again.";
+        const struct Row {
+            const char* name;
+            bool stop;
+            std::vector<std::string> faults;
+            const char* box;  // null: none
+            const char* logged;
+        } rows[] = {
+            {"labelled", false, {}, nullptr, "Labeled Main/a/one.txt \"Rel\""},
+            {"server stopped",
+             true,
+             {},
+             "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the Tavrin MOX "
+             "Server at address 127.0.0.1 and port %1 is running.",
+             nullptr},
+            {"connection dropped",
+             false,
+             {"--fault", "drop-type=" + std::to_string(CMOXRequestLabelFileOrDirectory::kType) + ":0"},
+             kDropped,
+             kDropped},
+        };
+        for (const Row& row : rows) {
+            CMOXServerOutage::Instance().End();
+            Session s(kSeed, false, row.faults);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const int port = s.server.port();
+            CMOXAddToLabelDlg dialog(&s.doc, "Main", "Main", nullptr, true);
+            dialog.SetFilesToLabel(List({Item("Main/a", "one.txt")}));
+            dialog.InitializeCtrls();
+            ChooseLabel(dialog, "Rel");
+            if (row.stop) {
+                // The comment rule read while the server answered, as an
+                // earlier command of the session leaves it.
+                QVERIFY(s.doc.ClientCache()->GetMainlineOptions(CZQString("Main"), false, nullptr));
+                s.server.Stop();
+                s.doc.Comms()->ServerDisconnect(true);
+            }
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            const QStringList expected = row.box ? QStringList{QString::fromUtf8(row.box).arg(port)} : QStringList();
+            QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QCOMPARE(dialog.result(), 1);
+            const QStringList log = ToQString(CZQString(s.doc.GetActivityLog())).split('\n', Qt::SkipEmptyParts);
+            const QStringList lines = row.logged ? QStringList{QString::fromUtf8(row.logged)} : QStringList();
+            QVERIFY2(log.filter(QRegularExpression("^(Labeled|Error labeling)")) == lines,
+                     qPrintable(QString(row.name) + ": " + log.join("|")));
+            // A box of the outage was its telling: its next failure shows none.
+            if (row.box)
+                QVERIFY2(!CMOXServerOutage::Instance().ShouldTell(kCmdStatusServerNotFound), row.name);
+            CMOXServerOutage::Instance().End();
         }
     }
 
