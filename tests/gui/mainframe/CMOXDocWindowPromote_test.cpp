@@ -23,14 +23,19 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXPromoteBranchDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/MOXCmdStatus.h"
@@ -41,6 +46,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
+#include "support/qt/SignatureSteps.h"
 
 namespace {
 
@@ -475,6 +481,70 @@ private slots:
                 searched = sent.m_labelSearch;
             }
             QVERIFY2(ToQString(searched) == "Release", qPrintable(QString(row.name) + ": " + ToQString(searched)));
+        }
+    }
+
+    // Info over a row of the preview opens the file's properties dialog;
+    // a state change there that needs a signature, refused until the server
+    // ended the session, closes the properties and the results, and the
+    // main window logs off. A state change signed leaves the results open
+    // and the user logged in.
+    void infoEndingTheSessionLogsOff() {
+        const struct {
+            const char* name;
+            std::vector<const char*> passwords;
+            bool loggedOff;
+        } rows[] = {
+            {"signature refused until logged off", {"bad", "bad", "bad"}, true},
+            {"signed", {"demo"}, false},
+        };
+        for (const auto& row : rows) {
+            tmoxqtest::SignatureStates states;
+            Session session;
+            CMOXDocWindow window;
+            QVERIFY2(session.Open(window, "Dev"), session.error().c_str());
+            CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
+            struct Uninstall {
+                ~Uninstall() { MOXOpeners::Install<CMOXPropertiesOpener>({}); }
+            } uninstall;
+            QStringList seen;
+            bool resultsOpen = false;
+            std::deque<tmoxqtest::Step> steps{
+                On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) {
+                    d.m_form.editComments->setPlainText("to the mainline");
+                    d.m_form.buttonPreview->click();
+                    if (d.isVisible()) d.reject();
+                }),
+                On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                    d.m_list->topLevelItem(0)->setSelected(true);
+                    d.m_buttonProperties->click();
+                    resultsOpen = d.isVisible();
+                    if (resultsOpen) d.reject();
+                }),
+                On<CMOXPropertiesFileDlg>([&](CMOXPropertiesFileDlg& p) {
+                    seen << p.m_editFile->text();
+                    // The row names no workflow: the states are offered past it.
+                    p.m_checkOverrideWorkflow->click();
+                    p.m_comboState->setCurrentIndex(p.m_comboState->findText(QStringLiteral("Approved")));
+                    seen << p.m_comboState->currentText();
+                    p.m_buttonOK->click();
+                    if (p.isVisible()) p.reject();
+                }),
+                On<CMOXChangeStateDlg>([&](CMOXChangeStateDlg& c) { c.m_buttonOk->click(); }),
+            };
+            for (const char* password : row.passwords) steps.push_back(tmoxqtest::SignAs("demo", password));
+            Driver driver(steps);
+            const QStringList boxes =
+                driver.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(seen == (QStringList{"Demo/src/a.txt", "Approved"}), qPrintable(seen.join("|")));
+            QVERIFY2(resultsOpen == !row.loggedOff, row.name);
+            QTRY_VERIFY2(window.IsLoggedIn() == !row.loggedOff, row.name);
+            // The signature dialog's refusals, the last one ending the session.
+            QVERIFY2(boxes.size() == (row.loggedOff ? 3 : 0), qPrintable(boxes.join(" / ")));
+            if (row.loggedOff)
+                QVERIFY2(boxes.last().endsWith("you have been logged off."), qPrintable(boxes.last()));
+            QCOMPARE(session.Sent(CMOXRequestSetState::kType), row.loggedOff ? 0 : 1);
         }
     }
 

@@ -8,6 +8,7 @@
 // and reports are checked on their own too, and its Save As with the
 // user's file as it was when the report cannot be written.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTextEdit>
 #include <QtTest>
 #include <csignal>
+#include <deque>
 #include <memory>
 
 #include <sys/resource.h>
@@ -32,8 +34,10 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/CRollbackPromoteRebaseDlg.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -45,6 +49,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
+#include "support/qt/SignatureSteps.h"
 
 // CMOXDocWindowRollbackInfo_test.cpp
 void MOXRollbackTestPropertiesStandIn(QStringList* asked, bool logOff);
@@ -530,6 +535,81 @@ private slots:
                      qPrintable(QString(row.name) + ": " + asked.join("|")));
             QVERIFY2(dialog.IsLogoffRequested() == row.closed, row.name);
             QVERIFY2(open == !row.closed, row.name);
+        }
+    }
+
+    // Info over a row of the Rollback Promote preview opens the file's
+    // properties dialog (the registered one); a state change there that
+    // needs a signature, refused until the server ended the session, closes
+    // the properties and the results, and the main window logs off. A state
+    // change signed leaves the results open and the user logged in.
+    void infoEndingTheSessionLogsOff() {
+        const struct {
+            const char* name;
+            std::vector<const char*> passwords;
+            bool loggedOff;
+        } rows[] = {
+            {"signature refused until logged off", {"bad", "bad", "bad"}, true},
+            {"signed", {"demo"}, false},
+        };
+        for (const auto& row : rows) {
+            tmoxqtest::SignatureStates states;
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one\\n", "--line",
+                                                       "allow checkin-without-checkout"}),
+                     server.error().c_str());
+            OtherClient other(server);
+            QCOMPARE(int(other.CreateBranch("Dev")), 0);
+            QCOMPARE(int(other.CheckIn("Dev", "a.txt", "dev\n")), 0);
+            QVERIFY(other.Promote("Dev"));
+            mainwintest::SaveServer(server.port(), "demo", "demo");
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+            QVERIFY(view);
+            QVERIFY(SelectBranch(*view, "Demo"));
+            CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
+            struct Uninstall {
+                ~Uninstall() { MOXRollbackTestPropertiesStandIn(nullptr, false); }
+            } uninstall;
+            QStringList seen;
+            bool resultsOpen = false;
+            std::deque<tmoxqtest::Step> steps{
+                tmoxqtest::On<CRollbackPromoteRebaseDlg>([&](CRollbackPromoteRebaseDlg& d) {
+                    d.m_editComments->setPlainText(QStringLiteral("undo"));
+                    d.m_buttonPreview->click();
+                    if (d.isVisible()) d.reject();
+                }),
+                tmoxqtest::On<CRollbackPromoteRebaseResultsDlg>([&](CRollbackPromoteRebaseResultsDlg& d) {
+                    d.m_listResults->topLevelItem(0)->setSelected(true);
+                    d.m_buttonProperties->click();
+                    resultsOpen = d.isVisible();
+                    if (resultsOpen) d.reject();
+                }),
+                tmoxqtest::On<CMOXPropertiesFileDlg>([&](CMOXPropertiesFileDlg& p) {
+                    seen << p.m_editFile->text();
+                    // The row names no workflow: the states are offered past it.
+                    p.m_checkOverrideWorkflow->click();
+                    p.m_comboState->setCurrentIndex(p.m_comboState->findText(QStringLiteral("Approved")));
+                    seen << p.m_comboState->currentText();
+                    p.m_buttonOK->click();
+                    if (p.isVisible()) p.reject();
+                }),
+                tmoxqtest::On<CMOXChangeStateDlg>([&](CMOXChangeStateDlg& c) { c.m_buttonOk->click(); }),
+            };
+            for (const char* password : row.passwords) steps.push_back(tmoxqtest::SignAs("demo", password));
+            window.activateWindow();
+            CMOXActions& actions = window.GetActions();
+            QTRY_VERIFY_WITH_TIMEOUT(actions.actionRollbackPromote->isEnabled(), 5000);
+            tmoxqtest::Driver driver(steps);
+            const QStringList boxes = driver.Run([&] { actions.actionRollbackPromote->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(seen == (QStringList{"Demo/a.txt", "Approved"}), qPrintable(seen.join("|")));
+            QVERIFY2(resultsOpen == !row.loggedOff, row.name);
+            QTRY_VERIFY2(window.IsLoggedIn() == !row.loggedOff, row.name);
+            // The signature dialog's refusals, the last one ending the session.
+            QVERIFY2(boxes.size() == (row.loggedOff ? 3 : 0), qPrintable(boxes.join(" / ")));
+            if (row.loggedOff)
+                QVERIFY2(boxes.last().endsWith("you have been logged off."), qPrintable(boxes.last()));
         }
     }
 

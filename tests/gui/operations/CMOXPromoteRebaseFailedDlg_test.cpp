@@ -2,11 +2,16 @@
 // of the action and reason codes, the accessors' defaults, the captions by
 // mode, the rows SetFileList builds (a failed binary row the client can
 // merge turned into one to merge), the commands the selection enables, and
-// the three exports against literal bytes.
+// the three exports against literal bytes; and, against the devserver, Info
+// with the file properties dialog ending the session.
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <deque>
 #include <memory>
 
 #include "foundation/records/CAdvDynamicArray.h"
@@ -14,8 +19,14 @@
 #include "gui/framework/document/MOXOpeners.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXChangeStateDlg.h"
+#include "gui/operations/MOXPropertiesFileDlg.h"
+#include "protocol/CMOXRequestSetState.h"
 #include "records/CMOXFileListObj.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/SignatureSteps.h"
 
 namespace {
 
@@ -277,6 +288,62 @@ private slots:
             QVERIFY2(dialog->m_bForceLogoff == (row.asked && row.logOff), row.name);
             QVERIFY2(dialog->isVisible() == !row.closed, row.name);
             if (row.closed) QVERIFY2(dialog->result() == QDialog::Rejected, row.name);
+        }
+    }
+
+    // Info over a file row with the file properties dialog itself (the
+    // opener it registers), against the devserver: a state change there
+    // that needs a signature, refused until the server ended the session,
+    // closes the results as Rejected with the log-off for the opener; one
+    // signed leaves them open.
+    void thePropertiesDialogHandsItsLogOffOn() {
+        const struct Row {
+            const char* name;
+            std::vector<const char*> passwords;
+            bool loggedOff;
+        } rows[] = {
+            {"signature refused until logged off", {"bad", "bad", "bad"}, true},
+            {"signed", {"pw"}, false},
+        };
+        for (const Row& row : rows) {
+            tmoxqtest::SignatureStates states;
+            tmoxqtest::OperationSession s({"file Main/a.txt text 1 0 a"});
+            QVERIFY(s.LogInWithBranches());
+            CMOXPropertiesFileDlg::RegisterAsPropertiesOpener();
+            struct Uninstall {
+                ~Uninstall() { MOXOpeners::Install<CMOXPropertiesOpener>(nullptr); }
+            } uninstall;
+            // Rebase results from Main, where the file is.
+            Dlg dialog(&s.doc, CZQString("Main"), CZQString("Dev"), CZQString("Main"), CZQString("c"), true, false,
+                       false, true, CZQString(), CVRDateTime(), CZQString(), 0u, nullptr);
+            Results results;
+            results.Add("Main/a.txt", 1, 0);
+            dialog.SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+            dialog.show();
+            dialog.m_list->topLevelItem(0)->setSelected(true);
+            QStringList seen;
+            std::deque<tmoxqtest::Step> steps{
+                tmoxqtest::On<CMOXPropertiesFileDlg>([&](CMOXPropertiesFileDlg& p) {
+                    seen << p.m_editFile->text();
+                    // The row names no workflow: the states are offered past it.
+                    p.m_checkOverrideWorkflow->click();
+                    p.m_comboState->setCurrentIndex(p.m_comboState->findText(QStringLiteral("Approved")));
+                    seen << p.m_comboState->currentText();
+                    p.m_buttonOK->click();
+                    if (p.isVisible()) p.reject();
+                }),
+                tmoxqtest::On<CMOXChangeStateDlg>([](CMOXChangeStateDlg& c) { c.m_buttonOk->click(); }),
+            };
+            for (const char* password : row.passwords) steps.push_back(tmoxqtest::Sign(password));
+            tmoxqtest::Driver driver(steps);
+            const QStringList shown = driver.Run([&] { dialog.m_buttonProperties->click(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(seen == (QStringList{"Main/a.txt", "Approved"}), qPrintable(seen.join("|")));
+            QVERIFY2(shown.size() == (row.loggedOff ? 3 : 0), qPrintable(shown.join("|")));
+            QVERIFY2(dialog.m_bForceLogoff == row.loggedOff, row.name);
+            QVERIFY2(dialog.isVisible() == !row.loggedOff, row.name);
+            if (row.loggedOff) QVERIFY2(dialog.result() == QDialog::Rejected, row.name);
+            QVERIFY2(int(s.record.Count(CMOXRequestSetState::kType)) == (row.loggedOff ? 0 : 1), row.name);
         }
     }
 

@@ -27,15 +27,19 @@ struct SignatureStates {
     tmoxtest::TempDir dir;
 };
 
-// One Sign press with this password, or Cancel (null).
-inline Step Sign(const char* password) {
-    return On<CMOXElectronicSignatureDlg>([password](CMOXElectronicSignatureDlg& d) {
+// One Sign press as user (where the dialog asks for the name) with this
+// password, or Cancel (a null password).
+inline Step SignAs(const char* user, const char* password) {
+    return On<CMOXElectronicSignatureDlg>([user, password](CMOXElectronicSignatureDlg& d) {
         if (!password) return d.reject();
-        if (!d.m_editUsername->isHidden()) d.m_editUsername->setText("ann");
+        if (!d.m_editUsername->isHidden()) d.m_editUsername->setText(user);
         d.m_editPassword->setText(password);
         d.m_editReason->setPlainText("reviewed");
         d.m_buttonOk->click();
     });
 }
+
+// The same as ann.
+inline Step Sign(const char* password) { return SignAs("ann", password); }
 
 }  // namespace tmoxqtest
