@@ -10,7 +10,6 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICodeReview.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -140,10 +139,7 @@ std::string Shown(const CZQString& text) {
     return out;
 }
 
-
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAdd);
 
 CMOXCLIAdd::CMOXCLIAdd() { RetrieveClientOptions(); }
 

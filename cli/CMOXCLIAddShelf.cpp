@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -13,10 +12,6 @@
 #include "comms/CMOXShelfValues.h"
 #include "foundation/text/ZQShownName.h"
 #include "records/CMOXShelf.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddShelf);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmShelf);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsShelf);
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -95,8 +94,6 @@ std::string EventKind(const CMOXEvent* event) {
 }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAnnotate);
 
 CMOXCLIAnnotate::CMOXCLIAnnotate() {
     m_annotateTime.UnsetDateTime();

@@ -61,8 +61,6 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
 
 }  // namespace
 
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIBatch);
-
 CMOXCLIBatch::CMOXCLIBatch() { RetrieveClientOptions(); }
 
 CMOXCLIBatch::~CMOXCLIBatch() = default;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXItemValues.h"
@@ -12,8 +11,6 @@
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchDiff);
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXListingValues.h"
@@ -14,8 +13,6 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
 #include "foundation/text/ZQShownName.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchHistory);
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -15,12 +14,6 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXWorkingDirList.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchProperty);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIChangeBranchAttrib);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIChangeBranchType);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIFreeze);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnfreeze);
 
 namespace {
 

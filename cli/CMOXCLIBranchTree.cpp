@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXListingValues.h"
@@ -14,8 +13,6 @@
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/ZQShownName.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchTree);
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -15,8 +14,6 @@
 #include "records/CMOXBulkCustomFieldValue.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIBulkFieldChange);
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -33,10 +32,6 @@
 #include "records/CMOXState.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsChangelist);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditChangelist);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLICommitChangelist);
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICodeReview.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -105,8 +104,6 @@ using CMOXCLIPathUtils::TrimSlashes;
 using CMOXCLIPathUtils::Exists;
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLICheckin);
 
 CMOXCLICheckin::CMOXCLICheckin() : m_defects(4), m_requirements(4), m_testCases(4) { RetrieveClientOptions(); }
 

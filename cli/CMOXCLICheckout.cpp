@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
@@ -50,8 +49,6 @@ const char* const CMOXCLICheckout::kDescription =
     TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 using CMOXCLIPathUtils::TrimSlashes;
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLICheckout);
 
 CMOXCLICheckout::CMOXCLICheckout() { RetrieveClientOptions(); }
 

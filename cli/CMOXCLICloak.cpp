@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
@@ -76,10 +75,6 @@ CZQString TrimmedRepository(const CZQString& repository) {
 }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLICloak);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIUncloak);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsCloak);
 
 // ---------------------------------------------------------------- shared
 

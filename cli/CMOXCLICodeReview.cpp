@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXCodeReviewValues.h"
@@ -16,9 +15,6 @@
 #include "records/CMOXRule.h"
 #include "records/CMOXUserDetail.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddCodeReview);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsCodeReview);
 
 namespace {
 

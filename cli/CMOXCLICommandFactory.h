@@ -33,10 +33,11 @@ CMOXCLICommand* CreateCommand(const CZQString& name);
 using CMOXCLICommandNameFilter = bool (*)(const CZQString& name);
 void SetCLICommandNameFilter(CMOXCLICommandNameFilter filter);
 
-// Command classes add their creator from their own source file:
-//   TMOX_REGISTER_CLI_COMMAND(CMOXCLICheckout);
-// The class name must be the one the name table gives. False when the table
-// has no entry of that class name or the class is registered already.
+// Every command class of the command library is in the name table with its
+// creator. A class from outside the library can add the creator of a table
+// entry that has none (false when the table has no entry of that class name
+// or the entry has a creator already):
+//   TMOX_REGISTER_CLI_COMMAND(CMOXCLIExtra);
 using CMOXCLICommandCreator = CMOXCLICommand* (*)();
 bool RegisterCLICommand(const char* className, CMOXCLICommandCreator create);
 // The creator of a table entry: the table's own or a registered one; null

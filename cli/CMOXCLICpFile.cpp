@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -21,8 +20,6 @@
 #include "records/CMOXWorkingDirList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLICpFile);
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
@@ -15,8 +14,6 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLICruiseControl);
 
 const char* const CMOXCLICruiseControl::kUsage =
     "tmox cruisecontrol [Item] [-h] [-bBranch] [-pRepository] [-dDateTimeRange]\n"

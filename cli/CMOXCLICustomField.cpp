@@ -19,14 +19,6 @@
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
 
-static const bool gRegisterAddCustomField = RegisterCLICommand(
-    "CMOXCLIAddEditCustomField (add)", []() -> CMOXCLICommand* { return new CMOXCLIAddEditCustomField(true); });
-static const bool gRegisterEditCustomField = RegisterCLICommand(
-    "CMOXCLIAddEditCustomField (edit)", []() -> CMOXCLICommand* { return new CMOXCLIAddEditCustomField(false); });
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsCustomField);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmCustomField);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLISetCustomField);
-
 namespace {
 
 using PU = CMOXCLIParseUtils;

@@ -3,15 +3,11 @@
 #include <memory>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXDatabaseAnalysis.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "records/CDbRepository.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAnalyzedb);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIDblock);
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -136,8 +135,6 @@ struct Fetch {
 };
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIDiff);
 
 // A lone "-" is an option without a letter here, not a word.
 CMOXCLIDiff::CMOXCLIDiff() {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -88,8 +87,6 @@ bool IsBlank(const std::string& line) {
 }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIDiffReport);
 
 // A lone "-" is an option without a letter here, not a word.
 CMOXCLIDiffReport::CMOXCLIDiffReport() {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXItemValues.h"
@@ -15,8 +14,6 @@
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CRepositoryFile.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIDuplicateChanges);
 
 const char* const CMOXCLIDuplicateChanges::kUsage =
     "tmox duplicatechanges BranchFrom BranchTo -pRepository\n"

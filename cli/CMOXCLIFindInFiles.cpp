@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/vr_outstream.h"
@@ -74,8 +73,6 @@ std::string Format(const char* format, const std::string& a, const std::string& 
 }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIFindInFiles);
 
 // A lone "-" is an option without a letter here, not a word.
 CMOXCLIFindInFiles::CMOXCLIFindInFiles() {

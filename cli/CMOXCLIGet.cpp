@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLIProgress.h"
@@ -94,8 +93,6 @@ private:
 };
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIGet);
 
 CMOXCLIGet::CMOXCLIGet() {
     m_get.timestamp.UnsetDateTime();

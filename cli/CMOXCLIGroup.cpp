@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXListingValues.h"
@@ -11,12 +10,6 @@
 #include "records/CMOXSecurity.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXWorkingDirList.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddgroup);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditgroup);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsgroup);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRenameGroup);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmgroup);
 
 namespace {
 

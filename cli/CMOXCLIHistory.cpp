@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -192,8 +191,6 @@ bool RowApplies(const ActionRow& row, const std::string& filter, int16_t type) {
 }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIHistory);
 
 CMOXCLIHistory::CMOXCLIHistory()
     : m_actionFilter("all"),

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXTrackerValues.h"
@@ -17,13 +16,6 @@
 #include "records/CMOXZQDefectColumns.h"
 #include "records/CRepositoryObj.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIFetchzqdb);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILszqdb);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmzqdb);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLISetzqdb);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsissue);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsissuefilter);
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "comms/CMOXComms.h"
@@ -18,10 +17,6 @@
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXLabelValues.h"
 #include "records/CLabelReportItem.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILabel);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnLabel);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILabeledFilesReport);
 
 namespace {
 

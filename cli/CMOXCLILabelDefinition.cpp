@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXLabelValues.h"
@@ -21,12 +20,6 @@
 #include "records/CMOXRule.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CMOXWorkingDirList.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddlabel);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditlabel);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRenamelabel);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRemovelabel);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILslabel);
 
 namespace {
 

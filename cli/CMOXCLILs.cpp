@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLIProgress.h"
@@ -143,8 +142,6 @@ std::string Folded(std::string s) {
 }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILs);
 
 CMOXCLILs::CMOXCLILs() { RetrieveClientOptions(); }
 

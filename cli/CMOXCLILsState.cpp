@@ -2,16 +2,12 @@
 
 #include <memory>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXListingValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXState.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsState);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsFilter);
 
 const char* const CMOXCLILsState::kUsage =
     "tmox lsstate [-r] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cli/CMOXCLIBranchProperty.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXListingValues.h"
@@ -13,8 +12,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/text/ZQShownName.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbranch);
 
 namespace {
 

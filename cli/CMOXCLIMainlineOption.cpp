@@ -5,17 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/MOX_Constants.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXBranchValues.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIMainlineoption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIMainlinecomplianceoption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIMainlineunicodeoption);
 
 namespace {
 

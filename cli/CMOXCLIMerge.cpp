@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -154,8 +153,6 @@ int MakeOutputFile(const std::string& working, std::string& name) {
 }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIMerge);
 
 // A lone "-" is an option without a letter here, not a word.
 CMOXCLIMerge::CMOXCLIMerge() {

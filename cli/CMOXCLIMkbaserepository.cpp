@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIMkbranch.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -16,12 +15,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "records/CMOXWorkingDirList.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbaserepository);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkbaserepository);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmbaserepository);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddBaseRepository);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIExportRepository);
 
 namespace {
 

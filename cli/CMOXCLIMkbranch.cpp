@@ -8,7 +8,6 @@
 #include <string>
 
 #include "cli/CMOXCLIBranchProperty.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -22,12 +21,6 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "comms/CMOXCommsConversion.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkbranch);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmbranch);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRenameBranch);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRestoreBranch);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIUpgradeMainlineBranch);
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/MOXBranchChanges.h"
@@ -11,11 +10,6 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIPromote);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRebase);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIPromotefile);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRebasefile);
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "records/CMOXCheckoutInfo.h"
@@ -64,8 +63,6 @@ const char* const CMOXCLIProperty::kDescription =
     "Examples:\n"
     "      Show the properties of the working directory's repository:\n"
     "      tmox property /\n";
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIProperty);
 
 namespace {
 

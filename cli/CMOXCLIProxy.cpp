@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -14,11 +13,6 @@
 #include "comms/CMOXServerAdminValues.h"
 #include "records/CMOXProxyServerItem.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddProxy);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditProxy);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsProxy);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmProxy);
 
 namespace {
 

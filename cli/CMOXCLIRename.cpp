@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIRm.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -72,9 +71,6 @@ const char* const CMOXCLIMove::kDescription =
     "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
     "      a file. If output is enabled for all commands, enter +u- to\n"
     "      disable for this command.\n";
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRename);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIMove);
 
 // ---------------------------------------------------------------- rename
 

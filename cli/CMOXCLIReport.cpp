@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
@@ -18,9 +17,6 @@
 #include "records/CReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
 #include "reports/MOXReportOutput.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsReport);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRunReport);
 
 namespace {
 

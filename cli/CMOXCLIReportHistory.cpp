@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
@@ -15,8 +14,6 @@
 #include "reports/CEventPathRelationList.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter_Ver4.h"
 #include "reports/CMOXTableStyleHistoryReportFormatter_Ver4.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIReportHistory);
 
 namespace {
 

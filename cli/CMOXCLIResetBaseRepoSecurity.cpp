@@ -1,12 +1,9 @@
 #include "cli/CMOXCLIResetBaseRepoSecurity.h"
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXFileOperationValues.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIResetBaseRepoSecurity);
 
 const char* const CMOXCLIResetBaseRepoSecurity::kUsage =
     "tmox resetmainlinesecurity Mainline [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"

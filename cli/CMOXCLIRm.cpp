@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "records/CMOXFileListObj.h"
@@ -77,9 +76,6 @@ const char* const CMOXCLIRestore::kDescription =
     "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
     "      a file. If output is enabled for all commands, enter +u- to\n"
     "      disable for this command.\n";
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRm);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRestore);
 
 // ---------------------------------------------------------------- shared
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIRm.h"
 #include "foundation/containers/CZQStringList.h"
@@ -38,8 +37,6 @@ const char* const CMOXCLIRollback::kDescription =
     "Examples:\n"
     "   tmox rollback a.txt -pMain/src -bMain -v3 -ccRestore\n"
     "      Makes the content of version 3 of a.txt its newest version.\n";
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRollback);
 
 CMOXCLIRollback::CMOXCLIRollback() { RetrieveClientOptions(); }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cli/CMOXCLIBranchProperty.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIGroup.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -12,8 +11,6 @@
 #include "foundation/records/CZQSecurityInfo.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXWorkingDirList.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLISecureRepository);
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -15,11 +14,6 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "records/CZQLogMessage.h"
 #include "records/CZQMailMessage.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsserverlog);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmserverlog);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsmailqueue);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditmailqueue);
 
 namespace {
 

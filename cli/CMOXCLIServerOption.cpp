@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLIServerRDBMSOption.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -20,15 +19,6 @@
 #include "records/CMOXFileExclusionManager.h"
 #include "records/CMOXOptions.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServeroption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServercacheoption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServeremailoption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServerlogoption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServercomplianceoption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServerunicodeoption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServerupdatecheckoption);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServercheckforupdate);
 
 namespace {
 

@@ -7,13 +7,10 @@
 #include <memory>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXMainlineValues.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIServerRDBMSOption);
 
 namespace {
 

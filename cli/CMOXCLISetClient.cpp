@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
@@ -97,8 +96,6 @@ const char* TrueFalse(bool on) { return on ? "true" : "false"; }
 std::string Decimal(long value) { return std::to_string(value); }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLISetclient);
 
 CMOXCLISetclient::CMOXCLISetclient() { RetrieveClientOptions(); }
 

@@ -1,6 +1,5 @@
 #include "cli/CMOXCLISetState.h"
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXState.h"
@@ -9,8 +8,6 @@
 #include "foundation/records/CEmailTemplate.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXListingValues.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLISetState);
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
@@ -11,11 +10,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CShadowFolderStub.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkShadow);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsShadow);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmShadow);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIUpdateShadow);
 
 namespace {
 

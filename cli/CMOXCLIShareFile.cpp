@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIRm.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -71,9 +70,6 @@ const char* const CMOXCLIBreakShare::kDescription =
     "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
     "      a file. If output is enabled for all commands, enter +u- to\n"
     "      disable for this command.\n";
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIShareFile);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIBreakShare);
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -41,9 +40,6 @@
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOXItemPath.h"
 #include "records/MOX_Constants.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIShelf);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnshelf);
 
 namespace {
 

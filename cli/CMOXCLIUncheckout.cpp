@@ -9,7 +9,6 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -133,9 +132,6 @@ std::string Folded(std::string s) {
 }
 
 }  // namespace
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIUncheckout);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIVoidcheckout);
 
 // ---------------------------------------------------------------- uncheckout
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXSecurityValues.h"
@@ -15,13 +14,6 @@
 #include "records/CMOXUserDetail.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/CVRUser.h"
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAdduser);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIEdituser);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLILsuser);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmuser);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRetrieveuser);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIPasswd);
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXLookupValues.h"
@@ -31,8 +30,6 @@ const char* const CMOXCLIVersion::kDescription =
     "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
     "      a file. If output is enabled for all commands, enter +u- to\n"
     "      disable for this command.\n";
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIVersion);
 
 CMOXCLIVersion::CMOXCLIVersion() { RetrieveClientOptions(); }
 
@@ -103,8 +100,6 @@ const char* const CMOXCLIAppleConv::kDescription =
     "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
     "      a file. If output is enabled for all commands, enter +u- to\n"
     "      disable for this command.\n";
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIAppleConv);
 
 CMOXCLIAppleConv::CMOXCLIAppleConv() { RetrieveClientOptions(); }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIGet.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -115,11 +114,6 @@ const char* const CMOXCLIWorkdirinfo::kDescription =
     "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
     "      a file. If output is enabled for all commands, enter +u- to\n"
     "      disable for this command.\n";
-
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIWorkdir);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmWorkDir);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIShowWorkDirs);
-TMOX_REGISTER_CLI_COMMAND(CMOXCLIWorkdirinfo);
 
 namespace {
 

@@ -47,13 +47,11 @@ endfunction()
 # and relocating those at each start cost more than the run of most
 # commands. The archives are made of the shared libraries' own objects
 # (thin: they name the objects instead of copying them), so nothing is
-# compiled twice. The library after WHOLE is linked whole, as the program's
-# own link of it is.
-#   tmox_link_static_floors(TARGET [WHOLE LIBRARY] LIBRARY...)
+# compiled twice.
+#   tmox_link_static_floors(TARGET LIBRARY...)
 function(tmox_link_static_floors target)
-  cmake_parse_arguments(arg "" "WHOLE" "" ${ARGN})
   set(archives)
-  foreach(lib IN ITEMS ${arg_WHOLE} ${arg_UNPARSED_ARGUMENTS})
+  foreach(lib IN ITEMS ${ARGN})
     if(NOT TARGET ${lib})
       continue()
     endif()
@@ -70,9 +68,5 @@ function(tmox_link_static_floors target)
     list(APPEND archives ${lib}_archive)
   endforeach()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  if(arg_WHOLE)
-    list(POP_FRONT archives whole)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${whole}>")
-  endif()
   target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${archives}>")
 endfunction()

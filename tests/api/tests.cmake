@@ -1,9 +1,9 @@
 # The interface's message and command factories are tested on their own:
 # their sources and the command library (every message and command class
-# registered).
+# in their tables).
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIRequestFactory.cpp"
                "${CMAKE_SOURCE_DIR}/api/CMOXAPICommandFactory.cpp")
-target_link_libraries(${TMOX_TEST_TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,tmoxcli>")
+target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxcli)
 # The connect tests call the exported functions of the built library.
 target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxapi)
 # The converters of the result records are hidden in the library: the

@@ -509,9 +509,9 @@ TEST(CommandFactory, EveryNameHasItsClass) {
     EXPECT_FALSE(missing.ProcessCommand());
 }
 
-TEST(CommandFactory, SelfRegisteredClasses) {
-    // Command classes register from their own files; the library is linked
-    // whole, so get is there without the test naming its class.
+TEST(CommandFactory, EveryClassIsInTheTable) {
+    // Every command class is in the factory's table, so get is there without
+    // the test naming its class.
     tmoxtest::TempHome home;
     std::unique_ptr<CMOXCLICommand> get(CreateCommand(CZQString("get")));
     ASSERT_TRUE(get);

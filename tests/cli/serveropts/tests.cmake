@@ -1,3 +1,3 @@
 # The server option tests run the built tmox against the development server.
-target_link_libraries(${TMOX_TEST_TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,tmoxcli>")
+target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxcli)
 add_dependencies(${TMOX_TEST_TARGET} tmox)
