@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,10 +23,12 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXShelf.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 namespace {
 
 using MOXPathUtils::Exists;
+using MOXPathUtils::Printable;
 using MOXPathUtils::Std;
 using MOXPathUtils::TrimSlashes;
 
@@ -39,12 +44,71 @@ CMOXRequestBundledRequests* NewBundle() {
     return bundle;
 }
 
+// A reason as the end of a sentence: without its own full stop and blanks.
+std::string Reason(const CZQString& text) {
+    std::string reason = Std(text);
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ' || reason.back() == '\n'))
+        reason.pop_back();
+    return reason;
+}
+
+// Why a member reply failed: the server's text, the status's own text, or
+// the contents that could not be written here.
+std::string FailureOf(const CZQRequestResponse& member) {
+    const auto* transfer = dynamic_cast<const CZQRequestFileTransferResponse*>(&member);
+    if (transfer && transfer->GetLocalWriteError())
+        return std::string("its contents could not be written here (") +
+               std::strerror(transfer->GetLocalWriteError()) + ")";
+    CZQString text = member.GetErrorTextRef();
+    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(member.GetCommandStatus()), text);
+    return Reason(text);
+}
+
+bool Failed(const CZQRequestResponse& member) {
+    return member.GetCommandStatus() != kCmdStatusOK || member.HasRequestFlags(CZQReqBuffer::kFlagFailure);
+}
+
 }  // namespace
 
 CMOXShelfTransfer::CMOXShelfTransfer(CMOXTransferChannel& channel, CMOXTransferContext context)
     : m_channel(channel), m_context(std::move(context)) {}
 
 CMOXShelfTransfer::~CMOXShelfTransfer() { delete m_returnedCache; }
+
+void CMOXShelfTransfer::NotUnshelved(const CMOXShelfFile& file, const std::string& reason) {
+    Error(Printable(Std(file.GetFullFilePath())) + " was not unshelved: " + reason + ". It stays in the shelf.");
+    m_notDone = true;
+}
+
+bool CMOXShelfTransfer::NoTwoFilesOfOneName(const std::vector<const CMOXShelfFile*>& files) const {
+    // Every file goes into the one folder under its own name: files of one
+    // name from different repositories would overwrite each other.
+    std::map<std::string, std::vector<const CMOXShelfFile*>> byName;
+    std::vector<std::string> order;
+    for (const CMOXShelfFile* file : files) {
+        auto& same = byName[Std(file->m_fileName)];
+        if (same.empty()) order.push_back(Std(file->m_fileName));
+        same.push_back(file);
+    }
+    bool clash = false;
+    const std::string folder = Std(TargetFolder(m_options.directory, nullptr, CZQString()));
+    for (const std::string& name : order) {
+        const auto& same = byName[name];
+        if (same.size() < 2) continue;
+        std::string text;
+        for (size_t k = 0; k < same.size(); ++k) {
+            if (k) text += k + 1 == same.size() ? " and " : ", ";
+            text += Printable(Std(same[k]->GetFullFilePath()));
+        }
+        text += same.size() == 2 ? " would both be written to " : " would all be written to ";
+        Error(text + Printable(folder + "/" + name) + ".");
+        clash = true;
+    }
+    if (clash)
+        Error("Nothing was unshelved: unshelve such files one at a time into different folders, or into their "
+              "working directories.");
+    return !clash;
+}
 
 void CMOXShelfTransfer::Error(const char* text) const {
     if (!m_context.notify) return;
@@ -58,6 +122,7 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     m_options = options;
     m_exchangeFailed = false;
     m_placeRefused = false;
+    m_notDone = false;
     m_itemMatched.assign(m_options.items.size(), false);
     if (m_options.mainline.IsEmpty()) {
         Error("You must specify a mainline or shelf file path.");
@@ -100,8 +165,9 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
         return false;
     }
     m_shelfId = shelf->GetDBRecordID();
-    // 2. One request per shelved file (or per file the items name).
-    CMOXRequestBundledRequests* bundle = nullptr;
+    // 2. The shelved files (or the files the items name); into one folder,
+    // no two of one name.
+    std::vector<const CMOXShelfFile*> files;
     for (uint32_t i = 1; i <= shelf->m_files.GetCount(); ++i) {
         const CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(i);
         if (!file) continue;
@@ -115,6 +181,12 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
             }
             if (!wanted) continue;
         }
+        files.push_back(file);
+    }
+    if (!m_options.directory.IsEmpty() && !NoTwoFilesOfOneName(files)) return false;
+    // 3. One request per file.
+    CMOXRequestBundledRequests* bundle = nullptr;
+    for (const CMOXShelfFile* file : files) {
         auto* request = new CMOXRequestUnshelveFile();
         request->m_mainline = m_options.branch;
         request->m_shelfId = m_shelfId;
@@ -126,12 +198,12 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
         if (bundle->GetRequestCount() >= kBundleMaxMembers) SendBundle(bundle);
     }
     if (bundle) SendBundle(bundle);
-    // 3. The end of the run.
+    // 4. The end of the run.
     CMOXRequestDoneWithMultipleTransactions done;
     MOXStampForSession(done, m_channel.SessionId());
     std::unique_ptr<CZQRequestResponse> ignored;
     m_channel.Exchange(done, ignored, status, errorText, false);
-    return !m_exchangeFailed && !m_placeRefused;
+    return !m_exchangeFailed && !m_placeRefused && !m_notDone;
 }
 
 bool CMOXShelfTransfer::ItemMatched(const CZQString& item) const {
@@ -144,6 +216,10 @@ bool CMOXShelfTransfer::SendBundle(CMOXRequestBundledRequests*& bundleRef) {
     std::unique_ptr<CMOXRequestBundledRequests> bundle(bundleRef);
     bundleRef = nullptr;
     if (!bundle || bundle->GetRequestCount() == 0) return true;
+    auto fileAt = [&](uint32_t i) -> const CMOXShelfFile* {
+        auto* request = dynamic_cast<CMOXRequestUnshelveFile*>(bundle->GetRequestAt(i));
+        return request ? request->m_shelfFile.Get() : nullptr;
+    };
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = kCmdStatusOK;
     CZQString errorText;
@@ -156,35 +232,66 @@ bool CMOXShelfTransfer::SendBundle(CMOXRequestBundledRequests*& bundleRef) {
             m_context.notify(event);
         }
         m_exchangeFailed = true;
+        // Nothing of the bundle came: each of its files stays in the shelf.
+        for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i)
+            if (const CMOXShelfFile* file = fileAt(i)) NotUnshelved(*file, "no answer came for it");
         return false;
     }
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
-    if (!answer) return true;
     std::unique_ptr<CMOXRequestBundledRequests> deletions;
+    std::vector<CZQString> removing;  // the shelved path of each removal
     CMOXRequestDeleteShelvedFile* lastDeletion = nullptr;
     for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
         auto* request = dynamic_cast<CMOXRequestUnshelveFile*>(bundle->GetRequestAt(i));
-        auto* got = dynamic_cast<CMOXRequestUnshelveFileResp*>(answer->GetResponseAt(i));
-        if (!request || !got || got->GetCommandStatus() != kCmdStatusOK ||
-            got->HasRequestFlags(CZQReqBuffer::kFlagFailure))
+        const CMOXShelfFile* file = fileAt(i);
+        if (!request || !file) continue;
+        CZQRequestResponse* member = answer ? answer->GetResponseAt(i) : nullptr;
+        auto* got = dynamic_cast<CMOXRequestUnshelveFileResp*>(member);
+        if (!got) {
+            NotUnshelved(*file, member ? "the server's answer for it is not an unshelve reply" : "no answer came for it");
             continue;
-        if (!request->m_shelfFile.Get() || !PlaceOne(*request, *got) || !m_options.removeFromShelf) continue;
+        }
+        if (Failed(*got)) {
+            NotUnshelved(*file, FailureOf(*got));
+            continue;
+        }
+        if (!PlaceOne(*request, *got) || !m_options.removeFromShelf) continue;
         auto* removal = new CMOXRequestDeleteShelvedFile();
         removal->m_shelfId = m_shelfId;
-        removal->m_shelfFile.Adopt(request->m_shelfFile.Get()->Clone());
+        removal->m_shelfFile.Adopt(file->Clone());
         MOXStampForSession(*removal, m_channel.SessionId());
         if (!deletions) deletions.reset(NewBundle());
         deletions->AddRequest(removal);
+        removing.push_back(file->GetFullFilePath());
         lastDeletion = removal;
     }
     if (deletions) {
         if (m_options.deleteEmptyShelf && lastDeletion) lastDeletion->m_deleteEmptyShelf = 1;
-        // The reply is read (so that the next exchange gets its own) but not
-        // reported.
-        std::unique_ptr<CZQRequestResponse> ignored;
-        m_channel.Exchange(*deletions, ignored, status, errorText, true);
+        RemovePlaced(*deletions, removing);
     }
     return true;
+}
+
+void CMOXShelfTransfer::RemovePlaced(CMOXRequestBundledRequests& removals, const std::vector<CZQString>& paths) {
+    std::unique_ptr<CZQRequestResponse> reply;
+    uint8_t status = kCmdStatusOK;
+    CZQString errorText;
+    const bool sent = m_channel.Exchange(removals, reply, status, errorText, true);
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (!sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
+    // A file whose removal was not answered as done is still in the shelf.
+    for (uint32_t i = 1; i <= removals.GetRequestCount() && i <= paths.size(); ++i) {
+        const CZQRequestResponse* member = answer ? answer->GetResponseAt(i) : nullptr;
+        if (member && !Failed(*member)) continue;
+        const std::string path = Printable(Std(paths[i - 1]));
+        if (member)
+            Error(path + " was unshelved, but it is still in the shelf: " + FailureOf(*member) + ".");
+        else
+            Error(path + " was unshelved, but no answer came for its removal from the shelf (" +
+                  (sent ? std::string("the server's answer left it out") : Reason(errorText)) +
+                  "): it may still be there.");
+        m_notDone = true;
+    }
 }
 
 CZQString CMOXShelfTransfer::TargetFolder(const CZQString& chosen, const CZQString* mapped,
@@ -223,9 +330,15 @@ uint8_t CMOXShelfTransfer::PlaceUnshelved(const CMOXShelfFile& file, CMOXUnshelv
         placed.firstId = got.firstFileId;
         placed.secondId = got.secondFileId;
     }
-    if (placed.temp.IsEmpty()) return kCmdStatusErrorCopyingFiles;
+    if (placed.temp.IsEmpty()) {
+        got.text = "The server's reply holds no contents for the file.";
+        return kCmdStatusErrorCopyingFiles;
+    }
     CZQString placeError;
-    if (CMOXTransferEngine::PlaceReturnedFile(placed, cache, placeError) != 0) return kCmdStatusErrorCopyingFiles;
+    if (CMOXTransferEngine::PlaceReturnedFile(placed, cache, placeError) != 0) {
+        got.text = placeError;
+        return kCmdStatusErrorCopyingFiles;
+    }
     // A link is made from the received file's text: that file stays the
     // reply's, which removes it.
     got.placed = placed.fileType != kMOXFileTypeSymlink;
@@ -246,18 +359,28 @@ bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUn
         return false;
     }
     CZQString target;
-    if (!TargetPath(directory, *file, target)) return false;
-    // 2. A modified or writable local copy is replaced only when the answer is yes.
+    if (!TargetPath(directory, *file, target)) {
+        NotUnshelved(*file, "its name does not stay inside " + Printable(Std(directory)) +
+                                " as a file of its own (or a symbolic link lies on the way)");
+        return false;
+    }
+    // 2. A modified or writable local copy, or one the folder's metadata
+    // does not record (the user's own, whatever its mode, unless it holds
+    // the shelved bytes already), is replaced only when the answer is yes.
     if (IsReadableDirectory(directory)) {
         if (!m_localFiles.Cache() || !m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.SwitchCache(directory);
         CZQString localVersion;
         const int32_t state =
             m_localFiles.GetFileDifferences(m_options.comparisonMethod, target, CZQString(), localVersion);
         const bool exists = Exists(target);
+        const bool link = exists && zq_issymlink(target);
+        const bool usersOwn = exists && !m_localFiles.FindRecordOfPath(target) &&
+                              (link || file->m_fileType == kMOXFileTypeSymlink ||
+                               !CMOXLocalFiles::SameBytes(Std(got.GetLocalFilename()), Std(target)));
         bool replace = true;
         if (exists && (state == kLocalModifiedByTime || state == kLocalModifiedByCRC))
             replace = m_context.ask && m_context.ask(CMOXTransferAsk::kReplaceModified, target);
-        else if (exists && !zq_issymlink(target) && !CZQFile::IsFileReadOnlyStat(target))
+        else if (exists && (usersOwn || (!link && !CZQFile::IsFileReadOnlyStat(target))))
             replace = m_context.ask && m_context.ask(CMOXTransferAsk::kReplaceWritable, target);
         if (!replace) {
             // The local file stays and so does the shelved one.
@@ -271,6 +394,9 @@ bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUn
             return false;
         }
     } else if (!zq_mkdir(directory, true)) {
+        const int error = errno;
+        NotUnshelved(*file, "could not create the folder " + Printable(Std(directory)) + " (" +
+                                std::strerror(error ? error : EACCES) + ")");
         return false;
     }
     // 3. Placed through the transfer engine. Into a working directory the
@@ -282,7 +408,11 @@ bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUn
     const uint8_t placed =
         PlaceUnshelved(*file, values, directory, target, !plain && !m_options.branchGiven, m_returnedCache);
     if (values.placed) got.ClearLocalFilename();
-    if (placed != 0) return false;
+    if (placed != 0) {
+        NotUnshelved(*file, values.text.IsEmpty() ? "it could not be placed at " + Printable(Std(target))
+                                                  : Reason(values.text));
+        return false;
+    }
     if (!plain && !m_options.branchGiven && m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory))
         m_localFiles.DropCache();
     return true;

@@ -4,24 +4,30 @@
 //   the shelf list of the mainline -> the shelf (by name, or the only one)
 //     -> one unshelve request per shelved file (or per file the items name),
 //        sent in bundles of kBundleMaxMembers
+//     (into one chosen folder, where only the file names count: two shelved
+//     files of one name are refused before anything is sent)
 //     -> per returned file: its folder (the chosen one, or the one this
 //        client maps for the file's repository on the target branch, which
 //        the reply must name), the stays-inside check of its name; a modified
-//        or writable local copy is replaced only when the ask callback says
-//        so; placed by the transfer engine (CMOXTransferEngine::
+//        or writable local copy, or one its folder's metadata does not record
+//        (the user's own), is replaced only when the ask callback says so;
+//        placed by the transfer engine (CMOXTransferEngine::
 //        PlaceReturnedFile); in a working directory its metadata line keeps
 //        the recorded state, so the file shows as modified
 //     -> the placed files removed from the shelf when asked (the shelf too,
-//        when it is left empty and that was asked)
+//        when it is left empty and that was asked); a file that was not
+//        placed stays in the shelf
 //     -> the end of the run of transactions.
 //
 // It reports through the context's notify callback (kError: a refusal of its
-// own; kServerError: a failed exchange; kFile with kSkipped: a local file
-// kept) and never prints.
+// own, and each file that was not unshelved or not removed from the shelf,
+// named with the reason; kServerError: a failed exchange; kFile with
+// kSkipped: a local file kept at the user's word) and never prints.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "comms/CMOXLocalFiles.h"
@@ -61,8 +67,9 @@ public:
     CMOXShelfTransfer(const CMOXShelfTransfer&) = delete;
     CMOXShelfTransfer& operator=(const CMOXShelfTransfer&) = delete;
 
-    // False when the run was refused, an exchange failed or a returned file
-    // was refused its folder (reported).
+    // False when the run was refused, an exchange failed, or a file was not
+    // unshelved or not removed from the shelf for any reason but the ask
+    // callback's no (each reported).
     bool Unshelve(const CMOXUnshelveOptions& options);
     // Whether the last run's shelf held a file the item names (ignoring case).
     bool ItemMatched(const CZQString& item) const;
@@ -78,16 +85,25 @@ public:
     // place). With record and a metadata file in folder, the file's line
     // keeps its recorded CRC-32 and time and takes the base version and the
     // reply's identifiers. 0 (the reply marked placed), or 29 when the file
-    // cannot be placed.
+    // cannot be placed (the reply's text says why).
     static uint8_t PlaceUnshelved(const CMOXShelfFile& file, CMOXUnshelveReply& reply,
                                   const CZQString& folder, const CZQString& target, bool record,
                                   CMOXCachedClientHiddenFile*& cache);
 
 private:
     bool SendBundle(CMOXRequestBundledRequests*& bundle);
-    // Places one returned file; false when it stays where it is.
+    // Places one returned file; false when it stays where it is (reported,
+    // unless the user kept the local file).
     bool PlaceOne(class CMOXRequestUnshelveFile& request, class CMOXRequestUnshelveFileResp& reply);
+    // Sends the removals of placed files and names those left in the shelf.
+    void RemovePlaced(CMOXRequestBundledRequests& removals, const std::vector<CZQString>& placedAt);
+    // Refuses a run into one folder that would write two shelved files to
+    // one name (reported); true when there is no such pair.
+    bool NoTwoFilesOfOneName(const std::vector<const CMOXShelfFile*>& files) const;
     void Error(const char* text) const;
+    void Error(const std::string& text) const { Error(text.c_str()); }
+    // A file that was not unshelved, with the reason (it stays in the shelf).
+    void NotUnshelved(const CMOXShelfFile& file, const std::string& reason);
 
     CMOXTransferChannel& m_channel;
     CMOXTransferContext m_context;
@@ -95,6 +111,7 @@ private:
     uint32_t m_shelfId = 0xFFFFFFFFu;
     bool m_exchangeFailed = false;
     bool m_placeRefused = false;
+    bool m_notDone = false;  // a file not unshelved, or left in the shelf, for a reason of its own
     std::vector<bool> m_itemMatched;  // by position in the options' items
     CMOXLocalFiles m_localFiles;
     CMOXCachedClientHiddenFile* m_returnedCache = nullptr;

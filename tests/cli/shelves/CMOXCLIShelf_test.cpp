@@ -839,6 +839,245 @@ TEST_F(UnshelfMappingTest, ReplyFolderOutsideThisComputersMappingWritesNothing) 
     EXPECT_EQ("one\nshelved\n", tmoxtest::TempDir::read(a));
 }
 
+// Into one folder every shelved file goes under its own name: two files of
+// one name from different repositories are refused before anything is
+// written or taken from the shelf, with -r or without; named one at a time
+// (or into their working directories) each goes where it belongs.
+class UnshelfIntoFolderTest : public ShelfTest {
+protected:
+    std::vector<std::string> Extra() const override {
+        return {"--line", "file Main/a/x.txt text 1 1000 ax\\n", "--line", "file Main/b/x.txt text 1 1000 bx\\n"};
+    }
+};
+
+TEST_F(UnshelfIntoFolderTest, TwoFilesOfOneNameAreRefusedBeforeAnythingIsWritten) {
+    ProgramResult r = Run("get", {"/", "-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (const char* name : {"a/x.txt", "b/x.txt"}) {
+        ::chmod(m_work.file(name).c_str(), 0644);
+        m_work.write(name, std::string("edit of ") + name + "\n");
+        Touch(m_work.file(name), 1600000000);
+    }
+    r = Run("shelf", {"/", "-nS", "-pMain", "-bMain", "-r", "-loriginal"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    ASSERT_EQ("ax\n", tmoxtest::TempDir::read(m_work.file("a/x.txt")));
+    const auto inShelf = [&](const char* path) { return Has(Run("lsshelf", {"-pMain", "-nS"}).out, path); };
+    const std::vector<std::vector<std::string>> options = {{"-r"}, {}, {"-r", "-e"}};
+    for (const std::vector<std::string>& extra : options) {
+        SCOPED_TRACE(::testing::PrintToString(extra));
+        tmoxtest::TempDir folder;
+        std::vector<std::string> args = {"-pMain", "-nS", "-d" + folder.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        r = Run("unshelf", args);
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("unshelf error: Main/a/x.txt and Main/b/x.txt would both be written to " + folder.file("x.txt") +
+                      ".\nunshelf error: Nothing was unshelved: unshelve such files one at a time into different "
+                      "folders, or into their working directories.\n\n",
+                  r.err);
+        EXPECT_EQ("", r.out);
+        EXPECT_TRUE(tmoxtest::Names(folder.path()).empty());
+        EXPECT_TRUE(inShelf("Main/a/x.txt"));
+        EXPECT_TRUE(inShelf("Main/b/x.txt"));
+    }
+    // Into the working directories each file goes to its own folder.
+    r = Run("unshelf", {"-pMain", "-nS"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("edit of a/x.txt\n", tmoxtest::TempDir::read(m_work.file("a/x.txt")));
+    EXPECT_EQ("edit of b/x.txt\n", tmoxtest::TempDir::read(m_work.file("b/x.txt")));
+    // One at a time, each into a folder of its own.
+    for (const char* name : {"a/x.txt", "b/x.txt"}) {
+        tmoxtest::TempDir folder;
+        r = Run("unshelf", {std::string("Main/") + name, "-nS", "-r", "-d" + folder.path()});
+        ASSERT_EQ(0, r.exitCode) << name << r.err;
+        EXPECT_EQ(std::string("edit of ") + name + "\n", tmoxtest::TempDir::read(folder.file("x.txt")));
+        EXPECT_FALSE(inShelf((std::string("Main/") + name).c_str()));
+    }
+}
+
+// A file of the user's own in the chosen folder (one its metadata does not
+// record, whatever its mode) is replaced only when the answer is yes; one
+// that holds the shelved bytes already is not asked about, nor is a
+// folder's current copy that its metadata records, read-only (as in a
+// working directory). A file kept stays in the shelf, -r or not.
+class UnshelfOwnFileTest : public ShelfTest {};
+
+TEST_F(UnshelfOwnFileTest, AFileOfTheUsersOwnInTheFolderIsReplacedOnlyWhenTheAnswerIsYes) {
+    ProgramResult r = Run("get", {"b.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    // The metadata file of a folder that records b.txt only.
+    const std::string recordsOther = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    ASSERT_TRUE(Has(recordsOther, "b.txt;")) << recordsOther;
+    ASSERT_FALSE(Has(recordsOther, "a.txt;")) << recordsOther;
+    r = Run("get", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string a = m_work.file("a.txt");
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "one\nlocal\n");
+    Touch(a, 1600000000);
+    r = Run("shelf", {"a.txt", "-nW", "-pMain", "-bMain", "-loriginal"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    ASSERT_EQ("one\n", tmoxtest::TempDir::read(a));
+    const std::string readOnlyQuestion = " is a read-only file that its folder's metadata does not record, replace it? (y/n): ";
+    const struct State {
+        const char* what;
+        const char* content;   // the user's file; null: a link to "elsewhere"
+        mode_t mode;
+        bool metadata;         // the folder's metadata file records another file
+        const char* question;  // null: replaced without asking
+    } states[] = {
+        {"read-only, no metadata file", "mine\n", 0444, false, readOnlyQuestion.c_str()},
+        {"writable, no metadata file", "mine\n", 0644, false, " is writable, replace it? (y/n): "},
+        {"read-only, not recorded", "mine\n", 0444, true, readOnlyQuestion.c_str()},
+        {"writable, not recorded", "mine\n", 0644, true, " is writable, replace it? (y/n): "},
+        {"a link", nullptr, 0, false,
+         " is a symbolic link that its folder's metadata does not record, replace it? (y/n): "},
+        {"the shelved bytes already, read-only", "one\nlocal\n", 0444, false, nullptr},
+    };
+    const struct Answer {
+        const char* what;
+        const char* input;
+        bool agrees;
+    } answers[] = {{"y", "y\n", true}, {"n", "n\n", false}, {"the end of input", "", false}};
+    for (const State& state : states) {
+        for (const Answer& answer : answers) {
+            if (!state.question && (answer.agrees || *answer.input)) continue;  // nothing to answer
+            SCOPED_TRACE(std::string(state.what) + ", " + answer.what);
+            tmoxtest::TempDir folder;
+            const std::string mine = folder.file("a.txt");
+            if (state.metadata) {
+                folder.write(".MyMOXServerInfo", recordsOther);
+            }
+            if (state.content) {
+                folder.write("a.txt", state.content);
+                ::chmod(mine.c_str(), state.mode);
+            } else {
+                ASSERT_EQ(0, ::symlink("elsewhere", mine.c_str()));
+            }
+            // Kept, it stays in the shelf even with -r.
+            std::vector<std::string> args = {"-pMain", "-nW", "-d" + folder.path()};
+            if (!answer.agrees) args.push_back("-r");
+            r = Run("unshelf", args, answer.input);
+            const bool asked = state.question != nullptr;
+            EXPECT_EQ(asked, Has(r.out, "replace it? (y/n): ")) << r.out;
+            if (asked) {
+                EXPECT_TRUE(Has(r.out, mine + state.question)) << r.out;
+            }
+            const bool replaced = !asked || answer.agrees;
+            EXPECT_EQ(asked && !*answer.input ? 1 : 0, r.exitCode) << r.err << r.out;
+            if (state.content) {
+                EXPECT_EQ(replaced ? "one\nlocal\n" : state.content, tmoxtest::TempDir::read(mine));
+            } else {
+                char target[32] = {};
+                EXPECT_EQ(replaced ? -1 : 9, ::readlink(mine.c_str(), target, sizeof target - 1));
+                if (replaced) {
+                    EXPECT_EQ("one\nlocal\n", tmoxtest::TempDir::read(mine));
+                }
+            }
+            EXPECT_EQ(!replaced, Has(r.out, "  " + mine + " - [skipped]\n")) << r.out;
+            EXPECT_EQ(!replaced || answer.agrees, Has(Run("lsshelf", {"-pMain", "-nW"}).out, "Main/a.txt"));
+            if (!replaced || answer.agrees) continue;
+            // Placed with -r: shelved again for the next row.
+            ::chmod(a.c_str(), 0644);
+            m_work.write("a.txt", "one\nlocal\n");
+            Touch(a, 1600000000);
+            ASSERT_EQ(0, Run("shelf", {"a.txt", "-nW", "-pMain", "-bMain", "-loriginal"}).exitCode);
+        }
+    }
+    // A folder's current copy that its metadata records, read-only: replaced
+    // without a question (as a working directory's is); its metadata stays.
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    ASSERT_TRUE(IsReadOnly(a));
+    r = Run("unshelf", {"-pMain", "-nW", "-d" + m_work.path()});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("one\nlocal\n", tmoxtest::TempDir::read(a));
+    EXPECT_EQ(meta, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
+}
+
+// unshelf names each file it did not place or did not take from the shelf,
+// with the reason, and fails: a full disk where the files go or where the
+// received contents are written, a connection cut at the unshelving or at
+// the removal, the server refusing either. A file not placed stays in the
+// shelf. Each row: the server's fault, the local one, whether the files
+// are placed and still in the shelf, and what is said of each.
+TEST(UnshelfFaults, EachFileNotUnshelvedOrLeftInTheShelfIsNamedAndFails) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
+    const struct Row {
+        const char* what;
+        std::vector<std::string> serverFaults;
+        const char* localFault;  // OP:ERRNO:N, at the chosen folder (or "/tmp" with a leading "@")
+        bool placed;
+        bool inShelf;
+        const char* said;  // of each file, after its shelved path; FOLDER/NAME stands for the target
+    } rows[] = {
+        {"a full disk where the files go", {}, "place:ENOSPC:0", false, true,
+         " was not unshelved: Could not rename local file: FOLDER/NAME (No space left on device). It stays in the "
+         "shelf.\n"},
+        {"a full disk for the received contents", {}, "@write:ENOSPC:0", false, true,
+         " was not unshelved: its contents could not be written here (No space left on device). It stays in the "
+         "shelf.\n"},
+        {"the connection cut at the unshelving", {"--fault", "drop-type=1790:0"}, nullptr, false, true,
+         " was not unshelved: no answer came for it. It stays in the shelf.\n"},
+        {"the server refusing the unshelving", {"--fault", "member-error-type=1790"}, nullptr, false, true,
+         " was not unshelved: Fault switch: error reply for member type 1790. It stays in the shelf.\n"},
+        {"the connection cut at the removal", {"--fault", "drop-type=1791:0"}, nullptr, true, true,
+         " was unshelved, but no answer came for its removal from the shelf (The connection was closed by the "
+         "Tavrin MOX server at 127.0.0.1:PORT): it may still be there.\n"},
+        {"the server refusing the removal", {"--fault", "member-error-type=1791"}, nullptr, true, true,
+         " was unshelved, but it is still in the shelf: Fault switch: error reply for member type 1791.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir work, folder;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "workdir ann Main Main " + work.path()};
+        args.insert(args.end(), row.serverFaults.begin(), row.serverFaults.end());
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        ProgramResult r = RunAsAnn(server, "get", {"/", "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        ::chmod(work.file("a.txt").c_str(), 0644);
+        work.write("a.txt", "one\nmine\n");
+        Touch(work.file("a.txt"), 1600000000);
+        work.write("new.txt", "new\n");
+        r = RunAsAnn(server, "shelf", {"a.txt", "new.txt", "-nW", "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        std::vector<std::string> words = {"unshelf", "-pMain", "-nW", "-r", "-d" + folder.path(),
+                                          "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
+        std::vector<std::string> env;
+        if (row.localFault) {
+            const bool temp = row.localFault[0] == '@';
+            env.push_back(std::string("TMOX_TEST_LOCAL_FAULT=") + (row.localFault + temp) + ":" +
+                          (temp ? std::string("/tmp") : folder.path()));
+        }
+        r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), words, "", env);
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("", r.out);
+        std::string expected;
+        for (const char* name : {"a.txt", "new.txt"}) {
+            std::string said = row.said;
+            const std::string target = "FOLDER/NAME";
+            if (said.find(target) != std::string::npos) said.replace(said.find(target), target.size(), folder.file(name));
+            const std::string port = "PORT";
+            if (said.find(port) != std::string::npos)
+                said.replace(said.find(port), port.size(), std::to_string(server.port()));
+            expected += std::string("unshelf error: Main/") + name + said;
+        }
+        EXPECT_TRUE(Has(r.err, expected)) << r.err;
+        EXPECT_EQ(row.placed ? "one\nmine\n" : "", tmoxtest::Exists(folder.file("a.txt"))
+                                                     ? tmoxtest::TempDir::read(folder.file("a.txt"))
+                                                     : std::string());
+        EXPECT_EQ(row.placed, tmoxtest::Exists(folder.file("new.txt")));
+        const std::string listed = RunAsAnn(server, "lsshelf", {"-pMain", "-nW"}).out;
+        EXPECT_EQ(row.inShelf, Has(listed, "Main/a.txt")) << listed;
+        EXPECT_EQ(row.inShelf, Has(listed, "Main/new.txt")) << listed;
+        // The working copy is as the user left it.
+        EXPECT_EQ("one\nmine\n", tmoxtest::TempDir::read(work.file("a.txt")));
+    }
+}
+
 // A run whose every file the server refuses shelved nothing it was asked:
 // it names each file with the server's reason (or the status's own text
 // when the server gave none) and fails; the local files stay as they were.
