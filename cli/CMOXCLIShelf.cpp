@@ -366,9 +366,12 @@ bool CMOXCLIShelf::ProcessCommand() {
     // file it was sent did nothing it was asked: it names the files and fails.
     const bool nothingShelved = !m_shelving->ShelfChanged() && !m_refused.empty();
     m_shelving.reset();
-    if (nothingShelved) {
+    // The files the server refused, when others went in, are named too:
+    // the run did not do all it was asked.
+    if (!m_refused.empty()) {
         m_lastCommandStatus = m_refusedStatus;
-        m_message.Append("shelf error: The server refused every file; nothing was shelved:\n");
+        m_message.Append(nothingShelved ? "shelf error: The server refused every file; nothing was shelved:\n"
+                                        : "shelf error: The server refused these files; they were not shelved:\n");
         for (const auto& [path, reason] : m_refused) {
             m_message.Append("  ");
             m_message.Append(ZQShownName(path));
@@ -376,6 +379,15 @@ bool CMOXCLIShelf::ProcessCommand() {
             m_message.Append(reason.GetSafeStringPtr());
             m_message.Append("\n");
         }
+        ok = false;
+    }
+    // Shelved, but the version asked for is not in the local file's place.
+    for (const auto& [path, reason] : m_notPutBack) {
+        m_message.Append("shelf error: ");
+        m_message.Append(ZQShownName(path));
+        m_message.Append(": ");
+        m_message.Append(reason.GetSafeStringPtr());
+        m_message.Append("\n");
         ok = false;
     }
     // A run that took no file did nothing it was asked: it says why.
@@ -653,11 +665,21 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
             m_helpOut.Append(" - [not replaced in the shelf]\n");
             break;
         case CMOXShelvingEvent::kExchangeFailed:
-            // Nothing of this bundle was shelved: say so.
+            // No answer came for the files of this bundle: say so, and name them.
             m_lastCommandStatus = event.status;
             m_message.Append("shelf error: ");
             m_message.Append(event.text);
             m_message.Append("\n");
+            if (!event.unanswered.empty()) {
+                m_message.Append(
+                    "shelf error: No answer came for these files, so whether they are in the shelf is not known; "
+                    "their local files were not changed:\n");
+                for (const CZQString& path : event.unanswered) {
+                    m_message.Append("  ");
+                    m_message.Append(ZQShownName(path));
+                    m_message.Append("\n");
+                }
+            }
             m_exchangeFailed = true;
             break;
         case CMOXShelvingEvent::kShelved: {
@@ -668,7 +690,11 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
             break;
         }
         case CMOXShelvingEvent::kRefused: {
-            // Named only when no file reached the shelf (ProcessCommand).
+            if (event.shelved) {
+                m_notPutBack.emplace_back(event.path, event.text);
+                break;
+            }
+            // Named at the end of the run (ProcessCommand).
             CZQString reason(event.text);
             if (reason.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, reason);
             m_refused.emplace_back(event.path, reason);

@@ -45,8 +45,9 @@ protected:
     bool QueueFile(const struct CMOXShelvingFile& file);
     // Asks about a file the shelf holds already.
     CMOXTransferAnswer AskReplaceConflict(const CZQString& path);
-    // What the shelving run reports: the files left in the shelf and a
-    // failed exchange.
+    // What the shelving run reports: the files left in the shelf, those
+    // refused, those whose version asked for was not put back, and a failed
+    // exchange with the files it left unanswered.
     void Report(const struct CMOXShelvingEvent& event);
 
     CZQStringList m_items;
@@ -80,6 +81,9 @@ protected:
     // The files the server refused, each with its reason, in reply order.
     std::vector<std::pair<CZQString, CZQString>> m_refused;
     uint8_t m_refusedStatus = 0;  // the status of the last refusal
+    // The files shelved whose version asked for could not replace the local
+    // file, each with what was said of it.
+    std::vector<std::pair<CZQString, CZQString>> m_notPutBack;
     uint32_t m_queued = 0;        // the files handed to the run
     // A working folder whose files could not be shelved (named).
     bool m_folderRefused = false;

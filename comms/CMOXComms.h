@@ -1497,10 +1497,12 @@ public:
     // when the reply is flagged as failed (the general error for a flagged
     // one without a status); 0 when no version was asked for or none came
     // back; else the version is
-    // placed through the transfer engine (29 when it cannot be) and left
-    // writable or read-only as makeWritable says.
+    // placed through the transfer engine (29 when it cannot be; errorText,
+    // when given, says why) and left writable or read-only as makeWritable
+    // says.
     static uint8_t HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,
-                                        bool makeWritable, CMOXCachedClientHiddenFile*& cache);
+                                        bool makeWritable, CMOXCachedClientHiddenFile*& cache,
+                                        CZQString* errorText = nullptr);
     uint8_t UnshelveSingleFileToTemp(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp*& reply);
     // progress: the file-transfer target (receiving), cancellable.
     uint8_t UnshelveSingleFile(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp*& reply,

@@ -136,7 +136,8 @@ CMOXResult MOXGetShelves(CMOXTransferChannel& channel, const CMOXShelfQuery& que
 }
 
 uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,
-                                        bool makeWritable, CMOXCachedClientHiddenFile*& cache) {
+                                        bool makeWritable, CMOXCachedClientHiddenFile*& cache,
+                                        CZQString* errorText) {
     // A reply flagged as failed is a failure, with or without a status: the
     // version it carries must not replace the working file.
     if (reply.GetCommandStatus() != kCmdStatusOK || reply.HasRequestFlags(CZQReqBuffer::kFlagFailure))
@@ -153,8 +154,9 @@ uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CM
     file.firstId = reply.m_firstFileId;
     file.secondId = reply.m_secondFileId;
     file.mode = makeWritable ? CMOXReturnedFile::kWritable : CMOXReturnedFile::kReadOnly;
-    CZQString errorText;
-    const uint8_t result = CMOXTransferEngine::PlaceReturnedFile(file, cache, errorText);
+    CZQString placeError;
+    const uint8_t result = CMOXTransferEngine::PlaceReturnedFile(file, cache, placeError);
+    if (result != 0 && errorText) *errorText = placeError;
     // It is the working file now, unless a link was made from its text.
     if (result == 0 && file.fileType != kMOXFileTypeSymlink) reply.ClearLocalFilename();
     return result;

@@ -1,5 +1,7 @@
 #include "comms/CMOXShelving.h"
 
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "comms/CMOXComms.h"
@@ -26,6 +28,23 @@ uint8_t ReplyStatus(const CZQRequestResponse& reply) {
     return reply.HasRequestFlags(CZQReqBuffer::kFlagFailure) ? MOXFailureStatus(status) : status;
 }
 
+// The errno of contents that came with the reply and could not be written
+// here; 0 when none.
+int LocalWriteError(const CZQRequestResponse& reply) {
+    const auto* transfer = dynamic_cast<const CZQRequestFileTransferResponse*>(&reply);
+    return transfer ? transfer->GetLocalWriteError() : 0;
+}
+
+// What a version asked back that could not replace the local file says.
+CZQString NotPutBack(const CMOXRequestShelveFile& request, const std::string& reason) {
+    std::string text = std::string("The file was shelved, but its ") + (request.m_getOriginal ? "original" : "latest") +
+                       " version could not replace the local file, which is as it was";
+    std::string why = reason;
+    while (!why.empty() && (why.back() == '.' || why.back() == ' ')) why.pop_back();
+    if (!why.empty()) text += ": " + why;
+    return CZQString::fromUTF8((text + ".").c_str());
+}
+
 }  // namespace
 
 CMOXShelving::CMOXShelving(CMOXTransferChannel& channel, CMOXShelvingOptions options,
@@ -48,11 +67,13 @@ CZQString CMOXShelving::ShelvedPath(const CMOXRequestShelveFile& request) {
 }
 
 void CMOXShelving::Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveFile* request, uint8_t status,
-                          const CZQString& text) const {
+                          const CZQString& text, bool shelved, std::vector<CZQString> unanswered) const {
     if (!m_context.notify) return;
     CMOXShelvingEvent event;
     event.kind = kind;
     event.request = request;
+    event.shelved = shelved;
+    event.unanswered = std::move(unanswered);
     if (request) {
         event.path = ShelvedPath(*request);
         event.localFile = request->GetLocalFilename();
@@ -118,7 +139,7 @@ uint8_t CMOXShelving::ShelveAlone(std::unique_ptr<CMOXRequestShelveFile> request
     if (!reply) {
         m_status = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
         if (m_status != kCmdStatusCancelled)
-            Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, m_status, errorText);
+            Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, m_status, errorText, false, {ShelvedPath(*request)});
         return m_status;
     }
     HandleReply(*request, reply.get());
@@ -149,34 +170,56 @@ uint8_t CMOXShelving::SendBundle(std::unique_ptr<CMOXRequestBundledRequests> bun
         return m_status;
     }
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    // The shelved paths of the members from the index given on.
+    auto pathsFrom = [&](uint32_t first) {
+        std::vector<CZQString> paths;
+        for (uint32_t k = first; k <= bundle->GetRequestCount(); ++k)
+            if (auto* request = dynamic_cast<CMOXRequestShelveFile*>(bundle->GetRequestAt(k)))
+                paths.push_back(ShelvedPath(*request));
+        return paths;
+    };
     if (!answer || !answer->GetResponseAt(1)) {
         // Nothing came back for the members: none counts as shelved.
         m_status = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : MOXFailureStatus(status);
         if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_status, errorText);
-        Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, m_status, errorText);
+        Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, m_status, errorText, false, pathsFrom(1));
         return m_status;
     }
-    for (uint32_t k = 1; CZQRequestResponse* member = answer->GetResponseAt(k); ++k) {
+    uint32_t k = 1;
+    for (; CZQRequestResponse* member = answer->GetResponseAt(k); ++k) {
         auto* request = dynamic_cast<CMOXRequestShelveFile*>(bundle->GetRequestAt(k));
         if (!request) break;
-        if (!HandleReply(*request, member)) break;
+        if (!HandleReply(*request, member)) return m_status;
     }
+    // A reply that leaves members unanswered: those files are named.
+    if (k <= bundle->GetRequestCount() && !Cancelled())
+        Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, kCmdStatusGeneralError,
+               CZQString("The server's answer left out some of the files sent."), false, pathsFrom(k));
     return m_status;
 }
 
 bool CMOXShelving::HandleReply(CMOXRequestShelveFile& request, CZQRequestResponse* reply) {
     uint8_t result = ReplyStatus(*reply);
-    if (result == kCmdStatusOK) {
+    // The version asked back comes only with a file the server took: when
+    // its contents could not be written here, the file is shelved all the same.
+    const int writeError = LocalWriteError(*reply);
+    if (result == kCmdStatusOK || writeError) {
         // The original or latest version asked for replaces the local file.
-        if (auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(reply))
-            result = CMOXComms::HandleShelveFileResp(request, *shelved, m_options.makeWritable, m_cache);
+        std::string notPlaced;
+        if (writeError) {
+            notPlaced = std::string("it could not be written here (") + std::strerror(writeError) + ")";
+        } else if (auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(reply)) {
+            CZQString why;
+            result = CMOXComms::HandleShelveFileResp(request, *shelved, m_options.makeWritable, m_cache, &why);
+            notPlaced = why.GetSafeStringPtr();
+        }
         // The server took the file even when placing the returned version
         // failed: the shelf changed either way.
         m_shelfChanged = true;
         if (result == kCmdStatusOK) {
             Notify(CMOXShelvingEvent::kShelved, &request, result, CZQString());
         } else {
-            Notify(CMOXShelvingEvent::kRefused, &request, result, CZQString());
+            Notify(CMOXShelvingEvent::kRefused, &request, result, NotPutBack(request, notPlaced), true);
         }
     } else if (Cancelled()) {
         m_shelfChanged = true;

@@ -9,9 +9,12 @@
 //        requests or its files exceed kBundleMaxBytes together
 //   ShelveAlone(request): a run of one file sends its request by itself
 //   per reply, in member order: 0 shelved (a returned original or latest
-//     version placed, see CMOXComms::HandleShelveFileResp); 57 without the
+//     version placed, see CMOXComms::HandleShelveFileResp; one that cannot
+//     be placed, or written here, is reported as refused with shelved set:
+//     the shelf holds the file, the local file is as it was); 57 without the
 //     replace flag asks to replace (a copy with the flag waits in the replace
-//     bundle); any other status is reported as refused
+//     bundle); any other status is reported as refused; the files a bundle's
+//     reply leaves unanswered are named with kExchangeFailed
 //   Flush: the open bundle out; Finish: the replace bundle out.
 //
 // It never prints and never reads the console; it reports through the
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
@@ -58,9 +62,11 @@ struct CMOXShelvingFile {
 struct CMOXShelvingEvent {
     enum Kind {
         kShelved,         // a reply of status 0
-        kRefused,         // a reply of another status (status, text)
+        kRefused,         // a reply of another status (status, text), or a version asked for
+                          // that could not be put in place (shelved set; text says why)
         kNotReplaced,     // a file already in the shelf was left there
-        kExchangeFailed,  // a send that brought no reply (status, text)
+        kExchangeFailed,  // a send that brought no reply, or a reply that left files unanswered
+                          // (status, text, unanswered)
     };
     Kind kind = kShelved;
     CZQString path;                                  // the shelved path: repository, relative path, file name
@@ -68,6 +74,12 @@ struct CMOXShelvingEvent {
     CZQString localFile;                             // the local file it was read from
     uint8_t status = 0;
     CZQString text;
+    // kRefused: the server took the file; only the version asked back could
+    // not replace the local file, which is as it was.
+    bool shelved = false;
+    // kExchangeFailed: the shelved paths of the files sent that no answer
+    // came for (in the shelf or not: not known; their local files as they were).
+    std::vector<CZQString> unanswered;
 };
 
 struct CMOXShelvingContext {
@@ -118,7 +130,8 @@ private:
     uint8_t AskToReplace(const CMOXRequestShelveFile& request);
     bool Cancelled() const { return m_context.cancelled && m_context.cancelled(); }
     void Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveFile* request, uint8_t status,
-                const CZQString& text) const;
+                const CZQString& text, bool shelved = false,
+                std::vector<CZQString> unanswered = std::vector<CZQString>()) const;
 
     CMOXTransferChannel& m_channel;
     CMOXShelvingOptions m_options;

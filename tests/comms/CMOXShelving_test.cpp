@@ -224,6 +224,61 @@ TEST_F(ShelvingTest, CancelStopsTheExaminationOfReplies) {
     EXPECT_TRUE(run.ShelfChanged());
 }
 
+// A version asked back that cannot be written here (the disk is full) does
+// not undo the shelving: the file is reported as refused with shelved set
+// and the reason, the shelf changed, and the local file is as it was; the
+// other file of the bundle is shelved.
+TEST_F(ShelvingTest, AVersionThatCannotBeWrittenHereLeavesTheFileShelved) {
+    const std::string path = m_dir.file("a.txt");
+    auto request = File("a.txt", 0, "my edit\n");
+    request->m_versionText = "1";
+    CMOXShelvingOptions options = m_options;
+    options.getOriginal = true;
+    CMOXCommsChannel channel(m_comms);
+    CMOXShelving run(channel, options, m_context);
+    run.Queue(std::move(request));
+    run.Queue(File("b.txt", 0, "bee\n"));
+    {
+        const tmoxtest::FileSizeLimit full(1);
+        run.Flush();
+    }
+    EXPECT_TRUE(run.ShelfChanged());
+    ASSERT_EQ(1u, Count(CMOXShelvingEvent::kRefused));
+    EXPECT_EQ(1u, Count(CMOXShelvingEvent::kShelved));
+    for (const CMOXShelvingEvent& event : m_events) {
+        if (event.kind != CMOXShelvingEvent::kRefused) continue;
+        EXPECT_EQ("Main/a.txt", Text(event.path));
+        EXPECT_TRUE(event.shelved);
+        EXPECT_EQ("The file was shelved, but its original version could not replace the local file, which is as "
+                  "it was: it could not be written here (File too large).",
+                  Text(event.text));
+    }
+    EXPECT_EQ("my edit\n", Shelved("a.txt"));
+    EXPECT_EQ("bee\n", Shelved("b.txt"));
+    EXPECT_EQ("my edit\n", tmoxtest::TempDir::read(path));
+}
+
+// A bundle's reply that leaves its last member unanswered: the files
+// answered are handled, and the one left out is named.
+class ShelvingShortReplyTest : public ShelvingTest {
+protected:
+    ShelvingShortReplyTest() { m_faults = {"--fault", "short-bundle"}; }
+};
+
+TEST_F(ShelvingShortReplyTest, TheFilesAReplyLeavesOutAreNamed) {
+    CMOXCommsChannel channel(m_comms);
+    CMOXShelving run(channel, m_options, m_context);
+    for (const char* name : {"s1.txt", "s2.txt", "s3.txt"}) run.Queue(File(name, 2));
+    run.Flush();
+    EXPECT_EQ(2u, Count(CMOXShelvingEvent::kShelved));
+    ASSERT_EQ(1u, Count(CMOXShelvingEvent::kExchangeFailed));
+    const CMOXShelvingEvent& event = m_events.back();
+    EXPECT_EQ(CMOXShelvingEvent::kExchangeFailed, event.kind);
+    ASSERT_EQ(1u, event.unanswered.size());
+    EXPECT_EQ("Main/s3.txt", Text(event.unanswered[0]));
+    EXPECT_EQ("The server's answer left out some of the files sent.", Text(event.text));
+}
+
 // Every shelve member's reply is flagged as failed without a status of its
 // own: the server's usual reply (with the shelved file's original or latest
 // version), or a bare error reply without a text.

@@ -1078,6 +1078,88 @@ TEST(UnshelfFaults, EachFileNotUnshelvedOrLeftInTheShelfIsNamedAndFails) {
     }
 }
 
+// shelf names what it did not do and fails: a version asked back (original
+// or latest) that a full disk keeps from the local file's place, or from
+// being written here at all, leaves the file shelved and the local file as
+// the user left it; a connection cut at the shelving names the files no
+// answer came for; a file the server refuses among others is named. Each
+// row: the server's fault, the local one, the option, whether a.txt is in
+// the shelf and what a.txt holds afterwards, and what is said.
+TEST(ShelfFaults, EachFileNotShelvedOrNotPutBackIsNamedAndFails) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
+    const struct Row {
+        const char* what;
+        std::vector<std::string> serverFaults;
+        const char* localFault;  // OP:ERRNO:N, at the working folder (or "/tmp" with a leading "@")
+        const char* option;
+        bool inShelf;     // a.txt, and new.txt unless refused
+        const char* local;  // a.txt afterwards
+        std::string said;   // WORK stands for the working folder
+    } rows[] = {
+        {"a full disk where the original goes", {}, "place:ENOSPC:0", "-loriginal", true, "one\nmine\n",
+         "shelf error: Main/a.txt: The file was shelved, but its original version could not replace the local "
+         "file, which is as it was: Could not rename local file: WORK/a.txt (No space left on device).\n"},
+        {"a full disk where the latest version goes", {}, "place:ENOSPC:0", "-llatest", true, "one\nmine\n",
+         "shelf error: Main/a.txt: The file was shelved, but its latest version could not replace the local "
+         "file, which is as it was: Could not rename local file: WORK/a.txt (No space left on device).\n"},
+        {"a full disk for the returned original", {}, "@write:ENOSPC:0", "-loriginal", true, "one\nmine\n",
+         "shelf error: Main/a.txt: The file was shelved, but its original version could not replace the local "
+         "file, which is as it was: it could not be written here (No space left on device).\n"},
+        {"the connection cut at the shelving", {"--fault", "drop-type=1789:0"}, nullptr, "-loriginal", false,
+         "one\nmine\n",
+         "shelf error: No answer came for these files, so whether they are in the shelf is not known; their local "
+         "files were not changed:\n  Main/a.txt\n  Main/new.txt\n"},
+        {"the server refusing one of two", {"--fault", "member-error-at=1789:2"}, nullptr, "-loriginal", true,
+         "one\n",
+         "shelf error: The server refused these files; they were not shelved:\n  Main/new.txt - Fault switch: "
+         "error reply for member type 1789.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "workdir ann Main Main " + work.path()};
+        args.insert(args.end(), row.serverFaults.begin(), row.serverFaults.end());
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        ProgramResult r = RunAsAnn(server, "get", {"/", "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        const std::string a = work.file("a.txt");
+        ::chmod(a.c_str(), 0644);
+        work.write("a.txt", "one\nmine\n");
+        Touch(a, 1600000000);
+        work.write("new.txt", "new\n");
+        const std::string meta = tmoxtest::TempDir::read(work.file(".MyMOXServerInfo"));
+        std::vector<std::string> env;
+        if (row.localFault) {
+            const bool temp = row.localFault[0] == '@';
+            env.push_back(std::string("TMOX_TEST_LOCAL_FAULT=") + (row.localFault + temp) + ":" +
+                          (temp ? std::string("/tmp") : work.path()));
+        }
+        r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                 {"shelf", "a.txt", "new.txt", "-nW", "-pMain", "-bMain", row.option,
+                                  "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"},
+                                 "", env);
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("", r.out);
+        std::string said = row.said;
+        if (said.find("WORK") != std::string::npos) said.replace(said.find("WORK"), 4, work.path());
+        EXPECT_TRUE(Has(r.err, said)) << r.err;
+        EXPECT_EQ(row.local, tmoxtest::TempDir::read(a));
+        // Left as it was, the local file keeps its mode and its line.
+        if (std::string(row.local) != "one\n") {
+            EXPECT_FALSE(IsReadOnly(a));
+            EXPECT_EQ(meta, tmoxtest::TempDir::read(work.file(".MyMOXServerInfo")));
+        }
+        EXPECT_EQ("new\n", tmoxtest::TempDir::read(work.file("new.txt")));
+        const std::string listed = RunAsAnn(server, "lsshelf", {"-pMain", "-nW"}).out;
+        EXPECT_EQ(row.inShelf, Has(listed, "Main/a.txt")) << listed;
+        EXPECT_EQ(row.inShelf && row.serverFaults.empty(), Has(listed, "Main/new.txt")) << listed;
+    }
+}
+
 // A run whose every file the server refuses shelved nothing it was asked:
 // it names each file with the server's reason (or the status's own text
 // when the server gave none) and fails; the local files stay as they were.
