@@ -142,12 +142,17 @@ bool CMOXCLICheckout::ProcessCommand() {
         Report(event);
     };
     // Without prompts a writable or modified copy is replaced unless -wskip.
-    context.ask = [this](CMOXTransferAsk question, const CZQString& path) {
+    // The copies kept because the input ended before an answer came.
+    std::vector<CZQString> keptUnanswered;
+    context.ask = [this, &keptUnanswered](CMOXTransferAsk question, const CZQString& path) {
         if (m_skipPrompts) return true;
         FlushOutput();
-        return question == CMOXTransferAsk::kReplaceModified
-                   ? CMOXCLIParseUtils::IsModifiedFileToBeReplaced(path, kWritableFilePrompt)
-                   : CMOXCLIParseUtils::IsWritableFileToBeReplaced(path, kWritableFilePrompt);
+        const bool replace = question == CMOXTransferAsk::kReplaceModified
+                                 ? CMOXCLIParseUtils::IsModifiedFileToBeReplaced(path, kWritableFilePrompt)
+                                 : CMOXCLIParseUtils::IsWritableFileToBeReplaced(path, kWritableFilePrompt);
+        if (!replace && CMOXCLIParseUtils::AnswerMissing())
+            keptUnanswered.push_back(path);
+        return replace;
     };
     CMOXCLITransferChannel channel;
     CMOXTransferEngine engine(channel, context);
@@ -156,6 +161,18 @@ bool CMOXCLICheckout::ProcessCommand() {
     const bool ok = engine.Checkout(items, options);
     if (engine.ItemNotFound()) m_itemNotFound = true;
     FlushOutput();
+    // The run fails for the questions left unanswered, and says what it did:
+    // the files are checked out, their local copies kept as they were.
+    if (!keptUnanswered.empty()) {
+        m_message.Append("check out error: No answer came to the question whether to replace these local copies: "
+                         "the files are checked out, and the local copies keep their contents:\n");
+        for (const CZQString& path : keptUnanswered) {
+            m_message.Append("  ");
+            m_message.Append(ZQShownName(path));
+            m_message.Append("\n");
+        }
+        return false;
+    }
     return ok && !changelistFailed;
 }
 

@@ -540,7 +540,9 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
     };
     if (contents && !replace) {
         // Checked out, but the user's copy stays as it is; it is recorded with
-        // the server's time, so that it shows as modified later.
+        // the server's time, so that it shows as modified later. Checked out,
+        // it is writable like every checked-out file (its contents untouched).
+        MakeWritable(localPath);
         FileLine(CMOXTransferEvent::kKept, localPath, CZQString());
         return record(reply.m_modified);
     }

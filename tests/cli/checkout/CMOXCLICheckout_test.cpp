@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 
 namespace {
 
+using tmoxtest::Has;
 using tmoxtest::IsReadOnly;
 
 ino_t Inode(const std::string& path) {
@@ -497,13 +499,61 @@ TEST_F(CheckoutLocalStateTest, LocalCopyStateDecidesWhetherTheServerVersionRepla
             EXPECT_EQ(asked && ended ? 1 : 0, r.exitCode) << r.err << r.out;
             const bool kept = state.edited && !answer.agrees;
             EXPECT_EQ(kept ? "mine\n" : "one\ntwo\n", tmoxtest::TempDir::read(a));
-            // A placed copy is writable; a kept one is left as it was.
-            EXPECT_EQ(kept && !state.writable, IsReadOnly(a));
+            // Checked out, the copy is writable, placed or kept (its contents
+            // as they were).
+            EXPECT_FALSE(IsReadOnly(a));
+            // A run failed by the end of input says the file is checked out
+            // all the same, its copy kept.
+            // (On the terminal the two streams come as one, with CR LF line ends.)
+            std::string said = r.out + r.err;
+            said.erase(std::remove(said.begin(), said.end(), '\r'), said.end());
+            EXPECT_EQ(asked && ended,
+                      Has(said, "check out error: No answer came to the question whether to replace these local "
+                                 "copies: the files are checked out, and the local copies keep their contents:\n  " +
+                                     a + "\n"))
+                << r.out << r.err;
             if (answer.terminal) {
                 EXPECT_EQ(asked, r.out.find(question) != std::string::npos) << r.out;
             }
         }
     }
+}
+
+// After an unshelve the working copy holds the shelved edit, read-only and
+// recorded against its base version; a check-out whose question about it
+// the end of input leaves unanswered checks the file out, keeps the edit,
+// makes the copy writable and says so, failing for the question alone.
+TEST_F(CheckoutLocalStateTest, AfterAnUnshelveTheUnansweredCheckOutKeepsTheEditWritable) {
+    Start();
+    const std::string a = Work("a.txt");
+    ASSERT_EQ(0, Run("get", "ann", {"a.txt", "-pMain", "-bMain"}).exitCode);
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "shelved edit\n");
+    struct utimbuf times = {1500000000, 1500000000};
+    ::utime(a.c_str(), &times);
+    auto r = Run("shelf", "ann", {"a.txt", "-nS", "-pMain", "-bMain", "-loriginal"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = Run("unshelf", "ann", {"-pMain", "-nS"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    ASSERT_EQ("shelved edit\n", tmoxtest::TempDir::read(a));
+    ASSERT_TRUE(IsReadOnly(a));
+    r = Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, a + " is modified, replace it? (y/n): ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "  " + a + " - [local copy kept]\n")) << r.out;
+    EXPECT_TRUE(Has(r.err, "No answer: the input has ended.\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "check out error: No answer came to the question whether to replace these local "
+                           "copies: the files are checked out, and the local copies keep their contents:\n  " +
+                               a + "\n"))
+        << r.err;
+    EXPECT_EQ("shelved edit\n", tmoxtest::TempDir::read(a));
+    EXPECT_FALSE(IsReadOnly(a));
+    // The server holds the check-out; the copy shows as modified.
+    r = Run("ls", "ann", {"a.txt", "-pMain", "-bMain"});
+    EXPECT_TRUE(Has(r.out, "checked out by ann")) << r.out;
+    EXPECT_TRUE(Has(r.out, "modified")) << r.out;
+    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+    EXPECT_EQ(1, r.exitCode) << r.err;
 }
 
 TEST_F(UndoTest, PutsBackTheChosenVersion) {
