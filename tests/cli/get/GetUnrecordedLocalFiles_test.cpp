@@ -110,8 +110,9 @@ protected:
         }
         Start(true);
     }
-    // The user's file is as they left it.
-    void ExpectKept(const UserFile& f) {
+    // The user's file is as they left it (a check-out's copy kept writable,
+    // as the checked-out file it is now).
+    void ExpectKept(const UserFile& f, bool checkedOut = false) {
         const std::string path = m_work.file(f.name);
         struct stat st;
         ASSERT_EQ(0, ::lstat(path.c_str(), &st)) << f.name << " is gone";
@@ -120,7 +121,7 @@ protected:
             EXPECT_EQ("../bin/prog", LinkTarget(path));
         } else {
             EXPECT_EQ("mine\n", tmoxtest::TempDir::read(path));
-            EXPECT_EQ(f.mode, st.st_mode & 07777);
+            EXPECT_EQ(checkedOut ? (f.mode | 0200) : f.mode, st.st_mode & 07777);
         }
     }
     tmoxtest::TempHome m_home;
@@ -198,7 +199,7 @@ TEST_F(GetUnrecordedLocalFilesTest, ACheckOutAsksAboutTheUsersReadOnlyFile) {
         if (answer.replaces) {
             EXPECT_EQ("theirs\n", tmoxtest::TempDir::read(path));
         } else {
-            ExpectKept(f);
+            ExpectKept(f, true);
         }
     }
 }

@@ -172,8 +172,9 @@ TEST_F(FirstSession, EndOfInputAtAReplaceQuestionKeepsTheFileAndFails) {
                 EXPECT_FALSE(Has(r.out + r.err, "incorrect input")) << r.out << r.err;
                 EXPECT_FALSE(Has(r.out + r.err, "Too many failures")) << r.out << r.err;
                 EXPECT_EQ(answer.replaced ? "a two\n" : before, File("a.txt"));
+                // A copy kept at a check-out is the checked-out file: writable.
                 if (!answer.replaced) {
-                    EXPECT_EQ(copy.writable ? 0644u : 0444u, Mode(path));
+                    EXPECT_EQ(copy.writable || std::string(command) == "checkout" ? 0644u : 0444u, Mode(path));
                 }
             }
         }
@@ -196,7 +197,13 @@ TEST_F(FirstSession, EndOfInputIsSaidOnceForAllQuestions) {
         const tmoxtest::ProgramResult r = Run(args, "");
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ(1u, Count(r.out, "replace it? (y/n): \n")) << r.out;
-        EXPECT_EQ("No answer: the input has ended.\n", r.err);
+        // A check-out says that the files are checked out all the same.
+        const std::string checkedOut =
+            args[0] == "checkout" ? "check out error: No answer came to the question whether to replace these "
+                                    "local copies: the files are checked out, and the local copies keep their "
+                                    "contents:\n  " + m_work + "/a.txt\n  " + m_work + "/b.txt\n\n"
+                                  : "";
+        EXPECT_EQ("No answer: the input has ended.\n" + checkedOut, r.err);
         EXPECT_EQ("mine a.txt\n", File("a.txt"));
         EXPECT_EQ("mine b.txt\n", File("b.txt"));
     }
