@@ -194,12 +194,42 @@ struct Line {
 // The longest start a line may carry.
 constexpr size_t kMaxStart = 40;
 
+// Whether the n bytes at text begin one of a journal's lines, cut short
+// (its number at least, and nothing a line could not hold so far).
+bool IsCutLine(const char* text, size_t n) {
+    size_t at = 0;
+    while (at < n && at < 19 && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == 0 || text[0] == '0') return false;
+    if (at == n) return true;
+    if (text[at] == ':') {
+        const size_t from = ++at;
+        while (at < n && at - from <= kMaxStart &&
+               ((text[at] >= '0' && text[at] <= '9') || (text[at] >= 'a' && text[at] <= 'f') || text[at] == '-'))
+            ++at;
+        if (at - from > kMaxStart) return false;
+        if (at == n) return true;
+        if (at == from) return false;
+    }
+    if (text[at] != ' ') return false;
+    if (++at == n) return true;
+    const bool intent = text[at] == '=' || text[at] == '<' || text[at] == '>';
+    if (!intent && text[at] != '.' && text[at] != 'Z') return false;
+    for (size_t i = at; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || (!intent && c == '/')) return false;
+    }
+    return true;
+}
+
 // The whole lines of a journal; false when one of them is none of its
 // forms (then it is not a journal). A last line without its line end is one
 // a kill cut short: it names nothing. NUL bytes where a line begins are what
 // a crash or a power cut leaves of lines that never reached the disk (the
 // file grew, its bytes were not written): nothing either, to the end of the
 // file or to a line end, and a line written after them is read as itself.
+// So is a line that begins as one of the journal's and runs on in NUL bytes
+// to its line end (its end was in a block never written, the block after it
+// was): it names nothing.
 bool Parse(const std::string& bytes, std::vector<Line>* lines) {
     size_t at = 0;
     while (at < bytes.size()) {
@@ -215,6 +245,13 @@ bool Parse(const std::string& bytes, std::vector<Line>* lines) {
         const char* text = bytes.data() + at;
         const size_t n = end - at;
         at = end + 1;
+        if (const void* nul = std::memchr(text, '\0', n)) {
+            const size_t cut = static_cast<size_t>(static_cast<const char*>(nul) - text);
+            size_t run = cut;
+            while (run < n && text[run] == '\0') ++run;
+            if (run == n && IsCutLine(text, cut)) continue;
+            return false;
+        }
         size_t digits = 0;
         while (digits < n && digits < 19 && text[digits] >= '0' && text[digits] <= '9') ++digits;
         if (digits == 0 || text[0] == '0' || digits + 1 >= n) return false;

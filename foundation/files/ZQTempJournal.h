@@ -22,10 +22,11 @@
 // next one. A journal is this system's only when it is a file of the user's
 // that no one else may read (it is made 0600) and every whole line is one of
 // these forms (a last line without its line end is one a kill cut short,
-// and NUL bytes where a line begins are what a crash left of lines never
-// written: both name nothing, and a line written next starts on a line of
-// its own); any other file of its name is never written, rewritten nor
-// removed, and is named once in a warning.
+// and NUL bytes where a line begins, or running on from a line's beginning
+// to its line end, are what a crash left of bytes never written: they name
+// nothing, and a line written next starts on a line of its own); any other
+// file of its name is never written, rewritten nor removed, and is named
+// once in a warning.
 #pragma once
 
 #include <sys/types.h>

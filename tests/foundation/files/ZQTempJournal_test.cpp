@@ -159,6 +159,14 @@ TEST(TempJournal, AFileOfTheJournalsNameThatIsNotOneIsLeftAloneAndNamed) {
         {"a process 0", kText, "0 .a.ZQtKilled000001\n", 0600, false},
         {"an empty intent", kText, g + "=\n", 0600, false},
         {"NUL bytes inside a line", kText, g + ".a.ZQtKilled000001\n" + g + std::string(2, '\0') + ".b.ZQtKilled000002\n", 0600, false},
+        // NUL bytes to a line end after what begins no line of a journal.
+        {"the user's notes, then NUL bytes and a line end", kText, "my notes" + std::string(300, '\0') + "\n", 0600, false},
+        {"a process 0, then NUL bytes and a line end", kText, "0 .a.ZQt" + std::string(300, '\0') + "\n", 0600, false},
+        {"a name with a slash, then NUL bytes and a line end", kText, g + ".a/" + std::string(300, '\0') + "\n", 0600, false},
+        {"a name of no temporary's form, then NUL bytes and a line end", kText, g + "mine" + std::string(300, '\0') + "\n", 0600, false},
+        {"a control character, then NUL bytes and a line end", kText, g + "=a\x01" + std::string(300, '\0') + "\n", 0600, false},
+        {"a start that cannot be a process's, then NUL bytes and a line end", kText, std::to_string(gone) + ":1X" + std::string(300, '\0') + "\n", 0600, false},
+        {"two spaces, then NUL bytes and a line end", kText, g + " " + std::string(300, '\0') + "\n", 0600, false},
         {"a link to a journal", kLink, "", 0, false},
         {"a folder", kFolder, "", 0, false},
         {"one byte past the size limit", kText, journalOf(4097), 0600, false},
@@ -473,7 +481,9 @@ TEST(TempJournal, ALinesTagHoldsWhenItsProcessStarted) {
 TEST(TempJournal, ALastLineWithoutItsEndNamesNothingAndTheNextStartsOnItsOwn) {
     std::vector<std::string> warnings;
     ZQTempJournal::SetWarningSink([&](const std::string& text) { warnings.push_back(text); });
-    const std::string g = std::to_string(tmoxtest::GonePid()) + " ";
+    const std::string number = std::to_string(tmoxtest::GonePid());
+    const std::string g = number + ":1-0 ";
+    const std::string nuls(3000, '\0');
     const struct Row {
         const char* what;
         std::string tail;
@@ -485,6 +495,14 @@ TEST(TempJournal, ALastLineWithoutItsEndNamesNothingAndTheNextStartsOnItsOwn) {
         {"a line cut short by NUL bytes", g + ".b.txt.ZQt" + std::string(5000, '\0'), false},
         {"NUL bytes and a line end", std::string(700, '\0') + "\n", false},
         {"NUL bytes, then a line", std::string(4096, '\0') + g + ".c.txt.ZQtKilled000002\n", true},
+        // A block of the end never written while the one after it was.
+        {"a line cut short, NUL bytes and a line end", g + ".b.txt.ZQtCut" + nuls + "\n", false},
+        {"one NUL byte and a line end after a cut line", g + ".b.txt.ZQtCut" + std::string(1, '\0') + "\n", false},
+        {"an intent cut short, NUL bytes and a line end", g + "=b.txt;12" + nuls + "\n", false},
+        {"a line cut in its process's start, NUL bytes and a line end", number + ":1-" + nuls + "\n", false},
+        {"a line cut after its process's number, NUL bytes and a line end", number + nuls + "\n", false},
+        {"a line cut after its first digit, NUL bytes and a line end", number.substr(0, 1) + nuls + "\n", false},
+        {"a line cut short, NUL bytes, a line end, then a line", g + "=b.txt;1" + nuls + "\n" + g + ".c.txt.ZQtKilled000002\n", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
