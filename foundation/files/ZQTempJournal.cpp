@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -193,6 +194,11 @@ struct Line {
 
 // The longest start a line may carry.
 constexpr size_t kMaxStart = 40;
+// The start a line without one is rewritten with once its run is known to
+// be gone (no process's start is only a "-"): it was judged by the number's
+// process having started after the journal was written, which a rewrite's
+// new time would no longer tell.
+const char* const kGoneStart = "-";
 
 // Whether the n bytes at text begin one of a journal's lines, cut short
 // (its number at least, and nothing a line could not hold so far).
@@ -621,20 +627,33 @@ bool WriteAll(int fd, const std::string& bytes) {
 // Rewrites the locked journal with the lines keep says to keep; an empty
 // journal is removed (true then; looked up through folderFd unless -1),
 // unless carry, when given, keeps it for the next folder (true as well).
+// gone, when given, says of a kept line without a start whether its run is
+// gone: it is written with kGoneStart then.
 bool Rewrite(int fd, const std::string& folder, int folderFd, const std::vector<Line>& lines,
-             const std::function<bool(const Line&)>& keep, const std::function<bool()>& carry = {}) {
-    std::string out;
+             const std::function<bool(const Line&)>& keep, const std::function<bool()>& carry = {},
+             const std::function<bool(const Line&)>& gone = {}) {
+    // Also as it was, without the starts given to gone lines: written
+    // instead where the disk has no room for those few bytes more.
+    std::string out, plain;
+    bool pinned = false;
+    const auto append = [](std::string& to, const Line& line, const char* start) {
+        to += std::to_string(line.pid);
+        if (*start) {
+            to += ':';
+            to += start;
+        }
+        to += ' ';
+        if (line.kind) to += line.kind;
+        to += line.name;
+        to += '\n';
+    };
     for (const Line& line : lines) {
         if (!keep(line)) continue;
-        out += std::to_string(line.pid);
-        if (!line.start.empty()) {
-            out += ':';
-            out += line.start;
-        }
-        out += ' ';
-        if (line.kind) out += line.kind;
-        out += line.name;
-        out += '\n';
+        const bool pin = line.start.empty() && gone && gone(line);
+        if (pin && !pinned) plain = out;
+        pinned = pinned || pin;
+        append(out, line, pin ? kGoneStart : line.start.c_str());
+        if (pinned) append(plain, line, line.start.c_str());
     }
     if (out.empty()) {
         if (carry && carry()) return true;
@@ -642,7 +661,7 @@ bool Rewrite(int fd, const std::string& folder, int folderFd, const std::vector<
         else ::unlink(Join(folder, kJournalName).c_str());
         return true;
     }
-    if (::ftruncate(fd, 0) == 0) WriteAll(fd, out);
+    if (::ftruncate(fd, 0) == 0 && !WriteAll(fd, out) && pinned && ::ftruncate(fd, 0) == 0) WriteAll(fd, plain);
     return false;
 }
 
@@ -974,6 +993,7 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr, 
         bool carried = false;
         if (oursAlone || Parse(bytes, &lines)) {
             bool oursKept = false;
+            std::unique_ptr<Seen> seen;
             const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
                 if (!IsOwn(line)) return true;
                 bool keep;
@@ -987,7 +1007,13 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr, 
                 }
                 oursKept = oursKept || keep;
                 return keep;
-            }, [&] { return carried = TryCarry(fd, folder, folderFd); });
+            }, [&] { return carried = TryCarry(fd, folder, folderFd); }, [&](const Line& line) {
+                // Judged as the journal was before this rewrite gives it a
+                // new time (its time read once, when there is such a line).
+                if (IsOwn(line)) return false;
+                if (!seen) seen.reset(new Seen(fd));
+                return !IsRunning(line, *seen);
+            });
             // None of its lines left there, the journal is no longer this
             // run's to hold.
             if (gone || !oursKept) ReleaseLive(status.st_dev, status.st_ino);
@@ -1076,6 +1102,36 @@ bool CutUnendedTail(int fd, off_t size, bool& cut) {
     return !cut || ::ftruncate(fd, 0) == 0;
 }
 
+// Whether a line of bytes begins with a number alone (no start).
+bool HasNumberAlone(const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        size_t i = at;
+        while (i < bytes.size() && bytes[i] == '\0') ++i;
+        const size_t from = i;
+        while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+        if (i > from && i < bytes.size() && bytes[i] == ' ') return true;
+        const size_t end = bytes.find('\n', i);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return false;
+}
+
+// Gives the lines of the number alone whose runs are gone, in the journal
+// fd (locked; bytes as read), a start no process has, before a write gives
+// the journal a new time that would no longer tell them gone. status
+// receives the journal's afterwards.
+void PinGoneLines(int fd, const std::string& folder, int folderFd, const std::string& bytes, struct stat& status) {
+    if (!HasNumberAlone(bytes)) return;
+    std::vector<Line> lines;
+    if (!Parse(bytes, &lines)) return;
+    const Seen seen(fd);
+    const auto gone = [&](const Line& line) { return line.start.empty() && !IsOwn(line) && !IsRunning(line, seen); };
+    if (std::none_of(lines.begin(), lines.end(), gone)) return;
+    Rewrite(fd, folder, folderFd, lines, [](const Line&) { return true; }, {}, gone);
+    ::fstat(fd, &status);
+}
+
 // Appends text (whole lines of this process's) to folder's journal, with
 // the lines of the spares asked for there, in one write; false (errno set)
 // when it could not be written. spareNames receives the spares' paths.
@@ -1102,8 +1158,11 @@ bool AppendWithSpares(const std::string& folder, std::string text, std::vector<s
         Registry::Scope* scope = ScopeOf(folder);
         struct stat status;
         bool gone = false;
-        const int fd = LockJournal(folder, true, scope ? scope->folderFd : -1, scope, &status);
+        std::string seen;
+        bool read = false;
+        const int fd = LockJournal(folder, true, scope ? scope->folderFd : -1, scope, &status, &seen, &read);
         if (fd < 0) return false;
+        if (read) PinGoneLines(fd, folder, scope ? scope->folderFd : -1, seen, status);
         // This process's whole lines alone end where it wrote them.
         const bool ours = scope && scope->journalFd == fd && scope->onlyOurs &&
                           static_cast<size_t>(status.st_size) == scope->ours;
@@ -1624,7 +1683,7 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
             (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && ::unlinkat(dir, line.name.c_str(), 0) == 0)
             ++removed;
         return false;
-    });
+    }, {}, [&](const Line& line) { return !IsLiveLine(line, folder, seen); });
     if (dir >= 0 && dir != folderFd) ::close(dir);
     if (!gone && scope) scope->onlyOurs = false;
     if (gone) ReleaseLive(seen.dev, seen.ino);

@@ -11,7 +11,8 @@
 // numbers it has (a run in a container); a line whose run holds none is
 // judged by its process's number and start, and one of the number alone is
 // no longer that process's once the number's process started after the
-// journal was last written.
+// journal was last written (a rewrite then gives it a start no process has,
+// so that the rewrite's own time does not bring it back).
 //
 // While the process makes no temporaries in a folder its lines are dropped,
 // and an empty journal is removed. Contents that can arrive without a name

@@ -355,24 +355,28 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
     // When the journal was last written: now, or long before any process
     // here started (the clock's second plays no part), or long after.
     enum Written { kNow, kLongBefore, kLongAfter };
+    // pinned: a line of the number alone that this process's write into
+    // the journal finds to be a gone run's, given a start no process has
+    // (":-") so that the write's new time does not bring it back.
     const struct Row {
         const char* what;
         std::string tag;
         Written written;
         bool live;
+        bool pinned;
     } rows[] = {
-        {"a running process as it started", parentTag, kNow, true},
-        {"a running process as it started, the journal written long before", parentTag, kLongBefore, true},
-        {"a running process's number, started at another time", number + ":" + later, kNow, false},
-        {"a running process's number, started at another boot", number + ":" + parentStart.substr(0, parentStart.find('-')) + "-00000000", kNow, false},
-        {"a running process's number alone", number, kNow, true},
-        {"a running process's number alone, the journal written long after", number, kLongAfter, true},
-        {"a running process's number alone, the journal written before it started", number, kLongBefore, false},
-        {"this process's number, started at another time", own + ":" + oneTickLater(ownTag), kNow, false},
-        {"this process's number alone", own, kNow, false},
-        {"a number no process has", std::to_string(tmoxtest::GonePid()) + ":" + parentStart, kNow, false},
-        {"a killed process not yet waited for", zombieTag, kNow, false},
-        {"a killed process not yet waited for, its number alone", std::to_string(zombie), kNow, false},
+        {"a running process as it started", parentTag, kNow, true, false},
+        {"a running process as it started, the journal written long before", parentTag, kLongBefore, true, false},
+        {"a running process's number, started at another time", number + ":" + later, kNow, false, false},
+        {"a running process's number, started at another boot", number + ":" + parentStart.substr(0, parentStart.find('-')) + "-00000000", kNow, false, false},
+        {"a running process's number alone", number, kNow, true, false},
+        {"a running process's number alone, the journal written long after", number, kLongAfter, true, false},
+        {"a running process's number alone, the journal written before it started", number, kLongBefore, false, false},
+        {"this process's number, started at another time", own + ":" + oneTickLater(ownTag), kNow, false, false},
+        {"this process's number alone", own, kNow, false, true},
+        {"a number no process has", std::to_string(tmoxtest::GonePid()) + ":" + parentStart, kNow, false, false},
+        {"a killed process not yet waited for", zombieTag, kNow, false, false},
+        {"a killed process not yet waited for, its number alone", std::to_string(zombie), kNow, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -386,7 +390,9 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
         ::close(fd);
         ASSERT_EQ(0, ::unlink(made.c_str()));
         ZQTempJournal::Forget(made);
-        ASSERT_EQ(lines, TempDir::read(Journal(dir))) << "this process's lines went, and only those";
+        const std::string tag = row.pinned ? row.tag + ":-" : row.tag;
+        ASSERT_EQ(tag + " =a.txt;1;2;0;|3|4\n" + tag + " .a.txt.ZQtKilled000001\n", TempDir::read(Journal(dir)))
+            << "this process's lines went, and only those";
         if (row.written != kNow) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {row.written == kLongBefore ? 946684800 : 4102444800, 0}};
             ASSERT_EQ(0, ::utimensat(AT_FDCWD, Journal(dir).c_str(), times, 0));
@@ -413,6 +419,70 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
     WriteJournal(dir, number + ":" + std::string(40, '1') + " =a.txt;1;2;0;|3|4\n");
     std::vector<ZQTempJournal::Intent> intents;
     EXPECT_EQ(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+}
+
+// A line of the number alone (an earlier client's, or one whose process's
+// start could not be read) is a gone run's when the process that now has
+// its number started after the journal was written. Whatever is written
+// into the journal next gives it a new time, before which that process
+// started; so the write gives the line a start no process has (":-"), and
+// it stays a gone run's: its check-in is settled by the next command, not
+// taken for a run that goes on for as long as that process runs. Each row:
+// what writes into the journal first (the check-in is kept each time, as a
+// listing keeps a killed run's check-ins for the command that asks the
+// server); then the check-in must still be a gone run's.
+TEST(TempJournal, ALineOfANumberGivenOutAgainStaysAGoneRunsThroughTheWritesAfter) {
+    const std::string number = std::to_string(static_cast<long>(::getppid()));
+    const std::string gone = std::to_string(tmoxtest::GonePid());
+    const std::string checkin = "f.txt;1;1;0;r|0|0";
+    enum Write { kSettling, kTemporary, kIntent, kTwoSettlings };
+    const struct Row {
+        const char* what;
+        Write write;
+    } rows[] = {
+        {"a listing settles another killed run's line (the journal rewritten)", kSettling},
+        {"a run makes and places a temporary there (a line written and dropped)", kTemporary},
+        {"a run writes an intent there and goes on", kIntent},
+        {"two listings, one after the other", kTwoSettlings},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        // Written long before the process of that number (this one's
+        // parent) started, with another killed run's line.
+        WriteJournal(dir, number + " >" + checkin + "\n" + gone + " =a.txt;1;2;0;|3|4\n");
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {946684800, 0}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, Journal(dir).c_str(), times, 0));
+        ZQTempJournal::Hold hold;
+        switch (row.write) {
+            case kSettling:
+            case kTwoSettlings:
+                ZQTempJournal::Recover(dir.path(), -1, {}, ">");
+                if (row.write == kTwoSettlings) ZQTempJournal::Recover(dir.path(), -1, {}, ">");
+                break;
+            case kTemporary: {
+                std::string made;
+                const int fd = ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, made);
+                ASSERT_GE(fd, 0);
+                ::close(fd);
+                ::unlink(made.c_str());
+                ZQTempJournal::Forget(made);
+                break;
+            }
+            case kIntent:
+                ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '=', {"b.txt;1;2;0;|3|4"}));
+                break;
+        }
+        const std::string text = TempDir::read(Journal(dir));
+        EXPECT_EQ(0u, text.find(number + ":- >" + checkin + "\n")) << text;
+        std::vector<ZQTempJournal::Intent> intents;
+        const ZQTempJournal::JournalState state = ZQTempJournal::KilledRunsOf(dir.path(), -1, intents);
+        EXPECT_NE(ZQTempJournal::JournalState::kLive, state);
+        bool found = false;
+        for (const ZQTempJournal::Intent& intent : intents) found = found || (intent.kind == '>' && intent.text == checkin);
+        EXPECT_TRUE(found) << "the check-in is a gone run's";
+        if (row.write == kIntent) ZQTempJournal::Settle(dir.path(), '=', {"b.txt;1;2;0;|3|4"});
+    }
 }
 
 // Waits for a byte from fd, at most a minute; false when none came.
