@@ -196,6 +196,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         cutCheckinAt = static_cast<uint32_t>(n);
     } else if (name == "cut-add" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFll) {
         cutAddAt = static_cast<uint32_t>(n);
+    } else if (name == "drop-bundle-reply" && ParseNumber(value, n)) {
+        dropBundleReplyAfter = n;
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "ask-auth" && !value.empty()) {
@@ -229,6 +231,11 @@ std::string DevFaults::LongText(const std::string& text) const {
 
 int DevSocket::SendCounted(const void* bytes, uint32_t length, int flags) {
     if (m_faults.stallAfterBytes >= 0) return SendThenStall(bytes, length, flags);
+    if (m_framesLeft >= 0 && length >= kHeadSize && std::memcmp(bytes, "BRIN", 4) == 0 && m_framesLeft-- == 0) {
+        Close();
+        SetError(socketErrClosed, "Send(): ");
+        return 0;
+    }
     if (m_faults.dropAfterBytes < 0) return CZQSocket::Send(bytes, length, flags);
     const int64_t allowed = m_faults.dropAfterBytes - m_sent;
     int n = 0;
@@ -535,10 +542,12 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
     for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
         CZQRequest& member = *bundle.GetRequestAt(i);
         // Cut after the K-th check-in (or add): what came before is done, nothing is answered.
+        if (member.GetRequestType() == CMOXRequestCheckinFile::kType) ++checkins;
+        if (member.GetRequestType() == CMOXRequestAddFile::kType) ++adds;
         if ((m_options.faults.cutCheckinAt && member.GetRequestType() == CMOXRequestCheckinFile::kType &&
-             ++checkins > m_options.faults.cutCheckinAt) ||
+             checkins > m_options.faults.cutCheckinAt) ||
             (m_options.faults.cutAddAt && member.GetRequestType() == CMOXRequestAddFile::kType &&
-             ++adds > m_options.faults.cutAddAt)) {
+             adds > m_options.faults.cutAddAt)) {
             connection.m_closing = true;
             connection.StallUntilHangUp();
             return;
@@ -587,6 +596,12 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
             again->SetSessionId(connection.m_session);
             response.AddResponse(again.release());
         }
+    }
+    // Every member of a check-in's or an add's bundle done, the reply is cut
+    // off after its head and its first members' answers.
+    if (m_options.faults.dropBundleReplyAfter >= 0 && (checkins > 0 || adds > 0)) {
+        connection.m_closing = true;
+        connection.Socket().CloseAfterFrames(m_options.faults.dropBundleReplyAfter + 1);
     }
     connection.Reply(bundle, response);
 }

@@ -93,6 +93,10 @@ struct DevFaults {
     uint32_t cutCheckinAt = 0;
     // cut-add=K: the same for a bundle's adds of files
     uint32_t cutAddAt = 0;
+    // drop-bundle-reply=K: every member of a bundle of check-ins or adds is
+    // carried out, and the connection closes once the reply's head and its
+    // first K members' answers were sent
+    int64_t dropBundleReplyAfter = -1;
     uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
     std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
@@ -144,17 +148,23 @@ public:
 
     // Sends nothing more: waits until the client hangs up, then closes.
     void StallUntilHangUp();
+    // The connection closes once n more frames were sent on it (their
+    // contents with them), before the next frame.
+    void CloseAfterFrames(int64_t n) { m_framesLeft = n; }
 
 protected:
     bool SendFileCRC(uint32_t crc) override;
 
 private:
-    bool CountsBytes() const { return m_faults.dropAfterBytes >= 0 || m_faults.stallAfterBytes >= 0; }
+    bool CountsBytes() const {
+        return m_faults.dropAfterBytes >= 0 || m_faults.stallAfterBytes >= 0 || m_faults.dropBundleReplyAfter >= 0;
+    }
     int SendCounted(const void* bytes, uint32_t length, int flags);
     int SendThenStall(const void* bytes, uint32_t length, int flags);
 
     const DevFaults& m_faults;
     int64_t m_sent = 0;
+    int64_t m_framesLeft = -1;  // CloseAfterFrames's count (-1: none)
     bool m_lieNext = false;
     bool m_flipNext = false;
 };
