@@ -672,7 +672,9 @@ public:
     // are finished against what the server holds now: a file the server has
     // a newer version of whose local bytes are that version's gets its line
     // and the mode the check-in gave it (read-only unless it stays checked
-    // out here or was to be writable); one whose bytes differ is reported
+    // out here or was to be writable), or, where the check-in was to remove
+    // the local copy, is removed with its line, or, where it was not to get
+    // the file back, loses its line; one whose bytes differ is reported
     // and left as it is; the rest (the server took no newer version) is let
     // go. Reported as kText. False when the server could not be asked or a
     // line not written (they wait for a later run). The options give the
@@ -680,6 +682,10 @@ public:
     // way leaves the same intent with no version listed before: the files
     // the server now has are finished alike (recorded, when given, receives
     // the local paths so recorded).
+    // What a check-in's intent says becomes of the local copy when it is not
+    // the new version (CheckinIntent).
+    static constexpr char kRemoveLocalCopy = 'd';
+    static constexpr char kLeaveLocalCopy = 'n';
     bool FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
                               std::vector<CZQString>* recorded = nullptr);
     // Undoes the check-outs of every item's files and puts the working files
@@ -1143,9 +1149,13 @@ private:
     bool SendCheckinBundle();
     // The text a check-in's intent holds (ZQTempJournal::Intend, kind ">"):
     // the file's name, the sent bytes' CRC-32, the version the server listed
-    // before and the mode the check-in leaves it in ("r" read-only, "w"
-    // writable, "k" kept checked out), in a metadata line's form.
-    static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode);
+    // before, the mode the check-in leaves it in ("r" read-only, "w"
+    // writable, "k" kept checked out) and what becomes of the local copy
+    // (0: it is the new version; kRemoveLocalCopy: it goes, with its line;
+    // kLeaveLocalCopy: it stays as sent, without a line), in a metadata
+    // line's form.
+    static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode,
+                                     char localCopy = 0);
     bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir,
                     const SentFile& sent);
     // Adds a checked-in file to every external issue attachment of the run.

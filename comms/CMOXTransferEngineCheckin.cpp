@@ -16,7 +16,9 @@
 // the read-only state the check-in asks for.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -630,7 +632,8 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     m_memberVersions.push_back(row.m_version);
     SentFile sent;
     sent.fileType = row.m_fileType;
-    if (m_checkin.getAfterCheckin || m_checkin.removeLocalCopy) {
+    // The sent bytes' CRC-32 goes into the check-in's intent too.
+    if (m_options.metadataFiles || m_checkin.getAfterCheckin || m_checkin.removeLocalCopy) {
         sent.noted = true;
         sent.crc = LocalFileCRC(localPath);
         zq_lstat_getmodifiedtime(localPath, sent.modified);
@@ -668,27 +671,47 @@ bool CMOXTransferEngine::SendCheckinBundle() {
     m_bundleBytes = 0;
     if (!bundle || bundle->GetRequestCount() == 0) return true;
     // What the check-ins are to make of their files goes into the folders'
-    // journals first: a run cut off once the server took them, before their
-    // files were put back and recorded, leaves it for the next check-in or
-    // listing there (FinishKilledCheckins).
+    // journals first, whatever they do with the local copy: a run cut off
+    // once the server took them, before their files were put back (or
+    // removed) and recorded, leaves it for the next check-in or listing there
+    // (FinishKilledCheckins). A folder whose journal cannot take it has
+    // nothing sent: the server would hold versions no record of the folder
+    // could ever settle.
     std::map<std::string, std::vector<std::string>> intended;
-    if (m_options.metadataFiles && m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
+    std::vector<std::string> memberIntents(bundle->GetRequestCount() + 1);  // by member, 1-based; empty: none
+    if (m_options.metadataFiles) {
         std::map<std::string, std::vector<std::string>> intents;
         const char mode = m_checkin.keepCheckedOut ? 'k' : m_checkin.makeWritable ? 'w' : 'r';
+        const char localCopy = m_checkin.removeLocalCopy   ? kRemoveLocalCopy
+                               : !m_checkin.getAfterCheckin ? kLeaveLocalCopy
+                                                            : 0;
         for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= dirs.size() && i <= sent.size(); ++i) {
             auto* checkin = dynamic_cast<CMOXRequestCheckinFile*>(bundle->GetRequestAt(i));
             if (!checkin || i > listedVersions.size()) continue;
-            intents[Std(dirs[i - 1])].push_back(
-                CheckinIntent(checkin->GetFileName(), sent[i - 1].crc, listedVersions[i - 1], mode));
+            memberIntents[i] = CheckinIntent(checkin->GetFileName(), sent[i - 1].crc, listedVersions[i - 1], mode,
+                                             localCopy);
+            intents[Std(dirs[i - 1])].push_back(memberIntents[i]);
         }
-        for (auto& folder : intents)
-            if (ZQTempJournal::Intend(folder.first, '>', folder.second))
+        for (auto& folder : intents) {
+            if (ZQTempJournal::Intend(folder.first, '>', folder.second)) {
                 intended[folder.first] = std::move(folder.second);
+                continue;
+            }
+            const int error = errno;
+            for (const auto& written : intended) ZQTempJournal::Settle(written.first, '>', written.second);
+            Error("Cannot record the check-ins in " + Printable(folder.first) + " (" + CauseOf(error) +
+                  "). Its files are not checked in.");
+            m_cannotWrite = true;
+            return false;
+        }
     }
     std::unique_ptr<CZQRequestResponse> reply;
     CMOXRequestBundledRequestsResp* answer = nullptr;
     if (!ExchangeBundle(*bundle, reply, answer)) return false;
     bool ok = true;
+    // The intents of the members whose work is done: answered, and refused
+    // or put back and recorded. The others' stay for the next command there.
+    std::map<std::string, std::vector<std::string>> done;
     for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= dirs.size(); ++i) {
         CZQRequestResponse* member = answer->GetResponseAt(i);
         CZQRequest* request = bundle->GetRequestAt(i);
@@ -703,18 +726,22 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             continue;
         }
         const CZQString& workDir = dirs[i - 1];
+        auto* got = dynamic_cast<CMOXRequestCheckinFileResp*>(member);
+        // The server checked it in, but its contents could not be written
+        // here: not the server's refusal.
+        const bool unwritten = got && got->GetLocalWriteError() != 0;
         const bool failed = member->HasRequestFlags(CZQReqBuffer::kFlagFailure) &&
-                            member->GetCommandStatus() != kStatusCheckedInWithMessage;
+                            member->GetCommandStatus() != kStatusCheckedInWithMessage && !unwritten;
         if (auto* checkin = dynamic_cast<CMOXRequestCheckinFile*>(request)) {
             const CZQString& repository = checkin->m_event.m_repository;
             AnnounceRepository(repository);
-            auto* got = dynamic_cast<CMOXRequestCheckinFileResp*>(member);
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kCheckedIn;
             event.path = workDir;
             event.path += "/";
             event.path += checkin->GetFileName();
             event.fileType = sent[i - 1].fileType;
+            const bool settles = !memberIntents[i].empty();
             if (failed || !got) {
                 event.outcome = CMOXTransferEvent::kSkipped;
                 Notify(event);
@@ -722,15 +749,18 @@ bool CMOXTransferEngine::SendCheckinBundle() {
                     failed ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError),
                     RefusalText(*member), repository, checkin->m_event.m_branch);
                 ok = false;
+                // Refused: nothing of it changed.
+                if (failed && settles) done[Std(workDir)].push_back(memberIntents[i]);
                 continue;
             }
             event.version = got->m_fileText;
             if (!got->m_fileReturned) event.outcome = CMOXTransferEvent::kCurrent;
-            event.status = member->GetCommandStatus();
-            event.text = member->GetErrorTextRef();
+            event.status = unwritten ? static_cast<uint8_t>(kCmdStatusOK) : member->GetCommandStatus();
+            event.text = unwritten ? CZQString() : member->GetErrorTextRef();
             Notify(event);
             JoinExternalAttachments(*checkin, got->m_fileText);
             if (!EndCheckin(*checkin, *got, workDir, sent[i - 1])) ok = false;
+            else if (settles) done[Std(workDir)].push_back(memberIntents[i]);
             continue;
         }
         auto* undo = dynamic_cast<CMOXRequestUncheckoutFile*>(request);
@@ -754,10 +784,10 @@ bool CMOXTransferEngine::SendCheckinBundle() {
         else if (!m_checkin.makeWritable && !link && Exists(event.path)) CZQFile::SetFileReadOnly(event.path);
     }
     if (!FlushMetadata()) ok = false;
-    // Every member was answered and its file put back and recorded (or
-    // said not to be).
+    // Recorded: their intents go. A metadata file that could not be written
+    // keeps every one of them.
     if (!m_cannotWrite)
-        for (const auto& folder : intended) ZQTempJournal::Settle(folder.first, '>', folder.second);
+        for (const auto& folder : done) ZQTempJournal::Settle(folder.first, '>', folder.second);
     // The metadata file was rewritten: cached and batched lines are read again.
     m_metadata.reset();
     m_local.DropCache();
@@ -765,9 +795,10 @@ bool CMOXTransferEngine::SendCheckinBundle() {
 }
 
 std::string CMOXTransferEngine::CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion,
-                                              char mode) {
+                                              char mode, char localCopy) {
     // A metadata line's form: the name, the sent bytes' CRC-32, the version
-    // the server listed before, and the mode in the local-merge field.
+    // the server listed before, and the mode (then what becomes of the local
+    // copy, when it is not the new version) in the local-merge field.
     std::string text = Std(name);
     text += ';';
     text += std::to_string(crc);
@@ -775,6 +806,7 @@ std::string CMOXTransferEngine::CheckinIntent(const CZQString& name, uint64_t cr
     text += Std(listedVersion);
     text += ";0;";
     text += mode;
+    if (localCopy) text += localCopy;
     text += "|0|0";
     return text;
 }
@@ -787,6 +819,7 @@ struct KilledCheckin {
     uint64_t crc = 0;
     std::string listedVersion;
     char mode = 'r';
+    char localCopy = 0;  // CheckinIntent's: 0, kRemoveLocalCopy or kLeaveLocalCopy
 };
 
 bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
@@ -806,7 +839,10 @@ bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
     out.listedVersion = text.substr(ends[2] + 1, ends[1] - ends[2] - 1);
     const std::string rest = text.substr(ends[0] + 1);
     out.mode = rest.empty() ? 'r' : rest[0];
-    return !out.name.empty() && (out.mode == 'r' || out.mode == 'w' || out.mode == 'k');
+    out.localCopy = rest.size() > 1 && rest[1] != '|' ? rest[1] : 0;
+    return !out.name.empty() && (out.mode == 'r' || out.mode == 'w' || out.mode == 'k') &&
+           (out.localCopy == 0 || out.localCopy == CMOXTransferEngine::kRemoveLocalCopy ||
+            out.localCopy == CMOXTransferEngine::kLeaveLocalCopy);
 }
 
 }  // namespace
@@ -900,7 +936,13 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             localPath += "/";
             localPath += Z(one.name);
             struct stat st;
-            if (::lstat(Std(localPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            const bool there = ::lstat(Std(localPath).c_str(), &st) == 0;
+            // Removed already, as the check-in asked: its line goes too.
+            if (!there && errno == ENOENT && one.localCopy == kRemoveLocalCopy) {
+                if (CMOXHiddenFileBatch* meta = Metadata(folder)) meta->Drop(localPath);
+                continue;
+            }
+            if (!there || !S_ISREG(st.st_mode)) continue;
             CMOXTransferEvent note;
             note.kind = CMOXTransferEvent::kText;
             note.path = localPath;
@@ -908,23 +950,45 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                                       (one.listedVersion.empty() ? " was added as version " : " was checked in as version ") +
                                       Printable(Std(got->m_fileText)) + " by a run that was cut off";
             // The user's bytes are never replaced: only the version they
-            // are gets recorded.
+            // are gets recorded (or, as the check-in asked, the copy goes:
+            // the server holds those very bytes).
             if (LocalFileCRC(localPath) != static_cast<uint32_t>(got->GetFileCRC())) {
                 note.text = Z(shown + ", but the local file differs from that version: it is left as it is.\n");
                 Notify(note);
                 continue;
             }
+            CMOXHiddenFileBatch* meta = Metadata(folder);
+            if (one.localCopy == kRemoveLocalCopy) {
+                CZQFile::SetFileReadWrite(localPath);
+                if (std::remove(Std(localPath).c_str()) != 0) {
+                    Error("Could not remove the local file " + Std(localPath) + ": " + std::strerror(errno));
+                    ok = false;
+                    continue;
+                }
+                if (meta) meta->Drop(localPath);
+                note.text = Z(shown + ": its local copy is removed, as the check-in asked.\n");
+                Notify(note);
+                continue;
+            }
+            // The mode the check-in gave it: read-only unless it stays checked
+            // out here or was to be left writable.
+            const bool readOnly = !asked[i - 1].second && one.mode == 'r';
+            if (one.localCopy == kLeaveLocalCopy) {
+                // Not got back: the check-in leaves the copy without a line.
+                if (meta) meta->Drop(localPath);
+                if (readOnly) CZQFile::SetFileReadOnly(localPath);
+                note.text = Z(shown + ": the local copy is left as it was sent.\n");
+                Notify(note);
+                continue;
+            }
             CVRDateTime modified;
             modified.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
-            CMOXHiddenFileBatch* meta = Metadata(folder);
             if (meta && !meta->Queue(localPath, got->GetFileCRC(), modified, got->m_fileText, got->m_firstFileId,
                                      got->m_secondFileId)) {
                 ok = MetadataNotWritten();
                 continue;
             }
-            // The mode the check-in gave it: read-only unless it stays checked
-            // out here or was to be left writable.
-            if (!asked[i - 1].second && one.mode == 'r') CZQFile::SetFileReadOnly(localPath);
+            if (readOnly) CZQFile::SetFileReadOnly(localPath);
             note.text = Z(shown + ": it is recorded so.\n");
             Notify(note);
             if (recorded) recorded->push_back(localPath);
@@ -992,6 +1056,19 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
             !meta->Queue(localPath, sent.crc, sent.modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
             return MetadataNotWritten();
         return true;
+    }
+    // Checked in and sent back, but its contents could not be written here
+    // (a full disk): the local copy stays as it was sent and is recorded so,
+    // and the check-in's intent waits for the next command there to give it
+    // the check-in's mode.
+    if (const int unwritten = got.GetLocalWriteError()) {
+        Error("Could not place the file " + Std(localPath) + ": " + CauseOf(unwritten));
+        CMOXHiddenFileBatch* meta =
+            CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
+        if (meta && !got.m_fileText.IsEmpty() && m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy &&
+            !meta->Queue(localPath, sent.crc, sent.modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
+            return MetadataNotWritten();
+        return false;
     }
     // The server kept the same version: nothing comes back, nothing is recorded.
     if (got.m_fileText.IsEmpty()) {

@@ -792,7 +792,8 @@ class CheckinDropTest : public CheckinTest {};
 
 // The connection drops while tmox checks in a bundle of three: every file
 // keeps the user's edit; one tmox did not report as checked in stays
-// writable; no temporary file is left.
+// writable; no temporary file is left (the journal may stay, holding what
+// the check-ins cut off were to make of their files).
 TEST_F(CheckinDropTest, AConnectionDroppedMidBundleKeepsTheUsersWork) {
     size_t midBundle = 0;
     // The listing and the repository's tracker settings come first.
@@ -820,8 +821,10 @@ TEST_F(CheckinDropTest, AConnectionDroppedMidBundleKeepsTheUsersWork) {
             const bool reported = r.out.find(Work(name) + " (version 2)") != std::string::npos;
             EXPECT_EQ(!reported, !IsReadOnly(Work(name))) << r.out << r.err;
         }
+        // The folder's journal may hold what the check-ins cut off were to
+        // make of their files, for the next command there.
         for (const std::string& name : tmoxtest::Names(m_work.path()))
-            EXPECT_TRUE(name == ".MyMOXServerInfo" || name.size() == 5) << name;
+            EXPECT_TRUE(name == ".MyMOXServerInfo" || name == ".MyMOXServerInfo.temps" || name.size() == 5) << name;
     }
     EXPECT_GT(midBundle, 0u);
 }

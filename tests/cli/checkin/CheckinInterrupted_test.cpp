@@ -21,6 +21,7 @@
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
+#include "platform/LocalFault.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -64,11 +65,8 @@ protected:
     tmoxtest::ProgramResult Run(const std::string& command, const std::vector<std::string>& args) {
         return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, args));
     }
-    // The files got, checked out and edited; then a check-in of them all
-    // that the server cuts off after its third file, killed (kill -9) once
-    // the server holds those three.
-    void CheckInAndKill() {
-        Start({"cut-checkin=" + std::to_string(kTaken)});
+    // The files got, checked out and edited.
+    void GetAndEdit() {
         ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
         ASSERT_EQ(0, Run("checkout", {"/", "-pMain", "-bMain", "-c-", "-q"}).exitCode);
         for (int i = 0; i < kFiles; ++i) {
@@ -76,8 +74,25 @@ protected:
             struct utimbuf times = {1500000000, 1500000000};
             ::utime(m_work.file(Name(i)).c_str(), &times);
         }
+    }
+    // Empties the working folder.
+    void ClearWork() {
+        for (const std::string& name : tmoxtest::Names(m_work.path())) {
+            ::chmod(m_work.file(name).c_str(), 0644);
+            ::unlink(m_work.file(name).c_str());
+        }
+    }
+    // The files got, checked out and edited; then a check-in of them all
+    // (with the options given) that the server cuts off after its third
+    // file, killed (kill -9) once the server holds those three.
+    void CheckInAndKill(const std::vector<std::string>& options = {}) {
+        Start({"cut-checkin=" + std::to_string(kTaken)});
+        GetAndEdit();
+        if (HasFatalFailure()) return;
         const std::string program = tmoxtest::TmoxProgramPath();
-        std::vector<std::string> args = Args("checkin", {"/", "-pMain", "-bMain", "-ccsent"});
+        std::vector<std::string> checkin = {"/", "-pMain", "-bMain", "-ccsent"};
+        checkin.insert(checkin.end(), options.begin(), options.end());
+        std::vector<std::string> args = Args("checkin", checkin);
         args.insert(args.begin(), program);
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -122,10 +137,7 @@ TEST_F(CheckinInterruptedTest, TheNextCheckinOrListingMakesTheLocalFilesMatchThe
         SCOPED_TRACE(first == kCheckin   ? "the check-in again"
                      : first == kListing ? "a listing first"
                                          : "a listing without the metadata file, then one with it");
-        for (const std::string& name : tmoxtest::Names(m_work.path())) {
-            ::chmod(m_work.file(name).c_str(), 0644);
-            ::unlink(m_work.file(name).c_str());
-        }
+        ClearWork();
         CheckInAndKill();
         if (HasFatalFailure()) return;
         // Half done: taken by the server, yet writable with the old line.
@@ -222,6 +234,181 @@ TEST_F(CheckinInterruptedTest, AFileCheckedOutAgainAfterTheCutStaysWritable) {
         EXPECT_EQ("2", lines.at(Name(i)).version);
         EXPECT_EQ(i != 0, tmoxtest::IsReadOnly(m_work.file(Name(i))));
     }
+}
+
+// A check-in that removes the local copy (-d) or leaves it as it is (-g-,
+// with -w writable), killed once the server took some files, is finished by
+// the next listing as the check-in would have: a copy holding the version's
+// bytes is removed with its line (-d), or keeps its bytes and loses its line
+// (-g-); a copy the user edited after the kill is left as it is, with its
+// old line; one the user made read-only is judged by its bytes alike. The
+// next check-in of the same kind then checks in the rest; nothing is left
+// checked out.
+TEST_F(CheckinInterruptedTest, ACheckinOfEveryFormKilledIsFinishedAsItWouldHaveBeen) {
+    enum Copy { kRemoved, kLeft };
+    const struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        Copy copy;
+        bool writable;
+    } rows[] = {
+        {"remove the local copy (-d)", {"-d"}, kRemoved, false},
+        {"leave the local copy (-g-)", {"-g-"}, kLeft, false},
+        {"leave the local copy writable (-g- -w)", {"-g-", "-w"}, kLeft, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClearWork();
+        CheckInAndKill(row.options);
+        if (HasFatalFailure()) return;
+        for (int i = 0; i < kTaken; ++i) {
+            const FileState& state = kStates[i % 3];
+            if (state.editedAgain) m_work.write(Name(i), Again(i));
+            if (state.readOnly) ::chmod(m_work.file(Name(i)).c_str(), 0444);
+        }
+        const std::string w = m_work.path();
+        const std::string cutOff = " was checked in as version 2 by a run that was cut off";
+        std::string said;
+        for (int i = 0; i < kTaken; ++i)
+            said += w + "/" + Name(i) + cutOff +
+                    (kStates[i].editedAgain ? ", but the local file differs from that version: it is left as it is.\n"
+                     : row.copy == kRemoved ? ": its local copy is removed, as the check-in asked.\n"
+                                            : ": the local copy is left as it was sent.\n");
+        tmoxtest::ProgramResult r = Run("ls", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+        std::vector<std::string> again = {"/", "-pMain", "-bMain", "-ccagain"};
+        again.insert(again.end(), row.options.begin(), row.options.end());
+        r = Run("checkin", again);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        std::string out = "check in to Main:\n";
+        for (int i = kTaken; i < kFiles; ++i) out += "  " + w + "/" + Name(i) + " (version 2)\n";
+        EXPECT_EQ(out, r.out);
+        const auto lines = tmoxtest::ReadMetadataLines(w);
+        for (int i = 0; i < kFiles; ++i) {
+            SCOPED_TRACE(Name(i) + std::string(" ") + (i < kTaken ? kStates[i].what : "not taken before the kill"));
+            const bool edited = i < kTaken && kStates[i].editedAgain;
+            if (edited) {
+                // Taken with other bytes than these: left as the user has it.
+                EXPECT_EQ(Again(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+                ASSERT_TRUE(lines.count(Name(i)));
+                EXPECT_EQ("1", lines.at(Name(i)).version);
+                EXPECT_FALSE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
+                continue;
+            }
+            EXPECT_FALSE(lines.count(Name(i)));
+            if (row.copy == kRemoved) {
+                EXPECT_FALSE(tmoxtest::Exists(m_work.file(Name(i))));
+                continue;
+            }
+            EXPECT_EQ(Sent(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+            const bool madeReadOnly = i < kTaken && kStates[i].readOnly;
+            EXPECT_EQ(!row.writable || madeReadOnly, tmoxtest::IsReadOnly(m_work.file(Name(i))));
+        }
+        r = Run("checkin", {"/", "-pMain", "-bMain", "-c-"});
+        EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
+        m_server.Stop();
+    }
+}
+
+// A check-in whose reply never came whole: the connection cut after the
+// reply's head and its first K members' answers, or the returned copies
+// could not be written here (a full disk), or the metadata file could not
+// be written. The run says so and fails; the members answered and recorded
+// are done; every other one waits in the folder's journal, and the next
+// listing records each file as the version the server now holds. A second
+// check-in then has nothing checked out.
+TEST_F(CheckinInterruptedTest, ACheckinWhoseReplyWasCutOrCouldNotBeKeptIsFinishedByTheNextListing) {
+    const bool faults = tmoxfault::Built();
+    const struct Row {
+        const char* what;
+        std::string serverFault;
+        std::string localFault;  // OP:ERRNO:N, below the working folder
+        int recorded;            // files the run itself recorded
+        const char* told;        // in its standard error
+    } rows[] = {
+        {"the reply cut after its head", "drop-bundle-reply=0", "", 0, "The server's reply is missing a file: "},
+        {"the reply cut after two members' answers", "drop-bundle-reply=2", "", 2,
+         "The server's reply is missing a file: "},
+        {"the returned copies cannot be written", "", "write:ENOSPC:0", 0, "Could not place the file "},
+        {"the returned copies cannot be placed", "", "place:ENOSPC:0", 0, "Could not place the file "},
+        {"the metadata file cannot be made", "", "create:ENOSPC:0", 0, "Cannot update the metadata file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.localFault.empty() && !faults) continue;
+        ClearWork();
+        Start(row.serverFault.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.serverFault});
+        GetAndEdit();
+        if (HasFatalFailure()) return;
+        const std::vector<std::string> env =
+            row.localFault.empty() ? std::vector<std::string>{}
+                                   : std::vector<std::string>{"TMOX_TEST_LOCAL_FAULT=" + row.localFault + ":" + m_work.path()};
+        tmoxtest::ProgramResult r = tmoxtest::RunProgram(
+            tmoxtest::TmoxProgramPath(), Args("checkin", {"/", "-pMain", "-bMain", "-ccsent"}), "", env);
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_NE(std::string::npos, r.err.find(row.told)) << r.err;
+        const std::string w = m_work.path();
+        std::string said;
+        for (int i = row.recorded; i < kFiles; ++i)
+            said += w + "/" + Name(i) + " was checked in as version 2 by a run that was cut off: it is recorded so.\n";
+        r = Run("ls", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
+        const auto lines = tmoxtest::ReadMetadataLines(w);
+        for (int i = 0; i < kFiles; ++i) {
+            SCOPED_TRACE(Name(i));
+            const size_t at = r.out.find(" " + Name(i) + " ");
+            ASSERT_NE(std::string::npos, at) << r.out;
+            EXPECT_NE(std::string::npos, r.out.substr(at, r.out.find('\n', at) - at).find(" current ")) << r.out;
+            EXPECT_EQ(Sent(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+            ASSERT_TRUE(lines.count(Name(i)));
+            EXPECT_EQ("2", lines.at(Name(i)).version);
+            EXPECT_TRUE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
+        }
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+        r = Run("checkin", {"/", "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ("", r.out);
+        EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
+    }
+}
+
+// A folder whose journal cannot take the check-ins' intents (no room for
+// them) has nothing sent: the server would hold versions that no record of
+// the folder could settle. The run says so and fails; the files stay
+// checked out as the user left them, and the check-in goes through once
+// there is room.
+TEST_F(CheckinInterruptedTest, ACheckinWhoseIntentsFindNoRoomSendsNothing) {
+    Start({});
+    GetAndEdit();
+    if (HasFatalFailure()) return;
+    const std::string w = m_work.path();
+    const std::string meta = tmoxtest::TempDir::read(w + "/.MyMOXServerInfo");
+    tmoxtest::ProgramResult r;
+    {
+        // Less than one line of the journal.
+        tmoxtest::FileSizeLimit limit(16);
+        r = Run("checkin", {"/", "-pMain", "-bMain", "-ccsent"});
+    }
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check in error: Cannot record the check-ins in " + w +
+                  " (File too large). Its files are not checked in.\n\n",
+              r.err);
+    EXPECT_EQ(meta, tmoxtest::TempDir::read(w + "/.MyMOXServerInfo"));
+    EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+    r = Run("ls", {"/", "-pMain", "-bMain"});
+    for (int i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(Name(i));
+        EXPECT_EQ(Sent(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+        const size_t at = r.out.find(" " + Name(i) + " ");
+        ASSERT_NE(std::string::npos, at) << r.out;
+        EXPECT_EQ(0, r.out.compare(r.out.find('\n', at) + 1, 15, "   -checked out")) << r.out;
+    }
+    r = Run("checkin", {"/", "-pMain", "-bMain", "-ccsent"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    const auto lines = tmoxtest::ReadMetadataLines(w);
+    for (int i = 0; i < kFiles; ++i) EXPECT_EQ("2", lines.at(Name(i)).version) << Name(i);
 }
 
 }  // namespace
