@@ -1069,9 +1069,12 @@ private:
                                  const CZQString& mainlineId, uint32_t branchRepoId);
     // Makes the metadata files still to be made; false when one failed.
     bool FlushNewMetadata();
-    // One member of a sent add bundle; false when the run fails.
+    // One member of a sent add bundle; false when the run fails. done: it
+    // was answered, and refused or its local work (placing and recording
+    // its file) is done; else what the add was to make of it waits in the
+    // folder's journal for the next command there.
     bool HandleAddMember(CZQRequest* request, CZQRequestResponse* member, const CZQString& localPath,
-                         std::vector<CZQString>& repositories);
+                         std::vector<CZQString>& repositories, bool& done);
     // The request of one listed path (none when it is left out); false ends
     // the run.
     bool BuildAddRequest(const CMOXAddEntry& entry, std::unique_ptr<CZQRequest>& out, int64_t& size);
@@ -1090,8 +1093,9 @@ private:
     // while the run goes on; keep: a retry bundle that is not full stays
     // for the next files.
     bool FlushAddsAndRetries(bool keep);
-    // Places an added file's returned copy and queues its metadata line.
-    bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply);
+    // Places an added file's returned copy and queues its metadata line
+    // (done: both happened).
+    bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply, bool& done);
     // openedFd: folder opened as a folder without following its last
     // component (O_NOFOLLOW | O_DIRECTORY), else -1.
     bool IsInsideTargetRoot(const CZQString& folder, int openedFd = -1);

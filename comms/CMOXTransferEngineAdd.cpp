@@ -472,7 +472,7 @@ bool CMOXTransferEngine::FlushAdds() {
     // journals first, as a check-in's (with no version listed before): a run
     // cut off once the server took them, before their files were recorded,
     // leaves it for the next add or listing there.
-    std::map<std::string, std::vector<std::string>> intended;
+    std::vector<std::string> memberIntents(bundle->GetRequestCount() + 1);  // by member, 1-based; empty: none
     if (m_addOptions.getAfterAdd) {
         std::map<std::string, std::vector<std::string>> intents;
         const char mode = m_addOptions.checkOutAfterAdd ? 'k' : m_addOptions.makeWritable ? 'w' : 'r';
@@ -480,14 +480,22 @@ bool CMOXTransferEngine::FlushAdds() {
             auto* file = dynamic_cast<CMOXRequestAddFile*>(bundle->GetRequestAt(i));
             if (!file || zq_issymlink(paths[i - 1])) continue;
             const CZQString name = file->GetFileName().IsEmpty() ? file->m_event.m_name : file->GetFileName();
-            if (!ZQIsSafeRelativeName(name, false)) continue;
-            intents[ParentOf(Std(paths[i - 1]))].push_back(
-                CheckinIntent(name, LocalFileCRC(paths[i - 1]), CZQString(), mode));
+            if (!ZQIsSafeRelativeName(name, false) || ParentOf(Std(paths[i - 1])).empty()) continue;
+            memberIntents[i] = CheckinIntent(name, LocalFileCRC(paths[i - 1]), CZQString(), mode);
+            intents[ParentOf(Std(paths[i - 1]))].push_back(memberIntents[i]);
         }
         for (auto& folder : intents)
-            if (!folder.first.empty() && ZQTempJournal::Intend(folder.first, '>', folder.second))
-                intended[folder.first] = std::move(folder.second);
+            if (!ZQTempJournal::Intend(folder.first, '>', folder.second))
+                for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i)
+                    if (ParentOf(Std(paths[i - 1])) == folder.first) memberIntents[i].clear();
     }
+    // The intents of the members whose work is done (answered, and refused
+    // or placed and recorded); the others' wait for the next command there.
+    std::map<std::string, std::vector<std::string>> done;
+    auto handled = [&](uint32_t i, bool memberDone) {
+        if (memberDone && i < memberIntents.size() && !memberIntents[i].empty())
+            done[ParentOf(Std(paths[i - 1]))].push_back(memberIntents[i]);
+    };
 
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = kCmdStatusOK;
@@ -500,12 +508,15 @@ bool CMOXTransferEngine::FlushAdds() {
         if (!sent && !reply && m_addOptions.refused && status != kCmdStatusCancelled &&
             status != kCmdStatusCommunicationError) {
             ok = AnswerRefusal(status, paths[0], errorText, request);
+            handled(1, true);
         } else if (!reply) {
             ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
                         CZQString());
             return false;
         } else {
-            ok = HandleAddMember(request, reply.get(), paths[0], repositories);
+            bool memberDone = false;
+            ok = HandleAddMember(request, reply.get(), paths[0], repositories, memberDone);
+            handled(1, memberDone);
         }
         ok = FlushMetadata() && ok;
     } else {
@@ -517,17 +528,22 @@ bool CMOXTransferEngine::FlushAdds() {
                         CZQString());
             return false;
         }
-        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size() && !m_addStopped; ++i)
-            ok = HandleAddMember(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1], repositories) &&
+        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size() && !m_addStopped; ++i) {
+            bool memberDone = false;
+            ok = HandleAddMember(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1], repositories,
+                                 memberDone) &&
                  ok;
+            handled(i, memberDone);
+        }
         ok = FlushMetadata() && ok;
         if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
             m_addOptions.repositoriesAdded(repositories);
     }
-    // Every member was answered and its file recorded (or said not to be);
-    // a bundle without a reply leaves them for the next add or listing.
+    // Recorded: their intents go. A bundle without a reply, a member without
+    // its answer, a file not placed or a metadata file that could not be
+    // written leaves them for the next add or listing.
     if (!m_cannotWrite)
-        for (const auto& folder : intended) ZQTempJournal::Settle(folder.first, '>', folder.second);
+        for (const auto& folder : done) ZQTempJournal::Settle(folder.first, '>', folder.second);
     // The retries of this batch start the next bundle; a run that ends
     // sends none of them.
     std::vector<std::unique_ptr<CZQRequest>> retries;
@@ -588,13 +604,27 @@ void CMOXTransferEngine::QueueOverwrite(const CMOXRequestAddFile& failed, const 
 }
 
 bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse* member,
-                                         const CZQString& localPath, std::vector<CZQString>& repositories) {
+                                         const CZQString& localPath, std::vector<CZQString>& repositories,
+                                         bool& done) {
+    done = false;
     auto* file = dynamic_cast<CMOXRequestAddFile*>(request);
     auto* repository = dynamic_cast<CMOXRequestAddRepository*>(request);
     if (!member || (!file && !repository)) {
         Error("The server's reply is missing an item.");
         return false;
     }
+    // Added, but its returned contents could not be written here (a full
+    // disk): not the server's refusal, and not done.
+    if (auto* added = dynamic_cast<CMOXRequestAddFileResp*>(member); added && added->GetLocalWriteError()) {
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kFile;
+        event.path = localPath;
+        Notify(event);
+        Error("Could not place the file " + Std(localPath) + ": " + CauseOf(added->GetLocalWriteError()));
+        return false;
+    }
+    // Refused, or nothing local to do: done with.
+    done = true;
     CZQString created;
     if (repository) {
         created = repository->m_event.m_repository;
@@ -624,13 +654,16 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
     if (!m_addOptions.getAfterAdd) return true;
     auto* added = dynamic_cast<CMOXRequestAddFileResp*>(member);
     if (!added) {
+        done = false;
         Error("The server's reply is not an add reply.");
         return false;
     }
-    return added->m_workingDirectory.IsEmpty() || PlaceAndRecordAdd(*file, *added);
+    return added->m_workingDirectory.IsEmpty() || PlaceAndRecordAdd(*file, *added, done);
 }
 
-bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply) {
+bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
+                                           bool& done) {
+    done = false;
     CMOXAddLocalWork work;
     work.createWithoutAsking = true;
     if (m_addOptions.confinedTo) work.workingFolder = m_addOptions.confinedTo(request.m_event.m_localFilePath);
@@ -685,6 +718,7 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     CMOXHiddenFileBatch* meta = Metadata(workDir);
     if (meta && !meta->Queue(target, crc, modified, reply.m_fileText, reply.m_firstFileId, reply.m_secondFileId))
         return MetadataNotWritten();
+    done = true;
     return true;
 }
 

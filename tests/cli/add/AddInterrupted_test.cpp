@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/LocalFault.h"
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
@@ -139,6 +140,100 @@ TEST_F(AddInterruptedTest, TheNextAddOrListingRecordsWhatTheServerTookAndAddsThe
             EXPECT_TRUE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
         }
         EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+    }
+}
+
+// An add whose reply never came whole (the connection cut after its head,
+// or after its first member's answer) or whose local step failed (nothing
+// could be written, or the returned copies placed): the server holds the
+// files, the run says so and fails, and each file the run did not record
+// waits in the folder's journal. The next command there, a listing or the
+// same add again, records each as the server has it (as after a killed
+// add), and the add again names none as already there.
+TEST(AddLocalStepFailedTest, TheNextListingOrAddRecordsTheFilesAsTheServerHasThem) {
+    const bool faults = tmoxfault::Built();
+    const struct Row {
+        const char* what;
+        std::string serverFault;
+        std::string localFault;  // OP:ERRNO:N, below the working folder
+        int recorded;            // files the run itself recorded
+        const char* told;        // in its standard error
+    } rows[] = {
+        {"the reply cut after its head", "drop-bundle-reply=0", "", 0, "The server's reply is missing an item."},
+        {"the reply cut after one member's answer", "drop-bundle-reply=1", "", 1,
+         "The server's reply is missing an item."},
+        {"nothing can be written below the folder", "", "write:ENOSPC:0", 0, "Cannot update the metadata file"},
+        {"the returned copies cannot be placed", "", "place:ENOSPC:0", 0, "Could not rename local file: "},
+    };
+    for (const Row& row : rows) {
+        for (const bool listFirst : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (listFirst ? ", a listing first" : ", the add again"));
+            if (!row.localFault.empty() && !faults) continue;
+            tmoxtest::TempHome home;
+            tmoxtest::TempDir work;
+            tmoxtest::DevServer server;
+            std::vector<std::string> start = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                              "file Main/a.txt text 1 1000 a\\n", "--line",
+                                              "workdir ann Main Main " + work.path()};
+            if (!row.serverFault.empty()) start.insert(start.end(), {"--fault", row.serverFault});
+            ASSERT_TRUE(server.Start(start)) << server.error();
+            const auto args = [&](const std::string& command, std::vector<std::string> rest) {
+                rest.insert(rest.begin(), command);
+                rest.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+                rest.push_back("-yann:pw");
+                return rest;
+            };
+            const auto run = [&](const std::string& command, const std::vector<std::string>& rest) {
+                return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args(command, rest));
+            };
+            ASSERT_EQ(0, run("get", {"/", "-pMain", "-bMain"}).exitCode);
+            std::vector<std::string> add;
+            for (int i = 0; i < 3; ++i) {
+                work.write(Name(i), Bytes(i));
+                add.push_back(work.file(Name(i)));
+            }
+            add.insert(add.end(), {"-pMain", "-bMain", "-c-"});
+            const std::vector<std::string> env =
+                row.localFault.empty()
+                    ? std::vector<std::string>{}
+                    : std::vector<std::string>{"TMOX_TEST_LOCAL_FAULT=" + row.localFault + ":" + work.path()};
+            tmoxtest::ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args("add", add), "", env);
+            EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+            EXPECT_NE(std::string::npos, r.err.find(row.told)) << r.err;
+            std::string said;
+            for (int i = row.recorded; i < 3; ++i)
+                said += work.file(Name(i)) + " was added as version 1 by a run that was cut off: it is recorded so.\n";
+            if (listFirst) {
+                r = run("ls", {"/", "-pMain", "-bMain"});
+                EXPECT_EQ(0, r.exitCode) << r.err;
+                EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
+                for (int i = 0; i < 3; ++i) {
+                    const size_t at = r.out.find(" " + Name(i) + " ");
+                    ASSERT_NE(std::string::npos, at) << r.out;
+                    EXPECT_NE(std::string::npos, r.out.substr(at, r.out.find('\n', at) - at).find(" current "))
+                        << r.out;
+                }
+            } else {
+                // The same add again, of the files the run did not record:
+                // nothing of it is sent again (the server's fault would cut
+                // it off too).
+                std::vector<std::string> again(add.begin() + row.recorded, add.end());
+                r = run("add", again);
+                EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+                EXPECT_EQ(std::string::npos, r.err.find("already exists")) << r.err;
+                EXPECT_EQ(0u, r.out.find(said)) << r.out;
+            }
+            const auto lines = tmoxtest::ReadMetadataLines(work.path());
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(Name(i));
+                EXPECT_EQ(Bytes(i), tmoxtest::TempDir::read(work.file(Name(i))));
+                ASSERT_TRUE(lines.count(Name(i)));
+                EXPECT_EQ("1", lines.at(Name(i)).version);
+                EXPECT_EQ(tmoxtest::CrcOf(Bytes(i)), lines.at(Name(i)).crc);
+                EXPECT_TRUE(tmoxtest::IsReadOnly(work.file(Name(i))));
+            }
+            EXPECT_FALSE(tmoxtest::Exists(work.file(".MyMOXServerInfo.temps")));
+        }
     }
 }
 
