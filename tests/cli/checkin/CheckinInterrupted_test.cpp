@@ -7,6 +7,7 @@
 // files the server did not take are checked in by the next check-in.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -409,6 +410,56 @@ TEST_F(CheckinInterruptedTest, ACheckinWhoseIntentsFindNoRoomSendsNothing) {
     EXPECT_EQ(0, r.exitCode) << r.err;
     const auto lines = tmoxtest::ReadMetadataLines(w);
     for (int i = 0; i < kFiles; ++i) EXPECT_EQ("2", lines.at(Name(i)).version) << Name(i);
+}
+
+// A killed check-in's lines as an earlier client wrote them (the process's
+// number alone), whose number a process that started after the journal was
+// written now has, beside another killed run's line: the first command in
+// the folder settles that run and rewrites the journal, and the check-ins
+// are still a gone run's, finished by the listing that follows, not taken
+// for a run that goes on while that process runs.
+TEST_F(CheckinInterruptedTest, AnEarlierClientsKilledCheckinIsFinishedThoughItsNumberWasGivenOutAgain) {
+    CheckInAndKill();
+    if (HasFatalFailure()) return;
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        _exit(0);
+    }
+    ASSERT_GT(other, 0);
+    struct Ended {
+        pid_t pid;
+        ~Ended() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ended{other};
+    const std::string journal = m_work.file(".MyMOXServerInfo.temps");
+    std::string lines, text = tmoxtest::TempDir::read(journal);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.find(" >") != std::string::npos)
+            lines += std::to_string(other) + line.substr(line.find(' ')) + "\n";
+    }
+    ASSERT_NE("", lines) << text;
+    lines += std::to_string(tmoxtest::GonePid()) + " .f9.txt.ZQtKilled000001\n";
+    m_work.write(".MyMOXServerInfo.temps", lines);
+    ::chmod(journal.c_str(), 0600);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {946684800, 0}};
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, journal.c_str(), times, 0));
+    const tmoxtest::ScopedCwd inWork(m_work.path());
+    ASSERT_TRUE(inWork.ok());
+    tmoxtest::ProgramResult r = Run("ls", {"/", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    std::string said;
+    for (int i = 0; i < kTaken; ++i)
+        said += m_work.file(Name(i)) + " was checked in as version 2 by a run that was cut off: it is recorded so.\n";
+    EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
+    EXPECT_FALSE(tmoxtest::Exists(journal)) << tmoxtest::TempDir::read(journal);
+    const auto recorded = tmoxtest::ReadMetadataLines(m_work.path());
+    for (int i = 0; i < kTaken; ++i) EXPECT_EQ("2", recorded.at(Name(i)).version) << Name(i);
 }
 
 }  // namespace
