@@ -958,7 +958,10 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 continue;
             }
             CMOXHiddenFileBatch* meta = Metadata(folder);
-            if (one.localCopy == kRemoveLocalCopy) {
+            // Checked out here again since (not kept so by the check-in): the
+            // user's copy now, recorded as the version it holds.
+            const bool checkedOutAgain = asked[i - 1].second && one.mode != 'k';
+            if (one.localCopy == kRemoveLocalCopy && !checkedOutAgain) {
                 CZQFile::SetFileReadWrite(localPath);
                 if (std::remove(Std(localPath).c_str()) != 0) {
                     Error("Could not remove the local file " + Std(localPath) + ": " + std::strerror(errno));
@@ -973,7 +976,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             // The mode the check-in gave it: read-only unless it stays checked
             // out here or was to be left writable.
             const bool readOnly = !asked[i - 1].second && one.mode == 'r';
-            if (one.localCopy == kLeaveLocalCopy) {
+            if (one.localCopy == kLeaveLocalCopy && !checkedOutAgain) {
                 // Not got back: the check-in leaves the copy without a line.
                 if (meta) meta->Drop(localPath);
                 if (readOnly) CZQFile::SetFileReadOnly(localPath);

@@ -218,22 +218,46 @@ TEST_F(CheckinInterruptedTest, TheNextCheckinOrListingMakesTheLocalFilesMatchThe
 
 // A file the server took before the cut that the user then checks out
 // again: the next listing records its new version and leaves it writable (it
-// is checked out here), while a file taken and not checked out again is
-// made read-only as the check-in would have left it.
+// is checked out here), whether the check-in was to get it back or to
+// remove it (-d) or leave it (-g-); a file taken and not checked out again
+// is left as the check-in would have left it: read-only, removed, or
+// without a line.
 TEST_F(CheckinInterruptedTest, AFileCheckedOutAgainAfterTheCutStaysWritable) {
-    CheckInAndKill();
-    if (HasFatalFailure()) return;
-    tmoxtest::ProgramResult r = Run("checkout", {Name(0), "-pMain", "-bMain", "-c-", "-q"});
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    r = Run("ls", {"/", "-pMain", "-bMain"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i == 0 ? "checked out again" : "not checked out again");
-        EXPECT_EQ(Sent(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
-        ASSERT_TRUE(lines.count(Name(i)));
-        EXPECT_EQ("2", lines.at(Name(i)).version);
-        EXPECT_EQ(i != 0, tmoxtest::IsReadOnly(m_work.file(Name(i))));
+    enum Other { kReadOnly, kRemoved, kNoLine };
+    const struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        Other other;
+    } rows[] = {
+        {"get after the check-in", {}, kReadOnly},
+        {"remove the local copy (-d)", {"-d"}, kRemoved},
+        {"leave the local copy (-g-)", {"-g-"}, kNoLine},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClearWork();
+        CheckInAndKill(row.options);
+        if (HasFatalFailure()) return;
+        tmoxtest::ProgramResult r = Run("checkout", {Name(0), "-pMain", "-bMain", "-c-", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        r = Run("ls", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+        EXPECT_EQ(Sent(0), tmoxtest::TempDir::read(m_work.file(Name(0))));
+        ASSERT_TRUE(lines.count(Name(0)));
+        EXPECT_EQ("2", lines.at(Name(0)).version);
+        EXPECT_FALSE(tmoxtest::IsReadOnly(m_work.file(Name(0))));
+        SCOPED_TRACE("not checked out again");
+        EXPECT_EQ(row.other == kRemoved, !tmoxtest::Exists(m_work.file(Name(1))));
+        EXPECT_EQ(row.other == kReadOnly, lines.count(Name(1)) == 1);
+        if (row.other == kReadOnly) {
+            EXPECT_EQ("2", lines.at(Name(1)).version);
+        }
+        if (row.other != kRemoved) {
+            EXPECT_EQ(Sent(1), tmoxtest::TempDir::read(m_work.file(Name(1))));
+            EXPECT_TRUE(tmoxtest::IsReadOnly(m_work.file(Name(1))));
+        }
+        m_server.Stop();
     }
 }
 
