@@ -44,6 +44,7 @@
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::LocalFileCRC;
+using MOXPathUtils::Printable;
 using MOXPathUtils::Std;
 using MOXPathUtils::Z;
 
@@ -484,10 +485,21 @@ bool CMOXTransferEngine::FlushAdds() {
             memberIntents[i] = CheckinIntent(name, LocalFileCRC(paths[i - 1]), CZQString(), mode);
             intents[ParentOf(Std(paths[i - 1]))].push_back(memberIntents[i]);
         }
-        for (auto& folder : intents)
-            if (!ZQTempJournal::Intend(folder.first, '>', folder.second))
-                for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i)
-                    if (ParentOf(Std(paths[i - 1])) == folder.first) memberIntents[i].clear();
+        // A folder whose journal cannot take them has nothing sent: the
+        // server would hold files no record of the folder could settle.
+        std::vector<const std::pair<const std::string, std::vector<std::string>>*> written;
+        for (const auto& folder : intents) {
+            if (ZQTempJournal::Intend(folder.first, '>', folder.second)) {
+                written.push_back(&folder);
+                continue;
+            }
+            const int error = errno;
+            for (const auto* done : written) ZQTempJournal::Settle(done->first, '>', done->second);
+            Error("Cannot record the adds in " + Printable(folder.first) + " (" + CauseOf(error) +
+                  "). Its files are not added.");
+            m_cannotWrite = true;
+            return false;
+        }
     }
     // The intents of the members whose work is done (answered, and refused
     // or placed and recorded); the others' wait for the next command there.

@@ -237,4 +237,48 @@ TEST(AddLocalStepFailedTest, TheNextListingOrAddRecordsTheFilesAsTheServerHasThe
     }
 }
 
+// A folder whose journal cannot take the adds' intents (no room) has
+// nothing sent: the server would hold files that no record of the folder
+// could settle. The run says so and fails; the server has none of them, and
+// the add goes through once there is room.
+TEST(AddLocalStepFailedTest, AnAddWhoseIntentsFindNoRoomSendsNothing) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                              "file Main/a.txt text 1 1000 a\\n", "--line", "workdir ann Main Main " + work.path()}))
+        << server.error();
+    const auto run = [&](const std::string& command, std::vector<std::string> rest) {
+        rest.insert(rest.begin(), command);
+        rest.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+        rest.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), rest);
+    };
+    ASSERT_EQ(0, run("get", {"/", "-pMain", "-bMain"}).exitCode);
+    std::vector<std::string> add;
+    for (int i = 0; i < 3; ++i) {
+        work.write(Name(i), Bytes(i));
+        add.push_back(work.file(Name(i)));
+    }
+    add.insert(add.end(), {"-pMain", "-bMain", "-c-"});
+    tmoxtest::ProgramResult r;
+    {
+        // Less than one line of the journal.
+        tmoxtest::FileSizeLimit limit(16);
+        r = run("add", add);
+    }
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_NE(std::string::npos,
+              r.err.find("Cannot record the adds in " + work.path() + " (File too large). Its files are not added."))
+        << r.err;
+    EXPECT_EQ("", r.out);
+    EXPECT_FALSE(tmoxtest::Exists(work.file(".MyMOXServerInfo.temps")));
+    r = run("ls", {"/", "-pMain", "-bMain"});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(std::string::npos, r.out.find(" " + Name(i) + " ")) << r.out;
+    r = run("add", add);
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    const auto lines = tmoxtest::ReadMetadataLines(work.path());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ("1", lines.at(Name(i)).version) << Name(i);
+}
+
 }  // namespace
