@@ -12,9 +12,10 @@ using namespace czqstring_detail;
 namespace czqstring_detail {
 
 // Case-maps n bytes of UTF-8 into out. mode: 0 lower, 1 upper, 2 lower and
-// nonbreaking spaces to blanks, 3 nonbreaking spaces only. Illegal bytes are
-// kept as they are (a stray 0xA0 becomes a blank in modes 2 and 3).
-void CaseMapUTF8(const uint8_t* p, size_t n, int mode, std::string& out) {
+// nonbreaking spaces to blanks, 3 nonbreaking spaces only. An illegal byte
+// becomes U+FFFD (a stray 0xA0 a blank in modes 2 and 3), or stays as it is
+// when keepIllegalBytes is set, so that byte positions carry over.
+void CaseMapUTF8(const uint8_t* p, size_t n, int mode, std::string& out, bool keepIllegalBytes) {
     out.clear();
     out.reserve(n + 4);
     const bool nbsp = mode >= 2;
@@ -35,7 +36,12 @@ void CaseMapUTF8(const uint8_t* p, size_t n, int mode, std::string& out) {
         uint32_t cp;
         int len = DecodeOne(p + i, n - i, &cp);
         if (len < 0) {
-            out.push_back(nbsp && b == 0xA0 ? ' ' : static_cast<char>(b));
+            if (nbsp && b == 0xA0)
+                out.push_back(' ');
+            else if (keepIllegalBytes)
+                out.push_back(static_cast<char>(b));
+            else
+                out.append("\xEF\xBF\xBD");
             ++i;
             continue;
         }
@@ -248,8 +254,8 @@ bool CZQString::InStr(const char* needle, unsigned int start, unsigned int* pos,
         return true;
     }
     std::string rest, low;
-    CaseMapUTF8(p + s, m_byteLength - s, 0, rest);
-    CaseMapUTF8(reinterpret_cast<const uint8_t*>(needle), nlen, 0, low);
+    CaseMapUTF8(p + s, m_byteLength - s, 0, rest, true);
+    CaseMapUTF8(reinterpret_cast<const uint8_t*>(needle), nlen, 0, low, true);
     const char* hit = std::strstr(rest.c_str(), low.c_str());
     if (!hit) return false;
     if (pos) *pos = s + static_cast<unsigned int>(hit - rest.c_str());

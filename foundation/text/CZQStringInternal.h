@@ -27,8 +27,9 @@ void Local8BitToUTF8(const char* p, size_t n, std::string& out);
 // Windows-1252 or Latin-1 by the detection rule (for text known not to be UTF-8).
 void DetectToUTF8(const uint8_t* p, size_t n, std::string& out);
 // Case-maps n bytes of UTF-8: mode 0 lower, 1 upper, 2 lower and U+00A0 to a
-// blank, 3 U+00A0 to a blank only. Illegal bytes are kept.
-void CaseMapUTF8(const uint8_t* p, size_t n, int mode, std::string& out);
+// blank, 3 U+00A0 to a blank only. An illegal byte becomes U+FFFD (0xA0 a
+// blank in modes 2 and 3) unless keepIllegalBytes keeps it, as searches need.
+void CaseMapUTF8(const uint8_t* p, size_t n, int mode, std::string& out, bool keepIllegalBytes = false);
 inline bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 size_t UnsignedLength(const unsigned short* u);
 size_t UnsignedLength(const unsigned int* u);

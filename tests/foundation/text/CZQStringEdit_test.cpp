@@ -219,10 +219,32 @@ TEST(CZQStringEdit, Case) {
         EXPECT_EQ(Bytes(u), c.upper) << c.text;
         EXPECT_EQ(Bytes(l), c.lower) << c.text;
     }
-    CZQString bad;
-    bad.SetFromUTF8(reinterpret_cast<const unsigned char*>("A\xFF" "B"));
-    bad.MakeLower();
-    EXPECT_EQ(Bytes(bad), "a\xFF" "b");  // the illegal byte is kept
+    // An illegal byte counts as one byte and comes out as U+FFFD; a stray
+    // 0xA0 is a blank in the two modes that turn nonbreaking spaces.
+    struct Illegal {
+        const char* text;
+        void (CZQString::*edit)();
+        const char* result;
+    } illegal[] = {
+        {"A\xFF" "B", &CZQString::MakeLower, "a\xEF\xBF\xBD" "b"},
+        {"a\xFF" "b", &CZQString::MakeUpper, "A\xEF\xBF\xBD" "B"},
+        {"A\xFF\xA0", &CZQString::MakeLowerAndConvertNonbreakingSpaces, "a\xEF\xBF\xBD "},
+        {"A\xC3", &CZQString::ConvertNonbreakingSpaces, "A\xEF\xBF\xBD"},
+        {"\xA0", &CZQString::ConvertNonbreakingSpaces, " "},
+        {"\xA0", &CZQString::MakeUpper, "\xEF\xBF\xBD"},
+    };
+    for (const Illegal& r : illegal) {
+        CZQString bad;
+        bad.SetFromUTF8(reinterpret_cast<const unsigned char*>(r.text));
+        (bad.*r.edit)();
+        EXPECT_EQ(Bytes(bad), r.result) << r.text;
+    }
+    // A case-blind search keeps the positions of the bytes it passes over.
+    CZQString hay;
+    hay.SetFromUTF8(reinterpret_cast<const unsigned char*>("\xFF\xFE" "ABC"));
+    unsigned pos = 0;
+    EXPECT_TRUE(hay.InStr("bc", 0u, &pos, true));
+    EXPECT_EQ(pos, 3u);
 }
 
 TEST(CZQStringEdit, LineEnds) {
