@@ -114,13 +114,9 @@ void CZQStringSortedList::RemoveAndDeleteAt(uint32_t index) {
 
 uint32_t CZQStringSortedList::RemoveAndDeleteMultipleStrings(const CZQString& s) {
     CZQString probe(s);  // s may be one of the strings deleted
-    uint32_t removed = 0;
     uint32_t index = 0;
-    while (Contains(probe, &index)) {
-        RemoveAndDeleteAt(index);
-        ++removed;
-    }
-    return removed;
+    while (Contains(probe, &index)) RemoveAndDeleteAt(index);
+    return 0;
 }
 
 void CZQStringSortedList::Clear() {

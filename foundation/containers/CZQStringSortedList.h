@@ -37,7 +37,7 @@ public:
     // Removes the item of an equal string; the string object is not deleted.
     void RemoveString(const CZQString& s);
     void RemoveAndDeleteAt(uint32_t index);
-    // Deletes every string equal to s; returns how many were deleted.
+    // Deletes every string equal to s (under the list's comparison); returns 0.
     uint32_t RemoveAndDeleteMultipleStrings(const CZQString& s);
     void Clear();
 

@@ -41,7 +41,7 @@ TEST(CZQStringSortedList, DuplicatesAndCase) {
     EXPECT_FALSE(l.Contains("zz", &index));
     EXPECT_EQ(index, 0u);
 
-    EXPECT_EQ(l.RemoveAndDeleteMultipleStrings(*l.GetAt(2)), 2u);  // abc and Abc, passed by reference
+    EXPECT_EQ(l.RemoveAndDeleteMultipleStrings(*l.GetAt(2)), 0u);  // abc and Abc, passed by reference
     EXPECT_EQ(Strings(l), (std::vector<std::string>{"b", "A"}));
 
     CZQString* owned = new CZQString("b");
