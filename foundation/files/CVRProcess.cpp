@@ -284,7 +284,7 @@ bool CVRProcess::StartProcess() {
         SplitCommandLine(m_commandLine, split);
         args = &split;
     }
-    if (args->GetCount() == 0 || !zq_access(*args->GetStringAt(1), 'x') || zq_isdir(*args->GetStringAt(1), 'f')) {
+    if (args->GetCount() == 0 || !zq_access(*args->GetStringAt(1), 'x')) {
         m_output = kStartFailure;
         m_output.Append("Could not find executable: ");
         if (args->GetCount() > 0) m_output.Append(*args->GetStringAt(1));
@@ -520,7 +520,7 @@ void CVRProcess::EnsureQuoted(CZQString& text) {
     uint32_t n = text.GetLength();
     if (n == 0) return;
     const char* p = text.GetSafeStringPtr();
-    if (n >= 2 && p[0] == '"' && p[n - 1] == '"') return;
+    if (p[0] == '"' && p[n - 1] == '"') return;
     CZQString q("\"");
     q.Append(text);
     q.Append("\"");

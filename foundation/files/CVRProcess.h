@@ -82,6 +82,8 @@ public:
     static int system(const CZQString& commandLine, int limitSeconds);
     // The same with an argument vector.
     static int system(const CZQStringList& arguments, int limitSeconds);
+    // Adds a double quote at both ends, unless the text is empty or already
+    // begins and ends with one (a lone quote does both).
     static void EnsureQuoted(CZQString& text);
 
     // ---- talking to a captured child ----

@@ -66,12 +66,24 @@ TEST(CVRProcessSplit, CommandLines) {
 }
 
 TEST(CVRProcessStart, MissingProgramMakesNoChild) {
-    CVRProcess p(CZQString("/nonexistent/tool -x"), true, false, false);
-    EXPECT_FALSE(p.Exec());
-    EXPECT_EQ(Str(p.GetProcessOutput()), "Could not start process: Could not find executable: /nonexistent/tool");
-    EXPECT_EQ(p.GetProcessID(), 0);
-    EXPECT_EQ(p.GetProcessReturnValue(), -1);
-    EXPECT_TRUE(NoChildrenLeft());
+    // A program that is not there is refused before any child is made; a
+    // folder passes the check for execute permission and fails to load.
+    tmoxtest::TempDir folder;
+    struct Row {
+        std::string line;
+        std::string output;
+    } rows[] = {
+        {"/nonexistent/tool -x", "Could not start process: Could not find executable: /nonexistent/tool"},
+        {folder.path() + " -x", "Could not start process: Unable to exec()."},
+    };
+    for (const Row& r : rows) {
+        CVRProcess p(CZQString(r.line.c_str()), true, false, false);
+        EXPECT_FALSE(p.Exec()) << r.line;
+        EXPECT_EQ(Str(p.GetProcessOutput()), r.output);
+        EXPECT_EQ(p.GetProcessID(), 0) << r.line;
+        EXPECT_EQ(p.GetProcessReturnValue(), -1) << r.line;
+        EXPECT_TRUE(NoChildrenLeft()) << r.line;
+    }
 }
 
 TEST(CVRProcessStart, AlreadyRunning) {
@@ -305,7 +317,7 @@ TEST(CVRProcessQuote, EnsureQuoted) {
     struct Row {
         const char* in;
         const char* out;
-    } rows[] = {{"", ""}, {"\"a b\"", "\"a b\""}, {"a b", "\"a b\""}, {"\"a", "\"\"a\""}};
+    } rows[] = {{"", ""}, {"\"a b\"", "\"a b\""}, {"a b", "\"a b\""}, {"\"a", "\"\"a\""}, {"\"", "\""}};
     for (const auto& r : rows) {
         CZQString s(r.in);
         CVRProcess::EnsureQuoted(s);
