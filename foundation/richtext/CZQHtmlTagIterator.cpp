@@ -447,6 +447,7 @@ void CZQHtmlTagIterator_Base::GetImageSizeFromTag(int& width, int& height) {
     width = height = 0;
     if (!IsOnTag() || !SameBytes(m_tagName, "img")) return;
     const int32_t savedStart = m_attrStart, savedEnd = m_attrEnd;
+    const CZQString savedName(m_attrName), savedValue(m_attrValue);
     m_attrStart = m_attrEnd = -1;
     while ((width == 0 || height == 0) && NextAttribute()) {
         if (SameBytes(m_attrName, "width")) width = m_attrValue.AtoI();
@@ -454,12 +455,15 @@ void CZQHtmlTagIterator_Base::GetImageSizeFromTag(int& width, int& height) {
     }
     m_attrStart = savedStart;
     m_attrEnd = savedEnd;
+    m_attrName = savedName;
+    m_attrValue = savedValue;
 }
 
 void CZQHtmlTagIterator_Base::GetImageSourceFromTag(CZQString& source) {
     source = "";
     if (!IsOnTag() || !SameBytes(m_tagName, "img")) return;
     const int32_t savedStart = m_attrStart, savedEnd = m_attrEnd;
+    const CZQString savedName(m_attrName), savedValue(m_attrValue);
     m_attrStart = m_attrEnd = -1;
     while (NextAttribute()) {
         if (SameBytes(m_attrName, "src")) {
@@ -469,6 +473,8 @@ void CZQHtmlTagIterator_Base::GetImageSourceFromTag(CZQString& source) {
     }
     m_attrStart = savedStart;
     m_attrEnd = savedEnd;
+    m_attrName = savedName;
+    m_attrValue = savedValue;
 }
 
 // ---------------------------------------------------------------------------
@@ -614,6 +620,9 @@ void CZQHtmlTagIterator::SetImageSizeOnTag(int width, int height) {
         const char* name;
         int value;
     } sizes[] = {{"width", width}, {"height", height}};
+    // The attribute the caller stood on is found again afterwards, moved by
+    // the rewrites before it (an inserted attribute goes after every other).
+    int32_t savedStart = IsOnAttribute() ? m_attrStart : -1;
     for (const auto& size : sizes) {
         if (size.value <= 0) continue;
         m_attrStart = m_attrEnd = -1;
@@ -626,12 +635,15 @@ void CZQHtmlTagIterator::SetImageSizeOnTag(int width, int height) {
         }
         const CZQString text(size.value);
         if (found) {
-            SetCurAttributeValue(text);
+            const int32_t at = m_attrStart, before = m_attrEnd;
+            if (SetCurAttributeValue(text) && savedStart > at) savedStart += m_attrEnd - before;
         } else {
             InsertAttributeInCurTag(CZQString(size.name), text);
         }
     }
-    m_attrStart = m_attrEnd = -1;
+    m_attrStart = -1;
+    m_attrEnd = savedStart > 0 ? savedStart - 1 : -1;
+    if (savedStart <= 0 || !NextAttribute()) m_attrStart = m_attrEnd = -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -178,6 +178,53 @@ TEST(CZQHtmlTagIterator, ImageSizes) {
     EXPECT_FALSE(it.NextTag());
 }
 
+// Reading or writing an image's size or source leaves the iterator on the
+// attribute it stood on, wherever a rewrite moved it.
+TEST(CZQHtmlTagIterator, ImageTagMembersKeepTheAttributePosition) {
+    struct Row {
+        const char* html;
+        const char* standOn;  // null: on no attribute
+        int op;               // 0 read the size, 1 read the source, 2 set the size 8 x 9
+        const char* after;    // the current attribute afterwards
+        const char* next;     // the attribute after it
+    } rows[] = {
+        {"<img src=a width=5>", "src", 2, "src=a", "width=\"8\""},
+        {"<img width=5 src=a>", "src", 2, "src=a", "height=\"9\""},
+        {"<img width=5 src=a>", "width", 2, "width=\"8\"", "src=a"},
+        {"<img height=7 width=5 src=a alt=x>", "alt", 2, "alt=x", ""},
+        {"<img src=a width=5>", nullptr, 2, "", "src=a"},
+        {"<img src=a width=5 height=6>", "width", 0, "width=5", "height=6"},
+        {"<img width=5 src=a alt=x>", "width", 1, "width=5", "src=a"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.html) + " on " + (r.standOn ? r.standOn : "-") + " op " +
+                     std::to_string(r.op));
+        CZQString text(r.html);
+        CZQHtmlTagIterator it;
+        it.SetHtmlSource(text);
+        ASSERT_TRUE(it.NextTag());
+        if (r.standOn) {
+            ASSERT_TRUE(it.NextAttribute(CZQString(r.standOn)));
+        }
+        int w = 0, h = 0;
+        CZQString src;
+        switch (r.op) {
+            case 0: it.GetImageSizeFromTag(w, h); break;
+            case 1: it.GetImageSourceFromTag(src); break;
+            case 2: it.SetImageSizeOnTag(8, 9); break;
+        }
+        CZQString attribute;
+        it.GetCurAttribute(attribute);
+        EXPECT_EQ(S(attribute), r.after);
+        if (r.standOn) {
+            EXPECT_EQ(S(it.GetAttributeName()), r.standOn);
+        }
+        CZQString next;
+        if (it.NextAttribute()) it.GetCurAttribute(next);
+        EXPECT_EQ(S(next), r.next);
+    }
+}
+
 TEST(CZQHtmlTagIterator, RichTextSourceSeesOnlyRuns) {
     CZQFormattedString f;
     f.SetHtml("a &lt;b&gt; c<img src=x.png>d<img src='y.png' width=1>");
