@@ -1,5 +1,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 
+#include "foundation/wire/CZQReqBuffer.h"
+
 namespace {
 const size_t kReservedMembers = 50;
 }
@@ -15,6 +17,11 @@ bool CMOXRequestBundledRequests::ClearRequestDetails() {
     return true;
 }
 
+int CMOXRequestBundledRequests::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
+    return CZQRequestBundledRequest::GetRequestDetailsIntoBuffer(buffer);
+}
+
 CMOXRequestBundledRequestsResp::CMOXRequestBundledRequestsResp()
     : CZQRequestBundledRequestResponse(CMOXRequestBundledRequests::kType) {
     CMOXRequestBundledRequestsResp::ClearRequestDetails();
@@ -24,4 +31,9 @@ bool CMOXRequestBundledRequestsResp::ClearRequestDetails() {
     CZQRequestBundledRequestResponse::ClearRequestDetails();
     m_members.reserve(kReservedMembers);
     return true;
+}
+
+int CMOXRequestBundledRequestsResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
+    return CZQRequestBundledRequestResponse::GetRequestDetailsIntoBuffer(buffer);
 }

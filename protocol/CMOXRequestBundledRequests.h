@@ -13,6 +13,8 @@ public:
 
     CMOXRequestBundledRequests();
     bool ClearRequestDetails() override;
+    // Grows the buffer in 4096-byte steps, then writes the bundle body.
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
 
     uint64_t GetByteTotal() const { return m_byteTotal; }
     void AddToByteTotal(uint64_t bytes) { m_byteTotal += bytes; }
@@ -26,4 +28,5 @@ class CMOXRequestBundledRequestsResp : public CZQRequestBundledRequestResponse {
 public:
     CMOXRequestBundledRequestsResp();
     bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
 };

@@ -56,6 +56,7 @@ bool CMOXRequestGetBranchDiffResp::ClearRequestDetails() {
 }
 
 int CMOXRequestGetBranchDiffResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += m_continuation;
     buffer += static_cast<unsigned int>(m_itemsDone);

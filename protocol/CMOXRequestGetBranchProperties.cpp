@@ -115,6 +115,7 @@ bool CMOXRequestGetBranchList::ClearRequestDetails() {
 }
 
 int CMOXRequestGetBranchList::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     buffer += m_fileName;
     buffer += m_repository;
     buffer += m_branch;

@@ -146,6 +146,7 @@ void CMOXRequestGetFileListResp::KeepBytesOf(CZQReqBuffer& buffer) {
 }
 
 int CMOXRequestGetFileListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<unsigned char>(m_files || m_packed ? 1 : 0);
     if (m_files) m_files->WriteToReqBuffer(buffer);

@@ -75,6 +75,7 @@ bool CMOXRequestGetFileListByEventTimeStampRangeResp::ClearRequestDetails() {
 }
 
 int CMOXRequestGetFileListByEventTimeStampRangeResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<unsigned char>(m_files ? 1 : 0);
     if (m_files) m_files->WriteToReqBuffer(buffer);

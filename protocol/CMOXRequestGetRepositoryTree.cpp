@@ -130,6 +130,7 @@ bool CMOXRequestGetRepositoryTreeResp::ClearRequestDetails() {
 }
 
 int CMOXRequestGetRepositoryTreeResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<unsigned char>(m_tree ? 1 : 0);
     if (m_tree) m_tree->WriteToReqBuffer(buffer);

@@ -303,6 +303,7 @@ bool CMOXRequestCompleteLogonResp::ClearRequestDetails() {
 }
 
 int CMOXRequestCompleteLogonResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer.AddDetailWithLen(m_serverProof.GetData(), m_serverProof.GetLength());
     buffer += static_cast<unsigned char>(m_reserved1);

@@ -266,6 +266,7 @@ void CMOXPromoteRebaseResp::AddResult(CMOXFileListObj* row, CMOXFileListObj* res
 }
 
 int CMOXPromoteRebaseResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     PutFlag(buffer, m_files != nullptr);
     if (m_files) m_files->WriteToReqBuffer(buffer);

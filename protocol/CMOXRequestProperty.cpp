@@ -91,6 +91,7 @@ bool CMOXRequestPropertyResp::ClearRequestDetails() {
 }
 
 int CMOXRequestPropertyResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<unsigned char>(m_file ? 1 : 0);
     if (m_file) m_file->WriteMembersToReqBuffer(buffer);

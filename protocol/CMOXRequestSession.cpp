@@ -31,6 +31,11 @@ int CMOXRequestOneTextResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) co
     return 0;
 }
 
+int CZQRequestGetTargetForSSOResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
+    return CMOXRequestOneTextResp::GetRequestDetailsIntoBuffer(buffer);
+}
+
 int CMOXRequestOneTextResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     buffer.GetDetail(m_text);
@@ -151,6 +156,7 @@ bool CMOXRequestLogonResp::ClearRequestDetails() {
 }
 
 int CMOXRequestLogonResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<short>(m_firstValue);
     SerializeUtils::WriteIfExists(m_firstDateTimes.get(), buffer);

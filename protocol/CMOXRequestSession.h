@@ -37,6 +37,8 @@ public:
 class CZQRequestGetTargetForSSOResp : public CMOXRequestOneTextResp {
 public:
     CZQRequestGetTargetForSSOResp() : CMOXRequestOneTextResp(CZQRequestGetTargetForSSO::kType) {}
+    // Grows the buffer in 4096-byte steps, then writes the text.
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     const CZQString& GetServiceTarget() const { return m_text; }
 };
 

@@ -141,6 +141,7 @@ bool CZQRequestAutoClientUpgradeCheckResp::ClearRequestDetails() {
 }
 
 int CZQRequestAutoClientUpgradeCheckResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += m_upgradeAvailable;
     buffer += m_upgradeRequired;
@@ -198,6 +199,7 @@ bool CZQRequestACUGetInstallerResp::ClearRequestDetails() {
 }
 
 int CZQRequestACUGetInstallerResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     CZQRequestFileTransferResponse::GetRequestDetailsIntoBuffer(buffer);
     m_versionBlob.Write(buffer);
     return 0;

@@ -762,6 +762,7 @@ bool CZQRequestDynamicReportHTMLResp::ClearRequestDetails() {
     return true;
 }
 int CZQRequestDynamicReportHTMLResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     PresizeForText(m_html, buffer);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += m_html;
@@ -950,6 +951,7 @@ bool CZQRequestImportXMLResultsResp::ClearRequestDetails() {
     return true;
 }
 int CZQRequestImportXMLResultsResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer.SetBlockSize(4096);
     PresizeForText(m_resultText, buffer);
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += m_resultText;
