@@ -930,8 +930,10 @@ void CZQSocketInd::RedirectToProxy(CZQRequest*& object, uint32_t timeoutSeconds,
 
     const CZQString host = response->m_proxyServerAddress;
     const uint32_t port = response->m_proxyServerPort;
+    // A key without an address points nowhere: the reply stands as it came.
+    if (host.IsEmpty()) return;
     // Only proxies the user configured are contacted, whatever the server names.
-    if (host.IsEmpty() || !IsConfiguredProxy(host, port)) {
+    if (!IsConfiguredProxy(host, port)) {
         fail(kProxyConnectMessage);
         return;
     }

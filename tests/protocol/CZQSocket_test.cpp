@@ -738,17 +738,20 @@ TEST_F(SocketPairTest, DownloadsAreRedirectedOnlyToConfiguredProxies) {
         const char* address;
         uint16_t port;
         bool configure;
-        std::string message;
+        std::string message;  // empty: no proxy failure, the reply taken as it came
     } cases[] = {
         // Named by the server but not configured: never contacted.
         {"unconfigured", "127.0.0.1", proxy.port(), false, connectMessage},
         // Configured: contacted, but it cannot serve the file.
         {"configured", "127.0.0.1", proxy.port(), true, retrieveMessage},
+        // A key without an address: an ordinary reply, no proxy failure.
+        {"no address", "", 0, false, ""},
+        {"no address, a proxy configured", "", 0, true, ""},
     };
     m_a.AddFlags(CZQSocketInd::kFlagConnectReceived);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_a.SetProxyBypass(false);
+        m_a.ClearProxyFailure();
         m_a.ClearConfiguredProxies();
         if (c.configure) m_a.AddConfiguredProxy(c.address, c.port);
         CMOXRequestGetFileResp response;
@@ -761,9 +764,13 @@ TEST_F(SocketPairTest, DownloadsAreRedirectedOnlyToConfiguredProxies) {
         CZQRequest* out = nullptr;
         EXPECT_TRUE(m_a.ReceiveRequest(&out, 5, true, nullptr));
         std::unique_ptr<CZQRequest> owned(out);
-        ASSERT_NE(dynamic_cast<CMOXRequestGetFileResp*>(out), nullptr);
-        EXPECT_TRUE(m_a.GetProxyBypass());
+        auto* got = dynamic_cast<CMOXRequestGetFileResp*>(out);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(m_a.GetProxyBypass(), !c.message.empty());
         EXPECT_EQ(Text(m_a.GetProxyErrorText()), c.message);
+        if (c.message.empty()) {
+            EXPECT_EQ(Text(got->m_proxyFileKey), "key-1");
+        }
     }
 }
 
