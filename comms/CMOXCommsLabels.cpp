@@ -336,6 +336,11 @@ uint8_t CMOXComms::GetLegacyLabelBranchList(const CZQString& mainline, uint32_t 
         request, Legacy(progress), [&](CMOXRequestGetOldLabelBranchListResp& reply) {
             branchIds = std::move(reply.m_branchIds);
             fileCounts = std::move(reply.m_fileCounts);
+            // The reply has no status of its own: two lists are its answer.
+            if (branchIds.empty() || fileCounts.empty()) {
+                m_lastError = "The server sent no branch list for the legacy label.";
+                return CMOXCommsStatus::kNoPayload;
+            }
             return CMOXCommsStatus::kOK;
         });
 }

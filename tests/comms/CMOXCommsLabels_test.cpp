@@ -360,6 +360,13 @@ TEST_F(CommsLabelsTest, LegacyLabelsAreListedUpgradedAndDeleted) {
     ASSERT_EQ(0, m_comms.GetLegacyLabelBranchList("Main", old1, branches, counts, &progress));
     EXPECT_EQ(1u, branches.size());
     EXPECT_EQ(std::vector<int32_t>{1}, counts);
+    {
+        // A label the server finds no files for: both lists absent.
+        std::vector<int32_t> none, noCounts;
+        EXPECT_EQ(16, m_comms.GetLegacyLabelBranchList("Main", old1 + old2 + 1000, none, noCounts, &progress));
+        EXPECT_EQ("The server sent no branch list for the legacy label.", Text(m_comms.GetLastErrorMessage()));
+        EXPECT_TRUE(none.empty() && noCounts.empty());
+    }
 
     ASSERT_EQ(0, m_comms.UpgradeLegacyLabels("Main", {static_cast<int32_t>(old1)}, branches, "upgraded", &progress));
     const auto upgraded = Find("OLD1");
