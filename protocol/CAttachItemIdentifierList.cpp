@@ -7,6 +7,10 @@ bool CAttachItemIdentifierList::AppendIdentifier(uint32_t tableCode, uint32_t re
     return true;
 }
 
+void CAttachItemIdentifierList::AppendIdentifier(std::unique_ptr<CAttachItemIdentifier> identifier) {
+    if (identifier) m_items.push_back(*identifier);
+}
+
 bool CAttachItemIdentifierList::IsIdentifierInList(uint32_t tableCode, uint32_t recordId) const {
     for (const CAttachItemIdentifier& i : m_items)
         if (i.m_tableCode == tableCode && i.m_recordId == recordId) return true;
@@ -32,10 +36,9 @@ void CAttachItemIdentifierList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CAttachItemIdentifierList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    m_items.clear();
     unsigned int count = 0;
     if (buffer.GetRemaining() < 4 || !buffer.GetDetail(&count) || count > buffer.GetRemaining() / 8) return false;
-    m_items.reserve(count);
+    m_items.reserve(m_items.size() + count);
     for (unsigned int n = 0; n < count; ++n) {
         CAttachItemIdentifier i;
         unsigned int code = 0, id = 0;

@@ -39,6 +39,7 @@ int CMOXRequestFetchZQCoreItemDataForAttach::GetRequestDetailsFromBuffer(CZQReqB
     m_connection.ReadMembersFromReqBuffer(buffer);
     m_tableCode = ZQReadU32(buffer, 0x64666374);
     m_filter = ZQReadU32(buffer, 0);
+    m_items.Empty();
     m_items.ReadFromReqBuffer(buffer);
     return 0;
 }

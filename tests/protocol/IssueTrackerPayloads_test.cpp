@@ -226,6 +226,39 @@ TEST(IssueTrackerPayloads, ListOperations) {
     EXPECT_EQ(read.GetCount(), 2u);
     read.Clone(read);
     EXPECT_EQ(read.GetCount(), 2u);
+
+    // An identifier made by the caller is appended and found.
+    CAttachItemIdentifierList ids;
+    ids.AppendIdentifier(0x64666374u, 4);
+    auto made = std::make_unique<CAttachItemIdentifier>();
+    made->m_tableCode = 0x74737463u;
+    made->m_recordId = 9;
+    ids.AppendIdentifier(std::move(made));
+    ids.AppendIdentifier(std::unique_ptr<CAttachItemIdentifier>());
+    ASSERT_EQ(ids.GetCount(), 2u);
+    EXPECT_EQ(ids.GetIdentifierAt(2)->m_tableCode, 0x74737463u);
+    EXPECT_EQ(ids.GetIdentifierAt(2)->m_recordId, 9u);
+    EXPECT_TRUE(ids.IsIdentifierInList(0x74737463u, 9));
+
+    // Reading appends to what the list holds, in order; a count the bytes
+    // cannot hold leaves the list as it was.
+    CAttachItemIdentifierList two;
+    two.AppendIdentifier(1, 10);
+    two.AppendIdentifier(2, 20);
+    CZQReqBuffer body;
+    two.WriteToReqBuffer(body);
+    body.ResetCursor();
+    EXPECT_TRUE(ids.ReadFromReqBuffer(body));
+    ASSERT_EQ(ids.GetCount(), 4u);
+    EXPECT_EQ(ids.GetIdentifierAt(1)->m_recordId, 4u);
+    EXPECT_EQ(ids.GetIdentifierAt(3)->m_recordId, 10u);
+    EXPECT_EQ(ids.GetIdentifierAt(4)->m_tableCode, 2u);
+    CZQReqBuffer cut;
+    cut += 2u;
+    cut += 1u;
+    cut.ResetCursor();
+    EXPECT_FALSE(ids.ReadFromReqBuffer(cut));
+    EXPECT_EQ(ids.GetCount(), 4u);
 }
 
 TEST(IssueTrackerPayloads, ExternalAttachmentListOrderAndLookups) {
