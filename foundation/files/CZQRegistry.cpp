@@ -467,12 +467,6 @@ bool CZQRegistry::DeleteCGIOverride(int n) {
 bool CZQRegistry::SaveProperties() { return SaveProperties(m_cache); }
 
 bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
-    // A file kept as UTF-16 or UTF-32 holds code points: bytes that are not
-    // UTF-8 text would come back as U+FFFD.
-    const bool wide = m_fileMark != CZQFile::fbNone && m_fileMark != CZQFile::fbUTF8;
-    const auto Representable = [wide](const CZQString& s) {
-        return !wide || CZQFile::EncodesWhole(std::string(s.GetSafeStringPtr(), s.GetLength()));
-    };
     std::string text;
     text.reserve(static_cast<size_t>(pairs.GetCount()) * 30);
     for (uint32_t i = pairs.GetCount(); i >= 1; --i) {
@@ -484,14 +478,6 @@ bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
             m_error.Append("]: the key ");
             m_error.Append(p->GetKey());
             m_error.Append(" cannot be stored");
-            return false;
-        }
-        if (!Representable(p->GetKey()) || !Representable(p->GetValue())) {
-            m_error = "Configuration file error [";
-            m_error.Append(m_path);
-            m_error.Append("]: the value of ");
-            m_error.Append(p->GetKey());
-            m_error.Append(" is not UTF-8 text, which the file's encoding cannot hold as it is");
             return false;
         }
         text.append(p->GetKey().GetSafeStringPtr(), p->GetKey().GetLength());
@@ -513,7 +499,10 @@ bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
         m_error.Append(("]: the file could not be read" + why + ", so it is left as it is").c_str());
         return false;
     }
-    text = CZQFile::EncodeTextBytes(text, static_cast<CZQFile::fileBOM>(m_fileMark));
+    // The file is written as UTF-8, whatever encoding it was read in; a
+    // UTF-8 mark it had stays in front.
+    const CZQFile::fileBOM mark = m_fileMark == CZQFile::fbUTF8 ? CZQFile::fbUTF8 : CZQFile::fbNone;
+    text = CZQFile::EncodeTextBytes(text, mark);
     // The client's own settings folder is made where it is missing; where it
     // cannot be, that is the reason (the home folder missing, a file, or not
     // the user's to write).
@@ -545,6 +534,7 @@ bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
         }
         return false;
     }
+    m_fileMark = mark;
     m_dirty = false;
     return true;
 }

@@ -299,10 +299,10 @@ std::string Utf16le(const std::string& ascii) {
     return out;
 }
 
-// A settings file keeps its byte-order mark and its bytes: a key the client
-// sets is added, every other key and value is written back as the user's file
-// held it, whatever the encoding.
-TEST(CZQRegistry, ASaveKeepsTheFilesMarkAndEveryPairTheClientDidNotSet) {
+// A save writes UTF-8 (behind the UTF-8 mark the file had) and keeps every
+// pair: a key the client sets is added, every other key and value is written
+// back as the user's file held it (its text, where it was UTF-16 or UTF-32).
+TEST(CZQRegistry, ASaveWritesUTF8AndKeepsEveryPairTheClientDidNotSet) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string le = "\xFF\xFE", be = "\xFE\xFF";
     struct Row {
@@ -319,17 +319,17 @@ TEST(CZQRegistry, ASaveKeepsTheFilesMarkAndEveryPairTheClientDidNotSet) {
         {"a mark and bytes that are not UTF-8", bom + "k:\xFF\xFE\x80\n", "k", "\xFF\xFE\x80",
          bom + "k:\xFF\xFE\x80\na:1\n"},
         {"UTF-16 little-endian", le + Utf16le("k:") + std::string("\xE9\x00", 2) + Utf16le("\r\n"), "k",
-         "\xC3\xA9", le + Utf16le("k:") + std::string("\xE9\x00", 2) + Utf16le("\na:1\n")},
+         "\xC3\xA9", "k:\xC3\xA9\na:1\n"},
         // U+1F600 (a surrogate pair), then a lone high surrogate.
         {"UTF-16 big-endian, a pair and a lone surrogate",
          be + std::string("\0k\0:\xD8\x3D\xDE\x00\xD8\x01\0\n", 12), "k", "\xF0\x9F\x98\x80\xED\xA0\x81",
-         be + std::string("\0k\0:\xD8\x3D\xDE\x00\xD8\x01\0\n\0a\0:\0001\0\n", 20)},
+         "k:\xF0\x9F\x98\x80\xED\xA0\x81\na:1\n"},
         // Blanks before bytes that read as a mark: the key, stripped, begins
         // with them, so the file goes out behind a UTF-8 mark (found by fuzzing).
         {"a key that begins with the bytes of a mark", "  \xFE\xFFk:v\nz:w\n", "z", "w",
          bom + "\xFE\xFFk:v\nz:w\na:1\n"},
         {"UTF-32 little-endian", std::string("\xFF\xFE\0\0k\0\0\0:\0\0\0\xE9\0\0\0", 16), "k", "\xC3\xA9",
-         std::string("\xFF\xFE\0\0k\0\0\0:\0\0\0\xE9\0\0\0\n\0\0\0a\0\0\0:\0\0\0" "1\0\0\0\n\0\0\0", 36)},
+         "k:\xC3\xA9\na:1\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -494,11 +494,10 @@ TEST(CZQRegistry, ASettingsFolderThatCannotBeMadeIsNamedWithItsCause) {
     }
 }
 
-// A file kept as UTF-16 or UTF-32 holds code points: a value whose bytes are
-// not UTF-8 cannot be kept as it is there, so it is refused with the reason
-// (never stored as U+FFFD while the save says it succeeded), and the file and
-// the value before it stay; UTF-8 text goes in as ever.
-TEST(CZQRegistry, AValueAWideFileCannotHoldIsRefusedWithTheReason) {
+// A file read as UTF-16 or UTF-32 is written back as UTF-8, so a value whose
+// bytes are not UTF-8 text is stored as it is and reads back the same, and a
+// later save stays UTF-8.
+TEST(CZQRegistry, AWideFileIsWrittenBackAsUTF8) {
     const std::string utf16 = "\xFF\xFE" + Utf16le("k:v\n");
     const std::string utf32 = std::string("\xFF\xFE\0\0k\0\0\0:\0\0\0v\0\0\0\n\0\0\0", 20);
     for (const std::string& file : {utf16, utf32}) {
@@ -507,16 +506,14 @@ TEST(CZQRegistry, AValueAWideFileCannotHoldIsRefusedWithTheReason) {
         const std::string path = t.write("s.conf", file);
         CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
         ASSERT_TRUE(r.Init());
-        EXPECT_FALSE(r.SetProperty("k", "caf\xE9", 0));
-        EXPECT_EQ(std::string(r.GetErrorText().GetSafeStringPtr()),
-                  "Configuration file error [" + path +
-                      "]: the value of k is not UTF-8 text, which the file's encoding cannot hold as it is");
-        EXPECT_EQ(TempDir::read(path), file);
-        EXPECT_EQ(Get(r, "k"), "v");
-        EXPECT_TRUE(r.SetProperty("k", "caf\xC3\xA9", 0));
+        ASSERT_TRUE(r.SetProperty("new", "x", 0));
+        EXPECT_EQ(TempDir::read(path), "new:x\nk:v\n");
+        EXPECT_TRUE(r.SetProperty("k", "caf\xE9", 0));
+        EXPECT_EQ(TempDir::read(path), "new:x\nk:caf\xE9\n");
         CZQRegistry again(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
         ASSERT_TRUE(again.Init());
-        EXPECT_EQ(Get(again, "k"), "caf\xC3\xA9");
+        EXPECT_EQ(Get(again, "k"), "caf\xE9");
+        EXPECT_EQ(Get(again, "new"), "x");
     }
 }
 
