@@ -761,13 +761,16 @@ unsigned int CZQFile::ComputeCRCs(uint32_t chunk, CZQBuffer* work, bool wantCrc,
 
 unsigned int CZQFile::GetCRC32(bool useMacForm, CZQBuffer* work, unsigned int* textCrcOut) {
     if (useMacForm && !IsMemFile() && !IsSubFile() && IsFileNativeMac(m_name)) {
-        // A file with a resource fork is checksummed in its packed form.
+        // A file with a resource fork is checksummed in its packed form;
+        // one that cannot be packed, by its plain contents.
         CZQMemFile* packed = nullptr;
-        if (!ConvertNativeMacToBuffer(m_name, packed) || !packed) return 0xFFFFFFFFu;
-        unsigned int crc = packed->GetCRC32(false, work, nullptr);
+        if (ConvertNativeMacToBuffer(m_name, packed) && packed) {
+            unsigned int crc = packed->GetCRC32(false, work, nullptr);
+            delete packed;
+            if (textCrcOut) *textCrcOut = 0;
+            return crc;
+        }
         delete packed;
-        if (textCrcOut) *textCrcOut = 0;
-        return crc;
     }
     return ComputeCRCs(kChunkSize, work, true, textCrcOut, false);
 }

@@ -124,6 +124,24 @@ TEST(NativeMacPacking, PlainFilesAndMissingFiles) {
     EXPECT_EQ(GetMacFileSize(S(plain)), 0u);
 }
 
+// A file with a resource fork whose packed form would pass 4 GiB cannot be
+// packed: its checksum is that of its plain contents.
+TEST(NativeMacPacking, ChecksumOfAFileThatCannotBePackedIsThatOfItsContents) {
+    TempDir dir;
+    const std::string path = dir.write("huge.bin", "");
+    // 4 GiB of zero bytes, sparse: no disk is used.
+    if (truncate(path.c_str(), 4ll << 30) != 0) GTEST_SKIP() << "no sparse files here";
+    ASSERT_TRUE(tmoxmac::WriteForkInfo(path, reinterpret_cast<const uint8_t*>(Finder("BINA", "ttxt").data()),
+                                       "fork", nullptr));
+    ASSERT_TRUE(IsFileNativeMac(S(path)));
+    CZQMemFile* mem = nullptr;
+    ASSERT_FALSE(ConvertNativeMacToBuffer(S(path), mem));
+    CZQFile file{S(path)};
+    unsigned int text = 7;
+    EXPECT_EQ(file.GetCRC32(true, nullptr, &text), 0xD202EF8Du);  // the CRC-32 of 4 GiB of zeros
+    EXPECT_EQ(text, 0u);                                          // binary
+}
+
 TEST(NativeMacPacking, UnpackRoundTripReplacesTheTarget) {
     TempDir dir;
     std::string finder = Finder("APPL", "ttxt");
