@@ -6,22 +6,23 @@
 #include <cstdint>
 
 #include "foundation/containers/CZQBuffer.h"
+#include "foundation/records/CSerializable.h"
 #include "foundation/text/CZQString.h"
 
 class CZQReqBuffer;
 typedef struct gss_ctx_id_struct* gss_ctx_id_t;
 
-class CClientAuthData {
+class CClientAuthData : public CSerializable {
 public:
     CClientAuthData();
-    virtual ~CClientAuthData();
+    ~CClientAuthData() override;
     CClientAuthData(const CClientAuthData&) = delete;
     CClientAuthData& operator=(const CClientAuthData&) = delete;
 
     // Mechanism, service target, principal, error text (strings), then the
     // token as a u32 byte count and the bytes.
-    virtual bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
-    virtual bool ReadFromReqBuffer(CZQReqBuffer& buffer);
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
 
     // A non-empty target (service "/" or "@" host) replaces the stored one;
     // then the token is requested for it.

@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "foundation/containers/USortedList.h"
+#include "foundation/records/CSerializable.h"
 
 class CZQReqBuffer;
 class CAdvDynamicArray;
 
-class CCorvaneRecordIdentifier {
+class CCorvaneRecordIdentifier : public CSerializable {
 public:
     // Record id that matches any record of the entity type in searches.
     static constexpr uint32_t kAnyRecordID = 0xFFFFFFFEu;
@@ -21,11 +22,11 @@ public:
                              uint32_t extra2, uint32_t extra3);
     CCorvaneRecordIdentifier(const CCorvaneRecordIdentifier& other) = default;
     CCorvaneRecordIdentifier& operator=(const CCorvaneRecordIdentifier& other) = default;
-    virtual ~CCorvaneRecordIdentifier();
+    ~CCorvaneRecordIdentifier() override;
 
     // The six members as uint32 in member order.
-    virtual bool ReadFromReqBuffer(CZQReqBuffer& buffer);
-    virtual bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const override;
 
     uint32_t GetEntityType() const { return m_entityType; }
     uint32_t GetRecordID() const { return m_recordID; }

@@ -1,5 +1,6 @@
 #include "protocol/CClientAuthData.h"
 
+#include "foundation/records/CSerializable.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
 
@@ -82,11 +83,13 @@ TEST(CClientAuthData, WireRoundTripAndBadTokenCount) {
     buf += CZQString("some error");
     buf.AddDetailWithLen("\x60\x82\x01\x02", 4);
     buf.ResetCursor();
+    // It reads and writes itself as any serializable record does.
     CClientAuthData a;
-    ASSERT_TRUE(a.ReadFromReqBuffer(buf));
+    CSerializable& record = a;
+    ASSERT_TRUE(record.ReadFromReqBuffer(buf));
 
     CZQReqBuffer again;
-    ASSERT_TRUE(a.WriteToReqBuffer(again));
+    ASSERT_TRUE(record.WriteToReqBuffer(again));
     again.ResetCursor();
     CClientAuthData b;
     ASSERT_TRUE(b.ReadFromReqBuffer(again));

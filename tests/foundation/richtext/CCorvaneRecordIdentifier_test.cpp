@@ -7,6 +7,7 @@
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CItemWithDBRecordId.h"
+#include "foundation/records/CSerializable.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -29,10 +30,17 @@ TEST(CCorvaneRecordIdentifier, DefaultsWireFormAndClone) {
 
     CCorvaneRecordIdentifier id(1, 2, 3, 4, 5, 6);  // subtype is the third argument
     CZQReqBuffer b;
-    id.WriteToReqBuffer(b);
+    // It writes and reads itself as any serializable record does.
+    const CSerializable& record = id;
+    record.WriteToReqBuffer(b);
     const uint32_t expected[] = {1, 2, 4, 3, 5, 6};  // member order: extra value 1 before subtype
     ASSERT_EQ(b.GetDetailLength(), sizeof expected);
     EXPECT_EQ(0, memcmp(b.GetData() + CZQReqBuffer::kHeaderSize, expected, sizeof expected));
+
+    CCorvaneRecordIdentifier read;
+    b.ResetCursor();
+    EXPECT_TRUE(static_cast<CSerializable&>(read).ReadFromReqBuffer(b));
+    EXPECT_EQ(read.GetExtraValue2(), 5u);
 
     CCorvaneRecordIdentifier copy;
     TCloneInto(id, copy);
