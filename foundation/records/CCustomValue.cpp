@@ -1,9 +1,11 @@
 #include "foundation/records/CCustomValue.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CZQFieldDefinition.h"
@@ -160,9 +162,16 @@ const char* CCustomValue::GetCoverageVariableStateStr(uint16_t state) {
 
 bool CCustomValue::ReplaceSelRecIDInValueList(CZQString& text, uint32_t oldID, uint32_t newID) {
     if (oldID == 0 || oldID == 0xFFFFFFFFu) return false;
-    std::set<uint32_t> ids = ParseSelection(text);
-    if (ids.erase(oldID) == 0) return false;
-    if (newID != 0) ids.insert(newID);
+    const std::set<uint32_t> sorted = ParseSelection(text);
+    std::vector<uint32_t> ids(sorted.begin(), sorted.end());
+    const auto at = std::find(ids.begin(), ids.end(), oldID);
+    if (at == ids.end()) return false;
+    // The new id takes the old one's place; one already selected is not
+    // selected twice.
+    if (newID != 0 && sorted.count(newID) == 0)
+        *at = newID;
+    else
+        ids.erase(at);
     CAdvDynamicArray list(4);
     for (uint32_t id : ids) list.AddUInt32(id);
     MakeValueStrFromSelectedList(text, list);

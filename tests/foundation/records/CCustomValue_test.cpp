@@ -126,7 +126,8 @@ TEST(CCustomValue, ValueStringHelpers) {
         const char* after;
     };
     const Replace replaces[] = {
-        {"3,5", 3, 5, true, "5"},   {"5", 5, 0, true, "0"},  {"3,5", 3, 9, true, "5,9"},
+        {"3,5", 3, 5, true, "5"},   {"5", 5, 0, true, "0"},  {"3,5", 3, 9, true, "9,5"},
+        {"9,3,5", 3, 7, true, "7,5,9"}, {"3,5,9", 5, 1, true, "3,1,9"}, {"3,5,9", 9, 0, true, "3,5"},
         {"3,5", 4, 9, false, "3,5"}, {"3,5", 0, 9, false, "3,5"}, {"0", 0xFFFFFFFF, 1, false, "0"},
     };
     for (const Replace& r : replaces) {
