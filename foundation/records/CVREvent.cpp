@@ -33,7 +33,8 @@ bool CVREvent::WriteMembersToReqBuffer(CZQReqBuffer& buffer, const CZQFieldDefMg
         CZQString text;
         m_assignedUsers.CopyListToCommaSepString(text, false, true);
         CAdvDynamicArray sorted(4);
-        sorted.CopyUniqueListItemsFromStringUsingStrTokDelimsAndSort(text.GetSafeStringPtr(), ",");
+        sorted.SetKeepSorted(true);
+        sorted.CopyListFromCommaSepString(text.GetSafeStringPtr());
         sorted.WriteToReqBuffer(buffer);
     } else {
         m_assignedUsers.WriteToReqBuffer(buffer);

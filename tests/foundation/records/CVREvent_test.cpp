@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CRecordLock.h"
 #include "foundation/records/CZQSecurityInfo.h"
 #include "foundation/records/RecordListUtils.h"
@@ -13,17 +16,40 @@
 
 namespace {
 
+std::string Bytes(const CZQReqBuffer& b) {
+    return std::string(reinterpret_cast<const char*>(b.GetData()), b.GetLength());
+}
+
 TEST(CZQEvent, ExportFormAndDefaults) {
+    // The export form leaves out two members (10 bytes) and writes the
+    // assigned users sorted, equal ids kept.
+    struct Row {
+        std::vector<uint32_t> assigned;
+        std::vector<uint32_t> sorted;
+    } rows[] = {{{5, 2}, {2, 5}}, {{4, 3, 4}, {3, 4, 4}}, {{}, {}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.assigned.size());
+        CZQEvent row;
+        for (uint32_t id : r.assigned) row.m_assignedUsers.AddUInt32(id);
+        CZQReqBuffer full, exported, sorted;
+        row.WriteMembersToReqBuffer(full);
+        CZQFieldDefMgrSerializationOptions options;
+        options.m_exportForm = true;
+        row.WriteMembersToReqBuffer(exported, options);
+        EXPECT_EQ(full.GetLength(), exported.GetLength() + 10);
+        CAdvDynamicArray expected(4);
+        for (uint32_t id : r.sorted) expected.AddUInt32(id);
+        expected.WriteToReqBuffer(sorted);
+        EXPECT_NE(Bytes(exported).find(Bytes(sorted).substr(CZQReqBuffer::kHeaderSize)), std::string::npos);
+        EXPECT_EQ(row.m_assignedUsers.GetCount(), r.assigned.size());  // the event's own list unchanged
+    }
+
     CZQEvent e;
     e.m_eventText = "no returns";
     e.m_assignedUsers.AddUInt32(5);
     e.m_assignedUsers.AddUInt32(2);
-    CZQReqBuffer full, exported;
+    CZQReqBuffer full;
     e.WriteMembersToReqBuffer(full);
-    CZQFieldDefMgrSerializationOptions options;
-    options.m_exportForm = true;
-    e.WriteMembersToReqBuffer(exported, options);
-    EXPECT_EQ(full.GetLength(), exported.GetLength() + 10);
     // Item kind last, unset.
     uint32_t last = 0;
     std::memcpy(&last, full.GetData() + full.GetLength() - 4, 4);
