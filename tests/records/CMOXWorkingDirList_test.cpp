@@ -98,27 +98,32 @@ TEST(WorkingDirList, WhereARepositoryGoes) {
     ASSERT_TRUE(list.SetWorkingDirectory(Z("/Main/Proj/"), false, 1, kHost, Z("/p"), true));
     ASSERT_TRUE(list.SetWorkingDirectory(Z("Main/Flat"), false, 1, kHost, Z("/f"), false));
     ASSERT_EQ(list.GetCount(), 3u);
+    // A repository below a mapping is mapped recursively, as the mapping it
+    // goes by is; an exact mapping says it of itself.
     struct Row {
         const char* repo;
         bool ok;
         const char* dir;
         bool below;
+        bool recursive;
     } rows[] = {
-        {"Main/Proj/", true, "/p", false},
-        {"Main/Projects/x", true, "/w/Projects/x", true},
-        {"Main/Proj/src/a", true, "/p/src/a", true},
-        {"main/proj", true, "/p", false},
-        {"Main/Flat/sub", false, "", false},  // the nearest parent is not recursive
-        {"Main/../../etc", false, "", false},
-        {"Main/Proj/../../x", false, "", false},
-        {"Other/x", false, "", false},
+        {"Main/Proj/", true, "/p", false, true},
+        {"Main/Projects/x", true, "/w/Projects/x", true, true},
+        {"Main/Proj/src/a", true, "/p/src/a", true, true},
+        {"main/proj", true, "/p", false, true},
+        {"Main/Flat", true, "/f", false, false},
+        {"Main/Flat/sub", false, "", false, false},  // the nearest parent is not recursive
+        {"Main/../../etc", false, "", false, false},
+        {"Main/Proj/../../x", false, "", false, false},
+        {"Other/x", false, "", false, false},
     };
     for (const Row& r : rows) {
         CZQString dir;
-        bool below = true, recursive = false;
+        bool below = true, recursive = !r.recursive;
         EXPECT_EQ(list.GetWorkingDirectory(Z(r.repo), false, 1, kHost, dir, below, recursive), r.ok) << r.repo;
         EXPECT_EQ(S(dir), r.dir) << r.repo;
         EXPECT_EQ(below, r.below) << r.repo;
+        EXPECT_EQ(recursive, r.recursive) << r.repo;
     }
     CZQString dir;
     bool below, recursive;
