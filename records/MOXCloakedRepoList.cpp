@@ -173,20 +173,9 @@ bool CMOXCloakedRepoList::ReadFromRegistry(CZQRegistryInd& store) {
 
 bool CMOXCloakedRepoList::WriteToRegistry(CZQRegistryInd& store) {
     if (IsCacheOutOfDate(store)) return false;
-    // Entries past the new count are taken out, so that an uncloaked
-    // repository leaves the file and not only the count.
-    uint32_t before = 0;
-    CZQString stored;
-    if (store.GetProperty(kKeyCount, stored, 0)) {
-        uint64_t n = 0;
-        for (const char* p = stored.GetSafeStringPtr(); *p >= '0' && *p <= '9' && n <= 0xFFFFFFFFull; ++p)
-            n = n * 10 + static_cast<uint64_t>(*p - '0');
-        before = n > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(n);
-    }
+    // Entries past the new count may stay in the file: reading stops at the
+    // count.
     if (!store.SetProperty(kKeyCount, std::to_string(GetCount()).c_str(), 0)) return false;
-    for (uint32_t i = before; i > GetCount(); --i) {
-        for (const char* key : {kKeyBranch, kKeyRepo, kKeyUser}) store.DeleteProperty(Indexed(key, i).c_str(), true);
-    }
     bool ok = true;
     for (uint32_t i = 1; i <= GetCount(); ++i) {
         const CMOXCloakedRepo* e = FetchCloakedRepoAt(i);

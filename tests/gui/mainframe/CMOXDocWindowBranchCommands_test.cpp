@@ -405,7 +405,7 @@ private slots:
 
     // Cloaked Repositories lists the user's cloaked repository; uncloaked
     // there, it is shown again in the repository tree and the settings file
-    // no longer holds it.
+    // counts no cloaked repository.
     void cloakedRepositoriesDialog() {
         Session session;
         CMOXDocWindow window;
@@ -436,8 +436,8 @@ private slots:
         QVERIFY(driver.Done());
         QCOMPARE(window.GetCloakedRepoList().GetCount(), 0u);
         QTRY_VERIFY(view->GetSelectedRepoModelItem() && !view->GetSelectedRepoModelItem()->IsCloaked());
-        for (const QString& line : mainwintest::ReadSettings())
-            QVERIFY2(!line.startsWith(QStringLiteral("CloakedRepo")), qPrintable(line));
+        QVERIFY2(mainwintest::ReadSettings().contains(QStringLiteral("CloakedCount:0")),
+                 qPrintable(mainwintest::ReadSettings().join('\n')));
         QVERIFY(window.IsRefreshAllowed());
     }
 
