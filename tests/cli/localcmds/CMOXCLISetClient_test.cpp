@@ -294,9 +294,9 @@ TEST(SetClient, FailedWritesAreReportedWithoutAListing) {
 }
 
 // A settings file that begins with a UTF-16 mark before UTF-8 text takes
-// the new settings and keeps the user's; one kept as UTF-16 refuses a value it
-// cannot hold as it is, and says why after the command's own text.
-TEST(SetClient, AWideOrMarkedSettingsFileKeepsWhatItCanAndSaysWhatItCannot) {
+// the new settings and keeps the user's; one in UTF-16 is written back as
+// UTF-8 with the user's settings and the new one, whatever its bytes.
+TEST(SetClient, AWideOrMarkedSettingsFileKeepsTheUsersSettings) {
     {
         tmoxtest::TempHome home;
         WriteSettings(home, "\xFF\xFEMyNote:kept\n");
@@ -317,11 +317,8 @@ TEST(SetClient, AWideOrMarkedSettingsFileKeepsWhatItCanAndSaysWhatItCannot) {
         std::fwrite(wide.data(), 1, wide.size(), f);
         std::fclose(f);
         auto r = Tmox({"setclient", "-dcaf\xE9 %1 %2"});
-        EXPECT_EQ(1, r.exitCode);
-        EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the diff utility.\nsetclient error: Configuration file "
-                               "error [" + SettingsPath(home) + "]: the value of DiffUtility is not UTF-8 text"))
-            << r.err;
-        EXPECT_EQ(wide, tmoxtest::TempDir::read(SettingsPath(home)));
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ("MyNote:kept\nDiffUtility:caf\xE9 %1 %2\n", tmoxtest::TempDir::read(SettingsPath(home)));
     }
 }
 
