@@ -48,6 +48,14 @@ CFileAttachment::~CFileAttachment() {
         CZQFile file(m_fullFileName);
         file.Remove();
     }
+    SetThumbnail(nullptr, nullptr);
+}
+
+void CFileAttachment::SetThumbnail(void* image, ThumbnailDeleter deleteIfOwned) {
+    // The image held already is not deleted for being set again.
+    if (m_thumbnail && m_thumbnailDeleter && m_thumbnail != image) m_thumbnailDeleter(m_thumbnail);
+    m_thumbnail = image;
+    m_thumbnailDeleter = image ? deleteIfOwned : nullptr;
 }
 
 void CFileAttachment::SetDeleteLocalFile(bool deleteFile, const CZQString& attachmentsFolder) {

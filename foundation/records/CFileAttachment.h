@@ -71,6 +71,14 @@ public:
     // Whether path names a file inside folder (no "..", no escape).
     static bool IsPathInsideFolder(const CZQString& path, const CZQString& folder);
 
+    // The image the desktop client shows for the attachment (its Qt layer
+    // sets and reads it as a QImage); it never travels and is not cloned.
+    // With a deleter the attachment owns the image and deletes it when it is
+    // replaced or the attachment is destroyed; without one it only points.
+    using ThumbnailDeleter = void (*)(void* image);
+    void SetThumbnail(void* image, ThumbnailDeleter deleteIfOwned);
+    void* GetThumbnail() const { return m_thumbnail; }
+
     // Members 1 to 17 in wire order.
     short m_kind = kKindDefault;
     bool m_flag1 = false;
@@ -95,6 +103,8 @@ public:
 private:
     bool m_deleteLocalFile = false;
     CZQString m_attachmentsFolder;
+    void* m_thumbnail = nullptr;
+    ThumbnailDeleter m_thumbnailDeleter = nullptr;
 };
 
 class CFileAttachmentList : public LList {

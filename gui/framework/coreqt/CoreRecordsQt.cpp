@@ -83,3 +83,13 @@ void AppendExtensionsToQStringList(const CMOXExtensionFilter& filter, QStringLis
         if (text < end) ++text;
     }
 }
+
+namespace {
+void DeleteQImage(void* image) { delete static_cast<QImage*>(image); }
+}  // namespace
+
+void SetThumbnail(CFileAttachment& attachment, QImage* image, bool owns) {
+    attachment.SetThumbnail(image, owns ? DeleteQImage : nullptr);
+}
+
+QImage* GetThumbnail(const CFileAttachment& attachment) { return static_cast<QImage*>(attachment.GetThumbnail()); }

@@ -2,14 +2,17 @@
 // with the object first: the process's environment additions, the
 // application's code substitution, file type descriptions, the display
 // text of annotation lines, the display values of code review statuses
-// and events, and the patterns of extension filters.
+// and events, the patterns of extension filters, and the thumbnails of file
+// attachments.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include "foundation/files/CVRProcess.h"
+#include "foundation/records/CFileAttachment.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXExtensionFilter.h"
 #include "records/MOX_Constants.h"
@@ -40,3 +43,9 @@ const QVariant& GetEventTypeTextQVariant(int32_t kind);
 // Appends the filter's patterns to the list in text order: each ";" piece
 // without its leading blanks (trailing ones kept), empty pieces dropped.
 void AppendExtensionsToQStringList(const CMOXExtensionFilter& filter, QStringList& list);
+
+// The attachment's thumbnail. With owns the attachment deletes the image when
+// another replaces it or the attachment is destroyed; without, the caller
+// keeps it. A clone of the attachment has none.
+void SetThumbnail(CFileAttachment& attachment, QImage* image, bool owns);
+QImage* GetThumbnail(const CFileAttachment& attachment);

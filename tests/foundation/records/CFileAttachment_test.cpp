@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "support/TestSupport.h"
@@ -87,6 +90,44 @@ TEST(CFileAttachment, TypesAndThumbnailNames) {
     EXPECT_EQ(out, "tnnotsupported.gif");
     EXPECT_TRUE(CFileAttachment::IsFilenameThumbnail(CZQString("zqptn_x")));
     EXPECT_FALSE(CFileAttachment::IsFilenameThumbnail(CZQString("ZQPTN_x")));
+}
+
+// An owned thumbnail is deleted when replaced and with its attachment, once;
+// one that is only pointed at never is; a clone has none.
+std::vector<int*> g_deleted;
+void DeleteImage(void* image) {
+    g_deleted.push_back(static_cast<int*>(image));
+    delete static_cast<int*>(image);
+}
+
+TEST(CFileAttachment, ThumbnailOwnership) {
+    g_deleted.clear();
+    int* first = new int(1);
+    int* second = new int(2);
+    int kept = 3;
+    {
+        CFileAttachment a;
+        EXPECT_EQ(a.GetThumbnail(), nullptr);
+        a.SetThumbnail(first, DeleteImage);
+        a.SetThumbnail(first, DeleteImage);  // the same image again: kept
+        EXPECT_TRUE(g_deleted.empty());
+        a.SetThumbnail(second, DeleteImage);
+        EXPECT_EQ(g_deleted, std::vector<int*>{first});
+        EXPECT_EQ(a.GetThumbnail(), second);
+        std::unique_ptr<CFileAttachment> clone(a.Clone());
+        EXPECT_EQ(clone->GetThumbnail(), nullptr);
+    }
+    EXPECT_EQ(g_deleted, (std::vector<int*>{first, second}));
+    {
+        CFileAttachment b;
+        b.SetThumbnail(&kept, nullptr);
+        EXPECT_EQ(b.GetThumbnail(), &kept);
+        b.SetThumbnail(nullptr, DeleteImage);
+        EXPECT_EQ(b.GetThumbnail(), nullptr);
+        b.SetThumbnail(&kept, nullptr);
+    }
+    EXPECT_EQ(g_deleted.size(), 2u);
+    EXPECT_EQ(kept, 3);
 }
 
 TEST(CFileAttachment, FileSizeText) {

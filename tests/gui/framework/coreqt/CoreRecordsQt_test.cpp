@@ -2,6 +2,8 @@
 // descriptions and annotation display texts.
 #include <QtTest>
 
+#include <memory>
+
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CApplicationSpecifics.h"
 #include "gui/framework/coreqt/CoreRecordsQt.h"
@@ -129,6 +131,27 @@ private slots:
         QStringList list{"kept"};  // nothing is removed first
         AppendExtensionsToQStringList(filter, list);
         QCOMPARE(list, QStringList{"kept"} + appended);
+    }
+
+    // An attachment owns the thumbnails given to it so (deleting one when
+    // another replaces it, and the last with itself) and leaves the others
+    // to their owner; a clone has none.
+    void attachmentThumbnails() {
+        QImage kept(4, 4, QImage::Format_RGB32);
+        kept.fill(Qt::red);
+        {
+            CFileAttachment a;
+            QCOMPARE(GetThumbnail(a), static_cast<QImage*>(nullptr));
+            SetThumbnail(a, new QImage(2, 2, QImage::Format_RGB32), true);
+            auto* second = new QImage(3, 3, QImage::Format_RGB32);
+            SetThumbnail(a, second, true);
+            QCOMPARE(GetThumbnail(a), second);
+            QCOMPARE(GetThumbnail(a)->width(), 3);
+            std::unique_ptr<CFileAttachment> clone(a.Clone());
+            QCOMPARE(GetThumbnail(*clone), static_cast<QImage*>(nullptr));
+            SetThumbnail(*clone, &kept, false);
+        }
+        QCOMPARE(kept.pixel(0, 0), QColor(Qt::red).rgb());
     }
 };
 TMOX_QTEST_CLASS(CoreRecordsQtTest)
