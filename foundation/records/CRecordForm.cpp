@@ -32,23 +32,30 @@ bool SingleByteMatchAt(const char* form, const char* code, int32_t codeLength) {
     return true;
 }
 
-// Characters (UTF-8 lead bytes) among the first n bytes.
-uint32_t CharsIn(const char* text, uint32_t n) {
+// Characters that begin among the first n bytes of a text of length bytes,
+// decoded as a case change decodes them (an illegal byte is one character).
+uint32_t CharsBefore(const char* text, uint32_t length, uint32_t n) {
     uint32_t chars = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++chars;
+    unsigned short unit = 0;
+    for (uint32_t i = 0; i < n && i < length; ++chars) {
+        const int k = CZQString::UTF8CharToUCS2Char(reinterpret_cast<const unsigned char*>(text + i), length - i,
+                                                    &unit);
+        i += k > 0 ? static_cast<uint32_t>(k) : 1u;
+    }
     return chars;
 }
 
-// Byte offset of the character with the given index (length when past the end).
+// Byte offset of the character with the given index, decoded the same way
+// (length when past the end).
 uint32_t ByteOfChar(const char* text, uint32_t length, uint32_t charIndex) {
-    uint32_t chars = 0;
-    for (uint32_t i = 0; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (chars == charIndex) return i;
-        ++chars;
+    unsigned short unit = 0;
+    uint32_t i = 0;
+    for (uint32_t chars = 0; i < length && chars < charIndex; ++chars) {
+        const int k = CZQString::UTF8CharToUCS2Char(reinterpret_cast<const unsigned char*>(text + i), length - i,
+                                                    &unit);
+        i += k > 0 ? static_cast<uint32_t>(k) : 1u;
     }
-    return length;
+    return i < length ? i : length;
 }
 
 std::string NumberText(long long v) {
@@ -408,6 +415,14 @@ bool CRecordForm::FindStringSpan(const char* code, int32_t from, bool backwards,
     const char* needle = lowerCode.GetSafeStringPtr();
     const int32_t needleLength = static_cast<int32_t>(lowerCode.GetLength());
     if (needleLength == 0 || needleLength > textLength) return false;
+    // The starting byte of the form is found in the lower-cased copy through
+    // its character index too: before it, case changes may have altered
+    // byte lengths, and a search from the wrong place could find again the
+    // text it has just put in.
+    const uint32_t formLength = static_cast<uint32_t>(m_length);
+    if (from > 0)
+        from = static_cast<int32_t>(ByteOfChar(text, static_cast<uint32_t>(textLength),
+                                               CharsBefore(m_buffer, formLength, static_cast<uint32_t>(from))));
     int32_t found = -1;
     if (!backwards) {
         for (int32_t i = from < 0 ? 0 : from; i + needleLength <= textLength && found < 0; ++i)
@@ -420,10 +435,11 @@ bool CRecordForm::FindStringSpan(const char* code, int32_t from, bool backwards,
     }
     if (found < 0) return false;
     // Map through character indices: case changes may alter byte lengths.
-    uint32_t firstChar = CharsIn(text, static_cast<uint32_t>(found));
-    uint32_t endChar = CharsIn(text, static_cast<uint32_t>(found + needleLength));
-    uint32_t begin = ByteOfChar(m_buffer, static_cast<uint32_t>(m_length), firstChar);
-    uint32_t end = ByteOfChar(m_buffer, static_cast<uint32_t>(m_length), endChar);
+    const uint32_t lowered = static_cast<uint32_t>(textLength);
+    uint32_t firstChar = CharsBefore(text, lowered, static_cast<uint32_t>(found));
+    uint32_t endChar = CharsBefore(text, lowered, static_cast<uint32_t>(found + needleLength));
+    uint32_t begin = ByteOfChar(m_buffer, formLength, firstChar);
+    uint32_t end = ByteOfChar(m_buffer, formLength, endChar);
     offset = static_cast<int32_t>(begin);
     span = static_cast<int32_t>(end - begin);
     return true;

@@ -87,6 +87,27 @@ TEST(CRecordForm, MultiByteCodesIgnoringCase) {
     EXPECT_EQ(f.FindStringOffset("\xC3\xA9t\xC3\xA9", 0, false), 2);
     EXPECT_EQ(f.ReplaceAll("\xC3\xA9t\xC3\xA9", "summer"), 0u);
     EXPECT_EQ(Text(f), "x summer y");
+
+    // Bytes that are not UTF-8 (each lower-cased to U+FFFD, three bytes), and
+    // a character whose lower case is shorter (U+0130 lowers to "i"), before
+    // the code: the right bytes are replaced, every code is found, and a
+    // value holding the code is not found again.
+    struct Row {
+        const char* form;
+        const char* code;
+        const char* value;
+        const char* after;
+    } rows[] = {
+        {"\xA9 x \xC3\x89T\xC3\x89 y", "\xC3\xA9t\xC3\xA9", "summer", "\xA9 x summer y"},
+        {"\xC0\x80\xC3 \xC3\x89!", "\xC3\xA9", "e", "\xC0\x80\xC3 e!"},
+        {"\xFF\xFF\xFF\xC3\x89 \xC3\x89", "\xC3\xA9", "[\xC3\xA9]", "\xFF\xFF\xFF[\xC3\xA9] [\xC3\xA9]"},
+        {"\xC4\xB0\xC4\xB0 \xC3\x89\xC3\x89", "\xC3\xA9", "x", "\xC4\xB0\xC4\xB0 xx"},
+    };
+    for (const Row& r : rows) {
+        CRecordForm g(r.form);
+        EXPECT_EQ(g.ReplaceAll(r.code, r.value), 0u) << r.form;
+        EXPECT_EQ(Text(g), r.after) << r.form;
+    }
 }
 
 TEST(CRecordForm, OutputTerminationAndGrowth) {
