@@ -982,7 +982,7 @@ bool CMOXCLIParseUtils::ParseEventListFromCommaSeparatedString(const CZQString& 
     value.Split(',', pieces, true);
     for (uint32_t i = 1; const CZQString* piece = pieces.GetStringAt(i); ++i) {
         int32_t type;
-        if (!ParseEventType(Trimmed(*piece), type, error)) return false;
+        if (!ParseEventType(*piece, type, error)) return false;
         if (type == -1) {
             static const int32_t all[] = {1, 10, 4, 6, 7, 13, 14, 5, 27, 28, 29};
             for (int32_t t : all) types.AddItemIfUnique(&t);

@@ -406,6 +406,8 @@ TEST(OptionGrammar, KeywordsFlagsAndLists) {
         {"match", matchCase, "", false, "", "Value expected on following option match case.\n"},
         {"events", events, "checkin,allchanges", true, "4,1,10,6,7,13,14,5,27,28,29", ""},
         {"events", events, "label,bogus", false, "", "Unrecognized action \"bogus\"!\n."},
+        // Each piece as typed: a blank after the comma is part of the name.
+        {"events", events, "checkin, label", false, "", "Unrecognized action \" label\"!\n."},
         {"users", addDel, "+ann:-bob:+\"c d\"", true, "ann|c d/bob", ""},
         {"users", addDel, "ann", false, "", "+/- missed before a user name.\n"},
         {"users", addDel, "+", false, "", "Expect username to be added or deleted.\n"},
