@@ -1,6 +1,5 @@
 #include "cli/CMOXCLIBulkFieldChange.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "cli/CMOXCLIParseUtils.h"
@@ -30,10 +29,18 @@ bool IsNumberText(const CZQString& text) {
     return true;
 }
 
+// The number in the string class's own decimal form.
 std::string Number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
+    CZQString text;
+    text += v;
+    return Std(text);
+}
+
+// The number as the system's locale writes it.
+std::string LocaleNumber(double v) {
+    CZQString text;
+    text.AppendDoubleWithSystemLocale(v);
+    return Std(text);
 }
 
 bool HasColonAfterFirst(const CZQString& arg) {
@@ -173,8 +180,8 @@ void CMOXCLIBulkFieldChange::BuildBulkValues(const CMOXCustomFieldList& definiti
                     if (number >= f->m_minimum && number <= f->m_maximum)
                         value->SetDouble(number);
                     else
-                        reason = "The value " + Std(text) + " is not within the allowed range of " +
-                                 Number(f->m_minimum) + " and " + Number(f->m_maximum) + ".";
+                        reason = "The value " + Number(number) + " is not within the allowed range of " +
+                                 LocaleNumber(f->m_minimum) + " and " + LocaleNumber(f->m_maximum) + ".";
                     break;
                 }
                 case 4: {

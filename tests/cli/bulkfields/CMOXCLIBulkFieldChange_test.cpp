@@ -10,6 +10,7 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/text/ZQLocaleNumberHooks.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
@@ -141,6 +142,9 @@ TEST(BulkFieldChangeValues, EachTypeKeepsOrRejects) {
         {2, "11", "The value 11 is not within the allowed range of -10 and 10.\n", nullptr},
         {3, "0,5", "", [](const CMOXBulkCustomFieldValue& v) { EXPECT_DOUBLE_EQ(0.5, v.GetDouble()); }},
         {3, "2", "The value 2 is not within the allowed range of 0 and 1.\n", nullptr},
+        // The number as read, not as typed.
+        {3, "+2.50", "The value 2.5 is not within the allowed range of 0 and 1.\n", nullptr},
+        {3, "1,5", "The value 1.5 is not within the allowed range of 0 and 1.\n", nullptr},
         {3, "a", "a is not a valid float.\n", nullptr},
         {4, "Red", "", [](const CMOXBulkCustomFieldValue& v) { EXPECT_EQ("Red", Text(v.GetText())); }},
         {4, "red", "The value red is not valid.\n", nullptr},
@@ -188,6 +192,28 @@ TEST(BulkFieldChangeValues, EachTypeKeepsOrRejects) {
     ASSERT_EQ(2u, values.GetCount());
     EXPECT_EQ(1, values.FetchBulkCustomFieldValueAt(1)->GetInteger());
     EXPECT_EQ(3, values.FetchBulkCustomFieldValueAt(2)->GetInteger());
+}
+
+// A float's limits are shown as the system's locale writes numbers; the
+// number typed, as read.
+TEST(BulkFieldChangeValues, AFloatsLimitsInTheLocalesForm) {
+    tmoxtest::TempHome home;
+    struct DecimalComma {
+        DecimalComma() { ZQSetLocaleNumberHooks(nullptr, []() { return ','; }); }
+        ~DecimalComma() { ZQSetLocaleNumberHooks(nullptr, nullptr); }
+    } comma;
+    auto command = Parsed({"1000:0,75", "a.c"});
+    ASSERT_TRUE(command);
+    CMOXCustomFieldList definitions;
+    CMOXCustomField* field = Field(3, 1000);
+    static_cast<CMOXCustomFloatField*>(field)->m_minimum = -0.25;
+    static_cast<CMOXCustomFloatField*>(field)->m_maximum = 0.5;
+    definitions.AddCustomField(field);
+    CMOXBulkCustomFieldValueList values;
+    std::string rejected;
+    command->BuildBulkValues(definitions, {}, values, rejected);
+    EXPECT_EQ("The value 0.75 is not within the allowed range of -0,25 and 0,5.\n", rejected);
+    EXPECT_EQ(0u, values.GetCount());
 }
 
 class BulkFieldChangeRun : public ::testing::Test {
