@@ -71,30 +71,28 @@ std::string RebaseDescription() {
 std::string FileItemsHelp() {
     return "Item: Files or repositories to take, relative to the repository. Enter / for\n"
            "      the repository of -p or of the working directory. Use quotes in Unix if\n"
-           "      Item includes wildcard characters.\n"
-           "-b:   Child branch. Default is the working directory's branch.\n";
+           "      Item includes wildcard characters.\n";
+}
+
+// The file commands' options in letter order; rebasefile has no -u.
+std::string FileOptionsHelp(bool promote) {
+    return std::string(kHelpA) + "-b:   Child branch. Default is the working directory's branch.\n" + kHelpC + kHelpD +
+           kHelpE + kCLIHelpOptionLine + "\n" + kHelpI + kHelpK + kHelpL + kHelpM +
+           "-n:   Snapshot branch to take the changes from.\n" + kHelpO +
+           "-p:   Repository in the child branch.\n" + kHelpQ + "-r:   Recursive.\n" + kHelpS + kHelpT +
+           (promote ? kHelpU : "") + kHelpV + kHelpX + TailLines();
 }
 
 std::string PromoteFileDescription() {
     return std::string(
                "\nDescription:\nUpdate files or a repository in an ancestor branch with changes in\n"
                "a child branch.\n\n") +
-           FileItemsHelp() + kHelpC + kCLIHelpOptionLine + "\n" +
-           "-p:   Repository in the child branch.\n"
-           "-r:   Recursive.\n" +
-           kHelpS + kHelpU + kHelpM + kHelpL + kHelpT + kHelpA +
-           "-n:   Snapshot branch to take the changes from.\n" + kHelpV + kHelpK + kHelpQ + kHelpI + kHelpD +
-           kHelpX + kHelpO + kHelpE + TailLines();
+           FileItemsHelp() + FileOptionsHelp(true);
 }
 
 std::string RebaseFileDescription() {
     return std::string("\nDescription:\nUpdate files or a repository in child branch with changes in a parent branch.\n\n") +
-           FileItemsHelp() + kHelpC + kCLIHelpOptionLine + "\n" + kHelpL + kHelpM +
-           "-n:   Snapshot branch to take the changes from.\n"
-           "-p:   Repository in the child branch.\n"
-           "-r:   Recursive.\n" +
-           kHelpS + kHelpT + kHelpV + kHelpK + kHelpA + kHelpQ + kHelpI + kHelpD + kHelpX + kHelpO + kHelpE +
-           TailLines();
+           FileItemsHelp() + FileOptionsHelp(false);
 }
 
 // Joins an item to the repository with one "/" and cuts trailing ones, so

@@ -134,6 +134,19 @@ TEST(PromoteParse, HelpNamesThePurposeWithTheUserOptionFilledIn) {
         EXPECT_TRUE(Has(r.out, "[-y[Username:Password|+|=]]")) << r.out;
         EXPECT_FALSE(Has(r.out, "USEROPTION")) << r.out;
     }
+    // The file commands explain their options in letter order, -y and -z last.
+    for (const char* command : {"promotefile", "rebasefile"}) {
+        SCOPED_TRACE(command);
+        auto r = Tmox({command, "-h"});
+        std::string letters;
+        for (size_t at = r.out.find("\n-"); at != std::string::npos; at = r.out.find("\n-", at + 1))
+            if (at + 3 < r.out.size() && r.out[at + 3] == ':') letters += r.out[at + 2];
+        std::string sorted = letters;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, letters) << r.out;
+        EXPECT_EQ(std::string(command) == "promotefile" ? "abcdehiklmnopqrstuvxyz" : "abcdehiklmnopqrstvxyz",
+                  letters);
+    }
 }
 
 TEST(PromoteParse, CommentLengthIsCheckedInBytes) {
