@@ -13,6 +13,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXReport.h"
 #include "records/CReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
@@ -274,6 +275,8 @@ bool MOXGenerateFormattedReportOutput(CMOXCLICommand* command, const CMOXReport*
     if (command) {
         sources.customFields = command->GetCustomFieldDefinitions();
         sources.states = command->GetStates();
+        // Column titles and event names in the server's terms.
+        if (CMOXOptions* options = command->GetServerOptions()) sources.displayNames = &options->GetDisplayNameList();
     }
     return MOXGenerateFormattedReportOutput(sources, report, lines, text, errorText, fileSlot, outputPath);
 }

@@ -1,10 +1,13 @@
 #include "devserver/DevAdminHandlers.h"
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXMainlineOptions.h"
 #include "devserver/DevMainlineOptions.h"
 #include "records/CMOXOptions.h"
@@ -179,16 +182,32 @@ void HandleSetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
 }
 
 // Seed directive "serveroption tracker": the server options enable the
-// issue-tracker integration.
+// issue-tracker integration; "serveroption displayname ID NAME": the
+// renamable term ID (26001 to 26012) is shown as NAME (text escapes).
 bool ApplyServerOption(const std::string& rest, std::string& error) {
-    if (rest != "tracker") return error = "serveroption needs tracker", false;
+    std::function<void(CMOXOptions&)> change;
+    if (rest == "tracker") {
+        change = [](CMOXOptions& options) { options.m_enableVUDurIntegration = true; };
+    } else if (rest.compare(0, 12, "displayname ") == 0) {
+        const std::string what = rest.substr(12);
+        const size_t blank = what.find(' ');
+        char* end = nullptr;
+        const unsigned long id = std::strtoul(what.c_str(), &end, 10);
+        if (blank == std::string::npos || end != what.c_str() + blank || !FindMOXRenamableTerm(id) ||
+            blank + 1 >= what.size())
+            return error = "serveroption displayname needs a term id (26001 to 26012) and a name", false;
+        const CZQString name = DevStr(DevUnescape(what.substr(blank + 1)));
+        change = [id, name](CMOXOptions& options) { options.SetDisplayNameValue(static_cast<uint32_t>(id), name); };
+    } else {
+        return error = "serveroption needs tracker or displayname ID NAME", false;
+    }
     AdminState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     CZQReqBuffer b;
     Load(s.options, b);
     CMOXOptions options;
     options.ReadMembersFromReqBuffer(b);
-    options.m_enableVUDurIntegration = true;
+    change(options);
     CZQReqBuffer out;
     options.WriteMembersToReqBuffer(out);
     s.options = AdminState::Bytes(out);

@@ -42,7 +42,7 @@ protected:
              "report trend ann public ByDay format=1 groupby=1 0 Main", "--line",
              "report trend ann public ByWeek format=2 groupby=2 0 Main", "--line",
              "report trend ann public ByMonth format=0 groupby=3 0 Main/src", "--line",
-             "report trend ann public Odd groupby=7 0 Main"});
+             "report trend ann public Odd groupby=7 0 Main", "--line", "serveroption displayname 26002 defect"});
         ::unsetenv("TMOX_DEVSERVER_HISTORY");
         ASSERT_TRUE(started) << m_server.error();
     }
@@ -93,4 +93,13 @@ TEST_F(TrendReportRun, CountsByUserDayWeekAndMonth) {
     r = Run("6");
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "This server cannot group a trend report by 7.")) << r.err;
+}
+
+// The column titles take the server's names of the renamable terms.
+TEST_F(TrendReportRun, ColumnTitlesUseTheServersTermNames) {
+    const tmoxtest::ProgramResult r = Run("1");
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string titles = r.out.substr(0, r.out.find('\n'));
+    EXPECT_TRUE(Has(titles, "\tAttach to defect\t")) << titles;
+    EXPECT_FALSE(Has(titles, "issue")) << titles;
 }
