@@ -11,6 +11,7 @@
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXItemValues.h"
+#include "comms/CMOXListingValues.h"
 #include "records/CMOXEventContainer.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXWorkingDirList.h"
@@ -253,11 +254,10 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
         OptRepository('p', "repository", m_repository),
         OptCall('r',
                 [this](const CZQString&) {
-                    // The repositories below, with the files' events as -f
-                    // gives them for the repository itself.
+                    // The repositories below too; their files' events come
+                    // with -f.
                     m_repositoryHistory = true;
                     m_recursive = true;
-                    m_includeFileEvents = true;
                     return true;
                 }),
         OptCall('u',
@@ -307,9 +307,17 @@ bool CMOXCLIHistory::ProcessCommand() {
     std::unique_ptr<CMOXFileHistory> history;
     const CMOXResult result = MOXGetFileHistory(channel, query, history);
 
-    // Former user names would come from the server's user summary of the -u
-    // user; without that lookup only the name itself is compared.
+    // The -u user's former names count as the user's (a failed lookup
+    // leaves the name alone).
+    CZQStringList formerNames;
     m_userFormerNames = nullptr;
+    if (result.Ok() && m_userFilterGiven) {
+        CMOXUserSummaries users;
+        if (MOXGetUserSummaries(channel, m_userFilter, users).Ok() && !users.users.empty()) {
+            for (const CZQString& name : users.users.front().m_oldUserNames) formerNames.AddStringToList(name);
+            m_userFormerNames = &formerNames;
+        }
+    }
 
     EmptyBuffers();
     bool ok = false;

@@ -206,8 +206,14 @@ TEST(HistoryParse, OptionListsSetTheirFields) {
              EXPECT_TRUE(h.GetIncludeFileEvents());
              EXPECT_FALSE(h.IsRecursive());
          }},
-        // Recursive: the files' events too, as with -f.
+        // Recursive: the repositories' own events; -f adds the files'.
         {{"src", "-r"},
+         [](const CMOXCLIHistory& h) {
+             EXPECT_TRUE(h.IsRepositoryHistory());
+             EXPECT_TRUE(h.IsRecursive());
+             EXPECT_FALSE(h.GetIncludeFileEvents());
+         }},
+        {{"/", "-r", "-f"},
          [](const CMOXCLIHistory& h) {
              EXPECT_TRUE(h.IsRepositoryHistory());
              EXPECT_TRUE(h.IsRecursive());
@@ -298,7 +304,8 @@ TEST_F(HistoryTest, FileHistoryLinesAndColumns) {
 }
 
 TEST_F(HistoryTest, FiltersByUserVersionDateAndAction) {
-    Start();
+    // cat was called bob before: bob's events are cat's.
+    Start({}, {"--line", "userdetail cat oldname bob"});
     const std::vector<std::string> all = {"add",
                                           "in label[REL]",
                                           "add from branch[Gone v. 7]",
@@ -332,6 +339,7 @@ TEST_F(HistoryTest, FiltersByUserVersionDateAndAction) {
     } rows[] = {
         {{}, all, true},
         {{"-uBOB"}, bobs, true},
+        {{"-uCat"}, bobs, true},
         {{"-unobody"}, {}, false},
         {{"-v2:3"},
          {"checkin", "checkin", "Change state - Approved", "duplicate from[Dev v. 2]",
@@ -436,9 +444,10 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
         size_t repos;  // "Repository: " blocks
         const char* err = "";
     } rows[] = {
-        // -r: what -f lists, and the sub-repository's events below.
+        // -r: the repositories' own events; with -f what -f lists, and the
+        // sub-repository's events below.
         {{"-f"}, {}, 17, 0, 1},
-        {{"-r"}, {}, 18, 1, 1},
+        {{"-r"}, {}, 0, 0, 1},
         {{"-r", "-f"}, {}, 18, 1, 1},
         {{"-r", "-f"}, {"pagesize 2", "repeatlast"}, 18, 1, 1},
         // A server that keeps sending the same page with more to come: the
@@ -533,11 +542,11 @@ TEST_F(HistoryTest, WorkingDirectorySuppliesBranchAndRepository) {
             EXPECT_EQ(std::string::npos, r.out.find("Action:")) << r.out;
         }
     }
-    // The repository's history in the working folder: -r lists every event
-    // -f lists, and the sub-repository's files' events besides.
+    // The repository's history in the working folder: -r -f lists every
+    // event -f lists, and the sub-repository's files' events besides.
     ASSERT_EQ(0, ::chdir(work.path().c_str()));
     auto files = History({"/", "-f"});
-    auto recursive = History({"/", "-r"});
+    auto recursive = History({"/", "-r", "-f"});
     ASSERT_EQ(0, ::chdir(before));
     ASSERT_EQ(0, files.exitCode) << files.err;
     ASSERT_EQ(0, recursive.exitCode) << recursive.err;
@@ -555,7 +564,9 @@ TEST_F(HistoryTest, RequestsOnTheWire) {
     const tmoxtest::RequestRecord record;
     Start({"pagesize 3"}, record.ServerArgs());
     ASSERT_EQ(0, History({"a.txt", "-pMain", "-bMain", "-e+"}).exitCode);
-    ASSERT_EQ(0, History({"/", "-pMain", "-bMain", "-r", "-d19700101:19700103"}).exitCode);
+    ASSERT_EQ(0, History({"/", "-pMain", "-bMain", "-r", "-f", "-d19700101:19700103"}).exitCode);
+    // Recursive without -f: the repositories' events only.
+    ASSERT_EQ(0, History({"/", "-pMain", "-bMain", "-r"}).exitCode);
     const std::vector<std::string> files = {
         "00000000040000004d61696effffffff000000000000000000040000004d61696e05000000612e74787400",
         "00000000040000004d61696effffffff00010000003100000000040000004d61696e05000000612e74787400",
@@ -569,7 +580,8 @@ TEST_F(HistoryTest, RequestsOnTheWire) {
         "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c420101881300000b000000ffffff7f",
         "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c4201018813000008000000ffffff7f",
         "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c4201018813000005000000ffffff7f",
-        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c4201018813000002000000ffffff7f"
+        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c4201018813000002000000ffffff7f",
+        "040000004d61696e040000004d61696e040000004d61696effffffff010000000050287e41000188130000ffffff7fffffff7f"
     };
     EXPECT_EQ(files, record.All(CMOXRequestHistory::kType));
     EXPECT_EQ(pages, record.All(CMOXRequestRepositoryHistory::kType));
