@@ -31,6 +31,18 @@ CZQString CutAtSlash(const CZQString& repository) {
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
+// A typed date (yyyymmdd) as a number of that form.
+long TypedDay(const CVRDateTime& date) {
+    return date.GetBaseYearGMT() * 10000L + date.GetBaseMonthGMT() * 100L + date.GetBaseDayGMT();
+}
+
+// The calendar day of a moment in the local time zone, in the same form.
+long LocalDay(const CVRDateTime& when) {
+    CVRDateTime local;
+    when.ConvertGMTDateTimeToLocal(local);
+    return TypedDay(local);
+}
+
 // One line in the "%-42s %-10s %22s\n" layout.
 void AppendEntry(CZQString& out, const std::string& action, const std::string& user, const std::string& when) {
     std::vector<char> line(action.size() + user.size() + when.size() + 80);
@@ -254,8 +266,10 @@ void CMOXCLIBranchHistory::FilterEventList(CMOXEventList* events, const CMOXUser
         if (!drop && !m_user.IsEmpty() && event->GetUserName().Compare(m_user, true) != 0)
             drop = !user || !user->DoesOldUsernameExist(event->GetUserName());
         if (!drop && m_datesGiven) {
-            drop = CompareDates(m_fromDate, event->GetTimestamp(), false) == kCompareGreater ||
-                   CompareDates(event->GetTimestamp(), m_toDate, false) == kCompareGreater;
+            // The typed dates are days of the user's calendar: the event's
+            // local day is compared with them.
+            const long day = LocalDay(event->GetTimestamp());
+            drop = day < TypedDay(m_fromDate) || day > TypedDay(m_toDate);
         }
         if (drop) {
             delete event;

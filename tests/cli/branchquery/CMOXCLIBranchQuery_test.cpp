@@ -319,6 +319,35 @@ TEST_F(BranchQueryTest, HistoryListsTheBranchEventsAndFilters) {
     EXPECT_EQ("There were no branch history events which passed the filter criteria.\n\n", r.out);
 }
 
+// -d names days as the user's calendar has them: an event made now is found
+// under today's local date and not under yesterday's, in zones far ahead of
+// and far behind UTC (in each, at some hour of the day, the local date is
+// not the UTC date).
+TEST_F(BranchQueryTest, HistoryDatesAreTheLocalCalendarsDays) {
+    Start();
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    const std::time_t made = std::time(nullptr);
+    ASSERT_EQ(0, Run({"renamebranch", "Dev", "Work", "-pMain", "-c-"}).exitCode);
+    const auto localDate = [](std::time_t when) {
+        std::tm parts{};
+        localtime_r(&when, &parts);
+        char text[16];
+        std::strftime(text, sizeof text, "%Y%m%d", &parts);
+        return std::string(text);
+    };
+    for (const char* zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+        SCOPED_TRACE(zone);
+        tmoxtest::ScopedTZ tz(zone);
+        const std::string today = localDate(made), yesterday = localDate(made - 86400);
+        auto r = Run({"bh", "-bWork", "-pMain", "-d" + today + ":" + today});
+        if (localDate(std::time(nullptr)) != today) GTEST_SKIP() << "the local date changed during the run";
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(Has(r.out, "Renamed from Dev to Work")) << r.out;
+        r = Run({"bh", "-bWork", "-pMain", "-d" + yesterday + ":" + yesterday});
+        EXPECT_EQ("There were no branch history events which passed the filter criteria.\n\n", r.out);
+    }
+}
+
 // What the branch listings ask of the server, byte for byte: the branch
 // list with removed branches and workspaces or without, of a file's
 // branches, the user summaries of every user and of one, and a branch's
