@@ -320,7 +320,9 @@ bool CMOXCLIShelf::ProcessCommand() {
     // 5. The shelving run, then the items.
     CMOXShelvingOptions run;
     run.shelfId = m_shelfId;
+    // Every request names the shelf as typed, beside its id.
     run.shelfName = m_shelfName;
+    run.nameWithId = true;
     run.branch = m_usedBranch;
     run.eolFormat = static_cast<int32_t>(m_eolFormat);
     run.getOriginal = m_localHandling == kFileOverwriteOriginal;

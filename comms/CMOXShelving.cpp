@@ -85,7 +85,8 @@ void CMOXShelving::Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveF
 
 void CMOXShelving::Prepare(CMOXRequestShelveFile& request) const {
     request.m_shelfId = m_options.shelfId;
-    request.m_shelfName = m_options.shelfId == 0xFFFFFFFFu ? m_options.shelfName : CZQString();
+    request.m_shelfName =
+        m_options.shelfId == 0xFFFFFFFFu || m_options.nameWithId ? m_options.shelfName : CZQString();
     request.m_branch = m_options.branch;
     request.m_eolFormat = m_options.eolFormat;
     request.m_getOriginal = m_options.getOriginal ? 1 : 0;

@@ -39,7 +39,8 @@ class CMOXRequestShelveFile;
 
 struct CMOXShelvingOptions {
     uint32_t shelfId = 0xFFFFFFFFu;
-    CZQString shelfName;  // sent only with shelf id 0xFFFFFFFF
+    CZQString shelfName;  // sent with shelf id 0xFFFFFFFF, or with any id when nameWithId is set
+    bool nameWithId = false;
     CZQString branch;
     int32_t eolFormat = 0;
     bool getOriginal = false;

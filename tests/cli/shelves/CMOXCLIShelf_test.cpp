@@ -286,6 +286,25 @@ TEST_F(ShelfRecordedTest, EachCommandSendsItsFields) {
     }
 }
 
+// A file shelved into a shelf the server has goes with the shelf's id and
+// its name.
+TEST_F(ShelfRecordedTest, AShelveRequestNamesTheShelfBesideItsId) {
+    ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
+    ASSERT_EQ(0, Run("addshelf", {"Work", "-pMain"}).exitCode);
+    const std::string a = m_work.file("a.txt");
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "one\nlocal\n");
+    Touch(a, 1600000000);
+    const auto r = Run("shelf", {"a.txt", "-nWork", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string sent = m_record.Last(CMOXRequestShelveFile::kType);
+    const size_t name = sent.find(tmoxtest::BytesHex(tmoxtest::Str("Work")));
+    ASSERT_NE(std::string::npos, name) << sent;
+    ASSERT_GE(name, 8u);
+    // The id before it is the shelf's, not the one of a shelf to be made.
+    EXPECT_NE("ffffffff", sent.substr(name - 8, 8)) << sent;
+}
+
 // What shelf, unshelf and lsshelf send, byte for byte: the shelf looked up
 // and made, the items listed, the files shelved (in one bundle), the
 // mappings the unshelving asks for, the shelves and user summaries listed.
