@@ -66,8 +66,12 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
         // without one the user is told why.
         how.askExternalCredentials = [externalAuthDir]() {
             if (VRExternalAuth::isPluginPresent(externalAuthDir)) {
-                VRExternalAuthPlugin library(externalAuthDir);
-                return library.PromptForCredentials();
+                // Once loaded, the library stays loaded until the process
+                // ends: the command line never unloads it.
+                void* library = VRExternalAuth::loadPlugin(externalAuthDir);
+                if (!library) return CZQString();
+                std::unique_ptr<CZQString> credentials(VRExternalAuth::promptForCredentials(library));
+                return *credentials;
             }
             const CZQString why = VRExternalAuth::RefusalText(externalAuthDir);
             if (!why.IsEmpty()) {

@@ -1,5 +1,6 @@
 // The command line's connect, logon and request exchange against the
 // development server.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -507,6 +508,12 @@ TEST_F(ExternalAuthTest, CredentialsOfTheLibraryLogOn) {
     Outcome bad = Run("", "", [&](AboutCommand& c) { c.UseExternalAuth(folder); });
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.err, std::string(kBadUserText) + "\n");
+
+    // The command line never unloads the library: it stays loaded until the
+    // process ends.
+    void* still = dlopen(m_folder.file(kExAuthLibraryFileName).c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(still, nullptr);
+    if (still) dlclose(still);
 }
 
 TEST_F(ExternalAuthTest, LoaderAnswers) {
