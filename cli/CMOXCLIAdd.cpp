@@ -568,17 +568,21 @@ void CMOXCLIAdd::Report(const CMOXTransferEvent& event) {
 }
 
 void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
-    // One file-list question per repository (not bundled, so that servers
-    // that list only single repositories answer too).
-    CZQString mainlineId = m_mainlineIdText;
+    // One file-list question per new repository, all in one bundle.
+    const CZQString branch = m_branch.IsEmpty() && !m_entries.empty() ? m_entries.front().branch : m_branch;
+    std::vector<CMOXFileListQuery> queries;
     for (const CZQString& repository : repositories) {
-        CMOXFileListQuery query(
-            repository, m_branch.IsEmpty() && !m_entries.empty() ? m_entries.front().branch : m_branch);
+        CMOXFileListQuery query(repository, branch);
         query.thirdFlag = false;
         query.fifthFlag = true;
-        CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
-        CMOXFileListing listing;
-        if (!MOXGetFileListing(quiet, query, listing).Ok()) continue;
+        queries.push_back(query);
+    }
+    CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
+    std::vector<CMOXFileListing> listings;
+    if (!MOXGetFileListingsInBundle(quiet, queries, listings).Ok()) return;
+    CZQString mainlineId = m_mainlineIdText;
+    for (const CMOXFileListing& listing : listings) {
+        if (!listing.files) continue;
         if (mainlineId.IsEmpty()) mainlineId = listing.resultText;
         const CMOXFileListObj* first = listing.files->FetchMOXFileListObjAt(1);
         if (!first || !(first->m_flags & CMOXFileListObj::kFlagRepository) || !first->GetCheckoutWorkDir())
@@ -588,7 +592,7 @@ void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
         if (!IsRealDirectory(folder) && !zq_mkdir(folder, true)) continue;
         CMOXClientHiddenFile meta(folder);
         if (!meta.DoesHiddenFileExist())
-            meta.CreateHiddenFile(query.branch, first->m_repositoryPath, mainlineId, first->m_recordID);
+            meta.CreateHiddenFile(branch, first->m_repositoryPath, mainlineId, first->m_recordID);
     }
 }
 

@@ -2,12 +2,14 @@
 // object. Every one only reads; each list is handed over as the reply read
 // it, so a long list is never held twice.
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXListingValues.h"
 #include "comms/MOXChannelExchange.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCopyFile.h"
 #include "protocol/CMOXRequestGetArchiveObjLocationDataList.h"
@@ -197,6 +199,34 @@ CMOXResult MOXGetFileListingIfAny(CMOXTransferChannel& channel, const CMOXFileLi
     CMOXRequestGetFileList request;
     FillListing(request, query);
     return ExchangeListing(channel, request, listing, false);
+}
+
+CMOXResult MOXGetFileListingsInBundle(CMOXTransferChannel& channel, const std::vector<CMOXFileListQuery>& queries,
+                                      std::vector<CMOXFileListing>& listings) {
+    listings.clear();
+    listings.resize(queries.size());
+    if (queries.empty()) return CMOXResult();
+    CMOXRequestBundledRequests bundle;
+    bundle.SetBundleFlag(false);
+    for (const CMOXFileListQuery& query : queries) {
+        auto* request = new CMOXRequestGetFileList();
+        FillListing(*request, query);
+        MOXStampForSession(*request, channel.SessionId());
+        bundle.AddRequest(request);
+    }
+    return MOXExchangeOn<CMOXRequestBundledRequestsResp>(
+        channel, bundle,
+        [&](CMOXRequestBundledRequestsResp& reply) {
+            for (uint32_t i = 1; i <= queries.size(); ++i) {
+                auto* member = dynamic_cast<CMOXRequestGetFileListResp*>(reply.GetResponseAt(i));
+                if (!member || member->GetCommandStatus() != kCmdStatusOK ||
+                    member->HasRequestFlags(CZQReqBuffer::kFlagFailure) || !member->GetFileList())
+                    continue;
+                listings[i - 1].files.reset(member->ReleaseFileList());
+                listings[i - 1].resultText = member->m_resultText;
+            }
+        },
+        true);
 }
 
 CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query,

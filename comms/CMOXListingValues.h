@@ -126,6 +126,12 @@ CMOXResult MOXGetFileListing(CMOXTransferChannel& channel, const CMOXFileListQue
 // The same, where a reply that lists nothing is an answer: files stays null.
 CMOXResult MOXGetFileListingIfAny(CMOXTransferChannel& channel, const CMOXFileListQuery& query,
                                   CMOXFileListing& listing);
+// One listing per query, all in one bundle (its flag cleared) and one
+// exchange. listings gets one entry per query, in order: the member's files
+// and text, files null for a member that failed or listed nothing. The
+// result is the exchange's.
+CMOXResult MOXGetFileListingsInBundle(CMOXTransferChannel& channel, const std::vector<CMOXFileListQuery>& queries,
+                                      std::vector<CMOXFileListing>& listings);
 // The same searched on the server by the named filter filterName and the
 // rules (null: none), a whole listing in one reply.
 CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query,

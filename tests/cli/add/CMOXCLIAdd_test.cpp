@@ -204,7 +204,7 @@ protected:
 };
 
 // What add sends besides the files, byte for byte: the mainline's id, the
-// new repositories listed (their metadata files made), an issue's
+// new repositories listed in one bundle (their metadata files made), an issue's
 // attachments committed and the end of each run; the changelist's event
 // (it carries the clock's time and the local path) goes once.
 TEST_F(AddRun, RequestsAroundTheFilesOnTheWire) {
@@ -233,6 +233,8 @@ TEST_F(AddRun, RequestsAroundTheFilesOnTheWire) {
         "0000000000000000000000",
     };
     EXPECT_EQ(sentGetFileList, record.All(CMOXRequestGetFileList::kType));
+    // Both new repositories are listed in one bundle.
+    EXPECT_EQ(std::vector<uint32_t>{2}, record.BundleSizes(CMOXRequestGetFileList::kType));
     const std::vector<std::string> sentAttachMOXFileToDefect = {
         "",
     };
