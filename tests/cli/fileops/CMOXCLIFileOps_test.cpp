@@ -455,6 +455,12 @@ TEST_F(RmRestoreTest, RemovedFilesAndRepositoriesComeBackOnlyWhenRemoved) {
     r = Run("rm", {"*.o", "-pMain", "-bMain", "-q"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ(0, Run("restore", {"d.o", "-pMain", "-bMain", "-c-"}).exitCode);
+    // c.o is removed already (the server refuses to remove it again): rm
+    // passes it over and still removes d.o.
+    r = Run("rm", {"*.o", "-pMain", "-bMain", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(0, Run("restore", {"d.o", "-pMain", "-bMain", "-c-"}).exitCode);
     r = Run("restore", {"*.o", "-pMain", "-bMain", "-c-"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ(1, Run("restore", {"c.o", "-pMain", "-bMain", "-c-"}).exitCode);
