@@ -305,7 +305,9 @@ public:
     CMOXLocalFiles& LocalFiles() { return m_localFiles; }
 
     // ---- server lookups (fetched once per run and cached) ----
-    // Null when the fetch failed.
+    // Null when the fetch failed. A fetch that loses the connection says so
+    // in the message buffer: its caller may go on without what it fetched,
+    // and no later exchange tells the loss again.
     CMOXOptions* GetServerOptions();
     bool RetrieveServerOptions();
     // Fetched again when the cached options belong to another mainline.
@@ -314,6 +316,8 @@ public:
     // Sorted by order number, ascending.
     bool RetrieveCustomFieldDefinitions();
     bool RetrieveStates();
+    // A lookup's failure: its status kept, a lost connection told; false.
+    bool LookupFailed(const CMOXResult& result);
     const CMOXCustomFieldList* GetCustomFieldDefinitions() const { return m_customFields.get(); }
     const CMOXStateList* GetStates() const { return m_states.get(); }
     // "<No State>" for kCLINoStateID or an unknown id; nothing is written

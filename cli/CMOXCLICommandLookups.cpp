@@ -322,14 +322,20 @@ void CMOXCLICommand::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
 
 // ----------------------------------------------------------------- server lookups
 
+bool CMOXCLICommand::LookupFailed(const CMOXResult& result) {
+    m_lastCommandStatus = result.status;
+    // The exchange that lost the connection has the only words for it: the
+    // later ones fail without any.
+    if (!result.text.IsEmpty() && theCLIapp.ConnectionLost())
+        AddCommunicationMessage(result.status, result.text, CZQString(), CZQString(), CZQString());
+    return false;
+}
+
 bool CMOXCLICommand::RetrieveServerOptions() {
     CMOXCLITransferChannel channel;
     std::unique_ptr<CMOXOptions> options;
     const CMOXResult result = MOXGetServerOptions(channel, options);
-    if (!result.Ok()) {
-        m_lastCommandStatus = result.status;
-        return false;
-    }
+    if (!result.Ok()) return LookupFailed(result);
     m_serverOptions = std::move(options);
     return true;
 }
@@ -343,10 +349,7 @@ bool CMOXCLICommand::RetrieveMainlineOptions(const CZQString& mainline) {
     CMOXCLITransferChannel channel;
     std::unique_ptr<CMOXMainlineOptions> options;
     const CMOXResult result = MOXGetMainlineOptions(channel, mainline, options, true);
-    if (!result.Ok()) {
-        m_lastCommandStatus = result.status;
-        return false;
-    }
+    if (!result.Ok()) return LookupFailed(result);
     m_mainlineOptions = std::move(options);
     // The record names the mainline it was asked for, so that the next
     // lookup of the same mainline uses it.
@@ -366,10 +369,7 @@ bool CMOXCLICommand::RetrieveCustomFieldDefinitions() {
     std::unique_ptr<CMOXCustomFieldList> definitions;
     CMOXResult result = MOXGetCustomFieldDefinitions(channel, definitions);
     if (result.Ok() && !definitions) result = CMOXResult::WrongReply();
-    if (!result.Ok()) {
-        m_lastCommandStatus = result.status;
-        return false;
-    }
+    if (!result.Ok()) return LookupFailed(result);
     m_customFields = std::move(definitions);
     m_customFields->SortByOrderNumber(true);
     return true;
@@ -380,10 +380,7 @@ bool CMOXCLICommand::RetrieveStates() {
     std::unique_ptr<CMOXStateList> states;
     CMOXResult result = MOXGetWorkflowStates(channel, states);
     if (result.Ok() && !states) result = CMOXResult::WrongReply();
-    if (!result.Ok()) {
-        m_lastCommandStatus = result.status;
-        return false;
-    }
+    if (!result.Ok()) return LookupFailed(result);
     m_states = std::move(states);
     return true;
 }

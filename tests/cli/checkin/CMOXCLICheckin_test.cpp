@@ -423,6 +423,40 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
     EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
 }
 
+// The server closes the connection at one step of the check-in (as each of
+// its requests arrives, or after so many bytes whatever is under way): the
+// run fails and says so once, as any other command does, whichever exchange
+// met the closed connection first (the server options' reply, whose result
+// the check-in does not need, had kept the words to itself).
+TEST_F(CheckinFailureTest, AClosedConnectionIsNamedWhereverItCloses) {
+    std::vector<std::string> faults;
+    // Server options, the file list, the properties, the check-in in its bundle.
+    for (const char* type : {"1552", "1557", "1580", "1577"}) faults.push_back(std::string("drop-type=") + type + ":0");
+    // Cuts through the logon's last reply and the first ones after it.
+    for (int bytes = 1900; bytes <= 2900; bytes += 100) faults.push_back("drop-after=" + std::to_string(bytes));
+    int failed = 0;
+    for (const std::string& fault : faults) {
+        SCOPED_TRACE(fault);
+        m_server.Stop();
+        // Checked out by the seed, so that nothing but the check-in talks to
+        // the server.
+        Start({"--line", "checkout ann Main Main/a.txt exclusive " + m_work.path(), "--fault", fault});
+        Edit("a.txt", "edited\n");
+        auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+        const std::string closed =
+            "The connection was closed by the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_server.port()) + ".\n";
+        if (fault.compare(0, 10, "drop-after") == 0 && r.exitCode == 0) continue;  // the cut came after the run
+        ++failed;
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        const size_t at = r.err.find(closed);
+        EXPECT_NE(std::string::npos, at) << r.err << r.out;
+        if (at != std::string::npos) {
+            EXPECT_EQ(std::string::npos, r.err.find(closed, at + 1)) << r.err;
+        }
+    }
+    EXPECT_GT(failed, 6);
+}
+
 // The file went in, then its local work failed: the metadata file alone
 // cannot be written, or the returned copy cannot be placed either; each
 // failure is said, the run fails, the user's edit survives with its old
