@@ -512,6 +512,8 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (folder.IsEmpty() || !m_options.metadataFiles) return nullptr;
     if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
     if (m_metadata) m_metadata->LastFlushNext();
+    // A batch whose folder could not be reached as a folder is not written.
+    if (m_metadata && m_metadata.get() == m_unreachable) MetadataFolderUnreachable();
     // The journal the last folder's flush empties moves here, to be this
     // folder's (one whose metadata file is still to be made needs none),
     // through the descriptor its batch takes (opened now when none was kept).
@@ -543,11 +545,17 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (made != m_newMetadata.end()) {
         m_metadata = std::move(made->second);
         m_newMetadata.erase(made);
+        m_newMetadataFolders.erase(Std(folder));
         UseKeptDescriptor(*m_metadata, folder);
+        m_unreachable = m_metadata->FolderDescriptor() < 0 ? m_metadata.get() : nullptr;
         return m_metadata.get();
     }
     m_metadata.reset(new CMOXHiddenFileBatch(folder));
     UseKeptDescriptor(*m_metadata, folder);
+    // Written through that descriptor alone: a folder that cannot be opened
+    // as one (a link put in its place, or nothing) is not written by its
+    // path.
+    m_unreachable = m_metadata->FolderDescriptor() < 0 ? m_metadata.get() : nullptr;
     // Each rewrite goes to a temporary file renamed over the old one, so a
     // process that dies at any point leaves the old or the new file whole.
     // Rewrites are not fsynced: a sync per folder costs more than the files
@@ -594,8 +602,28 @@ bool CMOXTransferEngine::MetadataFailed(const std::string& folder, int error) {
     return MetadataNotWritten(" in " + Printable(folder) + " (" + CauseOf(error) + ")");
 }
 
+bool CMOXTransferEngine::MetadataFolderMoved(const std::string& folder) {
+    // That folder alone: the other folders go on.
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kError;
+    event.status = kCmdStatusCannotEditHiddenFile;
+    event.text = Z("Cannot update the metadata file of the working directory in " + Printable(folder) +
+                   " (the folder was moved, or replaced by a symbolic link, while the run went on).");
+    Notify(std::move(event));
+    return false;
+}
+
+bool CMOXTransferEngine::MetadataFolderUnreachable() {
+    const std::string folder = Std(m_metadata->GetWorkingDir());
+    const bool anything = m_metadata->Pending() > 0 || m_metadata->MakesFile();
+    m_metadata.reset();
+    m_unreachable = nullptr;
+    return !anything || MetadataFolderMoved(folder);
+}
+
 bool CMOXTransferEngine::FlushMetadata() {
     errno = 0;
+    if (m_metadata && m_metadata.get() == m_unreachable) return MetadataFolderUnreachable();
     if (!m_metadata || m_metadata->Flush()) return true;
     return MetadataFailed(Std(m_metadata->GetWorkingDir()), errno);
 }
@@ -614,7 +642,7 @@ void CMOXTransferEngine::ReportWritesBehind() {
 
 bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const CZQString& branch,
                                                  const CZQString& repository, const CZQString& mainlineId,
-                                                 uint32_t branchRepoId) {
+                                                 uint32_t branchRepoId, int folderFd) {
     std::unique_ptr<CMOXHiddenFileBatch> meta(new CMOXHiddenFileBatch(folder));
     // Not fsynced, as the rewrites (see Metadata): after a power loss the
     // file may be missing, and the next get of the folder makes it again.
@@ -625,6 +653,12 @@ bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const 
         m_metadata.reset();
     }
     m_newMetadata[Std(folder)] = std::move(meta);
+    // The folder as it was made, for a file made at the end of the run.
+    struct stat made;
+    if (folderFd >= 0 && ::fstat(folderFd, &made) == 0)
+        m_newMetadataFolders[Std(folder)] = {made.st_dev, made.st_ino};
+    else
+        m_newMetadataFolders.erase(Std(folder));
     return true;
 }
 
@@ -634,8 +668,21 @@ bool CMOXTransferEngine::FlushNewMetadata() {
     // otherwise a failure is said once, and ends the writing.
     bool ok = true;
     while (!m_newMetadata.empty() && !m_cannotWrite) {
+        const std::string folder = m_newMetadata.begin()->first;
         std::unique_ptr<CMOXHiddenFileBatch> meta = std::move(m_newMetadata.begin()->second);
         m_newMetadata.erase(m_newMetadata.begin());
+        // Made through a descriptor of the folder as it was made, never by
+        // its path: a folder moved away or replaced by a link since gets
+        // nothing.
+        const auto made = m_newMetadataFolders.find(folder);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || made == m_newMetadataFolders.end() ||
+            !FolderAsWalked(meta->GetWorkingDir(), made->second.first, made->second.second, fd)) {
+            if (fd >= 0) ::close(fd);
+            ok = MetadataFolderMoved(folder);
+            continue;
+        }
+        meta->UseFolderDescriptor(OwnedDescriptor(fd), fd);
         errno = 0;
         if (meta->Flush()) continue;
         const int error = errno;
@@ -648,6 +695,7 @@ bool CMOXTransferEngine::FlushNewMetadata() {
                                           : MetadataNotWritten();
     }
     m_newMetadata.clear();
+    m_newMetadataFolders.clear();
     return ok;
 }
 
@@ -1188,7 +1236,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
     auto create = [&]() {
         const bool created = madeHere
                                  ? CreateMetadataWithLines(target, m_workingBranch, row->m_repositoryPath,
-                                                           answer->m_resultText, row->m_recordID)
+                                                           answer->m_resultText, row->m_recordID, targetFd.fd)
                                  : metaFile().CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
                                                                answer->m_resultText, row->m_recordID);
         const int error = errno;
@@ -1482,6 +1530,19 @@ void CMOXTransferEngine::QueueGet(ItemWalk& walk, const CMOXFileListObj& listed,
     pending.shownVersion = row->m_version;
     pending.checkedOutHere = checkedOutHere;
     pending.folder = target;
+    // The folder as the walk has it open (one look per folder).
+    if (!(m_queuedFolder == target) || m_queuedFolderFd != walk.targetFd.fd) {
+        struct stat folder;
+        const bool known = walk.targetFd.fd >= 0
+                               ? ::fstat(walk.targetFd.fd, &folder) == 0
+                               : ::lstat(Std(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+        m_queuedFolder = target;
+        m_queuedFolderFd = walk.targetFd.fd;
+        m_queuedFolderDev = known ? folder.st_dev : 0;
+        m_queuedFolderIno = known ? folder.st_ino : 0;
+    }
+    pending.folderDev = m_queuedFolderDev;
+    pending.folderIno = m_queuedFolderIno;
     pending.metadataDir = inWorkDir ? target : CZQString();
     pending.recordedVersion = recordedVersion;
     pending.listedSize = row->m_size;
@@ -1527,6 +1588,8 @@ bool CMOXTransferEngine::FinishItem(ItemWalk& walk) {
     m_pending.clear();
     m_placeFolders.clear();
     m_lastKeptFolder.Empty(0);
+    m_queuedFolder.Empty(0);
+    m_queuedFolderFd = -1;
     NotifyProgress();
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
@@ -2123,9 +2186,85 @@ bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXReques
     return ok;
 }
 
+bool CMOXTransferEngine::FolderAsWalked(const CZQString& folder, dev_t dev, ino_t ino, int fd) const {
+    if (dev == 0 && ino == 0) return false;
+    struct stat at = {};
+    if (folder == m_targetRoot) {
+        if (::lstat(Std(folder).c_str(), &at) != 0) return false;
+    } else {
+        const std::string_view root(m_targetRoot.GetSafeStringPtr(), m_targetRoot.GetLength()),
+            path(folder.GetSafeStringPtr(), folder.GetLength());
+        CZQString joined;
+        if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+            path[root.size()] != '/' ||
+            !CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(std::string(path.substr(root.size() + 1))),
+                                                    joined, false, &at))
+            return false;
+    }
+    if (!S_ISDIR(at.st_mode) || at.st_dev != dev || at.st_ino != ino) return false;
+    struct stat opened;
+    return fd < 0 || (::fstat(fd, &opened) == 0 && opened.st_dev == dev && opened.st_ino == ino);
+}
+
+void CMOXTransferEngine::SkipFileOfMovedFolder(const Pending& p) {
+    // Its heading is out already unless its line waited for this.
+    if (p.reported) AnnounceRepository(p.repository);
+    FileLine(CMOXTransferEvent::kSkipped, p.localPath, p.shownVersion);
+    struct stat st;
+    const bool link = ::lstat(Std(p.folder).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    Error("Skipped " + Printable(Std(p.localPath)) + ": its folder was " +
+              (link ? "replaced by a symbolic link" : "moved or replaced") + " while the get ran.",
+          p.localPath);
+}
+
+void CMOXTransferEngine::LeaveMovedFolder(const CZQString& folder) {
+    // This run's lines in the folder's journal go through the descriptor
+    // of the folder as it was (by its path they would be looked for
+    // wherever that leads now), as at a batch's end. Lines of files placed
+    // there before go with the batch that has them, through its descriptor.
+    const int fd = KeptDescriptorOf(folder);
+    if (fd >= 0 && ZQTempJournal::IsWorkingIn(Std(folder))) {
+        const ZQTempJournal::Folder scope(Std(folder), fd);
+    }
+    m_newMetadata.erase(Std(folder));
+    m_newMetadataFolders.erase(Std(folder));
+    m_placeFolders.erase(Std(folder));
+}
+
 bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted,
                                      size_t from, size_t to) {
+    // Files whose folder no longer stands where the walk found it (moved
+    // away, or replaced by a link or another folder, while the bundle
+    // travelled) are not placed, and nothing is written there for them:
+    // neither through the link nor into the folder moved away. One look
+    // per folder.
+    std::vector<bool> moved(to - from, false);
+    bool anyMoved = false;
+    {
+        const CZQString* last = nullptr;
+        bool lastMoved = false;
+        for (size_t j = from; j < to; ++j) {
+            const Pending& p = m_pending[accepted[j].first];
+            if (!last || !(*last == p.folder)) {
+                last = &p.folder;
+                lastMoved = !FolderAsWalked(p.folder, p.folderDev, p.folderIno, KeptDescriptorOf(p.folder));
+                if (lastMoved) LeaveMovedFolder(p.folder);
+            }
+            if (!lastMoved) continue;
+            moved[j - from] = anyMoved = true;
+            SkipFileOfMovedFolder(p);
+        }
+    }
+    // A working folder's files are all of that folder.
+    if (anyMoved && !m_bundleMetadataDir.IsEmpty()) return false;
     CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
+    // Or it cannot be opened as a folder now.
+    if (meta && meta == m_unreachable) {
+        for (size_t j = from; j < to; ++j) SkipFileOfMovedFolder(m_pending[accepted[j].first]);
+        LeaveMovedFolder(m_bundleMetadataDir);
+        MetadataFolderUnreachable();
+        return false;
+    }
     // A crash while placing may leave a file beside its old line, but never
     // one the local check takes for current with that line. The old line
     // stays while the file is placed only when no line of it records the
@@ -2186,7 +2325,7 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     for (size_t j = from; j < to; ++j) {
         const Pending& p = m_pending[accepted[j].first];
         const CMOXRequestGetFileResp& reply = *accepted[j].second;
-        if (RenamedOver(p.replaces, reply)) ZQTempJournal::Spare(Std(p.localPath));
+        if (!moved[j - from] && RenamedOver(p.replaces, reply)) ZQTempJournal::Spare(Std(p.localPath));
     }
     if (meta) ZQTempJournal::Spare(Std(meta->GetHiddenFilename()));
     StartWriteOuts(accepted, from);
@@ -2219,6 +2358,10 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     std::vector<bool> placedHere(to - from, false);
     m_journalInTheWay = false;
     for (; k < to && !Stopping() && !flushFailed; ++k) {
+        if (moved[k - from]) {
+            ok = false;
+            continue;
+        }
         bool placed = false;
         StartWriteOuts(accepted, k);
         if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed, beforePlacing)) ok = false;

@@ -782,6 +782,11 @@ private:
         mode_t mode = 0;  // the mode the placed file gets
         bool replaces = false;  // something stood at its path when the walk looked
         CZQString folder;       // the folder it is placed in
+        // That folder as the walk found it (both 0: not known, as for a
+        // folder it could not open): its files are placed only while the
+        // folder still stands at its path.
+        dev_t folderDev = 0;
+        ino_t folderIno = 0;
         CZQString metadataDir;  // the folder whose metadata records it (empty: none)
         CZQString recordedVersion;  // the version its metadata line records
         int64_t listedSize = 0;     // its size in the listing
@@ -1020,6 +1025,24 @@ private:
     // Places accepted[from, to), members of one folder.
     bool PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from,
                      size_t to);
+    // Whether folder still stands at its path as the folder (dev, ino) the
+    // walk found there, reached from the working folder without a symbolic
+    // link, and fd (unless -1), the descriptor its writes go through, is of
+    // it too. A folder the user moved away, or replaced by a link or another
+    // folder while a bundle travelled, is not written into, nor through.
+    bool FolderAsWalked(const CZQString& folder, dev_t dev, ino_t ino, int fd) const;
+    // The file of such a folder is not placed: said so, with why.
+    void SkipFileOfMovedFolder(const Pending& p);
+    // Nothing more is written into folder (no new metadata file, no lines
+    // but through a descriptor of the folder as the walk found it).
+    void LeaveMovedFolder(const CZQString& folder);
+    // The current batch's folder cannot be reached as a folder (a link
+    // stands there, or nothing): the batch goes unwritten, said when it had
+    // anything to write; false then.
+    bool MetadataFolderUnreachable();
+    // Says that folder's metadata file is not written since the folder
+    // moved or was replaced; false.
+    bool MetadataFolderMoved(const std::string& folder);
     // Starts the write-out of the received files of accepted that replace
     // others, a few ahead of accepted[next], the next one to be placed
     // (m_writeOutsFrom: the first not looked at yet), so that their renames
@@ -1065,8 +1088,9 @@ private:
     // A folder this run made gets its metadata file with the first lines
     // written there (see Metadata), or at the end of the run: one write per
     // folder. False for a header value that cannot be stored.
+    // folderFd: the walk's descriptor of the folder it made (-1: none).
     bool CreateMetadataWithLines(const CZQString& folder, const CZQString& branch, const CZQString& repository,
-                                 const CZQString& mainlineId, uint32_t branchRepoId);
+                                 const CZQString& mainlineId, uint32_t branchRepoId, int folderFd = -1);
     // Makes the metadata files still to be made; false when one failed.
     bool FlushNewMetadata();
     // One member of a sent add bundle; false when the run fails. done: it
@@ -1226,6 +1250,17 @@ private:
     CZQString m_bundleMetadataDir;
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
     std::map<std::string, std::unique_ptr<CMOXHiddenFileBatch>> m_newMetadata;  // folder -> its file to make
+    // folder -> its device and inode when it was made (for m_newMetadata).
+    std::map<std::string, std::pair<dev_t, ino_t>> m_newMetadataFolders;
+    // The current batch when its folder could not be opened as a folder:
+    // it is never written by its path (which would follow a link put there).
+    const CMOXHiddenFileBatch* m_unreachable = nullptr;
+    // The folder QueueGet last took the identity of (open as that
+    // descriptor of the walk's), and that identity.
+    CZQString m_queuedFolder;
+    int m_queuedFolderFd = -1;
+    dev_t m_queuedFolderDev = 0;
+    ino_t m_queuedFolderIno = 0;
     // Folders with files queued, as the walk opened them: their batches
     // reach them through these descriptors (kept open by the first).
     std::unordered_map<std::string, std::pair<std::shared_ptr<void>, int>> m_placeFolders;

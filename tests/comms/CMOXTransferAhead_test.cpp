@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -733,10 +734,11 @@ TEST(TransferAheadTest, TheUsersUnrecordedFileOrLinkIsAskedAboutAndANoKeepsIt) {
 }
 
 // A folder moved aside and replaced by a link to another folder while its
-// bundle travels: nothing reaches the other folder. A new file arrives in
-// the folder the walk checked (where it now lies), with that folder's
-// metadata; a local copy there (read-only, replaced without a question) is
-// no longer at the path the walk looked at and stays as the user left it.
+// bundle travels: nothing reaches the other folder, nor the folder moved
+// aside (where the walk checked it): a new file is not placed there, and a
+// local copy there (read-only, replaced without a question) stays as the
+// user left it. Each is said to be skipped, the run fails, and the other
+// folders are got.
 TEST(TransferAheadTest, AFolderReplacedByALinkWhileItsBundleTravelsGetsNothingThroughIt) {
     for (bool copyThere : {false, true}) {
         SCOPED_TRACE(copyThere ? "a read-only local copy" : "a new file");
@@ -756,13 +758,14 @@ TEST(TransferAheadTest, AFolderReplacedByALinkWhileItsBundleTravelsGetsNothingTh
             EXPECT_EQ(0, ::symlink(outside.path().c_str(), a.c_str()));
         });
         CMOXTransferEngine engine(changing, run.context);
-        engine.Get({CZQString("/")}, options);
+        EXPECT_FALSE(engine.Get({CZQString("/")}, options));
         EXPECT_TRUE(tmoxtest::Names(outside.path()).empty());
         EXPECT_EQ("my work\n", tmoxtest::TempDir::read(moved + "/mine.txt"));
-        EXPECT_EQ(copyThere ? "old\n" : "server x.txt\n", tmoxtest::TempDir::read(moved + "/x.txt"));
-        if (!copyThere) {
-            EXPECT_EQ((std::vector<std::string>{".MyMOXServerInfo", "mine.txt", "x.txt"}), tmoxtest::Names(moved));
-        }
+        EXPECT_EQ(copyThere ? "old\n" : "", tmoxtest::TempDir::read(moved + "/x.txt"));
+        EXPECT_EQ(copyThere ? (std::vector<std::string>{".MyMOXServerInfo", "mine.txt", "x.txt"})
+                            : (std::vector<std::string>{".MyMOXServerInfo", "mine.txt"}),
+                  tmoxtest::Names(moved));
+        EXPECT_NE(run.log.end(), std::find(run.log.begin(), run.log.end(), "x.txt skipped"));
         EXPECT_EQ("server y.txt\n", tmoxtest::TempDir::read(dir.file("b/y.txt")));
         ::chmod((moved + "/x.txt").c_str(), 0644);
     }

@@ -291,4 +291,109 @@ TEST_F(GetFolderInTheWayTest, AFolderSwappedForALinkWhileTheReplyTravelsSaysWhyF
     EXPECT_EQ("a.txt v2\n", Read("a.txt"));
 }
 
+// Folders this get makes, one swapped while the bundle's reply is on its
+// way: the first (whose descriptor the get keeps for its files) or the last
+// (past the folders whose descriptors are kept), for a link to a folder
+// outside, moved away with a link in its place, or moved away with another
+// folder in its place; or a folder that holds only a folder, whose metadata
+// file is made at the end of the run. Nothing goes through the link, nor
+// into the folder moved away or the one that took its place: each file of
+// it is said to be skipped with the reason, a metadata file not made there
+// names the folder, the run exits 1, the other folders are got, and the
+// next get makes the folder whole.
+TEST_F(GetFolderInTheWayTest, AFolderItMadeSwappedWhileItsFilesTravelTakesNothing) {
+    constexpr int kFolders = 8;
+    const auto folder = [](int i) { return "s" + std::to_string(i); };
+    enum Swap { kLink, kMovedForLink, kMovedForFolder };
+    const struct Row {
+        std::string swapped;
+        Swap swap;
+        std::string file;  // below the swapped folder
+        const char* why;
+        bool folderSaid;  // the folder's metadata file is said not to be made
+    } rows[] = {
+        {"s0", kLink, "b.txt", "replaced by a symbolic link", false},
+        {"s7", kLink, "b.txt", "replaced by a symbolic link", false},
+        {"s0", kMovedForLink, "b.txt", "replaced by a symbolic link", false},
+        {"s7", kMovedForLink, "b.txt", "replaced by a symbolic link", false},
+        {"s7", kMovedForFolder, "b.txt", "moved or replaced", false},
+        {"p", kLink, "q/c.txt", "moved or replaced", true},
+    };
+    for (const Row& row : rows) {
+        const std::string& name = row.swapped;
+        const std::string moved = name + ".moved";
+        SCOPED_TRACE(name + (row.swap == kLink           ? " for a link"
+                             : row.swap == kMovedForLink ? " moved, a link there"
+                                                         : " moved, a folder there"));
+        for (const std::string& entry : tmoxtest::Names(m_work.path()))
+            ASSERT_TRUE(tmoxtest::RemoveTree(m_work.file(entry)));
+        tmoxtest::TempDir outside, signals;
+        const std::string go = signals.file("go"), record = signals.file("requests");
+        const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                         "workdir ann Main Main " + m_work.path(), "--line",
+                                         "file Main/a.txt text 1 1000 a\\n", "--line",
+                                         "file Main/p/q/c.txt text 1 1000 c\\n", "--fault",
+                                         "hold=" + bundle + ":" + go, "--fault", "record=" + record};
+        for (int i = 0; i < kFolders; ++i)
+            args.insert(args.end(),
+                        {"--line", "file Main/" + folder(i) + "/b.txt text 1 1000 b" + std::to_string(i) + "\\n"});
+        m_server.Stop();
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        std::thread swap([&] {
+            // Once the bundle is asked for (the devserver holds its reply
+            // until go), every folder is made.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+            while (!Has("\n" + tmoxtest::TempDir::read(record), "\n" + bundle + " ") &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::string at = m_work.file(name);
+            if (row.swap == kLink)
+                tmoxtest::RemoveTree(at);
+            else
+                ::rename(at.c_str(), m_work.file(moved).c_str());
+            if (row.swap == kMovedForFolder)
+                ::mkdir(at.c_str(), 0755);
+            else
+                ::symlink(outside.path().c_str(), at.c_str());
+            signals.write("go", "");
+        });
+        auto r = Get();
+        swap.join();
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        const std::string file = m_work.file(name + "/" + row.file);
+        EXPECT_TRUE(Has(r.out, file + " - [skipped]")) << r.out;
+        std::string said = "get error: Skipped " + file + ": its folder was " + row.why + " while the get ran.\n";
+        if (row.folderSaid)
+            said += "get error: Cannot update the metadata file of the working directory in " + m_work.file(name) +
+                    " (the folder was moved, or replaced by a symbolic link, while the run went on).\n";
+        EXPECT_EQ(said + "\n", r.err);
+        EXPECT_TRUE(tmoxtest::Names(outside.path()).empty())
+            << ::testing::PrintToString(tmoxtest::Names(outside.path()));
+        if (row.swap != kLink) {
+            EXPECT_TRUE(tmoxtest::Names(m_work.file(moved)).empty())
+                << ::testing::PrintToString(tmoxtest::Names(m_work.file(moved)));
+        }
+        if (row.swap == kMovedForFolder) {
+            EXPECT_TRUE(tmoxtest::Names(m_work.file(name)).empty())
+                << ::testing::PrintToString(tmoxtest::Names(m_work.file(name)));
+        }
+        for (int i = 0; i < kFolders; ++i) {
+            if (folder(i) == name) continue;
+            EXPECT_EQ("b" + std::to_string(i) + "\n", Read(folder(i) + "/b.txt")) << folder(i);
+            EXPECT_TRUE(Has(Read(folder(i) + "/.MyMOXServerInfo"), "\nb.txt;")) << folder(i);
+        }
+        EXPECT_EQ("a\n", Read("a.txt"));
+        // With the folder's name free again, the next get makes it whole.
+        tmoxtest::RemoveTree(m_work.file(name));
+        r = Get();
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        const std::string& got = row.file;
+        EXPECT_EQ(std::string(got == "b.txt" ? "b" + name.substr(1) : "c") + "\n", Read(name + "/" + got));
+        const std::string in = got.find('/') == std::string::npos ? name : name + "/q";
+        EXPECT_TRUE(Has(Read(in + "/.MyMOXServerInfo"), "\n" + got.substr(got.rfind('/') + 1) + ";"));
+        EXPECT_TRUE(tmoxtest::Names(outside.path()).empty());
+    }
+}
+
 }  // namespace
