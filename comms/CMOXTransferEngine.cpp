@@ -2132,7 +2132,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                     question.branch = request->m_branch;
                     question.serverPath = request->m_filePath;
                 }
-                question.version = p.version;
+                question.version = ReceivedVersion(p, *got);
                 question.recordedVersion = p.recordedVersion;
                 question.metadata = !p.metadataDir.IsEmpty();
                 question.fileType = got->m_fileType;
@@ -2143,8 +2143,8 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 const bool replace = DecideAbout(question);
                 // A merged copy stands on the version it was merged with.
                 if (!replace && question.recordMerged && question.metadata &&
-                    !QueueLine(p.localPath, 0, question.mergedTime, p.version, question.firstId,
-                               question.secondId)) {
+                    !QueueLine(p.localPath, 0, question.mergedTime, ReceivedVersion(p, *got),
+                               question.firstId, question.secondId)) {
                     ok = false;
                     break;
                 }
@@ -2197,8 +2197,8 @@ bool CMOXTransferEngine::FolderAsWalked(const CZQString& folder, dev_t dev, ino_
         CZQString joined;
         if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
             path[root.size()] != '/' ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(std::string(path.substr(root.size() + 1))),
-                                                    joined, false, &at))
+            !CMOXLocalFiles::JoinInsideWithoutLinks(
+                m_targetRoot, Z(std::string(path.substr(root.size() + 1))), joined, false, &at))
             return false;
     }
     if (!S_ISDIR(at.st_mode) || at.st_dev != dev || at.st_ino != ino) return false;
@@ -2347,7 +2347,8 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
             const char* const slash = static_cast<const char*>(::memrchr(path, '/', length));
             const char* const start = slash ? slash + 1 : path;
             const std::string_view name(start, size_t(path + length - start));
-            const std::string_view version(p.version.GetSafeStringPtr(), p.version.GetLength());
+            const CZQString& received = ReceivedVersion(p, reply);
+            const std::string_view version(received.GetSafeStringPtr(), received.GetLength());
             intents.push_back(MOXIntendedFileLine(name, reply.GetFileCRC(), version, reply.m_firstFileId,
                                                   reply.m_secondFileId));
         }
@@ -2446,8 +2447,8 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
         CZQFile local(p.localPath);
         CVRDateTime when;
         when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
-        if (!QueueLine(p.localPath, local.GetCRC32(false, nullptr, nullptr), when, p.version, reply.m_firstFileId,
-                       reply.m_secondFileId))
+        if (!QueueLine(p.localPath, local.GetCRC32(false, nullptr, nullptr), when, ReceivedVersion(p, reply),
+                       reply.m_firstFileId, reply.m_secondFileId))
             return false;
     }
     if (p.reported) {
@@ -2460,7 +2461,15 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
 bool CMOXTransferEngine::Record(const Pending& p, const CMOXRequestGetFileResp& reply, int64_t modified) {
     CVRDateTime when;
     when.SetDateTimeFromSeconds(static_cast<long>(modified));
-    return QueueLine(p.localPath, reply.GetFileCRC(), when, p.version, reply.m_firstFileId, reply.m_secondFileId);
+    return QueueLine(p.localPath, reply.GetFileCRC(), when, ReceivedVersion(p, reply), reply.m_firstFileId,
+                     reply.m_secondFileId);
+}
+
+const CZQString& CMOXTransferEngine::ReceivedVersion(const Pending& p, const CMOXRequestGetFileResp& reply) {
+    // The version the server sent, which a listing read before another
+    // command's check-in may name as older (the latest is asked for);
+    // the listed one when the reply names none.
+    return reply.m_fileText.IsEmpty() ? p.version : reply.m_fileText;
 }
 
 bool CMOXTransferEngine::QueueLine(const CZQString& localPath, uint64_t crc, const CVRDateTime& modified,

@@ -1069,6 +1069,8 @@ private:
     // Queues the line of a placed (or already current) file whose
     // modification time is `modified` (seconds since 1970).
     bool Record(const Pending& p, const CMOXRequestGetFileResp& reply, int64_t modified);
+    // The version a received file is of, and its line records.
+    static const CZQString& ReceivedVersion(const Pending& p, const CMOXRequestGetFileResp& reply);
     // Queues one line in the bundle folder's metadata file; false (reported,
     // and the run stops) when it cannot be stored.
     bool QueueLine(const CZQString& localPath, uint64_t crc, const CVRDateTime& modified, const CZQString& version,
@@ -1089,8 +1091,9 @@ private:
     // written there (see Metadata), or at the end of the run: one write per
     // folder. False for a header value that cannot be stored.
     // folderFd: the walk's descriptor of the folder it made (-1: none).
-    bool CreateMetadataWithLines(const CZQString& folder, const CZQString& branch, const CZQString& repository,
-                                 const CZQString& mainlineId, uint32_t branchRepoId, int folderFd = -1);
+    bool CreateMetadataWithLines(const CZQString& folder, const CZQString& branch,
+                                 const CZQString& repository, const CZQString& mainlineId,
+                                 uint32_t branchRepoId, int folderFd = -1);
     // Makes the metadata files still to be made; false when one failed.
     bool FlushNewMetadata();
     // One member of a sent add bundle; false when the run fails. done: it

@@ -182,6 +182,17 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
                value.size() > value.find(':') + 1) {
         holdType = static_cast<uint16_t>(n);
         holdUntil = value.substr(value.find(':') + 1);
+    } else if (name == "hold-nth" && std::count(value.begin(), value.end(), ':') >= 2 &&
+               ParseNumber(value.substr(0, value.find(':')), n) && n > 0 && n <= 0xFFFF) {
+        const size_t second = value.find(':', value.find(':') + 1);
+        int64_t k = 0;
+        if (!ParseNumber(value.substr(value.find(':') + 1, second - value.find(':') - 1), k) || k <= 0 ||
+            k > 0xFFFFFFFFll || second + 1 >= value.size())
+            return error = "hold-nth needs a request type, a count from 1 and a path, separated by colons",
+                   false;
+        holdNthType = static_cast<uint16_t>(n);
+        holdNth = static_cast<uint32_t>(k);
+        holdNthUntil = value.substr(second + 1);
     } else if (name == "proxy-downloads" && value.empty()) {
         proxyDownloads = true;
     } else if (name == "smtp-fail" && !value.empty()) {
@@ -438,6 +449,7 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     const uint32_t delay = m_server.Faults().delayMs;
     if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     if (m_server.Faults().holdType == request.GetRequestType()) WaitForHoldFile(m_server.Faults().holdUntil);
+    if (m_server.HoldsThisReply(request.GetRequestType())) WaitForHoldFile(m_server.Faults().holdNthUntil);
     if (m_server.Faults().cutTypes.count(request.GetRequestType())) {
         DevCutReply cut(response);
         cut.PrepareFor(request);
@@ -777,6 +789,12 @@ bool LeavesListingsAlone(const CZQRequest& request) {
 }  // namespace
 
 uint64_t DevListingGeneration() { return gListingGeneration.load(std::memory_order_acquire); }
+
+bool DevServer::HoldsThisReply(uint16_t type) {
+    if (m_options.faults.holdNthType == 0 || type != m_options.faults.holdNthType) return false;
+    std::lock_guard<std::mutex> guard(m_countLock);
+    return ++m_holdNthCount == m_options.faults.holdNth;
+}
 
 void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_t type) {
     // A request that may change what listings show moves the generation

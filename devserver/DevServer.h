@@ -99,6 +99,11 @@ struct DevFaults {
     int64_t dropBundleReplyAfter = -1;
     uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
     std::string holdUntil;
+    // hold-nth=N:K:PATH: the K-th reply (from 1) to type N waits until PATH
+    // exists, the others go at once
+    uint16_t holdNthType = 0;
+    uint32_t holdNth = 0;
+    std::string holdNthUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
     int64_t changelistPages = -1;  // changelist-pages=N: changelist listings report N pages
     // changelist-no-id: a new changelist is answered as done, without an id
@@ -290,6 +295,13 @@ private:
     std::map<uint16_t, uint32_t> m_typeCounts;  // requests seen per type, for error-type=N:K
     std::map<uint16_t, uint32_t> m_memberTypeCounts;  // bundle members seen per type, for member-error-type=N:K
     std::map<uint16_t, uint32_t> m_dropCounts;  // and for drop-type=N:K
+    uint32_t m_holdNthCount = 0;                // replies to the hold-nth type so far
+
+public:
+    // Whether this reply to the type is the one hold-nth holds (counted).
+    bool HoldsThisReply(uint16_t type);
+
+private:
     CZQSocket m_listener;
     uint16_t m_port = 0;
 };
