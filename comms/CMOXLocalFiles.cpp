@@ -36,6 +36,18 @@ using MOXPathUtils::Z;
 
 const char* const kUnknownVersion = "4294967295";
 
+// A metadata line's version as a number: decimal digits alone, and not the
+// unknown version a line that names none records; false for any other text.
+bool PlainVersion(std::string_view text, uint64_t& number) {
+    if (text.empty() || text.size() > 18 || text == kUnknownVersion) return false;
+    number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return true;
+}
+
 void SplitPath(const CZQString& path, CZQString& dir, CZQString& name) {
     const int slash = path.ReverseFind('/');
     if (slash < 0) {
@@ -1027,6 +1039,9 @@ void CMOXHiddenFileBatch::UseFolderDescriptor(std::shared_ptr<void> keeper, int 
 void CMOXHiddenFileBatch::StartFrom(CMOXLocalFiles& local) {
     if (m_haveReadBytes || m_create || m_linesKnown) return;
     if (!local.TakeReadBytesOf(GetWorkingDir(), m_readBytes, m_readStatus)) return;
+    // What the command decided on: the lines as that reader read them.
+    m_baseStatus = m_readStatus;
+    m_haveBase = true;
     m_haveReadBytes = true;
     m_readElsewhere = true;
     m_readIndexed = false;
@@ -1049,6 +1064,12 @@ void CMOXHiddenFileBatch::KnowLines() {
         struct stat st;
         LoadResult loaded = kLoadOK;
         const int fd = OpenForReading(FolderDescriptor(), GetHiddenFilename(), st, loaded);
+        // The batch's first look is what it decides on (a look again, at a
+        // file another writer rewrote since, is not).
+        if (fd >= 0 && !m_haveBase) {
+            m_baseStatus = st;
+            m_haveBase = true;
+        }
         if (fd >= 0 && static_cast<uint64_t>(st.st_size) > kHeldWholeBytes) {
             std::unique_ptr<RunReader> file(new RunReader);
             file->Adopt(fd, st);
@@ -1296,6 +1317,31 @@ const std::string* CMOXHiddenFileBatch::DroppedLines(const CZQString& file) cons
     return it == m_dropped.end() ? nullptr : &it->second;
 }
 
+bool CMOXHiddenFileBatch::KeepsNewerLine(const std::string& ours, const char* theirs, size_t n) const {
+    if (ours.empty()) return false;
+    FileLineFields o, t;
+    if (!ParseFileLineAt(ours.data(), ours.size(), o) || !ParseFileLineAt(theirs, n, t) || !o.hasChecksum ||
+        !t.hasChecksum)
+        return false;
+    uint64_t ourVersion = 0, theirVersion = 0;
+    if (!PlainVersion(std::string_view(ours.data() + o.versionBegin, o.versionEnd - o.versionBegin),
+                      ourVersion) ||
+        !PlainVersion(std::string_view(theirs + t.versionBegin, t.versionEnd - t.versionBegin),
+                      theirVersion) ||
+        theirVersion <= ourVersion)
+        return false;
+    // A newer version of the very bytes ours names: ours would set the
+    // file back to an older version of what it holds.
+    if (o.checksum == t.checksum) return true;
+    // Other bytes: the line of the bytes the file holds now stands.
+    const CZQString& dir = GetWorkingDir();
+    CZQString path = dir.IsEmpty() ? CZQString(".") : dir;
+    path += "/";
+    path += FromBytes(ours.substr(0, o.nameEnd));
+    const uint64_t now = MOXPathUtils::LocalFileCRC(path);
+    return now == t.checksum && now != o.checksum;
+}
+
 bool CMOXHiddenFileBatch::WriteQueued() {
     if (m_lines.empty() && !m_create) return true;
     FolderLock lock(*this);
@@ -1314,6 +1360,7 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         const bool ok = WriteNewBytes(out, m_newMode);
         if (ok || errno != EEXIST) {
             if (ok) {
+                m_haveBase = StatHiddenFile(m_baseStatus);
                 m_recorded = added;
                 // Known as written (the file's status is not looked at).
                 m_readBytes.swap(out);
@@ -1408,12 +1455,55 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         for (; queued != m_pending.end() && std::string_view(queued->first) < name; ++queued)
             putLine(queued->second);
     };
+    // A file another writer rewrote since the batch first read it (or a
+    // reader handed it the lines it read), or since it last wrote it: a
+    // line it holds that records a newer version than the one queued for
+    // its name stays (KeepsNewerLine), and the queued one goes. Decided
+    // before anything is written: a queued line may go in before its
+    // name's line is come to. A batch that never looked at the file knows
+    // of no other writer.
+    std::unordered_set<std::string> theirs;
+    if (m_haveBase && !SameFileStatus(now, m_baseStatus)) {
+        int skip = oldForm ? 2 : 4;
+        std::unordered_set<std::string> looked;
+        const auto scan = [&](std::string_view text) {
+            LineReader reader(text);
+            size_t from = 0, take = 0;
+            for (; skip > 0 && reader.NextAt(from, take); --skip) {
+            }
+            while (reader.NextAt(from, take)) {
+                std::string_view name;
+                if (!LineNameOf(text.data() + from, take, name)) continue;
+                const auto queuedLine = m_pending.find(name);
+                if (queuedLine == m_pending.end() || !looked.insert(std::string(name)).second) continue;
+                if (KeepsNewerLine(m_lines[queuedLine->second], text.data() + from, take))
+                    theirs.insert(std::string(name));
+            }
+        };
+        if (!streamed) {
+            scan(bytes);
+        } else {
+            RunReader again;
+            std::string_view part;
+            uint64_t partAt = 0;
+            if (again.Open(*this, FolderDescriptor(), nullptr) != kLoadOK) return false;
+            while (again.Next(part, partAt)) scan(part);
+            if (again.Failed()) return false;
+        }
+        for (const std::string& name : theirs) put[m_pending.find(name)->second] = true;
+    }
+    std::unordered_set<std::string> keptTheirs;
     // A line after the header: kept, or (a line of a queued name) replaced.
     const auto line = [&](const char* from, size_t take, bool named, std::string_view name, bool replaced) {
         if (named) putBefore(name);
+        // The first line of a name whose line stays is kept (its others go).
+        if (replaced && !theirs.empty() && theirs.count(std::string(name)) &&
+            keptTheirs.insert(std::string(name)).second)
+            replaced = false;
         if (!replaced) {
             keepLine(from, take);
             ++kept;
+            if (named && queued != m_pending.end() && queued->first == name) ++queued;
         } else if (queued != m_pending.end() && queued->first == name) {
             putLine(queued->second);
             ++queued;
@@ -1489,6 +1579,7 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         ok = WritePiecesOver(pieces, now);
     }
     if (ok) {
+        m_haveBase = StatHiddenFile(m_baseStatus);
         m_recorded = kept + added;
         // The written bytes are what the next flush or look at the lines
         // starts from while the file stays as written (looked at under the

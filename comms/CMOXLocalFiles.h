@@ -426,7 +426,12 @@ public:
     size_t Recorded() const { return m_recorded; }
     // Writes the queued lines (each where the first line of its name stood,
     // a new name's before the first line of a greater name) and drops the
-    // dropped ones; true when nothing was queued (nor a file to make).
+    // dropped ones; true when nothing was queued (nor a file to make). The
+    // file is read again under the folder's lock when another writer
+    // rewrote it since this batch last read or wrote it: every line of that
+    // writer stays but where a line is queued for its name, and even there
+    // a line that records a newer version of the same bytes (or of the
+    // bytes the file now holds) is not written over with an older one.
     bool Flush();
     // The next flush is the batch's last: what it writes is not kept for
     // another (nor looked at again).
@@ -458,6 +463,13 @@ public:
 private:
     // Flush's writing.
     bool WriteQueued();
+    // Whether theirs (n bytes), the first line of a name in a file another
+    // writer rewrote since this batch last read or wrote it, stays in place
+    // of ours, the line queued for the name: it records a newer version
+    // (both versions numbers) and names the same bytes, or the file holds
+    // its bytes now and not those ours names. A dropped line and one that
+    // names no version go as queued.
+    bool KeepsNewerLine(const std::string& ours, const char* theirs, size_t n) const;
     static CZQString NameOf(const CZQString& file);
     // The name of a file line of n bytes at line, as its bytes stand (the
     // name the file was placed under, whatever its encoding, as the walk's
@@ -499,6 +511,11 @@ private:
     // the index below describes.
     std::string m_readBytes;
     struct stat m_readStatus = {};
+    // The file's status when the batch first looked at it (or the reader
+    // it started from did), or last wrote it: a flush that finds it
+    // otherwise knows another writer rewrote it since.
+    struct stat m_baseStatus = {};
+    bool m_haveBase = false;
     bool m_haveReadBytes = false;
     // The bytes came from another reader: the file is looked at before
     // they serve the lines.

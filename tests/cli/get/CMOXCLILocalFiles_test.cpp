@@ -691,6 +691,98 @@ TEST_F(LocalFilesTest, BatchFlushKeepsALineWrittenSinceItLooked) {
     }
 }
 
+// Two commands record one file: the batch (a get) read the folder's lines,
+// then another writer (a check-in) rewrote the file with a line for a.txt,
+// before the batch queues its own line for a.txt and flushes. A line of the
+// other writer that records a newer version stays where the batch's would
+// set the file back to an older version of the same bytes, or of bytes the
+// file no longer holds; otherwise the batch's line is written, as it is
+// when no one wrote in between. The other writer's line of another name
+// stays whatever the batch queued.
+TEST_F(LocalFilesTest, BatchFlushKeepsANewerVersionAnotherWriterRecorded) {
+    enum Holds { kSent, kOurs, kNeither };  // what a.txt holds at the flush
+    const struct Row {
+        const char* what;
+        bool otherWrites;          // else no one writes between the batch's read and its flush
+        const char* theirVersion;  // the other writer's line for a.txt
+        bool theirsOfSent;         // its CRC: the sent bytes', else another's
+        const char* ourVersion;    // the batch's line (empty: a.txt's line dropped)
+        bool oursOfSent;
+        Holds holds;
+        const char* kept;  // whose line a.txt ends with: "theirs", "ours" or "none"
+    } rows[] = {
+        {"an older version of the same bytes", true, "2", true, "1", true, kSent, "theirs"},
+        {"a newer version of the same bytes", true, "2", true, "3", true, kSent, "ours"},
+        {"an older version of the bytes the batch placed", true, "2", true, "1", false, kOurs, "ours"},
+        {"an older version of bytes the file no longer holds", true, "2", true, "1", false, kSent, "theirs"},
+        {"an older version, the file holding neither", true, "2", true, "1", false, kNeither, "ours"},
+        {"their line names no version", true, "4294967295", false, "1", true, kSent, "ours"},
+        {"a line dropped", true, "2", true, "", true, kSent, "none"},
+        {"an older version of the same bytes, no one in between", false, "2", true, "1", true, kSent, "ours"},
+    };
+    const std::string sent = "sent\n", placed = "placed\n", other = "neither\n";
+    const uint32_t sentCRC = ZQCrc32Update(0, sent.data(), sent.size()),
+                   placedCRC = ZQCrc32Update(0, placed.data(), placed.size());
+    // Lines before every other name, enough for a file too large to be held
+    // whole (read and written a run of lines at a time).
+    std::string filler;
+    for (int i = 0; filler.size() <= CMOXHiddenFileBatch::kHeldWholeBytes; ++i)
+        filler += "0" + std::to_string(100000 + i) + ";7;1;1;|7|1\n";
+    for (const bool large : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (large ? ", a large file" : ""));
+            const std::string path = m_dir.file(".MyMOXServerInfo");
+            ASSERT_EQ(0, ::unlink(path.c_str()));
+            CMOXClientHiddenFile fresh(Z(m_dir.path()));
+            ASSERT_TRUE(fresh.CreateHiddenFile("Main", "Main", "MID", 5));
+            if (large) m_dir.write(".MyMOXServerInfo", tmoxtest::TempDir::read(path) + filler);
+            Record("b.txt", "b\n", "1");
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(7000);
+            const uint32_t id1 = 7, id2 = 8;
+            // Without another writer, a.txt's line is the newer one from the start.
+            CMOXClientHiddenFile writer(Z(m_dir.path()));
+            const CZQString theirs(row.theirVersion);
+            const uint64_t theirCRC = row.theirsOfSent ? sentCRC : 0;
+            if (!row.otherWrites) {
+                ASSERT_TRUE(
+                    writer.UpdateServerFileInfo("a.txt", theirCRC, when, &theirs, nullptr, &id1, &id2));
+            }
+            CMOXHiddenFileBatch batch(Z(m_dir.path()));
+            ASSERT_TRUE(batch.HasLine("b.txt"));
+            if (row.otherWrites) {
+                ASSERT_TRUE(
+                    writer.UpdateServerFileInfo("a.txt", theirCRC, when, &theirs, nullptr, &id1, &id2));
+                const CZQString v("5");
+                ASSERT_TRUE(writer.UpdateServerFileInfo("c.txt", 5, when, &v, nullptr, &id1, &id2));
+            }
+            m_dir.write("a.txt", row.holds == kSent ? sent : row.holds == kOurs ? placed : other);
+            if (*row.ourVersion) {
+                ASSERT_TRUE(
+                    batch.Queue("a.txt", row.oursOfSent ? sentCRC : placedCRC, when, row.ourVersion, 7, 8));
+            } else {
+                batch.Drop("a.txt");
+            }
+            ASSERT_TRUE(batch.Flush());
+            CMOXClientHiddenFile meta(Z(m_dir.path()));
+            uint64_t crc = 0;
+            CZQString version;
+            const bool has = meta.GetMOXFileInfo("a.txt", crc, nullptr, &version);
+            const std::string kept = row.kept;
+            EXPECT_EQ(kept != "none", has);
+            if (kept == "theirs") {
+                EXPECT_EQ(row.theirVersion, std::string(version.GetSafeStringPtr()));
+                EXPECT_EQ(theirCRC, crc);
+            } else if (kept == "ours") {
+                EXPECT_EQ(row.ourVersion, std::string(version.GetSafeStringPtr()));
+                EXPECT_EQ(row.oursOfSent ? sentCRC : placedCRC, crc);
+            }
+            EXPECT_EQ(row.otherWrites, meta.GetMOXFileInfo("c.txt", crc, nullptr, &version));
+            EXPECT_TRUE(meta.GetMOXFileInfo("b.txt", crc, nullptr, &version));
+        }
+    }
+}
+
 TEST_F(LocalFilesTest, BatchDropsLinesAndRestoresTheOnesOfFilesLeftInPlace) {
     Record("a.txt", "1", "1");
     Record("b.txt", "2", "1");
