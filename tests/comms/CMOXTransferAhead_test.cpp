@@ -4,7 +4,6 @@
 // exchange, the bundles done before a question, and the reports in the
 // order of the work done one bundle after the other.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,11 +19,11 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
 #include "comms/CMOXTransferEngine.h"
+#include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CZQSocket.h"
-#include "foundation/files/CZQFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"

@@ -431,9 +431,11 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
 TEST_F(CheckinFailureTest, AClosedConnectionIsNamedWhereverItCloses) {
     std::vector<std::string> faults;
     // Server options, the file list, the properties, the check-in in its bundle.
-    for (const char* type : {"1552", "1557", "1580", "1577"}) faults.push_back(std::string("drop-type=") + type + ":0");
+    for (const char* type : {"1552", "1557", "1580", "1577"})
+        faults.push_back(std::string("drop-type=") + type + ":0");
     // Cuts through the logon's last reply and the first ones after it.
-    for (int bytes = 1900; bytes <= 2900; bytes += 100) faults.push_back("drop-after=" + std::to_string(bytes));
+    for (int bytes = 1900; bytes <= 2900; bytes += 100)
+        faults.push_back("drop-after=" + std::to_string(bytes));
     int failed = 0;
     for (const std::string& fault : faults) {
         SCOPED_TRACE(fault);
@@ -443,9 +445,10 @@ TEST_F(CheckinFailureTest, AClosedConnectionIsNamedWhereverItCloses) {
         Start({"--line", "checkout ann Main Main/a.txt exclusive " + m_work.path(), "--fault", fault});
         Edit("a.txt", "edited\n");
         auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
-        const std::string closed =
-            "The connection was closed by the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_server.port()) + ".\n";
-        if (fault.compare(0, 10, "drop-after") == 0 && r.exitCode == 0) continue;  // the cut came after the run
+        const std::string closed = "The connection was closed by the Tavrin MOX server at 127.0.0.1:" +
+                                   std::to_string(m_server.port()) + ".\n";
+        if (fault.compare(0, 10, "drop-after") == 0 && r.exitCode == 0)
+            continue;  // the cut came after the run
         ++failed;
         EXPECT_EQ(1, r.exitCode) << r.err << r.out;
         const size_t at = r.err.find(closed);

@@ -330,14 +330,16 @@ TEST_F(GetFolderInTheWayTest, AFolderItMadeSwappedWhileItsFilesTravelTakesNothin
         tmoxtest::TempDir outside, signals;
         const std::string go = signals.file("go"), record = signals.file("requests");
         const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
-        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                         "workdir ann Main Main " + m_work.path(), "--line",
-                                         "file Main/a.txt text 1 1000 a\\n", "--line",
-                                         "file Main/p/q/c.txt text 1 1000 c\\n", "--fault",
-                                         "hold=" + bundle + ":" + go, "--fault", "record=" + record};
+        std::vector<std::string> args = {"--user",  "ann:pw",
+                                         "--line",  "mainline Main MID-7",
+                                         "--line",  "workdir ann Main Main " + m_work.path(),
+                                         "--line",  "file Main/a.txt text 1 1000 a\\n",
+                                         "--line",  "file Main/p/q/c.txt text 1 1000 c\\n",
+                                         "--fault", "hold=" + bundle + ":" + go,
+                                         "--fault", "record=" + record};
         for (int i = 0; i < kFolders; ++i)
-            args.insert(args.end(),
-                        {"--line", "file Main/" + folder(i) + "/b.txt text 1 1000 b" + std::to_string(i) + "\\n"});
+            args.insert(args.end(), {"--line", "file Main/" + folder(i) + "/b.txt text 1 1000 b" +
+                                                   std::to_string(i) + "\\n"});
         m_server.Stop();
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         std::thread swap([&] {
@@ -363,9 +365,11 @@ TEST_F(GetFolderInTheWayTest, AFolderItMadeSwappedWhileItsFilesTravelTakesNothin
         EXPECT_EQ(1, r.exitCode) << r.err << r.out;
         const std::string file = m_work.file(name + "/" + row.file);
         EXPECT_TRUE(Has(r.out, file + " - [skipped]")) << r.out;
-        std::string said = "get error: Skipped " + file + ": its folder was " + row.why + " while the get ran.\n";
+        std::string said =
+            "get error: Skipped " + file + ": its folder was " + row.why + " while the get ran.\n";
         if (row.folderSaid)
-            said += "get error: Cannot update the metadata file of the working directory in " + m_work.file(name) +
+            said += "get error: Cannot update the metadata file of the working directory in " +
+                    m_work.file(name) +
                     " (the folder was moved, or replaced by a symbolic link, while the run went on).\n";
         EXPECT_EQ(said + "\n", r.err);
         EXPECT_TRUE(tmoxtest::Names(outside.path()).empty())
