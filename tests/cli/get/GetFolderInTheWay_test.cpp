@@ -350,14 +350,12 @@ TEST_F(GetFolderInTheWayTest, AFolderItMadeSwappedWhileItsFilesTravelTakesNothin
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             const std::string at = m_work.file(name);
-            if (row.swap == kLink)
-                tmoxtest::RemoveTree(at);
-            else
-                ::rename(at.c_str(), m_work.file(moved).c_str());
-            if (row.swap == kMovedForFolder)
-                ::mkdir(at.c_str(), 0755);
-            else
-                ::symlink(outside.path().c_str(), at.c_str());
+            const bool away = row.swap == kLink ? tmoxtest::RemoveTree(at)
+                                                : ::rename(at.c_str(), m_work.file(moved).c_str()) == 0;
+            const bool there = row.swap == kMovedForFolder
+                                   ? ::mkdir(at.c_str(), 0755) == 0
+                                   : ::symlink(outside.path().c_str(), at.c_str()) == 0;
+            EXPECT_TRUE(away && there) << at;
             signals.write("go", "");
         });
         auto r = Get();
