@@ -272,6 +272,9 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
         if (!request) continue;
         if (!QueueAdd(std::move(request), entry.path, size)) return false;
     }
+    // A run stopped at its last path (a question about it answered Cancel)
+    // sends none of the files it queued.
+    if (Stopping()) return false;
     m_singleAdd = m_addOptions.singleWithoutBundle && !m_addSent;
     const bool ok = FlushAddsAndRetries(false);
     m_singleAdd = false;

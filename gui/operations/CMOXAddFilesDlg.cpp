@@ -281,7 +281,10 @@ void CMOXAddFilesDlg::BuildSelectedList(CZQStringList& files, CZQStringList& fil
             const QString repository = ParentRepository(destination);
             const QFileInfo info(local);
             if (!info.exists() && !info.isSymLink()) continue;
-            if (info.isSymLink() || info.isFile()) {
+            // Whatever is not a folder is handed on: the add asks about a
+            // named item it cannot read (a pipe, a device) instead of
+            // leaving it out unsaid.
+            if (info.isSymLink() || !info.isDir()) {
                 const uint64_t size =
                     info.isSymLink() ? zq_symlinksize(Z(local)) : static_cast<uint64_t>(info.size());
                 if (!WithinLimit(local, info.fileName(), size, limit)) continue;
@@ -291,7 +294,6 @@ void CMOXAddFilesDlg::BuildSelectedList(CZQStringList& files, CZQStringList& fil
                 Append(fileRepositories, repository);
                 continue;
             }
-            if (!info.isDir()) continue;
             bool holdsRows = false;
             for (const QString& other : destinations)
                 holdsRows = holdsRows || other.startsWith(destination + '/', Qt::CaseSensitive);

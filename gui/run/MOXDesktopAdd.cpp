@@ -45,6 +45,11 @@ const char* const kMOXAddRemovedExistsText =
 const char* const kMOXAddTriggerFailedText = "Unable to add the following file: \n\t%s\n%s";
 const char* const kMOXAddDatabaseLockedText = "Error adding files: %s.";
 const char* const kMOXAddOtherFailureText = "Unable to add the following file to the repository: \n\t%s \n%s.";
+const char* const kMOXAddRefusedNameText =
+    "Unable to add the following file to the repository: \n\t%s \nNames with control characters cannot be added.";
+const char* const kMOXAddTooLargeFileText =
+    "Unable to add the following file to the repository: \n\t%s \nFile exceeds the maximum size allowed by your "
+    "configuration.";
 
 namespace {
 
@@ -120,7 +125,7 @@ struct AddRun {
         if (cancelled) return CMOXAddAnswer::kStop;
         Set(path, status, serverText);
         Step();
-        const std::string shown = Slashed(path);
+        const std::string shown = ZQShownName(Slashed(path));
         std::string why = Std(serverText);
         if (why.empty() && status != kCmdStatusInvalidParameter) {
             CZQString text;
@@ -131,10 +136,13 @@ struct AddRun {
         if (Several()) skipButtons.push_back(CVRMessageBox::MBSkipAll);
         if (allowCancel && Several()) skipButtons.push_back(CVRMessageBox::MBCancel);
         bool* flag = &reportOther;
+        // Asked whatever the flag says (Skip All still switches the
+        // questions about other failures off).
+        bool always = false;
         std::string text;
         switch (status) {
             case kCmdStatusInvalidParameter:
-                flag = nullptr;
+                always = true;
                 text = why.empty() ? ZQFillPlaceholders(kMOXAddUnreadableText, {shown}) : ZQFillPlaceholders(why.c_str(), {shown});
                 break;
             case kCmdStatusErrorCopyingFiles:
@@ -179,7 +187,7 @@ struct AddRun {
                 break;
         }
         // A question switched off passes the file over silently.
-        if (flag && !*flag) return CMOXAddAnswer::kGoOn;
+        if (flag && !*flag && !always) return CMOXAddAnswer::kGoOn;
         const int answer = Ask(text, skipButtons);
         if (answer == CVRMessageBox::MBSkip) return CMOXAddAnswer::kGoOn;
         if (answer == CVRMessageBox::MBSkipAll && flag) {
@@ -187,6 +195,24 @@ struct AddRun {
             return CMOXAddAnswer::kGoOn;
         }
         return Cancel();
+    }
+    // A listed file the run leaves out before sending it: asked about as a
+    // file that cannot be read (always, Skip All going on), in its own words
+    // where it was left out for its name or size. A working folder's
+    // metadata file is never added.
+    void Skipped(CMOXAddSkip why, const CZQString& path) {
+        const char* text = nullptr;
+        switch (why) {
+            case CMOXAddSkip::kMetadataFile: return;
+            case CMOXAddSkip::kUnreadable: break;
+            case CMOXAddSkip::kUnsendableName: text = kMOXAddRefusedNameText; break;
+            case CMOXAddSkip::kTooLarge: text = kMOXAddTooLargeFileText; break;
+        }
+        if (cancelled) return;
+        Refused(kCmdStatusInvalidParameter, path, text ? CZQString(text) : CZQString());
+        // The file's result says why in the words of its question.
+        const std::string shown = ZQShownName(Slashed(path));
+        Set(path, kCmdStatusInvalidParameter, Z(ZQFillPlaceholders(text ? text : kMOXAddUnreadableText, {shown})));
     }
     CMOXAddAnswer Cancel() {
         cancelled = true;
@@ -274,6 +300,8 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     add.refused = [&run](uint8_t status, const CZQString& path, const CZQString& text) {
         return run.Refused(status, path, text);
     };
+    // A Cancel there ends the run before the next file (context.cancelled).
+    add.skipped = [&run](CMOXAddSkip why, const CZQString& path, const CZQString&) { run.Skipped(why, path); };
     // The server's copy goes only into the folder the file was added from or
     // below it.
     add.confinedTo = [](const CZQString& path) { return Z(ParentOf(Slashed(path))); };

@@ -5,7 +5,10 @@
 //   parallel lists of local files, repositories and names -> add entries
 //     -> bundles of 31 members (the server goes on after 57, 60 and 147)
 //     -> per refused file the question of its status, Skip All switching
-//        that kind of question off for the run (57 and 59 together);
+//        that kind of question off for the run (57 and 59 together); a
+//        file left out before sending (unreadable, a name with control
+//        characters, too large) asked about as unreadable (11), which is
+//        asked every time;
 //        Overwrite of a removed file of the same name (60) sends the file
 //        again, with restore if deleted, at the head of the next bundle
 //     -> a working folder of another branch or repository switched after
@@ -42,6 +45,8 @@ extern const char* const kMOXAddRemovedExistsText;  // status 60
 extern const char* const kMOXAddTriggerFailedText;  // status 147
 extern const char* const kMOXAddDatabaseLockedText;  // status 234
 extern const char* const kMOXAddOtherFailureText;   // any other status
+extern const char* const kMOXAddRefusedNameText;    // left out: a name with control characters
+extern const char* const kMOXAddTooLargeFileText;   // left out: over the largest file size
 
 // Adds files[i] (a full local path) as names[i] into repositories[i] of
 // branch. With changelistId other than 0xFFFFFFFF every add becomes an

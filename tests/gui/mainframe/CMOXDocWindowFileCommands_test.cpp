@@ -26,6 +26,9 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "comms/CMOXComms.h"
 #include "comms/CMOXFileListQuery.h"
 #include "comms/MOXFileVersionToTemp.h"
@@ -72,6 +75,7 @@
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
 #include "support/qt/MainWindowTest.h"
@@ -528,6 +532,60 @@ private slots:
         QVERIFY(SelectFiles(*s.view, {QStringLiteral("dropped.txt")}));
         s.window->slotDoDragAndDropAddFiles();
         QCOMPARE(opened.size(), 1);
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Add Files over files dropped on the window, the first a pipe (nothing
+    // to read) and, for a user who cannot read every file, one without read
+    // permission: each is asked about, by its path; Skip and Skip All add
+    // the readable file (the server has it and the file list shows it),
+    // Cancel adds nothing; the others stay as they were.
+    void addAsksAboutTheFilesItCannotRead_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("skip") << int(CVRMessageBox::MBSkip);
+        QTest::newRow("skip all") << int(CVRMessageBox::MBSkipAll);
+        QTest::newRow("cancel") << int(CVRMessageBox::MBCancel);
+    }
+    void addAsksAboutTheFilesItCannotRead() {
+        QFETCH(int, answer);
+        Session s({"file Demo/a.txt text 1 0 alpha", "workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        const std::string pipe = s.work.file("pipe");
+        QCOMPARE(::mkfifo(pipe.c_str(), 0644), 0);
+        QStringList dropped{QString::fromStdString(pipe)};
+        if (::geteuid() != 0) {  // root reads any file
+            const std::string locked = s.work.write("locked.txt", "mine");
+            ::chmod(locked.c_str(), 0);
+            dropped << QString::fromStdString(locked);
+        }
+        dropped << QString::fromStdString(s.work.write("new.txt", "fresh"));
+        const bool cancelled = answer == int(CVRMessageBox::MBCancel);
+        tmoxqtest::PromptScript prompts(std::deque<int>(3, answer));
+        QStringList inside;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog)) {
+                add->m_texteditComments->setPlainText(QStringLiteral("new"));
+                Click(add->m_buttonOK, inside);
+            }
+        });
+        s.window->activateWindow();
+        s.window->SetFilesToBeAdded(dropped);
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddFile->isEnabled(), 5000);
+        s.actions().actionAddFile->m_pMenuAction->trigger();
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        const int unreadable = dropped.size() - 1;
+        QCOMPARE(int(prompts.asked.size()), cancelled ? 1 : unreadable);
+        QStringList questions;
+        for (int i = 0; i < unreadable; ++i)
+            questions << "Unable to access the following file: \n\t" + dropped[i] +
+                             ".\nThis may be the result of insufficient file permissions.";
+        for (const std::string& asked : prompts.asked)
+            QVERIFY2(questions.removeOne(QString::fromStdString(asked)), asked.c_str());
+        QCOMPARE(ServerHas(*s.window, "Demo", "new.txt"), !cancelled);
+        QVERIFY(!ServerHas(*s.window, "Demo", "pipe"));
+        if (!cancelled) QVERIFY(SelectFiles(*s.view, {QStringLiteral("new.txt")}));
+        struct stat st;
+        QVERIFY(::lstat(pipe.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
         QVERIFY(s.window->IsRefreshAllowed());
     }
 

@@ -264,6 +264,123 @@ private slots:
         QCOMPARE(s.statuses[0], uint8_t(refusal));
     }
 
+    // A file the run cannot send (a pipe, which is no file to read; a file
+    // its user may not read; a name with a control character; a file over
+    // the largest size) is asked about as unreadable, every time, each in
+    // its own words: Skip and Skip All go on with the others (Skip All
+    // switching only the questions about other failures off), Cancel sends
+    // nothing more, not even the files queued before it. So is a file the
+    // server could not read (11), Skip All going on there too.
+    void leftOutFilesAreAskedAbout_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("names");  // "*" marks the files left out
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QList<int>>("statuses");  // per file; -1: no result
+        const int skip = CVRMessageBox::MBSkip, skipAll = CVRMessageBox::MBSkipAll, cancel = CVRMessageBox::MBCancel;
+        const QStringList firstOfThree{"*a.txt", "b.txt", "c.txt"};
+        QTest::newRow("pipe, skip") << "pipe" << firstOfThree << skip << 0 << QList<int>{11, 0, 0};
+        QTest::newRow("pipe, skip all") << "pipe" << firstOfThree << skipAll << 0 << QList<int>{11, 0, 0};
+        QTest::newRow("pipe, cancel") << "pipe" << firstOfThree << cancel << 76 << QList<int>{11, -1, -1};
+        QTest::newRow("pipe last, cancel")
+            << "pipe" << QStringList{"b.txt", "c.txt", "*a.txt"} << cancel << 76 << QList<int>{-1, -1, 11};
+        QTest::newRow("two pipes, skip all asks twice")
+            << "pipe" << QStringList{"*a.txt", "b.txt", "*c.txt"} << skipAll << 0 << QList<int>{11, 0, 11};
+        if (::geteuid() != 0)  // root reads any file
+            QTest::newRow("no read permission, skip all")
+                << "mode 000" << QStringList{"b.txt", "*a.txt"} << skipAll << 0 << QList<int>{0, 11};
+        QTest::newRow("control character, skip")
+            << "control" << QStringList{"b.txt", "*a\x01.txt"} << skip << 0 << QList<int>{0, 11};
+        QTest::newRow("too large, skip") << "large" << firstOfThree << skip << 0 << QList<int>{11, 0, 0};
+        QTest::newRow("server cannot read, skip all asks each")
+            << "server" << QStringList{"*a.txt", "*b.txt", "*c.txt"} << skipAll << 0 << QList<int>{11, 11, 11};
+        QTest::newRow("server cannot read, cancel")
+            << "server" << QStringList{"*a.txt", "*b.txt", "*c.txt"} << cancel << 76 << QList<int>{11, -1, -1};
+    }
+    void leftOutFilesAreAskedAbout() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, names);
+        QFETCH(int, answer);
+        QFETCH(int, status);
+        QFETCH(QList<int>, statuses);
+        std::vector<std::string> faults;
+        if (kind == "server")
+            faults = {"--fault member-error-type=" + std::to_string(CMOXRequestAddFile::kType),
+                      "--fault error-status=11", "--fault error-silent"};
+        Session s(faults);
+        QVERIFY(s.ok);
+        std::vector<std::string> files, leftOut;
+        for (QString name : names) {
+            const bool out = name.startsWith('*');
+            if (out) name.remove(0, 1);
+            const std::string file = name.toStdString();
+            files.push_back(file);
+            const std::string path = s.work.file(file);
+            if (!out || kind == "server") continue;
+            leftOut.push_back(file);
+            if (kind == "pipe") {
+                QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
+            } else if (kind == "large") {
+                s.work.write(file, "");
+                QCOMPARE(::truncate(path.c_str(), 536870912000LL + 1), 0);  // sparse: nothing is written
+            } else {
+                s.work.write(file, "mine\n");
+                if (kind == "mode 000") ::chmod(path.c_str(), 0);
+            }
+        }
+        Answers answers(std::deque<int>(3, answer));
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(files, progress)), status);
+        // Each file's result, by its path.
+        std::vector<int> got(files.size(), -1);
+        std::vector<std::string> texts(files.size());
+        for (const CMOXResult& result : s.results)
+            for (size_t i = 0; i < files.size(); ++i)
+                if (tmoxtest::Text(result.path) == s.work.file(files[i])) {
+                    got[i] = result.status;
+                    texts[i] = tmoxtest::Text(result.text);
+                }
+        QCOMPARE(QList<int>(got.begin(), got.end()), statuses);
+        const std::vector<Button> offered{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+        size_t k = 0;
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (got[i] != 11) continue;
+            QVERIFY(k < answers.asked.size());
+            const std::string shown = kind == "control" ? s.work.file("a\\x01.txt") : s.work.file(files[i]);
+            const std::string why = kind == "control" ? " \nNames with control characters cannot be added."
+                                    : kind == "large" ? " \nFile exceeds the maximum size allowed by your configuration."
+                                                      : "";
+            // The server's own text where it gives one (the devserver's
+            // default text for the status, without a place for the path).
+            const std::string text = kind == "server" ? "Invalid parameter"
+                                     : why.empty() ? "Unable to access the following file: \n\t" + shown +
+                                                         ".\nThis may be the result of insufficient file permissions."
+                                                   : "Unable to add the following file to the repository: \n\t" +
+                                                         shown + why;
+            QVERIFY2(answers.asked[k] == text, answers.asked[k].c_str());
+            QCOMPARE(answers.buttons[k], offered);
+            if (kind != "server") QVERIFY2(texts[i] == text, texts[i].c_str());
+            ++k;
+        }
+        QCOMPARE(answers.asked.size(), k);
+        // The others are on the server and recorded; a file left out is
+        // never sent, and stays as the user had it.
+        const std::string meta = tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo"));
+        int sent = 0;
+        for (size_t i = 0; i < files.size(); ++i) {
+            QCOMPARE(meta.find("\n" + files[i] + ";") != std::string::npos, got[i] == 0);
+            sent += got[i] == 0;
+        }
+        if (kind != "server") QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), sent);
+        for (const std::string& file : leftOut) {
+            struct stat st;
+            QCOMPARE(::lstat(s.work.file(file).c_str(), &st), 0);
+            if (kind == "pipe") QVERIFY(S_ISFIFO(st.st_mode));
+            if (kind == "mode 000") QCOMPARE(int(st.st_mode & 0777), 0);
+            if (kind == "control") QCOMPARE(tmoxtest::TempDir::read(s.work.file(file)), std::string("mine\n"));
+        }
+    }
+
     // A removed file of the same name on the server (60). Overwrite sends
     // it again, with restore if deleted, in a bundle of its own after the
     // batch (a single file too); its status replaces the 60 at its place.
