@@ -255,6 +255,10 @@ public:
     // The focus to the pane that had it last (the repository tree when none
     // had it yet).
     void FocusTheLastPane();
+    // Whether the focus fell where the panes, hidden while the branch
+    // loaded, let it go: nowhere in the view, the branch box, or (while the
+    // view is the main window's active document window) outside the view.
+    bool FocusFellWhileLoading() const;
     bool SetFocusToFiles();
     void EnableFocusInBehavior();
     void DisableFocusInBehavior();

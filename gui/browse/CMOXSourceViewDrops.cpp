@@ -304,11 +304,30 @@ unsigned CMOXSourceView::GotoHyperlinkAddress(const CZQString& link, bool goToLo
         return static_cast<unsigned>(result);
     }
     activateWindow();
-    if (result == 3) SetFocusToFiles();
+    // The pane of the item the link names takes the focus, so that the
+    // commands and the address field follow it: the file list for a file,
+    // the repository tree for a repository (a branch's too).
+    if (result == 3)
+        SetFocusToFiles();
+    else
+        SetFocusToRepo();
     return static_cast<unsigned>(result);
 }
 
 // ---------------------------------------------------------------- branch change
+
+bool CMOXSourceView::FocusFellWhileLoading() const {
+    const auto inBranchBox = [this](QWidget* widget) {
+        return widget && (widget == m_comboBranches || m_comboBranches->isAncestorOf(widget));
+    };
+    QWidget* own = focusWidget();
+    if (!own || inBranchBox(own)) return true;
+    // The view's own last focus may be stale: where the focus is now counts
+    // while this view is the window the user works in.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus)) return inBranchBox(focus);
+    return m_mainWindow && m_mainWindow->GetActiveView() == this;
+}
 
 void CMOXSourceView::slotBranchSelectionChanged() {
     if (!GetController()) return;
@@ -320,11 +339,13 @@ void CMOXSourceView::slotBranchSelectionChanged() {
     } else if (!loading && m_stackedRepoFiles->currentIndex() == 1) {
         m_stackedRepoFiles->setCurrentIndex(0);
         // The panes were hidden while the branch loaded, so the focus fell
-        // to the branch box (a view opened at login comes up so): it goes
-        // back to the pane the commands follow, the repository tree at
-        // first, or the commands stay off until the user clicks a pane.
-        QWidget* focus = focusWidget();
-        if (!focus || focus == m_comboBranches || m_comboBranches->isAncestorOf(focus))
+        // to the branch box, or out of the view (docked, to the next pane of
+        // the main window, or to the view's frame) when its window was
+        // activated meanwhile (a view opened at login or by Go To Location
+        // comes up so): it goes back to the pane the commands follow, the
+        // repository tree at first, or the commands stay off until the user
+        // clicks a pane.
+        if (FocusFellWhileLoading())
             FocusTheLastPane();
         else
             slotFocusInNormalEvent();

@@ -445,9 +445,15 @@ void CMOXHierarchicalComboBox::HandleSelectionChange(QModelIndex index) {
     SetCurrentRow(n);
     QComboBox::setCurrentIndex(n);
 
-    QWidget* active = QApplication::activeWindow();
-    QApplication::setActiveWindow(m_tree);
-    if (active) QApplication::setActiveWindow(active);
+    // The tree is made active for a moment only when there is an active
+    // window to give it back to: with none (a window just shown or a dialog
+    // just closed, before the window system activates the next) the tree
+    // would stay the active window, and the focus would never come back to
+    // the window the user works in.
+    if (QWidget* active = QApplication::activeWindow()) {
+        QApplication::setActiveWindow(m_tree);
+        QApplication::setActiveWindow(active);
+    }
 
     ResizeToChosenEntry();
     emit signalComboBoxSelectionChanged(index);

@@ -54,6 +54,7 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/mainframe/CMOXGoToLocationDlg.h"
 #include "gui/mainframe/MOXMenuWindow.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
@@ -64,6 +65,7 @@
 #include "records/CMOXShelf.h"
 #include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -401,6 +403,133 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(branchTree->width() >= wanted(),
                                   qPrintable(QStringLiteral("%1 < %2").arg(branchTree->width()).arg(wanted())), 5000);
+    }
+
+    // The source view a start opens, or that File > Go To Location selects a
+    // repository in, is ready for the commands without a click, in either
+    // window mode: at a first start with and without the news shown at
+    // login, at the next start from the layout the first left at File >
+    // Exit, and after Go To Location. Get, Check Out, History and Set
+    // Working Directory are enabled, the address field names the view's
+    // repository, and Get and Set Working Directory open their dialogs on
+    // it.
+    void aStartOrGoToLocationLeavesTheSourceViewReady_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<QString>("how");
+        for (bool docked : {true, false}) {
+            const QString mode = docked ? "docked, " : "top-level, ";
+            for (const char* how : {"first start", "first start with the news", "start from the saved layout",
+                                    "Go To Location"})
+                QTest::newRow(qPrintable(mode + how)) << docked << QString::fromUtf8(how);
+        }
+    }
+    void aStartOrGoToLocationLeavesTheSourceViewReady() {
+        QFETCH(bool, docked);
+        QFETCH(QString, how);
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one", "--line",
+                                                   "file Demo/src/b.c text 1 0 two", "--line",
+                                                   "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        if (!docked) {
+            QStringList settings = mainwintest::ReadSettings();
+            settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
+            mainwintest::WriteSettings(settings);
+        }
+        // The client as it starts: shown in its mode, then logged in.
+        const auto start = [&](CMOXDocWindow& window, bool news) {
+            if (window.IsDockedUIMode())
+                window.show();
+            else
+                MOXShowTopLevelModeMainWindow(window);
+            window.SetShowNewsOnLogin(news);
+            mainwintest::ModalAnswerer login;
+            return window.InitAfterShow() && window.IsLoggedIn();
+        };
+        // Keys typed at once go to a window the user sees, never to a
+        // hidden one (the branch box's closed list).
+        const auto nothingHiddenHoldsTheKeys = [] {
+            QWidget* active = QApplication::activeWindow();
+            QWidget* focus = QApplication::focusWidget();
+            return QStringLiteral("%1%2")
+                .arg(active && !active->isVisible() ? QStringLiteral("hidden active window ") +
+                                                          active->metaObject()->className()
+                                                    : QString())
+                .arg(focus && !focus->isVisible() ? QStringLiteral(" hidden focus ") + focus->metaObject()->className()
+                                                  : QString());
+        };
+        const auto sourceView = [](CMOXDocWindow& window) -> CMOXSourceView* {
+            for (QWidget* open : window.GetWindowList())
+                if (auto* view = qobject_cast<CMOXSourceView*>(open)) return view;
+            return nullptr;
+        };
+        if (how == "start from the saved layout") {
+            CMOXDocWindow first;
+            QVERIFY(start(first, false));
+            CMOXSourceView* view = sourceView(first);
+            QVERIFY(view);
+            QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"), 20000);
+            first.GetActions().actionExit->trigger();
+            // The closed windows go while the main window, whose models they
+            // show, is still there (as the client ends).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(mainwintest::ReadSettings().contains(QStringLiteral("Serv-devserver-Win0-Type:SourceView")));
+        }
+        CMOXDocWindow window;
+        QCOMPARE(window.IsDockedUIMode(), docked);
+        QVERIFY(start(window, how == "first start with the news"));
+        QCOMPARE(nothingHiddenHoldsTheKeys(), QString());
+        CMOXSourceView* view = sourceView(window);
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"), 20000);
+        if (how == "first start with the news")
+            QTRY_VERIFY(window.GetNewsAndInfoDlg() && window.GetNewsAndInfoDlg()->isVisible());
+        QString repository = QStringLiteral("Demo");
+        CMOXActions& commands = window.GetActions();
+        if (how == "Go To Location") {
+            repository = QStringLiteral("Demo/src");
+            mainwintest::ModalAnswerer go([&](QDialog* dialog) {
+                if (auto* location = qobject_cast<CMOXGoToLocationDlg*>(dialog)) {
+                    location->m_peditAddress->setText(QStringLiteral("tmox://127.0.0.1:%1//Demo//Demo/src/").arg(server.port()));
+                    location->accept();
+                }
+            });
+            QTRY_VERIFY(commands.actionGoToLocation->isEnabled());
+            commands.actionGoToLocation->trigger();
+            QCOMPARE(go.dialogsSeen(), 1);
+            QCOMPARE(go.messages(), QStringList());
+            QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), repository, 20000);
+            QCOMPARE(nothingHiddenHoldsTheKeys(), QString());
+        }
+        const auto off = [&] {
+            QStringList names;
+            for (CMOXAction* command : {commands.actionGet, commands.actionCheckOut, commands.actionHistory,
+                                        commands.actionSetWorkingDir})
+                if (!command->m_pMenuAction->isEnabled()) names << command->m_pMenuAction->text();
+            return names;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(off().isEmpty(), qPrintable(off().join("|")), 10000);
+        const auto addresses = [&] {
+            QStringList texts;
+            for (MOXQMacAddressLineEdit* field : window.findChildren<MOXQMacAddressLineEdit*>()) texts << field->text();
+            return texts;
+        };
+        const QString link = QStringLiteral("tmox://127.0.0.1:%1//Demo//%2/").arg(server.port()).arg(repository);
+        QTRY_VERIFY2(addresses().contains(link), qPrintable(addresses().join("|") + " / " + link));
+        QStringList opened, shownRepository;
+        mainwintest::ModalAnswerer dialogs([&](QDialog* dialog) {
+            opened << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* set = qobject_cast<CMOXSetWorkingDirectoryDlg*>(dialog))
+                shownRepository << set->m_editRepository->text();
+            dialog->reject();
+        });
+        commands.actionGet->m_pMenuAction->trigger();
+        commands.actionSetWorkingDir->m_pMenuAction->trigger();
+        QCOMPARE(opened, (QStringList{"CMOXGetFilesDlg", "CMOXSetWorkingDirectoryDlg"}));
+        QCOMPARE(shownRepository, QStringList{repository});
+        QCOMPARE(dialogs.messages(), QStringList());
     }
 
     // A first start (no settings: the top-level mode) with the login saved:
