@@ -225,6 +225,42 @@ private slots:
         }
     }
 
+    // Docked, the Information window comes back at the height it was left
+    // at, and the window area keeps its room: left as a first start sized
+    // it, or dragged higher by the user, then File > Exit and a new start,
+    // twice over.
+    void aRestartBringsTheInformationWindowBackAsItWas_data() {
+        QTest::addColumn<int>("dragged");  // 0: as the first start left it
+        QTest::newRow("as a first start left it") << 0;
+        QTest::newRow("dragged higher") << 260;
+    }
+    void aRestartBringsTheInformationWindowBackAsItWas() {
+        QFETCH(int, dragged);
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"), QStringLiteral("AppWindowX:10"),
+                                    QStringLiteral("AppWindowY:10"), QStringLiteral("AppWindowWidth:800"),
+                                    QStringLiteral("AppWindowHeight:600")});
+        const auto heights = [](CMOXDocWindow& main) {
+            return QStringLiteral("%1/%2").arg(main.GetInformationWindow()->GetContainer()->height()).arg(
+                main.GetMDIArea()->height());
+        };
+        QString first;
+        for (int start = 0; start < 3; ++start) {
+            CMOXDocWindow main;
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            CMOXDockWidget* info = main.GetInformationWindow();
+            QVERIFY(info && info->GetContainer() && info->GetContainer()->isVisible());
+            if (start == 0) {
+                if (dragged) main.resizeDocks({info->GetContainer()}, {dragged}, Qt::Vertical);
+                QTRY_VERIFY(!dragged || info->GetContainer()->height() == dragged);
+                first = heights(main);
+            } else {
+                QTRY_COMPARE(heights(main), first);
+            }
+            main.GetActions().actionExit->trigger();
+        }
+    }
+
     void closeSavesTheLayout() {
         mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"), QStringLiteral("ShowStatusbar:false"),
                                     QStringLiteral("InformationWindowGeometry:")});
