@@ -27,7 +27,6 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -48,6 +47,8 @@ constexpr uint32_t kNoLabelId = 0xFFFFFFFFu;
 // "One or more files had pre-existing label": labelled all the same.
 constexpr uint8_t kStatusPreexistingLabel = 79;
 const char kNewLabel[] = "<New label>";
+const char kLabelsUnreadPrefix[] = "Error retrieving labels: ";
+const char kLabelingFailedPrefix[] = "Error labeling files / repository: ";
 
 QString Tr(const char* text) { return QCoreApplication::translate("AddToLabel", text); }
 
@@ -58,6 +59,14 @@ void SplitLast(const CZQString& path, CZQString& head, CZQString& tail) {
     const size_t slash = text.rfind('/');
     head = CZQString(slash == std::string::npos ? text.c_str() : text.substr(0, slash).c_str());
     tail = CZQString(slash == std::string::npos ? "" : text.substr(slash + 1).c_str());
+}
+
+// The text with its line ends as blanks, for one line of the activity log.
+CZQString OneLine(const CZQString& text) {
+    std::string line = text.GetSafeStringPtr();
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    return CZQString(line.c_str());
 }
 
 CZQString FirstComponent(const CZQString& path) {
@@ -136,13 +145,15 @@ void CMOXAddToLabelDlg::BuildForm() {
     grid->addWidget(m_labelLabel, 2, 0);
     grid->addWidget(m_comboLabel, 2, 1);
     grid->addWidget(m_buttonBrowseLabels, 2, 2);
+    m_labelFailure = MOXMakeFailureLine(this);
+    grid->addWidget(m_labelFailure, 3, 1, 1, 2);
     m_editComments = new QTextEdit(this);
     m_editComments->setTabChangesFocus(true);
     m_editComments->setAccessibleName(Tr("Enter comments"));
     m_editComments->setAccessibleDescription(Tr("the comment of the label"));
     m_labelComments = label("Comments:", m_editComments);
-    grid->addWidget(m_labelComments, 3, 0, 1, 3);
-    grid->addWidget(m_editComments, 4, 0, 1, 3);
+    grid->addWidget(m_labelComments, 4, 0, 1, 3);
+    grid->addWidget(m_editComments, 5, 0, 1, 3);
     m_groupFileVersion = new QGroupBox(Tr("File Version"), this);
     auto* versions = new QVBoxLayout(m_groupFileVersion);
     m_radioCurrentVersion = new QRadioButton(Tr("&Current version"), m_groupFileVersion);
@@ -152,7 +163,7 @@ void CMOXAddToLabelDlg::BuildForm() {
         radio->setAccessibleDescription(radio->text().remove('&'));
         versions->addWidget(radio);
     }
-    grid->addWidget(m_groupFileVersion, 5, 0, 1, 3);
+    grid->addWidget(m_groupFileVersion, 6, 0, 1, 3);
     m_groupOptions = new QGroupBox(Tr("Options"), this);
     auto* options = new QVBoxLayout(m_groupOptions);
     m_checkRemoveLabelFromPrevious = new QCheckBox(Tr("&Update label with selected version"), m_groupOptions);
@@ -162,11 +173,11 @@ void CMOXAddToLabelDlg::BuildForm() {
         box->setAccessibleDescription(box->text().remove('&'));
         options->addWidget(box);
     }
-    grid->addWidget(m_groupOptions, 6, 0, 1, 3);
+    grid->addWidget(m_groupOptions, 7, 0, 1, 3);
     m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("label the files"));
     m_buttonOK->setDefault(true);
     m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"), Tr("close without labelling"));
-    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch), 7, 0, 1, 3);
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch), 8, 0, 1, 3);
     setTabOrder(m_editBranch, m_editFileRepo);
     setTabOrder(m_editFileRepo, m_comboLabel);
     setTabOrder(m_comboLabel, m_buttonBrowseLabels);
@@ -217,17 +228,18 @@ uint32_t CMOXAddToLabelDlg::AddHiddenLabelToCombo(const CZQString& name) {
     return index;
 }
 
-bool CMOXAddToLabelDlg::FetchLabelList(CZQString* failure) {
+bool CMOXAddToLabelDlg::FetchLabelList(CMOXResult* failure) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return false;
     CMOXEnhancedLabelList* fetched = nullptr;
     bool pending = false;
     const CMOXResult result = doc->Comms()->ResultOf(
         doc->Comms()->GetEnhancedLabelList(fetched, pending, m_mainline, m_branch, CZQString()));
+    MOXTellFailureInLine(m_labelFailure, CZQString(kLabelsUnreadPrefix), result);
     if (!result.Ok()) {
         if (fetched) fetched->EmptyListAndDeleteContents();
         delete fetched;
-        if (failure) *failure = result.text;
+        if (failure) *failure = result;
         return false;
     }
     SetLabelList(fetched ? fetched : new CMOXEnhancedLabelList());
@@ -317,9 +329,11 @@ void CMOXAddToLabelDlg::accept() {
         uint32_t id = 0;
         CZQString name;
         if (!CreateNewLabel(id, name)) return;
-        CZQString why;
-        if (!FetchLabelList(&why)) {
-            MOXShowFailure(this, CZQString("Error Labeling File: "), CMOXResult::Of(kCmdStatusGeneralError, why));
+        // A list that cannot be read after the label was made is told in
+        // the dialog's line, and boxed unless its outage was told already.
+        CMOXResult unread;
+        if (!FetchLabelList(&unread)) {
+            MOXShowFailure(this, CZQString("Error Labeling File: "), unread);
             return;
         }
         FillCombo();
@@ -339,12 +353,15 @@ void CMOXAddToLabelDlg::accept() {
     CMOXConnectionScope connection(*doc);
     const uint8_t connected = connection.Status();
     if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
-        // The dialog closes as a labelling does: its box is the only word
-        // that no label was applied, so it is shown in an outage already
-        // told too (and tells a new one).
-        VRMessageBox(MOXConnectFailedText(doc->Comms()->GetServerAddress(), doc->Comms()->GetServerPort()), this,
-                     QMessageBox::Warning);
-        CMOXServerOutage::Instance().Told(connected);
+        // The dialog closes as a labelling does: the activity log records
+        // that no label was applied, as it records a failed labelling; the
+        // box tells only an outage not told yet (one box an outage).
+        const CZQString text = MOXConnectFailedText(doc->Comms()->GetServerAddress(), doc->Comms()->GetServerPort());
+        CZQString line(kLabelingFailedPrefix);
+        line += OneLine(text);
+        doc->AddActivityLogLine(line);
+        doc->AddActivityLogBlankLine();
+        MOXTellConnectFailed(this, *doc->Comms(), connected, QMessageBox::Warning);
     } else if (connected == kCmdStatusOK) {
         m_updateLabel = m_checkRemoveLabelFromPrevious->isChecked();
         {
@@ -562,7 +579,7 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
             status = SendBatch(progress, repository, batch, comment, labelName, labelId,
                                workingDir ? &versions : nullptr);
     }
-    const CZQString prefix("Error labeling files / repository: ");
+    const CZQString prefix(kLabelingFailedPrefix);
     const CMOXResult result = doc->Comms()->ResultOf(status);
     if (!result.Ok() && !result.Cancelled()) {
         CZQString line = prefix;

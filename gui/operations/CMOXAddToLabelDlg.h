@@ -1,12 +1,16 @@
 // CMOXAddToLabelDlg: puts a label on file versions, in three modes: the
 // selection of a source view (files, or one repository), one version of one
 // file (history), and the file versions of changelists. The run sends one
-// label request per repository of the selection, on one connection.
+// label request per repository of the selection, on one connection. What
+// it cannot do in an outage already told (no box then) it says in its own
+// line (the labels that could not be read) or in the activity log (OK's
+// connect refused, as a failed labelling is).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -69,6 +73,8 @@ public:
     QLabel* m_labelLabel = nullptr;
     QComboBox* m_comboLabel = nullptr;
     QPushButton* m_buttonBrowseLabels = nullptr;
+    // Under the label: why the labels could not be read (hidden otherwise).
+    QLabel* m_labelFailure = nullptr;
     QLabel* m_labelComments = nullptr;
     QTextEdit* m_editComments = nullptr;
     QGroupBox* m_groupFileVersion = nullptr;
@@ -91,9 +97,9 @@ protected:
 private:
     void BuildForm();
     // The label list fetched again for the mainline and branch; false when
-    // the fetch failed (the list is left as it was; failure, when given,
-    // receives the server's text).
-    bool FetchLabelList(CZQString* failure = nullptr);
+    // the fetch failed (the list is left as it was). The line under the
+    // label says why the list could not be read, until a fetch succeeds.
+    bool FetchLabelList(CMOXResult* failure = nullptr);
     // The entries rebuilt, "<New label>" first, and the combo filled.
     void FillCombo();
     // One label request for the names in the repository; with versions

@@ -73,6 +73,8 @@ void Ui_CreateLabel::setupUi(QDialog* dialog) {
     gridLayoutScope->addWidget(m_comboBranch, 1, 1);
     gridLayoutScope->addWidget(m_buttonBrowseBranches, 1, 2);
     vboxLayout->addWidget(m_groupScope);
+    m_labelFailure = MOXMakeFailureLine(dialog);
+    vboxLayout->addWidget(m_labelFailure);
 
     AddBottomRow(dialog, {Tr("Hidden check box"), Tr("Hidden "), Tr("ok push button"), Tr("Save changes to create label"),
                           Tr("cancel  push button"), Tr("cancel changes to create label")});
@@ -242,5 +244,11 @@ void CMOXCreateLabelDlg::accept() {
                                                                  m_hidden, m_newLabelId, true, false, 0xFFFFFFFFu,
                                                                  0xFFFFFFFFu));
     MOXShowFailure(this, CZQString(kErrorPrefix), result);
-    if (result.Ok()) QDialog::accept();
+    if (result.Ok()) return QDialog::accept();
+    // The dialog stays open: it says why itself, in an outage already told
+    // (no box then) too.
+    const bool shown = m_labelFailure->isVisible();
+    MOXTellFailureInLine(m_labelFailure, CZQString(kErrorPrefix), result);
+    if (!shown && m_labelFailure->isVisible() && IsFixedHeight())
+        setFixedHeight(hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
 }

@@ -5,7 +5,8 @@
 // placeholder), sends one update-label request with the new-label flag set
 // and closes as accepted only when the server made the label; the new
 // label's record id and name as sent are then the caller's to read. A failed
-// request leaves the dialog open with what the user entered.
+// request leaves the dialog open with what the user entered and says why in
+// the dialog (its box only for the first failure of an outage).
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,15 @@
 #include "gui/operations/MOXLabelBranchControls.h"
 
 class CVRLineEditValidator;
+class QLabel;
 
 class Ui_CreateLabel : public MOXLabelFormControls {
 public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
+
+    // Above the buttons: why the label was not made (hidden until OK fails).
+    QLabel* m_labelFailure = nullptr;
 };
 
 namespace Ui {

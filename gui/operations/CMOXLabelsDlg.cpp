@@ -136,6 +136,8 @@ void CMOXLabelsDlg::BuildForm() {
     m_labelOldLabelMsg = new QLabel(Tr("There are legacy labels that have not been upgraded."), this);
     left->addWidget(m_treewidgetLabels);
     left->addWidget(m_labelOldLabelMsg);
+    m_labelFailure = MOXMakeFailureLine(this);
+    left->addWidget(m_labelFailure);
     grid->addLayout(left, 1, 0);
 
     auto* right = new QVBoxLayout();
@@ -429,6 +431,9 @@ void CMOXLabelsDlg::slotRefreshLabelList(uint32_t idToSelect) {
         status = comms->GetEnhancedLabelList(labels, pending, m_mainline, m_selectMode ? m_branch : CZQString(),
                                              CZQString());
     }
+    // The dialog's line says why the list could not be read, in an outage
+    // already told (no box then) too, until a fetch succeeds.
+    MOXTellFailureInLine(m_labelFailure, CZQString(kReloadFailedPrefix), comms->ResultOf(status));
     if (status == kCmdStatusOK) {
         ClearRows();
         DeleteLabelList();
@@ -755,7 +760,12 @@ void CMOXLabelsDlg::RegisterAsLabelSelector() {
     MOXOpeners::Install<CMOXLabelSelector>([](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
                                               const CZQString& branch, CMOXEnhancedLabelList* copy) {
         CMOXLabelsDlg dialog(doc, parent, true, mainline, branch, false, false);
-        dialog.SetLabelList(copy);
+        // Without a list (its caller could not read one) it reads its own,
+        // and says why when it cannot either.
+        if (copy)
+            dialog.SetLabelList(copy);
+        else
+            dialog.slotRefreshLabelList();
         CMOXLabelChoice choice;
         choice.accepted = dialog.exec() == QDialog::Accepted;
         choice.changed = dialog.GetLabelsChanged();

@@ -74,6 +74,8 @@ public:
     CVRQSearchLineEdit* m_editFind = nullptr;
     CMOXTreeWidget* m_treewidgetLabels = nullptr;
     QLabel* m_labelOldLabelMsg = nullptr;
+    // Under the list: why the labels could not be read (hidden otherwise).
+    QLabel* m_labelFailure = nullptr;
     QPushButton* m_buttonAdd = nullptr;
     QPushButton* m_buttonView = nullptr;
     QPushButton* m_buttonEdit = nullptr;

@@ -1,8 +1,13 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 
+#include <QLabel>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell) {
     if (result.listed) return true;
@@ -30,4 +35,36 @@ bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& 
         return false;
     VRMessageIfErrorBox(result.status, prefix, parent, windowIcon, &result.text);
     return true;
+}
+
+CZQString MOXFailureText(const CZQString& prefix, const CMOXResult& result) {
+    CZQString detail = result.text;
+    if (detail.IsEmpty()) {
+        MOXGetDefaultErrorTextForCmdStatus(result.status, detail);
+        if (!detail.EndsWith(CZQString("."))) detail += ".";
+    }
+    CZQString text(prefix);
+    text += detail;
+    return text;
+}
+
+QLabel* MOXMakeFailureLine(QWidget* parent) {
+    auto* line = new QLabel(parent);
+    line->setObjectName(QStringLiteral("m_labelFailure"));
+    line->setWordWrap(true);
+    line->setTextFormat(Qt::PlainText);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    line->hide();
+    return line;
+}
+
+void MOXTellFailureInLine(QLabel* line, const CZQString& prefix, const CMOXResult& result) {
+    if (!line) return;
+    if (result.Ok() || result.Cancelled()) {
+        line->clear();
+        line->hide();
+        return;
+    }
+    line->setText(ToQString(MOXFailureText(prefix, result)));
+    line->show();
 }

@@ -9,6 +9,7 @@
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 
+class QLabel;
 class QPixmap;
 class QWidget;
 
@@ -30,3 +31,14 @@ bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell = kMOXTellNo
 // operation's own), or none.
 bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result,
                     QPixmap* windowIcon = nullptr, unsigned alsoTell = kMOXTellNothingMore);
+
+// The text of a failure as its box words it: the prefix and the result's
+// text, or the status's own text (ending in ".") when it has none.
+CZQString MOXFailureText(const CZQString& prefix, const CMOXResult& result);
+
+// A dialog's own line for a failure that its box may not tell (one box per
+// outage): a word-wrapped label, hidden until a failure is told in it.
+QLabel* MOXMakeFailureLine(QWidget* parent);
+// Tells the result's failure in the line (MOXFailureText), or hides the line
+// for a result that succeeded or was cancelled.
+void MOXTellFailureInLine(QLabel* line, const CZQString& prefix, const CMOXResult& result);

@@ -17,16 +17,20 @@
 #include <QStatusBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXFileListModel.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/framework/dialogs/MOXServerOutage.h"
@@ -299,10 +303,13 @@ private slots:
     }
 
     // Add to Label in an outage already told, its dialog closing as a
-    // labelling does: a new label refused by the outage (its box tells the
-    // outage), then an existing label chosen and OK boxes that the label
-    // was not applied: the server stopped (the connect fails) or dropping
-    // the connection at each label request (the labelling fails).
+    // labelling does: a new label refused by the outage (Create Label's box
+    // tells the outage, and its own line says why), then an existing label
+    // chosen and OK: the activity log records that the label was not
+    // applied. The server stopped, OK's connect fails in the same outage and
+    // brings no second box; dropping the connection at each label request,
+    // OK connects again (the outage is over) and the labelling's drop is a
+    // new outage, told in a box of its own.
     void addToLabelInAnOutageAlreadyToldSaysNoLabelWasApplied() {
         CMOXCreateLabelDlg::RegisterAsLabelCreator();
         struct Uninstall {
@@ -311,11 +318,13 @@ private slots:
         const struct {
             const char* name;
             bool stop;
-            const char* box;  // the start of the box after OK
+            const char* logged;  // the start of the activity log's line after OK
+            int boxes;
         } rows[] = {
-            {"server stopped", true, "A connection to the Tavrin MOX Server could not be established."},
-            {"connection dropped", false,
-             "Error labeling files / repository: The connection to the server was lost."},
+            {"server stopped", true,
+             "Error labeling files / repository: A connection to the Tavrin MOX Server could not be established. ", 1},
+            {"connection dropped", false, "Error labeling files / repository: The connection to the server was lost.",
+             2},
         };
         for (const auto& row : rows) {
             tmoxtest::TempDir work;
@@ -331,6 +340,7 @@ private slots:
             CMOXActions& a = window.GetActions();
             QTRY_VERIFY_WITH_TIMEOUT(a.actionAddToLabel->isEnabled(), 5000);
             QStringList inside;
+            QString createLine;
             int result = -1;
             {
                 mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
@@ -347,6 +357,7 @@ private slots:
                             mainwintest::ModalAnswerer refused;
                             made->m_buttonOK->click();
                             inside << refused.messages();
+                            if (made->m_labelFailure->isVisible()) createLine = made->m_labelFailure->text();
                         });
                         label->m_buttonOK->click();
                         inside << create.messages();
@@ -362,19 +373,14 @@ private slots:
                 inside << answers.messages();
             }
             QVERIFY2(result == QDialog::Accepted, row.name);
-            QVERIFY2(inside.size() == 2, qPrintable(QString(row.name) + ": " + inside.join("|")));
+            QVERIFY2(inside.size() == row.boxes, qPrintable(QString(row.name) + ": " + inside.join("|")));
             QVERIFY2(inside.first().startsWith("Error creating label: "), qPrintable(inside.join("|")));
-            QVERIFY2(inside.last().startsWith(row.box), qPrintable(inside.join("|")));
-            // The Activity Log says the labelling failed, and nothing of a
-            // label applied.
+            if (row.boxes == 2) QVERIFY2(inside.last().startsWith(row.logged), qPrintable(inside.join("|")));
+            QVERIFY2(createLine.startsWith("Error creating label: "), qPrintable(createLine));
             const QStringList log = LogLines(window);
-            QVERIFY2(!log.contains(QStringLiteral("Labeled Demo/a.txt \"Rel\"")),
+            QVERIFY2(!log.filter(QRegularExpression("^" + QRegularExpression::escape(row.logged))).isEmpty(),
                      qPrintable(QString(row.name) + ": " + log.join("|")));
-            if (!row.stop)
-                QVERIFY2(log.contains(
-                             "Error labeling files / repository: The connection to the server was lost. " +
-                             kAdvice),
-                         qPrintable(QString(row.name) + ": " + log.join("|")));
+            QVERIFY2(log.filter(QStringLiteral("Labeled ")).isEmpty(), qPrintable(log.join("|")));
             CMOXServerOutage::Instance().End();
         }
     }
@@ -427,6 +433,110 @@ private slots:
             QCOMPARE(answers.messages(), QStringList());
         }
         CMOXServerOutage::Instance().End();
+    }
+
+    // The label dialogs in an outage already told (by a Get) box nothing
+    // more, and each says why in its own line: Add Label's list, which
+    // holds only "<New label>", the labels its Select... finds none of, and
+    // Create Label, whose OK leaves it open with the name entered. Once the
+    // server is back the labels are listed and the lines are gone.
+    void theLabelDialogsSayWhyInAnOutageAlreadyTold() {
+        CMOXCreateLabelDlg::RegisterAsLabelCreator();
+        CMOXLabelsDlg::RegisterAsLabelSelector();
+        struct Uninstall {
+            ~Uninstall() {
+                MOXOpeners::Install<CMOXLabelCreator>({});
+                MOXOpeners::Install<CMOXLabelSelector>({});
+            }
+        } uninstall;
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                            "label Rel Demo/a.txt 1", "--line", "workdir demo Demo Demo " + work.path()};
+        QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(LogInWithAFileSelected(window));
+        server.Stop();
+        QCOMPARE(GetWithOK(window).size(), 1);
+        QAction* addLabel = window.GetActions().actionAddToLabel->m_pMenuAction;
+        QVERIFY(addLabel->isEnabled());
+        const auto comboTexts = [](QComboBox* combo) {
+            QStringList texts;
+            for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+            return texts;
+        };
+        QStringList listed, lines, inside;
+        int selectorRows = -1;
+        bool createStaysOpen = false;
+        QString typedName;
+        const auto shownLine = [](QLabel* line) { return line->isVisible() ? line->text() : QStringLiteral("<hidden>"); };
+        {
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* label = qobject_cast<CMOXAddToLabelDlg*>(dialog);
+                if (!label) return;
+                listed = comboTexts(label->m_comboLabel);
+                lines << shownLine(label->m_labelFailure);
+                {
+                    mainwintest::ModalAnswerer select([&](QDialog* inner) {
+                        auto* labels = qobject_cast<CMOXLabelsDlg*>(inner);
+                        if (!labels) return;
+                        selectorRows = labels->m_treewidgetLabels->topLevelItemCount();
+                        lines << shownLine(labels->m_labelFailure);
+                        inner->reject();
+                    });
+                    label->m_buttonBrowseLabels->click();
+                    inside << select.messages();
+                }
+                {
+                    mainwintest::ModalAnswerer create([&](QDialog* inner) {
+                        auto* made = qobject_cast<CMOXCreateLabelDlg*>(inner);
+                        if (!made) return;
+                        made->m_editName->setText(QStringLiteral("Fresh"));
+                        mainwintest::ModalAnswerer refused;
+                        made->m_buttonOK->click();
+                        inside << refused.messages();
+                        createStaysOpen = made->isVisible();
+                        typedName = made->m_editName->text();
+                        lines << shownLine(made->m_labelFailure);
+                        made->reject();
+                    });
+                    label->m_comboLabel->setCurrentIndex(0);
+                    label->m_buttonOK->click();
+                    inside << create.messages();
+                }
+                QVERIFY(label->isVisible());
+                label->reject();
+            });
+            addLabel->trigger();
+            inside << answers.messages();
+        }
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(listed, QStringList{"<New label>"});
+        QCOMPARE(selectorRows, 0);
+        QVERIFY(createStaysOpen);
+        QCOMPARE(typedName, QStringLiteral("Fresh"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith("Error retrieving labels: ") && lines[1].startsWith("Error retrieving labels: ") &&
+                     lines[2].startsWith("Error creating label: "),
+                 qPrintable(lines.join("|")));
+        QVERIFY2(lines[0].contains("connect"), qPrintable(lines[0]));
+
+        QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
+        listed.clear();
+        lines.clear();
+        {
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* label = qobject_cast<CMOXAddToLabelDlg*>(dialog);
+                if (!label) return;
+                listed = comboTexts(label->m_comboLabel);
+                lines << shownLine(label->m_labelFailure);
+                label->reject();
+            });
+            addLabel->trigger();
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QCOMPARE(listed, (QStringList{"<New label>", "Rel"}));
+        QCOMPARE(lines, QStringList{"<hidden>"});
     }
 
     // Working Directories, which opens nothing without the list of them,
