@@ -80,6 +80,9 @@ public:
     // After start-up has shown the window: login, timers, the kept link;
     // false when the program is to quit without its event loop.
     bool InitAfterShow();
+    // Activates the window the user works in: the main window (docked) or
+    // the source view (top-level); InitAfterShow's last step.
+    void ActivateTheWindowWorkedIn();
     void showToolTip(const QString& text);
 
     // ---- state shared with the other windows ----

@@ -125,7 +125,21 @@ bool CMOXDocWindow::InitAfterShow() {
         ShowNewsAndInfoDlg(true);
         m_showNewsOnLogin = false;
     }
+    ActivateTheWindowWorkedIn();
     return true;
+}
+
+void CMOXDocWindow::ActivateTheWindowWorkedIn() {
+    // The start ends with the window the user works in active, its focus
+    // where the commands follow it: a desktop without a window manager
+    // activates no window by itself, and the commands stayed off until a
+    // click. Docked that is the main window; top-level the source view
+    // opened at login.
+    if (m_dockedUIMode) {
+        if (isVisible()) activateWindow();
+    } else if (CVRMDIWindow* view = GetAnySourceView()) {
+        view->activateWindow();
+    }
 }
 
 bool CMOXDocWindow::ShouldShowNewsAndInfo(bool onLogin, CZQString& html) {

@@ -438,12 +438,22 @@ private slots:
             settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
             mainwintest::WriteSettings(settings);
         }
-        // The client as it starts: shown in its mode, then logged in.
+        // The client as it starts: shown in its mode, then logged in, on a
+        // desktop that activates no window by itself (no window manager):
+        // the window active before it goes, and none is active.
         const auto start = [&](CMOXDocWindow& window, bool news) {
             if (window.IsDockedUIMode())
                 window.show();
             else
                 MOXShowTopLevelModeMainWindow(window);
+            {
+                QWidget before;
+                before.show();
+                before.activateWindow();
+                if (!QTest::qWaitForWindowActive(&before)) return false;
+            }
+            QCoreApplication::processEvents();
+            if (QApplication::activeWindow() || QGuiApplication::focusWindow()) return false;
             window.SetShowNewsOnLogin(news);
             mainwintest::ModalAnswerer login;
             return window.InitAfterShow() && window.IsLoggedIn();
