@@ -215,7 +215,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Rows(*view), current, 20000);
         QCOMPARE(view->GetWorkDirLabel()->text(), " Working Directory: " + QString::fromStdString(work.path()));
 
-        // The branch tree, hidden in a first layout, comes with F6.
+        // The branch tree, hidden in a first layout, comes with F6, typed in
+        // the active window (the dialog's close activates none here).
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
         if (!view->IsBranchTreeShown()) QTest::keyClick(&window, Qt::Key_F6);
         QTRY_VERIFY(view->IsBranchTreeShown());
         QVERIFY(window.GetActions().actionViewBranchTree->isChecked());
