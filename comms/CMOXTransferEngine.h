@@ -601,9 +601,16 @@ struct CMOXAddOptions {
     // with the next batch as an overwrite of the removed file (restore if
     // deleted set; no custom field values, code review or attach actions).
     std::function<CMOXAddAnswer(uint8_t status, const CZQString& path, const CZQString& text)> refused;
-    // Set: the folder a returned copy of the local file at path must stay
-    // inside (CMOXAddLocalWork::workingFolder).
-    std::function<CZQString(const CZQString& path)> confinedTo;
+    // Set: the folder a returned copy of the local file at path, added into
+    // the repository of the branch, must stay inside
+    // (CMOXAddLocalWork::workingFolder).
+    std::function<CZQString(const CZQString& path, const CZQString& repository, const CZQString& branch)>
+        confinedTo;
+    // A missing working folder that a reply names is made without asking,
+    // or after askDirectory (CMOXAddDirectoryAnswer; Yes All holds for the
+    // run, Cancel ends it after the batch).
+    bool createWithoutAsking = true;
+    CMOXAddDirectoryAsk askDirectory;
     // A run that sends exactly one request sends it alone, without a bundle.
     bool singleWithoutBundle = false;
 };
@@ -1329,6 +1336,7 @@ private:
     bool m_singleAdd = false;  // the last flush of a run that sent nothing before it
     bool m_addSent = false;    // an add exchange of this run went out
     bool m_addStopped = false;  // a refusal was answered Cancel: the bundle's later answers are passed over
+    int32_t m_addDirectoryAnswer = 0;  // the run's answer to the missing-folder question
     std::vector<CZQString> m_addPaths;  // the local path of each queued add
     // Retries (overwrites of removed files) of the batch being answered,
     // with their local paths and sizes: the next bundle starts with them.

@@ -238,6 +238,7 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_singleAdd = false;
     m_addSent = false;
     m_addStopped = false;
+    m_addDirectoryAnswer = CMOXAddDirectoryAnswer::kYes;
     // An add cut off in one of the folders (after the server took its files,
     // before they were recorded) is finished first; the files it recorded
     // are added already.
@@ -484,9 +485,16 @@ bool CMOXTransferEngine::FlushAdds() {
             auto* file = dynamic_cast<CMOXRequestAddFile*>(bundle->GetRequestAt(i));
             if (!file || zq_issymlink(paths[i - 1])) continue;
             const CZQString name = file->GetFileName().IsEmpty() ? file->m_event.m_name : file->GetFileName();
-            if (!ZQIsSafeRelativeName(name, false) || ParentOf(Std(paths[i - 1])).empty()) continue;
+            // A file whose copy goes into a working folder elsewhere is not
+            // this folder's to record.
+            const std::string own = ParentOf(Std(paths[i - 1]));
+            if (!ZQIsSafeRelativeName(name, false) || own.empty()) continue;
+            if (m_addOptions.confinedTo &&
+                WithoutTrailingSlashes(Slashed(m_addOptions.confinedTo(paths[i - 1], file->m_event.m_repository,
+                                                                       file->m_event.m_branch))) != own)
+                continue;
             memberIntents[i] = CheckinIntent(name, LocalFileCRC(paths[i - 1]), CZQString(), mode);
-            intents[ParentOf(Std(paths[i - 1]))].push_back(memberIntents[i]);
+            intents[own].push_back(memberIntents[i]);
         }
         // A folder whose journal cannot take them has nothing sent: the
         // server would hold files no record of the folder could settle.
@@ -680,12 +688,21 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
                                            bool& done) {
     done = false;
     CMOXAddLocalWork work;
-    work.createWithoutAsking = true;
-    if (m_addOptions.confinedTo) work.workingFolder = m_addOptions.confinedTo(request.m_event.m_localFilePath);
-    int32_t answer = CMOXAddDirectoryAnswer::kYesToAll;
+    work.createWithoutAsking = m_addOptions.createWithoutAsking;
+    work.ask = m_addOptions.askDirectory;
+    if (m_addOptions.confinedTo)
+        work.workingFolder = m_addOptions.confinedTo(request.m_event.m_localFilePath, request.m_event.m_repository,
+                                                     request.m_event.m_branch);
     uint32_t crc = 0;
     CZQString errorText;
-    if (PlaceAddedFile(request, reply, work, answer, &crc, errorText) != kCmdStatusOK) {
+    const uint8_t placed = PlaceAddedFile(request, reply, work, m_addDirectoryAnswer, &crc, errorText);
+    // Cancel to the missing-folder question: the run ends after this batch.
+    if (placed == kCmdStatusCancelled) {
+        m_addStopped = true;
+        m_cancelled = true;
+        return false;
+    }
+    if (placed != kCmdStatusOK) {
         if (m_addOptions.refused)
             return AnswerRefusal(kStatusNotPlaced, request.m_event.m_localFilePath, errorText, nullptr);
         Error(Std(errorText));

@@ -20,6 +20,7 @@
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -69,6 +70,22 @@ std::string ParentOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return std::string();
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The folder this computer maps the repository of the branch onto, or
+// none when no mapping is known.
+CZQString MappedWorkingFolder(CMOXClientDoc& doc, const CZQString& repository, const CZQString& branch) {
+    CMOXClientCacheManager* cache = doc.ClientCache();
+    const CMOXBranchStructure* tree = cache ? cache->BranchStructure() : nullptr;
+    if (!tree) return CZQString();
+    CZQString mainline;
+    GetRootFromRepoPath(repository, mainline);
+    std::unique_ptr<CMOXBranch> found(tree->FindBranchByName(branch, mainline));
+    if (!found) return CZQString();
+    CZQString folder;
+    const bool caseSensitive = (found->m_flags & CMOXBranch::kFlagCaseSensitive) != 0;
+    if (!cache->GetLocalWorkingDirectory(repository, caseSensitive, found->GetDBRecordID(), folder)) return CZQString();
+    return folder;
 }
 
 std::string WithoutTrailingStops(std::string text) {
@@ -218,6 +235,18 @@ struct AddRun {
         cancelled = true;
         return CMOXAddAnswer::kStop;
     }
+    // A missing working folder the server's copy goes into: Yes, Yes All
+    // (no more asking this run) or Cancel (the run ends after the batch).
+    int32_t AskDirectory(const CZQString& question) {
+        const int answer = CMOXDesktopPrompt::Ask(
+            parent, question, {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBCancel},
+            {kMOXAddDirectoryButtons[0], kMOXAddDirectoryButtons[1], kMOXAddDirectoryButtons[2]},
+            CZQString(kMOXAddDirectoryTitle));
+        if (answer == CVRMessageBox::MBYes) return CMOXAddDirectoryAnswer::kYes;
+        if (answer == CVRMessageBox::MBYesAll) return CMOXAddDirectoryAnswer::kYesToAll;
+        cancelled = true;
+        return CMOXAddDirectoryAnswer::kCancel;
+    }
     // A working folder of another branch or repository, through the
     // document's question.
     uint8_t AnswerLocal(CMOXLocalQuestion& question) {
@@ -302,9 +331,22 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     };
     // A Cancel there ends the run before the next file (context.cancelled).
     add.skipped = [&run](CMOXAddSkip why, const CZQString& path, const CZQString&) { run.Skipped(why, path); };
-    // The server's copy goes only into the folder the file was added from or
-    // below it.
-    add.confinedTo = [](const CZQString& path) { return Z(ParentOf(Slashed(path))); };
+    // The server's copy goes into the working folder this computer maps the
+    // file's repository onto (or below it), or, with no mapping known, only
+    // into the folder the file was added from: never where the reply alone
+    // says. A missing one is made as the user's options say.
+    // The mappings are read before the run, which asks nothing more of the
+    // server for them.
+    std::map<std::string, CZQString> mapped;
+    for (const CMOXAddEntry& entry : entries)
+        if (!mapped.count(Std(entry.repository)))
+            mapped[Std(entry.repository)] = MappedWorkingFolder(*doc, entry.repository, branch);
+    add.confinedTo = [&mapped](const CZQString& path, const CZQString& repository, const CZQString&) {
+        const auto it = mapped.find(Std(repository));
+        return it == mapped.end() || it->second.IsEmpty() ? Z(ParentOf(Slashed(path))) : it->second;
+    };
+    add.createWithoutAsking = doc->GetUserOptions().GetAlwaysCreateLocalDir();
+    add.askDirectory = [&run](const CZQString& question) { return run.AskDirectory(question); };
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != 0xFFFFFFFFu) {
         events.reset(new CMOXChangelistEventList());

@@ -11,6 +11,10 @@
 //        asked every time;
 //        Overwrite of a removed file of the same name (60) sends the file
 //        again, with restore if deleted, at the head of the next bundle
+//     -> the server's copy placed in the working folder this computer maps
+//        the file's repository onto (with none known, only in the folder
+//        the file came from), a missing one made after the question (Yes,
+//        Yes All, Cancel) unless the user's options make it without asking
 //     -> a working folder of another branch or repository switched after
 //        the document's question (Yes All for the run); No ends the run
 //        at once with 76, before any of its closing steps

@@ -448,8 +448,9 @@ private slots:
 
     // OK with an explicit folder: its tree is created and added, the copies
     // placed read-only, the new repositories' folders get their metadata
-    // files, and a get afterwards finds everything. A repository mapped to
-    // a folder outside gets nothing written there.
+    // files, and a get afterwards finds everything. A repository this
+    // computer maps onto a folder outside gets its copy and metadata line
+    // there (the user's own mapping), the file added left as it was.
     void addTreeEndToEnd_data() {
         QTest::addColumn<bool>("mappedOutside");
         QTest::newRow("mapped below") << false;
@@ -466,9 +467,7 @@ private slots:
         s.work.write("t/a.txt", "a\n");
         s.work.write("t/sub/b.txt", "b\n");
         QDir().mkpath(QString::fromStdString(s.work.file("t/empty")));
-        // The copy the server sends for the folder outside is refused and
-        // asked about as a copy failure: Skip.
-        PromptScript script({CVRMessageBox::MBSkip});
+        PromptScript script;
         CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
         dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"t"});
         dialog.m_checkRecursive->setChecked(true);
@@ -476,14 +475,15 @@ private slots:
         dialog.m_texteditComments->setPlainText("tree");
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(static_cast<int>(script.asked.size()), mappedOutside ? 1 : 0);
-        if (mappedOutside) QVERIFY(script.asked[0].rfind("Unable to copy the following file", 0) == 0);
+        QVERIFY2(script.asked.empty(), script.asked.empty() ? "" : script.asked[0].c_str());
         QCOMPARE(s.record.Count(CMOXRequestAddRepository::kType), size_t(3));
         QVERIFY(Exists(s.work.file("t/empty/.MyMOXServerInfo")));
         QVERIFY(Exists(s.work.file("t/.MyMOXServerInfo")));
         QCOMPARE(Exists(s.work.file("t/sub/.MyMOXServerInfo")), !mappedOutside);
-        QVERIFY(!Exists(outside.file(".MyMOXServerInfo")));
-        QVERIFY(!Exists(outside.file("b.txt")));
+        QCOMPARE(Exists(outside.file("b.txt")), mappedOutside);
+        QCOMPARE(tmoxtest::TempDir::read(outside.file(".MyMOXServerInfo")).find("\nb.txt;") != std::string::npos,
+                 mappedOutside);
+        if (mappedOutside) QCOMPARE(tmoxtest::TempDir::read(outside.file("b.txt")), std::string("b\n"));
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("t/sub/b.txt")), std::string("b\n"));
 
         // A get of the new tree into a fresh folder finds both files.

@@ -75,10 +75,15 @@ struct Session {
     // as contents) into Main ("sub/x" into Main/sub).
     uint8_t Add(const std::vector<std::string>& names, CMOXProgressDlg& progress, bool* reportExisting = nullptr,
                 bool allowCancel = true, uint32_t changelist = 0xFFFFFFFFu) {
+        return AddFrom(work, names, progress, reportExisting, allowCancel, changelist);
+    }
+    // The same with the files in the folder given.
+    uint8_t AddFrom(const tmoxtest::TempDir& folder, const std::vector<std::string>& names, CMOXProgressDlg& progress,
+                    bool* reportExisting = nullptr, bool allowCancel = true, uint32_t changelist = 0xFFFFFFFFu) {
         CZQStringList repositories, files, list;
         for (const std::string& name : names) {
-            const std::string path = work.file(name);
-            if (::access(path.c_str(), F_OK) != 0) work.write(name, name + "\n");
+            const std::string path = folder.file(name);
+            if (::access(path.c_str(), F_OK) != 0) folder.write(name, name + "\n");
             const size_t slash = name.rfind('/');
             const std::string repository =
                 slash == std::string::npos ? "Main" : "Main/" + name.substr(0, slash);
@@ -498,6 +503,91 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("f1.txt")), std::string("f1.txt\n"));
         QVERIFY(!g_fReportCopyErrors);
         g_fReportCopyErrors = true;
+    }
+
+    // Logged in, so that this computer's working folders are known: files
+    // added from another folder get the server's copy in the working folder
+    // their repository is mapped onto, read-only, with its metadata line,
+    // and the files added stay as they were; a reply naming a folder
+    // outside this computer's mapping (another computer's) writes nothing
+    // there and is asked about as a copy failure.
+    void theCopyGoesIntoTheMappedWorkingFolder_data() {
+        QTest::addColumn<bool>("otherComputer");
+        QTest::newRow("mapped here") << false;
+        QTest::newRow("another computer's folder") << true;
+    }
+    void theCopyGoesIntoTheMappedWorkingFolder() {
+        QFETCH(bool, otherComputer);
+        tmoxtest::TempDir source, elsewhere;
+        std::vector<std::string> lines{"repo Main/sub"};
+        if (otherComputer) lines.push_back("workdiron other ann Main Main/sub " + elsewhere.path());
+        Session s(lines, true);
+        QVERIFY(s.ok);
+        QCOMPARE(::mkdir(s.work.file("sub").c_str(), 0755), 0);
+        Answers answers(std::deque<int>{int(CVRMessageBox::MBSkipAll)});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.AddFrom(source, {"sub/f1.txt", "sub/f2.txt"}, progress)), 0);
+        QCOMPARE(s.statuses, otherComputer ? (std::vector<uint8_t>{29, 29}) : (std::vector<uint8_t>{0, 0}));
+        for (const char* name : {"f1.txt", "f2.txt"}) {
+            QCOMPARE(tmoxtest::TempDir::read(source.file(std::string("sub/") + name)), std::string("sub/") + name + "\n");
+            QVERIFY(::access(elsewhere.file(name).c_str(), F_OK) != 0);
+        }
+        QVERIFY(::access(elsewhere.file(".MyMOXServerInfo").c_str(), F_OK) != 0);
+        QVERIFY(::access(source.file("sub/.MyMOXServerInfo").c_str(), F_OK) != 0);
+        if (otherComputer) {
+            QCOMPARE(answers.asked.size(), size_t(1));
+            QVERIFY2(answers.asked[0].find("Unable to copy the following file to the working directory") == 0,
+                     answers.asked[0].c_str());
+            QVERIFY(::access(s.work.file("sub/f1.txt").c_str(), F_OK) != 0);
+            g_fReportCopyErrors = true;
+            return;
+        }
+        QVERIFY(answers.asked.empty());
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("sub/f1.txt")), std::string("sub/f1.txt\n"));
+        QCOMPARE(Mode(s.work.file("sub/f1.txt")) & 0222, 0);
+        const std::string meta = tmoxtest::TempDir::read(s.work.file("sub/.MyMOXServerInfo"));
+        QVERIFY(meta.find("\nf1.txt;") != std::string::npos);
+        QVERIFY(meta.find("\nf2.txt;") != std::string::npos);
+    }
+
+    // The working folder the copies go into is missing: it is made after
+    // the question (Yes, Yes All for the rest of the run, Cancel ending the
+    // run with the files added on the server and nothing written), or at
+    // once when the user's options say to make folders without asking.
+    void aMissingWorkingFolderIsMadeAsTheUserSays_data() {
+        QTest::addColumn<int>("answer");   // 0: the option, no question
+        QTest::addColumn<int>("status");
+        QTest::newRow("yes") << int(CVRMessageBox::MBYes) << 0;
+        QTest::newRow("yes all") << int(CVRMessageBox::MBYesAll) << 0;
+        QTest::newRow("cancel") << int(CVRMessageBox::MBCancel) << 76;
+        QTest::newRow("made without asking") << 0 << 0;
+    }
+    void aMissingWorkingFolderIsMadeAsTheUserSays() {
+        QFETCH(int, answer);
+        QFETCH(int, status);
+        tmoxtest::TempDir source;
+        const std::string missing = source.file("work");
+        Session s({"workdir ann Main Main " + missing}, true);
+        QVERIFY(s.ok);
+        s.doc.GetUserOptions().SetAlwaysCreateLocalDir(answer == 0);
+        Answers answers(std::deque<int>(2, answer));
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.AddFrom(source, Numbered(2), progress)), status);
+        QCOMPARE(int(answers.asked.size()), answer == 0 ? 0 : 1);
+        for (size_t i = 0; i < answers.asked.size(); ++i) {
+            QCOMPARE(answers.asked[i],
+                     "The following local directory does not exist: \n" + missing + " \nDo you want to create it?");
+            QCOMPARE(answers.buttons[i], (std::vector<Button>{CVRMessageBox::MBYes, CVRMessageBox::MBYesAll,
+                                                              CVRMessageBox::MBCancel}));
+        }
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 1);
+        const bool made = status == 0;
+        QCOMPARE(::access(missing.c_str(), F_OK) == 0, made);
+        if (!made) return;
+        const std::string meta = tmoxtest::TempDir::read(missing + "/.MyMOXServerInfo");
+        QVERIFY(meta.find("\nf1.txt;") != std::string::npos);
+        QVERIFY(meta.find("\nf2.txt;") != std::string::npos);
+        QCOMPARE(tmoxtest::TempDir::read(missing + "/f2.txt"), std::string("f2.txt\n"));
     }
 
     // Adds into a pending changelist: every add becomes an event, all sent
