@@ -191,9 +191,10 @@ private slots:
     // How a run ends, in the box and the Activity Log: labelled, the line
     // "Labeled" with the file and the label; the server stopped (the idle
     // connection closed, no outage told yet), the connect box with the
-    // server's address and port, which tells the outage; the connection
-    // dropped at the label request, the failure in the box and the log.
-    // Only a labelling done is logged as one; the dialog closes each time.
+    // server's address and port, which tells the outage, and the failure in
+    // the log; the connection dropped at the label request, the failure in
+    // the box and the log. Only a labelling done is logged as one; the
+    // dialog closes each time.
     void runsEndInTheBoxAndTheLog() {
         const char* const kDropped =
             "Error labeling files / repository: The connection to the server was lost. Check that the server is "
@@ -211,7 +212,8 @@ private slots:
              {},
              "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the Tavrin MOX "
              "Server at address 127.0.0.1 and port %1 is running.",
-             nullptr},
+             "Error labeling files / repository: A connection to the Tavrin MOX Server could not be established. "
+             "Please verify that the Tavrin MOX Server at address 127.0.0.1 and port %1 is running."},
             {"connection dropped",
              false,
              {"--fault", "drop-type=" + std::to_string(CMOXRequestLabelFileOrDirectory::kType) + ":0"},
@@ -240,7 +242,9 @@ private slots:
             QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
             QCOMPARE(dialog.result(), 1);
             const QStringList log = ToQString(CZQString(s.doc.GetActivityLog())).split('\n', Qt::SkipEmptyParts);
-            const QStringList lines = row.logged ? QStringList{QString::fromUtf8(row.logged)} : QStringList();
+            QString logged = QString::fromUtf8(row.logged ? row.logged : "");
+            if (logged.contains(QLatin1String("%1"))) logged = logged.arg(port);
+            const QStringList lines = row.logged ? QStringList{logged} : QStringList();
             QVERIFY2(log.filter(QRegularExpression("^(Labeled|Error labeling)")) == lines,
                      qPrintable(QString(row.name) + ": " + log.join("|")));
             // A box of the outage was its telling: its next failure shows none.
