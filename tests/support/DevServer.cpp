@@ -61,8 +61,9 @@ DevServer::~DevServer() {
 
 bool DevServer::Start(const std::vector<std::string>& args) {
     Stop();
-    if (m_heldPort >= 0) ::close(m_heldPort);
-    m_heldPort = -1;
+    // The port held since the last server stays held while the next one
+    // starts: a server started on it again (Restart) binds beside the hold,
+    // so the port is never free in between.
     m_error.clear();
     const std::string program = ProgramPath();
     if (::access(program.c_str(), X_OK) != 0) {
@@ -128,7 +129,10 @@ bool DevServer::Start(const std::vector<std::string>& args) {
     m_port = static_cast<uint16_t>(port);
     // Taken now, while the server listens: when it ends, there is no moment
     // in which the port is free for another test's server.
+    if (m_heldPort >= 0 && m_heldPortNumber == m_port) return true;
+    if (m_heldPort >= 0) ::close(m_heldPort);
     m_heldPort = HoldPort(m_port);
+    m_heldPortNumber = m_heldPort >= 0 ? m_port : 0;
     return true;
 }
 
@@ -148,7 +152,10 @@ void DevServer::Stop() {
         ::waitpid(m_pid, &status, 0);
     }
     m_pid = -1;
-    if (m_port != 0 && m_heldPort < 0) m_heldPort = HoldPort(m_port);
+    if (m_port != 0 && m_heldPort < 0) {
+        m_heldPort = HoldPort(m_port);
+        m_heldPortNumber = m_heldPort >= 0 ? m_port : 0;
+    }
     if (m_port != 0) m_lastPort = m_port;
     m_port = 0;
 }

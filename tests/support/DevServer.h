@@ -26,9 +26,9 @@ public:
     bool Start(const std::vector<std::string>& args);
     // Ends the server (SIGTERM, then SIGKILL) and reaps it. Its port stays
     // held by this object (bound beside the server from its start, never
-    // listening: a connect is refused) until the next Start or the end of
-    // the object, so that a test that stopped its server never reaches
-    // another test's server there.
+    // listening: a connect is refused) until the next server has its own
+    // port or the object ends, so that a test that stopped its server never
+    // reaches another test's server there.
     void Stop();
     // Starts a stopped server again on the port it had, with the arguments
     // (the old state is gone: a restarted server). False when it could not
@@ -47,6 +47,7 @@ private:
     pid_t m_pid = -1;
     int m_lifeline = -1;  // the write end of the pipe the server watches
     int m_heldPort = -1;  // a socket bound to the server's port, never listening
+    uint16_t m_heldPortNumber = 0;  // the port it holds
     uint16_t m_port = 0;
     uint16_t m_lastPort = 0;  // of the server that ran last
     std::string m_error;

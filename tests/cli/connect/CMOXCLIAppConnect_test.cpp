@@ -32,6 +32,7 @@
 #include "protocol/ZQConnectUtils.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
+#include "support/RefusedPort.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -234,17 +235,11 @@ TEST_F(CLIConnectTest, ExpiredPasswordStopsEveryCommandButPasswd) {
 }
 
 TEST_F(CLIConnectTest, NoServerAtTheAddress) {
-    // A port that was free a moment ago.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    m_port = ntohs(a.sin_port);
-    close(fd);
+    // A port held for the test with nothing listening: the connect is
+    // refused, and no other program can take the port meanwhile.
+    tmoxtest::RefusedPort nothing;
+    ASSERT_NE(nothing.port(), 0) << nothing.error();
+    m_port = nothing.port();
     Outcome o = Run("ann", "open sesame");
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.err,
@@ -306,6 +301,7 @@ TEST_F(CLIConnectTest, TmoxLogsOnBeforeItsCommandRuns) {
     EXPECT_EQ(right.err.find(kBadUserText), std::string::npos) << right.err;
     EXPECT_EQ(right.err.find("could not be established"), std::string::npos) << right.err;
 
+    // The stopped server's port stays held by m_server, never listening.
     m_server.Stop();
     tmoxtest::ProgramResult none =
         tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"get", "f.c", "-yann:open sesame", server});
