@@ -11,8 +11,12 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXFileListObj.h"
@@ -129,9 +133,10 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
     }
 
-    // "Code Reviews" a second time brings the open window forward without
-    // asking the server for its list again, and keeps refresh allowed;
-    // logged off it opens nothing.
+    // "Code Reviews" asks the server for the list once, also when the
+    // mainline chooser's mainline gets its repository tree in the background
+    // afterwards; a second time it brings the open window forward without
+    // asking again, and keeps refresh allowed; logged off it opens nothing.
     void codeReviewsCommandAgainAndLoggedOff() {
         tmoxtest::TempDir dir;
         const std::string record = dir.file("requests");
@@ -149,14 +154,23 @@ private slots:
         QAction* command = window.GetActions().actionViewCodeReviews->m_pMenuAction;
         command->trigger();
         QCOMPARE(ReviewWindows(window), 1);
-        QTRY_VERIFY(lists() > 0);
-        QTest::qWait(200);
-        const int asked = lists();
+        // The server records a request before it answers it.
+        QCOMPARE(lists(), 1);
+        // The mainline's tree is on its way and comes through the event loop.
+        CMOXBranchTreeMainlineModelItem* demo =
+            window.ClientCache()->Part<CMOXBranchRepoFileModelManager>().FindMainlineModelItemByName("Demo");
+        QVERIFY(demo && demo->GetBranch());
+        QVERIFY(demo->GetBranch()->m_flags & CMOXBranch::kFlagLoading);
+        QTRY_VERIFY(demo->GetTopmostRepoTreeModelItem() && !(demo->GetBranch()->m_flags & CMOXBranch::kFlagLoading));
+        QCOMPARE(lists(), 1);
         command->trigger();
-        QTest::qWait(200);
+        // Whatever the command left for the event loop runs before the count.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(ReviewWindows(window), 1);
-        QCOMPARE(lists(), asked);
+        QCOMPARE(lists(), 1);
         QVERIFY(window.IsRefreshAllowed());
+        const int asked = lists();
 
         window.slotactionDisconnect();
         QTRY_COMPARE(ReviewWindows(window), 0);
