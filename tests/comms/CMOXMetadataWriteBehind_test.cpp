@@ -24,6 +24,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
+#include "support/ThreadsAsleep.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ TEST(MetadataWriteBehind, AFolderIsHeldByEitherNameUntilItsRewriteIsDoneAndTheLi
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (handed < CMOXMetadataWriteBehind::kMostWaiting && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The worker asleep on the lock, the one past the limit asleep in its
+    // hand-over (or past it, when nothing held it back).
+    EXPECT_TRUE(tmoxtest::WaitUntilOtherThreadsAsleep());
     EXPECT_EQ(CMOXMetadataWriteBehind::kMostWaiting, handed.load());
     EXPECT_EQ("(none)", VersionOf(a.path(), "x.txt"));
 
@@ -165,7 +168,9 @@ TEST(MetadataWriteBehind, ABatchPastTheBytesAllowedIsTakenAloneAndTheNextWaits) 
         behind.Hand(BatchOf(small.path(), "y.txt"));
         handed = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Both asleep: the worker on the lock, the next in its hand-over (or
+    // past it, when nothing held it back).
+    EXPECT_TRUE(tmoxtest::WaitUntilOtherThreadsAsleep());
     EXPECT_FALSE(handed.load());
     ::flock(lock, LOCK_UN);
     next.join();

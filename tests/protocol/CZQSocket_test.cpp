@@ -325,7 +325,7 @@ TEST_F(SocketPairTest, DamagedFramesLatchTheirErrors) {
         EXPECT_EQ(Receive(false, 2), nullptr);
         EXPECT_EQ(m_b.GetErrorCode(), c.code);
         EXPECT_EQ(Text(m_b.GetErrorText()), c.text);
-        usleep(20000);
+        // A socket pair holds all that was sent once the send is back.
         m_b.FlushPendingReadData();
     }
 }

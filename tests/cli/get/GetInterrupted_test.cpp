@@ -253,12 +253,20 @@ TEST_F(GetInterruptedTest, CtrlCCountsOnlyTheFilesItPlaced) {
 // and nothing changed.
 TEST_F(GetInterruptedTest, AnInterruptBeforeTheFirstFileAlsoEndsWith130) {
     GetVersionOne();
-    Start(2, {"--fault", "delay=300"});
+    // The server holds its answer to the logon until the file "go" exists:
+    // the interrupt comes while the get waits for it.
+    const std::string record = m_seeds.file("requests");
+    Start(2, {"--fault", "record=" + record, "--fault", "hold=1828:" + m_seeds.file("go")});
     const std::string errPath = m_seeds.file("err");
     const pid_t pid = Spawn(errPath);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto loggingOn = [&record] { return ("\n" + tmoxtest::TempDir::read(record)).find("\n1828 ") != std::string::npos; };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!loggingOn() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(loggingOn()) << "the get never logged on";
     ::kill(pid, SIGINT);
     EXPECT_EQ(130, Wait(pid)) << tmoxtest::TempDir::read(errPath);
+    m_seeds.write("go", "");
     for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Body(1, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
 }
 

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +25,19 @@
 namespace {
 
 using tmoxtest::Has;
+
+// Waits until the clock has left the seconds in which a status change of
+// the files below folder still passes for their placing: a copy made then
+// no longer looks as placed.
+void WaitUntilPlacingIsPast(const std::string& folder) {
+    int64_t latest = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat st = {};
+        if (::lstat(entry.path().c_str(), &st) == 0) latest = std::max<int64_t>(latest, st.st_mtim.tv_sec);
+    }
+    while (static_cast<int64_t>(::time(nullptr)) <= latest + kPlacedStatusSeconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -133,7 +149,7 @@ TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStil
     ASSERT_EQ(0, r.exitCode) << r.err;
     // Copied once the placed files' status no longer passes for placing,
     // and put in the folder's place.
-    std::this_thread::sleep_for(std::chrono::seconds(kPlacedStatusSeconds + 1));
+    WaitUntilPlacingIsPast(work);
     ASSERT_EQ(0, tmoxtest::RunProgram("/bin/cp", {"-a", work, work + ".copy"}).exitCode);
     ASSERT_EQ(0, tmoxtest::RunProgram("/bin/rm", {"-rf", work}).exitCode);
     ASSERT_EQ(0, ::rename((work + ".copy").c_str(), work.c_str()));
@@ -229,7 +245,7 @@ TEST(GetLocalCheck, OtherLineEndsAreGotInACopiedWorkingFolder) {
         };
         auto r = get({});
         ASSERT_EQ(0, r.exitCode) << r.err;
-        std::this_thread::sleep_for(std::chrono::seconds(kPlacedStatusSeconds + 1));
+        WaitUntilPlacingIsPast(work);
         ASSERT_EQ(0, tmoxtest::RunProgram("/bin/cp", {"-a", work, work + ".copy"}).exitCode);
         ASSERT_EQ(0, tmoxtest::RunProgram("/bin/rm", {"-rf", work}).exitCode);
         ASSERT_EQ(0, ::rename((work + ".copy").c_str(), work.c_str()));

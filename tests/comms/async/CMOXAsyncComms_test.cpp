@@ -24,6 +24,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/ThreadsAsleep.h"
 
 namespace {
 
@@ -310,7 +311,8 @@ TEST_F(AsyncCommsTest, RepositoryTreeQueries) {
 
 TEST_F(AsyncCommsTest, WithoutWorkersTheServiceOnlyWaits) {
     CMOXAsyncCommsManager service(&m_main, m_dispatcher, m_settings);
-    std::this_thread::sleep_for(50ms);
+    // Its threads, if any, at rest: whatever they would do is done or handed on.
+    EXPECT_TRUE(tmoxtest::WaitUntilOtherThreadsAsleep());
     m_dispatcher.RunPending();
     EXPECT_FALSE(Connected(service.HolderAt(0)));
     EXPECT_FALSE(Connected(service.HolderAt(1)));

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/ThreadsAsleep.h"
+
 namespace {
 
 bool LockFromOtherThread(CZQMutex& m, unsigned int timeoutMs) {
@@ -57,7 +59,8 @@ TEST(CZQMutex, WaiterGetsLockWhenReleased) {
         got = m.Lock(kZQWaitForever);
         m.Unlock();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The waiter asleep in its lock (or done, when the lock let it pass).
+    EXPECT_TRUE(tmoxtest::WaitUntilOtherThreadsAsleep());
     EXPECT_FALSE(got);
     m.Unlock();
     t.join();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/TestSupport.h"
+#include "support/ThreadsAsleep.h"
 
 using tmoxtest::OpenDescriptors;
 using tmoxtest::TempDir;
@@ -112,9 +113,11 @@ TEST(ReplacedFiles, AForkedChildEndsWithoutTheParentsThreads) {
         ZQReplacedFiles::StartWriteOuts(&fd, 1);
         ZQReplacedFiles::Drain();
         ::close(fd);
-        // Their thread back to waiting: a fork while it still frees what it
-        // took would leave the child a copy of a lock, held.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Their threads back to waiting: a fork while one still frees what
+        // it took would leave the child a copy of a lock, held. A thread
+        // asleep holds none (they let go of the lock for all they do that
+        // may sleep).
+        ASSERT_TRUE(tmoxtest::WaitUntilOtherThreadsAsleep());
     }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

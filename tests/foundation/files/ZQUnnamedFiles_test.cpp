@@ -16,6 +16,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/text/CZQString.h"
 #include "support/TestSupport.h"
+#include "support/ThreadsAsleep.h"
 
 using tmoxtest::Names;
 using tmoxtest::OpenDescriptors;
@@ -23,13 +24,16 @@ using tmoxtest::TempDir;
 
 namespace {
 
-// Waits until count files are ready (the module's thread makes them).
+// Waits until count files are ready (the module's thread makes them), for
+// 30 seconds at most: a bound for files that never come, not the time
+// they take.
 bool ReadyWithin(size_t count) {
-    for (int i = 0; i < 2000; ++i) {
-        if (ZQUnnamedFiles::Ready() >= count) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ZQUnnamedFiles::Ready() < count) {
+        if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
 }
 
 int OpenFolder(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
@@ -140,7 +144,8 @@ TEST_F(UnnamedFilesTest, TheLastTwoAsksWaitAndAForkedChildTakesNone) {
             ASSERT_TRUE(ReadyWithin(std::min(row.asks[i], most)));
         }
         ASSERT_TRUE(ReadyWithin(row.waiting));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The module's thread done: it makes no more.
+        ASSERT_TRUE(tmoxtest::WaitUntilOtherThreadsAsleep());
         EXPECT_EQ(row.waiting, ZQUnnamedFiles::Ready());
         EXPECT_LE(row.waiting, ZQUnnamedFiles::kMostWaiting);
         EXPECT_EQ(before + static_cast<int>(row.waiting), OpenDescriptors());
@@ -151,7 +156,7 @@ TEST_F(UnnamedFilesTest, TheLastTwoAsksWaitAndAForkedChildTakesNone) {
     ZQUnnamedFiles::Prepare(g, 0644, 2);
     ZQUnnamedFiles::Prepare(f, 0644, 1);
     ASSERT_TRUE(ReadyWithin(3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(tmoxtest::WaitUntilOtherThreadsAsleep());
     EXPECT_EQ(3u, ZQUnnamedFiles::Ready());
     for (int i = 0; i < 2; ++i) {
         const int taken = ZQUnnamedFiles::Take(g, 0644);

@@ -23,6 +23,7 @@
 #include "protocol/CMOXRequestGetBranchDiff.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "support/DevServer.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -64,12 +65,9 @@ bool SelectInTree1(Results& w, const QString& name) {
 
 // Closes the window once it is enabled again (after its refresh).
 void CloseOnceIdle(Results& w) {
-    QPointer<Results> window(&w);
-    QTimer::singleShot(10, [window] {
-        if (!window) return;
-        if (!window->isEnabled()) return CloseOnceIdle(*window);
-        window->m_buttonClose->click();
-    });
+    Results* window = &w;
+    tmoxqtest::WhenFromTheEventLoop(
+        window, [window] { return window->isEnabled(); }, [window](bool) { window->m_buttonClose->click(); });
 }
 
 }  // namespace

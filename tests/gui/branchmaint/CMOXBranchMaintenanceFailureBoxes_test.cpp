@@ -20,6 +20,7 @@
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
 #include "support/DevServer.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -85,26 +86,20 @@ QString Marks(Dialog& d) {
 
 // A step on the dialog that acts once the last command's request has come
 // back (a request runs events, so the dialog is active again before its rows
-// change): when its rows show the marks before, or after two seconds; the
+// change): when its rows show the marks before (or past the bound); the
 // marks it saw go to seen.
 tmoxqtest::Step AfterMarks(QStringList& seen, const QString& before, tmoxqtest::Step step) {
     return [&seen, before, step](QWidget* modal) {
-        QPointer<Dialog> d = qobject_cast<Dialog*>(modal);
+        auto* d = qobject_cast<Dialog*>(modal);
         if (!d) return false;
-        auto attempt = std::make_shared<std::function<void(int)>>();
         // The dialog waits for its rows meanwhile, not for an answer.
         auto acting = std::make_shared<tmoxqtest::ActingOn>(modal);
-        *attempt = [&seen, before, step, d, attempt, acting](int left) {
-            if (!d) return;
-            if (Marks(*d) != before && left > 0) {
-                QTimer::singleShot(10, [attempt, left]() { (*attempt)(left - 1); });
-                return;
-            }
-            seen << Marks(*d);
-            step(d);
-            *attempt = nullptr;
-        };
-        QTimer::singleShot(0, [attempt]() { (*attempt)(200); });
+        tmoxqtest::WhenFromTheEventLoop(
+            d, [d, before] { return Marks(*d) == before; },
+            [&seen, step, d, acting](bool) {
+                seen << Marks(*d);
+                step(d);
+            });
         return true;
     };
 }

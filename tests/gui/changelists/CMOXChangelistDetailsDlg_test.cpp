@@ -394,7 +394,7 @@ private slots:
         Dialog dialog(&s.doc, pane.get(), 1);  // after Docs
         dialog.PopulateChangelistToDialog(changelist, Dialog::BuildDisplayText(*changelist), false);
         dialog.show();
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("CMOXChangelistDetailsDlg.png")));
     }
 };

@@ -199,7 +199,7 @@ private slots:
         QVERIFY(!dialog.Delete());
         QCOMPARE(int(PendingOnServer(s)), 1);
         dialog.GetPane()->GetTreeWidget()->setFocus();
-        QTest::qWait(20);
+        QTRY_VERIFY(dialog.GetPane()->GetTreeWidget()->hasFocus());
         bool handled = false;
         tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes")});
         const QStringList shown = driver.Run([&] { handled = dialog.Delete(); });
@@ -248,7 +248,7 @@ private slots:
             QVERIFY(layouts.SetSavedConfiguration(kMOXDialogType_ChangelistsDlg, CZQStringFromQString(row.text)));
             Dialog dialog(&s.doc, "Main", nullptr);
             dialog.show();
-            QTest::qWait(20);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             CMOXTreeWidget* tree = dialog.GetPane()->GetTreeWidget();
             QVERIFY2((tree->header()->sectionSize(0) == 230) == row.restored, qPrintable(row.text));
             tmoxqtest::DragDivider(tree->header(), 0, 210);
@@ -320,7 +320,7 @@ private slots:
         Dialog dialog(&s.doc, "Main", nullptr);
         dialog.updateSelection(second);
         dialog.show();
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("CMOXChangelistsDlg.png")));
     }
 };

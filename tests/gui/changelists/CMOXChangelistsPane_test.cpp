@@ -873,7 +873,7 @@ private slots:
         pane->resize(879, 600);
         pane->show();
         Row(*pane, "Fix parser")->child(1)->setSelected(true);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
         QVERIFY(pane->grab().save(QString::fromLocal8Bit(folder) + "/CMOXChangelistsPane.png"));
         pane.reset();
         MOXUnloadAllResources();

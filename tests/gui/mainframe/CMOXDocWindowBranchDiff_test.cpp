@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/branchdiff/CMOXBranchDiffDlg.h"
@@ -178,13 +179,13 @@ bool SelectIn(Results& w, int side, const QString& name) {
 // command), reads what it must and closes it; checked from the event loop,
 // never from inside the refresh.
 void CloseOnceIdle(Results& w, std::function<void()> read) {
-    QPointer<Results> window(&w);
-    QTimer::singleShot(10, [window, read] {
-        if (!window) return;
-        if (!window->isEnabled()) return CloseOnceIdle(*window, read);
-        read();
-        window->m_buttonClose->click();
-    });
+    Results* window = &w;
+    tmoxqtest::WhenFromTheEventLoop(
+        window, [window] { return window->isEnabled(); },
+        [window, read](bool) {
+            read();
+            window->m_buttonClose->click();
+        });
 }
 
 // Chooses Dev as branch 2 and shows the differences.

@@ -1110,8 +1110,7 @@ private slots:
             // Where the command is disabled (no folder, several
             // repositories) its function still says why.
             if (!row.enabled) {
-                QTest::qWait(50);
-                QVERIFY2(!command->isEnabled(), row.name);
+                QTRY_VERIFY2_WITH_TIMEOUT(!command->isEnabled(), row.name, 5000);
                 s.window->ViewMOXOpenWorkingDirectory(row.repositoryMode);
             } else {
                 QTRY_VERIFY2_WITH_TIMEOUT(command->isEnabled(), row.name, 5000);
@@ -1279,11 +1278,16 @@ private slots:
             auto* editor = qobject_cast<CMOXEditFileDlg*>(dialog);
             if (!editor) return;
             editorShown = true;
-            QTest::qWait(300);  // the commands follow the list on their timer
-            std::unique_ptr<CMOXFileListObj> shown(s.window->Get1SelectedFile(true));
-            if (shown) by = ToQString(shown->m_checkedOutBy);
-            checkInOffered = s.actions().actionCheckIn->isEnabled();
-            checkOutOffered = s.actions().actionCheckOut->isEnabled();
+            // The commands follow the list on their timer: wait for them (a
+            // bound for a state that never comes, not the time it takes).
+            const auto look = [&] {
+                std::unique_ptr<CMOXFileListObj> shown(s.window->Get1SelectedFile(true));
+                by = shown ? ToQString(shown->m_checkedOutBy) : QString();
+                checkInOffered = s.actions().actionCheckIn->isEnabled();
+                checkOutOffered = s.actions().actionCheckOut->isEnabled();
+                return by == QLatin1String("demo") && checkInOffered && !checkOutOffered;
+            };
+            (void)QTest::qWaitFor(look, 20000);  // the checks below say what it saw
             editor->GetPane()->m_buttonClose->click();
         });
         s.window->activateWindow();

@@ -68,6 +68,7 @@
 #include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/NarrowColumns.h"
 #include "support/qt/QtTestMain.h"
@@ -216,8 +217,7 @@ private slots:
         QStringList shown;
         QString dialogRepository;
         bool treeFocused = false;
-        QTimer::singleShot(300, [&] {
-            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        tmoxqtest::OnPopupMenu(view, [&](QMenu* popup) {
             if (!popup) return;
             treeFocused = view->RepoTreeHasFocus();
             for (QAction* entry : popup->actions())

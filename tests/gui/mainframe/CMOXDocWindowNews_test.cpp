@@ -143,11 +143,13 @@ private slots:
                                 QStringLiteral("style.css\"></body></html>"))
                                    .toUtf8()
                                    .constData()));
+        // The load finishes once the page and all it fetches are in (a
+        // script runs as the page is read): a fetch from the server would
+        // have connected by then.
         QVERIFY(loaded.wait(5000));
-        QTest::qWait(200);
         QCOMPARE(news.GetWebView()->title(), QStringLiteral("News"));
         QVERIFY(!outside.hasPendingConnections());
-        QVERIFY(!outside.waitForNewConnection(200));
+        QVERIFY(!outside.waitForNewConnection(0));
 
         tmoxqtest::DesktopHandlerStandIn handler;
         for (const char* link : {"file:///etc/passwd", "telnet://host", "\\\\server\\share", "javascript:alert(1)",

@@ -101,8 +101,8 @@ private slots:
                 page.link = text.mid(from, text.indexOf(QLatin1Char('"'), from) - from);
                 if (logRemoved) QFile::remove(log);
                 mainwintest::ModalAnswerer inner({}, false);
+                // A box shows (and is answered) while the click is handled.
                 options->slotHandlePluginErrorLinkClicked(page.link);
-                QTest::qWait(50);
                 clicked = inner.messages();
             });
             window->GetActions().actionUserOptions->m_pMenuAction->trigger();

@@ -100,9 +100,12 @@ private slots:
         // Names compare with case: "demo" is not the mainline Demo.
         QVERIFY(!other->isVisible());
         QVERIFY(!ship->isEnabled());
+        // The commands follow the selection on their timer: from the C file
+        // to another file, the command goes off.
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("main.c")));
+        QTRY_VERIFY_WITH_TIMEOUT(ship->isEnabled(), 5000);
         QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("readme.txt")));
-        QTest::qWait(100);
-        QVERIFY(!ship->isEnabled());  // not a C file
+        QTRY_VERIFY_WITH_TIMEOUT(!ship->isEnabled(), 5000);  // not a C file
         QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("main.c")));
         QTRY_VERIFY_WITH_TIMEOUT(ship->isEnabled(), 5000);
         QVERIFY(ship->isVisible());

@@ -5,6 +5,8 @@
 // once, the get saying it was cancelled; a get the server cuts part way says
 // the connection was lost (no socket words), logs how it ended under the
 // files it got, and the file list shows the files it placed.
+#include <memory>
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -37,6 +39,7 @@
 #include "protocol/CMOXRequestLabel.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -152,10 +155,13 @@ private slots:
         const QStringList shown = GetWithOK(window, [&](QWidget* modal) {
             auto* progress = qobject_cast<QProgressDialog*>(modal);
             if (!progress) return false;
-            // Once the transfer stalls, the interface still answers.
-            tmoxqtest::ActFromTheEventLoop(
-                progress,
-                [progress, escape, &stopped] {
+            // Once the transfer stalls (the bar, in KB, at the last chunk the
+            // server sends before it falls silent: 1,920 of its 2,000,000
+            // bytes), the interface still answers.
+            auto acting = std::make_shared<tmoxqtest::ActingOn>(progress);
+            tmoxqtest::WhenFromTheEventLoop(
+                progress, [progress] { return progress->maximum() > 10000 && progress->value() >= 1900; },
+                [progress, escape, &stopped, acting](bool) {
                     stopped.start();
                     // A user's Escape reaches the window they look at: the
                     // progress window is the active one, as on a desktop.
@@ -165,8 +171,7 @@ private slots:
                     } else if (auto* stop = progress->findChild<QPushButton*>()) {
                         stop->click();
                     }
-                },
-                1500);
+                });
             return true;
         });
         QVERIFY(stopped.isValid());
@@ -251,7 +256,9 @@ private slots:
         {
             mainwintest::ModalAnswerer answers;
             window.GetActions().actionCheckOut->m_pMenuAction->trigger();
-            QTest::qWait(200);
+            // A box shows while the command runs, or from what it left for
+            // the event loop.
+            QVERIFY(tmoxqtest::AfterQueuedWork());
             QCOMPARE(answers.messages(), QStringList());
         }
         QCOMPARE(login->text(), QStringLiteral(" The server cannot be reached."));
@@ -286,7 +293,7 @@ private slots:
         {
             mainwintest::ModalAnswerer answers;
             window.GetActions().actionHardRefresh->m_pMenuAction->trigger();
-            QTest::qWait(200);
+            QVERIFY(tmoxqtest::AfterQueuedWork());
             shown = answers.messages();
         }
         QCOMPARE(shown.size(), 1);
@@ -297,7 +304,7 @@ private slots:
         {
             mainwintest::ModalAnswerer answers;
             window.GetActions().actionHardRefresh->m_pMenuAction->trigger();
-            QTest::qWait(200);
+            QVERIFY(tmoxqtest::AfterQueuedWork());
             QCOMPARE(answers.messages(), QStringList());
         }
     }
@@ -594,7 +601,7 @@ private slots:
         {
             mainwintest::ModalAnswerer answers;
             a.actionHardRefresh->m_pMenuAction->trigger();
-            QTest::qWait(200);
+            QVERIFY(tmoxqtest::AfterQueuedWork());
             QCOMPARE(answers.messages(), QStringList());
         }
     }

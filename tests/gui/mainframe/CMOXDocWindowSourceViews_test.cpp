@@ -39,6 +39,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/DragPayloads.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
@@ -53,10 +54,11 @@ void SavePictures(CMOXDocWindow& window, CMOXSourceView& view, const char* folde
     view.ShowFileDetailPane();
     QTRY_VERIFY_WITH_TIMEOUT(view.m_pFileListView->GetDetailsView()->model()->rowCount() > 0, 20000);
     view.m_pFileListView->GetDetailsView()->setCurrentIndex(view.m_pFileListView->GetDetailsView()->model()->index(0, 0));
-    QTest::qWait(400);
+    // Drawn once shown and once what the changes left for the event loop ran.
+    if (!QTest::qWaitForWindowExposed(&window) || !tmoxqtest::AfterQueuedWork()) return;
     window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/SourceViewDetails.png"));
     view.SetThumbnailsView(true);
-    QTest::qWait(400);
+    if (!tmoxqtest::AfterQueuedWork()) return;
     window.grab().save(QString::fromUtf8(folder) + QStringLiteral("/SourceViewThumbnails.png"));
     view.SetThumbnailsView(false);
 }

@@ -20,22 +20,40 @@
 
 namespace {
 
-// Runs a modal dialog for ms milliseconds; check runs just before it closes.
-void UnderModalDialog(int ms, const std::function<void()>& check) {
+// Runs a modal dialog until ran() holds (20 seconds at most: a bound for
+// what never comes); check runs just before it closes.
+void UnderModalDialog(const std::function<bool()>& ran, const std::function<void()>& check) {
     QDialog dialog;
     dialog.setModal(true);
     tmoxqtest::Driver({[&](QWidget* modal) {
         if (modal != &dialog) return false;
-        tmoxqtest::ActFromTheEventLoop(
-            modal,
-            [&]() {
-                check();
-                dialog.accept();
-            },
-            ms);
+        tmoxqtest::ActFromTheEventLoop(modal, [&]() {
+            QVERIFY(QTest::qWaitFor(ran, 20000));
+            check();
+            dialog.accept();
+        });
         return true;
     }}).Run([&] { dialog.exec(); });
 }
+
+// Counts the timeouts of a timer that come once a time has passed, after
+// the timer's own handlers ran, while the object lives.
+class LateTicks {
+public:
+    LateTicks(QTimer* timer, int afterMs) {
+        m_since.start();
+        m_connection = QObject::connect(timer, &QTimer::timeout, [this, afterMs] {
+            if (m_since.elapsed() > afterMs) ++m_count;
+        });
+    }
+    ~LateTicks() { QObject::disconnect(m_connection); }
+    int count() const { return m_count; }
+
+private:
+    QElapsedTimer m_since;
+    QMetaObject::Connection m_connection;
+    int m_count = 0;
+};
 
 }  // namespace
 
@@ -56,7 +74,13 @@ private slots:
             QVERIFY(answerer.messages().isEmpty());
         }
         QVERIFY(window.Comms()->IsConnected());
-        UnderModalDialog(300, [&]() { QVERIFY(window.Comms()->IsConnected()); });
+        // The connection is due to close 50 ms after the logon gave its use
+        // back: checks after that keep it open while a modal dialog is up.
+        {
+            QVERIFY(window.GetDelayedDisconnectTimer());
+            const LateTicks checks(window.GetDelayedDisconnectTimer(), 100);
+            UnderModalDialog([&] { return checks.count() >= 3; }, [&]() { QVERIFY(window.Comms()->IsConnected()); });
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!window.Comms()->IsConnected(), 5000);
         // Still logged in: a command connects again on demand and gives the
         // use back, and the connection lingers once more.
@@ -88,9 +112,12 @@ private slots:
         QCOMPARE(window.GetAutoRefreshTimer()->interval(), 40);
         const int atLogin = mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType);
         QCOMPARE(atLogin, 1);
-        UnderModalDialog(400, [&]() {
-            QCOMPARE(mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType), atLogin);
-        });
+        {
+            const LateTicks refreshes(window.GetAutoRefreshTimer(), 0);
+            UnderModalDialog([&] { return refreshes.count() >= 3; }, [&]() {
+                QCOMPARE(mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType), atLogin);
+            });
+        }
         // Each refresh is a fresh logon, given back at once.
         QTRY_VERIFY_WITH_TIMEOUT(mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType) >= atLogin + 2,
                                  5000);
@@ -99,7 +126,10 @@ private slots:
         // While a command holds the refresh-allowed flag, nothing either.
         window.SetRefreshIsAllowed(false);
         const int held = mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType);
-        QTest::qWait(300);
+        {
+            const LateTicks refreshes(window.GetAutoRefreshTimer(), 0);
+            QTRY_VERIFY(refreshes.count() >= 3);
+        }
         QCOMPARE(mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType), held);
     }
 

@@ -97,7 +97,8 @@ QImage Filled(int width, int height, QRgb colour) {
 void SavePicture(QWidget& widget, const char* name) {
     const QByteArray folder = qgetenv("TMOX_TEST_PICTURES");
     if (folder.isEmpty()) return;
-    QTest::qWait(200);
+    // Drawn once its window shows.
+    if (!QTest::qWaitForWindowExposed(widget.window())) return;
     widget.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 

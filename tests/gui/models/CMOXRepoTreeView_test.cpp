@@ -5,6 +5,7 @@
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QtTest>
 
 #include "gui/models/CMOXRepoTreeView.h"
@@ -57,14 +58,22 @@ private slots:
         view.MoveTo(view.visualRect(lib).center());
         QVERIFY(view.IsDragOpenTimerActive());
         QCOMPARE(view.GetHoverIndex(), lib);
-        // Moving to another row restarts the wait there.
-        QTest::qWait(500);
+        // Moving to another row restarts the wait there: once half of it has
+        // passed, the move gives it all of it again. (The timer fires only
+        // as the event loop turns, never between the look and the move.)
+        QTimer* wait = nullptr;
+        for (QTimer* timer : view.findChildren<QTimer*>())
+            if (timer->interval() == CMOXRepoTreeView::kDragOpenMilliseconds) wait = timer;
+        QVERIFY(wait);
+        QTRY_VERIFY(wait->remainingTime() < CMOXRepoTreeView::kDragOpenMilliseconds / 2);
+        const int left = wait->remainingTime();
         view.MoveTo(view.visualRect(src).center());
         QCOMPARE(view.GetHoverIndex(), src);
-        QTest::qWait(600);
+        QVERIFY(wait->isActive());
+        QVERIFY2(wait->remainingTime() > left, qPrintable(QString::number(left)));
         QVERIFY(!view.isExpanded(lib));
         QVERIFY(!view.isExpanded(src));
-        QTRY_VERIFY_WITH_TIMEOUT(view.isExpanded(src), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(view.isExpanded(src), 20000);
         QVERIFY(!view.isExpanded(lib));
         // Leaving the view cancels a wait.
         view.MoveTo(view.visualRect(lib).center());

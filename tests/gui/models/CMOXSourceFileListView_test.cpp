@@ -26,6 +26,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXFileListObj.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -271,7 +272,7 @@ private slots:
             pane.Model()->DisplayFileListChanged(other, false);
             pane.view.SetRefreshFlag(refresh);
             pane.view.slotRestoreSelections(pane.Model(), pane.Proxy());
-            QTest::qWait(20);
+            QVERIFY(tmoxqtest::AfterQueuedWork());
             // After a refresh the user asked for, the first row as if clicked.
             QVERIFY2(pane.Selected(false) == (refresh ? QStringLiteral("x.c") : QString()),
                      qPrintable(pane.Selected(false)));

@@ -35,6 +35,7 @@
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
@@ -624,9 +625,9 @@ private slots:
         dialog.resize(647, 749);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::qWait(300);
+        QVERIFY(tmoxqtest::AfterQueuedWork());
         dialog.m_frameHandleLocalFiles->SetExpanded(true);
-        QTest::qWait(100);
+        QVERIFY(tmoxqtest::AfterQueuedWork());
         const QString picture = tmoxqtest::TestOutputPath(QStringLiteral("add-files.png"));
         QVERIFY(dialog.grab().save(picture));
         QVERIFY(QFileInfo(picture).size() > 0);

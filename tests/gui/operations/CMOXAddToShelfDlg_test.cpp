@@ -522,7 +522,7 @@ private slots:
             CMOXAddToShelfDlg dialog(nullptr, &f.s.doc, "Main", *f.shelf, row.paths);
             dialog.show();
             dialog.m_frameHandleLocal->SetExpanded(true);
-            QTest::qWait(300);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             const char* out = std::getenv("TMOX_SCREENSHOT_DIR");
             if (out) QVERIFY(dialog.grab().save(QString(out) + "/" + row.file));
             dialog.hide();

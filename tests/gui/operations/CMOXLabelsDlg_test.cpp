@@ -31,6 +31,7 @@
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/NarrowColumns.h"
 #include "support/qt/OperationSession.h"
@@ -223,7 +224,7 @@ private slots:
         QTreeWidget* list = again->m_treewidgetLabels;
         QTRY_VERIFY2(list->topLevelItemCount() > 0 && tmoxqtest::NarrowColumns(list, 400).isEmpty(),
                      qPrintable(tmoxqtest::NarrowColumns(list, 400).join("|")));
-        QTest::qWait(50);
+        QVERIFY(tmoxqtest::AfterQueuedWork());
         QCOMPARE(again->width(), narrowed);
     }
 

@@ -88,7 +88,8 @@ struct Server {
 void SavePicture(QWidget& dialog, const char* name) {
     const QByteArray folder = qgetenv("TMOX_TEST_PICTURES");
     if (folder.isEmpty()) return;
-    QTest::qWait(200);
+    // Drawn once its window shows.
+    if (!QTest::qWaitForWindowExposed(dialog.window())) return;
     dialog.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 

@@ -504,7 +504,7 @@ private slots:
         CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, true, &list, true, nullptr);
         dialog.show();
         dialog.m_frameHandleLocal->SetExpanded(true);
-        QTest::qWait(100);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const char* out = std::getenv("TMOX_SCREENSHOT_DIR");
         if (out) QVERIFY(dialog.grab().save(QString(out) + "/ShelveFiles.png"));
         dialog.hide();

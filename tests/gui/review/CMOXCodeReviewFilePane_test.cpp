@@ -37,6 +37,7 @@
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "support/DevServer.h"
 #include "support/qt/CommandTables.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/CodeReviewRecords.h"
@@ -470,7 +471,9 @@ private slots:
         view->setTextCursor(upward);
         upward.movePosition(QTextCursor::Up, QTextCursor::KeepAnchor);
         view->setTextCursor(upward);
-        QTest::qWait(30);
+        // A move read at once asks at once; one the event loop runs asks
+        // at its next turn.
+        QCoreApplication::processEvents();
         QVERIFY2(seen.isEmpty(), qPrintable(seen.join("|")));
         QTest::keyRelease(view, Qt::Key_Shift, Qt::ShiftModifier);
         QTRY_COMPARE(seen.size(), 1);
@@ -504,9 +507,9 @@ private slots:
         // entry named is chosen.
         QStringList shown;
         auto chooseThen = [&](const QString& side, const QString& entry) {
-            QTimer::singleShot(20, [&, side, entry]() {
+            tmoxqtest::OnPopupMenu(&pane, [&, side, entry](QMenu* open) {
                 shown.clear();
-                auto* menu = qobject_cast<CMOXPopupMenu*>(QApplication::activePopupWidget());
+                auto* menu = qobject_cast<CMOXPopupMenu*>(open);
                 if (!menu) return;
                 QAction* chosen = nullptr;
                 for (const char* name : {"FromVersionAction", "FromVersionSubmenu", "ToVersionAction", "ToVersionSubmenu"}) {
@@ -618,10 +621,10 @@ private slots:
                                       &pane.GetActions()->actionCommentAddress};
         QString shown;
         auto record = [&]() {
-            QTimer::singleShot(20, [&]() {
+            tmoxqtest::OnPopupMenu(&pane, [&](QMenu* popup) {
                 shown.clear();
                 for (QAction* const* command : commands) shown += (*command)->isEnabled() ? '1' : '0';
-                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+                if (popup) popup->close();
             });
         };
         // One comment on line 2 of the new view: picked, every command open.

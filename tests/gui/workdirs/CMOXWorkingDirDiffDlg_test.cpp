@@ -574,7 +574,7 @@ private slots:
 
         if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR")) {
             dialog.show();
-            QTest::qWait(200);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             dialog.grab().save(QString::fromUtf8(folder) + "/WorkingDirDiff.png");
         }
     }

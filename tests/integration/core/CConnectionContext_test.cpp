@@ -134,8 +134,16 @@ private slots:
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
         QCOMPARE(context.GetDelayedDisconnectTimer(), timer);
         QCOMPARE(comms.GetUseCount(), 1);
-        // A connection still in use is never closed by the timer.
-        QTest::qWait(400);
+        // A connection still in use is never closed by the timer: not by
+        // checks past the delay it would have had.
+        QElapsedTimer since;
+        since.start();
+        int late = 0;
+        const QMetaObject::Connection counting = QObject::connect(timer, &QTimer::timeout, [&] {
+            if (since.elapsed() > 250) ++late;
+        });
+        QTRY_VERIFY(late >= 3);
+        QObject::disconnect(counting);
         QVERIFY(comms.IsConnected());
         context.Disconnect(true);
     }

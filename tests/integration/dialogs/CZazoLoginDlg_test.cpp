@@ -138,8 +138,11 @@ private slots:
         const int result = Run(dialog,
                                [&]() {
                                    dialog.m_buttonConnect->click();
-                                   tmoxqtest::ActFromTheEventLoop(
-                                       &dialog, [&]() { dialog.reject(); }, 200);
+                                   // Rejected once the refusal's box came and went.
+                                   tmoxqtest::ActFromTheEventLoop(&dialog, [&]() {
+                                       (void)QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000);
+                                       dialog.reject();
+                                   });
                                },
                                {[&](QWidget* modal) {
                                    if (modal == &dialog) return false;

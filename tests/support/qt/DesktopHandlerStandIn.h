@@ -47,11 +47,11 @@ public:
     void Missing() { QtSetDesktopHandlerProgram(m_folder.filePath(QStringLiteral("no-such-handler"))); }
 
     // The argument vectors recorded so far, once there are at least count of
-    // them (waiting up to five seconds).
+    // them (waiting up to 30 seconds: a bound for starts that never come).
     QList<QStringList> Starts(int count = 0) const {
         QElapsedTimer waited;
         waited.start();
-        while (Names().size() < count && waited.elapsed() < 5000) QTest::qWait(20);
+        while (Names().size() < count && waited.elapsed() < 30000) QTest::qWait(20);
         QList<QStringList> starts;
         for (const QString& name : Names()) {
             QFile file(m_folder.filePath(name));

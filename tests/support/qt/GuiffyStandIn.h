@@ -1,7 +1,7 @@
 // A folder with a stand-in Java runtime for the Guiffy tool:
-// jre/Contents/Home/bin/java writes its arguments, one a line, to args.txt
-// beside it and sleeps for the seconds in the file "sleep", if any; the tool
-// folder Guiffy holds the jar.
+// jre/Contents/Home/bin/java writes its process id to pid.txt and its
+// arguments, one a line, to args.txt beside it and sleeps for the seconds in
+// the file "sleep", if any; the tool folder Guiffy holds the jar.
 #pragma once
 
 #include <sys/stat.h>
@@ -26,6 +26,7 @@ struct GuiffyStandIn {
                                            "#!/bin/sh\n"
                                            "here=$(dirname \"$0\")\n"
                                            "pause=$(cat \"$here/sleep\" 2>/dev/null || echo 0)\n"
+                                           "echo $$ > \"$here/pid.txt\"\n"
                                            "printf '%s\\n' \"$@\" > \"$here/args.txt\"\n"
                                            "sleep \"$pause\"\n"
                                            "exit 0\n");

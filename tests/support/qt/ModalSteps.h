@@ -144,11 +144,12 @@ private:
 };
 
 // Runs act on window from the event loop (so that the windows it opens are
-// driven too), ms milliseconds on, the window marked as acted on until act
-// has run (or the window is gone before it could).
-inline void ActFromTheEventLoop(QWidget* window, std::function<void()> act, int ms = 0) {
+// driven too), the window marked as acted on until act has run (or the
+// window is gone before it could). An act that waits for a state first does
+// so in itself (QTest::qWaitFor), never after a fixed time.
+inline void ActFromTheEventLoop(QWidget* window, std::function<void()> act) {
     auto acting = std::make_shared<ActingOn>(window);
-    QTimer::singleShot(ms, window, [act = std::move(act), acting]() { act(); });
+    QTimer::singleShot(0, window, [act = std::move(act), acting]() { act(); });
 }
 
 // A step on a dialog of type T: act runs once the dialog shows, from the

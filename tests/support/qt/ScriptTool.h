@@ -23,6 +23,7 @@
 #include "records/CMOXDiffMergeSettings.h"
 #include "support/TestSupport.h"
 #include "support/TextLines.h"
+#include "support/qt/EventLoopPoll.h"
 
 namespace tmoxqtest {
 
@@ -73,8 +74,8 @@ public:
         QElapsedTimer waited;
         waited.start();
         while (pid > 0 && ::kill(pid, 0) == 0 && waited.elapsed() < 10000) QTest::qWait(20);
-        QTest::qWait(50);
-        return pid > 0 && ::kill(pid, 0) != 0;
+        // The end reaches the starter as the event loop next turns.
+        return pid > 0 && ::kill(pid, 0) != 0 && AfterQueuedWork();
     }
     // Forgets the last run (its arguments and files), so that Ran waits for
     // the next one.

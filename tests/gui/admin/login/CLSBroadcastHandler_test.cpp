@@ -168,7 +168,9 @@ private slots:
         scan.Start(4, 1);
         scan.Start(4, 1);
         QVERIFY(spy.wait(5000));
-        QTest::qWait(700);
+        // Both scans are over once neither runs: each one's end is handled,
+        // and told or dropped, on this thread.
+        QTRY_VERIFY_WITH_TIMEOUT(!scan.IsRunning(), 10000);
         QCOMPARE(spy.count(), 1);
     }
 };

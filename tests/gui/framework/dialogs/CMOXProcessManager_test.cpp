@@ -106,10 +106,13 @@ private slots:
         manager.SetCleanupInterval(300);
         CZQRequestFileTransferResponse* first = TempResponse(dir, "one.tmp", false);
         QVERIFY(manager.RunProcess(CZQString("/bin/true"), first));
-        QTest::qWait(200);
+        // Some of the interval gone, the next start gives the timer all of it
+        // again.
+        QTRY_VERIFY(manager.GetCleanupTimer().remainingTime() < 250);
+        const int left = manager.GetCleanupTimer().remainingTime();
         CZQRequestFileTransferResponse* second = TempResponse(dir, "two.tmp", false);
         QVERIFY(manager.RunProcess(CZQString("/bin/true"), second));
-        QVERIFY(manager.GetCleanupTimer().remainingTime() > 200);
+        QVERIFY2(manager.GetCleanupTimer().remainingTime() > left, qPrintable(QString::number(left)));
         QTRY_VERIFY_WITH_TIMEOUT(manager.GetProcessCount() == 0, 10000);
         QVERIFY(!Exists(dir.file("one.tmp")));
         QVERIFY(!Exists(dir.file("two.tmp")));

@@ -22,6 +22,7 @@
 #include "platform/qt/QtDesktopHandler.h"
 #include "support/DevServer.h"
 #include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -160,7 +161,10 @@ private slots:
             QVERIFY(!doc.PrintStringAsPlainText(nullptr, CZQString("text")));
             QVERIFY(!doc.PrintStringAsPlainText(&parent, CZQString()));
             QVERIFY(!doc.PrintStringAsHTML(&parent, CZQString()));
-            QTest::qWait(30);
+            // Nothing open now, nor after what the calls left for the event loop.
+            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            QVERIFY(!QApplication::activeModalWidget());
         }
         QCOMPARE(shown, QStringList());
 
@@ -201,7 +205,9 @@ private slots:
             });
             watch.Run([&] {
                 doc.ShowMOXAboutBox(nullptr);
-                QTest::qWait(10);
+                QVERIFY(!QApplication::activeModalWidget());
+                QVERIFY(tmoxqtest::AfterQueuedWork());
+                QVERIFY(!QApplication::activeModalWidget());
             });
         }
         QCOMPARE(shown, QStringList());

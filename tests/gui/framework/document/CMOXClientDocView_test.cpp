@@ -34,6 +34,7 @@
 #include "records/CMOXViewEditSettings.h"
 #include "support/TestSupport.h"
 #include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -157,8 +158,8 @@ void LetToolsEnd() {
     };
     QElapsedTimer waited;
     waited.start();
-    while (toolRuns() && waited.elapsed() < 5000) QTest::qWait(20);
-    for (int i = 0; i < 5; ++i) QTest::qWait(20);
+    while (toolRuns() && waited.elapsed() < 30000) QTest::qWait(20);
+    tmoxqtest::AfterQueuedWork();
 }
 
 // A seed line's text for bytes: every byte escaped.

@@ -29,6 +29,14 @@ using StandIn = tmoxqtest::GuiffyStandIn;
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
+// Whether the process (its id as text, a line end after it) has ended: gone,
+// or a zombie no one has collected yet.
+bool Ended(const std::string& pid) {
+    const std::string stat = tmoxtest::TempDir::read("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+    const size_t name = stat.rfind(')');
+    return name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] == 'Z';
+}
+
 std::vector<std::string> Tail(const std::vector<std::string>& lines, size_t count) {
     return lines.size() < count ? lines : std::vector<std::string>(lines.end() - count, lines.end());
 }
@@ -163,10 +171,15 @@ private slots:
         // It has read its pause once it wrote its arguments.
         QTRY_VERIFY_WITH_TIMEOUT(Exists(standIn.home + "/bin/args.txt"), 10000);
         standIn.dir.write("jre/Contents/Home/bin/sleep", "0");
+        ::unlink((standIn.home + "/bin/args.txt").c_str());
         QVERIFY(loader.LaunchGUIDiffWithoutWait(CZQString("x"), CZQString("y"), CZQString(), CZQString(),
                                                 CZQString(), a, b, false));
         QCOMPARE(loader.GetLaunchedProcessCount(), size_t(2));
-        QTest::qWait(500);
+        // The second has ended (its process waits to be collected).
+        QTRY_VERIFY_WITH_TIMEOUT(Exists(standIn.home + "/bin/args.txt"), 10000);
+        const std::string second = tmoxtest::TempDir::read(standIn.home + "/bin/pid.txt");
+        QVERIFY(!second.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(Ended(second), 10000);
         QVERIFY(loader.LaunchGUIDiffWithoutWait(CZQString("x"), CZQString("y"), CZQString(), CZQString(),
                                                 CZQString(), a, b, false));
         QCOMPARE(loader.GetLaunchedProcessCount(), size_t(2));

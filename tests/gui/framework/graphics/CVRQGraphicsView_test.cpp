@@ -11,6 +11,7 @@
 #include "gui/framework/graphics/CVRQGraphicsGridModel.h"
 #include "gui/framework/graphics/CVRQGraphicsItems.h"
 #include "gui/framework/graphics/CVRQGraphicsView.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -124,8 +125,9 @@ private slots:
         menu.addAction(QStringLiteral("Properties"));
         bool shown = false;
         IntSet selectedWhileShown;
-        QTimer::singleShot(100, [&] {
-            shown = menu.isVisible();
+        // Once the press has opened the menu (it runs its own event loop).
+        tmoxqtest::OnPopupMenu(&menu, [&](QMenu* open) {
+            shown = open == &menu && menu.isVisible();
             selectedWhileShown = d.Selected();
             menu.close();
         });
@@ -140,7 +142,6 @@ private slots:
             QCOMPARE(selectedWhileShown, after);
         }
         QTest::mouseRelease(d.view.viewport(), Qt::RightButton, Qt::NoModifier, d.At(2));
-        QTest::qWait(150);
     }
 
     void dragFromOneNodeToAnother_data() {
@@ -187,12 +188,13 @@ private slots:
         bool seen = false;
         connect(&menu, &QMenu::aboutToShow, &menu, [&] {
             seen = true;
-            QTimer::singleShot(50, &menu, &QMenu::close);
+            // From the menu's own event loop, once it shows.
+            QTimer::singleShot(0, &menu, &QMenu::close);
         });
         const QPoint at = overNode ? d.At(0) : QPoint(500, 250);
         QContextMenuEvent request(QContextMenuEvent::Keyboard, at, d.view.viewport()->mapToGlobal(at));
+        // A menu opens inside the request's handling (and closes there).
         QApplication::sendEvent(d.view.viewport(), &request);
-        QTest::qWait(150);
         QCOMPARE(seen, shown);
     }
 

@@ -11,6 +11,7 @@
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -228,8 +229,7 @@ private slots:
 
         // The month menu keeps the day inside the chosen month.
         p.Open(QDate(2024, 3, 31));
-        QTimer::singleShot(50, [] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        tmoxqtest::OnPopupMenu(&popup, [](QMenu* menu) {
             QVERIFY(menu);
             menu->setActiveAction(menu->actions().at(1));
             QTest::keyClick(menu, Qt::Key_Return);

@@ -75,7 +75,9 @@ private slots:
         QVERIFY(f.field->GetClearButton()->isVisibleTo(f.field));
         QTRY_COMPARE(f.entered.count(), 1);
         QCOMPARE(f.entered.first().at(0).toString(), QStringLiteral("abc"));
-        QTest::qWait(200);
+        // Nothing left to time: no second signal can come.
+        for (const QTimer* timer : f.field->findChildren<QTimer*>()) QVERIFY(!timer->isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(f.entered.count(), 1);
     }
 

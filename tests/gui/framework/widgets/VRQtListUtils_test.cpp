@@ -24,6 +24,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "support/qt/DragDivider.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -233,7 +234,7 @@ private slots:
         QTRY_VERIFY(view->viewport()->width() < 420);
         parent->appendRow({new QStandardItem(QStringLiteral("a.c")), new QStandardItem(longer),
                            new QStandardItem(QStringLiteral("bob"))});
-        QTest::qWait(20);
+        QVERIFY(tmoxqtest::AfterQueuedWork());  // the columns fitted again
         QVERIFY(view->columnWidth(1) < view->fontMetrics().horizontalAdvance(longer));
         view->expand(parent->index());
         QTRY_VERIFY(view->columnWidth(1) > view->fontMetrics().horizontalAdvance(longer));
@@ -244,7 +245,7 @@ private slots:
         // The user drags a divider: that width stays, whatever comes.
         tmoxqtest::DragDivider(view->header(), 1, 60);
         model.item(0, 1)->setText(wide + QStringLiteral("!"));
-        QTest::qWait(50);
+        QVERIFY(tmoxqtest::AfterQueuedWork());
         QCOMPARE(view->columnWidth(1), 60);
 
         // Asked to, the first rows widen the narrow window to show them.
@@ -272,7 +273,7 @@ private slots:
         rows.appendRow({new QStandardItem(QStringLiteral("Release-2")), new QStandardItem(longer),
                         new QStandardItem(QStringLiteral("2 Jan 1970 00:00:00"))});
         QTRY_VERIFY(list->columnWidth(1) > before);
-        QTest::qWait(20);
+        QVERIFY(tmoxqtest::AfterQueuedWork());
         QCOMPARE(dialog.width(), 250);
     }
 

@@ -20,7 +20,8 @@
 
 namespace {
 
-// Each modal window, once it has laid itself out (a tick later): its title
+// Each modal window, once it has laid itself out (at the next turn of the
+// event loop, after the layout its showing asked for): its title
 // printed, its picture kept when asked for, and closed as by Escape. The
 // driver gives it no progress window: their Escape is the user's Stop, which
 // a run shown long enough (a loaded machine, a slow server) would take for
@@ -38,8 +39,7 @@ bool CloseAsEscapeWould(QWidget* modal) {
                 dialog->grab().save(QString::fromUtf8(shots) + QLatin1Char('/') + dialog->windowTitle() +
                                     QStringLiteral(".png"));
             dialog->reject();
-        },
-        20);
+        });
     return true;
 }
 
