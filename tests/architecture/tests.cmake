@@ -16,3 +16,12 @@ add_executable(tmox-check-dialogs "${CMAKE_CURRENT_LIST_DIR}/check_dialogs.cpp"
                                   "${CMAKE_CURRENT_LIST_DIR}/DialogCheck.cpp")
 target_include_directories(tmox-check-dialogs PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}")
 add_test(NAME dialogs:source-tree COMMAND tmox-check-dialogs "${CMAKE_SOURCE_DIR}")
+
+# Fixed waits before a look and ports freed then used, in the tests: only
+# those on tests/architecture/fixed-waits.txt, each with its reason.
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_CURRENT_LIST_DIR}/WaitCheck.cpp")
+add_executable(tmox-check-waits "${CMAKE_CURRENT_LIST_DIR}/check_waits.cpp"
+                                "${CMAKE_CURRENT_LIST_DIR}/WaitCheck.cpp"
+                                "${CMAKE_CURRENT_LIST_DIR}/DialogCheck.cpp")
+target_include_directories(tmox-check-waits PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}")
+add_test(NAME waits:source-tree COMMAND tmox-check-waits "${CMAKE_SOURCE_DIR}")
