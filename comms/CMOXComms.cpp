@@ -172,9 +172,8 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
 uint8_t CMOXComms::ConnectionLost() {
     const int code = m_socket->GetErrorCode();
     const bool interrupted = code == socketErrAborted && m_interruptRequested;
-    // What happened in the user's words and what to do next; the socket's
-    // own text names no cause the user can act on, but for a file that
-    // could not be written here.
+    // What happened in the user's words, with the socket's own text, and
+    // what to do next.
     if (interrupted) {
         m_lastError = "Operation cancelled.";
     } else if (code == socketErrFileTransfer) {
@@ -191,10 +190,19 @@ uint8_t CMOXComms::ConnectionLost() {
             m_lastError += ".";
         }
     } else {
-        m_lastError = code == socketErrTimeout ? "The server stopped answering and the connection to it was closed."
+        // The user's sentence, the socket's own text (what the system or the
+        // stream said), then what to do next.
+        m_lastError = code == socketErrTimeout ? "The server stopped answering and the connection to it was closed"
                       : code == socketErrSystem || code == socketErrClosed
-                          ? "The connection to the server was lost."
-                          : "The server's answer could not be read and the connection to it was closed.";
+                          ? "The connection to the server was lost"
+                          : "The server's answer could not be read and the connection to it was closed";
+        CZQString reason = m_socket->GetErrorText();
+        reason.StripWhiteSpace();
+        if (!reason.IsEmpty()) {
+            m_lastError += ": ";
+            m_lastError += reason;
+        }
+        if (!m_lastError.EndsWith(".")) m_lastError += ".";
         m_lastError += " Check that the server is running and can be reached, then try again.";
     }
     m_socket->ClearErrorLatch();

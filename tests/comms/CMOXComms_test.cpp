@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -332,7 +333,12 @@ TEST_F(CommsTest, ConnectionLostDropsTheSession) {
     delete reply;
     EXPECT_EQ(nullptr, m_comms.GetSocket());
     EXPECT_EQ(0xFFFFFFFFu, m_comms.GetSessionId());
-    EXPECT_FALSE(m_comms.GetLastErrorMessage().IsEmpty());
+    // The user's sentence, the socket's own text, then what to do.
+    const std::string lost = Text(m_comms.GetLastErrorMessage());
+    EXPECT_TRUE(std::regex_match(lost, std::regex("The connection to the server was lost: "
+                                                  "[^ ].*[.] Check that the server is running and can be "
+                                                  "reached, then try again[.]")))
+        << lost;
     // The next operation connects again (and fails: the server is gone).
     EXPECT_EQ(9, m_comms.ServerConnect(false));
 }

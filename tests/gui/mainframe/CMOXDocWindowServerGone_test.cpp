@@ -3,7 +3,7 @@
 // leaves the client logged in, and once the server is back the next Get
 // reaches it; Stop (the button or Escape) ends a get the server stalls at
 // once, the get saying it was cancelled; a get the server cuts part way says
-// the connection was lost (no socket words), logs how it ended under the
+// the connection was lost (with the socket's own words), logs how it ended under the
 // files it got, and the file list shows the files it placed.
 #include <memory>
 
@@ -203,12 +203,15 @@ private slots:
         QVERIFY(view->SetFocusToRepo());
         QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionGet->isEnabled(), 5000);
         const QStringList shown = GetWithOK(window);
-        QCOMPARE(shown, QStringList{"Error getting files: The connection to the server was lost. " + kAdvice});
+        // The user's sentence, the socket's own text, what to do.
+        const QString lost = QStringLiteral("Error getting files: The connection to the server was lost: ");
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().startsWith(lost) && shown.front().endsWith(". " + kAdvice), qPrintable(shown.front()));
         const QStringList lines = LogLines(window);
         int got = 0;
         for (const QString& line : lines) got += line.startsWith("Retrieved file ") ? 1 : 0;
         QVERIFY2(got > 0 && got < 60, qPrintable(lines.join("|")));
-        QCOMPARE(lines.last(), "Error getting files: The connection to the server was lost. " + kAdvice);
+        QCOMPARE(lines.last(), shown.front());
         // Each file got is on disk, whole, and the list says so.
         QDir folder(QString::fromStdString(work.path()));
         QCOMPARE(int(folder.entryList({"f*.txt"}, QDir::Files).size()), got);
@@ -330,7 +333,7 @@ private slots:
         } rows[] = {
             {"server stopped", true,
              "Error labeling files / repository: A connection to the Tavrin MOX Server could not be established. ", 1},
-            {"connection dropped", false, "Error labeling files / repository: The connection to the server was lost.",
+            {"connection dropped", false, "Error labeling files / repository: The connection to the server was lost: ",
              2},
         };
         for (const auto& row : rows) {
