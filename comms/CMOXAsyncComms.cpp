@@ -87,12 +87,14 @@ CMOXConnectionParameters CMOXConnectionParameters::From(const CMOXComms& main) {
     CMOXConnectionParameters p;
     main.GetConnectionParameters(p.address, p.port, p.serverPublicKey, p.userName, p.password, p.clientDescription,
                                  p.useSSO, p.useExAuth, p.compress);
+    p.exAuthLibrary = main.GetExternalAuthLibrary();
     return p;
 }
 
 void CMOXConnectionParameters::ApplyTo(CMOXComms& comms) const {
     comms.SetConnectionParameters(address, port, serverPublicKey, userName, password, clientDescription, useSSO,
                                   useExAuth, compress);
+    comms.SetExternalAuthLibrary(exAuthLibrary);
 }
 
 // ---------------------------------------------------------------------------

@@ -86,6 +86,9 @@ struct CMOXConnectionParameters {
     int64_t port = 0;
     CZQString serverPublicKey, userName, password, clientDescription;
     bool useSSO = false, useExAuth = false, compress = false;
+    // With them, the application's external authentication library that the
+    // main connection asks for credentials (not owned; null: none).
+    const VRExternalAuthPlugin* exAuthLibrary = nullptr;
 
     static CMOXConnectionParameters From(const CMOXComms& main);
     void ApplyTo(CMOXComms& comms) const;

@@ -444,6 +444,13 @@ public:
     // The loaded external authentication library (kept by the application
     // object; not owned). Null: none.
     void SetExternalAuthLibrary(const VRExternalAuthPlugin* library) { m_exAuthLibrary = library; }
+    const VRExternalAuthPlugin* GetExternalAuthLibrary() const { return m_exAuthLibrary; }
+    // The client system locale's country and language (Qt's numbers) that
+    // each logon tells the server; the desktop client sets them.
+    void SetLocaleCodes(int32_t country, int32_t language) {
+        m_localeCountry = country;
+        m_localeLanguage = language;
+    }
     void SetNoBusyCursor(bool on) { m_noBusyCursor = on; }
     // The front end's wait cursor (not owned; null: none): each request
     // shows it unless this object or the call says no busy cursor, and the
@@ -1913,6 +1920,8 @@ private:
     bool m_allowInsecureDowngrade;
     bool m_keyPinned = false;
     const VRExternalAuthPlugin* m_exAuthLibrary = nullptr;
+    int32_t m_localeCountry = 0;
+    int32_t m_localeLanguage = 1;
     CMOXProgressState m_progress;
 };
 

@@ -38,14 +38,14 @@ const CVRDateTime* DatedAt(const CVRDateTimeList* list, uint32_t index) {
     return list ? list->GetDateTimePtr(index) : nullptr;
 }
 
-const char* const kServerUnreachableText =
-    "Unable to connect to the server. Check that the server is running and can be reached, then try again.";
-
 }  // namespace
 
-// What a successful logon leaves for the caller.
+// What a logon leaves for the caller: the reply of a successful one; for a
+// first connect whose single sign-on could not start, that the database-setup
+// hold stays as it was.
 struct CMOXComms::LogonOutcome {
     std::unique_ptr<CMOXRequestCompleteLogonResp> reply;
+    bool holdUntouched = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -114,7 +114,9 @@ uint8_t CMOXComms::Connect(bool force, bool initial, uint16_t clientKind, const 
     }
     // A server that cannot be reached ends no logon: the session of a user
     // who had logged on is taken up again by a later connect once the
-    // server answers. Any other failure needs a new logon.
+    // server answers (else every command that needs the login would do
+    // nothing, unannounced, until the user logged on again). Any other
+    // failure needs a new logon.
     const bool wasLoggedOn = m_loggedOn;
     m_loggedOn = false;
     uint8_t status = ValidateConnectionParameters();
@@ -128,7 +130,7 @@ uint8_t CMOXComms::Connect(bool force, bool initial, uint16_t clientKind, const 
     if (status == CMOXCommsStatus::kCannotConnect || status == CMOXCommsStatus::kOK)
         NoteReachable(status == CMOXCommsStatus::kOK);
     if (status == CMOXCommsStatus::kOK) status = Logon(initial, connectText, wanted, outcome);
-    if (initial) m_databaseSetupHold = status == CMOXCommsStatus::kDatabaseMissing;
+    if (initial && !outcome.holdUntouched) m_databaseSetupHold = status == CMOXCommsStatus::kDatabaseMissing;
     return status;
 }
 
@@ -144,23 +146,22 @@ ZQConnectOptions CMOXComms::ConnectOptions(uint16_t clientKind) const {
 }
 
 uint8_t CMOXComms::ConnectSocket(uint16_t clientKind) {
-    const ZQConnectOptions options = ConnectOptions(clientKind);
+    ZQConnectOptions options = ConnectOptions(clientKind);
+    options.compress = m_compressTransactions;
     ZQSessionResult result;
     if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
         switch (result.failedStep) {
         case ZQSessionResult::kStepTCP:
-            // In the user's words: the system's reason names no step to take.
-            m_lastError = kServerUnreachableText;
+            // The last error text stays as it was emptied for this connect.
             return CMOXCommsStatus::kCannotConnect;
         case ZQSessionResult::kStepRSA:
-            m_lastError = kKeyMismatchText;
+            m_lastError = result.errorText.IsEmpty() ? CZQString(kKeyMismatchText) : result.errorText;
             return CMOXCommsStatus::kBadPortOrKey;
         default:
             m_lastError = result.errorText;
             return result.status ? result.status : CMOXCommsStatus::kBusy;
         }
     }
-    if (m_compressTransactions) m_socket->AddFlags(CZQSocketInd::kFlagCompressAll);
     m_keyPinned = result.keyPinned;
     return IsConnected() ? CMOXCommsStatus::kOK : CMOXCommsStatus::kCannotConnect;
 }
@@ -174,6 +175,8 @@ uint8_t CMOXComms::Logon(bool initial, const CZQString& connectText, eDefaultUse
     options.callerText = connectText;
     options.defaultUserOptionsWanted = wanted;
     options.replyTimeout = m_replyWaitSeconds;
+    options.localeCountry = m_localeCountry;
+    options.localeLanguage = m_localeLanguage;
     if (initial) options.keepOpenOnStatus = CMOXCommsStatus::kDatabaseMissing;
     std::unique_ptr<CClientAuthData> credentials;
     if (m_useExAuth) {
@@ -193,6 +196,7 @@ uint8_t CMOXComms::Logon(bool initial, const CZQString& connectText, eDefaultUse
                 m_lastError = m_targetForSSO.IsEmpty() ? CZQString("Single sign-on is not available.")
                                                        : CZQString("Client authentication error: ");
                 if (!m_targetForSSO.IsEmpty()) m_lastError += credentials->GetErrorText();
+                outcome.holdUntouched = true;
                 return CMOXCommsStatus::kBusy;
             }
             credentials->GetUsername(m_userName);

@@ -111,12 +111,21 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         badCRC = true;
     } else if (name == "filter-chunk" && ParseNumber(value, n) && n > 0 && n <= 1000000) {
         filterChunk = static_cast<size_t>(n);
+    } else if (name == "filter-stuck" && value.empty()) {
+        filterStuck = true;
+    } else if (name == "label-pages-stuck" && value.empty()) {
+        labelPagesStuck = true;
     } else if (name == "delay" && ParseNumber(value, n) && n <= 600000) {
         delayMs = static_cast<uint32_t>(n);
     } else if (name == "encryption-off" && value.empty()) {
         encryptionOff = true;
-    } else if (name == "connect-17" && value.empty()) {
+    } else if (name == "connect-17" && (value.empty() || value == "last")) {
         connectWith17 = true;
+        listenOnlyOnce = value == "last";
+    } else if (name == "sso-target" && !value.empty()) {
+        ssoTarget = value;
+    } else if (name == "refuse-uncompressed" && ParseNumber(value, n) && n <= 0xFFFF) {
+        refuseUncompressed.insert(static_cast<uint16_t>(n));
     } else if (name == "no-srp" && value.empty()) {
         noSRPData = true;
     } else if (name == "lie-length" && value.empty()) {
@@ -686,6 +695,8 @@ bool DevServer::Listen(std::string& error) {
     return true;
 }
 
+void DevServer::StopListening() { ::shutdown(m_listener.GetDescriptor(), SHUT_RDWR); }
+
 void DevServer::Run() {
     for (;;) {
         CZQSocket accepted;
@@ -821,6 +832,12 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_
             connection.Socket().Close();
             return;
         }
+    }
+    if (m_options.faults.refuseUncompressed.count(type) &&
+        !(request.GetRequestFlags() & CZQReqBuffer::kFlagCompress)) {
+        connection.ReplyError(request, kCmdStatusGeneralError,
+                              "Fault switch: request type " + std::to_string(type) + " came without compression.");
+        return;
     }
     bool failIt = m_options.faults.errorTypes.count(type) != 0;
     const auto after = m_options.faults.errorTypesAfter.find(type);

@@ -35,6 +35,12 @@ struct DevFaults {
     uint32_t delayMs = 0;          // delay=MS: wait before every reply
     bool encryptionOff = false;    // encryption-off: the connect reply carries no usable key
     bool connectWith17 = false;    // connect-17: answer the extensible connect with status 17
+    // connect-17=last: the same, then the server stops taking connections
+    bool listenOnlyOnce = false;
+    std::string ssoTarget;         // sso-target=TEXT: the single sign-on target (392) the server names
+    // refuse-uncompressed=N: a request of type N sent without compression (its header's
+    // compression flag clear) gets an error reply
+    std::set<uint16_t> refuseUncompressed;
     bool noSRPData = false;        // no-srp: the begin-logon reply carries no SRP data
     bool lieLength = false;        // lie-length: frame heads announce 4 bytes less than sent
     int64_t flipLongBody = -1;     // flip-long-body=N: a bit of every body of N bytes or more is changed as sent
@@ -114,6 +120,8 @@ struct DevFaults {
     // each reply to type N in a session
     std::vector<std::pair<uint16_t, std::string>> interimFor;
     size_t filterChunk = 0;  // filter-chunk=N: a lone filtered list asked in parts searches N files a reply
+    bool filterStuck = false;  // filter-stuck: with filter-chunk, each part names the resume point it was asked from
+    bool labelPagesStuck = false;  // label-pages-stuck: label file and comparison pages never move on
     // convert-codes=A,B,...: the conversion and upgrade status replies (1745)
     // report these codes in turn (each but 12 with the note "Code N."), then 14
     std::vector<int32_t> convertCodes;
@@ -271,6 +279,8 @@ public:
     CVRRSAKeyExchangeServer* RSAKey() { return m_rsaKey.get(); }
     std::mutex& RSALock() { return m_rsaLock; }
     bool LoadRSAKey(const std::string& path, std::string& error);
+    // Takes no more connections (those open go on).
+    void StopListening();
 
     // Serves one accepted connection until it closes.
     void Serve(int descriptor);

@@ -46,8 +46,10 @@ void HandleExtensibleConnect(DevConnection& c, CZQRequest& request) {
     auto* connect = dynamic_cast<CZQRequestExtensibleConnect*>(&request);
     if (!connect)
         return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed connect request.");
-    if (c.Server().Faults().connectWith17)
+    if (c.Server().Faults().connectWith17) {
+        if (c.Server().Faults().listenOnlyOnce) c.Server().StopListening();
         return (void)c.ReplyError(request, kCmdStatusNotLoggedIn, "Request type 707 is not recognised.");
+    }
     CZQRequestExtensibleConnectResp response;
     response.m_serverText1 = kServerName;
     if (c.Server().Faults().encryptionOff || !connect->IsPublicKeySet()) {
@@ -58,6 +60,18 @@ void HandleExtensibleConnect(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, kCmdStatusGeneralError, "Key agreement failed.");
         response.SetPublicKey(own);
     }
+    c.Reply(request, response);
+}
+
+// The single sign-on target, as sso-target names it; without one the
+// request is answered as one this server does not handle.
+void HandleTargetForSSO(DevConnection& c, CZQRequest& request) {
+    const std::string& target = c.Server().Faults().ssoTarget;
+    if (target.empty())
+        return (void)c.ReplyError(request, kCmdStatusUnsupportedCommand,
+                                  "The development server does not handle request type 392.");
+    CZQRequestGetTargetForSSOResp response;
+    response.m_text = DevStr(target);
     c.Reply(request, response);
 }
 
@@ -486,6 +500,7 @@ void RegisterSessionHandlers(DevServer& server) {
     server.Register(CZQRequestNegotiateRSAKey::kType, false, HandleNegotiateRSAKey);
     server.Register(CMOXRequestBeginLogon::kType, false, HandleBeginLogon);
     server.Register(CMOXRequestCompleteLogon::kType, false, HandleCompleteLogon);
+    server.Register(CZQRequestGetTargetForSSO::kType, false, HandleTargetForSSO);
     server.Register(CZQRequestDisconnect::kType, false, HandleDisconnect);
     server.Register(CMOXRequestLogoff::kType, false, HandleLogoff);
     server.Register(CZQRequestHandshake::kType, false, HandleHandshake);

@@ -166,7 +166,14 @@ bool ZQConnectUtils::Connect(CZQSocket& socket, const ZQConnectOptions& options,
         if (!options.allowInsecureDowngrade)
             return status == 17 ? Fail(result, 16, kMOXInsecureDowngradeRefusedText) : Fail(result, status, text);
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
+        const uint8_t refused = status;
+        const CZQString refusal = text;
         status = RunConnect(socket, options, true, text, tcpFailed);
+        // No second connection: the refusal of the first stands.
+        if (tcpFailed) {
+            status = refused;
+            text = refusal;
+        }
     }
     if (status != 0) {
         socket.Close();
@@ -176,12 +183,14 @@ bool ZQConnectUtils::Connect(CZQSocket& socket, const ZQConnectOptions& options,
         Disconnect(socket, CZQRequest::kNoSession);
         return Fail(result, 16, kUnencryptedSessionRefusedText);
     }
+    if (options.compress) socket.AddFlags(CZQSocketInd::kFlagCompressAll);
     if (!options.serverPublicKey.IsEmpty()) {
         CZQSocketRSAChannel channel(socket, options.replyTimeout);
         CZQString rsaText;
         if (!RSAUtils::NegotiateRSAKey(options.serverPublicKey, channel, nullptr, &rsaText)) {
             socket.Close();
-            if (rsaText.IsEmpty()) rsaText = "The server could not prove that it holds the stored server key.";
+            // The negotiation's own text, empty when the server's answer
+            // did not prove the key: each caller words that case.
             return Fail(result, 16, rsaText, ZQSessionResult::kStepRSA);
         }
         result.keyPinned = true;
@@ -261,6 +270,8 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
         ZQPhoneHomeUtils::GetClientOSLabel(complete.m_clientOS);
         complete.m_callerText = options.callerText;
     }
+    complete.m_localeCountry = options.localeCountry;
+    complete.m_localeLanguage = options.localeLanguage;
     complete.m_firstLogon = options.firstLogon ? 1 : 0;
     complete.m_defaultUserOptionsWanted = options.defaultUserOptionsWanted;
     complete.SetSessionId(CZQRequest::kNoSession);

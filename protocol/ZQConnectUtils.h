@@ -46,6 +46,9 @@ struct ZQConnectOptions {
     // Defaults to the process-wide downgrade permission of the ciphers.
     bool allowInsecureDowngrade;
     uint32_t replyTimeout = 120;
+    // Request compression, switched on once the connect exchange is done
+    // (before the RSA negotiation).
+    bool compress = false;
 
     ZQConnectOptions();
 };
@@ -57,6 +60,10 @@ struct ZQLogonOptions {
     CZQString callerText;
     bool firstLogon = true;
     int32_t defaultUserOptionsWanted = 0;
+    // The client system locale's country and language (Qt's numbers); the
+    // defaults are those of a client that names none.
+    int32_t localeCountry = 0;
+    int32_t localeLanguage = 1;
     // External authentication (method 3): the credential text of the
     // external library, or, with a re-logon token kept from an earlier logon,
     // the user name and that token. No begin logon is sent.

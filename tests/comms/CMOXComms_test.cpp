@@ -27,13 +27,16 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CMOXRequestLogon.h"
 #include "protocol/CZQRequestGen.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 #include "protocol/CMOXRequestSession.h"
+#include "protocol/CVRPublicKeyCrypt.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/CZQSocket.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -878,7 +881,8 @@ namespace {
 // A first logon answered with 199 keeps the connection for the database
 // setup: connects and disconnects do nothing until the next first logon.
 TEST_F(CommsTest, DatabaseSetupHold) {
-    Start({"--fault", "database-missing"});
+    tmoxtest::TempDir home;
+    Start({"--fault", "database-missing", "--fault", "sso-target=tmox@localhost"});
     CMOXBranchListList* branches = nullptr;
     CVRDateTimeList* times = nullptr;
     CMOXNewSecurity* security = nullptr;
@@ -894,6 +898,16 @@ TEST_F(CommsTest, DatabaseSetupHold) {
     // Only the next first logon decides again; another 199 keeps the hold.
     EXPECT_EQ(199, m_comms.InitialServerConnect(true, 0, CZQString(), branches, times, security, options, 0));
     EXPECT_TRUE(m_comms.GetDatabaseSetupHold());
+    // A first logon whose single sign-on cannot start (no credentials here)
+    // sends no logon and leaves the hold as it was.
+    setenv("KRB5CCNAME", ("FILE:" + home.file("no-credentials")).c_str(), 1);
+    m_comms.SetUseSSO(true);
+    EXPECT_EQ(255, m_comms.InitialServerConnect(true, 0, CZQString(), branches, times, security, options, 0));
+    EXPECT_EQ(0u, Text(m_comms.GetLastErrorMessage()).find("Client authentication error: "))
+        << Text(m_comms.GetLastErrorMessage());
+    EXPECT_TRUE(m_comms.GetDatabaseSetupHold());
+    m_comms.SetUseSSO(false);
+    unsetenv("KRB5CCNAME");
 }
 
 // Held after 199, the connection still carries the database requests: the
@@ -960,6 +974,125 @@ TEST_F(CommsTest, LegacyConnectOnlyWhenAllowed) {
     m_comms.SetAllowInsecureDowngrade(true);
     EXPECT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
     EXPECT_TRUE(m_comms.IsLoggedOn());
+}
+
+// A refused extended connect whose legacy connect cannot reach the server
+// again: the refusal stands, with the server's status and text.
+TEST_F(CommsTest, RefusedExtendedConnectStandsWhenTheLegacyConnectFails) {
+    Start({"--fault", "connect-17=last"});
+    m_comms.SetAllowInsecureDowngrade(true);
+    EXPECT_EQ(17, m_comms.ServerConnect(false));
+    EXPECT_EQ("Request type 707 is not recognised.", Text(m_comms.GetLastErrorMessage()));
+    EXPECT_FALSE(m_comms.IsLoggedOn());
+    m_comms.SetAllowInsecureDowngrade(false);
+}
+
+// The texts the connect steps leave: none of its own for a server that
+// cannot be reached (the status says it), the negotiation's own text when
+// the server refuses it with one, the key-mismatch text when the
+// negotiation ends without one.
+TEST(CommsConnectTexts, EachFailedStepLeavesItsText) {
+    CVRRSAKeyExchangeServer key, other;
+    ASSERT_TRUE(key.GenerateKeyPair());
+    ASSERT_TRUE(other.GenerateKeyPair());
+    CZQString privateText, publicText, otherText;
+    key.GetPrivateKeyString(privateText);
+    key.GetPublicKeyString(publicText);
+    other.GetPublicKeyString(otherText);
+    tmoxtest::TempDir temp;
+    const std::string keyFile = temp.write("server.key", Text(privateText));
+    struct Row {
+        const char* what;
+        std::vector<std::string> faults;
+        bool reachable;
+        const CZQString* storedKey;
+        uint8_t status;
+        std::string text;
+    } rows[] = {
+        {"no server at the port", {}, false, nullptr, 9, ""},
+        {"the stored key refused with a text", {"--fault", "error-type=706"}, true, &publicText, 11,
+         "Fault switch: error reply for request type 706."},
+        {"another key stored", {}, true, &otherText, 11, "Key negotiation failed."},
+        {"no answer to the negotiation", {"--fault", "drop-type=706:0"}, true, &publicText, 11,
+         CMOXComms::kKeyMismatchText},
+        {"the stored key", {}, true, &publicText, 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {"--user", "ann:secret", "--rsa-key", keyFile};
+        args.insert(args.end(), row.faults.begin(), row.faults.end());
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        // A text left by an earlier failure, which the connect empties first.
+        comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "wrong", "tests", false,
+                                      false, false);
+        ASSERT_EQ(4, comms.ServerConnect(false));
+        ASSERT_FALSE(comms.GetLastErrorMessage().IsEmpty());
+        comms.SetConnectionParameters("127.0.0.1", row.reachable ? server.port() : 1,
+                                      row.storedKey ? *row.storedKey : CZQString(), "ann", "secret", "tests", false,
+                                      false, false);
+        EXPECT_EQ(row.status, comms.ServerConnect(false));
+        EXPECT_EQ(row.text, Text(comms.GetLastErrorMessage()));
+        EXPECT_EQ(row.status == 0, comms.IsLoggedOn());
+        if (row.status == 0) comms.ServerDisconnect(true);
+    }
+}
+
+// A server out of reach ends no logon: once logged on, a connect that cannot
+// reach the server keeps the login, so that the client's commands go on
+// once it answers again.
+TEST_F(CommsTest, AnUnreachableServerKeepsTheLogin) {
+    Start();
+    ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+    ASSERT_EQ(0, m_comms.ServerDisconnect(false));
+    m_server.Stop();
+    EXPECT_EQ(9, m_comms.ServerConnect(false));
+    EXPECT_TRUE(m_comms.IsLoggedOn());
+}
+
+// Request compression is on from the first request after the connect
+// exchange: the key negotiation goes compressed.
+TEST(CommsConnectCompression, TheKeyNegotiationGoesCompressed) {
+    CVRRSAKeyExchangeServer key;
+    ASSERT_TRUE(key.GenerateKeyPair());
+    CZQString privateText, publicText;
+    key.GetPrivateKeyString(privateText);
+    key.GetPublicKeyString(publicText);
+    tmoxtest::TempDir temp;
+    const std::string keyFile = temp.write("server.key", Text(privateText));
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:secret", "--rsa-key", keyFile, "--fault", "refuse-uncompressed=706",
+                              "--fault", "refuse-uncompressed=1828"}))
+        << server.error();
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    comms.SetConnectionParameters("127.0.0.1", server.port(), publicText, "ann", "secret", "tests", false, false,
+                                  true);
+    EXPECT_EQ(0, comms.ServerConnect(false)) << Text(comms.GetLastErrorMessage());
+    comms.ServerDisconnect(true);
+}
+
+// Each logon tells the server the client locale's country and language;
+// without them set, the defaults of a client that names none.
+TEST_F(CommsTest, TheLogonCarriesTheLocale) {
+    tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+    m_comms.ServerDisconnect(true);
+    CMOXRequestCompleteLogon plain;
+    ASSERT_TRUE(record.ReadLast(CMOXRequestCompleteLogon::kType, plain));
+    EXPECT_EQ(0, plain.m_localeCountry);
+    EXPECT_EQ(1, plain.m_localeLanguage);
+
+    m_comms.SetLocaleCodes(82, 42);
+    ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+    m_comms.ServerDisconnect(true);
+    CMOXRequestCompleteLogon told;
+    ASSERT_TRUE(record.ReadLast(CMOXRequestCompleteLogon::kType, told));
+    EXPECT_EQ(82, told.m_localeCountry);
+    EXPECT_EQ(42, told.m_localeLanguage);
 }
 
 // A status message shown with no connection behind it.

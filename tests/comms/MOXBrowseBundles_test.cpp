@@ -162,8 +162,9 @@ TEST_F(BrowseBundlesTest, FileViewListsCarryEachMembersStatusAndFilter) {
     EXPECT_EQ(LastBundle(), tmoxtest::RequestHex(expected));
 }
 
-// A failed exchange: the connection's reason as the result, every ask
-// answered as a missing member, no tree and no branch list.
+// A failed exchange: its status as the result (a server out of reach has
+// no text beyond it), every ask answered as a missing member, no tree and
+// no branch list.
 TEST_F(BrowseBundlesTest, AFailedExchangeLeavesEveryAnswerEmpty) {
     m_server.Stop();
     std::vector<MOXFileViewListAsk> asks(2);
@@ -171,8 +172,8 @@ TEST_F(BrowseBundlesTest, AFailedExchangeLeavesEveryAnswerEmpty) {
     asks[1] = {CZQString("Main"), CZQString("Main/src"), false, nullptr};
     std::vector<MOXFileViewListAnswer> lists;
     const CMOXResult failed = MOXGetFileViewListsInBundle(m_comms, asks, lists);
-    EXPECT_FALSE(failed.Ok());
-    EXPECT_FALSE(failed.text.IsEmpty());
+    EXPECT_EQ(failed.status, kCmdStatusServerNotFound);
+    EXPECT_TRUE(failed.text.IsEmpty());
     ASSERT_EQ(lists.size(), 2u);
     for (const MOXFileViewListAnswer& answer : lists) {
         EXPECT_EQ(answer.status, kCmdStatusGeneralError);

@@ -28,6 +28,11 @@ CZQString& HostedApplicationDirectory() {
 
 CMOXApplication::CMOXApplication(int& argc, char** argv) : QApplication(argc, argv) {
     moxApp = this;
+    LoadExternalAuthPlugin();
+}
+
+void CMOXApplication::LoadExternalAuthPlugin() {
+    m_externalAuth.reset();
     CZQString folder;
     GetApplicationDirectory(folder);
     const CZQString pluginFolder = VRExternalAuth::ApplicationPluginFolder(folder);

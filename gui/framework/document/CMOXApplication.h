@@ -60,6 +60,9 @@ public:
     // The external authentication library, or null when the application
     // folder's "client_authentication" holds none that could be loaded.
     VRExternalAuthPlugin* GetExternalAuthPlugin() const { return m_externalAuth.get(); }
+    // Looks for that library in the application folder again, in place of
+    // the one loaded (the construction looks once).
+    void LoadExternalAuthPlugin();
 
     // Starts taking links from later starts; false when the link socket
     // cannot be used (links then come only on the command line).

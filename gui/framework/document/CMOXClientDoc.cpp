@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QLocale>
 
 #include "comms/VRExternalAuth.h"
 #include "foundation/files/CZQRegistry.h"
@@ -37,6 +38,14 @@ CMOXClientDoc::CMOXClientDoc(bool noLoad)
     // answers again, so that an outage's failures are told once and the next
     // outage is told again, in every program that makes documents.
     CMOXServerOutage::Instance().Watch(m_cacheManager->GetComms());
+    // The connection logs on with the application's external
+    // authentication library and tells the server the system locale; the
+    // asynchronous connections take the library from it.
+    CMOXComms& comms = m_cacheManager->GetComms();
+    comms.SetExternalAuthLibrary(moxApp ? moxApp->GetExternalAuthPlugin() : nullptr);
+    const QLocale locale = QLocale::system();
+    comms.SetLocaleCodes(static_cast<int32_t>(locale.country()), static_cast<int32_t>(locale.language()));
+    m_cacheManager->GetAsyncCommsManager().UpdateAsyncCommsConnectionInfo();
 }
 
 void CMOXClientDoc::LoadUserOptions() { CMOXClientDoc::GetSavedOptions(nullptr); }

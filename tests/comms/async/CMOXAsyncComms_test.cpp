@@ -5,6 +5,8 @@
 // connection parameters applied once a connection is free.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +19,7 @@
 
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXAsyncQueries.h"
+#include "comms/VRExternalAuth.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
@@ -307,6 +310,42 @@ TEST_F(AsyncCommsTest, RepositoryTreeQueries) {
     EXPECT_NE(nullptr, got);
     std::unique_ptr<CMOXBranch> back(done->TakeMOXBranch());
     EXPECT_EQ("Main", Text(back->m_name));
+}
+
+// The asynchronous connections log on through the application's external
+// authentication library, as the main connection does: a query with external
+// authentication on runs, whether the library was there when the service
+// started or handed to the main connection after.
+TEST_F(AsyncCommsTest, ExternalAuthenticationReachesTheAsynchronousConnections) {
+    tmoxtest::TempDir app;
+    const std::string folder = app.path() + "/client_authentication";
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+    const std::string target = app.write("client_authentication/" + std::string(kExAuthLibraryFileName),
+                                         tmoxtest::TempDir::read(TMOX_XAUTH_TEST_LIBRARY));
+    ASSERT_EQ(0, ::chmod(target.c_str(), 0755));
+    VRExternalAuthPlugin library(VRExternalAuth::ApplicationPluginFolder(CZQString::fromUTF8(app.path().c_str())));
+    ASSERT_TRUE(library.IsLoaded());
+    setenv("TMOX_TEST_XAUTH_CREDENTIALS", "ann:secret", 1);
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "handed over later" : "there at the start");
+        m_results.clear();
+        CMOXComms main;
+        main.SetReplyWaitSeconds(30);
+        ASSERT_EQ(0, main.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), CZQString(),
+                                                  CZQString(), "tests", false, true, false));
+        if (!later) main.SetExternalAuthLibrary(&library);
+        CMOXAsyncCommsManager service(&main, m_dispatcher, m_settings);
+        if (later) {
+            main.SetExternalAuthLibrary(&library);
+            service.UpdateAsyncCommsConnectionInfo();
+        }
+        CMOXSingleQueryAsyncCommsWorker worker(service);
+        Collect(worker);
+        worker.AddQuery(History("x.txt"));
+        ASSERT_TRUE(Until([&] { return m_results.size() == 1; }));
+        EXPECT_EQ(0, m_results[0]->GetStatus()) << Text(m_results[0]->GetErrorText());
+    }
+    unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
 }
 
 TEST_F(AsyncCommsTest, WithoutWorkersTheServiceOnlyWaits) {

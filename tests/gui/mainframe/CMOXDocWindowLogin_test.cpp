@@ -84,8 +84,10 @@ private slots:
         // The communications object's text of each failure comes first.
         QTest::newRow("bad password") << "demo" << "wrong" << true << "Invalid password";
         QTest::newRow("unknown user") << "nobody" << "demo" << true << "Unknown user";
-        QTest::newRow("no server") << "demo" << "demo" << false << "Unable to connect to the server. Check that the server is running and can be reached, then try "
-                                     "again.";
+        // A server that cannot be reached: the login's own box, with its address and port.
+        QTest::newRow("no server") << "demo" << "demo" << false
+                                   << "A connection to the Tavrin MOX Server could not be established.\nPlease verify "
+                                      "that the Tavrin MOX Server at address 127.0.0.1 and port %1 is running.";
     }
 
     void eachFailureHasItsMessage() {
@@ -104,7 +106,7 @@ private slots:
         });
         const uint8_t status = window.InitialConnect(true, true);
         QVERIFY(status != 0);
-        QCOMPARE(answerer.messages(), QStringList{message});
+        QCOMPARE(answerer.messages(), QStringList{message.contains("%1") ? message.arg(port) : message});
         // The login dialog is offered after the message, and cancelled.
         QCOMPARE(answerer.dialogsSeen(), 1);
         QVERIFY(!window.IsLoggedIn());

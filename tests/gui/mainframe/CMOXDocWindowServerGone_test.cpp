@@ -116,7 +116,7 @@ private slots:
 
         server.Stop();
         const QStringList down = GetWithOK(window);
-        QCOMPARE(down, QStringList{"Error getting files: Unable to connect to the server. " + kAdvice});
+        QCOMPARE(down, QStringList{"Error getting files: Server not found."});
         // Still logged in, the commands still there.
         QVERIFY(window.IsLoggedIn());
         QVERIFY(window.GetActions().actionGet->isEnabled());
@@ -248,7 +248,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionGet->isEnabled(), 5000);
 
         server.Stop();
-        QCOMPARE(GetWithOK(window), QStringList{"Error getting files: Unable to connect to the server. " + kAdvice});
+        QCOMPARE(GetWithOK(window), QStringList{"Error getting files: Server not found."});
         QTRY_COMPARE(login->text(), QStringLiteral(" The server cannot be reached."));
         QVERIFY(login->toolTip().startsWith("Check that the server is running"));
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Not connected."));
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Connected."));
 
         server.Stop();
-        QCOMPARE(GetWithOK(window), QStringList{"Error getting files: Unable to connect to the server. " + kAdvice});
+        QCOMPARE(GetWithOK(window), QStringList{"Error getting files: Server not found."});
     }
 
     // Refresh (F5) is the first command to meet the outage: its box says so
@@ -599,7 +599,8 @@ private slots:
             QCOMPARE(answers.dialogsSeen(), 0);
         }
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.front().startsWith("Unable to connect to the server."), qPrintable(shown.join("|")));
+        QVERIFY2(shown.front().startsWith("A connection to the Tavrin MOX Server could not be established."),
+                 qPrintable(shown.join("|")));
         QVERIFY(window.IsLoggedIn());
         {
             mainwintest::ModalAnswerer answers;

@@ -18,6 +18,7 @@
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "support/DevServer.h"
@@ -327,8 +328,18 @@ private slots:
             std::fclose(f);
             ::chmod(library.c_str(), 0755);
         }
-        VRExternalAuthPlugin plugin(VRExternalAuth::ApplicationPluginFolder(CZQString(app.path().c_str())));
-        QVERIFY(plugin.IsLoaded());
+        // For the external authentication the application finds the library
+        // in its folder; the document made after hands it to its connection.
+        QVERIFY(moxApp);
+        if (exAuth) CMOXApplication::SetHostedApplicationDirectory(CZQString(app.path().c_str()));
+        moxApp->LoadExternalAuthPlugin();
+        struct Restore {
+            ~Restore() {
+                CMOXApplication::SetHostedApplicationDirectory(CZQString());
+                moxApp->LoadExternalAuthPlugin();
+            }
+        } restore;
+        QCOMPARE(moxApp->GetExternalAuthPlugin() != nullptr, exAuth);
         setenv("TMOX_TEST_XAUTH_CREDENTIALS", "ann:pw", 1);
 
         CMOXClientDoc doc;
@@ -344,7 +355,6 @@ private slots:
                  int(QDialog::Accepted));
         CMOXComms& comms = *doc.Comms();
         comms.SetReplyWaitSeconds(10);
-        comms.SetExternalAuthLibrary(&plugin);
         const uint8_t status = MOXConnectWithLoginDialog(dialog, doc, CZQString("tests"), false, true);
         unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
         QCOMPARE(status == 0, connected);
@@ -361,4 +371,7 @@ private slots:
 };
 
 TMOX_QTEST_CLASS(CMOXConfigureConnectionDlgTest)
+// The login runs under the client's application object, which loads the
+// external authentication library.
+TMOX_QTEST_APPLICATION(CMOXApplication)
 #include "CMOXConfigureConnectionDlg_test.moc"
