@@ -135,7 +135,6 @@ uint8_t CMOXComms::GetFiltersCustomFieldsUserSummaryList(CMOXNamedFilterList*& f
     filters = nullptr;
     summaries = nullptr;
     fields = nullptr;
-    if (!wantFilters && !wantFields && !wantSummaries) return CMOXCommsStatus::kOK;  // nothing to ask
     CMOXRequestBundledRequests bundle;
     if (wantFilters) bundle.AddRequest(new CMOXRequestGetNamedFilterList());
     if (wantFields) bundle.AddRequest(new CMOXRequestGetCustomFieldDefinitions());
@@ -149,19 +148,29 @@ uint8_t CMOXComms::GetFiltersCustomFieldsUserSummaryList(CMOXNamedFilterList*& f
         if (!member || member->GetCommandStatus() != kCmdStatusOK) continue;
         if (auto* list = dynamic_cast<CMOXRequestGetCustomFieldDefinitionsResp*>(member)) {
             UpdateCacheTimestamp(list->m_timestamps.get());
+            // A category's date-time goes with its list, never alone.
+            if (!list->m_definitions) {
+                status = CMOXCommsStatus::kNoPayload;
+                continue;
+            }
             TimestampAt(list->m_timestamps.get(), kCustomFieldsTimestamp, fieldsWhen);
-            if (list->m_definitions) fields = list->TakeDefinitions();
-            else status = CMOXCommsStatus::kNoPayload;
+            fields = list->TakeDefinitions();
         } else if (auto* users = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(member)) {
             UpdateCacheTimestamp(users->m_serverTimestamps.get());
+            if (!users->m_hasUsers) {
+                status = CMOXCommsStatus::kNoPayload;
+                continue;
+            }
             TimestampAt(users->m_serverTimestamps.get(), kUserSummariesTimestamp, summariesWhen);
-            if (users->m_hasUsers) summaries = new std::vector<CMOXUserSummaryEntry>(users->m_users);
-            else status = CMOXCommsStatus::kNoPayload;
+            summaries = new std::vector<CMOXUserSummaryEntry>(users->m_users);
         } else if (auto* named = dynamic_cast<CMOXRequestGetNamedFilterListResp*>(member)) {
             UpdateCacheTimestamp(named->m_timestamps.get());
+            if (!named->m_filters) {
+                status = CMOXCommsStatus::kNoPayload;
+                continue;
+            }
             TimestampAt(named->m_timestamps.get(), kNamedFiltersTimestamp, filtersWhen);
-            if (named->m_filters) filters = named->TakeFilters();
-            else status = CMOXCommsStatus::kNoPayload;
+            filters = named->TakeFilters();
         }
     }
     return status;

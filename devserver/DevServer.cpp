@@ -182,6 +182,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         memberErrorAt[type] = count;
     } else if (name == "member-flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberFlaggedTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "member-bare-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        memberBareTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
         errorStatus = static_cast<uint8_t>(n);
     } else if (name == "error-silent" && value.empty()) {
@@ -592,6 +594,10 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
                                                               std::to_string(member.GetRequestType()) + "."))
             : it == m_memberReplies.end() ? DevErrorFor(member, kCmdStatusUnsupportedCommand, "Not handled in a bundle.")
                                           : it->second(connection, member);
+        if (!failIt && m_options.faults.memberBareTypes.count(member.GetRequestType())) {
+            reply.reset(new CZQRequestResponse());
+            reply->PrepareFor(member);
+        }
         // The member's own reply, contents and status as they are, marked failed.
         if (m_options.faults.memberFlaggedTypes.count(member.GetRequestType()))
             reply->AddRequestFlags(CZQReqBuffer::kFlagFailure);

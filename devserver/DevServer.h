@@ -72,6 +72,8 @@ struct DevFaults {
     // member-error-at=N:K: in each bundle, the K-th member of type N (from 1) gets an error sub-reply
     std::map<uint16_t, uint32_t> memberErrorAt;
     std::set<uint16_t> memberFlaggedTypes;  // member-flagged-type=N: their usual sub-reply, flagged as failed
+    // member-bare-type=N: bundle members of type N are answered done, with a reply that carries nothing
+    std::set<uint16_t> memberBareTypes;
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     bool errorSilent = false;  // error-silent: those error replies carry no error text
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details

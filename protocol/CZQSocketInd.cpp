@@ -854,7 +854,8 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
                 ++added;
                 if (IsErrorLatched()) break;
             }
-            if (added == 0) SetError(socketErrUnknown);
+            // Cut before its first member; a bundle of none is whole.
+            if (added == 0 && count > 0) SetError(socketErrUnknown);
         } else if (auto* qb = dynamic_cast<CZQRequestBundledRequest*>(object)) {
             const uint32_t count = qb->GetMemberCount();
             uint32_t added = 0;
@@ -865,7 +866,7 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
                 qb->AddRequest(member);
                 ++added;
             }
-            if (added == 0) SetError(socketErrUnknown);
+            if (added == 0 && count > 0) SetError(socketErrUnknown);
         }
     }
     *out = object;

@@ -193,6 +193,59 @@ TEST_F(CommsServerAdminTest, CombinedReadFillsWhatIsWanted) {
     }
 }
 
+// Nothing wanted still connects and sends an empty bundle, so that a server
+// out of reach is told; a member answered without its list gives 16 and
+// hands neither that list nor its date-time, while the others are handed.
+TEST(CommsCombinedRead, NothingWantedConnectsAndADateTimeGoesOnlyWithItsList) {
+    const CVRDateTime earlier(2001, 2, 3, 4, 5, 6);
+    struct Row {
+        const char* what;
+        std::vector<std::string> faults;
+        bool stopped;
+        bool want;
+        uint8_t status;
+        bool summariesKept;  // their date-time left as it was
+    } rows[] = {
+        {"nothing wanted, the server out of reach", {}, true, false, 9, true},
+        {"nothing wanted", {}, false, false, 0, true},
+        {"summaries answered without their list", {"--fault", "member-bare-type=1728"}, false, true, 16, true},
+        {"everything answered", {}, false, true, 0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1"};
+        args.insert(args.end(), r.faults.begin(), r.faults.end());
+        const std::vector<std::string> more = record.ServerArgs();
+        args.insert(args.end(), more.begin(), more.end());
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        tmoxtest::NoCommsCache cache;
+        CMOXComms comms;
+        ASSERT_EQ(0, tmoxtest::PointAtDevServer(comms, server, cache, "ann", "secret"));
+        if (r.stopped) server.Stop();
+        CMOXNamedFilterList* filters = nullptr;
+        std::vector<CMOXUserSummaryEntry>* summaries = nullptr;
+        CMOXCustomFieldList* fields = nullptr;
+        CVRDateTime filtersWhen = earlier, summariesWhen = earlier, fieldsWhen = earlier;
+        EXPECT_EQ(r.status, comms.GetFiltersCustomFieldsUserSummaryList(filters, summaries, fields, filtersWhen,
+                                                                       summariesWhen, fieldsWhen, r.want, r.want,
+                                                                       r.want))
+            << Text(comms.GetLastErrorMessage());
+        std::unique_ptr<CMOXNamedFilterList> ownedFilters(filters);
+        std::unique_ptr<std::vector<CMOXUserSummaryEntry>> ownedSummaries(summaries);
+        std::unique_ptr<CMOXCustomFieldList> ownedFields(fields);
+        EXPECT_EQ(!r.summariesKept, summaries != nullptr);
+        EXPECT_EQ(r.summariesKept, summariesWhen == earlier);
+        // The other two come with their lists when wanted.
+        EXPECT_EQ(r.want, filters != nullptr);
+        EXPECT_EQ(r.want, fields != nullptr);
+        if (!r.stopped) {
+            EXPECT_EQ(1u, record.Count(1601));
+        }
+    }
+}
+
 TEST_F(CommsServerAdminTest, MailQueueIsListedAndProcessed) {
     CZQMailMessageList* mail = nullptr;
     ASSERT_EQ(0, m_comms.GetMailMessageList(mail)) << Text(m_comms.GetLastErrorMessage());
