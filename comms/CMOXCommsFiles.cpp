@@ -246,13 +246,14 @@ uint8_t CMOXComms::GetFileToTemp(const CZQString& branch, const CZQString& fileP
 uint8_t CMOXComms::GetFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
                            const CZQString& version, const CZQString& localPath, FileDate fileDate,
                            CMOXRequestGetFileResp*& reply, CMOXProgressTarget* dialog) {
-    // Receiving: the display's Cancel interrupts the download.
-    if (dialog) dialog->m_transferDirection = 2;
-    CMOXProgressScope scope(m_progress.fileAddOrGet, dialog, m_socket.get(), m_sessionId);
     // The contents arrive beside the working file, so that placing is a rename.
     const CZQString folder = MOXPathUtils::FolderOf(localPath);
     uint8_t status = ServerConnect(false);
     if (status != CMOXCommsStatus::kOK) return status;
+    // Receiving: the display's Cancel interrupts the download, on the
+    // connection just made or reused.
+    if (dialog) dialog->m_transferDirection = 2;
+    CMOXProgressScope scope(m_progress.fileAddOrGet, dialog, m_socket.get(), m_sessionId);
     if (m_socket) m_socket->SetTempFileFolder(folder, true);
     status = GetFileToTemp(branch, filePath, eol, version, reply);
     if (m_socket) m_socket->SetTempFilePrefix(CZQString());

@@ -14,6 +14,7 @@
 #include "comms/CMOXGetRun.h"
 #include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXTransferEngine.h"
+#include "comms/MOXServerProgress.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -77,6 +78,61 @@ TEST_F(CommsFilesTest, ToATemporaryFileNamedForBranchVersionAndFile) {
     ASSERT_TRUE(refusal);
     EXPECT_FALSE(refusal->GetErrorTextRef().IsEmpty());
     EXPECT_TRUE(refusal->GetLocalFilename().IsEmpty());
+}
+
+// A progress display with Cancel that is pressed as the first contents
+// arrive.
+class CancelAtFirstContents : public CMOXProgressTarget {
+public:
+    CancelAtFirstContents() {
+        m_cancellable = true;
+    }
+    void SetLabelText(const CZQString&) override {}
+    void SetFileTransferProgress(const CZQString&) override { m_cancelled = true; }
+    int Minimum() const override { return 0; }
+    int Maximum() const override { return 100; }
+    int Value() const override { return 0; }
+    void SetRange(int, int) override {}
+    void SetValue(int) override {}
+    bool WasCancelled() const override { return m_cancelled; }
+    bool IsVisible() const override { return true; }
+    void Show() override {}
+
+private:
+    bool m_cancelled = false;
+};
+
+// A download onto a working file with a cancellable display, cancelled as
+// its contents arrive: the cancel reaches the connection the download runs
+// on, whether none was open before (the get opens it) or a dead one was
+// still held (the get replaces it): 76, and no working file.
+TEST_F(CommsFilesTest, ACancelledDownloadStopsOnTheConnectionItRunsOn) {
+    m_server.Stop();
+    Start({"--line", "big Main big.bin 64000000"});
+    for (const char* before : {"closed", "dead socket held"}) {
+        SCOPED_TRACE(before);
+        if (std::string(before) == "closed") {
+            ASSERT_EQ(0, m_comms.ServerConnect(false));
+            ASSERT_EQ(0, m_comms.ServerDisconnect(true));
+            ASSERT_EQ(nullptr, m_comms.GetSocket());
+        } else {
+            // A connect that could not reach the server leaves its socket.
+            m_comms.SetConnectionParameters("127.0.0.1", 1, CZQString(), "ann", "secret", "tests", false, false,
+                                            false);
+            ASSERT_EQ(9, m_comms.ServerConnect(false));
+            ASSERT_NE(nullptr, m_comms.GetSocket());
+            Connect(m_comms, "ann");
+        }
+        const std::string path = m_dir.file("big.bin");
+        CancelAtFirstContents dialog;
+        CMOXRequestGetFileResp* raw = nullptr;
+        EXPECT_EQ(76, m_comms.GetFile("Main", "Main/big.bin", kEOLUnix, CZQString(),
+                                      CZQString::fromUTF8(path.c_str()), kFileDateCheckIn, raw, &dialog));
+        std::unique_ptr<CMOXRequestGetFileResp> reply(raw);
+        reply.reset();
+        EXPECT_FALSE(tmoxtest::Exists(path));
+        EXPECT_EQ(std::vector<std::string>(), tmoxtest::Names(m_dir.path()));
+    }
 }
 
 // The working file's state before the get is a column: what it holds after,
