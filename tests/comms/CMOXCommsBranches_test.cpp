@@ -21,6 +21,7 @@
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
 #include "support/DevServer.h"
 #include "support/QuietProgress.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -97,6 +98,51 @@ TEST_F(CommsBranchTest, BranchOperationsRunTheCommonPattern) {
     ASSERT_NE(nullptr, reply);
     ASSERT_NE(nullptr, reply->m_files.get());
     EXPECT_EQ("b.txt", Text(reply->m_files->FetchMOXFileListObjAt(1)->m_name));
+}
+
+// The three ways a mainline is added, as the request carries them: an
+// existing one of a database by its name, a new one by its name, an
+// existing one outside a database by its location alone.
+TEST(CommsAddMainline, EachFormFillsItsFields) {
+    struct Row {
+        const char* what;
+        const char* name;
+        bool existing;
+        const char* connection;
+        const char* location;
+        const char* first;
+        const char* second;
+        uint8_t existingFlag;
+    } rows[] = {
+        {"an existing database mainline", "Main", true, "ServerDatabase", "Old", "Old", "", 1},
+        {"a new database mainline", "New", false, "ServerDatabase", "", "New", "", 0},
+        {"a new mainline", "New", false, "", "", "New", "", 0},
+        {"an existing mainline outside a database", "/", false, "", "/srv/ml", "", "/srv/ml", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> args = {"--user", "ann:secret"};
+        const std::vector<std::string> more = record.ServerArgs();
+        args.insert(args.end(), more.begin(), more.end());
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret",
+                                                   "tests", false, false, false));
+        CZQString name(row.name);
+        comms.AddBaseRepository(name, row.existing, row.connection, row.location, "", nullptr, nullptr, nullptr, false,
+                                nullptr);
+        CMOXRequestAddBaseRepository sent;
+        ASSERT_TRUE(record.ReadLast(CMOXRequestAddBaseRepository::kType, sent));
+        EXPECT_EQ(row.first, Text(sent.m_mainline));
+        EXPECT_EQ(row.second, Text(sent.m_directory));
+        EXPECT_EQ(row.connection, Text(sent.m_connectionName));
+        EXPECT_EQ(row.existingFlag, sent.m_existingInRDBMS);
+        EXPECT_EQ("", Text(sent.m_comment));
+        EXPECT_EQ(0xFFFFFFFFu, sent.m_connectionId);
+    }
 }
 
 // Mainlines are created, re-added under the server's spelling, destroyed
