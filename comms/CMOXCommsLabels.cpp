@@ -36,10 +36,17 @@ uint8_t Hand(CZQOptionalRecord<T>& record, T*& out) {
     return out ? CMOXCommsStatus::kOK : CMOXCommsStatus::kNoPayload;
 }
 
-// One page of a paged label reply joins the caller's list.
+// One page of a paged label reply joins the caller's list. A page that says
+// more follow but names the position it was asked for would have every
+// caller ask for it again for ever: a failure, and the page is left out.
 template <class List, class Reply>
 uint8_t TakePage(Reply& reply, CZQOptionalRecord<List>& page, List*& list, bool sort, uint32_t& position,
-                 uint32_t& total) {
+                 uint32_t& total, CZQString& errorText) {
+    if (reply.GetCommandStatus() == CMOXCommsStatus::kTooManyItems && reply.m_nextPosition == position) {
+        errorText.SafeFormat("The server answered the page at position %u with the same position again.",
+                             static_cast<unsigned>(position));
+        return kCmdStatusGeneralError;
+    }
     std::unique_ptr<List> received(page.Take());
     if (!list) {
         list = received.release();
@@ -248,7 +255,7 @@ uint8_t CMOXComms::GetLabelFileList(CMOXEnhancedLabelFileList*& list, uint32_t l
     return RunOperation<CMOXRequestGetLabelFilesResp>(
         request, CMOXProgressUse(),
         [&](CMOXRequestGetLabelFilesResp& reply) {
-            return TakePage(reply, reply.m_files, list, true, position, total);
+            return TakePage(reply, reply.m_files, list, true, position, total, m_lastError);
         },
         true);
 }
@@ -263,7 +270,7 @@ uint8_t CMOXComms::GetLabelDiff(CMOXLabelDiffItemList*& list, uint32_t firstLabe
     return RunOperation<CMOXRequestDiffLabelResp>(
         request, CMOXProgressUse(),
         [&](CMOXRequestDiffLabelResp& reply) {
-            return TakePage(reply, reply.m_differences, list, false, position, total);
+            return TakePage(reply, reply.m_differences, list, false, position, total, m_lastError);
         },
         true);
 }

@@ -477,6 +477,14 @@ uint8_t CMOXComms::GetFilteredFileList(CMOXFileList*& list, CVRDateTime* when, c
     return RunOperation<CMOXRequestGetFilteredFileListResp>(
         request,
         [&](CMOXRequestGetFilteredFileListResp& reply) {
+            // A part that names the resume point it was asked from would be
+            // asked for again for ever: a failure, and the part is left out.
+            if (continuation && reply.m_hasResumePoint && !reply.m_resumePoint.IsEmpty() &&
+                reply.m_resumePoint == *continuation) {
+                m_lastError = "The server answered a part of the file list with the resume point it was asked "
+                              "from.";
+                return CMOXCommsStatus::kNoPayload;
+            }
             const uint8_t status = TakeList(reply, list, m_lastError);
             if (status != CMOXCommsStatus::kOK) return status;
             if (fileCount) *fileCount = reply.m_progressCount;

@@ -57,13 +57,19 @@ int32_t TypeOf(const DevLabelled& f) {
     return 0;
 }
 
-// Sets status 202 and the next position when items remain after this page.
+// Sets status 202 and the next position when items remain after this page;
+// with the label-pages-stuck switch every page says more follow from the
+// position it was asked for.
 template <class Reply>
-void Page(Reply& reply, uint32_t position, size_t total) {
+void Page(DevConnection& c, Reply& reply, uint32_t position, size_t total) {
     const uint32_t end = static_cast<uint32_t>(std::min<size_t>(total, position + kPageSize));
     reply.m_nextPosition = end;
     reply.m_total = static_cast<uint32_t>(total);
     if (end < total) reply.SetCommandStatus(kMoreFollow);
+    if (c.Server().Faults().labelPagesStuck) {
+        reply.m_nextPosition = position;
+        reply.SetCommandStatus(kMoreFollow);
+    }
 }
 
 // ------------------------------------------------------------------ history
@@ -117,7 +123,7 @@ void HandleFiles(DevConnection& c, CZQRequest& request) {
         file->m_branch = DevStr(f.branch);
         list->AddMOXLabelFileToList(file, false);
     }
-    Page(response, ask.m_position, files.size());
+    Page(c, response, ask.m_position, files.size());
     c.Reply(request, response);
 }
 
@@ -164,7 +170,7 @@ void HandleDiff(DevConnection& c, CZQRequest& request) {
         item->m_fileType = static_cast<int16_t>(TypeOf(p.file));
         list->AddCMLabelDiffItemToList(item, false);
     }
-    Page(response, ask.m_position, all.size());
+    Page(c, response, ask.m_position, all.size());
     c.Reply(request, response);
 }
 

@@ -250,6 +250,11 @@ std::unique_ptr<CZQRequestResponse> FilteredReply(DevConnection& c, CZQRequest& 
         response->m_progressCount = uint32_t(interim->searched);
         response->m_hasResumePoint = end < items.size();
         if (response->m_hasResumePoint) response->m_resumePoint = DevStr(items[end].key);
+        // filter-stuck: every part names the resume point it was asked from.
+        if (c.Server().Faults().filterStuck) {
+            response->m_hasResumePoint = true;
+            response->m_resumePoint = ask->m_repository;
+        }
     }
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }

@@ -4,6 +4,7 @@
 // upgraded, shares are made and broken.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +282,34 @@ TEST_F(CommsLabelsTest, LabelFilesComeInPagesThatAccumulate) {
     ASSERT_NE(nullptr, diff);
     EXPECT_EQ(120u, diff->GetCount());
     EXPECT_EQ(120u, total);
+}
+
+// A server whose pages say more follow from the position they were asked
+// for: asked as every caller asks (again while more follow), the files and
+// the comparison each end with a failure naming the position, not for ever.
+TEST_F(CommsLabelsTest, APageThatDoesNotMoveOnEndsThePaging) {
+    Start({"--line", "repo Main/big", "--line", "gen Main/big f 120 4", "--fault", "label-pages-stuck"});
+    ASSERT_EQ(0, m_comms.LabelFile(nullptr, "", "Main/big", *Names({"/"}), "", "ALL", kMOXNoLabelID, "", true, false,
+                                   nullptr));
+    const uint32_t id = Find("ALL")->GetDBRecordID();
+    for (bool files : {true, false}) {
+        SCOPED_TRACE(files ? "files" : "comparison");
+        CMOXEnhancedLabelFileList* list = nullptr;
+        CMOXLabelDiffItemList* diff = nullptr;
+        uint32_t position = 0, total = 0;
+        uint8_t status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        do {
+            status = files ? m_comms.GetLabelFileList(list, id, "Main", position, total)
+                           : m_comms.GetLabelDiff(diff, id, id, "Main", position, total);
+        } while (status == CMOXCommsStatus::kTooManyItems && std::chrono::steady_clock::now() < deadline);
+        std::unique_ptr<CMOXEnhancedLabelFileList> ownedList(list);
+        std::unique_ptr<CMOXLabelDiffItemList> ownedDiff(diff);
+        EXPECT_EQ(16, status);
+        EXPECT_EQ("The server answered the page at position 0 with the same position again.",
+                  Text(m_comms.GetLastErrorMessage()));
+        EXPECT_EQ(0u, position);
+    }
 }
 
 TEST_F(CommsLabelsTest, LabellingShowsItsProgressInTheLabellingTarget) {

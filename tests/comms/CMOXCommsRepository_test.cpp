@@ -2,6 +2,7 @@
 // object against the development server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -249,6 +250,51 @@ TEST_F(CommsRepositoryTest, EachListKindReturnsWhatTheServerSends) {
     // A continued filtered list whose reply has no resume point is complete.
     EXPECT_EQ("", Text(continuation));
     EXPECT_EQ(0, m_comms.GetUseCount());
+}
+
+// A server whose parts of a filtered list name the resume point they were
+// asked from: asked as the callers ask (again while a resume point comes
+// back), the search ends with a failure and no list, not for ever; without
+// the fault the same loop ends with the whole list.
+TEST(CommsFilteredParts, APartThatDoesNotMoveOnEndsTheSearch) {
+    CMOXNamedFilter cFiles;
+    auto* rule = new CMOXTextRule(CMOXRule::kFieldFileName);
+    rule->m_pattern = "*.c";
+    cFiles.Rules().AddRule(rule);
+    cFiles.m_recursive = true;
+    for (bool stuck : {false, true}) {
+        SCOPED_TRACE(stuck ? "stuck" : "moving on");
+        std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                         "file Main/src/b.c text 1 1500 b\\n",
+                                         "--line", "file Main/src/c.c text 1 1500 c\\n", "--fault", "filter-chunk=1"};
+        if (stuck) args.insert(args.end(), {"--fault", "filter-stuck"});
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                                   false, false, false));
+        CZQString continuation = "Main/src";
+        uint32_t count = 0;
+        uint8_t status = 0;
+        size_t files = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        do {
+            CMOXFileList* part = nullptr;
+            status = comms.GetFilteredFileList(part, nullptr, "Main", "Main/src", cFiles, true, &continuation, &count);
+            std::unique_ptr<CMOXFileList> owned(part);
+            for (uint32_t i = 1; part && i <= part->GetCount(); ++i) files += part->FetchMOXFileListObjAt(i)->IsFile();
+        } while (status == 0 && !continuation.IsEmpty() && std::chrono::steady_clock::now() < deadline);
+        if (stuck) {
+            EXPECT_EQ(16, status);
+            EXPECT_EQ("The server answered a part of the file list with the resume point it was asked from.",
+                      Text(comms.GetLastErrorMessage()));
+            EXPECT_EQ(0u, files);
+        } else {
+            EXPECT_EQ(0, status) << Text(comms.GetLastErrorMessage());
+            EXPECT_EQ(2u, files);
+        }
+    }
 }
 
 TEST_F(CommsRepositoryTest, FileListTextDateAndFailures) {

@@ -177,6 +177,10 @@ private slots:
         QTest::newRow("stopped in the first part") << true << "" << "a.c" << 2 << 0;
         // A refused part keeps nothing of the search: the view is told instead.
         QTest::newRow("the first part refused") << false << "error-type=1619" << "" << 2 << 16;
+        // A part naming the resume point it was asked from ends the search
+        // as a failure (told; the list read before stays) instead of asking
+        // for it again for ever.
+        QTest::newRow("a part that does not move on") << false << "filter-stuck" << "a.c b.c d.c" << 2 << 16;
     }
     void aChunkedSearchJoinsItsPartsOrStopsAfterTheFirst() {
         QFETCH(bool, stop);
