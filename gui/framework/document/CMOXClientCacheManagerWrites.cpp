@@ -5,6 +5,7 @@
 
 #include "comms/MOXUserChanges.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "records/CMOXAnalyzeRiskFileList.h"
 #include "records/CMOXFileListObj.h"
@@ -168,7 +169,12 @@ uint8_t CMOXClientCacheManager::SetWorkingDirectory(QWidget* parent, const CZQSt
                                                     bool sendEmptyFolder, bool recursive, bool forThisComputer,
                                                     uint32_t conflictResolution, bool createWithoutAsking) {
     CMOXFolderQuestions questions;
-    questions.ask = [parent](const CZQString& question) { return VRMessageBoxYesNo(question, parent, false); };
+    questions.ask = [parent](const CZQString& question) {
+        CVRMessageBox box(question, parent, g_ppixmapSetWorkingDirectory, CVRMessageBox::MBYes, CVRMessageBox::MBNo,
+                          CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone,
+                          CVRMessageBox::MBNone, 2);
+        return box.exec() == CVRMessageBox::MBYes;
+    };
     questions.tell = [parent](const CZQString& error) { VRMessageBox(error, parent, QMessageBox::Warning); };
     const uint8_t status =
         m_comms.SetWorkingDirectory(questions, branch, repository, localFolder, sendEmptyFolder, recursive,

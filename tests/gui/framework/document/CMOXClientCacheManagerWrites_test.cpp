@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXCustomFieldDefinition.h"
@@ -23,6 +25,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
@@ -273,6 +276,49 @@ private slots:
             QVERIFY2((cache.GetServerOptions() == nullptr) == row.optionsDropped, row.name);
             QVERIFY2((cache.GetCustomFieldDefinitions() == nullptr) == row.fieldsDropped, row.name);
             QVERIFY2((cache.GetWorkingDirectories() == nullptr) == row.foldersDropped, row.name);
+        }
+    }
+
+    // Setting a working directory that does not exist asks in the client's
+    // box with the set-working-directory picture: Yes makes the folder and
+    // sets the mapping, No leaves both (76).
+    void aMissingFolderIsAskedAboutWithTheSetWorkingDirectoryPicture() {
+        MOXLoadAllResources();  // false when already loaded
+        QVERIFY(g_ppixmapSetWorkingDirectory);
+        const QImage picture = g_ppixmapSetWorkingDirectory->toImage().convertToFormat(QImage::Format_ARGB32);
+        for (const QString& answer : {QStringLiteral("&Yes"), QStringLiteral("&No")}) {
+            tmoxtest::DevServer server;
+            QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src"}),
+                     server.error().c_str());
+            CMOXClientDoc doc;
+            QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+            tmoxtest::TempDir base;
+            const std::string folder = base.file("new") + "/work";
+            QString text;
+            QImage shown;
+            QStringList buttons;
+            uint8_t status = 0xFF;
+            tmoxqtest::Driver driver({[&](QWidget* modal) {
+                auto* box = qobject_cast<CVRMessageBox*>(modal);
+                if (!box) return false;
+                text = tmoxqtest::ClientBoxText(modal);
+                shown = box->windowIcon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+                for (int slot = 1; slot <= CVRMessageBox::kSlots; ++slot)
+                    if (box->ButtonAt(slot)) buttons << box->ButtonAt(slot)->text();
+                return tmoxqtest::ClickClientBoxButton(modal, answer);
+            }});
+            driver.Run([&] {
+                status = doc.ClientCache()->SetWorkingDirectory(nullptr, "Main", "Main/src",
+                                                                CZQString::fromUTF8(folder.c_str()), false, false,
+                                                                true, 0, false);
+            });
+            QVERIFY2(text.startsWith("The following local directory does not exist:"), qPrintable(text));
+            QVERIFY(shown == picture);
+            buttons.sort();
+            QCOMPARE(buttons, QStringList({"&No", "&Yes"}));
+            const bool yes = answer == "&Yes";
+            QCOMPARE(int(status), yes ? 0 : 76);
+            QCOMPARE(tmoxtest::Exists(folder), yes);
         }
     }
 
