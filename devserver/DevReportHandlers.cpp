@@ -20,7 +20,7 @@
 //          [users=1] [current | BRANCHID REPO]
 //     KIND history, trend, list, workflow, external, security, coverage or
 //     audit; BRANCHID 0 is the mainline, 4294967294 all branches; columns
-//     are those of list, coverage and audit reports; list reports also take
+//     are those of list, history, coverage and audit reports; list reports also take
 //     sort=P[-][,S[-]] (primary and secondary sort columns, "-" descending)
 //     and group=1|2 (group by the primary column, or by both); users=1 lists the users
 //     of each group in a security report; trend reports also take groupby=N
@@ -126,6 +126,7 @@ CAdvDynamicArray* ColumnsOf(CMOXReport& report) {
     if (auto* list = dynamic_cast<CMOXListReport*>(&report)) return &list->m_arrayFields;
     if (auto* coverage = dynamic_cast<CMOXCodeReviewCoverageReport*>(&report)) return &coverage->m_arrayFields;
     if (auto* audit = dynamic_cast<CMOXAuditLogReport*>(&report)) return &audit->m_arrayFields;
+    if (auto* history = dynamic_cast<CMOXHistoryReport*>(&report)) return &history->m_arrayFields;
     return nullptr;
 }
 
@@ -178,7 +179,7 @@ bool ApplyReport(const std::string& rest, std::string& error) {
     report->m_bPublic = visibility == "public";
     report->m_strName = DevStr(name);
     // Settings first (format=N, style=NAME, columns=N,N,... for list,
-    // coverage and audit reports, users=1 for security reports), then the location.
+    // history, coverage and audit reports, users=1 for security reports), then the location.
     while (in >> where) {
         if (where.rfind("format=", 0) == 0) {
             report->m_eReportFormat = std::stoi(where.substr(7));
@@ -188,7 +189,7 @@ bool ApplyReport(const std::string& rest, std::string& error) {
             if (!error.empty()) return false;
         } else if (where.rfind("columns=", 0) == 0) {
             CAdvDynamicArray* fields = ColumnsOf(*report);
-            if (!fields) return error = "report: columns are for list, coverage and audit reports", false;
+            if (!fields) return error = "report: columns are for list, history, coverage and audit reports", false;
             std::istringstream columns(where.substr(8));
             for (std::string column; std::getline(columns, column, ',');)
                 fields->AddUInt32(static_cast<uint32_t>(std::stoul(column)));

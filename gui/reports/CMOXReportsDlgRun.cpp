@@ -23,6 +23,7 @@
 #include "gui/workdirs/CGenerateLabeledFilesReportDlg.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXReport.h"
 #include "records/CMOXState.h"
 #include "records/CReportLineList.h"
@@ -146,7 +147,10 @@ bool CMOXReportsDlg::SaveReportOutput(CMOXReport* report, CReportLineList* lines
     CMOXClientCacheManager* cache = m_main ? m_main->ClientCache() : nullptr;
     const std::shared_ptr<CMOXCustomFieldList> fields = cache ? cache->GetCustomFieldDefinitions(nullptr) : nullptr;
     const std::shared_ptr<CMOXStateList> states = cache ? cache->GetStateList(nullptr) : nullptr;
+    // The server's names for the renamable terms, held while the report is written.
+    const std::shared_ptr<CMOXOptions> options = cache ? cache->GetServerOptions(nullptr) : nullptr;
     MOXReportOutputSources sources;
+    sources.displayNames = options ? &options->GetDisplayNameList() : nullptr;
     sources.customFields = fields.get();
     sources.states = states.get();
     CZQString error;

@@ -229,6 +229,25 @@ TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
     }
 }
 
+// A history report names the issue tracker's terms as the server's options
+// call them: an attach event of a server that calls issues bugs.
+TEST_F(ReportRun, HistoryActionsUseTheServersTermNames) {
+    const std::string history = m_files.write("history.txt", "event Main Main/src/a.c 9 1 ann 1500 - - -\n");
+    for (bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "built-in names");
+        m_server.Stop();
+        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
+        std::vector<std::string> more;
+        if (renamed) more.push_back("serveroption displayname 26002 bug");
+        Start({"history ann public Events format=1 columns=1,5 0 Main/src"}, more);
+        ::unsetenv("TMOX_DEVSERVER_HISTORY");
+        const tmoxtest::ProgramResult r = Run({"runreport", "1"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(Has(r.out, renamed ? "Attach to bug" : "Attach to issue")) << r.out;
+        EXPECT_FALSE(Has(r.out, renamed ? "Attach to issue" : "Attach to bug")) << r.out;
+    }
+}
+
 TEST_F(ReportRun, RefusalsAndTheirTexts) {
     Start({"list ann public Files format=1 columns=0 0 Main/src", "trend ann public Trends groupby=9", "external ann public Ext",
            "list ann public Here columns=0 current"});

@@ -32,6 +32,7 @@
 #include "gui/reports/CMOXSelectReportTypeDlg.h"
 #include "gui/workdirs/CGenerateLabeledFilesReportDlg.h"
 #include "records/CMOXBranchRepoRule.h"
+#include "support/TestSupport.h"
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
@@ -174,6 +175,36 @@ private slots:
                 QVERIFY2(bytes.contains("main.c") && bytes.contains("util.c"), bytes.constData());
             else
                 QCOMPARE(bytes, QByteArray("Filename  Version  \nmain.c    1        \nutil.c    1        \n"));
+        }
+    }
+
+    // A history report names the issue tracker's terms as the server's
+    // options call them: an attach event of a server that calls issues bugs.
+    void historyActionsUseTheServersTermNames() {
+        for (bool renamed : {false, true}) {
+            tmoxtest::TempDir files;
+            const std::string history =
+                files.write("history.txt", "event Demo Demo/src/main.c 9 1 demo 1500 - - -\n");
+            ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
+            std::vector<std::string> extra = {"--line", "report history demo public Acts columns=1,5 0 Demo/src"};
+            if (renamed) extra.insert(extra.end(), {"--line", "serveroption displayname 26002 bug"});
+            Session session(Seed(extra));
+            ::unsetenv("TMOX_DEVSERVER_HISTORY");
+            QVERIFY2(session.ok(), session.error().c_str());
+            bool done = false;
+            const QStringList shown = session.Run(session.ReportsCommand(),
+                                                  {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                                                      Select(d.m_listReports, {"Acts"});
+                                                      d.m_buttonRun->click();
+                                                  })},
+                                                  &done);
+            QVERIFY(done);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            CMOXPreviewView* preview = OnlyPreview(session.window());
+            QVERIFY(preview);
+            const QByteArray bytes = Contents(ToQString(preview->GetReport().GetFile()->GetFileName()));
+            QVERIFY2(bytes.contains(renamed ? "Attach to bug" : "Attach to issue"), bytes.constData());
+            QVERIFY2(!bytes.contains(renamed ? "Attach to issue" : "Attach to bug"), bytes.constData());
         }
     }
 
