@@ -222,9 +222,11 @@ int tmox_set_state(TMOXContext* context, const char* repository, const char* fil
 int tmox_rename_branch(TMOXContext* context, const char* newBranchName, const char* comment) {
     App().ClearLastError();
     if (int code = MOXAPICall::ValidateContext(context)) return code;
-    CZQString root;
-    uint32_t branchId = 0xFFFFFFFFu;
-    if (int code = MOXAPICall::RootRepository(context, root, branchId)) return code;
+    // The lookup renews the context's cookie whatever it finds.
+    char* found = nullptr;
+    if (int code = tmox_list_root_repo_with_id(context, &found, nullptr)) return code;
+    const CZQString root = Text(found);
+    std::free(found);
     const CZQString current = Text(context->branch), newName = Text(newBranchName);
     MOXAPICall::Checks checks;
     checks.Require(root, "Repository name not defined.");
