@@ -480,7 +480,7 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getMainlines(JN
     }
     FieldWriter f(env, object);
     f.Int("numOfMainlines", count);
-    f.Object("Mainlines", "[Ljava/lang/String;", NewStringArray(env, names, count, true));
+    f.StringArray("Mainlines", NewStringArray(env, names, count, true));
     return Finished(env, object, f);
 }
 

@@ -90,9 +90,11 @@ jobject jni_AllocateDate(JNIEnv* env, int64_t seconds);
 // lookup or a store failed, and the later fields are still tried.
 class FieldWriter {
 public:
-    FieldWriter(JNIEnv* env, jobject object) : m_env(env), m_object(object) {
+    // classLabel: the label an exception of the class lookup is reported under.
+    FieldWriter(JNIEnv* env, jobject object, const char* classLabel = "GetObjectClass")
+        : m_env(env), m_object(object) {
         m_class = object ? env->GetObjectClass(object) : nullptr;
-        if (jni_CheckException(env, "GetObjectClass") || !m_class) m_ok = false;
+        if (jni_CheckException(env, classLabel) || !m_class) m_ok = false;
     }
     ~FieldWriter() {
         if (m_class) m_env->DeleteLocalRef(m_class);
@@ -133,6 +135,20 @@ public:
         if (jfieldID id = Field(field, type)) {
             m_env->SetObjectField(m_object, id, value);
             Stored("SetObjectField");
+        }
+        if (value) m_env->DeleteLocalRef(value);
+    }
+    // A string array made for the field: an array that was not made counts
+    // as a failure; a field that cannot be looked up or stored does not
+    // (the exception is still reported and cleared).
+    void StringArray(const char* field, jobject value) {
+        if (!value) m_ok = false;
+        if (m_class) {
+            jfieldID id = m_env->GetFieldID(m_class, field, "[Ljava/lang/String;");
+            if (!jni_CheckException(m_env, field) && id) {
+                m_env->SetObjectField(m_object, id, value);
+                jni_CheckException(m_env, "SetObjectField");
+            }
         }
         if (value) m_env->DeleteLocalRef(value);
     }

@@ -403,7 +403,8 @@ jobject jni_AllocateTMOXBranch(JNIEnv* env, const TMOXBranch& branch) {
 jobject jni_AllocateTMOXCustomField(JNIEnv* env, const TMOXCustomField& field) {
     jobject object = jni_AllocateObject(env, TMOX_JAVA_PACKAGE "TMOXCustomField");
     if (!object) return nullptr;
-    FieldWriter f(env, object);
+    // The label this builder has always reported its class lookup under.
+    FieldWriter f(env, object, "GetOjbectClass");
     f.Int("fieldID", field.fieldID);
     f.String("fieldCode", field.fieldCode);
     f.String("fieldName", field.fieldName);
@@ -528,8 +529,7 @@ jobject jni_allocateTMOXShareInfo(JNIEnv* env, const ShareInfo& info) {
     f.Bool("bIsBase", info.bIsBase);
     f.Int("numOfSharedFiles", info.numOfSharedFiles);
     f.String("baseShare", info.baseShare);
-    f.Object("sharedFiles", "[Ljava/lang/String;",
-             NewStringArray(env, info.sharedFiles, info.numOfSharedFiles, false));
+    f.StringArray("sharedFiles", NewStringArray(env, info.sharedFiles, info.numOfSharedFiles, false));
     return Finished(env, object, f);
 }
 
