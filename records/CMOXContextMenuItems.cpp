@@ -62,7 +62,11 @@ void CMOXContextMenuItems::InstallPluginHost(const PluginHost* host) { Host() = 
 
 const CMOXContextMenuItems::PluginHost* CMOXContextMenuItems::GetPluginHost() { return Host(); }
 
-CMOXContextMenuItems::CMOXContextMenuItems() : m_branch(4), m_repository(4), m_file(4) {}
+CMOXContextMenuItems::CMOXContextMenuItems() : m_branch(4), m_repository(4), m_file(4) {
+    // The desktop client's record without a window reads the user's
+    // layouts too; the command-line client's starts empty.
+    if (Host()) ReadUserSettings();
+}
 
 CMOXContextMenuItems::~CMOXContextMenuItems() = default;
 

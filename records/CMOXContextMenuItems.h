@@ -41,7 +41,9 @@ public:
     static void InstallPluginHost(const PluginHost* host);
     static const PluginHost* GetPluginHost();
 
-    // Three empty lists and no main window; the settings are not read.
+    // No main window. With the plug-in host installed (the desktop client)
+    // the user's settings file is read (a plug-in command then has no window
+    // to be found in); without it the three lists start empty.
     CMOXContextMenuItems();
     // Desktop client: the main window's record. Reads the user's settings
     // file, finding the plug-in commands it names.

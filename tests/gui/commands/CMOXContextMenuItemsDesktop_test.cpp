@@ -171,6 +171,26 @@ private slots:
         QCOMPARE(pointers.GetPluginAction(CMOXContextMenuItems::kBranchMenu, 100), c.tag);
     }
 
+    // In the desktop client (its plug-in host installed) a record made
+    // without a window reads the user's layouts as well.
+    void aRecordWithoutAWindowReadsTheSettings() {
+        Fixture f;
+        LoadCommands(f);
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        settings.Init();
+        settings.SetProperty("ContextMenuDefaultItems_File", "5;6;", 0);
+        settings.SetProperty("ContextMenuDefaultItems_Branch", "|Tag;1;", 0);
+        QVERIFY(settings.SaveProperties());
+        CMOXContextMenuItems windowed(&f.Window());  // installs the host
+        QVERIFY(CMOXContextMenuItems::GetPluginHost());
+        CMOXContextMenuItems items;
+        QVERIFY(!items.GetMainWindow());
+        QCOMPARE(Items(items.GetFileItems()), (QList<int>{5, 6}));
+        // No window to find the plug-in command in: only its number stays.
+        QCOMPARE(Items(items.GetBranchItems()), QList<int>{1});
+        QCOMPARE(Items(items.GetRepositoryItems()), QList<int>{});
+    }
+
     // What the user options save and read again: the plug-in entries of
     // every menu, also of a menu the server requires (kept as stored).
     void userOptionsKeepPluginEntries() {
