@@ -145,8 +145,14 @@ void CVRQProgressiveDisclosureControl::PolishBoxLayout(QBoxLayout* old) {
     inner->setContentsMargins(old->contentsMargins());
     inner->setSpacing(old->spacing());
     while (QLayoutItem* item = old->takeAt(0)) {
-        if (QLayout* nested = item->layout()) nested->setParent(nullptr);
-        inner->addItem(item);
+        // A nested layout is adopted by the new one, so that it lays out in
+        // the box (its spacing then comes from the box's style).
+        if (QLayout* nested = item->layout()) {
+            nested->setParent(nullptr);
+            inner->addLayout(nested);
+        } else {
+            inner->addItem(item);
+        }
     }
     old->addWidget(m_box);
     m_boxPlaced = true;
@@ -164,8 +170,12 @@ void CVRQProgressiveDisclosureControl::PolishGridLayout(QGridLayout* old) {
         int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
         old->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
         QLayoutItem* item = old->takeAt(i);
-        if (QLayout* nested = item->layout()) nested->setParent(nullptr);
-        inner->addItem(item, row, column, rowSpan, columnSpan);
+        if (QLayout* nested = item->layout()) {
+            nested->setParent(nullptr);
+            inner->addLayout(nested, row, column, rowSpan, columnSpan, nested->alignment());
+        } else {
+            inner->addItem(item, row, column, rowSpan, columnSpan);
+        }
     }
     old->addWidget(m_box, 0, 0);
     m_boxPlaced = true;

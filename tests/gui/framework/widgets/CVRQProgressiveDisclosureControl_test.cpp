@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -83,6 +85,43 @@ private slots:
         QCOMPARE(row, 1);
         QCOMPARE(column, 0);
         QCOMPARE(inner->contentsMargins(), QMargins(7, 8, 9, 10));
+    }
+
+    // A layout nested in the form's layout moves into the box with the
+    // widgets and lays out there: its two labels keep the gap of the
+    // layout that now holds it, in a box form and in a grid form.
+    void nestedLayoutsLayOutInTheBox() {
+        for (const bool grid : {false, true}) {
+            const QByteArray form = grid ? "grid" : "box";
+            QDialog dialog;
+            auto* outer = new QVBoxLayout(&dialog);
+            auto* control = new CVRQProgressiveDisclosureControl(&dialog, "more", QStringLiteral("More"),
+                                                                  Square(12, Qt::green), Square(10, Qt::red), true);
+            outer->addWidget(control);
+            auto* first = new QLabel(QStringLiteral("first"), control);
+            auto* second = new QLabel(QStringLiteral("second"), control);
+            auto* nested = new QHBoxLayout;
+            nested->addWidget(first);
+            nested->addWidget(second);
+            nested->addStretch(1);
+            if (grid) {
+                auto* g = new QGridLayout(control);
+                g->addWidget(new QCheckBox(QStringLiteral("option"), control), 0, 0);
+                g->addLayout(nested, 1, 0);
+            } else {
+                auto* v = new QVBoxLayout(control);
+                v->addWidget(new QCheckBox(QStringLiteral("option"), control));
+                v->addLayout(nested);
+            }
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QGroupBox* box = control->GetContentsBox();
+            QVERIFY2(nested->parentWidget() == box, form.constData());
+            QCOMPARE(nested->parent(), static_cast<QObject*>(box->layout()));
+            const int spacing = nested->spacing();
+            QVERIFY2(spacing > 0, form.constData());
+            QVERIFY2(second->geometry().left() - first->geometry().right() - 1 == spacing, form.constData());
+        }
     }
 
     void clicksAndKeysToggle() {
