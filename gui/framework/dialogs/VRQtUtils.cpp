@@ -63,7 +63,7 @@ QString EscapeTooltip(const QString& text) {
 }
 
 void QtFixNoTextCheckBoxSize(QAbstractButton* button) {
-    if (!button || !button->text().isEmpty()) return;
+    if (!button) return;
     QStyle::SubElement indicator;
     if (qobject_cast<QCheckBox*>(button)) {
         indicator = QStyle::SE_CheckBoxIndicator;
@@ -72,9 +72,8 @@ void QtFixNoTextCheckBoxSize(QAbstractButton* button) {
     } else {
         return;
     }
-    QStyleOptionButton opt;
-    opt.initFrom(button);
-    button->setFixedSize(button->style()->subElementRect(indicator, &opt, button).size());
+    const QStyleOptionButton opt;
+    button->setFixedSize(button->style()->subElementRect(indicator, &opt, nullptr).size());
 }
 
 QString QtWordWrapDisplayString(const QString& text, const QFontMetrics& metrics, int maxWidth) {

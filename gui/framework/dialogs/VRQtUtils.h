@@ -25,8 +25,9 @@ QString EscapeTooltip(const CZQString& text);
 QString EscapeTooltip(const QString& text);
 
 class QAbstractButton;
-// A check box or radio button without text gets a fixed size: the style's
-// indicator rectangle of its kind. Other buttons are left alone.
+// A check box or radio button (one placed to show no text) is fixed at the
+// size of its style's indicator of that kind, whatever text it holds. Other
+// buttons are left alone.
 void QtFixNoTextCheckBoxSize(QAbstractButton* button);
 
 class QFontMetrics;

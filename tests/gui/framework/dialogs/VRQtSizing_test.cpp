@@ -3,12 +3,14 @@
 // area, windows brought back onto a screen, spacing by a factor.
 #include <QtTest>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 
@@ -55,6 +57,42 @@ private slots:
         SetQtMacSizeFix(&button);
         QCOMPARE(button.minimumSize(), minimum);
         QVERIFY(button.maximumWidth() >= button.minimumWidth() && button.maximumHeight() >= button.minimumHeight());
+    }
+
+    // A check box or radio button takes its indicator's size, with a text
+    // or without; a push button keeps its own.
+    void indicatorSizedButtons_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("check box") << "check" << "";
+        QTest::newRow("labelled check box") << "check" << "Recursive";
+        QTest::newRow("radio button") << "radio" << "";
+        QTest::newRow("labelled radio button") << "radio" << "Summary";
+        QTest::newRow("push button") << "push" << "";
+    }
+    void indicatorSizedButtons() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QWidget parent;
+        QAbstractButton* button = kind == "check"   ? static_cast<QAbstractButton*>(new QCheckBox(text, &parent))
+                                  : kind == "radio" ? static_cast<QAbstractButton*>(new QRadioButton(text, &parent))
+                                                    : new QPushButton(text, &parent);
+        const QSize before = button->minimumSize();
+        QtFixNoTextCheckBoxSize(button);
+        QStyle* style = button->style();
+        if (kind == "push") {
+            QCOMPARE(button->minimumSize(), before);
+            QCOMPARE(button->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+            return;
+        }
+        const QSize indicator =
+            kind == "check" ? QSize(style->pixelMetric(QStyle::PM_IndicatorWidth),
+                                    style->pixelMetric(QStyle::PM_IndicatorHeight))
+                            : QSize(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth),
+                                    style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+        QVERIFY(!indicator.isEmpty());
+        QCOMPARE(button->minimumSize(), indicator);
+        QCOMPARE(button->maximumSize(), indicator);
     }
 
     void textWidths() {
