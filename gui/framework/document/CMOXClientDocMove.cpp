@@ -58,7 +58,11 @@ bool CMOXClientDoc::ProcessMove(QWidget* parent, const CMOXBranch* branch, const
         }
         progress.SetValue(static_cast<int>(i));
     }
+    if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
+    else progress.SetValue(progress.maximum());
+    // The moves made before a cancel stand: the result tells whether the
+    // last one sent (or the changelist's events) succeeded.
     if (ok && inChangelist && events.GetCount())
         ok = Succeeded(comms->AddEventsToChangelist(changelistId, &events), kMoveChangelistError, parent, *comms);
-    return ok && !progress.WasCancelled();
+    return ok;
 }

@@ -2,9 +2,12 @@
 // (letter case by the branch), the destination is required, a repository
 // move has no changelist section, its layout, and files moved through the
 // devserver into a forced destination.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -51,6 +54,25 @@ std::unique_ptr<CMOXBranch> Branch(bool caseSensitive) {
     if (caseSensitive) branch->m_flags |= CMOXBranch::kFlagCaseSensitive;
     return branch;
 }
+
+// Clicks Cancel in a progress window as its bar reaches the first step
+// (while the run waits in that step).
+struct CancelAtFirstStep : QObject {
+    bool clicked = false;
+    CancelAtFirstStep() { qApp->installEventFilter(this); }
+    ~CancelAtFirstStep() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* progress = qobject_cast<QProgressDialog*>(watched);
+        auto* bar = progress ? progress->findChild<QProgressBar*>() : nullptr;
+        if (event->type() != QEvent::Show || !bar) return false;
+        QObject::connect(bar, &QProgressBar::valueChanged, this, [this, progress](int value) {
+            if (value < 1 || clicked) return;
+            clicked = true;
+            if (auto* button = progress->findChild<QPushButton*>()) button->click();
+        });
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -228,6 +250,41 @@ private slots:
             QCOMPARE(event->m_fileID, 40 + i);
             QCOMPARE(ToQString(event->m_name), QString(i == 1 ? "a.c" : "b.c"));
         }
+    }
+
+    // Cancel in the progress window after the first file: the run stops
+    // there, the move made stays in the changelist, and the pending
+    // changelists open as asked (the move that was made succeeded).
+    void aCancelAfterTheFirstMoveKeepsItAndShowsTheChangelist() {
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start());
+        uint32_t id = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+        QStringList viewed;
+        MOXOpeners::Install<CMOXChangelistsViewer>(
+            [&](CMOXClientDoc*, QWidget*, const CZQString& mainline, uint32_t selected) {
+                viewed << ToQString(mainline) + " " + QString::number(selected);
+            });
+        const std::unique_ptr<CMOXBranch> branch = Branch(false);
+        std::unique_ptr<CMOXFileList> items(Items({{"Main/src", "a.c"}, {"Main/src", "b.c"}, {"Main/src", "c.c"}}));
+        CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        dialog.ForceTargetRepository("Main/src/lib");
+        dialog.m_checkMoveChangelist->setChecked(true);
+        dialog.m_comboChangelistName->setCurrentIndex(dialog.m_comboChangelistName->findText("work"));
+        dialog.m_checkShowPendingChangelistsAfter->setChecked(true);
+        // The user clicks Cancel as the progress shows the first file done.
+        CancelAtFirstStep cancel;
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("; ")));
+        QVERIFY(cancel.clicked);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        CMOXRequestAddEditEventInChangelist added;
+        QVERIFY(s.record.ReadLast(CMOXRequestAddEditEventInChangelist::kType, added));
+        QVERIFY(added.GetEvents());
+        QCOMPARE(int(added.GetEvents()->GetCount()), 1);
+        QCOMPARE(ToQString(added.GetEvents()->FetchEventAt(1)->m_name), QString("a.c"));
+        QCOMPARE(viewed, QStringList{"Main " + QString::number(id)});
+        MOXOpeners::Install<CMOXChangelistsViewer>({});
     }
 
     // A forced destination the tree does not hold selects nothing.
