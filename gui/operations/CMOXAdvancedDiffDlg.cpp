@@ -108,6 +108,13 @@ L* Unpadded(L* layout) {
     return layout;
 }
 
+// A path field the user does not type in shows the start of a path longer
+// than itself (from its root), now and each time the path changes.
+void ShowPathStart(QLineEdit* edit) {
+    edit->setCursorPosition(0);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setCursorPosition(0); });
+}
+
 }  // namespace
 
 CMOXAdvancedDiffDlg::CMOXAdvancedDiffDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& filePath,
@@ -438,6 +445,8 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
     for (QLineEdit* edit :
          {m_editFile, m_editBranch, m_editVersion, m_editSpecificBranch, m_editSpecificFile, m_editSpecificVersion})
         SetQtWidgetReadOnly(edit, background, false);
+    ShowPathStart(m_editFile);
+    ShowPathStart(m_editSpecificFile);
     if (g_ppixmapDifferences) m_buttonDiff->setIcon(*g_ppixmapDifferences);
     FixButtonSizesForUnix(this);
     connect(m_buttonAdvanced, &QPushButton::clicked, this, &CMOXAdvancedDiffDlg::slotAdvanced);

@@ -180,15 +180,6 @@ void SetQtWidgetReadOnly(QLineEdit* edit, const QColor&, bool outOfTabOrder) {
     ApplyReadOnlyLook(edit, QApplication::palette(edit));
     edit->setReadOnly(true);
     LeaveTabOrder(edit, outOfTabOrder);
-    // A field the user does not type in shows the start of a text longer
-    // than itself (a path from its root), now and each time it is set.
-    edit->setCursorPosition(0);
-    if (!edit->property("tmoxShowsStart").toBool()) {
-        edit->setProperty("tmoxShowsStart", true);
-        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
-            if (edit->isReadOnly()) edit->setCursorPosition(0);
-        });
-    }
 }
 
 void SetQtWidgetReadOnly(QListWidget* list, const QColor&, bool outOfTabOrder) {

@@ -110,6 +110,19 @@ private slots:
         QVERIFY(none.m_editVersion->isHidden());
     }
 
+    // The file's path shows from its start in a field narrower than it,
+    // as the dialog opens and each time the path changes.
+    void pathFieldsShowTheirStart() {
+        const CZQString path("Main/projects/tavrin/client/source/widgets/a-file-with-a-long-name.txt");
+        CMOXAdvancedDiffDlg dialog(nullptr, "Main", path, "4", false, CZQString(), false, kMOXFileTypeText,
+                                   CZQString(), nullptr);
+        dialog.m_editFile->resize(60, dialog.m_editFile->height());
+        QCOMPARE(dialog.m_editFile->text(), ToQString(path));
+        QCOMPARE(dialog.m_editFile->cursorPosition(), 0);
+        dialog.m_editSpecificFile->setText(ToQString(path));
+        QCOMPARE(dialog.m_editSpecificFile->cursorPosition(), 0);
+    }
+
     // Opened through the file dialogs' opener for the Dev copy: Advanced
     // asks the server and offers the mainline's versions (the second one
     // chosen) and the mainline's copy; each choice compares that server

@@ -100,15 +100,16 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(list.focusPolicy(), Qt::WheelFocus);
 
-        // A read-only field too narrow for its text shows the text's start,
-        // as set before and each time after.
+        // The read-only look leaves the cursor where the line edit puts it
+        // (after the text), as set before and each time after: a dialog that
+        // shows the start of a path says so itself.
         QLineEdit path;
         path.resize(60, 20);
         path.setText(QStringLiteral("Demo/projects/tavrin/client/source/main.cpp"));
         SetQtWidgetReadOnly(&path, QColor(), false);
-        QCOMPARE(path.cursorPosition(), 0);
+        QCOMPARE(path.cursorPosition(), path.text().size());
         path.setText(QStringLiteral("Demo/projects/tavrin/client/source/other.cpp"));
-        QCOMPARE(path.cursorPosition(), 0);
+        QCOMPARE(path.cursorPosition(), path.text().size());
 
         QWidget dialog;
         QLineEdit edit;
