@@ -187,6 +187,8 @@ void CMOXSetWorkingDirectoryDlg::InitializeCtrls() {
     connect(m_buttonOK, &QPushButton::clicked, this, &CMOXSetWorkingDirectoryDlg::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     slotInheritFromParentClicked();
+    // The user types the folder first (nothing, while it is inherited).
+    m_editWorkingDir->setFocus(Qt::OtherFocusReason);
 }
 
 void CMOXSetWorkingDirectoryDlg::slotInheritFromParentClicked() {

@@ -12,9 +12,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPlainTextEdit>
-#include <QSpinBox>
-#include <QTextEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -236,55 +233,8 @@ void CMOXDialog::SetCentredInScreen(bool on) { g_centredInScreen = on; }
 
 bool CMOXDialog::IsCentredInScreen() { return g_centredInScreen; }
 
-namespace {
-
-// A widget that takes what the user types or picks: an editable text field,
-// a combo box, a spin box or a list, enabled and shown, in the tab order.
-bool TakesInput(const QWidget* widget, const QWidget* window) {
-    if (!widget || !widget->isEnabled() || !widget->isVisibleTo(window) || !(widget->focusPolicy() & Qt::TabFocus))
-        return false;
-    if (auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
-    if (auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
-    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return !spin->isReadOnly();
-    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
-}
-
-// At the first show the focus goes to the first field the user fills when
-// the dialog chose none, or chose one that takes no typing (a read-only
-// field): typing at once then reaches the field. A widget inside a combo box
-// or a spin box stands for its owner.
-void FocusFirstField(QDialog& dialog) {
-    QWidget* chosen = dialog.focusWidget();
-    if (chosen && chosen != &dialog) {
-        const bool readOnlyText = (qobject_cast<QLineEdit*>(chosen) && qobject_cast<QLineEdit*>(chosen)->isReadOnly()) ||
-                                  (qobject_cast<QTextEdit*>(chosen) && qobject_cast<QTextEdit*>(chosen)->isReadOnly()) ||
-                                  (qobject_cast<QPlainTextEdit*>(chosen) &&
-                                   qobject_cast<QPlainTextEdit*>(chosen)->isReadOnly());
-        if (!readOnlyText && chosen->isEnabled() && (chosen->focusPolicy() & Qt::TabFocus)) return;
-    }
-    for (QWidget* next = dialog.nextInFocusChain(); next && next != &dialog; next = next->nextInFocusChain()) {
-        if (next->window() != &dialog) continue;
-        QWidget* candidate = next;
-        QWidget* owner = next->parentWidget();
-        if (owner && (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))) candidate = owner;
-        if (TakesInput(candidate, &dialog)) {
-            candidate->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-}
-
-}  // namespace
-
 bool CMOXDialog::event(QEvent* event) {
     if (event->type() == QEvent::Show) {
-        // Once, at the first show (a dialog may have sized itself before).
-        static const char* const kFocusPlaced = "tmoxFocusPlaced";
-        if (!property(kFocusPlaced).toBool()) {
-            setProperty(kFocusPlaced, true);
-            FocusFirstField(*this);
-        }
         ResizeBeforeShow(m_horizontalResizeMode, m_verticalResizeMode, m_requestedWidth, m_requestedHeight);
     } else if (event->type() == QEvent::Hide) {
         if (m_configuration) m_configuration->SaveCurrentConfiguration(m_doc);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -314,6 +315,25 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.grab().toImage().save(tmoxqtest::TestOutputPath(QStringLiteral("dialog-base.png"))));
+    }
+
+    // The first show sizes and places the dialog and nothing more: the
+    // focus is where the dialog and Qt put it, a read-only field first in
+    // the tab order included (a dialog that wants it elsewhere says so).
+    void theFirstShowLeavesTheFocusAlone() {
+        CMOXDialog dialog(nullptr, kMOXDialogType_None, nullptr);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* branch = new QLineEdit(QStringLiteral("Main"), &dialog);
+        branch->setReadOnly(true);
+        auto* name = new QLineEdit(&dialog);
+        layout->addWidget(branch);
+        layout->addWidget(name);
+        QWidget* focus = nullptr;
+        tmoxqtest::Driver({tmoxqtest::On<CMOXDialog>([&](CMOXDialog& shown) {
+            focus = shown.focusWidget();
+            shown.reject();
+        })}).Run([&] { dialog.exec(); });
+        QCOMPARE(focus, static_cast<QWidget*>(branch));
     }
 
     // A dialog closed with its search field focused and then destroyed: no
