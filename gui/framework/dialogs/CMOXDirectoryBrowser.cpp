@@ -225,7 +225,6 @@ void CMOXDirectoryBrowser::InitializeCtrls(const CZQString& startFolder) {
     connect(m_comboFilesOfType, QOverload<int>::of(&QComboBox::activated), this,
             &CMOXDirectoryBrowser::slotResetNameFilterOptions);
     connect(m_editFileName, &QLineEdit::returnPressed, this, &CMOXDirectoryBrowser::slotResetNameFilterOptions);
-    connect(m_editFileName, &QLineEdit::textEdited, this, &CMOXDirectoryBrowser::slotFileNameEdited);
     m_editFileName->installEventFilter(this);
 
     slotResetFilterOptions();
@@ -250,48 +249,15 @@ void CMOXDirectoryBrowser::slotResetFilterOptions() {
     if (m_directoryModel.filter() != filters) m_directoryModel.setFilter(filters);
 }
 
-QFileInfo CMOXDirectoryBrowser::TypedEntry() const {
-    const QString typed = m_editFileName->text().trimmed();
-    if (typed.isEmpty() || typed.contains(QLatin1Char('*')) || typed.contains(QLatin1Char('?')) ||
-        typed.contains(QLatin1Char('[')))
-        return QFileInfo();
-    QString path = typed;
-    if (path.startsWith(QStringLiteral("~/"))) path = QDir::homePath() + path.mid(1);
-    const QFileInfo entry(QDir(m_directoryModel.rootPath()), path);
-    if (!entry.exists() && !entry.isSymLink()) return QFileInfo();
-    return QFileInfo(entry.absoluteFilePath());
-}
-
-bool CMOXDirectoryBrowser::SelectTypedEntry() {
-    const QFileInfo entry = TypedEntry();
-    if (entry.filePath().isEmpty()) return false;
-    const QString folder = entry.absolutePath();
-    if (QDir(folder) != QDir(m_directoryModel.rootPath())) SetDirectory(folder);
-    const QModelIndex row = m_proxy.mapFromSource(m_directoryModel.index(entry.absoluteFilePath()));
-    if (!row.isValid()) return false;
-    QItemSelectionModel* selection = m_treeviewDirContents->selectionModel();
-    selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_treeviewDirContents->scrollTo(row);
-    m_listviewDirContents->scrollTo(row);
-    slotSelectionChanged();
-    return true;
-}
-
-void CMOXDirectoryBrowser::slotFileNameEdited() { SelectTypedEntry(); }
-
 void CMOXDirectoryBrowser::slotResetNameFilterOptions() {
     QStringList patterns;
-    // An entry typed by its path filters by its name, so that it shows.
-    const QFileInfo typed = TypedEntry();
-    if (!typed.filePath().isEmpty()) patterns << typed.fileName();
-    else if (!m_editFileName->text().isEmpty()) patterns << m_editFileName->text();
+    if (!m_editFileName->text().isEmpty()) patterns << m_editFileName->text();
     const QVariant data = m_comboFilesOfType->currentData(Qt::UserRole);
     if (data.canConvert<void*>()) {
         const auto* filter = static_cast<const CMOXExtensionFilter*>(data.value<void*>());
         if (filter && !filter->m_fileExtensions.IsEmpty()) AppendExtensionsToQStringList(*filter, patterns);
     }
     m_directoryModel.setNameFilters(patterns);
-    if (!typed.filePath().isEmpty()) SelectTypedEntry();
 }
 
 void CMOXDirectoryBrowser::SetDirectory(const QString& path) {

@@ -8,10 +8,6 @@
 // never resolved: a link to a folder opens its target only on a double
 // click, and the file collection never walks into one.
 //
-// A name typed into the file-name box that names an existing file or folder
-// (a path, absolute or from the shown folder) shows that entry's folder and
-// selects the entry, as a click on it would; any other text filters.
-//
 // The owning dialog sets four view modes (Show All Files on and off, for
 // files outside and inside working directories) that the proxy applies.
 // The selection becomes file-list entries through GetSelectedFiles (names
@@ -139,7 +135,6 @@ protected slots:
     void slotactionShowAllFiles();
     void slotResetFilterOptions();
     void slotResetNameFilterOptions();
-    void slotFileNameEdited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -152,11 +147,6 @@ private:
     static bool IsChecked(const QAction* action) { return action && action->isChecked(); }
     bool HasWorkingDirs() const;
     bool IsValidWorkingDirectory(const CZQString& folder) const;
-    // The existing entry the file-name box names; none (empty path) for a
-    // pattern or a name of nothing.
-    QFileInfo TypedEntry() const;
-    // Shows the typed entry's folder and selects it; false when there is none.
-    bool SelectTypedEntry();
 
     CMOXClientDoc* m_pDoc = nullptr;
     CMOXDirectoryModel m_directoryModel;

@@ -1,8 +1,8 @@
 // The main window as a new user meets it, from the commands and the mouse:
 // Set Working Directory, Create Repository and Add Files open with the focus
 // in the field the user fills, so that typing at once goes there (a folder
-// typed into Set Working Directory is set; a path typed into Add Files is
-// accepted without a click in the list); a right-click on a repository
+// typed into Set Working Directory is set; a name typed into Add Files
+// filters the list, and the file picked there is added); a right-click on a repository
 // selects and focuses it and the menu's repository commands follow it; the
 // file list's first order is the one its sort arrow shows; the file details
 // pane's History tab shows the history list alone; the lists a user opens
@@ -140,7 +140,7 @@ private slots:
     void typingAtOnceFillsTheFirstField() {
         QFETCH(QString, command);
         tmoxtest::TempDir work, folder;
-        const std::string typedFile = folder.write("typed.txt", "typed\n");
+        folder.write("typed.txt", "typed\n");
         LoggedIn session({"file Demo/a.txt text 1 0 alpha"});
         QVERIFY2(session.view, session.server.error().c_str());
         CMOXDocWindow& window = *session.window;
@@ -162,9 +162,22 @@ private slots:
                 QTest::keyClicks(focus, QStringLiteral("typed"));
                 inside << driver.Run([&] { create->m_buttonOK->click(); });
             } else if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog)) {
-                QLineEdit* name = add->m_paneDirectoryBrowser->m_editFileName;
+                CMOXDirectoryBrowser* browser = add->m_paneDirectoryBrowser;
+                QLineEdit* name = browser->m_editFileName;
                 expectedField = focus == name ? focused : QStringLiteral("m_editFileName");
-                QTest::keyClicks(focus, QString::fromStdString(typedFile));
+                QTest::keyClicks(focus, QStringLiteral("typed.txt"));
+                QTest::keyClick(focus, Qt::Key_Return);
+                // The typed name filters the folder the user then looks in;
+                // the file shown alone there is picked.
+                browser->SetDirectory(QString::fromStdString(folder.path()));
+                const auto row = [&] {
+                    QAbstractItemModel* proxy = browser->GetProxyModel();
+                    const QModelIndex root = browser->m_treeviewDirContents->rootIndex();
+                    return proxy->rowCount(root) == 1 ? proxy->index(0, 0, root) : QModelIndex();
+                };
+                QTRY_VERIFY(row().isValid() && row().data().toString() == QStringLiteral("typed.txt"));
+                browser->m_treeviewDirContents->selectionModel()->select(
+                    row(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 okEnabledAfterTyping = add->m_buttonOK->isEnabled();
                 add->m_texteditComments->setPlainText(QStringLiteral("typed"));
                 inside << driver.Run([&] { add->m_buttonOK->click(); });

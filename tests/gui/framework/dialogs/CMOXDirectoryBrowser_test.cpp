@@ -208,6 +208,22 @@ private slots:
         QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub a.txt c.cpp"));
     }
 
+    // The file-name box holds a pattern, a path included: confirmed with
+    // Return, it filters the shown folder's files by that text (no name
+    // holds a "/", so only the folders stay) and selects nothing.
+    void aTypedPathIsAPattern() {
+        Fixture fixture;
+        Shown shown(fixture.root);
+        shown.SetToggles(false, false);
+        QTRY_COMPARE(shown.Names().join(QLatin1Char(' ')), QStringLiteral("sub a.txt B.txt c.cpp"));
+        QTest::keyClicks(shown.browser.m_editFileName, QStringLiteral("sub/s1.txt"));
+        QTest::keyClick(shown.browser.m_editFileName, Qt::Key_Return);
+        QCOMPARE(shown.browser.GetDirectoryModel()->nameFilters(), QStringList{QStringLiteral("sub/s1.txt")});
+        QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub"));
+        QCOMPARE(ToQString(shown.browser.CurrentDirectory()), QDir::toNativeSeparators(fixture.root));
+        QVERIFY(shown.browser.m_treeviewDirContents->selectionModel()->selectedRows().isEmpty());
+    }
+
     void theDocumentsDefaultsSetTheToggles() {
         Fixture fixture;
         CMOXClientDoc doc(true);
