@@ -13,6 +13,7 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
+#include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -530,11 +531,11 @@ CMOXUserOptionsFilterExtensionsDlg::CMOXUserOptionsFilterExtensionsDlg(CMOXClien
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
     m_editDescription = Edit(this, "Description editable text", "Enter description");
-    m_editDescription->setMaxLength(255);
+    m_editDescription->setValidator(new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, 255));
     grid->addWidget(RightLabel(this, "&Description:", m_editDescription), 0, 0);
     grid->addWidget(m_editDescription, 0, 1);
     m_editFileExtensions = Edit(this, "File extensions editable text", "Enter file extensions");
-    m_editFileExtensions->setMaxLength(4096);
+    m_editFileExtensions->setValidator(new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, 4096));
     grid->addWidget(RightLabel(this, "&File extensions:", m_editFileExtensions), 1, 0);
     grid->addWidget(m_editFileExtensions, 1, 1);
     grid->addWidget(Hint(this, Tr("Example: *.htm; *.html; *.css"), 12), 2, 1);

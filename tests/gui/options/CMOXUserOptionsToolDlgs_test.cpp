@@ -403,16 +403,39 @@ private slots:
         QCOMPARE(list.GetCount(), 0u);
     }
 
+    // Typing stops at 255 characters of description and 4096 of patterns,
+    // and a longer text pasted at once is refused whole (nothing of it is
+    // cut off and kept); a longer stored value is shown and kept whole; a
+    // required filter keeps the server's values.
     void filterLimitsAndRequired() {
+        CMOXUserOptionsFilterExtensionsDlg typing(nullptr, nullptr, nullptr, nullptr);
+        const struct {
+            QLineEdit* edit;
+            int limit;
+        } limits[] = {{typing.m_editDescription, 255}, {typing.m_editFileExtensions, 4096}};
+        for (const auto& row : limits) {
+            row.edit->insert(QString(row.limit + 1, 'p'));
+            QCOMPARE(row.edit->text(), QString());
+            QTest::keyClicks(row.edit, QString(row.limit, 'x'));
+            QCOMPARE(row.edit->text().size(), row.limit);
+            QTest::keyClicks(row.edit, QStringLiteral("y"));
+            QCOMPARE(row.edit->text(), QString(row.limit, 'x'));
+        }
+
+        const QString longer(300, 'd');
+        CMOXExtensionFilter stored(CZQStringFromQString(longer), CZQString("*.c"));
+        CMOXUserOptionsFilterExtensionsDlg editing(nullptr, &stored, nullptr, nullptr);
+        QCOMPARE(editing.m_editDescription->text(), longer);
+        bool accepted = false;
+        ClickOk(editing, accepted);
+        QVERIFY(accepted);
+        QCOMPARE(ToQString(stored.m_description), longer);
+
         CMOXExtensionFilter filter(CZQString("All Files"), CZQString("*"));
         filter.m_required = true;
         CMOXUserOptionsFilterExtensionsDlg dialog(nullptr, &filter, nullptr, nullptr);
         QVERIFY(!dialog.m_editDescription->isEnabled() && !dialog.m_editFileExtensions->isEnabled());
-        QCOMPARE(dialog.m_editDescription->maxLength(), 255);
-        QCOMPARE(dialog.m_editFileExtensions->maxLength(), 4096);
-        dialog.m_editDescription->setText(QString(256, 'x'));
-        QCOMPARE(dialog.m_editDescription->text().size(), 255);
-        bool accepted = false;
+        accepted = false;
         ClickOk(dialog, accepted);
         QVERIFY(accepted);
         QCOMPARE(ToQString(filter.m_description), QString("All Files"));
