@@ -222,6 +222,13 @@ private:
     // The kept link, opened once the window has logged in and shown.
     void OpenStartupLink();
     bool EnsureLinkLogin(const CMOXHyperlinkData_Base& link);
+    // Logs in with the current connection when nobody is logged in; false,
+    // after "Not logged in to server.", when that fails or is cancelled.
+    bool EnsureLoggedIn();
+    // After a link's connect: one that succeeded leaves the connection open
+    // for later use (delayed disconnect) and gives back the login's use.
+    void EndLinkConnect(uint8_t status);
+    bool LoggedInOrSaySo();
 
 signals:
     void signalUpdateStatusBarLoginText(const QString& text);

@@ -112,19 +112,26 @@ bool CMOXDocWindow::EnsureLinkLogin(const CMOXHyperlinkData_Base& link) {
                 return false;
             slotactionDisconnect();
         }
-        uint8_t status = CMOXCommsStatus::kOK;
-        if (otherServer || otherUser) {
-            ApplyLinkConnection(link.m_userName, otherServer ? link.m_host : CZQString(),
-                                otherServer ? link.m_port : CZQString());
-            status = LinkInitialConnect();
-        } else {
-            status = InitialConnect(true, true);
-        }
-        if (status == CMOXCommsStatus::kOK) {
-            Comms()->SetDelayedDisconnectMode(true);
-            ReleaseLoginUse();
-        }
+        if (!(otherServer || otherUser)) return EnsureLoggedIn();
+        ApplyLinkConnection(link.m_userName, otherServer ? link.m_host : CZQString(),
+                            otherServer ? link.m_port : CZQString());
+        EndLinkConnect(LinkInitialConnect());
     }
+    return LoggedInOrSaySo();
+}
+
+bool CMOXDocWindow::EnsureLoggedIn() {
+    if (!IsLoggedIn()) EndLinkConnect(InitialConnect(true, true));
+    return LoggedInOrSaySo();
+}
+
+void CMOXDocWindow::EndLinkConnect(uint8_t status) {
+    if (status != CMOXCommsStatus::kOK) return;
+    Comms()->SetDelayedDisconnectMode(true);
+    ReleaseLoginUse();
+}
+
+bool CMOXDocWindow::LoggedInOrSaySo() {
     if (IsLoggedIn()) return true;
     VRMessageBox(kNotLoggedIn, this, QMessageBox::Warning);
     return false;
@@ -143,13 +150,9 @@ void CMOXDocWindow::GotoHyperlinkAddress(const CZQString& link, bool ignoreServe
         return;
     }
     std::unique_ptr<CMOXHyperlinkData_Base> record(parsed);
-    if (ignoreServerAndUser) {
-        if (!IsLoggedIn()) {
-            VRMessageBox(kNotLoggedIn, this, QMessageBox::Warning);
-            return;
-        }
-    } else if (!EnsureLinkLogin(*record)) {
-        return;
-    }
+    // A link whose connection was applied already (the start-up link) only
+    // needs a login: the current connection's, tried again when the first
+    // one failed or was cancelled.
+    if (!(ignoreServerAndUser ? EnsureLoggedIn() : EnsureLinkLogin(*record))) return;
     emit signalOpenHyperlinkTarget(ToQString(link), newSourceView, reopenGoToLocation, branchOnly);
 }

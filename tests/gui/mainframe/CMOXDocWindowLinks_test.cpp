@@ -436,6 +436,46 @@ private slots:
         QCOMPARE(spy.size(), 0);
     }
 
+    // A start-up link whose first login was cancelled tries again when it
+    // opens: a second login dialog, and "Not logged in to server." only
+    // once that one is cancelled too; answered, the link opens.
+    void aStartupLinkAfterACancelledLoginAsksAgain_data() {
+        QTest::addColumn<bool>("secondAnswered");
+        QTest::newRow("second login cancelled") << false;
+        QTest::newRow("second login answered") << true;
+    }
+    void aStartupLinkAfterACancelledLoginAsksAgain() {
+        QFETCH(bool, secondAnswered);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        const QString link = Link("127.0.0.1", server.port());
+        window.SetCommandLineLink(CZQStringFromQString(link));
+        QSignalSpy spy(&window, &CMOXDocWindow::signalOpenHyperlinkTarget);
+        int logins = 0;
+        QStringList messagesAtSecond;
+        mainwintest::ModalAnswerer* running = nullptr;
+        mainwintest::ModalAnswerer answerer([&](QDialog* dialog) {
+            auto* login = qobject_cast<CMOXConfigureConnectionDlg*>(dialog);
+            QVERIFY(login);
+            if (++logins != 2) return;
+            messagesAtSecond = running->messages();
+            if (!secondAnswered) return;
+            login->m_editUsername->setText(QStringLiteral("demo"));
+            login->m_editPassword->setText(QStringLiteral("demo"));
+            login->accept();
+        });
+        running = &answerer;
+        QVERIFY(window.InitAfterShow());
+        QCOMPARE(logins, 2);
+        QVERIFY2(!messagesAtSecond.contains(QStringLiteral("Not logged in to server.")),
+                 qPrintable(messagesAtSecond.join("|")));
+        QCOMPARE(window.IsLoggedIn(), secondAnswered);
+        QCOMPARE(answerer.messages().count(QStringLiteral("Not logged in to server.")), secondAnswered ? 0 : 1);
+        QCOMPARE(spy.size(), secondAnswered ? 1 : 0);
+    }
+
     void startupLinkLogsInToItsServer() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
