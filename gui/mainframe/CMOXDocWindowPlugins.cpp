@@ -52,7 +52,7 @@ void CMOXDocWindow::InitializePluginsForDirectoryPath(const CZQString& folder) {
     for (const CMOXGuiPlugin* plugin : m_guiPlugins)
         loaded << QFileInfo(ToQString(plugin->GetPath())).canonicalFilePath();
     const QFileInfoList entries =
-        dir.entryInfoList(QStringList{QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+        dir.entryInfoList(QStringList{QStringLiteral("*.xml")}, QDir::Files, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         if (!entry.exists() || !entry.isFile()) continue;
         const QString canonical = entry.canonicalFilePath();

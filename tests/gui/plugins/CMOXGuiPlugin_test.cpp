@@ -141,6 +141,8 @@ private slots:
         f.Window().InitializePluginsForDirectoryPath(CZQStringFromQString(f.UserFolder() + QStringLiteral("/none")));
         QStringList paths;
         for (const CMOXGuiPlugin* p : f.Window().GetGuiPlugins()) paths << ToQString(p->GetPath());
+        // In the folder's own order, which no test can choose.
+        paths.sort();
         QCOMPARE(paths, (QStringList{f.UserFolder() + QStringLiteral("/A.XML"), f.UserFolder() + QStringLiteral("/b.xml")}));
         // Added later: once, whatever the letter case of the path.
         f.Window().LoadNewPlugin(CZQStringFromQString(f.UserFolder() + QStringLiteral("/b.xml")));
