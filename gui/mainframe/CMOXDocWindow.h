@@ -1075,8 +1075,9 @@ private:
     // A report file (taken over): an HTML one to the browser when the user
     // wishes so, under a name ending ".html" (the file is renamed unless that
     // name is taken; a browser that cannot be opened has the file removed);
-    // else, and when the name is taken, a preview window of that title.
-    void ShowReportFile(CZQFile* report, bool html, const char* title);
+    // else, and when the name is taken, a preview window of that title
+    // (a plain text wrapped with wordWrap).
+    void ShowReportFile(CZQFile* report, bool html, const char* title, bool wordWrap = false);
     // The reports dialog at the active view's branch and repository, running
     // report at once unless it is empty; its output shown as above.
     void RunReportsDialog(const CZQString& report);

@@ -7,16 +7,21 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 
 void CMOXDocWindow::slotactionFilters() {
-    if (!IsLoggedIn() || !ClientCache()) return;
-    bool changed = false;
-    {
-        CMOXFiltersDlg dialog(this, this);
-        changed = dialog.exec() == QDialog::Accepted && dialog.WasOrderChanged();
+    if (IsLoggedIn() && ClientCache()) {
+        SetRefreshIsAllowed(false);
+        bool changed = false;
+        {
+            CMOXFiltersDlg dialog(this, this);
+            changed = dialog.exec() == QDialog::Accepted && dialog.WasOrderChanged();
+        }
+        SetRefreshIsAllowed(true);
+        CMOXClientCacheManager* cache = ClientCache();
+        if (changed) {
+            if (const std::shared_ptr<CMOXNamedFilterList> filters = cache->GetNamedFilterList(this))
+                emit cache->signalUpdateFilterCombo(filters.get());
+        }
     }
-    if (!changed) return;
-    CMOXClientCacheManager* cache = ClientCache();
-    if (const std::shared_ptr<CMOXNamedFilterList> filters = cache->GetNamedFilterList(this))
-        emit cache->signalUpdateFilterCombo(filters.get());
+    EndCommand();
 }
 
 void CMOXDocWindow::slotactionDoAdvancedFilter() {

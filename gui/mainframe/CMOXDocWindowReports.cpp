@@ -9,6 +9,7 @@
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/reports/CMOXReportsDlg.h"
 #include "records/CMOXReport.h"
@@ -25,12 +26,15 @@ void CurrentLocation(CMOXDocWindow& window, CZQString& branch, CZQString& reposi
 
 }  // namespace
 
+// Both end with the key state reset; the window is not activated.
 void CMOXDocWindow::slotactionReports() {
     if (IsLoggedIn()) RunReportsDialog(CZQString());
+    if (moxApp) moxApp->ResetKeyState();
 }
 
 void CMOXDocWindow::RunReport(const CZQString& report) {
     if (IsLoggedIn() && !report.IsEmpty()) RunReportsDialog(report);
+    if (moxApp) moxApp->ResetKeyState();
 }
 
 void CMOXDocWindow::RunReportsDialog(const CZQString& report) {
@@ -62,11 +66,12 @@ void CMOXDocWindow::slotactionQuickReportList() { RunReport(CZQString("QuickRepo
 void CMOXDocWindow::slotactionQuickReportTrend() { RunReport(CZQString("QuickReport_Trend")); }
 void CMOXDocWindow::slotactionQuickReportWorkflowProgress() { RunReport(CZQString("QuickReport_WorkflowProgress")); }
 
-void CMOXDocWindow::DisplayReportOutput(CZQFile* report, int32_t, int32_t format) {
-    if (report) ShowReportFile(report, format == kReportFormatHTML, "Preview Report");
+void CMOXDocWindow::DisplayReportOutput(CZQFile* report, int32_t type, int32_t format) {
+    // A trend report's text wraps in the preview.
+    if (report) ShowReportFile(report, format == kReportFormatHTML, "Preview Report", type == kReportTypeTrend);
 }
 
-void CMOXDocWindow::ShowReportFile(CZQFile* report, bool html, const char* title) {
+void CMOXDocWindow::ShowReportFile(CZQFile* report, bool html, const char* title, bool wordWrap) {
     if (html && GetUserOptions().GetViewHTMLReportsInExternalBrowser()) {
         QString path = ToQString(report->GetFileName());
         bool named = true;
@@ -85,7 +90,7 @@ void CMOXDocWindow::ShowReportFile(CZQFile* report, bool html, const char* title
             return;
         }
     }
-    ShowReportWindow(title, report, html, html);
+    ShowReportWindow(title, report, html, wordWrap);
 }
 
 bool CMOXDocWindow::GetOutputTypesForGUID(const CZQString& guid, CZQDropdownData& types, bool chooseAtRuntime) {

@@ -131,7 +131,12 @@ private slots:
 
         QStringList editorRows, listed;
         bool okBeforeRule = true;
-        Driver driver({On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) { d.m_buttonAdd->click(); }),
+        // No refresh runs under the dialog; one may again once it is closed.
+        bool refreshWhileOpen = true;
+        Driver driver({On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
+                           refreshWhileOpen = window.IsRefreshAllowed();
+                           d.m_buttonAdd->click();
+                       }),
                        On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
                            okBeforeRule = d.m_buttonOk->isEnabled();
                            d.m_editName->setText("  Only a  ");
@@ -152,6 +157,8 @@ private slots:
         QVERIFY(driver.Done());
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QVERIFY(!okBeforeRule);
+        QVERIFY(!refreshWhileOpen);
+        QVERIFY(window.IsRefreshAllowed());
         QCOMPARE(editorRows, (QStringList{"filename [does] [match] [a.*]",
                                           "Filter applies to files and filename [does] [match] [a.*]"}));
         QCOMPARE(listed, QStringList{"Only a demo Private"});

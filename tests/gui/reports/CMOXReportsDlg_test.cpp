@@ -257,17 +257,21 @@ private slots:
         Session session(Seed(), "demo", "Demo/src");
         QVERIFY2(session.ok(), session.error().c_str());
         const CMOXActions& a = session.window().GetActions();
+        // A text report shows as text, wrapped for a trend report only.
         const struct {
             const char* name;
             CMOXAction* command;
             int32_t type;
+            bool text;  // chosen in the editor; else the quick report's own format
         } rows[] = {
-            {"history", a.actionQuickReportHistory, kReportTypeHistory},
-            {"trend", a.actionQuickReportTrend, kReportTypeTrend},
-            {"list", a.actionQuickReportList, kReportTypeList},
-            {"workflow progress", a.actionQuickReportWorkflowProgress, kReportTypeWorkflow},
-            {"code review coverage", a.actionQuickReportCodeReviewCoverage, kReportTypeCodeReviewCoverage},
-            {"audit trail", a.actionQuickReportAuditLog, kReportTypeAuditTrail},
+            {"history", a.actionQuickReportHistory, kReportTypeHistory, false},
+            {"history, text", a.actionQuickReportHistory, kReportTypeHistory, true},
+            {"trend", a.actionQuickReportTrend, kReportTypeTrend, false},
+            {"trend, text", a.actionQuickReportTrend, kReportTypeTrend, true},
+            {"list", a.actionQuickReportList, kReportTypeList, false},
+            {"workflow progress", a.actionQuickReportWorkflowProgress, kReportTypeWorkflow, false},
+            {"code review coverage", a.actionQuickReportCodeReviewCoverage, kReportTypeCodeReviewCoverage, false},
+            {"audit trail", a.actionQuickReportAuditLog, kReportTypeAuditTrail, false},
         };
         const QStringList stored = session.Reports();
         for (const auto& row : rows) {
@@ -282,7 +286,11 @@ private slots:
             bool done = false;
             const QStringList shown = session.Run(
                 row.command->m_pMenuAction,
-                {On<CMOXEditReportDlg>([](CMOXEditReportDlg& e) { e.m_buttonOk->click(); }), Answer("&Yes")},
+                {On<CMOXEditReportDlg>([&](CMOXEditReportDlg& e) {
+                     if (row.text) e.m_comboOutputFormat->setCurrentIndex(kReportFormatSpaces);
+                     e.m_buttonOk->click();
+                 }),
+                 Answer("&Yes")},
                 &done);
             // The editor's own question about an unrestricted report, if any.
             for (const QString& message : shown)
@@ -293,6 +301,10 @@ private slots:
                 if (auto* p = qobject_cast<CMOXPreviewView*>(w)) preview = p;
             QVERIFY2(preview, row.name);
             QCOMPARE(preview->windowTitle(), QString("Preview Report"));
+            if (row.text) {
+                QVERIFY2(!preview->GetReport().IsHTML(), row.name);
+                QVERIFY2(preview->GetReport().IsWordWrap() == (row.type == kReportTypeTrend), row.name);
+            }
             std::unique_ptr<CMOXReport> last(session.window().GetCopyOfLastReportRun());
             QVERIFY2(last && last->GetReportType() == row.type, row.name);
         }
