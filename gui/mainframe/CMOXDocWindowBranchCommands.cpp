@@ -327,9 +327,10 @@ void CMOXDocWindow::SetBranchIndexing(bool on) {
         g_ppixmapBranchIndexing);
     show(status == kCmdStatusOK);
     SetRefreshIsAllowed(true);
-    // The branch read again, so that its record (and the marks set from it)
-    // says what the server now holds.
-    if (status == kCmdStatusOK) slotactionRefreshMainline(mainline, false);
+    // Off reads the mainline again whatever the answer. So does an On the
+    // server took: the marks are set from the branch's record at the next
+    // selection, and a record left saying "off" would put them back.
+    if (!on || status == kCmdStatusOK) slotactionRefreshMainline(mainline, false);
 }
 
 void CMOXDocWindow::slotactionBranchIndexOff() {

@@ -46,6 +46,7 @@ constexpr int kSetAttributes = 1681;
 constexpr int kFreeze = 1616;
 constexpr int kUnfreeze = 1617;
 constexpr int kChangePassword = 1575;
+constexpr int kBranchList = 1567;
 
 // A devserver with mainline Demo (repositories src and src/sub) recording
 // its requests, and the main window logged in to it with a source view on
@@ -248,6 +249,36 @@ private slots:
         QTRY_COMPARE(ViewFlags(view) & 0x80u, 0u);
     }
 
+    // The mainline is read again after every Off sent, refused too, and
+    // after an On the server took (the marks follow the branch's record at
+    // the next selection). A refusal's text follows its prefix on a line of
+    // its own.
+    void indexingReadsTheMainlineAgain() {
+        Session session({"--fault", "error-type=1681:1"});
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window);
+        QVERIFY2(view, session.error().c_str());
+        CMOXActions& a = window.GetActions();
+        QAction* off = a.actionBranchIndexOff;
+        QAction* on = a.actionBranchIndexOn;
+        int before = session.Sent(kBranchList);
+        QCOMPARE(Trigger(on), QStringList());
+        QVERIFY(session.Sent(kBranchList) > before);
+        QTRY_COMPARE(ViewFlags(view) & 0x80u, 0x80u);
+
+        before = session.Sent(kBranchList);
+        QStringList messages = Trigger(off, {Answer("&Yes")});
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0], kIndexOffQuestion);
+        QVERIFY2(messages[1].startsWith(QStringLiteral("Error turning branch indexing off.\n")) &&
+                     messages[1].size() > QStringLiteral("Error turning branch indexing off.\n").size(),
+                 qPrintable(messages[1]));
+        QVERIFY(session.Sent(kBranchList) > before);
+        QVERIFY(on->isChecked() && !off->isChecked());
+
+        QCOMPARE(session.Sent(kSetAttributes), 2);
+    }
+
     // A change the server refuses is shown with its prefix, and the marks
     // go back to what they were.
     void refusedChangesPutTheMarksBack() {
@@ -260,7 +291,10 @@ private slots:
         QCOMPARE(messages.size(), 2);
         QVERIFY2(messages[1].startsWith(QStringLiteral("Error setting hidden attribute: ")), qPrintable(messages[1]));
         QVERIFY(!a.actionBranchAttribHidden->isChecked());
+        // A refused On reads nothing again.
+        const int listed = session.Sent(kBranchList);
         messages = Trigger(a.actionBranchIndexOn);
+        QCOMPARE(session.Sent(kBranchList), listed);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith(QStringLiteral("Error turning branch indexing on.\n")), qPrintable(messages[0]));
         QVERIFY(a.actionBranchIndexOff->isChecked() && !a.actionBranchIndexOn->isChecked());
