@@ -198,8 +198,8 @@ void CMOXDocWindow::TrimActivityLog() {
     if (length <= kActivityLogKeptBytes) return;
     const int lineBreak = log.Find(CZQString("\n"), static_cast<int>(length - kActivityLogKeptBytes));
     if (lineBreak < 0) return;
-    const int start = lineBreak + 1;
-    log = log.Mid(start, static_cast<int>(length) - start);
+    // The kept tail begins with that line break.
+    log = log.Mid(lineBreak, static_cast<int>(length) - lineBreak);
 }
 
 void CMOXDocWindow::slotactionClearActivityLog() {

@@ -156,7 +156,7 @@ private slots:
     }
 
     // A log of 64000 bytes is shown whole; one byte more and it keeps the
-    // whole lines of its last 50000 bytes. Clearing it empties log and pane,
+    // whole lines of its last 50000 bytes, from the line break before them. Clearing it empties log and pane,
     // and a blank line after that adds nothing.
     void activityLogTrimmedPastItsLimit() {
         const struct {
@@ -165,7 +165,7 @@ private slots:
             int keptBytes;
         } rows[] = {
             {640, -1, 64000},
-            {639, 100, 64001 - 14100},
+            {639, 100, 64001 - 14099},
             {500, -1, 50000},
         };
         for (const auto& row : rows) {
@@ -178,7 +178,11 @@ private slots:
             const CZQString& log = main.GetActivityLog();
             QCOMPARE(static_cast<int>(log.GetLength()), row.keptBytes);
             QCOMPARE(main.GetActivityLogPane()->toPlainText(), QString::fromUtf8(log.GetSafeStringPtr()));
-            if (row.keptBytes < 50000) QCOMPARE(log.GetSafeStringPtr()[0], char('a' + 141 % 26));
+            // The kept text starts at a line break, before a whole line.
+            if (row.keptBytes < 50000) {
+                QCOMPARE(log.GetSafeStringPtr()[0], '\n');
+                QCOMPARE(log.GetSafeStringPtr()[1], char('a' + 141 % 26));
+            }
         }
         CMOXDocWindow main;
         main.AddActivityLogLine("Checked in 2 files.");
