@@ -77,6 +77,9 @@ public:
                                          const std::vector<MOXCodeReviewFileVersions>& files,
                                          const std::vector<std::optional<CMOXResult>>& answers, bool& ask);
 
+    // F1's help topic.
+    CZQString GetF1HelpAlias() override { return CZQString("AddToCodeReview"); }
+
     // Makes this dialog the code review list pane's adder of dropped files
     // (a lone repository in its repository form), preset to the review.
     static void RegisterAsDropAdder();

@@ -30,6 +30,8 @@ public:
                                           const CZQString& newVersion, const CAdvDynamicArray& authors);
     // The size and the pane's comment splitter.
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
+    // F1's help topic, whatever file the title names.
+    CZQString GetF1HelpAlias() override { return CZQString("ReviewChanges"); }
 
     CMOXCodeReviewFilePane* m_paneContent = nullptr;
     QPushButton* m_buttonClose = nullptr;

@@ -46,6 +46,9 @@ public:
     CZQFile* TakeOutputFile();
     const CMOXCodeReviewReportOptions& GetOptions() const { return m_options; }
 
+    // F1's help topic.
+    CZQString GetF1HelpAlias() override { return CZQString("CodeReviewReport"); }
+
     // Makes this dialog the code review list's Report On.
     static void RegisterAsCodeReviewReporter();
     // The wait before a progress dialog shows, and between its updates.

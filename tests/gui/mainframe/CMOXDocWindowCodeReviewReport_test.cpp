@@ -169,11 +169,12 @@ private slots:
         for (const auto& row : rows) {
             Session s;
             QVERIFY2(s.ok, (s.server.error() + " at " + std::to_string(s.stage)).c_str());
-            QString label;
+            QString label, help;
             bool stylesheetEnabled = false;
             tmoxqtest::Driver driver(
                 {tmoxqtest::On<CMOXCodeReviewReportDlg>([&](CMOXCodeReviewReportDlg& dialog) {
                     label = dialog.m_labelSummary->text();
+                    help = ToQString(dialog.GetF1HelpAlias());
                     // The server's style sheets, for HTML only.
                     QCOMPARE(dialog.m_comboStylesheet->count(), 1);
                     dialog.m_comboFormat->setCurrentIndex(row.html ? 0 : 1);
@@ -189,6 +190,7 @@ private slots:
             QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
             QVERIFY2(driver.Done(), row.name);
             QCOMPARE(label, QStringLiteral("Reporting on 1 selected code review"));
+            QCOMPARE(help, QStringLiteral("CodeReviewReport"));
             QCOMPARE(stylesheetEnabled, row.html);
             const QList<CMOXPreviewView*> previews = Previews(*s.window);
             QVERIFY2(previews.size() == 1, row.name);

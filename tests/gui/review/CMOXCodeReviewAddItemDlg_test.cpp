@@ -21,6 +21,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -184,6 +185,7 @@ private slots:
         auto files = List(3);
         Dlg dialog(nullptr, &s.doc, branch.get(), files.get(), false);
         QCOMPARE(dialog.windowTitle(), QString("Add to Code Review"));
+        QCOMPARE(ToQString(dialog.GetF1HelpAlias()), QString("AddToCodeReview"));
         QCOMPARE(dialog.m_editBranch->text(), QString("Main"));
         QCOMPARE(dialog.m_editFiles->text(), QString("Main/f1000.txt, Main/f1001.txt, Main/f1002.txt"));
         QVERIFY(dialog.m_editFiles->isReadOnly());

@@ -126,9 +126,10 @@ private slots:
         for (const auto& row : rows) {
             SelectVersions(pane, row.selected);
             QVERIFY(pane.m_buttonReviewChanges->isEnabled());
-            QString title, from, to;
+            QString title, from, to, help;
             tmoxqtest::Driver driver({tmoxqtest::On<CMOXCodeReviewFileDlg>([&](CMOXCodeReviewFileDlg& dialog) {
                 title = dialog.windowTitle();
+                help = ToQString(dialog.GetF1HelpAlias());
                 from = ToQString(dialog.m_paneContent->GetFromVersion());
                 to = ToQString(dialog.m_paneContent->GetToVersion());
                 // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
@@ -141,6 +142,8 @@ private slots:
             QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
             QVERIFY(driver.Done());
             QCOMPARE(title, QString(row.title));
+            // F1's topic is the dialog's, not its title's.
+            QCOMPARE(help, QString("ReviewChanges"));
             QCOMPARE(to, QString(row.to));
             if (*row.from) QCOMPARE(from, QString(row.from));
         }
