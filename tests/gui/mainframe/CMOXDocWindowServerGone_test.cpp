@@ -529,7 +529,11 @@ private slots:
         QVERIFY2(lines[0].startsWith("Error retrieving labels: ") && lines[1].startsWith("Error retrieving labels: ") &&
                      lines[2].startsWith("Error creating label: "),
                  qPrintable(lines.join("|")));
-        QVERIFY2(lines[0].contains("connect"), qPrintable(lines[0]));
+        // The reason is the outage's: the server could not be reached, or
+        // the connection the window held was found lost (which of the two
+        // depends on whether the window's connection was still open).
+        QVERIFY2(lines[0].contains("Server not found") || lines[0].contains("connection to the server was lost"),
+                 qPrintable(lines[0]));
 
         QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
         listed.clear();
