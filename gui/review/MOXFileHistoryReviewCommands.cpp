@@ -129,7 +129,7 @@ void ReviewSelectionChanges(CMOXFileHistoryPane& pane) {
         CZQString text;
         text += static_cast<unsigned int>(i);
         const uint32_t author = model->GetAuthorIDForVersion(text);
-        if (IsAuthor(author, true)) authors.AddUInt32(author);
+        if (IsAuthor(author, true)) AddUnique(authors, author);
     }
     CZQString newer, older;
     newer += static_cast<unsigned int>(high);

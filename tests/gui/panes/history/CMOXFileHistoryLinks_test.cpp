@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -148,6 +149,54 @@ private slots:
             if (*row.from) QCOMPARE(from, QString(row.from));
         }
         QVERIFY(pane.WereChangesMade());
+    }
+
+    // Review Changes on versions 7 and 4 hands the authors of 7, 6 and 5 on
+    // (to the add-to-review dialog of a first comment), each once, in the
+    // order first met from the newest.
+    void reviewChangesNamesEachAuthorOnce() {
+        const struct {
+            const char* authors;  // of versions 5, 6 and 7
+            const char* handed;
+        } rows[] = {
+            {"carl carl carl", "carl"},
+            {"dana carl carl", "carl,dana"},
+            {"carl dana carl", "carl,dana"},
+        };
+        for (const auto& row : rows) {
+            const QStringList by = QString(row.authors).split(' ');
+            std::string history = "author Main/a.txt 4 ann four\n";
+            std::vector<std::string> lines;
+            for (int version = 1; version <= 7; ++version)
+                lines.push_back("file Main/a.txt text " + std::to_string(version) + " " +
+                                std::to_string(86400 * version) + " v" + std::to_string(version) + "\\n");
+            for (int version = 5; version <= 7; ++version)
+                history += "author Main/a.txt " + std::to_string(version) + " " + by[version - 5].toStdString() +
+                           " c\n";
+            HistoryServer server(history, lines);
+            QVERIFY2(server.ok, server.error().c_str());
+            const auto users = server.doc.ClientCache()->GetUserSummaryList(nullptr, false);
+            QVERIFY(users);
+            CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+            QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+            SelectVersions(pane, {"7", "4"});
+            QStringList handed;
+            tmoxqtest::Driver driver({
+                tmoxqtest::On<CMOXCodeReviewFileDlg>([](CMOXCodeReviewFileDlg& dialog) {
+                    dialog.m_paneContent->m_buttonAddComment->click();
+                    dialog.m_buttonClose->click();
+                }),
+                tmoxqtest::On<CMOXCodeReviewAddItemDlg>([&](CMOXCodeReviewAddItemDlg& add) {
+                    for (uint32_t id : Values(add.GetAuthors()))
+                        for (const CMOXUserDetail* user : *users)
+                            if (user && user->GetDBRecordID() == id) handed << ToQString(user->m_userName).toLower();
+                    add.m_buttonCancel->click();
+                }),
+            });
+            const QStringList messages = driver.Run([&] { pane.m_buttonReviewChanges->click(); });
+            QVERIFY2(driver.Done(), qPrintable(messages.join("|")));
+            QCOMPARE(handed.join(","), QString(row.handed));
+        }
     }
 
     // Add Comment in Review Changes, on a file in no review: the version
