@@ -127,13 +127,12 @@ void CMOXAbstractHistoryPane::RestoreFilterState(const CZQString& userText, int 
     if (userIndex >= 0) m_comboFilterUser->setCurrentIndex(userIndex);
 
     if (actionValue > 0 && actionIndex < 0) {
-        CZQString description(CMOXEvent::GetFilterDescription(
+        // The description is Latin-1; the names put in for its codes keep
+        // their own letters.
+        QString description = QString::fromLatin1(CMOXEvent::GetFilterDescription(
             static_cast<MOXEventType>(actionValue > kMOXEventTypeLast ? 0 : actionValue)));
-        if (m_pClientDoc) m_pClientDoc->ReplaceRenamableFieldCodesInCZQString(description);
-        m_comboFilterAction->insertItem(
-            m_comboFilterAction->count(),
-            QString::fromLatin1(description.GetSafeStringPtr(), static_cast<int>(description.GetLength())),
-            actionValue);
+        if (m_pClientDoc) m_pClientDoc->ReplaceRenamableFieldCodesInQString(description);
+        m_comboFilterAction->insertItem(m_comboFilterAction->count(), description, actionValue);
         actionIndex = m_comboFilterAction->findData(actionValue, Qt::UserRole, Qt::MatchExactly);
     } else if (actionValue == 0) {
         actionIndex = m_comboFilterAction->findText(FileContentsChangedText(),

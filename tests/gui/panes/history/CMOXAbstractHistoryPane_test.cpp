@@ -20,6 +20,8 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQComboBoxItemModel.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "records/CMOXOptions.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -227,7 +229,9 @@ private slots:
     void filtersRestoreAsOnePair_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<int>("action");
-        QTest::addColumn<bool>("withDocument");
+        // "": no document; "issue": one with the built-in names; else one
+        // whose server options name the issue term so.
+        QTest::addColumn<QString>("document");
         QTest::addColumn<QStringList>("users");
         QTest::addColumn<QString>("currentUser");
         QTest::addColumn<QStringList>("actionsAdded");
@@ -235,51 +239,57 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         const QStringList both = {"slotFilterByUserChanged", "slotFilterByActionChanged"};
         QTest::newRow("current pair, no signal")
-            << "alice" << -1 << false << QStringList({"alice", "bob"}) << "alice" << QStringList()
+            << "alice" << -1 << QString() << QStringList({"alice", "bob"}) << "alice" << QStringList()
             << "All Actions" << QStringList();
-        QTest::newRow("listed pair") << "bob" << 4 << false << QStringList({"alice", "bob"}) << "bob"
+        QTest::newRow("listed pair") << "bob" << 4 << QString() << QStringList({"alice", "bob"}) << "bob"
                                      << QStringList() << "Checked in" << both;
         QTest::newRow("missing user appended at the end")
-            << "aaron" << -1 << false << QStringList({"alice", "bob", "aaron"}) << "aaron" << QStringList()
+            << "aaron" << -1 << QString() << QStringList({"alice", "bob", "aaron"}) << "aaron" << QStringList()
             << "All Actions" << QStringList("slotFilterByUserChanged");
         QTest::newRow("user matched case-sensitively")
-            << "Bob" << -1 << false << QStringList({"alice", "bob", "Bob"}) << "Bob" << QStringList()
+            << "Bob" << -1 << QString() << QStringList({"alice", "bob", "Bob"}) << "Bob" << QStringList()
             << "All Actions" << QStringList("slotFilterByUserChanged");
         QTest::newRow("empty user changes nothing")
-            << "" << -1 << false << QStringList({"alice", "bob"}) << "alice" << QStringList() << "All Actions"
+            << "" << -1 << QString() << QStringList({"alice", "bob"}) << "alice" << QStringList() << "All Actions"
             << QStringList();
         QTest::newRow("0 by its text")
-            << "alice" << 0 << false << QStringList({"alice", "bob"}) << "alice" << QStringList()
+            << "alice" << 0 << QString() << QStringList({"alice", "bob"}) << "alice" << QStringList()
             << "File contents changed" << QStringList("slotFilterByActionChanged");
         QTest::newRow("negative value not listed")
-            << "alice" << -7 << false << QStringList({"alice", "bob"}) << "alice" << QStringList()
+            << "alice" << -7 << QString() << QStringList({"alice", "bob"}) << "alice" << QStringList()
             << "All Actions" << QStringList();
         QTest::newRow("missing type appended")
-            << "alice" << 29 << false << QStringList({"alice", "bob"}) << "alice"
+            << "alice" << 29 << QString() << QStringList({"alice", "bob"}) << "alice"
             << QStringList("Rollback File") << "Rollback File" << QStringList("slotFilterByActionChanged");
         QTest::newRow("field codes stay without a document")
-            << "alice" << 9 << false << QStringList({"alice", "bob"}) << "alice"
+            << "alice" << 9 << QString() << QStringList({"alice", "bob"}) << "alice"
             << QStringList("Attached to %DFLS_L%") << "Attached to %DFLS_L%"
             << QStringList("slotFilterByActionChanged");
         QTest::newRow("field codes replaced with a document")
-            << "alice" << 9 << true << QStringList({"alice", "bob"}) << "alice"
+            << "alice" << 9 << QString("issue") << QStringList({"alice", "bob"}) << "alice"
             << QStringList("Attached to issue") << "Attached to issue"
             << QStringList("slotFilterByActionChanged");
+        QTest::newRow("a term named in other letters")
+            << "alice" << 9 << QString::fromUtf8("m\u00e4ngel") << QStringList({"alice", "bob"}) << "alice"
+            << QStringList(QString::fromUtf8("Attached to m\u00e4ngel")) << QString::fromUtf8("Attached to m\u00e4ngel")
+            << QStringList("slotFilterByActionChanged");
         QTest::newRow("type past the last")
-            << "alice" << 65540 << false << QStringList({"alice", "bob"}) << "alice"
+            << "alice" << 65540 << QString() << QStringList({"alice", "bob"}) << "alice"
             << QStringList("Unknown action") << "Unknown action" << QStringList("slotFilterByActionChanged");
     }
 
     void filtersRestoreAsOnePair() {
         QFETCH(QString, user);
         QFETCH(int, action);
-        QFETCH(bool, withDocument);
+        QFETCH(QString, document);
         QFETCH(QStringList, users);
         QFETCH(QString, currentUser);
         QFETCH(QStringList, actionsAdded);
         QFETCH(QString, currentAction);
         QFETCH(QStringList, calls);
-        std::unique_ptr<CMOXClientDoc> doc(withDocument ? new CMOXClientDoc() : nullptr);
+        std::unique_ptr<CMOXClientDoc> doc(document.isEmpty() ? nullptr : new CMOXClientDoc());
+        if (doc && document != QLatin1String("issue"))
+            tmoxqtest::CacheServerOptions(*doc)->SetDisplayNameValue(26002, CZQString(document.toUtf8().constData()));
         RecordingPane pane(doc.get());
         FillFilters(pane);
         const QStringList actionsBefore = Texts(pane.m_comboFilterAction);
