@@ -24,10 +24,6 @@ CMOXGraphicDiffDlg::CMOXGraphicDiffDlg(CMOXClientDoc* doc, const CZQString& file
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_pane);
-    // Without a remembered size it opens at the pane's own size.
-    m_requestedWidth = m_pane->width() + 8;
-    m_requestedHeight = m_pane->height() + 8;
-    m_horizontalResizeMode = m_verticalResizeMode = kResizeRequested;
 }
 
 CMOXGraphicDiffDlg::~CMOXGraphicDiffDlg() = default;

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -372,7 +373,8 @@ private slots:
 
     // The dialog: the titles label the images (the tooltips hold them
     // whole), its Close button ends it as Cancel, and it opens first at the
-    // pane's size, later at the size it was closed at.
+    // dialogs' size of their own (between the size the layout wants and the
+    // least it needs), later at the size it was closed at.
     void comparisonDialog() {
         QTemporaryDir dir;
         CMOXClientDoc doc;
@@ -390,7 +392,10 @@ private slots:
         QCOMPARE(pane->m_labelImageNew->toolTip(), QStringLiteral("Demo/logo.png, Branch Demo, Version 2"));
         QVERIFY(pane->m_labelImageOld->text().startsWith("Demo/logo.png"));
         QVERIFY(!pane->m_labelImageOld->text().contains("a.png"));
-        QCOMPARE(dialog.size(), QSize(727, 406));
+        QCOMPARE(dialog.size(), QSize(580, 386));
+        // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) dialog.grab().save(QDir(QString::fromUtf8(folder)).filePath("image-comparison.png"));
         dialog.resize(650, 450);
         pane->m_buttonClose->click();
         QVERIFY(!dialog.isVisible());
