@@ -123,8 +123,9 @@ CMOXGraphicalHistoryBranchItem::~CMOXGraphicalHistoryBranchItem() {
 }
 
 void CMOXGraphicalHistoryBranchItem::UpdateBranchItem(CRepositoryFile* file, CMOXBranch* branch) {
-    // The old nodes go with the old file: the row is built afresh.
-    ClearNodeList();
+    // The nodes hold their own events and version records: they stay (and
+    // so do the arrows of other rows that end at them), and the new file's
+    // newer versions are added after them.
     delete m_branch;
     delete m_file;
     m_branch = branch;

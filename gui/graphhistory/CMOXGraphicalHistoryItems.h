@@ -84,7 +84,8 @@ public:
     CMOXGraphicalHistoryBranchItem(const CMOXGraphicalHistoryBranchItem&) = delete;
     CMOXGraphicalHistoryBranchItem& operator=(const CMOXGraphicalHistoryBranchItem&) = delete;
 
-    // Replaces the branch and the file (taken) and builds the nodes again.
+    // Replaces the branch and the file (taken); the nodes stay, and the
+    // file's newer versions are added after them.
     void UpdateBranchItem(CRepositoryFile* file, CMOXBranch* branch);
     // Appends a node for each event that makes a version higher than the
     // last node's; the file's events are consumed.

@@ -158,12 +158,13 @@ QModelIndex FilterRow(CMOXGraphicalHistoryControl* control, const QString& name)
 
 // Mainline Demo with a.txt in two versions on day 0, branch Dev (id 500)
 // with a version of its own, promoted there from the mainline's version 2
-// on day 2; the source view on Dev with a.txt selected.
+// on day 2; the source view on Dev with a.txt selected. More history
+// directives may follow.
 class Session {
 public:
-    explicit Session(const std::string& fault = "record") {
-        const std::string history =
-            m_files.write("history.txt", "event Dev Demo/src/a.txt 14 3 carl 172800 Demo 2 promoted\\nhere\n");
+    explicit Session(const std::string& fault = "record", const std::string& moreHistory = "") {
+        const std::string history = m_files.write(
+            "history.txt", "event Dev Demo/src/a.txt 14 3 carl 172800 Demo 2 promoted\\nhere\n" + moreHistory);
         ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
         m_record = QString::fromStdString(m_files.path() + "/requests.txt");
         m_started = mainwintest::StartServer(
@@ -384,6 +385,40 @@ private slots:
         main->ClearCrossBranchEdgeList();
         dev->BuildCrossBranchEdges(&rows, both.get(), all.get());
         QCOMPARE(Arrows(*main), QStringLiteral("2>3,1>4"));
+    }
+
+    // A row read again keeps its nodes and adds the newer versions after
+    // them: the arrows of other rows that end at its nodes still end there.
+    void aRowReadAgainKeepsItsNodes() {
+        CMOXGraphicalHistoryBranchItemList rows;
+        auto* main = new CMOXGraphicalHistoryBranchItem(
+            FileWith({{1, "1", 10, nullptr, nullptr}, {14, "2", 30, "Dev", "1"}}),
+            BranchOf("Main", 0, CMOXBranch::kNoBranchID));
+        auto* dev = new CMOXGraphicalHistoryBranchItem(FileWith({{3, "1", 20, nullptr, "1"}}), BranchOf("Dev", 500, 0));
+        QVERIFY(rows.AddBranchItemToList(main));
+        QVERIFY(rows.AddBranchItemToList(dev));
+        CVRQGraphicsEdge* arrow = dev->CreateCrossBranchEdge(1, main->GetNodes().at(1), kCrossBranchEdgePromote);
+        QVERIFY(arrow);
+        const QList<CMOXGraphicalHistoryNode*> before = main->GetNodes();
+        main->SetNeedsReload(true);
+        main->UpdateBranchItem(FileWith({{1, "1", 10, nullptr, nullptr},
+                                         {14, "2", 30, "Dev", "1"},
+                                         {4, "3", kDay + 40, nullptr, nullptr}}),
+                               BranchOf("Main", 0, CMOXBranch::kNoBranchID));
+        QCOMPARE(Versions(*main), QStringLiteral("1,2,3"));
+        QCOMPARE(main->GetNodes().mid(0, 2), before);
+        QVERIFY(main->GetNodes().contains(static_cast<CMOXGraphicalHistoryNode*>(arrow->GetTargetNode())));
+        QCOMPARE(Arrows(*dev), QStringLiteral("1>2"));
+        QCOMPARE(main->GetHorizontalEdges().size(), 2);
+        QStringList counted;
+        for (const auto& day : main->GetNodesPerDate())
+            counted << QStringLiteral("%1x%2").arg(day.first.toString(Qt::ISODate)).arg(day.second);
+        QCOMPARE(counted.join(","), QStringLiteral("1970-01-01x2,1970-01-02x1"));
+        QVERIFY(!main->GetNeedsReload());
+        // The same versions again add nothing.
+        main->UpdateBranchItem(FileWith({{1, "1", 10, nullptr, nullptr}, {4, "3", kDay + 40, nullptr, nullptr}}),
+                               BranchOf("Main", 0, CMOXBranch::kNoBranchID));
+        QCOMPARE(Versions(*main), QStringLiteral("1,2,3"));
     }
 
     // Tool tips are plain text, the comment cut to eight lines.
@@ -658,6 +693,37 @@ private slots:
         QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("a.txt")));
         command->trigger();
         QCOMPARE(HistoryWindows(window).size(), 2);
+    }
+
+    // Refresh (F5) reads every shown row again and keeps each row's nodes:
+    // an arrow from Dev into the mainline, whose row is read first, still
+    // ends at a node of the mainline's row, and nothing is drawn twice.
+    void refreshKeepsTheRowsAndTheirArrows() {
+        Session session("record", "event Demo Demo/src/a.txt 14 3 carl 259200 Dev 3 back\n");
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window);
+        QVERIFY2(view, session.error().c_str());
+        window.GetActions().actionGraphicalHistory->m_pMenuAction->trigger();
+        QCOMPARE(HistoryWindows(window).size(), 1);
+        CMOXGraphicalHistoryWindow* history = HistoryWindows(window).first();
+        CMOXGraphicalHistoryControl* control = history->m_GraphicalHistoryControl;
+        const QString drawn = QStringLiteral("Demo:1@0,2@0,3@2 Dev:1@0,2@0,3@1");
+        QCOMPARE(Drawn(control), drawn);
+        CMOXGraphicalHistoryBranchItem* mainline = NodeOf(control, "Demo", "3")->GetBranchItem();
+        CMOXGraphicalHistoryBranchItem* dev = NodeOf(control, "Dev", "3")->GetBranchItem();
+        QCOMPARE(Arrows(*dev), QStringLiteral("3>3"));
+        QCOMPARE(Arrows(*mainline), QStringLiteral("2>3"));
+        const QList<CMOXGraphicalHistoryNode*> nodes = mainline->GetNodes() + dev->GetNodes();
+        QVERIFY(window.GetActiveView() == history);
+        const int reads = session.PropertyReads();
+        window.GetActions().actionHardRefresh->m_pMenuAction->trigger();
+        QCOMPARE(session.PropertyReads(), reads + 2);
+        QCOMPARE(Drawn(control), drawn);
+        QCOMPARE(mainline->GetNodes() + dev->GetNodes(), nodes);
+        QCOMPARE(Arrows(*dev), QStringLiteral("3>3"));
+        QCOMPARE(Arrows(*mainline), QStringLiteral("2>3"));
+        QVERIFY(mainline->GetNodes().contains(
+            static_cast<CMOXGraphicalHistoryNode*>(dev->GetCrossBranchEdges().first()->GetTargetNode())));
     }
 
     // Closing the user options with OK soft-refreshes the open histories:
