@@ -18,9 +18,11 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEvent.h"
+#include "records/CMOXUserDetail.h"
 #include "records/MOXCmdStatus.h"
 
 void RegisterBranchHandlers(DevServer& server);
@@ -175,12 +177,33 @@ std::vector<std::string> WorkspaceAncestors(DevConnection& c, const std::string&
     return out;
 }
 
+// The name of the user with the record id; empty when none has it.
+std::string UserNameById(DevConnection& c, uint32_t id) {
+    std::string name;
+    DevForEachUser(c, [&](const CMOXUserDetail& user) {
+        if (user.GetDBRecordID() == id) name = DevText(user.m_userName);
+    });
+    return name;
+}
+
 void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeBranchType*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    // The branch and the owners come by name (the command line) or by
+    // record id alone (the desktop).
+    std::string branch = DevText(ask->m_branch);
+    if (branch.empty() && ask->m_branchId != CMOXRequestChangeBranchType::kNoId)
+        branch = DevBranchNameById(DevRepository::Instance().MainlineOf(DevText(ask->m_repository)),
+                                   ask->m_branchId, c);
+    std::string currentOwner = DevText(ask->m_currentOwner);
+    if (currentOwner.empty() && ask->m_currentOwnerId != CMOXRequestChangeBranchType::kNoId)
+        currentOwner = UserNameById(c, ask->m_currentOwnerId);
+    std::string newOwner = DevText(ask->m_newOwner);
+    if (newOwner.empty() && ask->m_newOwnerId != CMOXRequestChangeBranchType::kNoId)
+        newOwner = UserNameById(c, ask->m_newOwnerId);
     std::string mainline, key;
-    if (!Locate(c, request, DevText(ask->m_repository), DevText(ask->m_branch), mainline, key)) return;
-    if (DevRepository::Fold(mainline) == DevRepository::Fold(DevText(ask->m_branch)))
+    if (!Locate(c, request, DevText(ask->m_repository), branch, mainline, key)) return;
+    if (DevRepository::Fold(mainline) == DevRepository::Fold(branch))
         return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch is not a workspace branch.");
     State& s = Branches();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -190,10 +213,10 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
     event.user = c.m_user;
     event.comment = DevText(ask->m_comment);
     event.when = static_cast<int64_t>(std::time(nullptr));
-    event.oldOwner = b.owner.empty() ? DevText(ask->m_currentOwner) : b.owner;
+    event.oldOwner = b.owner.empty() ? currentOwner : b.owner;
     if (ask->m_makeBaseline) {
         // Workspace branches above it become baselines with it, when asked.
-        const std::vector<std::string> above = WorkspaceAncestors(c, mainline, DevText(ask->m_branch), s);
+        const std::vector<std::string> above = WorkspaceAncestors(c, mainline, branch, s);
         if (!above.empty() && !ask->m_includeRelated)
             return (void)c.ReplyError(request, kStatusWorkspaceAncestors,
                                       "The branch has workspace branches above it: " + above.front() + ".");
@@ -204,15 +227,15 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
         event.oldType = 0;
         event.newType = 1;
     } else {
-        if (ask->m_newOwner.IsEmpty()) return (void)c.ReplyError(request, kStatusBadRequest, "No new owner.");
+        if (newOwner.empty()) return (void)c.ReplyError(request, kStatusBadRequest, "No new owner.");
         std::string stored;
-        if (!c.Server().Model().FindUser(DevText(ask->m_newOwner), &stored, nullptr))
+        if (!c.Server().Model().FindUser(newOwner, &stored, nullptr))
             return (void)c.ReplyError(request, kCmdStatusUnknownUser, "Unknown user.");
         b.owner = stored;
         event.type = kMOXEventBranchOwnerChange;
         event.newOwner = stored;
     }
-    DevRecordBranchEvent(mainline, DevText(ask->m_branch), event);
+    DevRecordBranchEvent(mainline, branch, event);
     DevReplyOk(c, request);
 }
 

@@ -199,10 +199,9 @@ void CChangeBranchTypeDlg::accept() {
     if (!doc || !doc->Comms() || !m_branch) return;
     CMOXComms* comms = doc->Comms();
     CMOXBranchTypeChange change;
+    // The branch and its owners go by record id; the names stay empty.
     change.repository = FirstText(*m_branch);
-    change.branch = m_branch->m_name;
     change.branchId = m_branch->GetDBRecordID();
-    change.currentOwner = m_currentOwner;
     change.currentOwnerId = m_branch->m_ownerUserID;
     QString comment = m_editComments->toPlainText();
     int lead = 0;
@@ -254,7 +253,6 @@ void CChangeBranchTypeDlg::accept() {
             return;
         }
         change.newOwnerId = newOwner;
-        change.newOwner = CZQStringFromQString(m_comboOwner->currentText());
         const CMOXResult result = comms->ChangeBranchType(change);
         if (!result.Ok()) {
             if (!ReportFailure(result)) reject();

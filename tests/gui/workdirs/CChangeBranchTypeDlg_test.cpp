@@ -9,6 +9,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "protocol/CMOXRequestBranchAttributes.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/LoggedInWindow.h"
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
 #include "support/qt/ModalSteps.h"
@@ -27,19 +30,25 @@ std::vector<std::string> Seed(std::vector<std::string> extra = {}) {
     return seed;
 }
 
+// The record of the branch of that name as branch maintenance lists it
+// (the branch list the client asks for leaves workspace branches out).
+std::unique_ptr<CMOXBranch> MaintenanceRecord(LoggedInWindow& session, const char* name) {
+    CMOXBranchList* raw = nullptr;
+    if (session.window().Comms()->GetBranchListForRestoreDestroy(raw, nullptr) != 0) return nullptr;
+    std::unique_ptr<CMOXBranchList> all(raw);
+    for (uint32_t i = 1; all && i <= all->GetCount(); ++i)
+        if (const CMOXBranch* branch = all->FetchMOXBranchAt(i); branch && branch->m_name == CZQString(name))
+            return std::unique_ptr<CMOXBranch>(branch->Clone());
+    return nullptr;
+}
+
 // The workspace branches Dev below Demo and Feat below Dev, made by demo
 // (id 2) on the server; the named one's record as branch maintenance hands
-// it over (the branch list the client asks for leaves workspace branches
-// out).
+// it over.
 std::unique_ptr<CMOXBranch> Workspace(LoggedInWindow& session, const char* name) {
     if (session.CreateBranch("Dev", "Demo", 0) != 0 || session.CreateBranch("Feat", "Dev", 0) != 0) return nullptr;
-    auto branch = std::make_unique<CMOXBranch>();
-    branch->m_name = name;
-    branch->SetDBRecordID(QByteArray(name) == "Dev" ? 601 : 602);
-    branch->m_parentBranchID = QByteArray(name) == "Dev" ? 0 : 601;
-    branch->m_rootRepositoryPath = "Demo";
-    branch->m_type = 0;
-    branch->m_ownerUserID = session.UserID("demo");
+    std::unique_ptr<CMOXBranch> branch = MaintenanceRecord(session, name);
+    if (!branch || branch->m_type != 0 || branch->m_ownerUserID != session.UserID("demo")) return nullptr;
     return branch;
 }
 
@@ -154,12 +163,9 @@ private slots:
         LoggedInWindow session(Seed());
         QVERIFY2(session.ok(), session.error().c_str());
         QCOMPARE(session.CreateBranch(kName, "Demo", 0), uint8_t(0));
-        CMOXBranch branch;
-        branch.m_name = kName;
-        branch.SetDBRecordID(601);
-        branch.m_rootRepositoryPath = "Demo";
-        branch.m_type = 0;
-        branch.m_ownerUserID = session.UserID("demo");
+        std::unique_ptr<CMOXBranch> record = MaintenanceRecord(session, kName);
+        QVERIFY(record);
+        CMOXBranch& branch = *record;
         QString branchField, newNameField;
         Driver driver({On<CChangeBranchTypeDlg>([&](CChangeBranchTypeDlg& d) {
             branchField = d.m_editBranch->text();
@@ -199,6 +205,42 @@ private slots:
         QCOMPARE(branch->m_type, int16_t(0));
         QCOMPARE(branch->m_name, CZQString("Dev"));
         QCOMPARE(session.History("Dev"), QStringList{"26:over to Carl"});
+    }
+
+    // The request names the branch and its owners by record id only: the
+    // name fields stay empty, for a baseline as for a new owner.
+    void requestCarriesIdsNotNames() {
+        for (const char* change : {"Baseline", "carl"}) {
+            tmoxtest::RequestRecord record;
+            LoggedInWindow session(Seed(record.ServerArgs()));
+            QVERIFY2(session.ok(), session.error().c_str());
+            std::unique_ptr<CMOXBranch> branch = Workspace(session, "Dev");
+            QVERIFY(branch);
+            const uint32_t owner = branch->m_ownerUserID;
+            const bool baseline = QByteArray(change) == "Baseline";
+            Driver driver({On<CChangeBranchTypeDlg>([&](CChangeBranchTypeDlg& d) {
+                Choose(baseline ? d.m_comboType : d.m_comboOwner, change);
+                d.m_editComments->setPlainText("changed");
+                d.m_buttonOK->click();
+            })});
+            int result = -1;
+            const QStringList messages =
+                driver.Run([&] { result = MOXChangeBranchType(&session.window(), &session.window(), *branch); });
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+            QCOMPARE(result, int(QDialog::Accepted));
+            CMOXRequestChangeBranchType sent;
+            QVERIFY(record.ReadLast(CMOXRequestChangeBranchType::kType, sent));
+            QCOMPARE(ToQString(sent.m_repository), QStringLiteral("Demo"));
+            QCOMPARE(ToQString(sent.m_branch), QString());
+            QCOMPARE(sent.m_branchId, branch->GetDBRecordID());
+            QCOMPARE(ToQString(sent.m_currentOwner), QString());
+            QCOMPARE(sent.m_currentOwnerId, owner);
+            QCOMPARE(ToQString(sent.m_newOwner), QString());
+            QCOMPARE(sent.m_newOwnerId, baseline ? CMOXRequestChangeBranchType::kNoId : session.UserID("carl"));
+            QCOMPARE(sent.m_makeBaseline, baseline ? 1 : 0);
+            // The server took it: the branch's history holds the change.
+            QCOMPARE(session.History("Dev"), QStringList{QString(baseline ? "25" : "26") + ":changed"});
+        }
     }
 
     void sameOwnerStaysOpen() {
