@@ -561,6 +561,8 @@ const CMOXFileListObj* CMOXWorkingDirDiffDlg::GetSingleSelectedFile() const {
 bool CMOXWorkingDirDiffDlg::MayDo(uint32_t command, const CZQString* repository) const {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    // Shelves belong to no repository: their right is asked alone.
+    if (cache && command == kRightModifyShelves) return cache->CanUserDo(command);
     if (!cache || !m_pRepository) return false;
     return cache->CanUserDo(repository ? *repository : m_pRepository->m_repositoryPath,
                             m_pBranch ? m_pBranch->m_name : CZQString(), command);

@@ -256,7 +256,8 @@ public slots:
 protected:
     bool HandleF5Refresh() override;
     // The user's right to the command in the repository (the dialog's own
-    // when none is named) on the dialog's branch.
+    // when none is named) on the dialog's branch; Modify Shelves, which no
+    // repository's permissions hold, the user's right alone.
     virtual bool MayDo(uint32_t command, const CZQString* repository = nullptr) const;
     // The cached security's "Destroy File" on the path in the dialog's
     // branch; false without cached security.

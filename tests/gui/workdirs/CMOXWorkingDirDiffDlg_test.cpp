@@ -500,6 +500,46 @@ private slots:
         QVERIFY(list->FindMOXFileListObj("Main/src/new/deeper", "deeper", false));
     }
 
+    // Shelve (of a file only the working folder holds) follows the user's
+    // Modify Shelves right, whatever the repository's permissions hold.
+    void shelveFollowsTheShelvesRightAlone() {
+        const struct {
+            const char* commands;
+            const char* mask;  // of the group's entry on Main/src
+            bool shelve;
+        } rows[] = {
+            {"27,90", "0x9", true},               // shown and got only
+            {"25,26,27,28,33", "0x7FFF", false},  // every permission, no shelves
+        };
+        for (const auto& row : rows) {
+            tmoxtest::TempDir dir;
+            const std::string work = dir.path() + "/work";
+            dir.write("work/local.txt", "new\n");
+            Served served;
+            QVERIFY2(served.Start(work,
+                                  {"file Main/src/a.txt text 1 0 a", std::string("group G bob ") + row.commands,
+                                   std::string("grouprepo G all Main/src ") + row.mask},
+                                  "bob"),
+                     served.server.error().c_str());
+            TestDlg& dialog = *served.dialog;
+            dialog.m_serverRights = true;
+            QTreeView* tree = dialog.GetActiveView();
+            tree->expandAll();
+            QModelIndex file;
+            for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+                if (index.data().toString() == "local.txt") file = index;
+            QVERIFY(file.isValid());
+            tree->selectionModel()->select(file, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            dialog.slotUpdateButtonEnabling();
+            QList<CMOXWorkingDirDiffModelItem*> items;
+            dialog.GetSelectedFileList(items, nullptr);
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items.first()->GetStatus(), int32_t(kWorkingDirDiffMissingServer));
+            QCOMPARE(dialog.m_buttonShelve->isEnabled(), row.shelve);
+            QCOMPARE(dialog.m_actions->actionWDDiffShelve->isEnabled(), row.shelve);
+        }
+    }
+
     void moveServerNeedsMatchingNames() {
         Filled filled;
         filled.Select({"local.txt", "gone.txt"});

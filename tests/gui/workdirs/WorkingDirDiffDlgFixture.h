@@ -34,6 +34,8 @@ public:
     using CMOXWorkingDirDiffDlg::CMOXWorkingDirDiffDlg;
 
     std::set<uint32_t> m_rights;
+    // The rights are the logged-in user's on the server, not m_rights.
+    bool m_serverRights = false;
     // Every right refused in the repository of this path.
     std::string m_refusedIn;
     bool m_countRefreshesOnly = false;
@@ -56,6 +58,7 @@ protected:
         return m_rights.count(49) != 0;
     }
     bool MayDo(uint32_t command, const CZQString* repository) const override {
+        if (m_serverRights) return CMOXWorkingDirDiffDlg::MayDo(command, repository);
         const CZQString& path = repository ? *repository : GetRepository()->m_repositoryPath;
         if (!m_refusedIn.empty() && tmoxtest::Text(path) == m_refusedIn) return false;
         return m_rights.count(command) != 0;
@@ -160,13 +163,14 @@ struct Served {
     std::unique_ptr<CMOXFileListObj> repository;
     std::unique_ptr<TestDlg> dialog;
 
-    bool Start(const std::string& work, const std::vector<std::string>& seed) {
+    // As user ann (who may do everything), or bob.
+    bool Start(const std::string& work, const std::vector<std::string>& seed, const char* user = "ann") {
         std::vector<std::string> args{
             "--user", "ann:pw",        "--user", "bob:pw", "--line", "mainline Main MID-1",
-            "--line", "repo Main/src", "--line", "workdir ann Main Main/src " + work};
+            "--line", "repo Main/src", "--line", std::string("workdir ") + user + " Main Main/src " + work};
         for (const std::string& line : seed) args.insert(args.end(), {"--line", line});
         for (const std::string& arg : record.ServerArgs()) args.push_back(arg);
-        if (!server.Start(args) || !tmoxqtest::LogInToDevServer(doc, server)) return false;
+        if (!server.Start(args) || !tmoxqtest::LogInToDevServer(doc, server, user)) return false;
         repository.reset(ServerRepository(work));
         dialog.reset(new TestDlg(nullptr, &doc, branch.get(), repository.get()));
         dialog->m_rights = kAllRights;
