@@ -766,25 +766,38 @@ void SaveRow(const QTreeView* view, const CMOXWorkingDirDiffSortFilterProxyModel
         SaveRow(view, proxy, proxy->index(row, 0, index), push, unchecked, state);
 }
 
+// Each pair re-applies to one row only (the first met), and is used up
+// there: two rows of one key (the same name in two folders that exist only
+// locally) do not both take it.
+template <typename Map, typename Value>
+bool TakePair(Map& map, unsigned int key, const Value& value) {
+    const auto at = map.find(key, value);
+    if (at == map.end()) return false;
+    map.erase(at);
+    return true;
+}
+
 void RestoreRow(QTreeView* view, CMOXWorkingDirDiffSortFilterProxyModel* proxy, const QModelIndex& index,
-                const CMOXWorkingDirDiffDlg::ViewState& state) {
+                CMOXWorkingDirDiffDlg::ViewState& state) {
     const CMOXWorkingDirDiffModelItem* item = proxy->GetItemForIndex(index);
     const CMOXFileListObj* record = item ? item->GetRecord() : nullptr;
     if (record) {
         const unsigned int container = record->m_parentID;
         const bool byName = record->m_recordID == kNoId;
         const QString name = ToQString(record->m_name);
-        auto has = [&](const CMOXWorkingDirDiffDlg::IdMap& ids, const CMOXWorkingDirDiffDlg::NameMap& names) {
-            return byName ? names.contains(container, name) : ids.contains(container, record->m_recordID);
+        auto take = [&](CMOXWorkingDirDiffDlg::IdMap& ids, CMOXWorkingDirDiffDlg::NameMap& names) {
+            return byName ? TakePair(names, container, name) : TakePair(ids, container, record->m_recordID);
         };
-        if (has(state.expandedById, state.expandedByName)) view->expand(index);
-        const CMOXWorkingDirDiffDlg::IdMap& selected =
+        // Files are never expanded.
+        if (!record->IsFile() || byName)
+            if (take(state.expandedById, state.expandedByName)) view->expand(index);
+        CMOXWorkingDirDiffDlg::IdMap& selected =
             record->IsRepository() ? state.selectedReposById : state.selectedFilesById;
-        if (has(selected, state.selectedByName) && view->selectionModel())
+        if (take(selected, state.selectedByName) && view->selectionModel())
             view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        const CMOXWorkingDirDiffDlg::IdMap& unchecked =
+        CMOXWorkingDirDiffDlg::IdMap& unchecked =
             record->IsRepository() ? state.uncheckedReposById : state.uncheckedFilesById;
-        if (has(unchecked, state.uncheckedByName)) proxy->setData(index, Qt::Unchecked, Qt::CheckStateRole);
+        if (take(unchecked, state.uncheckedByName)) proxy->setData(index, Qt::Unchecked, Qt::CheckStateRole);
     }
     for (int row = 0; row < proxy->rowCount(index); ++row)
         RestoreRow(view, proxy, proxy->index(row, 0, index), state);
@@ -801,12 +814,13 @@ void CMOXWorkingDirDiffDlg::SaveState(ViewState& state) const {
         SaveRow(view, proxy, proxy->index(row, 0), push, false, state);
 }
 
-void CMOXWorkingDirDiffDlg::RestoreState(const ViewState& state) {
+void CMOXWorkingDirDiffDlg::RestoreState(const ViewState& saved) {
     QTreeView* view = GetActiveView();
     CMOXWorkingDirDiffSortFilterProxyModel* proxy = GetActiveProxy();
     if (!view || !proxy) return;
     if (view->selectionModel()) view->selectionModel()->clearSelection();
     ExpandRootRepoItemIfTreeViewMode();
+    ViewState state = saved;
     for (int row = 0; row < proxy->rowCount(); ++row) RestoreRow(view, proxy, proxy->index(row, 0), state);
     UpdateExpandCollapseButtonEnabling();
 }

@@ -612,6 +612,27 @@ private slots:
         tree = dialog.GetActiveView();
         QCOMPARE(selectedNames(), selected);
 
+        // Two folders that exist only locally, each holding x.txt: the one
+        // selected is the one selected after a refresh, alone.
+        dir.write("work/la/x.txt", "1\n");
+        dir.write("work/lb/x.txt", "2\n");
+        QVERIFY(dialog.HandleF5Refresh());
+        tree->expandAll();
+        auto fileIn = [&](const QString& folder) {
+            for (QModelIndex index = tree->model()->index(0, 0); index.isValid();
+                 index = tree->indexBelow(index))
+                if (index.data().toString() == "x.txt" && index.parent().data().toString() == folder)
+                    return index;
+            return QModelIndex();
+        };
+        QVERIFY(fileIn("la").isValid() && fileIn("lb").isValid());
+        tree->selectionModel()->clearSelection();
+        tree->selectionModel()->select(fileIn("la"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(dialog.HandleF5Refresh());
+        tree->expandAll();
+        QCOMPARE(selectedNames(), QStringList{"x.txt"});
+        QVERIFY(tree->selectionModel()->isSelected(fileIn("la")));
+
         if (const char* folder = ::getenv("TMOX_SCREENSHOT_DIR")) {
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
