@@ -326,6 +326,10 @@ void CVRAddFilesDlg::InitializeCtrls() {
             new CMOXSetCustomFieldValuesPane(doc, nullptr, scroll->viewport(), !MaySetCustomFieldValues(), true, false);
         if (m_paneCustomFields->layout()) m_paneCustomFields->layout()->setContentsMargins(5, 5, 5, 5);
         scroll->setWidget(m_paneCustomFields);
+        // The field editors the user may fill come between the tabs and the
+        // comments when tabbing.
+        if (MaySetCustomFieldValues())
+            m_paneCustomFields->SetTabOrderForDialog(this, m_tabwidgetAddOptions->tabBar(), m_texteditComments);
     }
     if (doc) {
         m_changelist->SetUp(m_mainline);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -29,6 +30,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
@@ -605,6 +607,44 @@ private slots:
         QCOMPARE(sent.size(), size_t(1));
         tmoxtest::RequestRecord::ReadHex(sent[0], added);
         QCOMPARE(ToQString(added.m_event.m_label), QStringLiteral("REL"));
+    }
+
+    // The custom field editors a user may fill come between the tabs and
+    // the comments when tabbing; without the right they are not in that
+    // stretch.
+    void customFieldsInTheTabOrder() {
+        for (const char* user : {"ann", "bob"}) {
+            OperationSession s({"customfield 11 1 1 CF1 Ticket", "customfield 12 2 2 CF2 Points",
+                                "group G bob 25,27", "grouprepo G all Main 0xFFF",
+                                "workdir bob Main Main {work}"});
+            QVERIFY(s.ok);
+            QVERIFY(s.LogInWithBranches(user));
+            CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+            QVERIFY(dialog.m_paneCustomFields);
+            const QList<QWidget*>& editors = dialog.m_paneCustomFields->GetRowControls();
+            QCOMPARE(editors.size(), 2);
+            // The widgets from the tab widget's bar (which takes its focus) on,
+            // up to the comments; and on from there round to the tab widget.
+            QWidget* bar = dialog.m_tabwidgetAddOptions->tabBar();
+            QStringList chain;
+            for (QWidget* at = bar->nextInFocusChain(); at && at != bar && chain.size() < 100;
+                 at = at->nextInFocusChain()) {
+                chain << (at == dialog.m_texteditComments ? QStringLiteral("comments")
+                          : editors.contains(at)          ? QStringLiteral("field")
+                                                          : QStringLiteral("other"));
+                if (at == dialog.m_texteditComments) break;
+            }
+            QCOMPARE(chain.isEmpty() ? QString() : chain.last(), QStringLiteral("comments"));
+            bool round = false;
+            QWidget* at = dialog.m_texteditComments->nextInFocusChain();
+            for (int steps = 0; at && !round && at != bar && steps < 200; ++steps, at = at->nextInFocusChain())
+                round = at == dialog.m_tabwidgetAddOptions;
+            QVERIFY2(round, user);
+            if (QByteArray(user) == "ann")
+                QCOMPARE(chain, (QStringList{"field", "field", "comments"}));
+            else
+                QVERIFY2(!chain.contains("field"), qPrintable(chain.join(",")));
+        }
     }
 
     // The attach button names the issue tracker, never the code in its text.

@@ -76,8 +76,8 @@ struct OperationSession {
     }
     // Logged in, the asynchronous service told, and the branch tree loaded
     // at once, as dialogs that look branches or repositories up need it.
-    bool LogInWithBranches() {
-        if (!ok || !LogInToDevServer(doc, server)) return false;
+    bool LogInWithBranches(const char* user = "ann") {
+        if (!ok || !LogInToDevServer(doc, server, user)) return false;
         doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
         doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
         doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
