@@ -32,6 +32,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/run/CMOXDesktopPrompt.h"
@@ -568,5 +569,10 @@ void CMOXAddFilesDlg::accept() {
     if (!m_explicitList || m_listSpecificFilesToAdd->topLevelItemCount() == 0)
         doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kAddFilesDlg, m_startFolder,
                                                          Q(m_paneDirectoryBrowser->CurrentDirectory()));
-    if (status == kCmdStatusOK || status == kCmdStatusCancelled) QDialog::accept();
+    if (status != kCmdStatusOK && status != kCmdStatusCancelled) return;
+    // The review the files went into shows them.
+    if (codeReviewId != 0xFFFFFFFFu && doc->ClientCache())
+        doc->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(m_mainline, codeReviewId,
+                                                                                          nullptr);
+    QDialog::accept();
 }

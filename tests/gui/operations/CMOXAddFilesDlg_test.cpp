@@ -31,6 +31,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
@@ -581,10 +582,18 @@ private slots:
         dialog.m_comboLabel->setCurrentIndex(dialog.m_comboLabel->findText("REL"));
         QCOMPARE(dialog.m_comboLabel->currentText(), QStringLiteral("REL"));
         dialog.m_texteditComments->setPlainText("with options");
+        CMOXCodeReviewListModel& reviews = s.doc.ClientCache()->Part<CMOXCodeReviewListController>().GetModel();
+        const QModelIndex before = reviews.FindModelIndexForCodeReview("Main", review);
+        QCOMPARE(before.isValid() ? reviews.rowCount(before) : 0, 0);
         tmoxqtest::Driver driver({});
         const QStringList shown = driver.Run([&] { dialog.accept(); });
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        // The review in the client's list of reviews holds the added file.
+        const QModelIndex after = reviews.FindModelIndexForCodeReview("Main", review);
+        QVERIFY(after.isValid());
+        QCOMPARE(reviews.rowCount(after), 1);
+        QCOMPARE(reviews.index(0, 0, after).data().toString(), QStringLiteral("Main/n.txt"));
 
         CMOXRequestProperty ask;
         ask.m_location = "Main";
