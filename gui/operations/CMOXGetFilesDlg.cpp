@@ -430,13 +430,15 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     if (m_securityBranchId != kNoSecurityBranch)
         hooks.mayGet = [this](const CZQString& repositoryPath) { return MayGet(repositoryPath); };
     // A selected file the label or time stamp lacks is asked about (Skip,
-    // Skip All, Cancel); one a state lacks is passed over.
+    // Skip All, Cancel, under the get icon); one a state lacks is passed
+    // over.
     hooks.notFound = [&](const CZQString& folderPath, const CZQString& name) {
         if (walk == Walk::kState || !m_askMissing) return true;
         const int answer = CMOXDesktopPrompt::Ask(&progress,
                                WithPath(walk == Walk::kLabel ? kMOXGetNotInLabelText : kMOXGetNotAtTimestampText,
                                         Joined(folderPath, name)),
-                               {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel});
+                               {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}, 1,
+                               g_ppixmapGet);
         if (answer == CVRMessageBox::MBSkipAll) m_askMissing = false;
         return answer != CVRMessageBox::MBCancel;
     };

@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <deque>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/run/CMOXDesktopTransfer.h"
@@ -645,6 +648,51 @@ private slots:
             QVERIFY2(tmoxtest::Exists(s.work.file("a.txt")) == row.heldGot, row.name);
             QVERIFY2(!tmoxtest::Exists(s.work.file("b.txt")) && !tmoxtest::Exists(s.work.file("c.txt")), row.name);
         }
+    }
+
+    // The question about a file the label lacks is a box with the get icon,
+    // "&Skip" its default button.
+    void theSnapshotQuestionShowsTheGetIcon() {
+        QVERIFY(MOXLoadAllResources());
+        QVERIFY(g_ppixmapGet);
+        Session s({"file Main/b.txt text 1 3000 bee\\n", "file Main/a.txt text 1 1000 one\\n",
+                   "label REL Main/a.txt 1"});
+        QVERIFY(s.ok);
+        Selection sel(s.work.path(), s.doc, {"b.txt", "a.txt"});
+        bool ownIcon = false;
+        QImage icon;
+        QStringList captions;
+        QString byDefault;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXGetFilesDlg>([](CMOXGetFilesDlg& d) {
+                                      d.m_comboGetByType->setCurrentIndex(2);
+                                      d.m_comboLabel->setCurrentText("REL");
+                                      d.m_buttonOK->click();
+                                  }),
+                                  [&](QWidget* modal) {
+                                      auto* box = qobject_cast<CVRMessageBox*>(modal);
+                                      if (!box) return false;
+                                      ownIcon = box->testAttribute(Qt::WA_SetWindowIcon);
+                                      icon = box->windowIcon().pixmap(g_ppixmapGet->size()).toImage();
+                                      QPushButton* skip = nullptr;
+                                      for (int slot = 1; slot <= CVRMessageBox::kSlots; ++slot)
+                                          if (QPushButton* button = box->ButtonAt(slot)) {
+                                              captions << button->text();
+                                              if (button->isDefault()) byDefault = button->text();
+                                              if (button->text() == "&Skip") skip = button;
+                                          }
+                                      if (skip) skip->click();
+                                      return true;
+                                  }});
+        int result = -1;
+        const QStringList shown = driver.Run([&] { result = sel.dialog.exec(); });
+        QCOMPARE(shown, QStringList{"The selected label does not exist for the file Main/b.txt."});
+        QCOMPARE(result, 1);
+        QVERIFY(ownIcon);
+        QVERIFY(icon == g_ppixmapGet->toImage());
+        // Left to right: the first named is the rightmost.
+        QCOMPARE(captions, (QStringList{"&Cancel", "S&kip All", "&Skip"}));
+        QCOMPARE(byDefault, QStringLiteral("&Skip"));
+        QVERIFY(tmoxtest::Exists(s.work.file("a.txt")));
     }
 
     // A selection over two repositories: "<Working Directory>" shown, each
