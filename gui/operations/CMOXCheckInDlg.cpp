@@ -89,7 +89,8 @@ CMOXCheckInDlg::CMOXCheckInDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
 CMOXCheckInDlg::~CMOXCheckInDlg() = default;
 
 void CMOXCheckInDlg::slotIntegrateWithVUDur() {
-    if (FileCount() == 0 && !m_recursiveMode) {
+    BuildFileList();
+    if (FileCount() == 0) {
         VRMessageBox(CZQString(kMOXCheckInNothingToAttachText), this, QMessageBox::NoIcon);
         return;
     }
@@ -127,11 +128,14 @@ int CMOXCheckInDlg::exec() {
     }
     CMOXClientDoc* doc = GetClientDoc();
     if (noFiles) {
+        // The repository's check-outs are listed here (again when Recursive
+        // turns on).
         m_recursiveMode = true;
+        const bool recursive =
+            doc && doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInRecursive);
+        if (!recursive || m_checkRecursive->isChecked()) BuildFileList();
         m_checkRecursive->setEnabled(true);
-        if (doc)
-            m_checkRecursive->setChecked(
-                doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInRecursive));
+        m_checkRecursive->setChecked(recursive);
     }
     ShowFiles();
     if (!ApplyRepositoryPolicies()) return 0;
@@ -241,7 +245,9 @@ bool CMOXCheckInDlg::CommentsAccepted(const CZQString& comment) {
 
 void CMOXCheckInDlg::accept() {
     const CZQString comment = CZQStringFromQString(m_editComments->toPlainText().trimmed());
-    if (!m_recursiveMode && (!m_fileList || m_fileList->GetCount() == 0)) {
+    // A repository's list that could not be read is left to the run, which
+    // says why.
+    if (m_recursiveMode ? m_fileList && FileCount() == 0 : !m_fileList || m_fileList->GetCount() == 0) {
         VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
         reject();
         return;

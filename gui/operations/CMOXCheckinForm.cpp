@@ -18,12 +18,17 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileListQuery.h"
+#include "comms/CMOXLocalFiles.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQSafePath.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -45,6 +50,7 @@
 #include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXDialogDefaults.h"
@@ -373,9 +379,90 @@ void CMOXCheckinForm::slotCheckInChangeStateToggled() {
 }
 
 void CMOXCheckinForm::slotRecursiveToggle() {
-    if (m_recursiveMode) ShowFiles();
+    BuildFileList();
     slotCheckInChangeStateToggled();
     EnableAttach();
+}
+
+namespace {
+
+// Whether the file in the folder is there and differs from what its
+// metadata line records (a file without a line counts as changed).
+bool ChangedInFolder(const CZQString& folder, const CMOXFileListObj& file) {
+    CZQString path;
+    if (folder.IsEmpty() || !ZQIsSafeRelativeName(file.m_name, false) ||
+        !CMOXLocalFiles::JoinInsideWithoutLinks(folder, file.m_name, path, true) || !zq_isfile(path, 'r'))
+        return false;
+    uint64_t crc = 0;
+    CVRDateTime recorded;
+    CMOXClientHiddenFile metadata(folder);
+    if (!metadata.GetMOXFileInfo(file.m_name, crc, &recorded)) return true;
+    return !MOXHoldsRecordedBytes(path, recorded.GetSecondsSince1970GMT(), static_cast<uint32_t>(crc));
+}
+
+}  // namespace
+
+bool CMOXCheckinForm::BuildFileList() {
+    if (!m_recursiveMode) return m_fileList != nullptr;
+    if (m_fileList) m_fileList->EmptyListAndDeleteContents();
+    delete m_fileList;
+    m_fileList = nullptr;
+    m_buttonDiff->hide();
+    m_buttonDiff->setEnabled(false);
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms() || !m_repositoryItem) {
+        ShowFiles();
+        return false;
+    }
+    CVRChangeCursor wait(Qt::WaitCursor);
+    const std::shared_ptr<CMOXMainlineOptions> options =
+        doc->ClientCache()->GetMainlineOptions(Mainline(), true, this);
+    CMOXFileListQuery query(Repository(), m_branch, m_checkRecursive->isChecked());
+    query.checkedOutOnly = !(options && options->GetAllowCheckinWithoutCheckout());
+    CMOXFileList* list = nullptr;
+    const bool listed = doc->Comms()->GetFileList(query, list) == kCmdStatusOK && list;
+    if (!listed) {
+        if (list) list->EmptyListAndDeleteContents();
+        delete list;
+        ShowFiles();
+        return false;
+    }
+    doc->FilterCloakedItemsOutOfList(Mainline(), Repository(), list, true);
+    // From the end, so that a repository entry is judged by what is left
+    // after it.
+    for (uint32_t i = list ? list->GetCount() : 0; i >= 1; --i) {
+        CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+        bool drop = !item || (item->m_flags & CMOXFileListObj::kFlagChangePending);
+        if (!drop && item->IsRepository()) {
+            const CMOXFileListObj* next = i < list->GetCount() ? list->FetchMOXFileListObjAt(i + 1) : nullptr;
+            drop = i > 1 && (!next || next->IsRepository());
+        } else if (!drop) {
+            const bool checkedOut = (item->m_flags & CMOXFileListObj::kFlagCheckedOut) != 0;
+            if (item->m_checkoutLocation.IsEmpty() || (checkedOut && !doc->IsFileCheckedOutByMe(item))) {
+                // Checked in from its repository's working directory, when it
+                // is there and changed.
+                const CMOXFileListObj* repository = nullptr;
+                for (uint32_t j = i - 1; j >= 1 && !repository; --j) {
+                    const CMOXFileListObj* above = list->FetchMOXFileListObjAt(j);
+                    if (above && above->IsRepository()) repository = above;
+                }
+                CZQString folder;
+                if (repository && repository->m_repositoryPath.Compare(item->m_repositoryPath, true) == 0)
+                    folder = MOXRepositoryWorkingDir(repository);
+                if (!folder.IsEmpty()) {
+                    item->m_checkoutLocation = folder;
+                    item->m_flags |= CMOXFileListObj::kFlagCheckedOut;
+                }
+                drop = !ChangedInFolder(folder, *item);
+            }
+        }
+        if (!drop) continue;
+        delete item;
+        list->RemoveItemsAt(1, i);
+    }
+    m_fileList = list;
+    ShowFiles();
+    return true;
 }
 
 void CMOXCheckinForm::EnableAttach() {
@@ -500,7 +587,7 @@ const CMOXFileListObj* CMOXCheckinForm::SingleFile() const {
 }
 
 void CMOXCheckinForm::ShowFiles() {
-    if (m_recursiveMode && m_repositoryItem) {
+    if (m_recursiveMode && m_repositoryItem && FileCount() == 0) {
         m_editFiles->setText(ToShownQString(m_repositoryItem->m_name.IsEmpty() ? m_repositoryItem->m_repositoryPath
                                                                            : m_repositoryItem->m_name) +
                              " Repository");

@@ -147,7 +147,18 @@ protected:
     uint32_t FileCount() const;
     // The only file item; null unless exactly one is listed.
     const CMOXFileListObj* SingleFile() const;
+    // The files field: the listed files' paths; in recursive mode, without
+    // a file, the repository's name and " Repository".
     void ShowFiles();
+    // In recursive mode, the repository's check-outs read from the server
+    // (recursively when Recursive is checked; every file where the mainline
+    // takes check-ins without check-outs), cloaked repositories left out,
+    // each file kept that has a check-out folder and is the user's own (or
+    // no one's), any other kept, in its repository's working directory,
+    // only when it is there and changed; repository entries without a file
+    // after them go. Then the files field. False when the server did not
+    // list them. Outside recursive mode only whether a list is held.
+    bool BuildFileList();
     // The repositories of the listed items, each once (the form's own when
     // none is listed).
     void ListedRepositories(CZQStringList& repositories) const;

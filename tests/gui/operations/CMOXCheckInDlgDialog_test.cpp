@@ -178,20 +178,22 @@ private slots:
         QCOMPARE(shown, QStringList{kMOXCheckInNoFilesText});
     }
 
-    // A repository given without files: the files field names it, Recursive
-    // is offered, and OK checks in the user's checked-out files there, or,
-    // with none checked out, says "There are no files to check in." and
-    // closes the dialog unaccepted.
+    // A repository given without files: the files field names the user's
+    // checked-out files there (the repository when there are none),
+    // Recursive is offered, and OK checks them in, or, with none checked
+    // out, says "There are no files to check in." and closes the dialog
+    // unaccepted.
     void repositoryWithoutFiles() {
         struct Row {
             const char* name;
             bool checkedOut;
+            const char* files;
             int result;
             QStringList shown;
         };
         const Row rows[] = {
-            {"a file checked out", true, 1, {}},
-            {"nothing checked out", false, 0, {kMOXCheckInNoFilesText}},
+            {"a file checked out", true, "Main/a.txt", 1, {}},
+            {"nothing checked out", false, "Main Repository", 0, {kMOXCheckInNoFilesText}},
         };
         for (const Row& row : rows) {
             Session s({"file Main/a.txt text 1 1000 one\\n"});
@@ -205,7 +207,7 @@ private slots:
             bool recursiveOffered = false;
             const QStringList shown = RunWithOK(dialog, result, [&](CMOXCheckInDlg& d) {
                 recursiveOffered = d.m_checkRecursive->isEnabled();
-                QCOMPARE(d.m_editFiles->text(), QString("Main Repository"));
+                QCOMPARE(d.m_editFiles->text(), QString(row.files));
                 d.m_editComments->setPlainText("work");
             });
             QVERIFY2(recursiveOffered, row.name);

@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXCheckinForm.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
@@ -177,6 +180,57 @@ private slots:
             }
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("A/a.txt")) == "edited a\n", row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("B/b.txt")) == "edited b\n", row.name);
+        }
+    }
+
+    // Attach in the check-in of a repository given without files: the
+    // attach dialog lists the user's changed check-outs there; with none,
+    // the button says "There are no files to attach to." and opens nothing.
+    void attachForARepositoryListsItsCheckOuts() {
+        struct Row {
+            const char* name;
+            bool checkedOut;
+            QStringList attached;
+            QStringList shown;
+        };
+        const Row rows[] = {
+            {"a file checked out and edited", true, {"Main/a.txt"}, {}},
+            {"nothing checked out", false, {}, {kMOXCheckInNothingToAttachText}},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY2(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            if (row.checkedOut) {
+                QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+                tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            }
+            s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+            s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+            QStringList attached;
+            int openings = 0;
+            MOXOpeners::Install<CMOXAttachOpener>([&](const CMOXAttachRequest& request) {
+                ++openings;
+                for (uint32_t i = 1; request.files && i <= request.files->GetCount(); ++i)
+                    if (const CMOXFileListObj* file = request.files->FetchMOXFileListObjAt(i))
+                        if (file->IsFile())
+                            attached << QString::fromUtf8(file->m_repositoryPath.GetSafeStringPtr()) + "/" +
+                                            QString::fromUtf8(file->m_name.GetSafeStringPtr());
+                return CMOXAttachOutcome::kRejected;
+            });
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", main.get(), false, "Main");
+            bool offered = false;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                offered = d.m_buttonIntegrateWithZQ->isVisible() && d.m_buttonIntegrateWithZQ->isEnabled();
+                d.m_buttonIntegrateWithZQ->click();
+                d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            MOXOpeners::Install<CMOXAttachOpener>({});
+            QVERIFY2(offered, row.name);
+            QVERIFY2(shown == row.shown, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(attached == row.attached, qPrintable(QString(row.name) + ": " + attached.join("|")));
+            QVERIFY2(openings == (row.checkedOut ? 1 : 0), row.name);
         }
     }
 
