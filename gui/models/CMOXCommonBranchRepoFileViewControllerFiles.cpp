@@ -91,10 +91,6 @@ bool CMOXCommonBranchRepoFileViewController::SetFileData(CMOXFileListModel* mode
                 &CMOXFileListModel::slotCustomFieldDefinitionsChanged);
         connect(proxy, &QAbstractItemModel::layoutChanged, m_fileListView.data(),
                 &CMOXSourceFileListView::slotFileListResorted);
-        connect(proxy, &QAbstractItemModel::rowsInserted, m_fileListView.data(),
-                &CMOXSourceFileListView::slotFileListFilled, Qt::QueuedConnection);
-        connect(proxy, &QAbstractItemModel::modelReset, m_fileListView.data(),
-                &CMOXSourceFileListView::slotFileListFilled, Qt::QueuedConnection);
         connect(details->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &CMOXCommonBranchRepoFileViewController::FileSelectionChanged);
     }

@@ -414,21 +414,6 @@ void CMOXSourceFileListView::ApplyDefaultColumnLayout() {
     const CVRQCustSortHeaderView* sort = m_detailsView->GetSortHeader();
     ApplySort(CMOXFileListModel::kColumnFilename, Qt::AscendingOrder, sort ? sort->m_secondarySortCol : -1,
               sort ? sort->m_secondarySortOrder : Qt::AscendingOrder);
-    // Each header shows its text at once, and its values once rows come.
-    FitColumnsToTheirTexts();
-    m_fitColumnsToValues = true;
-    slotFileListFilled();
-}
-
-void CMOXSourceFileListView::FitColumnsToTheirTexts() {
-    // The name column takes what is left; the others show their texts.
-    VRQt_WidenQTreeViewColumnsToTheirTexts(m_detailsView, 400, CMOXFileListModel::kColumnFilename + 1);
-}
-
-void CMOXSourceFileListView::slotFileListFilled() {
-    if (!m_fitColumnsToValues || !m_detailsView->model() || m_detailsView->model()->rowCount() == 0) return;
-    m_fitColumnsToValues = false;
-    FitColumnsToTheirTexts();
 }
 
 void CMOXSourceFileListView::RestoreColumnState(const CZQString& state) {
@@ -449,7 +434,6 @@ void CMOXSourceFileListView::RestoreColumnState(const CZQString& state) {
         ApplyDefaultColumnLayout();
     } else {
         m_columnState = converted;
-        m_fitColumnsToValues = false;
         QHeaderView* header = m_detailsView->header();
         const int count = header->count();
         const int sortAt = text.indexOf(Marker(g_pszSortFormatMarker));

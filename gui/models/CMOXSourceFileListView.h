@@ -190,16 +190,11 @@ public slots:
     void slotSaveColumnState() { m_columnState = SaveColumnState(); }
     void slotRestoreColumnState() { RestoreColumnState(m_columnState); }
     void slotFileListResorted();
-    // Rows came in: a default column layout widens its columns to their
-    // values once (a saved layout keeps its widths).
-    void slotFileListFilled();
 
 private:
     void InitializeCtrls(bool detailsOnly);
     void ConnectSaveColumnState(bool on);
     void ApplyDefaultColumnLayout();
-    // Widens each shown column to its header text and the values shown.
-    void FitColumnsToTheirTexts();
     // The column of a layout entry's column part ("cf" id or a number); a
     // column past the last for an unknown field, -1 for an unreadable part.
     int ColumnOfEntry(const QString& part) const;
@@ -225,7 +220,6 @@ private:
     int32_t m_savedVerticalScroll = 0;
     int32_t m_savedHorizontalScroll = 0;
     bool m_refreshing = false;
-    bool m_fitColumnsToValues = false;  // the default layout waits for rows
     CZQString m_savedRoot;
     QPointer<CMOXCommonBranchRepoFileViewController> m_controller;
 };

@@ -5,10 +5,11 @@
 // filters the list, and the file picked there is added); a right-click on a repository
 // selects and focuses it and the menu's repository commands follow it; the
 // file list's first order is the one its sort arrow shows; the file details
-// pane's History tab shows the history list alone; the lists a user opens
-// first (the file list, History, Branch Maintenance, the branch tree) show
-// each column's title and values, and History's additional events box its
-// text; the Shelves and Code Reviews windows fit a short window area.
+// pane's History tab shows the history list alone; the file list opens
+// with its default layout, and the other lists a user opens first
+// (History, Branch Maintenance, the branch tree) show each column's title
+// and values, and History's additional events box its text; the Shelves
+// and Code Reviews windows fit a short window area.
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -53,6 +54,7 @@
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXFileListModel.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXGoToLocationDlg.h"
 #include "gui/mainframe/MOXMenuWindow.h"
@@ -327,11 +329,11 @@ private slots:
         QVERIFY(history->GetContextMenu() && !history->GetContextMenu()->actions().isEmpty());
     }
 
-    // Opened for the first time (no saved layout), each list shows every
-    // column's title and the values of its rows: the file list with a
-    // file checked out (Last Check In, Checked Out By), a file's History,
-    // Branch Maintenance (wide enough for all its columns), and the branch
-    // tree as wide as its names.
+    // Opened for the first time (no saved layout), the file list has its
+    // default layout (Last Check In and Checked Out By 100 wide), and each
+    // other list shows every column's title and the values of its rows: a
+    // file's History, Branch Maintenance (wide enough for all its columns),
+    // and the branch tree as wide as its names.
     void theFirstListsShowTheirTexts() {
         QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
         LoggedIn session({"file Demo/a.txt text 1 0 one",
@@ -348,8 +350,9 @@ private slots:
         auto* list = qobject_cast<QTreeView*>(view->m_pFileListView->GetDetailsView());
         QVERIFY(list);
         QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() == 1, 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(NarrowColumns(list, 400, 2).isEmpty(), qPrintable(NarrowColumns(list, 400, 2).join("|")),
-                                  5000);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->header()->sectionSize(CMOXFileListModel::kColumnLastCheckIn), 100);
+        QCOMPARE(list->header()->sectionSize(CMOXFileListModel::kColumnCheckedOutBy), 100);
         // The History of the file, and Branch Maintenance.
         QStringList narrow;
         bool historyShown = false, maintenanceShown = false;

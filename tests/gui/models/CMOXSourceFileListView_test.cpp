@@ -72,18 +72,9 @@ struct Pane {
         }
         return out.join(' ');
     }
-    // The default layout as shown: its columns at their default widths,
-    // those after Filename widened to their titles.
-    QString DefaultShown() {
-        QStringList out;
-        for (const QString& entry : QStringLiteral("0:35 1:265 2:100 3:100 6:100 7:100 11:100").split(' ')) {
-            const int column = entry.section(':', 0, 0).toInt();
-            int width = entry.section(':', 1).toInt();
-            if (column > 1) width = std::max(width, Header()->sectionSizeHint(column));
-            out << QString::number(column) + ":" + QString::number(width);
-        }
-        return out.join(' ');
-    }
+    // The default layout as shown: the icon 35 wide, Filename 265, the
+    // others 100.
+    QString DefaultShown() { return QStringLiteral("0:35 1:265 2:100 3:100 6:100 7:100 11:100"); }
     QModelIndex Row(const char* name) {
         for (int row = 0; row < Proxy()->rowCount(); ++row) {
             const QModelIndex index = Proxy()->index(row, 0);
