@@ -135,6 +135,9 @@ void CVRQGraphicsGridColumnView::paintEvent(QPaintEvent* event) {
 
 // --- row labels ----------------------------------------------------------------
 
+CVRQGraphicsGridRowMainView::CVRQGraphicsGridRowMainView(QWidget* parent)
+    : CVRQGraphicsGridRowMainView(static_cast<CVRQGraphicsGridModel*>(nullptr), parent) {}
+
 CVRQGraphicsGridRowMainView::CVRQGraphicsGridRowMainView(CVRQGraphicsGridModel* model, QWidget* parent)
     : CVRQGraphicsGridStripView(model, Qt::Horizontal, parent) {
     DoLayout();

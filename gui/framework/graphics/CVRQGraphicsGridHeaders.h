@@ -63,7 +63,9 @@ class CVRQGraphicsGridRowMainView : public CVRQGraphicsGridStripView {
     Q_OBJECT
 
 public:
-    explicit CVRQGraphicsGridRowMainView(CVRQGraphicsGridModel* model = nullptr, QWidget* parent = nullptr);
+    // Without a model until the control sets one.
+    explicit CVRQGraphicsGridRowMainView(QWidget* parent = nullptr);
+    CVRQGraphicsGridRowMainView(CVRQGraphicsGridModel* model, QWidget* parent = nullptr);
 
     void DoLayout() override;
 

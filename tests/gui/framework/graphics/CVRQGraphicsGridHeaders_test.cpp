@@ -79,6 +79,24 @@ private slots:
         QCOMPARE(Texts(&strip).size(), 1);
     }
 
+    // The row labels made with a parent only: no model yet, laid out as
+    // row labels (their fixed width), the model set later by the control.
+    void rowLabelsWithoutModel() {
+        QWidget parent;
+        CVRQGraphicsGridRowMainView labels(&parent);
+        QCOMPARE(labels.parentWidget(), &parent);
+        QVERIFY(!labels.GetGridModel());
+        QCOMPARE(labels.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        QVERIFY(!labels.scene() || labels.scene()->items().isEmpty());
+        CVRQGraphicsGridData data;
+        data.AddRowInfoItem(QStringLiteral("Dev"));
+        CVRQGraphicsGridModel model(&data);
+        labels.SetGridModel(&model);
+        labels.DoLayout();
+        QCOMPARE(Texts(&labels).size(), 1);
+        QCOMPARE(labels.width(), 200);
+    }
+
     void rowLabels_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<double>("rowHeight");
