@@ -362,9 +362,15 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
             if (frame == window) window->showFullScreen();
             break;
         case CVRMDIWindow::kShowSavedRect:
-            // After showing, which sizes a sub-window to its contents.
+            // After showing, which sizes a sub-window to its contents. A
+            // rectangle saved on a larger area or screen is brought into
+            // this one, cut to it where it is larger.
             if (m_restorePlacement.rect.isValid()) frame->setGeometry(m_restorePlacement.rect);
             frame->show();
+            if (frame == window)
+                window->EnsureWindowVisible();
+            else
+                KeepInsideArea(frame);
             break;
         default:
             frame->show();

@@ -392,6 +392,59 @@ private slots:
                  qPrintable(after.filter(QStringLiteral("Guiffy")).join("|")));
     }
 
+    // A source view saved at a place and size that a smaller window area
+    // or screen cannot hold comes back inside it: moved in when it would
+    // hang past an edge, cut to the area when it is larger.
+    void aWindowSavedOutsideTheAreaComesBackInsideIt_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<QRect>("saved");
+        for (bool docked : {true, false}) {
+            const QString mode = docked ? "docked, " : "top-level, ";
+            QTest::newRow(qPrintable(mode + "past the right and bottom edges")) << docked << QRect(700, 500, 420, 300);
+            QTest::newRow(qPrintable(mode + "larger than the area")) << docked << QRect(-40, -30, 5000, 4000);
+        }
+    }
+    void aWindowSavedOutsideTheAreaComesBackInsideIt() {
+        QFETCH(bool, docked);
+        QFETCH(QRect, saved);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a"}), server.error().c_str());
+        const auto key = [](const char* suffix, int value) {
+            return QStringLiteral("Serv-devserver-Win0-%1:%2").arg(QLatin1String(suffix)).arg(value);
+        };
+        QStringList layout{QStringLiteral("Serv-devserver-OpenWindows:1"), QStringLiteral("Serv-devserver-Win0-Type:SourceView"),
+                           QStringLiteral("Serv-devserver-Win0-WindowMaximized:false"),
+                           key("WindowX", saved.x()),          key("WindowY", saved.y()),
+                           key("WindowWidth", saved.width()),  key("WindowHeight", saved.height())};
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, layout);
+        if (!docked) {
+            QStringList settings = mainwintest::ReadSettings();
+            settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
+            mainwintest::WriteSettings(settings);
+        }
+        // Shown, as the client is before its first login.
+        CMOXDocWindow window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(LogIn(window));
+        const QList<CMOXSourceView*> views = SourceViews(window);
+        QCOMPARE(views.size(), 1);
+        QWidget* frame = views.front()->GetGeometryWidget();
+        QCOMPARE(frame->isMaximized(), false);
+        QRect area;
+        if (docked) {
+            QCOMPARE(frame == views.front(), false);
+            area = frame->parentWidget()->rect();
+        } else {
+            window.GetAvailableGeometryForWindow(views.front(), area);
+        }
+        const QRect now = docked ? frame->geometry() : frame->frameGeometry();
+        QVERIFY2(area.contains(now), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5,%6 %7x%8")
+                                                    .arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height())
+                                                    .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+    }
+
     // A layout whose windows are all of kinds that are not reopened opens
     // nothing at all.
     void aLayoutOfOtherWindowsOpensNoSourceView() {
