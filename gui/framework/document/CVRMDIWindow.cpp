@@ -14,6 +14,7 @@
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 
 namespace {
 
@@ -195,6 +196,38 @@ void CVRMDIWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     m_closed = true;
     emit signalWasClosed();
+}
+
+bool CVRMDIWindow::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool result = QMainWindow::event(event);
+    // Nothing of the window is touched after other events: a deferred
+    // delete has deleted it.
+    if (type != QEvent::LayoutRequest && type != QEvent::WindowStateChange && type != QEvent::WindowActivate)
+        return result;
+    // A host's windows are its own to raise.
+    if (MOXIsHostedLibrary()) return result;
+    if (type == QEvent::WindowActivate) {
+        raise();
+        return result;
+    }
+    // Docked, the window is maximized in its sub-window: the main window
+    // may not become smaller than its content needs, so a new layout of
+    // the content (a pane shown, a field grown) raises the main window's
+    // least size. A closed window waits for its deletion and may outlive
+    // its document.
+    if (m_closed || !GetGeometryWidget()->isMaximized()) return result;
+    auto* host = dynamic_cast<MOXMainWindowHost*>(m_doc);
+    if (!host || !host->IsDockedUIMode()) return result;
+    if (type == QEvent::LayoutRequest) {
+        host->AdjustMinimumSizesForMaximizedWindow(true);
+    } else {
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const Qt::WindowStates after = windowState();
+        if (before != after && before != Qt::WindowActive && after != Qt::WindowActive)
+            host->AdjustMinimumSizesForMaximizedWindow(false);
+    }
+    return result;
 }
 
 void CVRMDIWindow::EnsureWindowVisible() {

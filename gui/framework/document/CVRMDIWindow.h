@@ -75,6 +75,7 @@ public slots:
     virtual void setWindowTitle(const QString& title);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void SetMayShrinkToArea(bool may) { m_mayShrinkToArea = may; }
     // Makes the pane the window's content inside a frameless scroll area, so

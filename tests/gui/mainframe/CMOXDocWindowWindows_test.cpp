@@ -24,6 +24,7 @@
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
 #include "records/CMOXReport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -112,6 +113,36 @@ private slots:
         QVERIFY(main.GetWindowList().isEmpty());
         mainwintest::RegisterTestWindowMakers();
         QVERIFY(main.ViewAnalyzeRisk());
+    }
+
+    // Docked with the Information window below a maximized document window:
+    // when the document window's content asks for more room (a pane grown
+    // taller), the main window's least height follows, so that it cannot be
+    // made too small to show both.
+    void aMaximizedWindowsGrownContentRaisesTheMainWindowsLeastSize() {
+        mainwintest::WriteSettings(DockedSettings(true));
+        CMOXDocWindow main;
+        main.resize(800, 600);
+        main.show();
+        CMOXDockWidget* info = main.GetInformationWindow();
+        QVERIFY(info && info->isVisible());
+        QCOMPARE(info->GetCurrentDockArea(), int(Qt::BottomDockWidgetArea));
+        auto* window = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView);
+        window->show();
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->GetGeometryWidget());
+        QVERIFY(sub);
+        main.GetMDIArea()->setActiveSubWindow(sub);
+        sub->showMaximized();
+        const auto wanted = [&] {
+            const int content = sub->minimumSize().expandedTo(sub->minimumSizeHint()).height();
+            return std::max(395, info->MinimumSizeHint().height() + content);
+        };
+        QTRY_COMPARE(main.minimumHeight(), wanted());
+        const int before = main.minimumHeight();
+        window->centralWidget()->setMinimumHeight(before + 100);
+        QTRY_VERIFY(main.minimumHeight() > before + 100);
+        QCOMPARE(main.minimumHeight(), wanted());
+        QVERIFY(main.height() >= main.minimumHeight());
     }
 
     // Docked, a new window lands at (20, 20) in a sub-window that deletes
