@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopWidget>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -359,7 +361,15 @@ bool CMOXDialog::OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosen
                               browsePaths, kind);
 }
 
-bool CMOXDialog::OnBrowse(QLineEdit& edit) { return VRBrowseForFolderIntoLineEdit(this, edit); }
+// The folder chosen is remembered: the next get of files starts there.
+bool CMOXDialog::OnBrowse(QLineEdit& edit) {
+    if (!m_doc) return VRBrowseForFolderIntoLineEdit(this, edit);
+    const QString folder = m_doc->GetBrowsePathMgr().getExistingDirectory(
+        CMOXBrowsePathMgr::kGetFileBrowse, this, QStringLiteral("Browse for folder"), edit.text(), QFileDialog::Options());
+    if (folder.isEmpty()) return false;
+    edit.setText(QDir::toNativeSeparators(folder));
+    return true;
+}
 
 // Each path as it shows: the field is read-only.
 void CMOXDialog::PopulateFileListToEditor(const CMOXFileList* list, QLineEdit* edit) {

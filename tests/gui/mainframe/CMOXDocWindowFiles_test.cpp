@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -183,6 +184,60 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
         QCOMPARE(answers.messages(), QStringList());
         QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+    }
+
+    // Get's Browse... remembers the folder chosen: without a working
+    // directory the next Get starts there, and the settings keep it after
+    // the client closes. A cancelled browse remembers nothing.
+    void getRemembersTheBrowsedFolder() {
+        tmoxtest::TempDir chosen;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        const QString folder = QString::fromStdString(chosen.path());
+        {
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+            QVERIFY(view);
+            CMOXActions& actions = window.GetActions();
+            window.activateWindow();
+            QVERIFY(SelectFile(*view, QStringLiteral("a.txt")));
+            QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+            QString first, browsed, second;
+            const auto get = [&](std::deque<tmoxqtest::Step> steps) {
+                tmoxqtest::Driver driver(std::move(steps));
+                return driver.Run([&] { actions.actionGet->m_pMenuAction->trigger(); });
+            };
+            // Browse... cancelled, then a folder chosen; the dialog cancelled.
+            QStringList shown = get({tmoxqtest::On<CMOXGetFilesDlg>([&](CMOXGetFilesDlg& d) {
+                                         first = d.m_editLocation->text();
+                                         d.m_buttonBrowse->click();
+                                     }),
+                                     tmoxqtest::ChooseFile(QString()),
+                                     tmoxqtest::On<CMOXGetFilesDlg>([&](CMOXGetFilesDlg& d) {
+                                         QCOMPARE(d.m_editLocation->text(), first);
+                                         d.m_buttonBrowse->click();
+                                     }),
+                                     tmoxqtest::ChooseFile(folder),
+                                     tmoxqtest::On<CMOXGetFilesDlg>([&](CMOXGetFilesDlg& d) {
+                                         browsed = d.m_editLocation->text();
+                                         d.reject();
+                                     })});
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY(first != folder);
+            QCOMPARE(browsed, folder);
+            shown = get({tmoxqtest::On<CMOXGetFilesDlg>([&](CMOXGetFilesDlg& d) {
+                second = d.m_editLocation->text();
+                d.reject();
+            })});
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(second, folder);
+            window.close();
+        }
+        QFile paths(QDir::homePath() + QStringLiteral("/.corvane/vrmoxbrowsepaths.conf"));
+        QVERIFY(paths.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(paths.readAll()).split(QLatin1Char('\n')).contains(
+            QStringLiteral("BrowsePath_GetFileBrowse:") + folder));
     }
 
     // The server ends the session while Check In's dialog is open, after a
