@@ -308,6 +308,31 @@ private slots:
         QCOMPARE(error.text, QStringLiteral("Invalid repository  "));
     }
 
+    // A box asked for over a window that is not on screen (the top-level
+    // mode's main window where the desktop holds the menus, a dialog not
+    // shown yet) opens over the window the user is in, so that it is in
+    // front of them and not at the screen's corner; over a shown window it
+    // opens over that window.
+    void aBoxOverAWindowNotOnScreenOpensOverTheActiveOne() {
+        QWidget hidden;
+        QWidget active;
+        active.show();
+        active.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&active));
+        QWidget* parent = nullptr;
+        const tmoxqtest::Step note = [&parent](QWidget* modal) {
+            parent = modal->parentWidget();
+            QTest::keyClick(modal, Qt::Key_Escape);
+            return true;
+        };
+        tmoxqtest::Driver({note}).Run([&] { VRMessageBox(CZQString("Saved."), &hidden, QMessageBox::Information); });
+        QCOMPARE(parent, &active);
+        QWidget shown;
+        shown.show();
+        tmoxqtest::Driver({note}).Run([&] { VRMessageBox(CZQString("Saved."), &shown, QMessageBox::Information); });
+        QCOMPARE(parent, &shown);
+    }
+
     void askBoxes_data() {
         QTest::addColumn<int>("captions");
         QTest::addColumn<int>("defaultButton");
