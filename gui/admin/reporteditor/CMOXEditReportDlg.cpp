@@ -865,6 +865,8 @@ void CMOXEditReportDlg::EditBranchRepoRow() {
     if (!target) {
         made.reset(target = new CMOXBranchRepoRule());
         target->SetDBRecordID(removed ? removed->GetDBRecordID() : 0xFFFFFFFFu);
+    } else {
+        target->SetModified(true);
     }
     if (current) {
         target->m_currentSelected = 1;

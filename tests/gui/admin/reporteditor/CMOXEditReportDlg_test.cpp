@@ -24,7 +24,10 @@
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/admin/reporteditor/CMOXReportActionFilterDlg.h"
 #include "gui/admin/reporteditor/CMOXReportStateActionFilterDlg.h"
+#include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -420,6 +423,44 @@ private slots:
             const CMOXRule* rule = editor->GetRestrictions().FindRuleForID(0, row.field);
             QVERIFY2(rule && rule->GetRuleType() == row.type, qPrintable(row.label + " " + shown.join("|")));
         }
+    }
+
+    // The branch and repository row double-clicked on the report's rule: the
+    // picker answered with another repository changes that rule in place and
+    // marks it modified, so that saving the report sends the change.
+    void branchRepoRuleChangedInPlaceIsModified() {
+        m_window->AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        m_window->ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+        m_window->ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
+        auto* report = new CMOXListReport();
+        report->m_strName = CZQString("Where");
+        auto* where = new CMOXBranchRepoRule();
+        where->m_branchID = 0xFFFFFFFEu;
+        where->m_repository = CZQString("Demo");
+        report->m_listRules.AddRule(where);
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList, report));
+        QVERIFY(!editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleBranchRepo)->IsModified());
+        QListWidgetItem* row = nullptr;
+        for (int i = 0; i < editor->m_listFilter->count(); ++i)
+            if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 0) row = editor->m_listFilter->item(i);
+        QVERIFY(row && row->checkState() == Qt::Checked);
+        Driver driver({On<CMOXBranchRepoBrowser>([](CMOXBranchRepoBrowser& picker) {
+            picker.GetIncludeAllCheckBox()->setChecked(false);
+            picker.SetCurrentBranch(CZQString("Demo"), CZQString("Demo"));
+            picker.SetCurrentRepository(CZQString("Demo/src"));
+            picker.activateWindow();
+            (void)QTest::qWaitForWindowActive(&picker);
+            picker.accept();
+        })});
+        driver.Run([&] { emit editor->m_listFilter->itemDoubleClicked(row); });
+        QVERIFY(driver.Done());
+        QCOMPARE(editor->GetRestrictions().GetCount(), 1u);
+        const auto* rule = dynamic_cast<const CMOXBranchRepoRule*>(
+            editor->GetRestrictions().FindRuleForType(0, CMOXRule::kRuleBranchRepo));
+        QVERIFY(rule);
+        QCOMPARE(ToQString(rule->m_repository), QString("Demo/src"));
+        QVERIFY(rule->m_branchID != 0xFFFFFFFEu);
+        QVERIFY(rule->IsModified());
     }
 
     // A rule on a deleted custom field: its row is red with the warning; it
