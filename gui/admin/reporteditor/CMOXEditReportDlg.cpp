@@ -790,6 +790,7 @@ void CMOXEditReportDlg::EditFixedRow(int row) {
         QtReplaceRenamableFieldCodesInCZQString(label, doc);
         MOXRuleMatchAsk ask = RuleAsk(ToQString(label), spec.field, spec.field, rule);
         ask.target = target;
+        if (spec.type == CMOXRule::kRuleExternalAttachmentId) ask.icon = g_ppixmapAdvancedFilter;
         if (!MOXRunRuleMatchDialog(*kind, ask, made)) return;
     } else if (std::get<OwnEditor>(spec.editor) == OwnEditor::kActions) {
         CMOXReportActionFilterDlg editor(doc, this, m_eReportType == kReportTypeCodeReviewCoverage);

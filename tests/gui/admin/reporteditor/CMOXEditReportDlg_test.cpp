@@ -391,27 +391,35 @@ private slots:
     }
 
     // The list report's rows of list and choice restrictions open their rule
-    // dialogs and add the rule of the row's kind and field.
+    // dialogs, titled with the reports' or the advanced filter's icon, and add
+    // the rule of the row's kind and field.
     void listRowsOpenTheirRuleDialogs() {
         std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList));
+        const QImage reports = QIcon(*g_ppixmapReports).pixmap(32).toImage();
+        const QImage advanced = QIcon(*g_ppixmapAdvancedFilter).pixmap(32).toImage();
+        QVERIFY(reports != advanced);
         const struct {
             int row;
             uint32_t field;
             int32_t type;
             QString label;
-        } table[] = {{5, 5, CMOXRule::kRuleRecordIDList, "File type"},
-                     {9, 2, CMOXRule::kRuleCheckBox, "Share status"},
-                     {10, 18, CMOXRule::kRuleUser, "Checked out by user"}};
+            const QImage& icon;
+        } table[] = {{5, 5, CMOXRule::kRuleRecordIDList, "File type", reports},
+                     {9, 2, CMOXRule::kRuleCheckBox, "Share status", reports},
+                     {10, 18, CMOXRule::kRuleUser, "Checked out by user", reports},
+                     {20, 24, CMOXRule::kRuleExternalAttachmentId, "External attachment id", advanced}};
         for (const auto& row : table) {
             QListWidgetItem* item = nullptr;
             for (int i = 0; i < editor->m_listFilter->count(); ++i)
                 if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == row.row) item = editor->m_listFilter->item(i);
             QVERIFY(item && (item->flags() & Qt::ItemIsEnabled));
             QString label;
+            QImage icon;
             Driver driver({[&](QWidget* modal) {
                 auto* dialog = qobject_cast<CMOXCustomFieldMatchDlg*>(modal);
                 if (!dialog) return false;
                 label = dialog->m_labelField->text();
+                icon = dialog->windowIcon().pixmap(32).toImage();
                 if (auto* list = qobject_cast<CMOXCustomFieldMultiListMatchDlg*>(dialog))
                     if (list->m_listValues->count() > 0) list->m_listValues->item(0)->setSelected(true);
                 dialog->m_buttonBox->button(QDialogButtonBox::Ok)->click();
@@ -420,6 +428,7 @@ private slots:
             const QStringList shown = driver.Run([&] { item->setCheckState(Qt::Checked); });
             QVERIFY2(driver.Done(), qPrintable(row.label));
             QCOMPARE(label, row.label);
+            QVERIFY2(icon == row.icon, qPrintable(row.label));
             const CMOXRule* rule = editor->GetRestrictions().FindRuleForID(0, row.field);
             QVERIFY2(rule && rule->GetRuleType() == row.type, qPrintable(row.label + " " + shown.join("|")));
         }
