@@ -85,7 +85,8 @@ CMOXUserOptionsDlg::~CMOXUserOptionsDlg() = default;
 
 void CMOXUserOptionsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_listDiffMergeApps),
-             CMOXLayoutPart::Columns(m_listViewEditApps), CMOXLayoutPart::Columns(m_listAddFileExtensions)};
+             CMOXLayoutPart::Columns(m_listViewEditApps), CMOXLayoutPart::Columns(m_listAddFileExtensions),
+             CMOXLayoutPart::Columns(m_treewidgetPluginStatus)};
 }
 
 void CMOXUserOptionsDlg::InitializeControls() {

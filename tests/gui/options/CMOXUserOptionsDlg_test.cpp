@@ -22,6 +22,8 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "records/CMOXUserOptions.h"
@@ -444,6 +446,46 @@ private slots:
         dialog.slotSetEnables();
         QVERIFY(!dialog.m_checkAdd_MakeWritable->isEnabled());
         QVERIFY(dialog.findChild<QCheckBox*>("m_checkCheckOut_Recursive")->isEnabled());
+    }
+
+    // The saved layout: version, size, then the columns of the three tool
+    // lists and of the plug-in status list; read back, the plug-in status
+    // widths come back. A string of another number of segments restores
+    // nothing, the size included.
+    void savedLayout() {
+        QString saved;
+        QSize size;
+        {
+            CMOXUserOptionsDlg dialog(nullptr, nullptr);
+            CMOXDialogConfiguration_Parts layout(&dialog);
+            size = QSize(dialog.minimumWidth() + 40, dialog.minimumHeight() + 30);
+            dialog.resize(size.width(), size.height());
+            QVERIFY(dialog.m_treewidgetPluginStatus->columnCount() >= 2);
+            dialog.m_treewidgetPluginStatus->setColumnWidth(1, 171);
+            saved = ToQString(layout.BuildCurrentConfiguration());
+        }
+        const QString sized = QString("0|%1,%2|").arg(size.width()).arg(size.height());
+        QVERIFY2(saved.startsWith(sized), qPrintable(saved));
+        QStringList segments = saved.mid(2).split(QChar(0x7c), Qt::SkipEmptyParts);
+        QCOMPARE(segments.size(), 5);
+        QVERIFY2(segments.last().contains("1,171;"), qPrintable(saved));
+        {
+            CMOXUserOptionsDlg again(nullptr, nullptr);
+            const QSize fresh = again.size();
+            CMOXDialogConfiguration_Parts layout(&again);
+            QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString(saved)));
+            QCOMPARE(again.m_treewidgetPluginStatus->columnWidth(1), 171);
+            QCOMPARE(again.size(), size);
+            QVERIFY(fresh != size);
+        }
+        segments.removeLast();
+        CMOXUserOptionsDlg four(nullptr, nullptr);
+        const QSize fresh = four.size();
+        const int width = four.m_listAddFileExtensions->columnWidth(0);
+        CMOXDialogConfiguration_Parts layout(&four);
+        QVERIFY(layout.RestoreConfigurationFromRegistryString(CZQStringFromQString("0|" + segments.join('|') + "|")));
+        QCOMPARE(four.size(), fresh);
+        QCOMPARE(four.m_listAddFileExtensions->columnWidth(0), width);
     }
 
     // A language no item stands for shows "<Default>" and goes back empty.
