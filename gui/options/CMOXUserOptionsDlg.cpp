@@ -650,7 +650,7 @@ void CMOXUserOptionsDlg::slotUpdateShowTooltipEnables() {
 // ---- acceptance and help ----
 
 bool CMOXUserOptionsDlg::AskFolderAnyway(const char* question) {
-    CVRMessageBox box(CZQStringFromQString(Tr(question)), this, g_ppixmapOptions, CVRMessageBox::MBNo, CVRMessageBox::MBYes,
+    CVRMessageBox box(CZQStringFromQString(Tr(question)), this, g_ppixmapMain, CVRMessageBox::MBNo, CVRMessageBox::MBYes,
                       CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone,
                       CVRMessageBox::MBNone, 1, CZQString("User Options"));
     return box.exec() == CVRMessageBox::MBYes;
@@ -667,6 +667,9 @@ void CMOXUserOptionsDlg::accept() {
         ShowCategory("General");
         return;
     }
+    // The desktop integration takes effect here, even when a folder question
+    // below keeps the dialog open.
+    SetMacIntegrationOptions();
     CZQString java = CZQStringFromQString(m_editJavaRuntimePath->text());
     java.TrimRightAscii("/\\");
     if ((java.IsEmpty() || !CQtGuiffyLoaderThread::IsPathValidJRE(java)) &&
@@ -683,8 +686,6 @@ void CMOXUserOptionsDlg::accept() {
         ShowCategory("Application Settings");
         return;
     }
-    // The desktop change last, once nothing can keep the dialog open.
-    SetMacIntegrationOptions();
     QDialog::accept();
 }
 

@@ -1,8 +1,8 @@
 // The user options dialog's Integration, Proxy Server and Plug-ins pages on
 // their own: the proxy choice and name as loaded and stored, the plug-in
 // folder list, and the Finder box over each state of the desktop services
-// (a folder of the test's stands for the system's places), written only on
-// the final OK and its failure told.
+// (a folder of the test's stands for the system's places), written by OK before
+// its folder questions and its failure told.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +21,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/options/MOXDesktopServices.h"
@@ -402,10 +403,13 @@ private slots:
         QCOMPARE(MOXDesktopServices::ReadEnabled(), !keysLeft);
     }
 
-    // The change is made on the final OK only: an OK that a later check
-    // stops, then Cancel, leaves the services as they were; a file that
-    // cannot be written is told.
-    void finderChangeOnlyOnTheFinalOK() {
+    // The change is made by OK once the menus and the login pass, before the
+    // folder questions: an OK that the Java runtime question stops (asked
+    // with the program's main icon, answered No) keeps the dialog open on
+    // "Application Settings" with the services changed, and Cancel then does
+    // not put them back; a file that cannot be written is told.
+    void finderChangeMadeBeforeTheFolderQuestions() {
+        MOXLoadAllResources();
         QTemporaryDir root;
         MOXDesktopServices::SetRootFolder(root.path());
         InstallServices(root.path());
@@ -414,13 +418,31 @@ private slots:
             CMOXUserOptionsDlg dialog(nullptr, nullptr);
             dialog.m_checkFinderAddin->click();
             dialog.m_editJavaRuntimePath->setText(root.path() + "/missing");
+            bool openAfterNo = false;
+            QString category;
+            QImage icon;
+            const tmoxqtest::Step no = Answer("&No");
+            QStringList shown;
             tmoxqtest::ExecWith(dialog,
                                 [&] {
                                     dialog.m_buttonOK->click();
+                                    openAfterNo = dialog.isVisible();
+                                    dialog.GetPageSwitcher()->GetSelectedListViewText(category);
                                     dialog.m_buttonCancel->click();
                                 },
-                                {Answer("&No")});
+                                {[&](QWidget* modal) {
+                                    icon = modal->windowIcon().pixmap(32).toImage();
+                                    return no(modal);
+                                }},
+                                &shown);
+            QCOMPARE(shown, QStringList{"The selected path for the Java runtime appears to be incorrect.\n"
+                                        "Would you like to continue anyway?"});
+            QVERIFY(openAfterNo);
+            QCOMPARE(category, QString("Application Settings"));
+            QVERIFY(icon == QIcon(*g_ppixmapMain).pixmap(32).toImage());
         }
+        QVERIFY(!MOXDesktopServices::ReadEnabled());
+        WriteStatus(root.path(), {});
         QVERIFY(MOXDesktopServices::ReadEnabled());
         // A status file that cannot be written (tests may run as root, so a
         // folder stands in its place rather than a read-only file).
