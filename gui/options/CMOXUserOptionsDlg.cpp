@@ -36,6 +36,12 @@ using Group = CMOXDefaultUserOptions::Group;
 
 const char* const kComparisonItems[] = {"by timestamp", "by timestamp and CRC"};
 const char* const kGuiffyLanguages[] = {"<Default>", "English", "German", "Spanish", "Italian", "French"};
+// The language codes the options store, and the item each one shows; the
+// empty code is "<Default>".
+const struct {
+    const char* code;
+    const char* item;
+} kGuiffyLanguageCodes[] = {{"en", "English"}, {"de", "German"}, {"es", "Spanish"}, {"it", "Italian"}, {"fr", "French"}};
 
 void Disable(std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets)
@@ -497,14 +503,21 @@ void CMOXUserOptionsDlg::SetIntegratedJavaRuntimePath(const CZQString& path) {
 void CMOXUserOptionsDlg::SetIntegratedGuiffyPath(const CZQString& path) { m_editGuiffyPath->setText(ToQString(path)); }
 
 void CMOXUserOptionsDlg::SetGuiffyLanguage(const CZQString& language) {
-    const QString text = language.IsEmpty() ? Tr(kGuiffyLanguages[0]) : ToQString(language);
-    const int index = m_comboGuiffyLanguage->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!m_comboGuiffyLanguage) return;
+    QString text = Tr(kGuiffyLanguages[0]);
+    const QString code = ToQString(language);
+    for (const auto& entry : kGuiffyLanguageCodes)
+        if (code == QLatin1String(entry.code)) text = Tr(entry.item);
+    const int index = m_comboGuiffyLanguage->findText(text, Qt::MatchFixedString);
     m_comboGuiffyLanguage->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 CZQString CMOXUserOptionsDlg::GetGuiffyLanguage() const {
-    if (m_comboGuiffyLanguage->currentIndex() <= 0) return CZQString();
-    return CZQStringFromQString(m_comboGuiffyLanguage->currentText());
+    if (!m_comboGuiffyLanguage) return CZQString();
+    const QString text = m_comboGuiffyLanguage->currentText();
+    for (const auto& entry : kGuiffyLanguageCodes)
+        if (text == Tr(entry.item)) return CZQString(entry.code);
+    return CZQString();
 }
 
 void CMOXUserOptionsDlg::SetMSWordSideBySide(bool sideBySide) {

@@ -56,7 +56,7 @@ void ChangeShown(CMOXBaseUserOptions& o) {
     o.SetIntegratedJavaRuntimePath(CZQString("/opt/jre"));
     o.SetIntegratedGuiffyPath(CZQString("/opt/guiffy"));
     o.SetClientGuiffyHeapSize(300);
-    o.SetGuiffyLanguage(CZQString("German"));
+    o.SetGuiffyLanguage(CZQString("de"));
     o.SetResetGuiffyToolbars(!o.GetResetGuiffyToolbars());
     o.SetHideSnapshotBranches(!o.GetHideSnapshotBranches());
     o.SetShowHiddenBranches(!o.GetShowHiddenBranches());
@@ -488,14 +488,41 @@ private slots:
         QCOMPARE(four.m_listAddFileExtensions->columnWidth(0), width);
     }
 
-    // A language no item stands for shows "<Default>" and goes back empty.
+    // The stored language is a code: each code shows its language and goes
+    // back as it was; a code no item stands for (another case included, or
+    // a language's name) shows "<Default>" and goes back empty; a language
+    // chosen goes back as its code.
+    void guiffyLanguageUnmatchedGoesBackEmpty_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("empty") << "" << "<Default>" << "";
+        QTest::newRow("en") << "en" << "English" << "en";
+        QTest::newRow("de") << "de" << "German" << "de";
+        QTest::newRow("es") << "es" << "Spanish" << "es";
+        QTest::newRow("it") << "it" << "Italian" << "it";
+        QTest::newRow("fr") << "fr" << "French" << "fr";
+        QTest::newRow("EN") << "EN" << "<Default>" << "";
+        QTest::newRow("French") << "French" << "<Default>" << "";
+        QTest::newRow("Klingon") << "Klingon" << "<Default>" << "";
+    }
     void guiffyLanguageUnmatchedGoesBackEmpty() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, back);
         CMOXUserOptions source(true);
-        source.SetGuiffyLanguage(CZQString("Klingon"));
-        QCOMPARE(ThroughDialog(source), Wire(CMOXUserOptions(true)));
+        source.SetGuiffyLanguage(CZQStringFromQString(stored));
         CMOXUserOptions expected(true);
-        expected.SetGuiffyLanguage(CZQString("French"));
+        expected.SetGuiffyLanguage(CZQStringFromQString(back));
+        QString text;
+        QCOMPARE(ThroughDialog(source, [&](CMOXUserOptionsDlg& d) { text = d.m_comboGuiffyLanguage->currentText(); }),
+                 Wire(expected));
+        QCOMPARE(text, shown);
+        expected.SetGuiffyLanguage(CZQString("fr"));
         QCOMPARE(ThroughDialog(source, [](CMOXUserOptionsDlg& d) { d.m_comboGuiffyLanguage->setCurrentText("French"); }),
+                 Wire(expected));
+        expected.SetGuiffyLanguage(CZQString());
+        QCOMPARE(ThroughDialog(source, [](CMOXUserOptionsDlg& d) { d.m_comboGuiffyLanguage->setCurrentIndex(0); }),
                  Wire(expected));
     }
 
