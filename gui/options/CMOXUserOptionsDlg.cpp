@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -73,6 +74,11 @@ void CheckValue(const std::vector<QAbstractButton*>& radios, int64_t value) {
         b->setAutoExclusive(exclusive);
     }
 }
+
+// Microsoft Word's document comparison is not offered on this platform (the
+// document's Word compare and merge say so), so the Word choice is shown but
+// cannot be changed in the user's own options.
+bool MSWordComparisonAvailable() { return false; }
 
 }  // namespace
 
@@ -523,10 +529,9 @@ CZQString CMOXUserOptionsDlg::GetGuiffyLanguage() const {
 void CMOXUserOptionsDlg::SetMSWordSideBySide(bool sideBySide) {
     m_radioSideBySide->setChecked(sideBySide);
     m_radioCompareAndMerge->setChecked(!sideBySide);
-    if (!m_required.Get(Group::kMSWordConfiguration)) {
-        m_radioSideBySide->setEnabled(true);
-        m_radioCompareAndMerge->setEnabled(true);
-    }
+    const bool enabled = MSWordComparisonAvailable() && !m_required.Get(Group::kMSWordConfiguration);
+    m_radioSideBySide->setEnabled(enabled);
+    m_radioCompareAndMerge->setEnabled(enabled);
 }
 
 void CMOXUserOptionsDlg::SetCodeReviewerDiffAlgorithmOption(eCodeReviewerDiffAlgorithm algorithm) {
@@ -539,16 +544,17 @@ eCodeReviewerDiffAlgorithm CMOXUserOptionsDlg::GetCodeReviewerDiffAlgorithmOptio
     return static_cast<eCodeReviewerDiffAlgorithm>(index < 0 ? 0 : index);
 }
 
+// The choosers start in the folder the field names, when it names one.
 void CMOXUserOptionsDlg::slotBrowseJavaRuntimePath() {
-    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Java runtime path"),
+    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Browse For Java Runtime Path:"),
                                                              m_editJavaRuntimePath->text(), QFileDialog::ShowDirsOnly);
-    if (!folder.isEmpty()) m_editJavaRuntimePath->setText(folder);
+    if (!folder.isEmpty()) m_editJavaRuntimePath->setText(QDir::toNativeSeparators(folder));
 }
 
 void CMOXUserOptionsDlg::slotBrowseGuiffyPath() {
-    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Guiffy path"), m_editGuiffyPath->text(),
-                                                             QFileDialog::ShowDirsOnly);
-    if (!folder.isEmpty()) m_editGuiffyPath->setText(folder);
+    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Browse For Guiffy Directory:"),
+                                                             m_editGuiffyPath->text(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty()) m_editGuiffyPath->setText(QDir::toNativeSeparators(folder));
 }
 
 // ---- Source Tree and Display File ----

@@ -488,6 +488,58 @@ private slots:
         QCOMPARE(four.m_listAddFileExtensions->columnWidth(0), width);
     }
 
+    // The two folder choosers: their captions, the chosen folder put in the
+    // field, a cancelled chooser leaving the field as it was.
+    void folderChoosers() {
+        QTemporaryDir root;
+        const QString folder = QDir::toNativeSeparators(root.path());
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        const struct {
+            QPushButton* button;
+            QLineEdit* field;
+            const char* caption;
+        } rows[] = {{dialog.m_buttonBrowseJavaRuntimePath, dialog.m_editJavaRuntimePath, "Browse For Java Runtime Path:"},
+                    {dialog.m_buttonBrowseGuiffyPath, dialog.m_editGuiffyPath, "Browse For Guiffy Directory:"}};
+        for (const auto& row : rows) {
+            row.field->setText("/kept");
+            QString caption;
+            const tmoxqtest::Step cancel = tmoxqtest::ChooseFile(QString());
+            Driver cancelled({[&](QWidget* modal) {
+                caption = modal->windowTitle();
+                return cancel(modal);
+            }});
+            cancelled.Run([&] { row.button->click(); });
+            QVERIFY2(cancelled.Done(), row.caption);
+            QCOMPARE(caption, QString(row.caption));
+            QCOMPARE(row.field->text(), QString("/kept"));
+            Driver chosen({tmoxqtest::ChooseFile(root.path())});
+            chosen.Run([&] { row.button->click(); });
+            QVERIFY2(chosen.Done(), row.caption);
+            QCOMPARE(row.field->text(), folder);
+        }
+    }
+
+    // Word's document comparison is not available here: the radios show the
+    // stored choice and stay disabled, whether the group is required or not.
+    void wordChoiceWithoutWordComparison() {
+        for (const bool required : {false, true}) {
+            CMOXUserOptions source(true);
+            source.SetMSWordSideBySide(true);
+            source.GetRequiredOptions().Set(Group::kMSWordConfiguration, required);
+            CMOXUserOptionsDlg dialog(nullptr, nullptr);
+            dialog.m_radioSideBySide->setEnabled(true);
+            dialog.m_radioCompareAndMerge->setEnabled(true);
+            dialog.SetUserOptions(source, false);
+            QVERIFY(dialog.m_radioSideBySide->isChecked());
+            QVERIFY(!dialog.m_radioSideBySide->isEnabled());
+            QVERIFY(!dialog.m_radioCompareAndMerge->isEnabled());
+            dialog.SetMSWordSideBySide(false);
+            QVERIFY(dialog.m_radioCompareAndMerge->isChecked());
+            QVERIFY(!dialog.m_radioSideBySide->isEnabled());
+            QVERIFY(!dialog.m_radioCompareAndMerge->isEnabled());
+        }
+    }
+
     // The stored language is a code: each code shows its language and goes
     // back as it was; a code no item stands for (another case included, or
     // a language's name) shows "<Default>" and goes back empty; a language
