@@ -268,8 +268,9 @@ void CMOXUserOptionsDlg::UpdateAddFileExtensionFilters() {
     for (uint32_t i = 1; i <= m_filters.GetCount(); ++i) {
         CMOXExtensionFilter* filter = m_filters.FetchFilterAtNonConst(i);
         if (!filter) continue;
-        AddItem(m_listAddFileExtensions, ToShownQText(filter->m_description, false),
-                ToShownQText(filter->m_fileExtensions, false), QString(), filter);
+        QTreeWidgetItem* item = AddItem(m_listAddFileExtensions, ToShownQText(filter->m_description, false),
+                                        ToShownQText(filter->m_fileExtensions, false), QString(), filter);
+        if (filter->m_required) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     }
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listAddFileExtensions, -1);
     slotUpdateAddExtensionsEnables();

@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/options/CMOXUserOptionsToolDlgs.h"
 #include "records/CMOXUserOptions.h"
@@ -549,6 +550,44 @@ private slots:
         QCOMPARE(unwrapped(remove.Run([&] { dialog.m_buttonAddDelete->click(); })), QStringList{question});
         QCOMPARE(dialog.GetWorkingFilters().GetCount(), filters);
         QVERIFY(ToQString(dialog.GetWorkingFilters().FetchFilterAt(1)->m_description) != "Sources");
+    }
+
+    // A filter the server made required is shown greyed and cannot be
+    // selected, so nothing can edit, delete or move it by itself; a
+    // neighbour moved past it swaps places with it.
+    void requiredFilterCannotBeSelected() {
+        CMOXExtensionFilterList list;
+        list.AddFilter(new CMOXExtensionFilter(CZQString("Sources"), CZQString("*.c")));
+        auto* required = new CMOXExtensionFilter(CZQString("Server"), CZQString("*.srv"));
+        required->m_required = true;
+        list.AddFilter(required);
+        list.AddFilter(new CMOXExtensionFilter(CZQString("Headers"), CZQString("*.h")));
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetExtensionFilters(list);
+        dialog.GetPageSwitcher()->SetCurrentPage("Add/Find In Files Extensions");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget* view = dialog.m_listAddFileExtensions;
+        QCOMPARE(view->topLevelItemCount(), 3);
+        QTreeWidgetItem* server = view->topLevelItem(1);
+        QCOMPARE(server->text(0), QString("Server"));
+        QVERIFY(!(server->flags() & Qt::ItemIsEnabled));
+        QVERIFY(view->topLevelItem(0)->flags() & Qt::ItemIsEnabled);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualItemRect(server).center());
+        QVERIFY(view->selectedItems().isEmpty());
+        for (QPushButton* button : {dialog.m_buttonAddEdit, dialog.m_buttonAddDelete, dialog.m_buttonAddTop,
+                                    dialog.m_buttonAddMoveUp, dialog.m_buttonAddMoveDown, dialog.m_buttonAddBottom})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+        QVERIFY(dialog.m_buttonAddAdd->isEnabled());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualItemRect(view->topLevelItem(0)).center());
+        QCOMPARE(view->selectedItems().size(), 1);
+        QVERIFY(dialog.m_buttonAddMoveDown->isEnabled());
+        dialog.m_buttonAddMoveDown->click();
+        QCOMPARE(ToQString(dialog.GetWorkingFilters().FetchFilterAt(1)->m_description), QString("Server"));
+        QCOMPARE(ToQString(dialog.GetWorkingFilters().FetchFilterAt(2)->m_description), QString("Sources"));
+        QVERIFY(!(view->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
+        dialog.hide();
     }
 
     void viewerSettings() {
