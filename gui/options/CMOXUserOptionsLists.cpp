@@ -352,6 +352,7 @@ void CMOXUserOptionsDlg::slotAddExtFilterTop() {
     m_filters.MoveToTop(selected.front());
     UpdateAddFileExtensionFilters();
     SelectFilterRows({1});
+    m_buttonAddMoveDown->setFocus();
 }
 
 void CMOXUserOptionsDlg::slotAddExtFilterMoveUp() {
@@ -360,6 +361,7 @@ void CMOXUserOptionsDlg::slotAddExtFilterMoveUp() {
     m_filters.Swap(selected.front(), selected.front() - 1);
     UpdateAddFileExtensionFilters();
     SelectFilterRows({selected.front() - 1});
+    (m_buttonAddMoveUp->isEnabled() ? m_buttonAddMoveUp : m_buttonAddMoveDown)->setFocus();
 }
 
 void CMOXUserOptionsDlg::slotAddExtFilterMoveDown() {
@@ -368,6 +370,7 @@ void CMOXUserOptionsDlg::slotAddExtFilterMoveDown() {
     m_filters.Swap(selected.front(), selected.front() + 1);
     UpdateAddFileExtensionFilters();
     SelectFilterRows({selected.front() + 1});
+    (m_buttonAddMoveDown->isEnabled() ? m_buttonAddMoveDown : m_buttonAddMoveUp)->setFocus();
 }
 
 void CMOXUserOptionsDlg::slotAddExtFilterBottom() {
@@ -376,6 +379,7 @@ void CMOXUserOptionsDlg::slotAddExtFilterBottom() {
     m_filters.MoveToBottom(selected.front());
     UpdateAddFileExtensionFilters();
     SelectFilterRows({m_filters.GetCount()});
+    m_buttonAddMoveUp->setFocus();
 }
 
 // ---- keys ----

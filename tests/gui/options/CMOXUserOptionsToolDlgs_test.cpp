@@ -590,6 +590,53 @@ private slots:
         dialog.hide();
     }
 
+    // Each move selects the moved filter and hands the focus to the button
+    // that moves it on: Move Up keeps it while it can go on up, Move Down
+    // while it can go on down, else the other way; after Top it is on Move
+    // Down, after Bottom on Move Up.
+    void filterMovesHandOnTheFocus() {
+        CMOXExtensionFilterList list;
+        for (const char* name : {"A", "B", "C", "D"})
+            list.AddFilter(new CMOXExtensionFilter(CZQString(name), CZQString("*.x")));
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetExtensionFilters(list);
+        dialog.GetPageSwitcher()->SetCurrentPage("Add/Find In Files Extensions");
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTreeWidget* view = dialog.m_listAddFileExtensions;
+        const struct {
+            int row;  // 0-based, selected before the move
+            QPushButton* button;
+            QString order;
+            int selected;
+            QPushButton* focus;
+        } moves[] = {
+            {2, dialog.m_buttonAddMoveUp, "ACBD", 1, dialog.m_buttonAddMoveUp},
+            {1, dialog.m_buttonAddMoveUp, "CABD", 0, dialog.m_buttonAddMoveDown},
+            {0, dialog.m_buttonAddMoveDown, "ACBD", 1, dialog.m_buttonAddMoveDown},
+            {2, dialog.m_buttonAddMoveDown, "ACDB", 3, dialog.m_buttonAddMoveUp},
+            {1, dialog.m_buttonAddTop, "CADB", 0, dialog.m_buttonAddMoveDown},
+            {0, dialog.m_buttonAddBottom, "ADBC", 3, dialog.m_buttonAddMoveUp},
+        };
+        for (const auto& move : moves) {
+            const QString name = move.button->text() + " " + move.order;
+            view->setFocus();
+            view->clearSelection();
+            view->topLevelItem(move.row)->setSelected(true);
+            move.button->click();
+            QString order;
+            for (int i = 0; i < view->topLevelItemCount(); ++i) order += view->topLevelItem(i)->text(0);
+            QCOMPARE(order, move.order);
+            QCOMPARE(view->selectedItems().size(), 1);
+            QVERIFY2(view->topLevelItem(move.selected)->isSelected(), qPrintable(name));
+            QVERIFY2(QApplication::focusWidget() == move.focus,
+                     qPrintable(name + ": " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                           : QString("none"))));
+        }
+        dialog.hide();
+    }
+
     void viewerSettings() {
         CMOXUserOptions options(true);
         options.SetViewerEditorTabWidth(150);
