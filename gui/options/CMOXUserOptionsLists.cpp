@@ -322,7 +322,6 @@ void CMOXUserOptionsDlg::slotAddExtFilterAdd() {
     if (dialog.exec() != QDialog::Accepted) return;
     m_filters.AddFilter(new CMOXExtensionFilter(dialog.GetFilter()));
     UpdateAddFileExtensionFilters();
-    SelectFilterRows({m_filters.GetCount()});
 }
 
 void CMOXUserOptionsDlg::slotAddExtFilterEdit() {
@@ -332,7 +331,6 @@ void CMOXUserOptionsDlg::slotAddExtFilterEdit() {
     CMOXUserOptionsFilterExtensionsDlg dialog(GetClientDoc(), filter, this, &m_filters);
     if (dialog.exec() != QDialog::Accepted) return;
     UpdateAddFileExtensionFilters();
-    SelectFilterRows({selected.front()});
 }
 
 void CMOXUserOptionsDlg::slotAddExtFilterDelete() {

@@ -521,9 +521,21 @@ private slots:
             d.m_editFileExtensions->setText("*.c; *.h");
             d.m_buttonOK->click();
         })});
+        auto onlyAddEnabled = [&] {
+            if (!dialog.m_listAddFileExtensions->selectedItems().isEmpty()) return false;
+            for (QPushButton* b : {dialog.m_buttonAddEdit, dialog.m_buttonAddDelete, dialog.m_buttonAddTop,
+                                   dialog.m_buttonAddMoveUp, dialog.m_buttonAddMoveDown, dialog.m_buttonAddBottom})
+                if (b->isEnabled()) return false;
+            return dialog.m_buttonAddAdd->isEnabled();
+        };
         filter.Run([&] { dialog.m_buttonAddAdd->click(); });
         QCOMPARE(dialog.GetWorkingFilters().GetCount(), filters + 1);
-        // The new filter is selected at the bottom: Top moves it first.
+        // The new filter is at the bottom and no row is selected; selected,
+        // Top moves it first.
+        QVERIFY(onlyAddEnabled());
+        QTreeWidgetItem* added = dialog.m_listAddFileExtensions->topLevelItem(static_cast<int>(filters));
+        QCOMPARE(added->text(0), QString("Sources"));
+        added->setSelected(true);
         QVERIFY(!dialog.m_buttonAddBottom->isEnabled());
         QVERIFY(dialog.m_buttonAddTop->isEnabled());
         dialog.m_buttonAddTop->click();
@@ -531,11 +543,21 @@ private slots:
         QCOMPARE(dialog.m_listAddFileExtensions->topLevelItem(0)->text(0), QString("Sources"));
         QVERIFY(!dialog.m_buttonAddTop->isEnabled());
         QVERIFY(dialog.m_buttonAddMoveDown->isEnabled());
+        // Edit changes the selected filter; afterwards no row is selected.
+        Driver edit({On<CMOXUserOptionsFilterExtensionsDlg>([](CMOXUserOptionsFilterExtensionsDlg& d) {
+            d.m_editFileExtensions->setText("*.c; *.h; *.cpp");
+            d.m_buttonOK->click();
+        })});
+        edit.Run([&] { dialog.m_buttonAddEdit->click(); });
+        QVERIFY(edit.Done());
+        QCOMPARE(dialog.m_listAddFileExtensions->topLevelItem(0)->text(1), QString("*.c; *.h; *.cpp"));
+        QVERIFY(onlyAddEnabled());
+        dialog.m_listAddFileExtensions->topLevelItem(0)->setSelected(true);
 
         CMOXUserOptions target(true);
         dialog.GetUserOptions(target);
         QCOMPARE(target.GetExtensionFilters().GetCount(), filters + 1);
-        QCOMPARE(ToQString(target.GetExtensionFilters().FetchFilterAt(1)->m_fileExtensions), QString("*.c; *.h"));
+        QCOMPARE(ToQString(target.GetExtensionFilters().FetchFilterAt(1)->m_fileExtensions), QString("*.c; *.h; *.cpp"));
 
         // Delete asks first: No keeps the filter, Yes takes it out.
         const QString question =
