@@ -716,12 +716,9 @@ int CMOXServerOptionsDlg::exec() {
 }
 
 void CMOXServerOptionsDlg::accept() {
-    // A field still being typed gets its fix-up before it is read (a stored
-    // value nobody touched stays as it was).
-    if (!Unchanged(m_keptWidth, m_editThumbnailWidth)) CVRLineEditValidator::FixupIfNotAcceptable(m_editThumbnailWidth);
-    if (!Unchanged(m_keptHeight, m_editThumbnailHeight))
-        CVRLineEditValidator::FixupIfNotAcceptable(m_editThumbnailHeight);
-    CVRLineEditValidator::FixupIfNotAcceptable(m_editMinCommentStateChange);
+    // The fields are read as they stand: a size still being typed (the
+    // focus still in its field) goes to the server as typed; the fix-up
+    // belongs to leaving the field.
     // The file name lists, the retention question, the cache and mail
     // checks, then the pending database change: the first to fail keeps the
     // dialog open.

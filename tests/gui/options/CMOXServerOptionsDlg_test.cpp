@@ -270,18 +270,19 @@ private slots:
         QVERIFY(!dialog.m_buttonRegenerateKey->isVisibleTo(&dialog));
     }
 
-    // A thumbnail size still being typed when OK is pressed gets its fix-up.
-    void sizeBeingTypedIsFixedUp() {
+    // A thumbnail size still being typed when OK is pressed (the focus still
+    // in its field) is stored as typed: OK applies no fix-up of its own.
+    void sizeBeingTypedIsStoredAsTyped() {
         CMOXOptions source;
         source.m_enableThumbnails = true;
         CMOXServerOptionsDlg dialog(nullptr, nullptr);
         dialog.SetServerOptionsToDlg(source, 1);
         dialog.m_editThumbnailWidth->setText("5");
         QCOMPARE(ClickOk(dialog), int(QDialog::Accepted));
-        QCOMPARE(dialog.m_editThumbnailWidth->text(), QString("16"));
+        QCOMPARE(dialog.m_editThumbnailWidth->text(), QString("5"));
         CMOXOptions out(true);
         dialog.GetServerOptionsFromDlg(out);
-        QCOMPARE(out.GetThumbnailX(), int16_t(16));
+        QCOMPARE(out.GetThumbnailX(), int16_t(5));
     }
 
     void guiffyAndThumbnailEnabling() {
