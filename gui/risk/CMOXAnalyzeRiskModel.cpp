@@ -326,7 +326,15 @@ QVariant CMOXAnalyzeRiskModelItem::Data(int column, int role) const {
         case ANALYZERISKCOL_CHECKOUTMACHINE: return ToShownQString(r.m_checkoutComputer);
         default: {
             const CMOXCustomField* definition = nullptr;
-            if (!CustomValue(column, &definition)) return QVariant();
+            const CMOXCustomFieldValue* value = CustomValue(column, &definition);
+            if (!value) return QVariant();
+            // A decimal field shows every digit the value holds, with the
+            // locale's decimal point and no grouping or exponent.
+            if (value->GetType() == kMOXCustomFieldTypeFloat) {
+                CZQString text;
+                text.AppendDoubleWithSystemLocale(value->GetDouble());
+                return ToQString(text);
+            }
             return CMOXFileListModel::CustomFieldText(r, *definition, QLocale::system());
         }
     }

@@ -70,9 +70,17 @@ std::unique_ptr<CMOXCustomFieldList> Fields() {
     return fields;
 }
 
+std::unique_ptr<CMOXCustomFieldList> FloatFields() {
+    auto fields = std::make_unique<CMOXCustomFieldList>();
+    auto* field = new CMOXCustomFloatField(CZQString("Weight"), CZQString("WGT"), 1, 0.0, -1e9, 1e9, true);
+    field->SetDBRecordID(kFieldID);
+    fields->AddCustomField(field);
+    return fields;
+}
+
 struct Risk {
-    Risk() {
-        model.SetCustomFieldList(Fields().get());
+    explicit Risk(std::unique_ptr<CMOXCustomFieldList> fields = Fields()) {
+        model.SetCustomFieldList(fields.get());
         proxy = new CMOXAnalyzeRiskSortFilterProxyModel(&view, &model, &view);
         view.setModel(proxy);
     }
@@ -160,6 +168,28 @@ private slots:
         // Without a value the row sorts first.
         risk.view.Sort(14, Qt::AscendingOrder, -1, Qt::AscendingOrder);
         QCOMPARE(risk.Names(), (QStringList{"without.c", "with.c"}));
+    }
+
+    void floatCustomField_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("more than six digits") << 1234.5678 << "1234.5678";
+        QTest::newRow("short fraction") << 2.5 << "2.5";
+        QTest::newRow("whole number") << 1234567.0 << "1234567";
+        QTest::newRow("below the sixth decimal") << 0.0000001 << "0";
+    }
+    void floatCustomField() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        Risk risk(FloatFields());
+        std::unique_ptr<CMOXAnalyzeRiskFileList> list = List({{"a.c", 1, false, 0, 1, nullptr, 0, 2}});
+        auto* values = new CMOXCustomFieldValueList();
+        auto* number = new CMOXCustomFieldValue(kMOXCustomFieldTypeFloat, kFieldID);
+        number->SetDouble(value);
+        values->AddCustomFieldValue(number);
+        list->FetchMOXAnalyzeRiskFileListObjAt(1)->SetCustomFieldValues(values);
+        risk.model.AddAnalyzeRiskObjectsToModel(*list, &risk.doc);
+        QCOMPARE(risk.model.index(0, ANALYZERISKCOL_FIXEDCOUNT).data().toString(), text);
     }
 
     void scoresSurvivePlainRefreshesUntilCleared() {
