@@ -643,12 +643,10 @@ void CMOXAnalyzeRiskWindow::slotUpdateButtonEnables() {
     const bool history = n == 1 && grantedForAll(kRightViewHistory);
     const bool changeState = n >= 1 && grantedForAll(kRightChangeState);
     const bool bulk = n >= 1 && grantedForAll(kRightSetCustomFieldValues);
-    // Review File: one file of a known branch, reviewed in the main window's
-    // review file window.
-    std::unique_ptr<CMOXBranch> reviewBranch(n == 1 && m_mainWindow ? GetBranchRecord() : nullptr);
-    const bool review = reviewBranch != nullptr;
+    // Review File, like View File, asks only for one file; a branch the
+    // branch tree does not hold leaves the click without effect.
     const auto rows = ButtonActions();
-    const bool enabled[] = {n == 1, history, n == 1, changeState, bulk, review, n >= 1, n == 1};
+    const bool enabled[] = {n == 1, history, n == 1, changeState, bulk, n == 1, n >= 1, n == 1};
     static_assert(sizeof(enabled) / sizeof(enabled[0]) == std::tuple_size<ButtonRows>::value, "a value a button");
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].first->setEnabled(enabled[i]);

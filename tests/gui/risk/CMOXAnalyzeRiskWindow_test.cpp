@@ -2,7 +2,9 @@
 // analysis and filter settings strings read and written (the cases of the
 // saved layouts users have), the saved layout's pieces, the exported list
 // (escaped header and cells, no icon column), and the enabling of a window
-// without a branch.
+// without a branch (Review File on one file of an unknown branch does
+// nothing).
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -250,10 +253,21 @@ private slots:
         QVERIFY(window.m_buttonViewFile->isEnabled());
         QVERIFY(window.m_buttonViewProperties->isEnabled());
         QVERIFY(window.m_buttonAddToCodeReview->isEnabled());
-        // Not logged in: no rights, and no branch to review a file on.
+        // Not logged in: no rights.
         QVERIFY(!window.m_buttonViewHistory->isEnabled());
         QVERIFY(!window.m_buttonChangeState->isEnabled());
+        // Review File asks for one file alone; without a branch tree to find
+        // the branch in, it opens nothing and asks nothing.
+        QVERIFY(window.m_buttonReviewFile->isEnabled());
+        QVERIFY(window.GetListActions()->actionRiskReviewFile->isEnabled());
+        const int windows = doc.GetWindowList().size();
+        tmoxqtest::Driver driver({});
+        QCOMPARE(driver.Run([&] { window.m_buttonReviewFile->click(); }), QStringList());
+        QCOMPARE(doc.GetWindowList().size(), windows);
+        AddFile(window, doc, "b.txt", 2.0);
+        window.m_treeFiles->selectAll();
         QVERIFY(!window.m_buttonReviewFile->isEnabled());
+        QVERIFY(!window.GetListActions()->actionRiskReviewFile->isEnabled());
         window.RefreshView();
         QCOMPARE(window.GetController()->GetModel().rowCount(), 0);
     }
