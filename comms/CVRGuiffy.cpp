@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comms/MOXPathUtils.h"
+#include "foundation/files/CDiagnosticPlugin.h"
 #include "foundation/files/CVRProcess.h"
 
 namespace {
@@ -133,6 +134,21 @@ bool CVRGuiffy::StartGUIGuiffy() {
     return true;
 }
 
+CZQString CVRGuiffy::OSVersionText() const {
+    CDiagnosticOSVersionPlugin version;
+    return version.Run() ? version.GetResults() : CZQString("Mac OS X version: unknown");
+}
+
+const char* CVRGuiffy::ScreenMenuBarOption(const CZQString& versionText) {
+    // The search starts past "Mac OS X version", at the blank before the
+    // system's name.
+    const unsigned int kAfterLabel = 17;
+    if (versionText.InStr("Darwin 7", kAfterLabel, nullptr, true) ||
+        versionText.InStr("unknown", kAfterLabel, nullptr, true))
+        return "-Dcom.apple.macos.useScreenMenuBar=true";
+    return "-Dapple.laf.useScreenMenuBar=true";
+}
+
 void CVRGuiffy::BuildArguments(const char* command, const CZQString& first, const CZQString& second,
                                const CZQString& result, const CZQString& parent, const CZQString& encoding,
                                CZQStringList& arguments) const {
@@ -146,7 +162,7 @@ void CVRGuiffy::BuildArguments(const char* command, const CZQString& first, cons
     auto add = [&arguments](const std::string& s) { arguments.AddStringToList(Z(s)); };
     add(Std(m_javaRuntimePath) + "/bin/java");
     add("-Xmx" + std::to_string(m_maxHeapSize) + "m");
-    add("-Dapple.laf.useScreenMenuBar=true");
+    add(ScreenMenuBarOption(OSVersionText()));
     add("-Dcom.apple.mrj.application.live-resize=true");
     add("-Dcom.apple.mrj.application.apple.menu.about.name=Guiffy");
     add("-Dapple.awt.application.name=Guiffy");

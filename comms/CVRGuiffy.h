@@ -71,6 +71,16 @@ public:
                         const CZQString& firstTitle, const CZQString& secondTitle, const CZQString& result,
                         const CZQString& parent, const CZQString& encoding, CZQStringList& arguments) const;
 
+    // The Java screen menu bar option for an operating-system version text
+    // ("Mac OS X version: " and the system's name and release): the older
+    // option for "Darwin 7" or "unknown", the newer one otherwise.
+    static const char* ScreenMenuBarOption(const CZQString& versionText);
+
+protected:
+    // The operating-system version text the launches choose their options
+    // by; "Mac OS X version: unknown" when the system cannot tell.
+    virtual CZQString OSVersionText() const;
+
 private:
     bool LaunchAndWait(const char* command, const CZQString& first, const CZQString& second,
                        const CZQString& result, const CZQString& parent, const CZQString& encoding);
