@@ -473,7 +473,7 @@ void CMOXBranchDiffResultsDlg::RelateBranches() {
             m_branch1IsAncestor = m_directParent = true;
         } else if (m_window && m_window->Comms()) {
             CMOXBranchList* list = nullptr;
-            if (m_window->Comms()->GetBranchList(m_rootRepository, list) == 0 && list) {
+            if (m_window->Comms()->GetBranchList(m_repository, list) == 0 && list) {
                 const auto walk = [list](uint32_t start, uint32_t target) {
                     uint32_t id = start;
                     for (uint32_t steps = 0; steps <= list->GetCount() + 1; ++steps) {

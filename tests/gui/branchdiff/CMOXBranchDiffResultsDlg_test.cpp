@@ -4,7 +4,8 @@
 // side the user works in; rights from a logged-in main window against the
 // devserver), the selection mirrored into the other tree, the status
 // counters and the six show check boxes, the report's path padding, the
-// per-server default view string and the saved layout of versions 0 to 2.
+// per-server default view string and the saved layout of versions 0 to 2;
+// the branch list asked for the compared repository to relate the branches.
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -23,10 +24,12 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "support/qt/MainWindowTest.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
@@ -160,7 +163,9 @@ class CMOXBranchDiffResultsDlgTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(mainwintest::StartServer(m_server, {"--line", "repo Demo/src"}), m_server.error().c_str());
+        std::vector<std::string> args{"--line", "repo Demo/src"};
+        for (const std::string& a : m_record.ServerArgs()) args.push_back(a);
+        QVERIFY2(mainwintest::StartServer(m_server, args), m_server.error().c_str());
         mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         m_window = std::make_unique<CMOXDocWindow>();
         mainwintest::ModalAnswerer login;
@@ -277,6 +282,29 @@ private slots:
         QCOMPARE(w.m_buttonRebase->text(), rebase);
         QCOMPARE(w.GetActions()->actionBranchDiffPromote->text(), promote);
         QVERIFY(w.IsDirectParent());
+    }
+
+    // Branches neither of which is the other's parent: their ancestry comes
+    // from the branch list of the compared repository.
+    void relationAsksForTheComparedRepository_data() {
+        QTest::addColumn<QString>("repository");
+        QTest::newRow("a sub-repository") << "Demo/src";
+        QTest::newRow("the mainline") << "Demo";
+    }
+    void relationAsksForTheComparedRepository() {
+        QFETCH(QString, repository);
+        const size_t before = m_record.Count(CMOXRequestGetBranchList::kType);
+        std::unique_ptr<CMOXBranch> one(Branch("Demo", 0, 0xFFFFFFFFu));
+        CMOXBranch* two = Branch("Dev", 500, 777);
+        Window w(m_window.get(), one.get(), two, CZQStringFromQString(repository), true,
+                 new CMOXBranchDiffResultsList(), nullptr);
+        QVERIFY(!w.IsBranch1AncestorOf2());
+        const std::vector<std::string> sent = m_record.All(CMOXRequestGetBranchList::kType);
+        QCOMPARE(sent.size(), before + 1);
+        CMOXRequestGetBranchList asked;
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent.back(), asked));
+        QCOMPARE(ToQString(asked.m_repository), repository);
+        QVERIFY(asked.m_branch.IsEmpty() && asked.m_fileName.IsEmpty());
     }
 
     void countersAndShowOptions() {
@@ -454,6 +482,7 @@ private slots:
     }
 
 private:
+    tmoxtest::RequestRecord m_record;
     tmoxtest::DevServer m_server;
     std::unique_ptr<CMOXDocWindow> m_window;
 };
