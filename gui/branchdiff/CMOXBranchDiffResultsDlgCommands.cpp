@@ -112,7 +112,7 @@ std::unique_ptr<Obj> EffectiveRecord(const Row& row, const Obj& record, int side
     std::unique_ptr<Obj> copy(record.Clone());
     const bool movedRepository = (row.m_state & Row::kStateMoved) && (row.m_state & Row::kStateRepository);
     const CZQString& name = side == 1 ? row.m_name1 : row.m_name2;
-    if (movedRepository && name.Compare(record.m_repositoryPath, true) != 0) copy->m_repositoryPath = name;
+    if (movedRepository && name.Compare(record.m_repositoryPath, false) != 0) copy->m_repositoryPath = name;
     return copy;
 }
 
@@ -124,6 +124,8 @@ std::unique_ptr<Obj> WithoutFolder(const Obj& record) {
     if (slash != std::string::npos) copy->m_name = name.substr(slash + 1).c_str();
     return copy;
 }
+
+bool IsMovedRow(const Row& row) { return (row.m_state & Row::kStateMoved) != 0; }
 
 bool HasSlash(const CZQString& text) { return std::string(text.GetSafeStringPtr()).find('/') != std::string::npos; }
 
@@ -281,10 +283,12 @@ void CMOXBranchDiffResultsDlg::HandleBranchDiffMerge() {
     bool useLocal = false;
     const CZQString* checkoutDir = target.GetCheckoutWorkDir();
     if ((target.m_flags & Obj::kFlagCheckedOut) && checkoutDir && !checkoutDir->IsEmpty() && m_window->Comms()) {
-        bool mine = target.m_checkedOutBy.Compare(m_window->Comms()->GetUserName(), false) == 0;
+        // User names are the same whatever their case.
+        bool mine = target.m_checkedOutBy.Compare(m_window->Comms()->GetUserName(), true) == 0;
         const CZQStringList& former = m_window->Comms()->GetOldUsernames();
         for (uint32_t i = 1; !mine && i <= former.GetCount(); ++i)
-            if (const CZQString* old = former.GetStringAt(i)) mine = target.m_checkedOutBy.Compare(*old, false) == 0;
+            if (const CZQString* old = former.GetStringAt(i))
+                mine = target.m_checkedOutBy.Compare(*old, true) == 0;
         if (mine) {
             workingDir = *checkoutDir;
             useLocal = true;
@@ -365,7 +369,8 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRemove() {
         (repository ? repositories : files) = true;
         const CZQString path = repository ? ParentOf(copy->m_repositoryPath) : copy->m_repositoryPath;
         if (!security || !security->CanUserDo(path, branch->GetRecordID(), kDestroyFile)) destroyAllowed = false;
-        list->AddMOXFileListObjToList(copy.release(), false, false);
+        // Moved rows can reach one record twice: it is listed once.
+        if (list->AddMOXFileListObjToList(copy.get(), false, IsMovedRow(*row))) copy.release();
     }
     if (list->GetCount() == 0) return;
     CMOXRemoveFilesReposDlg dialog(m_window, branch->m_name, MainlineOf(branch->m_rootRepositoryPath), this,
@@ -522,8 +527,10 @@ void CMOXBranchDiffResultsDlg::PromoteOrRebase(bool promote) {
             if (record && (record->m_flags & Obj::kFlagRemoved)) record = nullptr;
         }
         if (!record) continue;
+        std::unique_ptr<Obj> copy(record->Clone());
+        if (!list->AddMOXFileListObjToList(copy.get(), false, IsMovedRow(*row))) continue;
+        copy.release();
         path = record->m_repositoryPath;
-        list->AddMOXFileListObjToList(record->Clone(), false, false);
     }
     if (list->GetCount() == 0) return;
     bool accepted = false;

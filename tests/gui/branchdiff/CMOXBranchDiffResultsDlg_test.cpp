@@ -5,12 +5,15 @@
 // devserver), the selection mirrored into the other tree, the status
 // counters and the six show check boxes, the report's path padding, the
 // per-server default view string and the saved layout of versions 0 to 2;
-// the branch list asked for the compared repository to relate the branches.
+// the branch list asked for the compared repository to relate the branches;
+// Merge into the user's own check-out, History of a moved repository under
+// its row's name, Remove listing a record two moved rows reach once.
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -23,6 +26,9 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
 #include "support/qt/MainWindowTest.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
@@ -145,6 +151,20 @@ CMOXBranchDiffResultsList* CountsList() {
     return list;
 }
 
+// Selects the rows in the tree of that side, which the user then works in.
+bool SelectRows(Window& w, int side, std::initializer_list<const Row*> rows) {
+    CMOXBranchDiffTreeView* tree =
+        side == 2 ? w.m_pBranchDiffTreeViewBranch2 : w.m_pBranchDiffTreeViewBranch1;
+    tree->expandAll();
+    tree->selectionModel()->clearSelection();
+    for (const Row* row : rows) {
+        const QModelIndex at = FindRow(*tree->model(), row);
+        if (!at.isValid()) return false;
+        tree->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    return w.GetFocusedSide() == side;
+}
+
 // A window without a main window over the rows (branch 1 kept beside it).
 struct Offline {
     explicit Offline(CMOXBranchDiffResultsList* rows)
@@ -246,7 +266,8 @@ private slots:
         CMOXBranch* two = Branch("Dev", 500, branches == "unrelated" ? 777 : 0, 0, branches == "snapshot2" ? 2 : 0);
         Window w(m_window.get(), one.get(), two, CZQString("Demo/src"), true, list, nullptr);
         QCOMPARE(w.IsBranch1AncestorOf2(), branches != "unrelated");
-        CMOXBranchDiffTreeView* tree = side == 2 ? w.m_pBranchDiffTreeViewBranch2 : w.m_pBranchDiffTreeViewBranch1;
+        CMOXBranchDiffTreeView* tree =
+        side == 2 ? w.m_pBranchDiffTreeViewBranch2 : w.m_pBranchDiffTreeViewBranch1;
         QAbstractItemModel* model = tree->model();
         w.m_pBranchDiffTreeViewBranch1->expandAll();
         for (const QChar c : select) {
@@ -305,6 +326,97 @@ private slots:
         QVERIFY(tmoxtest::RequestRecord::ReadHex(sent.back(), asked));
         QCOMPARE(ToQString(asked.m_repository), repository);
         QVERIFY(asked.m_branch.IsEmpty() && asked.m_fileName.IsEmpty());
+    }
+
+    // Merge into a copy the user checked out: its working folder is used
+    // when the check-out is the logged-in user's, whatever the case of the
+    // name.
+    void mergeUsesTheUsersCheckout_data() {
+        QTest::addColumn<QString>("checkedOutBy");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("the user, as logged in") << "demo" << true;
+        QTest::newRow("the user, another case") << "DEMO" << true;
+        QTest::newRow("another user") << "carl" << false;
+    }
+    void mergeUsesTheUsersCheckout() {
+        QFETCH(QString, checkedOutBy);
+        QFETCH(bool, local);
+        auto* list = new CMOXBranchDiffResultsList();
+        list->AddMOXBranchDiffResultsObjToList(RepositoryRow(0, 0));
+        Row* a = FileRow("a.txt", Row::kStateChanged, 1, 1);
+        CMOXFileListObj* target = Record("Demo/src", "a.txt", CMOXFileListObj::kFlagCheckedOut);
+        target->m_checkedOutBy = CZQStringFromQString(checkedOutBy);
+        target->SetCheckoutWorkDir("/work/dev");
+        a->SetItem2(target);
+        list->AddMOXBranchDiffResultsObjToList(a);
+        std::unique_ptr<CMOXBranch> one(Branch("Demo", 0, 0xFFFFFFFFu));
+        Window w(m_window.get(), one.get(), Branch("Dev", 500, 0), CZQString("Demo/src"), true, list,
+                 nullptr);
+        QVERIFY(SelectRows(w, 1, {a}));
+        QVERIFY(w.m_buttonMergeTo2->isEnabled());
+        QString workingFile = "<no dialog>";
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+            workingFile = ToQString(d.WorkingFilePath());
+            d.reject();
+        })});
+        driver.Run([&] { w.m_buttonMergeTo2->click(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(workingFile, local ? QStringLiteral("/work/dev/a.txt") : QString());
+    }
+
+    // A moved repository's name in a branch is the row's, even where it
+    // differs from the record's path in case alone.
+    void movedRepositoryTakesTheRowsName_data() {
+        QTest::addColumn<QString>("name2");
+        QTest::newRow("another case") << "Demo/Src";
+        QTest::newRow("another name") << "Demo/lib";
+        QTest::newRow("the same") << "Demo/src";
+    }
+    void movedRepositoryTakesTheRowsName() {
+        QFETCH(QString, name2);
+        auto* list = new CMOXBranchDiffResultsList();
+        Row* repo = RepositoryRow(Row::kStateMoved, 0);
+        repo->m_name2 = CZQStringFromQString(name2);
+        list->AddMOXBranchDiffResultsObjToList(repo);
+        std::unique_ptr<CMOXBranch> one(Branch("Demo", 0, 0xFFFFFFFFu));
+        Window w(m_window.get(), one.get(), Branch("Dev", 500, 0), CZQString("Demo"), true, list, nullptr);
+        QVERIFY(SelectRows(w, 2, {repo}));
+        QVERIFY(w.m_buttonHistory->isEnabled());
+        QString shown = "<no dialog>";
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXHistoryDlg>([&](CMOXHistoryDlg& d) {
+            shown = ToQString(d.GetCurrentShownFile());
+            d.reject();
+        })});
+        driver.Run([&] { w.m_buttonHistory->click(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown, name2);
+    }
+
+    // Two moved rows that reach one record list it once for removal.
+    void removeListsAMovedRecordOnce() {
+        auto* list = new CMOXBranchDiffResultsList();
+        list->AddMOXBranchDiffResultsObjToList(RepositoryRow(0, 0));
+        Row* from = FileRow("a.txt", Row::kStateMissing | Row::kStateMoved, 1, 0);
+        Row* to = FileRow("b.txt", Row::kStateMissing | Row::kStateMoved, 1, 0);
+        to->SetItem1(Record("Demo/src", "a.txt", 0));
+        Row* other = FileRow("c.txt", Row::kStateMissing, 1, 0);
+        list->AddMOXBranchDiffResultsObjToList(from);
+        list->AddMOXBranchDiffResultsObjToList(to);
+        list->AddMOXBranchDiffResultsObjToList(other);
+        std::unique_ptr<CMOXBranch> one(Branch("Demo", 0, 0xFFFFFFFFu));
+        Window w(m_window.get(), one.get(), Branch("Dev", 500, 0), CZQString("Demo/src"), true, list,
+                 nullptr);
+        QVERIFY(SelectRows(w, 1, {from, to, other}));
+        QVERIFY(w.m_buttonRemove->isEnabled());
+        QString items = "<no dialog>";
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXRemoveFilesReposDlg>([&](CMOXRemoveFilesReposDlg& d) {
+            items = d.m_editFiles->text();
+            d.reject();
+        })});
+        driver.Run([&] { w.m_buttonRemove->click(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(items.split(QStringLiteral(", ")).size(), 2);
+        QVERIFY2(items.contains("a.txt") && items.contains("c.txt"), qPrintable(items));
     }
 
     void countersAndShowOptions() {
