@@ -248,7 +248,9 @@ void CMOXRenameDlg::Init() {
 }
 
 int CMOXRenameDlg::exec() {
-    if (!m_usable) return 0;
+    // Nothing to rename with, or nothing named: rejected without showing.
+    if (!m_usable || !m_comms || m_branch.IsEmpty() || m_mainline.IsEmpty()) return 0;
+    if (!IsBranchKind() && (m_parentPath.IsEmpty() || m_currentName.IsEmpty())) return 0;
     return CMOXDialog::exec();
 }
 

@@ -1,14 +1,17 @@
 // The rename dialog's input rules per kind, typed as the user types: each
 // kind's refused characters leave the field as it was, 255 characters pass
 // and the 256th is refused; OK follows the name (empty or unchanged keeps it
-// disabled); a blank name is refused at OK; a path without "/" shows no
-// dialog; the saved layout keeps the changelist section's state.
+// disabled); a blank name is refused at OK; a path without "/", or a dialog
+// without a document, branch or mainline, shows no dialog; the saved layout
+// keeps the changelist section's state.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
 
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -89,6 +92,51 @@ private slots:
     void pathWithoutSlashShowsNothing() {
         CMOXRenameDlg dialog(nullptr, nullptr, CZQString("Demo"), CZQString("/Demo/"), true);
         QCOMPARE(dialog.exec(), 0);
+    }
+
+    // A dialog without what its rename needs is rejected before it shows.
+    void execRefusesWhatCannotBeRenamed_data() {
+        QTest::addColumn<bool>("withDocument");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("mainline");
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<bool>("shown");
+        const int file = CMOXRenameDlg::eRenameFile, branch = CMOXRenameDlg::eRenameBranch;
+        QTest::newRow("file") << true << file << "" << "Dev" << true;
+        QTest::newRow("file, no document") << false << file << "" << "Dev" << false;
+        QTest::newRow("file, no branch") << true << file << "" << "" << false;
+        QTest::newRow("branch") << true << branch << "Demo" << "Dev" << true;
+        QTest::newRow("branch, no document") << false << branch << "Demo" << "Dev" << false;
+        QTest::newRow("branch, no branch") << true << branch << "Demo" << "" << false;
+        QTest::newRow("branch, no mainline") << true << branch << "" << "Dev" << false;
+        QTest::newRow("mainline, no mainline") << true << int(CMOXRenameDlg::eRenameMainline) << "" << "Demo"
+                                               << false;
+    }
+    void execRefusesWhatCannotBeRenamed() {
+        QFETCH(bool, withDocument);
+        QFETCH(int, kind);
+        QFETCH(QString, mainline);
+        QFETCH(QString, branch);
+        QFETCH(bool, shown);
+        CMOXDocWindow window;
+        CMOXClientDoc* doc = withDocument ? &window : nullptr;
+        std::unique_ptr<CMOXRenameDlg> dialog;
+        if (kind == CMOXRenameDlg::eRenameFile)
+            dialog = std::make_unique<CMOXRenameDlg>(nullptr, doc, CZQStringFromQString(branch),
+                                                     CZQString("Demo/src/x.c"), false);
+        else
+            dialog = std::make_unique<CMOXRenameDlg>(nullptr, doc, kind == CMOXRenameDlg::eRenameMainline,
+                                                     CZQStringFromQString(mainline),
+                                                     CZQStringFromQString(branch));
+        bool seen = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXRenameDlg>([&](CMOXRenameDlg& d) {
+            seen = true;
+            d.reject();
+        })});
+        int result = -1;
+        driver.Run([&] { result = dialog->exec(); });
+        QCOMPARE(result, 0);
+        QCOMPARE(seen, shown);
     }
 
     void savedLayout() {
