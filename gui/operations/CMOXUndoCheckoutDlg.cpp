@@ -222,8 +222,11 @@ void CMOXUndoCheckoutDlg::accept() {
                                    m_listOwnsItems, nullptr, nullptr, true, &m_results, nullptr,
                                    m_removeFromChangelist));
         delete cache;
-        // Each refused file was shown as its answer came.
-        if (MOXShowFailure(this, CZQString(kMOXUndoErrorPrefix), result, g_ppixmapUndoCheckOut)) close = false;
+        // Each refused file was shown as its answer came (18); any other
+        // failure keeps the dialog open, whether or not a box tells it.
+        MOXShowFailure(this, CZQString(kMOXUndoErrorPrefix), result, g_ppixmapUndoCheckOut);
+        close = result.Ok() || result.status == kCmdStatusSelectionPartlyFailed ||
+                result.status == kCmdStatusCancelled;
     }
     connection.Release();
     if (close) CMOXDialog::accept();

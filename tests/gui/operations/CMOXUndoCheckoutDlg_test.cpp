@@ -1,7 +1,10 @@
 // The desktop client's undo check-out through the devserver: each local-file
 // choice by the local copy's state, the questions about another computer or
 // working directory with their answers, bundles of 31, refusals with one
-// error box each, items passed over, and Cancel.
+// error box each, items passed over, and Cancel; the dialog's OK closing it
+// only when the undo was done.
+#include <QComboBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -509,6 +512,48 @@ private slots:
         QCOMPARE(int(undo.Run(s, list)), 76);
         QCOMPARE(int(s.record.Count(CMOXRequestUncheckoutFile::kType)), 0);
         QCOMPARE(undo.Results().size(), size_t(0));
+    }
+
+    // The dialog's OK: done, it closes as accepted; refused by the server,
+    // it stays open for another try, also where no box tells the refusal
+    // (the session's end is its opener's to tell).
+    void okClosesOnlyWhenDone_data() {
+        QTest::addColumn<QString>("status");  // the server's refusal, empty: none
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("done") << "" << 0 << true;
+        QTest::newRow("refused") << "16" << 1 << false;
+        QTest::newRow("session ended") << "17" << 0 << false;
+    }
+    void okClosesOnlyWhenDone() {
+        QFETCH(QString, status);
+        QFETCH(int, boxes);
+        QFETCH(bool, accepted);
+        std::vector<std::string> faults;
+        if (!status.isEmpty())
+            faults = {"--fault", "error-type=" + std::to_string(CMOXRequestUncheckoutFile::kType), "--fault",
+                      "error-status=" + status.toStdString()};
+        Session s({"file Main/a.txt text 1 1000 one\\n"}, false, faults);
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
+        CMOXUndoCheckoutDlg dialog(&s.doc, CZQString("Main"), nullptr);
+        dialog.SetFilesToRetrieve(list, true);
+        bool open = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUndoCheckoutDlg>([&](CMOXUndoCheckoutDlg& d) {
+            d.m_comboFileOverwrite->setCurrentIndex(2);  // the local copy stays as it is
+            d.m_buttonOK->click();
+            open = d.isVisible();
+            if (open) d.reject();
+        })});
+        int result = -1;
+        const QStringList shown = driver.Run([&] { result = dialog.exec(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown.size(), boxes);
+        QCOMPARE(open, !accepted);
+        QCOMPARE(result == QDialog::Accepted, accepted);
+        QCOMPARE(s.CheckedOutBy("a.txt"), accepted ? std::string() : std::string("ann"));
     }
 
     // Without a document, list or branch: 16 at once, nothing asked.
