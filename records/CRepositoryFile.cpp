@@ -523,55 +523,55 @@ void CRepositoryFile::GetRollbackRebaseActionForFileNonConst(CMOXVersionInfo*& o
     };
     auto finish = [&out, &result](eRollbackResult r) {
         result = r;
-        if (r == kRollbackUnrecoverableError || r == kRollbackFileNotChanged) out = nullptr;
+        if (r == kRollbackUnrecoverable || r == kRollbackNotChanged) out = nullptr;
     };
-    if (IsShare()) return finish(kRollbackFileNotChanged);
+    if (IsShare()) return finish(kRollbackNotChanged);
     int64_t n = m_versions.GetCount();
-    if (n == 0) return finish(kRollbackUnrecoverableError);
+    if (n == 0) return finish(kRollbackUnrecoverable);
     CMOXVersionInfo* last = V(n);
-    if (last == nullptr) return finish(kRollbackUnrecoverableError);
+    if (last == nullptr) return finish(kRollbackUnrecoverable);
     out = last;
     bool lastRebased = last->HasFlag(CMOXVersionInfo::kCreatedByRebase);
-    if (IsRemoved()) return finish(lastRebased ? kRollbackFileNeedsRestore : kRollbackFileNotChanged);
+    if (IsRemoved()) return finish(lastRebased ? kRollbackRestore : kRollbackNotChanged);
     if (lastRebased) {
-        if (n == 1) return finish(kRollbackFileNeedsRemove);
+        if (n == 1) return finish(kRollbackRemove);
         CMOXVersionInfo* previous = V(n - 1);
-        if (previous == nullptr) return finish(kRollbackUnrecoverableError);
-        return finish(IsEmptyVersion(previous) ? kRollbackFileNeedsRemove : kRollbackChangesNeedRollingOut);
+        if (previous == nullptr) return finish(kRollbackUnrecoverable);
+        return finish(IsEmptyVersion(previous) ? kRollbackRemove : kRollbackChanges);
     }
     out = nullptr;
     int64_t k = n - 1;
     CMOXVersionInfo* rebased = nullptr;
     for (; k >= 1; --k) {
         CMOXVersionInfo* v = V(k);
-        if (v == nullptr) return finish(kRollbackUnrecoverableError);
+        if (v == nullptr) return finish(kRollbackUnrecoverable);
         if (v->HasFlag(CMOXVersionInfo::kCreatedByRebase)) {
             rebased = v;
             break;
         }
     }
-    if (rebased == nullptr) return finish(kRollbackFileNotChanged);
+    if (rebased == nullptr) return finish(kRollbackNotChanged);
     out = rebased;
-    if (IsEmptyVersion(rebased)) return finish(kRollbackFlagNeedsReset);
-    if (!rebased->IsInherited()) return finish(kRollbackChangesNeedRollingOut);
+    if (IsEmptyVersion(rebased)) return finish(kRollbackResetFlag);
+    if (!rebased->IsInherited()) return finish(kRollbackChanges);
     for (int64_t i = k + 1; i <= n; ++i) {
         CMOXVersionInfo* v = V(i);
-        if (v == nullptr) return finish(kRollbackUnrecoverableError);
+        if (v == nullptr) return finish(kRollbackUnrecoverable);
         bool empty = IsEmptyVersion(v);
         if (v->IsInherited()) {
             if (v->IsRolledBack()) continue;
             CMOXVersionInfo* q = V(int64_t(v->m_localVersion) - 1);
-            return finish(IsEmptyVersion(q) ? kRollbackChangesNeedRollingOut : kRollbackFlagNeedsReset);
+            return finish(IsEmptyVersion(q) ? kRollbackChanges : kRollbackResetFlag);
         }
         if (!empty) {
-            if (rebased->m_localVersion == 1) return finish(kRollbackFileNeedsForcedRemove);
+            if (rebased->m_localVersion == 1) return finish(kRollbackForceRemove);
             CMOXVersionInfo* q = V(int64_t(rebased->m_localVersion) - 1);
-            return finish(IsEmptyVersion(q) ? kRollbackFileNeedsForcedRemove : kRollbackChangesNeedRollingOut);
+            return finish(IsEmptyVersion(q) ? kRollbackForceRemove : kRollbackChanges);
         }
         if (v->IsRolledBack()) continue;
-        return finish(kRollbackChangesNeedRollingOut);
+        return finish(kRollbackChanges);
     }
-    finish(kRollbackFileNeedsForcedRemove);
+    finish(kRollbackForceRemove);
 }
 
 void CRepositoryFile::GetRollbackPromoteActionForFileNonConst(uint32_t branchID, CMOXVersionInfo*& out,
@@ -585,13 +585,13 @@ void CRepositoryFile::GetRollbackPromoteActionForFileNonConst(uint32_t branchID,
         return v->HasFlag(CMOXVersionInfo::kPromotedOnward) && v->m_promotedToBranchID == branchID;
     };
     if (IsShare() || IsRemoved()) {
-        result = kRollbackFileNotChanged;
+        result = kRollbackNotChanged;
         return;
     }
     int64_t n = m_versions.GetCount();
     CMOXVersionInfo* last = V(n);
     if (n == 0 || last == nullptr) {
-        result = kRollbackUnrecoverableError;
+        result = kRollbackUnrecoverable;
         return;
     }
     int64_t k = 0;
@@ -599,22 +599,22 @@ void CRepositoryFile::GetRollbackPromoteActionForFileNonConst(uint32_t branchID,
     if (promotedTo(last)) {
         if (n == 1) {
             out = last;
-            result = kRollbackFileNeedsRemove;
+            result = kRollbackRemove;
             return;
         }
         if (!last->IsInherited()) {
             out = last;
-            result = kRollbackChangesNeedRollingOut;
+            result = kRollbackChanges;
             return;
         }
         found = last;
         k = n;
     } else {
-        result = kRollbackFileNotChanged;
+        result = kRollbackNotChanged;
         for (int64_t i = n - 1; i >= 1; --i) {
             CMOXVersionInfo* v = V(i);
             if (v == nullptr) {
-                result = kRollbackUnrecoverableError;
+                result = kRollbackUnrecoverable;
                 return;
             }
             if (promotedTo(v)) {
@@ -628,14 +628,14 @@ void CRepositoryFile::GetRollbackPromoteActionForFileNonConst(uint32_t branchID,
     CMOXVersionInfo* previous = V(k - 1);
     if (k == n) {
         if (previous == nullptr) {
-            result = kRollbackUnrecoverableError;
+            result = kRollbackUnrecoverable;
             return;
         }
-        result = IsEmptyVersion(previous) ? kRollbackFileNeedsRemove : kRollbackChangesNeedRollingOut;
+        result = IsEmptyVersion(previous) ? kRollbackRemove : kRollbackChanges;
     } else if (k == 1 || IsEmptyVersion(previous)) {
-        result = kRollbackFileNeedsForcedRemove;
+        result = kRollbackForceRemove;
     } else {
-        result = kRollbackChangesNeedRollingOut;
+        result = kRollbackChanges;
     }
     out = found;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "records/CMOXVersionInfo.h"
+#include "records/RollbackResult.h"
 #include "foundation/containers/USortedList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CItemWithDBRecordId.h"
@@ -22,20 +23,6 @@ class CMOXEventList;
 class CMOXCustomFieldValue;
 class CMOXCustomFieldValueList;
 class CRepositoryObj;
-
-// Results of the rollback analysis of a promote or rebase.
-enum eRollbackResult : int32_t {
-    kRollbackUnrecoverableError = 1,
-    kRollbackRolledBack = 2,
-    kRollbackFileNotChanged = 3,
-    kRollbackFileNeedsRestore = 4,
-    kRollbackFileNeedsRemove = 5,
-    kRollbackFileNeedsForcedRemove = 6,
-    kRollbackChangesNeedRollingOut = 7,
-    kRollbackManualMergeRequired = 8,
-    kRollbackFlagNeedsReset = 9,
-    kRollbackDeniedByTrigger = 10,
-};
 
 // The archive name of a file (which differs from its name after a rename)
 // and the date it was last renamed.

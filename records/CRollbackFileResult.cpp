@@ -1,9 +1,20 @@
 #include "records/CRollbackFileResult.h"
 
 #include <memory>
+#include <string>
 
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXVersionInfo.h"
+
+CRollbackFileResult::CRollbackFileResult(const CRepositoryFile* file, const CZQString& repositoryPath,
+                                         const CZQString& userName, const CMOXVersionInfo* version,
+                                         eRollbackResult status)
+    : CMOXFileListObj(file, repositoryPath, userName, true), m_status(status) {
+    if (!version) return;
+    m_timestamp = version->m_date;
+    m_version = std::to_string(version->m_localVersion).c_str();
+}
 
 bool CRollbackFileResult::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned int>(m_status);

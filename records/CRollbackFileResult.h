@@ -7,27 +7,12 @@
 #include <cstdint>
 
 #include "records/CMOXFileListObj.h"
+#include "records/RollbackResult.h"
 #include "foundation/containers/USortedList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 
 class CZQReqBuffer;
-
-// eRollbackResult: the state of one item in a rollback (the wire carries the
-// number; values outside this table are kept as they arrive).
-enum eRollbackResult : int32_t {
-    kRollbackNotSet = 0,
-    kRollbackUnrecoverable = 1,
-    kRollbackDone = 2,
-    kRollbackNotChanged = 3,
-    kRollbackRestore = 4,
-    kRollbackRemove = 5,
-    kRollbackForceRemove = 6,
-    kRollbackChanges = 7,
-    kRollbackManualMerge = 8,
-    kRollbackResetFlag = 9,
-    kRollbackTriggerDenied = 10,
-};
 
 // Wire form: u32 status, date-time, version string, then the file item's
 // members.
@@ -37,6 +22,11 @@ public:
     static constexpr uint32_t kMinWireSize = 4 + 9 + 4 + CMOXFileListObj::kMinWireSize;
 
     CRollbackFileResult() = default;
+    // The file row of a repository file as the file list shows it for
+    // userName, custom field values included, with the rollback's status;
+    // with a version, that version's time and number.
+    CRollbackFileResult(const CRepositoryFile* file, const CZQString& repositoryPath,
+                        const CZQString& userName, const CMOXVersionInfo* version, eRollbackResult status);
     CRollbackFileResult(const CRollbackFileResult&) = delete;
     CRollbackFileResult& operator=(const CRollbackFileResult&) = delete;
 

@@ -258,37 +258,37 @@ TEST(CRepositoryFile, RollbackAnalysis) {
         int expectedLocal;  // 0: no record
     } rows[] = {
         {"rebase: single rebased record", {{1, "1.1", F::kCreatedByRebase, 0}}, false, false, false,
-         kRollbackFileNeedsRemove, 1},
-        {"rebase: removed file", {{1, "1.1", F::kCreatedByRebase, 0}}, true, false, false, kRollbackFileNeedsRestore, 1},
-        {"rebase: removed, newest not rebased", {{1, "1.1", 0, 0}}, true, false, false, kRollbackFileNotChanged, 0},
-        {"rebase: share", {{1, "1.1", F::kCreatedByRebase, 0}}, false, true, false, kRollbackFileNotChanged, 0},
-        {"rebase: no versions", {}, false, false, false, kRollbackUnrecoverableError, 0},
+         kRollbackRemove, 1},
+        {"rebase: removed file", {{1, "1.1", F::kCreatedByRebase, 0}}, true, false, false, kRollbackRestore, 1},
+        {"rebase: removed, newest not rebased", {{1, "1.1", 0, 0}}, true, false, false, kRollbackNotChanged, 0},
+        {"rebase: share", {{1, "1.1", F::kCreatedByRebase, 0}}, false, true, false, kRollbackNotChanged, 0},
+        {"rebase: no versions", {}, false, false, false, kRollbackUnrecoverable, 0},
         {"rebase: newest rebased after a real version",
          {{1, "1.1", 0, 0}, {2, "1.2", F::kCreatedByRebase, 0}}, false, false, false,
-         kRollbackChangesNeedRollingOut, 2},
+         kRollbackChanges, 2},
         {"rebase: newest rebased after an empty version",
-         {{1, "", 0, 0}, {2, "1.2", F::kCreatedByRebase, 0}}, false, false, false, kRollbackFileNeedsRemove, 2},
+         {{1, "", 0, 0}, {2, "1.2", F::kCreatedByRebase, 0}}, false, false, false, kRollbackRemove, 2},
         {"rebase: none rebased", {{1, "1.1", 0, 0}, {2, "1.2", 0, 0}}, false, false, false,
-         kRollbackFileNotChanged, 0},
+         kRollbackNotChanged, 0},
         {"rebase: older empty rebased record", {{1, "", F::kCreatedByRebase, 0}, {2, "1.2", 0, 0}}, false, false,
-         false, kRollbackFlagNeedsReset, 1},
+         false, kRollbackResetFlag, 1},
         {"rebase: older rebased, own record", {{1, "1.1", F::kCreatedByRebase, 0}, {2, "1.2", 0, 0}}, false, false,
-         false, kRollbackChangesNeedRollingOut, 1},
+         false, kRollbackChanges, 1},
         {"rebase: older inherited rebased, then a change",
          {{1, "1.1", F::kCreatedByRebase | F::kInherited, 0}, {2, "1.2", 0, 0}}, false, false, false,
-         kRollbackFileNeedsForcedRemove, 1},
+         kRollbackForceRemove, 1},
         {"promote: never promoted here", {{1, "1.1", F::kPromotedOnward, 9}}, false, false, true,
-         kRollbackFileNotChanged, 0},
+         kRollbackNotChanged, 0},
         {"promote: single record", {{1, "1.1", F::kPromotedOnward, 4}}, false, false, true,
-         kRollbackFileNeedsRemove, 1},
+         kRollbackRemove, 1},
         {"promote: newest own record", {{1, "1.1", 0, 0}, {2, "1.2", F::kPromotedOnward, 4}}, false, false, true,
-         kRollbackChangesNeedRollingOut, 2},
+         kRollbackChanges, 2},
         {"promote: newest inherited after empty",
          {{1, "", 0, 0}, {2, "1.2", F::kPromotedOnward | F::kInherited, 4}}, false, false, true,
-         kRollbackFileNeedsRemove, 2},
+         kRollbackRemove, 2},
         {"promote: older first record", {{1, "1.1", F::kPromotedOnward, 4}, {2, "1.2", 0, 0}}, false, false, true,
-         kRollbackFileNeedsForcedRemove, 1},
-        {"promote: removed file", {{1, "1.1", F::kPromotedOnward, 4}}, true, false, true, kRollbackFileNotChanged, 0},
+         kRollbackForceRemove, 1},
+        {"promote: removed file", {{1, "1.1", F::kPromotedOnward, 4}}, true, false, true, kRollbackNotChanged, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -298,7 +298,7 @@ TEST(CRepositoryFile, RollbackAnalysis) {
         f.SetMarkedForDeletion(r.removed);
         if (r.share) f.m_fileFlags = CRepositoryFile::kFlagShare;
         const CMOXVersionInfo* out = nullptr;
-        eRollbackResult result = kRollbackRolledBack;
+        eRollbackResult result = kRollbackDone;
         if (r.promote)
             f.GetRollbackPromoteActionForFile(4, out, result);
         else

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXVersionInfo.h"
+#include "records/CRepositoryFile.h"
 #include "support/WireRoundTrip.h"
 #include "support/TestSupport.h"
 
@@ -70,6 +73,44 @@ TEST(CRollbackFileResult, CloneIsIndependentAndComplete) {
     EXPECT_EQ("3", Text(copy->m_version));
     EXPECT_TRUE(copy->m_timestamp.IsDateTimeSet());
     EXPECT_EQ("Main/src", Text(copy->m_repositoryPath));
+}
+
+// Built from a repository file: the file row the file list makes of it,
+// with the status, and the given version's time and number.
+TEST(CRollbackFileResult, FromARepositoryFile) {
+    CRepositoryFile file;
+    file.m_name = "main.c";
+    file.m_fileType = 5;
+    file.m_size = 2048;
+    file.m_currentVersion = "9";
+    file.m_lastCheckin.SetDateTime(2021, 2, 2, 2, 2, 2);
+    auto* note = new CMOXCustomFieldValue(kMOXCustomFieldTypeText, 1001);
+    note->SetText(CZQString("note"));
+    file.AddCustomFieldValue(note);
+    CMOXVersionInfo version;
+    version.m_localVersion = 7;
+    version.m_date.SetDateTime(2022, 3, 4, 5, 6, 7);
+    const CMOXFileListObj row(&file, CZQString("Main/src"), CZQString("ann"), true);
+    CZQReqBuffer expected;
+    row.WriteMembersToReqBuffer(expected);
+    const CMOXVersionInfo* const givens[] = {&version, nullptr};
+    for (const CMOXVersionInfo* given : givens) {
+        SCOPED_TRACE(given ? "with a version" : "without a version");
+        const CRollbackFileResult r(&file, CZQString("Main/src"), CZQString("ann"), given, kRollbackRestore);
+        EXPECT_EQ(kRollbackRestore, r.m_status);
+        EXPECT_EQ(given ? "7" : "", Text(r.m_version));
+        EXPECT_EQ(given != nullptr, r.m_timestamp.IsDateTimeSet());
+        if (given) {
+            EXPECT_EQ(kCompareEqual, r.m_timestamp.CompareValues(version.m_date, true));
+        }
+        EXPECT_EQ("main.c", Text(r.m_name));
+        EXPECT_EQ("Main/src", Text(r.m_repositoryPath));
+        ASSERT_NE(nullptr, r.GetCustomFieldValues());
+        EXPECT_EQ(1u, r.GetCustomFieldValues()->GetCount());
+        CZQReqBuffer base;
+        r.CMOXFileListObj::WriteMembersToReqBuffer(base);
+        EXPECT_EQ(tmoxtest::Details(expected), tmoxtest::Details(base));
+    }
 }
 
 TEST(CRollbackFileResultList, EmptyListIsItsCountAndReadsAppend) {
