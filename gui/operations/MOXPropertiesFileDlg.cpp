@@ -729,9 +729,10 @@ CMOXResult CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
             changes.keywordExpansion = keyword;
         }
     }
-    CMOXResult result =
-        MOXSetItemProperties(*doc->Comms(), m_pRepoItem->m_repositoryPath, m_strBranchName, first->m_name, changes);
-    if (result.Ok() && m_pCustomFieldValuesPane && !m_pCustomFieldValuesPane->IsReadOnly() &&
+    // The custom field values first: values the server refuses leave the
+    // file's type, keyword expansion and state as they were.
+    CMOXResult result;
+    if (m_pCustomFieldValuesPane && !m_pCustomFieldValuesPane->IsReadOnly() &&
         m_pCustomFieldValuesPane->WereValuesChanged()) {
         // The new values, and a value without a datum for every field that
         // was emptied, so that the server clears it.
@@ -751,6 +752,9 @@ CMOXResult CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
         result = doc->Comms()->ResultOf(doc->Comms()->SetCustomFieldValues(m_strBranchName, path, &values));
         if (result.Ok()) m_bRefreshNeeded = true;
     }
+    if (result.Ok())
+        result = MOXSetItemProperties(*doc->Comms(), m_pRepoItem->m_repositoryPath, m_strBranchName,
+                                      first->m_name, changes);
     if (result.Ok() && m_comboState->currentIndex() >= 0) {
         auto* chosen = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>());
         // Against the server's state, not the caller's copy: an out-of-date

@@ -3,8 +3,10 @@
 // server's properties of the file hold them, and the file details pane's
 // Custom Fields tab shows them read only and follows a change of the
 // definitions, also one made through the Custom Fields command. A value the field refuses keeps the dialog open and adds
-// nothing.
+// nothing. Info stores a file's values before its type: values the server
+// refuses leave the type as it was.
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -47,8 +50,9 @@ struct Session {
     std::unique_ptr<CMOXDocWindow> window;
     CMOXSourceView* view = nullptr;
     bool ok = false;
-    explicit Session(std::vector<std::string> lines) {
+    explicit Session(std::vector<std::string> lines, const std::vector<std::string>& faults = {}) {
         std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), faults.begin(), faults.end());
         for (std::string& line : lines) {
             const size_t at = line.find("$WORK");
             if (at != std::string::npos) line.replace(at, 5, work.path());
@@ -239,6 +243,53 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->GetCount(), 1u);
         QCOMPARE(stored->FindCustomFieldValueWithFieldID(2)->GetInteger(), 60);
+    }
+
+    // Info with a new type and a new value: the values are stored first; a
+    // refusal of them is told, keeps the dialog open and leaves the type.
+    void infoStoresTheValuesBeforeTheType_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("both stored") << false;
+        QTest::newRow("values refused") << true;
+    }
+    void infoStoresTheValuesBeforeTheType() {
+        QFETCH(bool, refused);
+        std::vector<std::string> faults;
+        if (refused)
+            faults = {"--fault", "error-type=" + std::to_string(CMOXRequestSetCustomFieldValues::kType)};
+        Session s({"file Demo/a.txt text 1 0 alpha"}, faults);
+        QVERIFY(s.ok);
+        QStringList messages;
+        bool open = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+            if (!info) return;
+            auto* pane = info->findChild<CMOXSetCustomFieldValuesPane*>();
+            if (!pane || !FieldEdit(pane, 2)) return;
+            FieldEdit(pane, 2)->setText(QStringLiteral("60"));
+            info->m_comboFileType->setCurrentIndex(info->m_comboFileType->findText(QStringLiteral("Binary")));
+            mainwintest::ModalAnswerer inner;
+            info->m_buttonOK->click();
+            messages << inner.messages();
+            open = info->isVisible();
+            if (open) info->m_buttonCancel->click();
+        });
+        QVERIFY(mainwintest::SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionProperties->isEnabled(), 5000);
+        s.actions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(open, refused);
+        QCOMPARE(messages.size(), refused ? 1 : 0);
+        if (refused) QVERIFY2(messages[0].startsWith("Error setting file info: "), qPrintable(messages[0]));
+        int typeChanges = 0;
+        for (const std::string& hex : s.record.All(CMOXRequestProperty::kType)) {
+            CMOXRequestProperty sent;
+            if (tmoxtest::RequestRecord::ReadHex(hex, sent) && sent.m_setFileType) ++typeChanges;
+        }
+        QCOMPARE(typeChanges, refused ? 0 : 1);
+        std::unique_ptr<CMOXCustomFieldValueList> stored = ServerValues(*s.window, "a.txt");
+        const CMOXCustomFieldValue* estimate = stored ? stored->FindCustomFieldValueWithFieldID(2) : nullptr;
+        QCOMPARE(estimate ? estimate->GetInteger() : -1, refused ? -1 : 60);
     }
 };
 
