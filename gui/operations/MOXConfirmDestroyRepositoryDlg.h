@@ -36,9 +36,8 @@ public:
     QPushButton* m_pbuttonCancel = nullptr;
 };
 
-// Whether the branch of the mainline may use a template: flag 0x40 of its
-// record in the shared branch tree, or a branch the tree cannot find (its
-// template unknown, the destroy question offers the exclusion too).
+// Whether the branch of the mainline has a template: flag 0x40 of its
+// record in the shared branch tree (false for a branch the tree cannot find).
 bool MOXIsTemplatedBranch(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch);
 
 // After the one repository of items was destroyed: it is excluded from the

@@ -117,9 +117,10 @@ private slots:
         }
     }
 
-    // Destroying a repository of a branch the branch tree cannot find: its
-    // template is unknown, so the question offers the exclusion too; a
-    // plain removal keeps the plain question.
+    // Destroying a repository of a branch the branch tree cannot find: no
+    // template is known for it, so the plain question is asked, as for a
+    // plain removal (only a branch known to have a template is offered the
+    // exclusion).
     void destroyQuestionOfABranchNotFound() {
         tmoxqtest::OperationSession s({"file Main/sub/a.txt text 1 1000 one\\n"});
         QVERIFY(s.ok);
@@ -128,7 +129,7 @@ private slots:
             const char* seen;
             int answer;
         } rows[] = {
-            {true, "template question", 0x4000},
+            {true, "Are you sure you want to destroy the selected repository?", 0x400000},
             {false, "Are you sure you want to remove the selected repository?", 0x400000},
         };
         for (const auto& row : rows) {
