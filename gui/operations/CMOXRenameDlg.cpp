@@ -427,8 +427,13 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, CMOXResult& result) {
     CMOXAttachActionList* attach = m_changelist->GetNewAttachActions();
     CMOXFixDefectActionList* fix = m_changelist->GetNewFixActions();
     if (attach && fix) {
-        for (uint32_t i = 1; i <= attach->GetCount(); ++i)
-            if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = chosen;
+        // Each action names the item by its current name (its file field).
+        for (uint32_t i = 1; i <= attach->GetCount(); ++i) {
+            if (CMOXAttachAction* action = attach->GetAttachAction(i)) {
+                action->m_qualifiedFileName = m_currentName;
+                action->m_changelistID = chosen;
+            }
+        }
         uint8_t fixStatus = kCmdStatusOK;
         CZQString fixText;
         m_comms->AttachToBrindel(*attach, *fix, fixStatus, fixText, 0);

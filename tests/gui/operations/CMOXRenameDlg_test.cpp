@@ -3,7 +3,10 @@
 // and the 256th is refused; OK follows the name (empty or unchanged keeps it
 // disabled); a blank name is refused at OK; a path without "/", or a dialog
 // without a document, branch or mainline, shows no dialog; the saved layout
-// keeps the changelist section's state.
+// keeps the changelist section's state; a rename into a new changelist sends
+// that changelist's tracker items naming the renamed item.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -11,8 +14,15 @@
 
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/FileListSession.h"
 #include "gui/operations/CMOXRenameDlg.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -137,6 +147,56 @@ private slots:
         driver.Run([&] { result = dialog->exec(); });
         QCOMPARE(result, 0);
         QCOMPARE(seen, shown);
+    }
+
+    // A file renamed into a changelist made from the dialog: the rename is
+    // added to it, and its tracker items go to the server under its id,
+    // naming the file by its current name (only when the new-changelist
+    // dialog gave both lists).
+    void newChangelistSendsItsTrackerItems() {
+        struct Row {
+            const char* name;
+            bool withFixes;
+            size_t attachRequests;
+        };
+        const Row rows[] = {
+            {"attach and fix lists", true, 1},
+            {"no fix list", false, 0},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::FileListSession<> s;
+            QVERIFY(s.Start());
+            uint32_t id = 0xFFFFFFFFu;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+            MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
+                CMOXNewChangelistResult made;
+                made.accepted = true;
+                made.id = id;
+                made.attachActions.reset(new CMOXAttachActionList());
+                auto* action = new CMOXAttachAction();
+                action->SetChangelistID(0);
+                action->m_itemRecordID = 1;
+                made.attachActions->AddAttachActionToList(action);
+                if (row.withFixes) made.fixActions.reset(new CMOXFixDefectActionList());
+                return made;
+            });
+            CMOXRenameDlg dialog(nullptr, &s.doc, CZQString("Main"), CZQString("Main/src/a.c"), false);
+            dialog.m_checkRenameInChangelist->setChecked(true);
+            dialog.m_comboChangelist->setCurrentIndex(0);
+            dialog.m_editNewName->setText(QStringLiteral("z.c"));
+            tmoxqtest::MessagesDuring([&] { dialog.m_buttonOK->click(); });
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
+            QVERIFY2(dialog.result() == int(QDialog::Accepted), row.name);
+            QVERIFY2(s.record.Count(CMOXRequestAddEditEventInChangelist::kType) == 1, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestAttachToBrindelWithEvents::kType) == row.attachRequests, row.name);
+            if (!row.attachRequests) continue;
+            CMOXRequestAttachToBrindelWithEvents sent;
+            QVERIFY(s.record.ReadLast(CMOXRequestAttachToBrindelWithEvents::kType, sent));
+            QVERIFY2(sent.m_attachActions.GetCount() == 1, row.name);
+            const CMOXAttachAction* action = sent.m_attachActions.GetAttachAction(1);
+            QCOMPARE(action->m_changelistID, id);
+            QCOMPARE(ToQString(action->m_qualifiedFileName), QStringLiteral("a.c"));
+        }
     }
 
     void savedLayout() {
