@@ -434,6 +434,7 @@ private slots:
             more.push_back("file " + path + " text 1 0 x");
             more.push_back("label Many " + path + " 1");
         }
+        more.push_back("label One Main/src/c.txt 1");
         {
             Logged s(Seed(more));
             QVERIFY(s.ok);
@@ -441,6 +442,10 @@ private slots:
             CMOXEditLabelDlg dialog(&s.doc, nullptr, false, label.get());
             QCOMPARE(dialog.m_labelFileCounts->text(), QString("120 files in label"));
             QCOMPARE(dialog.m_treeviewFiles->model()->rowCount(), 120);
+            // One file is counted in the singular.
+            std::unique_ptr<CMOXEnhancedLabel> one = s.Label("One");
+            CMOXEditLabelDlg single(&s.doc, nullptr, false, one.get());
+            QCOMPARE(single.m_labelFileCounts->text(), QString("1 file in label"));
         }
         Logged s(Seed(more), {"--fault", "delay=40"});
         QVERIFY(s.ok);
