@@ -196,8 +196,20 @@ if(TMOX_SHARED_LIBS)
   foreach(lib IN LISTS private_libraries)
     tmox_install_rpath(${lib} "${TMOX_INSTALL_PRIVATEDIR}")
   endforeach()
-  if(private_libraries)
-    install(TARGETS ${private_libraries} LIBRARY DESTINATION "${TMOX_INSTALL_PRIVATEDIR}")
+  # Those the C interface's library stands on go with it, so that its
+  # package holds what it loads (and names what they need in turn); the
+  # programs' package depends on it.
+  set(api_libraries)
+  if(TARGET tmoxapi)
+    tmox_project_shared_libraries(api_libraries tmoxapi)
+  endif()
+  set(program_libraries ${private_libraries})
+  if(api_libraries)
+    list(REMOVE_ITEM program_libraries ${api_libraries})
+    install(TARGETS ${api_libraries} LIBRARY DESTINATION "${TMOX_INSTALL_PRIVATEDIR}" COMPONENT library)
+  endif()
+  if(program_libraries)
+    install(TARGETS ${program_libraries} LIBRARY DESTINATION "${TMOX_INSTALL_PRIVATEDIR}")
   endif()
 endif()
 
@@ -247,7 +259,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The project's own shared libraries of a sanitizer build are found where
 # they are staged.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-    "${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/tavrinmox-${PROJECT_VERSION}-Linux/programs/usr/${TMOX_INSTALL_PRIVATEDIR}")
+    "${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/tavrinmox-${PROJECT_VERSION}-Linux/programs/usr/${TMOX_INSTALL_PRIVATEDIR}"
+    "${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/tavrinmox-${PROJECT_VERSION}-Linux/library/usr/${TMOX_INSTALL_PRIVATEDIR}")
 # Debian's own tools write xz, which every reader of packages knows.
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_THREADS 0)
