@@ -4,11 +4,13 @@
 #include "comms/MOXChannelExchange.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestChangelistQueue.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestBundledRequest.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
+#include "records/CMOXChangelist.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -286,6 +288,23 @@ bool EndsInSentenceMark(const CZQString& text) {
     return last == '.' || last == '!' || last == '?';
 }
 
+// A refused end of a changelist commit that says nothing of its own: each
+// commit result on a line, its item and its error text.
+CZQString CommitResultLines(const CZQRequestResponse& reply) {
+    CZQString lines;
+    const auto* end = dynamic_cast<const CMOXRequestEndChangelistCommitQueueResp*>(&reply);
+    const CMOXCommitChangelistResultList* results = end ? end->GetResults() : nullptr;
+    for (uint32_t i = 1; results && i <= results->GetCount(); ++i) {
+        const CMOXCommitChangelistResult* result = results->FetchCommitResultAt(i);
+        if (!result) continue;
+        if (!lines.IsEmpty()) lines += "\n";
+        lines += result->m_item;
+        lines += ": ";
+        lines += result->m_errorText;
+    }
+    return lines;
+}
+
 }  // namespace
 
 bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* listener, uint8_t& status,
@@ -381,6 +400,7 @@ bool CMOXComms::ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* l
         return true;
     }
     status = code;
+    if (replyText.IsEmpty()) replyText = CommitResultLines(*answer);
     if (!replyText.IsEmpty()) {
         text += replyText;
     } else {

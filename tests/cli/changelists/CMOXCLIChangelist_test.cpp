@@ -607,6 +607,42 @@ TEST_F(ChangelistRefusedMidwayRun, AnUploadRefusedBeforeTheEndCommitsNothingAndS
     ExpectNothingCommitted();
 }
 
+// The end of the queue refused with no text of its own: the run names each
+// commit result on a line, its item and its text (empty for a file left
+// undone), and commits nothing.
+struct SilentEndRow {
+    const char* name;
+    std::vector<std::string> faults;
+    const char* err;
+};
+void PrintTo(const SilentEndRow& row, std::ostream* os) { *os << row.name; }
+class ChangelistRefusedSilentlyRun : public ChangelistRun, public ::testing::WithParamInterface<SilentEndRow> {
+protected:
+    std::vector<std::string> Extra() const override { return GetParam().faults; }
+};
+
+TEST_P(ChangelistRefusedSilentlyRun, EachCommitResultIsNamedOnItsLine) {
+    CheckInThenAdd();
+    auto r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(GetParam().err, r.err);
+    ExpectNothingCommitted();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ChangelistRefusedSilentlyRun,
+    ::testing::Values(
+        SilentEndRow{"BothRefusedWithTheirTexts",
+                     {"--line", "refuse 1656 Main/a.txt Frozen for the release.", "--line",
+                      "refuse 1656 Main/n.txt Owned by the build"},
+                     // The last line takes the full stop a failure's text ends in.
+                     "Main/a.txt: Frozen for the release.\nMain/n.txt: Owned by the build.\n"},
+        SilentEndRow{"OneRefusedTheOtherLeftUndone",
+                     {"--fault", "commit-end-refuse=Main/n.txt", "--fault", "error-silent"},
+                     "Main/a.txt: \nMain/n.txt: The file cannot be committed: Main/n.txt.\n"}),
+    [](const ::testing::TestParamInfo<SilentEndRow>& info) { return std::string(info.param.name); });
+
 // What each command puts in its requests, against literal bytes.
 // What ecl's new comment and ccl's local follow-ups send, byte for byte:
 // the mainline's id and the committed versions fetched back (a check-in
