@@ -345,6 +345,16 @@ CMOXConsoleVerdict CMOXComms::JudgeConsoleReply(const CZQRequest& request, const
     return CMOXConsoleVerdict::kRefused;
 }
 
+CZQString CMOXComms::ConsoleLossText() {
+    // The connection counts as lost, so the run says it once; what is said
+    // is the status's own text.
+    DescribeConsoleLoss(false);
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(kCmdStatusCommunicationError, text);
+    if (!EndsInSentenceMark(text)) text += ".";
+    return text;
+}
+
 bool CMOXComms::ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* listener, bool keepFailedReply,
                                CZQRequestResponse*& reply, uint8_t& status, CZQString& text) {
     reply = nullptr;
@@ -364,7 +374,7 @@ bool CMOXComms::ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* l
         // The connection broke inside the reply: the members it cut off say
         // why in the same words as a missing reply.
         const CZQString cut = m_socket->GetErrorText();
-        const CZQString lost = DescribeConsoleLoss(false);
+        const CZQString lost = ConsoleLossText();
         if (auto* bundle = dynamic_cast<CZQRequestBundledRequestResponse*>(answer.get())) {
             bool told = false;
             for (uint32_t i = 1; i <= bundle->GetResponseCount(); ++i) {
@@ -383,9 +393,9 @@ bool CMOXComms::ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* l
         }
     }
     if (!answer) {
-        // No reply: the text says why, once, in place of any earlier one.
+        // No reply: the text says so, once, in place of any earlier one.
         status = kCmdStatusCommunicationError;
-        text = DescribeConsoleLoss(false);
+        text = ConsoleLossText();
         return false;
     }
     uint8_t code = kCmdStatusOK;

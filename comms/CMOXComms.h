@@ -1913,6 +1913,10 @@ private:
     // Marks the connection lost and closes it.
     enum ConsoleLossHint { kLossUnknown, kLossSilent, kLossClosed };
     CZQString DescribeConsoleLoss(bool sending, ConsoleLossHint hint = kLossUnknown);
+    // A console exchange whose reply did not come (or broke off): marks the
+    // connection lost and closes it, as DescribeConsoleLoss does, and gives
+    // the communication error's own text.
+    CZQString ConsoleLossText();
     bool m_consoleLost = false;
 
     uint32_t m_replyWaitSeconds = kDefaultReplyWaitSeconds;

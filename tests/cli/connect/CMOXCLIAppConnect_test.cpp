@@ -286,6 +286,35 @@ TEST_F(CLIConnectTest, ServerThatHangsUpDuringTheLogonClosedTheConnection) {
     }
 }
 
+// A request whose reply never comes (the server hangs up on it once the
+// logon is done) fails with the communication error's own text, said once,
+// and the run exits with 1.
+TEST_F(CLIConnectTest, AReplyThatNeverComesIsACommunicationError) {
+    const std::string version =
+        std::string("Command-line client version:  ") + CMOXCLIApp::GetClientVersionText() + "\n";
+    const struct Row {
+        const char* fault;
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    } rows[] = {
+        {"drop-type=121:0", {"version"}, version + "\n", "Communication error.\n"},
+        {"drop-type=1557:0", {"ls", "-pMain", "-bMain"}, "", "ls error: Communication error.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        m_server.Stop();
+        StartServer({row.fault});
+        std::vector<std::string> args = row.args;
+        args.push_back("-yann:open sesame");
+        args.push_back("-z127.0.0.1:" + std::to_string(m_port));
+        const tmoxtest::ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(r.err, row.err);
+    }
+}
+
 // The program itself: a server command logs on first.
 TEST_F(CLIConnectTest, TmoxLogsOnBeforeItsCommandRuns) {
     StartServer();

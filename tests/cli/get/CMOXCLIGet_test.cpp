@@ -828,10 +828,8 @@ TEST_F(GetTest, ConnectionDroppedMidFileKeepsTheOldFileWhole) {
     ::chmod(m_target.file("large.bin").c_str(), 0444);
     auto r = Get({"large.bin", "-pMain", "-bMain", "-d" + m_target.path()});
     EXPECT_EQ(1, r.exitCode) << r.out;
-    // Said once, with the server's address.
-    EXPECT_EQ("The connection was closed by the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_server.port()) +
-                  ".\n\n",
-              r.err);
+    // Said once.
+    EXPECT_EQ("Communication error.\n\n", r.err);
     EXPECT_EQ("old contents", tmoxtest::TempDir::read(m_target.file("large.bin")));
     EXPECT_EQ((std::vector<std::string>{"large.bin"}), Names(m_target.path()));
 }
@@ -1259,8 +1257,8 @@ TEST_F(GetTest, ADroppedConnectionEndsTheRunWithOneMessage) {
            "--fault", "drop-after=1500000"});
     auto r = Get({"/", "-pMain", "-bMain", "-r"});
     EXPECT_EQ(1, r.exitCode);
-    // Said once, in words naming the server.
-    EXPECT_EQ(1u, Count(r.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:")) << r.err;
+    // Said once.
+    EXPECT_EQ(1u, Count(r.err, "Communication error.")) << r.err;
     EXPECT_EQ(0u, Count(r.err, "Socket Error")) << r.err;
 }
 
@@ -1283,7 +1281,7 @@ TEST_F(GetTest, ADropAnywhereInABundleReplyIsToldOnce) {
             if (name != ".MyMOXServerInfo") placed.push_back(name);
         EXPECT_LT(placed.size(), 6u) << "the drop falls inside the bundle's reply";
         EXPECT_EQ(1, r.exitCode) << r.out;
-        EXPECT_EQ(1u, Count(r.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:")) << r.err;
+        EXPECT_EQ(1u, Count(r.err, "Communication error.")) << r.err;
         for (const std::string& name : placed) EXPECT_EQ(10u, tmoxtest::TempDir::read(many + "/" + name).size());
         if (!placed.empty()) ++partial;
     }
@@ -1322,7 +1320,7 @@ TEST_F(GetTest, ADropInABundleAcrossFoldersOfComparedCopiesLosesNothing) {
                                       Repeat("y\n", 24));
         m_server.Stop();
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
-        EXPECT_EQ(1u, Count(r.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:")) << r.err;
+        EXPECT_EQ(1u, Count(r.err, "Communication error.")) << r.err;
         size_t placed = 0;
         for (const std::string& folder : folders)
             for (int n = 0; n < 4; ++n) {
@@ -1469,7 +1467,7 @@ TEST_F(GetLocalStateTest, ADropInABundleAcrossFoldersWithFilesThatLeftLosesNothi
                                       {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
                                        "-z127.0.0.1:" + std::to_string(after.port()), "-wreplace"});
         if (r.exitCode == 0) continue;  // the drop fell after the last reply
-        EXPECT_EQ(1u, Count(r.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:")) << r.err;
+        EXPECT_EQ(1u, Count(r.err, "Communication error.")) << r.err;
         size_t placed = 0;
         for (size_t k = 0; k < folders.size(); ++k) {
             SCOPED_TRACE(folders[k]);

@@ -122,8 +122,7 @@ TEST_F(GetHostileTest, AStalledServerEndsTheRunAfterOneReplyTimeout) {
         auto r = Get({"/", "-pMain/many", "-bMain", "-d" + m_target.path()});
         const auto took = std::chrono::steady_clock::now() - begin;
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_EQ(1u, Count(r.err, "No reply from the Tavrin MOX server at 127.0.0.1:" +
-                                       std::to_string(m_server.port()) + " within 2 seconds.")) << r.err;
+        EXPECT_EQ(1u, Count(r.err, "Communication error.")) << r.err;
         EXPECT_EQ(0u, Count(r.err, "Socket Error")) << r.err;
         EXPECT_LT(took, std::chrono::seconds(30));
     }

@@ -67,7 +67,7 @@ protected:
 };
 
 // The listing's frame has one bit changed on the way: the checksum refuses
-// it, and the working folder is as the user left it: their edited copy of a
+// it (a reply that did not come), and the working folder is as the user left it: their edited copy of a
 // listed file (writable or read-only) keeps its bytes and mode, nothing is
 // made, nothing is left behind. A sound listing then replaces the copy.
 TEST_F(GetLongListingTest, ADamagedLongListingChangesNothingLocally) {
@@ -83,7 +83,7 @@ TEST_F(GetLongListingTest, ADamagedLongListingChangesNothingLocally) {
         const std::vector<std::string> before = Tree(target.path());
         auto r = Get(target.path());
         EXPECT_NE(0, r.exitCode) << r.out;
-        EXPECT_NE(std::string::npos, r.err.find("Checksum Error.")) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("Communication error.")) << r.err;
         EXPECT_EQ(mine, tmoxtest::TempDir::read(target.file(listed)));
         struct stat st;
         ASSERT_EQ(0, ::stat(target.file(listed).c_str(), &st));

@@ -727,7 +727,7 @@ TEST_F(ServicesTest, TheExchangeNamesEachWayItFails) {
             m_server.Stop();
             const CMOXResult lost = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(channel, ask, take);
             EXPECT_EQ(kCmdStatusCommunicationError, lost.status);
-            EXPECT_NE(std::string::npos, Text(lost.text).find("Tavrin MOX server at 127.0.0.1:"));
+            EXPECT_EQ("Communication error.", Text(lost.text));
             const CMOXResult unsent = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(channel, ask, take);
             EXPECT_EQ(kCmdStatusCommunicationError, unsent.status);
             EXPECT_EQ("", Text(unsent.text));

@@ -1040,8 +1040,8 @@ TEST(UnshelfFaults, EachFileNotUnshelvedOrLeftInTheShelfIsNamedAndFails) {
         {"the server refusing the unshelving", {"--fault", "member-error-type=1790"}, nullptr, false, true,
          " was not unshelved: Fault switch: error reply for member type 1790. It stays in the shelf.\n"},
         {"the connection cut at the removal", {"--fault", "drop-type=1791:0"}, nullptr, true, true,
-         " was unshelved, but no answer came for its removal from the shelf (The connection was closed by the "
-         "Tavrin MOX server at 127.0.0.1:PORT): it may still be there.\n"},
+         " was unshelved, but no answer came for its removal from the shelf (Communication error): it may "
+         "still be there.\n"},
         {"the server refusing the removal", {"--fault", "member-error-type=1791"}, nullptr, true, true,
          " was unshelved, but it is still in the shelf: Fault switch: error reply for member type 1791.\n"},
     };
