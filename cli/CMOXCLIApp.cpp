@@ -209,12 +209,6 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         OutputTMOXHelp(false);
         return 0;
     }
-    // The spellings users type for help and for the version.
-    if (name->Compare("--help", true) == 0 || name->Compare("help", true) == 0) return AnswerHelpRequest(list);
-    if (name->Compare("--version", true) == 0) {
-        WriteClientVersionLine();
-        return 0;
-    }
     {
         // A settings file that cannot be read (a FIFO, a folder in its place,
         // a line past the bound) stops every command instead of being waited
@@ -273,33 +267,6 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
     vrcerr << "Either Tavrin MOX server address or port number is not specified." << vr_endl;
     vrcerr << "Please specify it using -z option or store it locally on the computer using " << vr_endl;
     vrcerr << "setclient command." << vr_endl;
-    return 1;
-}
-
-int CMOXCLIApp::AnswerHelpRequest(const CZQStringList& list) {
-    const CZQString* topic = list.GetStringAt(3);
-    if (!topic || topic->Compare("--help", true) == 0 || topic->Compare("help", true) == 0) {
-        OutputTMOXHelp(false);
-        return 0;
-    }
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(*topic));
-    if (!command) return NotACommand(*this, *topic);
-    // The command's own help, as its -h gives it.
-    CZQStringList asked;
-    asked.AddStringToList(*list.GetStringAt(1));
-    asked.AddStringToList(*topic);
-    asked.AddStringToList(CZQString("-h"));
-    command->Parse(asked);
-    if (!command->GetHelpOutMessage().IsEmpty()) {
-        WriteBuffer(vrcout, command->GetHelpOutMessage());
-        vrcout.flush();
-        return 0;
-    }
-    // A retired command has no help, only its notice.
-    if (!command->GetMessage().IsEmpty()) {
-        WriteBuffer(vrcerr, command->GetMessage());
-        vrcerr << vr_endl;
-    }
     return 1;
 }
 

@@ -36,11 +36,6 @@ public:
     bool ProcessBatchMessage(CMOXCLICommand* command) const;
     // The general help, to standard error when toStderr is set; no line end.
     void OutputTMOXHelp(bool toStderr) const;
-    // "help" or "--help" as the command (list as for Main): without a name
-    // after it the general help, with a command's name that command's help
-    // (what its -h shows), both on standard output with exit code 0. A name
-    // that is no command is answered as Main answers it (exit code 1).
-    int AnswerHelpRequest(const CZQStringList& list);
 
     // Connects and logs on with the command's settings: status, error text and
     // the exit code of a failed connection.

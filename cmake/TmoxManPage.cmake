@@ -24,9 +24,6 @@ tmox \\- the Tavrin MOX command\\-line client
 .B tmox
 .I command
 .B \\-h
-.br
-.B tmox help
-.I command
 .SH DESCRIPTION
 .B tmox
 runs one command of the Tavrin MOX version\\-control client against a

@@ -74,33 +74,17 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
     });
 }
 
-// The spellings users type for help and for the version are those requests:
-// the general help, a command's help (what its own -h shows) and the client's
-// version, on standard output with exit code 0. A name after help that is no
-// command, and a retired one, are answered as they are without help; the
-// command's own -h keeps its exit code.
-TEST_F(TmoxRun, HelpAndVersionWhereUsersTypeThem) {
-    const ProgramResult getHelp = Run({"get", "-h"});
-    ASSERT_EQ(getHelp.exitCode, 1);
-    ASSERT_EQ(getHelp.out.rfind("\nSyntax:\ntmox get Item1 [Item2 ...] [-bBranch] [-dLocalDir]", 0), 0u) << getHelp.out;
-    const ProgramResult setclientHelp = Run({"sc", "-h"});
-    ASSERT_EQ(setclientHelp.out.rfind("\nSyntax:\ntmox setclient ", 0), 0u) << setclientHelp.out;
-    const std::string version = "Command-line client version: " + std::string(CMOXCLIApp::GetClientVersionText()) + "\n";
+// Only a word beginning with "-h" asks for the general help; "help",
+// "--help" and "--version" are names like any other that is no command (the
+// version is the version command's, a command's help its own -h).
+TEST_F(TmoxRun, HelpAndVersionSpellingsThatAreNoCommand) {
     ExpectRuns({
-        {{"--help"}, 0, help, ""},
-        {{"help"}, 0, help, ""},
-        {{"HELP"}, 0, help, ""},
-        {{"help", "help"}, 0, help, ""},
-        {{"help", "get"}, 0, getHelp.out, ""},
-        {{"--help", "GET"}, 0, getHelp.out, ""},
-        {{"help", "sc"}, 0, setclientHelp.out, ""},  // an alias, of a local command
-        {{"--version"}, 0, version, ""},
-        {{"help", "nosuch"}, 1, "", "Error: nosuch is not a command.\n" + help},
-        {{"help", "addtrigger"}, 1, "", kRetiredNotice},
-        // Other spellings stay names that are no command.
-        {{"--helpme"}, 1, "", "Error: --helpme is not a command.\n" + help},
+        {{"--help"}, 1, "", "Error: --help is not a command.\n" + help},
+        {{"help"}, 1, "", "Error: help is not a command.\n" + help},
+        {{"HELP", "get"}, 1, "", "Error: HELP is not a command.\n" + help},
+        {{"--version"}, 1, "", "Error: --version is not a command.\n" + help},
         {{"-version"}, 1, "", "Error: -version is not a command.\n" + help},
-        {{"--version", "x"}, 0, version, ""},
+        {{"-hversion"}, 0, help, ""},
     });
 }
 
