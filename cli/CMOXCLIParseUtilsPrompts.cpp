@@ -32,28 +32,22 @@ bool ReadByte(char& c) {
 }
 
 // Reads up to the line end (not kept); false when the input ended before
-// any byte of the line was read. lineEnd tells whether the line end came.
-bool ReadLine(std::string& line, bool* lineEnd = nullptr) {
+// any byte of the line was read.
+bool ReadLine(std::string& line) {
     line.clear();
-    if (lineEnd) *lineEnd = false;
     char c;
     bool any = false;
     while (ReadByte(c)) {
         any = true;
-        if (c == '\n') {
-            if (lineEnd) *lineEnd = true;
-            return true;
-        }
+        if (c == '\n') return true;
         line += c;
     }
     return any;
 }
 
 // The first non-blank character of one answer line (the rest of the line, at
-// most 80 characters, is discarded); false at the end of input. lineEnd
-// tells whether the answer's line end was read.
-bool ReadAnswerChar(char& answer, bool& lineEnd) {
-    lineEnd = false;
+// most 80 characters, is discarded); false at the end of input.
+bool ReadAnswerChar(char& answer) {
     char c;
     do {
         if (!ReadByte(c)) return false;
@@ -61,19 +55,7 @@ bool ReadAnswerChar(char& answer, bool& lineEnd) {
     answer = c;
     int discarded = 0;
     while (c != '\n' && discarded < 80 && ReadByte(c)) ++discarded;
-    // A longer line goes on: its end is still to come on the terminal.
-    lineEnd = c == '\n' || discarded == 80;
     return true;
-}
-
-// A terminal shows the line end its user typed after an answer; an answer
-// from a pipe or a file, or the end of input, shows none, so the prompt's
-// line is ended here (unless the prompt ended it itself).
-void EndPromptLine(vr_outstream& stream, const char* prompt, bool lineEndRead) {
-    if (lineEndRead && isatty(gInputFd) == 1) return;
-    const size_t n = prompt ? std::strlen(prompt) : 0;
-    if (n && prompt[n - 1] == '\n') return;
-    stream << vr_endl;
 }
 
 // A question the end of input left without an answer: said once, and the
@@ -89,20 +71,17 @@ CZQString FromBytes(const std::string& s) {
     return out;
 }
 
-// Asks the question (written by ask, ending in the text question) until
-// "y" or "n", at most three times. After the third bad answer "Too many
-// failures. Try later!" goes to standard error and the answer is no. The end
-// of input is no answer: it is said once, the answer is no, and once it has
-// been said no further question is asked.
-bool AskYesNo(const std::function<void()>& ask, const char* question, const char* incorrect) {
+// Asks the question (written by ask) until "y" or "n", at most three times.
+// After the third bad answer "Too many failures. Try later!" goes to standard
+// error and the answer is no. The end of input is no answer: it is said once,
+// the answer is no, and once it has been said no further question is asked.
+bool AskYesNo(const std::function<void()>& ask, const char* incorrect) {
     if (gAnswerMissing) return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         ask();
         vrcout.flush();
         char c = 0;
-        bool lineEnd = false;
-        const bool read = ReadAnswerChar(c, lineEnd);
-        EndPromptLine(vrcout, question, lineEnd);
+        const bool read = ReadAnswerChar(c);
         if (!read) {
             NoteAnswerMissing();
             return false;
@@ -124,7 +103,7 @@ bool AskReplace(const CZQString& path, WritableFileOperation operation, const ch
             VRWriteConsoleSafe(vrcout, path);
             vrcout << question;
         },
-        question, "*** incorrect input ***");
+        "*** incorrect input ***");
 }
 
 }  // namespace
@@ -144,9 +123,7 @@ bool CMOXCLIParseUtils::AskConsoleLine(const CZQString& question, std::string& l
     if (gAnswerMissing) return false;
     VRWriteConsoleSafe(vrcout, question);
     vrcout.flush();
-    bool lineEnd = false;
-    const bool read = ReadLine(line, &lineEnd);
-    EndPromptLine(vrcout, question.GetSafeStringPtr(), lineEnd);
+    const bool read = ReadLine(line);
     if (!read) NoteAnswerMissing();
     return read;
 }
@@ -158,9 +135,7 @@ bool CMOXCLIParseUtils::PromptForInput(const char* prompt, CZQString& answer, CZ
         vrcerr << prompt;
         vrcerr.flush();
         std::string line;
-        bool lineEnd = false;
-        bool more = ReadLine(line, &lineEnd);
-        EndPromptLine(vrcerr, prompt, lineEnd);
+        bool more = ReadLine(line);
         CZQString text = FromBytes(line);
         text.StripWhiteSpace();
         if (!text.IsEmpty() || allowEmpty) {
@@ -258,7 +233,7 @@ bool CMOXCLIParseUtils::PromptForElectronicSignature(const CZQString& header, co
 }
 
 bool CMOXCLIParseUtils::PromptForConfirmation(const char* question) {
-    return AskYesNo([&] { vrcout << question; }, question, "*** Incorrect input. Try again.");
+    return AskYesNo([&] { vrcout << question; }, "*** Incorrect input. Try again.");
 }
 
 bool CMOXCLIParseUtils::IsWritableFileToBeReplaced(const CZQString& path, WritableFileOperation operation) {

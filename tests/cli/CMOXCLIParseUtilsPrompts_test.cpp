@@ -1,5 +1,6 @@
-// Console prompts fed from a pipe and from an empty input: an answer from a
-// pipe shows no line end, so each prompt ends its own line.
+// Console prompts fed from a pipe and from an empty input: what is written
+// is the prompt itself, with no line end of its own (a terminal shows the
+// one its user types).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,18 +45,18 @@ TEST_F(PromptInput, FreeTextAnswers) {
         std::string err;
         std::string error;
     } cases[] = {
-        {"  my comment \nnext\n", false, true, "my comment", "Comment: \n", ""},
-        {"\n", true, true, "", "Comment: \n", ""},
-        {"", true, true, "", "Comment: \n", ""},
+        {"  my comment \nnext\n", false, true, "my comment", "Comment: ", ""},
+        {"\n", true, true, "", "Comment: ", ""},
+        {"", true, true, "", "Comment: ", ""},
         {"\n\nthird\n", false, true, "third",
-         "Comment: \nEmpty string not allowed.\nComment: \nEmpty string not allowed.\nComment: \n", ""},
+         "Comment: Empty string not allowed.\nComment: Empty string not allowed.\nComment: ", ""},
         {"\n \n\t\n", false, false, "",
-         "Comment: \nEmpty string not allowed.\nComment: \nEmpty string not allowed.\nComment: \n"
+         "Comment: Empty string not allowed.\nComment: Empty string not allowed.\nComment: "
          "Empty string not allowed.\n",
          "Invalid input.\n"},
         // The input ends: no further questions.
-        {"", false, false, "", "Comment: \nEmpty string not allowed.\n", "Invalid input.\n"},
-        {"last line without end", false, true, "last line without end", "Comment: \n", ""},
+        {"", false, false, "", "Comment: Empty string not allowed.\n", "Invalid input.\n"},
+        {"last line without end", false, true, "last line without end", "Comment: ", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -72,7 +73,7 @@ TEST_F(PromptInput, FreeTextAnswers) {
         EXPECT_FALSE(P::AnswerMissing());
         TearDown();
     }
-    // A prompt that ends its own line gets no second line end.
+    // A prompt that ends its own line keeps it.
     Feed("\n");
     CZQString answer, error;
     EXPECT_TRUE(P::PromptForInput("See more results? [Y]/n\n", answer, error, true));
@@ -90,15 +91,14 @@ TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
         std::string out;
         std::string err;
     } rows[] = {
-        {"y\n", true, "Go? \n", ""},
-        {"  yes\n", true, "Go? \n", ""},
-        {"N\n", false, "Go? \n", ""},
-        {"x\nY\n", true, "Go? \n" + bad + "Go? \n", ""},
-        {"a\nb\nc\ny\n", false, "Go? \n" + bad + "Go? \n" + bad + "Go? \n" + bad,
-         "Too many failures. Try later!\n"},
-        {"", false, "Go? \n", "No answer: the input has ended.\n"},
-        {"x\n", false, "Go? \n" + bad + "Go? \n", "No answer: the input has ended.\n"},
-        {"y", true, "Go? \n", ""},
+        {"y\n", true, "Go? ", ""},
+        {"  yes\n", true, "Go? ", ""},
+        {"N\n", false, "Go? ", ""},
+        {"x\nY\n", true, "Go? " + bad + "Go? ", ""},
+        {"a\nb\nc\ny\n", false, "Go? " + bad + "Go? " + bad + "Go? " + bad, "Too many failures. Try later!\n"},
+        {"", false, "Go? ", "No answer: the input has ended.\n"},
+        {"x\n", false, "Go? " + bad + "Go? ", "No answer: the input has ended.\n"},
+        {"y", true, "Go? ", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);
@@ -126,7 +126,7 @@ TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
         EXPECT_EQ(row.replace, P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), row.operation));
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(row.operation == kWritableFilePrompt,
-                  out.rfind("/tmp/f is writable, replace it? (y/n): \n", 0) == 0)
+                  out.rfind("/tmp/f is writable, replace it? (y/n): ", 0) == 0)
             << out;
         Err();
         TearDown();
@@ -156,7 +156,7 @@ TEST_F(PromptInput, TheWritableQuestionSaysWhatTheFileIs) {
         Feed("n\n");
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(P::IsWritableFileToBeReplaced(CZQString(row.path.c_str()), kWritableFilePrompt));
-        EXPECT_EQ(row.path + row.asked + "\n", ::testing::internal::GetCapturedStdout());
+        EXPECT_EQ(row.path + row.asked, ::testing::internal::GetCapturedStdout());
         Err();
         TearDown();
     }
@@ -177,7 +177,7 @@ TEST_F(PromptInput, EndOfInputIsSaidOnceAndAsksNoMore) {
     EXPECT_EQ(line, "");
     // Replace and Skip still answer without asking.
     EXPECT_TRUE(P::IsModifiedFileToBeReplaced(CZQString("/w/d.c"), kWritableFileReplace));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "/w/a.c is modified, replace it? (y/n): \n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "/w/a.c is modified, replace it? (y/n): ");
     EXPECT_EQ(Err(), "No answer: the input has ended.\n");
     EXPECT_TRUE(P::AnswerMissing());
     TearDown();
@@ -187,11 +187,11 @@ TEST_F(PromptInput, EndOfInputIsSaidOnceAndAsksNoMore) {
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(P::AskConsoleLine(CZQString("Continue? "), line));
     EXPECT_EQ(line, "ya");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Continue? \n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Continue? ");
     // The next line question meets the end.
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(P::AskConsoleLine(CZQString("Continue? "), line));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Continue? \n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Continue? ");
     EXPECT_EQ(Err(), "No answer: the input has ended.\n");
     EXPECT_TRUE(P::AnswerMissing());
 }
@@ -220,7 +220,7 @@ TEST_F(PromptInput, ElectronicSignature) {
     EXPECT_EQ(std::string(user.GetSafeStringPtr()), "ann");
     // Without a terminal the password is not read, so the next line is the reason.
     EXPECT_EQ(std::string(reason.GetSafeStringPtr()), "because");
-    EXPECT_EQ(err.rfind("Header\nSignature required:\n\"Approve\"\nUsername: \nPassword: ", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("Header\nSignature required:\n\"Approve\"\nUsername: Password: ", 0), 0u) << err;
     TearDown();
 
     Feed("");

@@ -405,7 +405,7 @@ TEST_F(BranchLifeServerTest, BranchesAreMadeRemovedRestoredAndRenamed) {
     // nothing and says so.
     auto kept = Tmox({"rmbranch", "Dev2", "-pMain", "-d", "-c-"}, "n\n");
     EXPECT_EQ(0, kept.exitCode) << kept.err;
-    EXPECT_EQ("Are you sure you want to destroy this branch?\nThere is no undo available. [Y/N]: \n", kept.out);
+    EXPECT_EQ("Are you sure you want to destroy this branch?\nThere is no undo available. [Y/N]: ", kept.out);
     EXPECT_EQ("Branch Dev2 not destroyed.\n", kept.err);
     RunSteps({
         {{"lsbranch", "-pMain", "-d", "-w"}, 0, "Main (mainline)\nWork (workspace : ann)\nDev2 (baseline)\nSeeded (baseline)\n", ""},

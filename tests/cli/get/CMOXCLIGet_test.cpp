@@ -219,9 +219,9 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const char* err;
     } rows[] = {
         {"-wprompt", "y\n", 0664, 022, "one\ntwo\n", 0444, question, ""},
-        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
         // The end of input is no answer: the copy stays and the run fails.
-        {"-wprompt", "", 0644, 022, "mine\n", 0644, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n",
+        {"-wprompt", "", 0644, 022, "mine\n", 0644, question + "  " + m_target.file("a.txt") + " - [skipped]\n",
          "No answer: the input has ended.\n"},
         {"-wskip", "", 0644, 022, "mine\n", 0644, " - [skipped]\n", ""},
         {"-wreplace", "", 0664, 022, "one\ntwo\n", 0444, "a.txt\n", ""},
@@ -231,7 +231,7 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         {"-wprompt", "", 0, 027, "one\ntwo\n", 0440, "a.txt\n", ""},
         // A umask that strips bits the kept mode has, or none at all.
         {"-wreplace", "", 0664, 077, "one\ntwo\n", 0444, "a.txt\n", ""},
-        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
         {"-wprompt", "", 0444, 0277, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wprompt", "", 0, 0277, "one\ntwo\n", 0400, "a.txt\n", ""},
         {"-wprompt", "", 0, 0, "one\ntwo\n", 0444, "a.txt\n", ""},

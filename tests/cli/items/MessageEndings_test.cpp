@@ -78,7 +78,7 @@ TEST_F(MessageEndingsTest, ACommandInAFolderThatIsGoneSaysSoInItsOwnWords) {
     // The prompt comes first (on standard error, where prompts go), then the refusal.
     const auto r = Run(m_work.file("gone"), {"label", "readme.txt", "-lREL"}, true);
     EXPECT_EQ("", r.out);
-    EXPECT_EQ("Comment for the labeling: \nlabel error: Cannot get the current directory.\n\n", r.err);
+    EXPECT_EQ("Comment for the labeling: label error: Cannot get the current directory.\n\n", r.err);
 }
 
 }  // namespace

@@ -407,12 +407,12 @@ TEST_F(LabelServerTest, RemoveLabelAsksOnTheConsole) {
     EXPECT_FALSE(Has(Ok({"lslabel", "-pMain", "-bMain", "Gone"}), "Gone"));
 }
 
-// The answer comes from standard input whether it is a terminal or a pipe
-// (the question then ends its line); three bad answers are a refusal, and
+// The answer comes from standard input whether it is a terminal or a pipe;
+// three bad answers are a refusal, and
 // so is the end of input, said once.
 TEST_F(LabelServerTest, RemoveLabelReadsItsAnswerFromAPipe) {
     Start();
-    const std::string question = "Are you sure you want to continue? [Y/N] \n";
+    const std::string question = "Are you sure you want to continue? [Y/N] ";
     const std::string bad = "*** Incorrect input. Try again.\n";
     const struct Row {
         const char* input;

@@ -94,9 +94,9 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
-// An answer that comes from a pipe shows no line end, so the prompt ends its
-// line itself: the next output starts on a line of its own.
-TEST_F(FirstSession, PromptsAnsweredFromAPipeEndTheirLine) {
+// A prompt answered from a pipe is written as it stands, with no line end
+// of its own (a terminal shows the one its user types).
+TEST_F(FirstSession, PromptsAnsweredFromAPipeAreWrittenAsTheyStand) {
     Start();
     ASSERT_EQ(0, Run({"get", "/", "-pDemo", "-bDemo"}).exitCode);
     const struct Row {
@@ -105,9 +105,9 @@ TEST_F(FirstSession, PromptsAnsweredFromAPipeEndTheirLine) {
         std::string err;  // standard error, whole
         std::string out;  // the start of standard output
     } rows[] = {
-        {{"checkout", "a.txt"}, "my comment\n", "Comment for check out: \n", "check out from Demo:\n"},
-        {{"checkin", "a.txt"}, "", "Comment for check-in: \n", "check in to Demo:\n"},
-        {{"rename", "b.txt", "c.txt"}, "", "Comment for rename: \n", ""},
+        {{"checkout", "a.txt"}, "my comment\n", "Comment for check out: ", "check out from Demo:\n"},
+        {{"checkin", "a.txt"}, "", "Comment for check-in: ", "check in to Demo:\n"},
+        {{"rename", "b.txt", "c.txt"}, "", "Comment for rename: ", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args[0]);
@@ -167,7 +167,7 @@ TEST_F(FirstSession, EndOfInputAtAReplaceQuestionKeepsTheFileAndFails) {
                     continue;
                 }
                 EXPECT_EQ(answer.exitCode, r.exitCode) << r.out << r.err;
-                EXPECT_EQ(1u, Count(r.out, path + copy.question + "\n")) << r.out;
+                EXPECT_EQ(1u, Count(r.out, path + copy.question)) << r.out;
                 EXPECT_EQ(answer.input[0] == '\0' ? 1u : 0u, Count(r.err, "No answer: the input has ended.\n")) << r.err;
                 EXPECT_FALSE(Has(r.out + r.err, "incorrect input")) << r.out << r.err;
                 EXPECT_FALSE(Has(r.out + r.err, "Too many failures")) << r.out << r.err;
@@ -196,7 +196,7 @@ TEST_F(FirstSession, EndOfInputIsSaidOnceForAllQuestions) {
         SCOPED_TRACE(args[0]);
         const tmoxtest::ProgramResult r = Run(args, "");
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_EQ(1u, Count(r.out, "replace it? (y/n): \n")) << r.out;
+        EXPECT_EQ(1u, Count(r.out, "replace it? (y/n): ")) << r.out;
         // A check-out says that the files are checked out all the same.
         const std::string checkedOut =
             args[0] == "checkout" ? "check out error: No answer came to the question whether to replace these "
