@@ -1387,12 +1387,15 @@ bool CMOXCLIParseUtils::ParseUserList(const CZQString& value, CZQStringList& use
 
 bool CMOXCLIParseUtils::ParseAddDelUser(const CZQString& value, CZQStringList& add, CZQStringList& remove,
                                         CZQString& error) {
-    if (value.IsEmpty()) {
+    // Unbalanced outer quotes are left for the names' own checks.
+    CZQString text;
+    RemoveOutQuote(value, text);
+    if (text.IsEmpty()) {
         error.Append("Expect usernames to be added or deleted.\n");
         return false;
     }
     CZQStringList pieces;
-    value.Split(':', pieces, true);
+    text.Split(':', pieces, true);
     for (uint32_t i = 1; const CZQString* piece = pieces.GetStringAt(i); ++i) {
         const char sign = piece->GetSafeStringPtr()[0];
         if (sign != '+' && sign != '-') {

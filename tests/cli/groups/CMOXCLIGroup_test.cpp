@@ -116,6 +116,9 @@ TEST(GroupParse, RefusedCommandLinesSayWhyAndShowTheUsage) {
          "addgroup error: Incorrect spelling in category/command to be added or deleted.\n"},
         {{"addgroup", "A", "-s"}, "addgroup error: Expect security group commands to be added or deleted.\n"},
         {{"eg", "A", "-ubob"}, "editgroup error: +/- missed before a user name.\n"},
+        // The value's enclosing quotes go first.
+        {{"eg", "A", "-u\"\""}, "editgroup error: Expect usernames to be added or deleted.\n"},
+        {{"eg", "A", "-u\"bob\""}, "editgroup error: +/- missed before a user name.\n"},
         {{"addgroup", "A", "-q"}, "addgroup error: The entered -q option is not supported.\n"},
         {{"lsgroup", "A", "B"}, "lsgroup error: Too many group names.\n"},
         {{"lg", "-sNope"},
@@ -165,6 +168,9 @@ TEST(GroupParse, OptionListsFillTheGrantRevokeAndUserLists) {
          "ann|carl|",
          "bob|"},
         {"addgroup", {"QA", "-u-bob"}, "", "", "", "bob|"},
+        // Enclosing quotes of the value are removed, as a name's own are.
+        {"addgroup", {"QA", "-u\"+ann:-bob\""}, "", "", "ann|", "bob|"},
+        {"editgroup", {"QA", "-u\"+Carl\"", "-u+\"dan\""}, "", "", "Carl|dan|", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args[1]);
