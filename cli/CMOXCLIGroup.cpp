@@ -53,17 +53,6 @@ std::string Padded(const CZQString& text, uint32_t width) {
 
 std::string Label(const char* text) { return Padded(CZQString(text), kLabelWidth); }
 
-// A repository path as security entries keep it: '/' separators, no '/' at
-// either end.
-CZQString SecurityPath(const CZQString& path) {
-    std::string text(path.GetSafeStringPtr());
-    for (char& c : text)
-        if (c == '\\') c = '/';
-    const size_t first = text.find_first_not_of('/');
-    if (first == std::string::npos) return CZQString();
-    return CZQString(text.substr(first, text.find_last_not_of('/') - first + 1).c_str());
-}
-
 // A failure's text appended to message, as the group commands tell it.
 bool Told(const CMOXResult& result, CZQGrowString& message) {
     if (!result.Ok()) message.Append(result.TextOrDefault());
@@ -527,8 +516,7 @@ void CMOXCLILsgroup::DisplayRepositorySecurity(const CZQString& groupName, const
             const CZQString* repository = m_repositories.GetStringAt(p);
             if (!branch || !repository) continue;
             if (!allBranches && branchName.Compare(*branch, true) != 0) continue;
-            // "/Main/src" on the command line names the entry "Main/src".
-            if (SecurityPath(entry->m_path).Compare(SecurityPath(*repository), true) != 0) continue;
+            if (entry->m_path.Compare(*repository, true) != 0) continue;
             if (allBranches) {
                 m_helpOut.Append(
                     " The group is using the security settings for all branches in the repository.\n");

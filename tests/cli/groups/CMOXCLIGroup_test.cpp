@@ -388,7 +388,10 @@ TEST_F(GroupTest, UsersMadeByAdduserJoinAndLeaveGroups) {
 }
 
 TEST_F(GroupTest, RepositorySecurityOfTheListedPairs) {
-    auto r = Run({"lsgroup", "Reviewers", "-f:Demo/src", "-fdemo:/Demo/docs/", "-fOther:Demo/docs"});
+    // Branch and repository compare without regard to case; a repository
+    // written with a leading "/" or a trailing one names no entry.
+    auto r = Run({"lsgroup", "Reviewers", "-f:Demo/src", "-fdemo:DEMO/docs", "-fOther:Demo/docs", "-fDemo:/Demo/src",
+                  "-fDemo:Demo/docs/"});
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ(
         "Group name:               Reviewers\n"
@@ -399,7 +402,7 @@ TEST_F(GroupTest, RepositorySecurityOfTheListedPairs) {
             "History\n"
             " The group is using the following branch specific security settings.\n"
             "  Branch:                 demo\n"
-            "  Repository:             /Demo/docs/\n"
+            "  Repository:             DEMO/docs\n"
             "  Enabled Files Commands: RepoListVisible, Add,\n" +
             kBlanks26 + "Get, CheckIn\n",
         r.out);
