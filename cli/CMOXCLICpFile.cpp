@@ -208,18 +208,18 @@ bool CMOXCLICpFile::PerformExtensiveChecks(bool branchGiven, bool repositoryGive
 }
 
 bool CMOXCLICpFile::PrepareAttachActions(const CZQString& repository, CMOXAttachActionList& actions) {
-    // The destination repository's integration settings.
+    // The destination repository's integration settings: a repository is
+    // named in its parent, a mainline's root as itself with the name "/".
     std::string trimmed = Std(repository);
     while (!trimmed.empty() && trimmed.front() == '/') trimmed.erase(0, 1);
     while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
-    std::string dir, last;
-    SplitLast(trimmed, dir, last);
+    CZQString location = Z(trimmed), name;
+    RepositoryAsItem(location, name);
     CMOXCLITransferChannel channel;
     CMOXItemProperties property;
-    const CMOXResult found =
-        MOXGetItemProperties(channel, Z(dir.empty() ? "/" : dir), m_destinationBranch, Z(last), property);
+    const CMOXResult found = MOXGetItemProperties(channel, location, m_destinationBranch, name, property);
     if (!found.Ok()) {
-        AddCommunicationMessage(found.status, found.text, Z(dir), m_destinationBranch, CZQString());
+        AddCommunicationMessage(found.status, found.text, location, m_destinationBranch, CZQString());
         return false;
     }
     CMOXZQProRepositoryIntegration settings;

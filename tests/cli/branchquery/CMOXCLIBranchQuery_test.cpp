@@ -472,6 +472,26 @@ TEST_F(BranchQueryTest, CopyRequestsOnTheWire) {
     EXPECT_EQ(sentDoneWithMultipleTransactions, record.All(CMOXRequestDoneWithMultipleTransactions::kType));
 }
 
+// A copy into another branch's root repository (the source's own, the
+// default destination) with an issue: the root's integration settings are
+// looked up as the root itself with "/" for its name, and the copy carries
+// the issue's attach action.
+TEST_F(BranchQueryTest, ACopyIntoARootRepositoryIsAttachedToItsIssue) {
+    tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    auto r = Run({"cpf", "b.txt", "Dev", "-bMain", "-pMain", "-o", "-c-", "-a1", "-sMain Tracker", "-iann:pw"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/b.txt\n\n", r.out);
+    EXPECT_EQ("", r.err);
+    // Location "Main", branch "Dev", name "/".
+    const std::vector<std::string> properties = record.All(CMOXRequestProperty::kType);
+    ASSERT_EQ(1u, properties.size());
+    EXPECT_EQ(0u, properties[0].find("040000004d61696e03000000446576010000002f")) << properties[0];
+    EXPECT_EQ(1u, record.All(CMOXRequestAttachMOXFileToDefect::kType).size());
+    EXPECT_NE(std::string::npos, record.Last(CMOXRequestCopyFile::kType).find(tmoxtest::BytesHex(std::string("Issue Summary: "))));
+}
+
 TEST_F(BranchQueryTest, CopiesAreAttachedToExternalIssues) {
     tmoxtest::RequestRecord record;
     Start(record.ServerArgs());
