@@ -129,10 +129,11 @@ bool CMOXCLICpFile::Parse(const CZQStringList& list) {
                 }),
         OptCall('i',
                 [this, &trackerGiven](const CZQString& value) {
-                    bool sso = false, external = false;
-                    CZQString folder;
+                    // Its single-sign-on and external-authentication forms
+                    // are the login's, as -y's are.
                     m_trackerUserGiven = trackerGiven = true;
-                    return PU::ParseUser(value, m_trackerUser, &m_trackerPassword, sso, external, folder, m_message);
+                    return PU::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO, m_useExAuth,
+                                         m_exAuthDir, m_message);
                 }),
         OptCall('a', [this](const CZQString& value) { return PU::ParseZQItemNum(value, m_issues, m_message); }),
         OptCall('m', [this](const CZQString& value) { return PU::ParseZQItemNum(value, m_requirements, m_message); }),

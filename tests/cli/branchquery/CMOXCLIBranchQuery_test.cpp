@@ -22,6 +22,7 @@
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -113,6 +114,35 @@ TEST(BranchQueryParse, RefusedCommandLinesSayWhyBeforeAnythingIsSent) {
     auto r = Tmox({"bd"});
     EXPECT_EQ(0u, r.err.find("branchdiff error: At least 1 input parameter expected for this command.\n\nSyntax:\n"))
         << r.err;
+}
+
+// cpfile's -i: its single-sign-on and external-authentication forms set
+// the login settings as -y's do (the later of the two counts).
+TEST(BranchQueryParse, TheTrackerLoginsSingleSignOnFormsSetTheLogin) {
+    tmoxtest::TempHome home;
+    const struct Row {
+        std::vector<std::string> login;
+        bool sso, external;
+        const char* folder;
+    } rows[] = {
+        {{"-i+"}, true, false, ""},
+        {{"-i=/opt/auth"}, false, true, "/opt/auth"},
+        {{"-iann:pw"}, false, false, ""},
+        {{"-i+", "-ybob:pw"}, false, false, ""},
+        {{"-ybob:pw", "-i+"}, true, false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.login[0]);
+        std::vector<std::string> args = {"a.txt", "Main", "-bDev", "-pMain", "-c-", "-a1"};
+        args.insert(args.end(), row.login.begin(), row.login.end());
+        bool ok = false;
+        auto command = tmoxtest::Parsed("cpfile", args, ok);
+        ASSERT_TRUE(command);
+        EXPECT_TRUE(ok) << command->GetMessage().GetSafeStringPtr();
+        EXPECT_EQ(row.sso, command->GetUseSSO());
+        EXPECT_EQ(row.external, command->GetUseExAuth());
+        EXPECT_STREQ(row.folder, command->GetExAuthDir().GetSafeStringPtr());
+    }
 }
 
 TEST(BranchQueryParse, HelpTexts) {
