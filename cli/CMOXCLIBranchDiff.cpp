@@ -207,6 +207,8 @@ bool CMOXCLIBranchDiff::ProcessCommand() {
     uint8_t status = 0;
     do {
         const bool firstPage = page.done == 0;
+        const CZQString askedFrom = page.continuation;
+        const uint32_t askedAt = page.done;
         const CMOXResult paged =
             MOXGetBranchDiffPage(channel, m_firstBranch, m_secondBranch, m_repository, m_recursive, page);
         status = paged.status;
@@ -226,6 +228,16 @@ bool CMOXCLIBranchDiff::ProcessCommand() {
         }
         if (!page.results) {
             m_message = "branchdiff error: server failed to return a results list.";
+            failed = true;
+            break;
+        }
+        // A page that moves on no further would be asked for again and again:
+        // the comparison ends there, that page left out.
+        if (!askedFrom.IsEmpty() && page.continuation == askedFrom && page.done == askedAt) {
+            m_lastCommandStatus = kCmdStatusGeneralError;
+            m_message = "branchdiff error: the server answered the comparison page at ";
+            m_message.Append(askedFrom);
+            m_message.Append(" with the same page again.");
             failed = true;
             break;
         }

@@ -235,6 +235,14 @@ void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
     for (const DevRepo* repo : repos) estimate += repo->files.size();
     response.m_itemsDone = ask->m_itemsDone + rows;
     response.m_itemsTotal = static_cast<uint32_t>(std::max<size_t>(estimate, response.m_itemsDone));
+    if (c.Server().Faults().branchDiffStuck) {
+        if (ask->m_continuation.IsEmpty()) {
+            response.m_continuation = DevStr("0:0");
+        } else {
+            response.m_continuation = ask->m_continuation;
+            response.m_itemsDone = ask->m_itemsDone;
+        }
+    }
     c.Reply(request, response);
 }
 

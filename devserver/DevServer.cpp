@@ -89,6 +89,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         changelistWithoutId = true;
     } else if (name == "changelist-pages" && ParseNumber(value, n) && n <= 0x7FFFFFFF) {
         changelistPages = n;
+    } else if (name == "branchdiff-stuck" && value.empty()) {
+        branchDiffStuck = true;
     } else if (name == "search-limit" && ParseNumber(value, n) && n > 0 && n <= 1000000) {
         changelistSearchLimit = static_cast<size_t>(n);
     } else if (name == "stray-reply" && value.empty()) {

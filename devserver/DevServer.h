@@ -114,6 +114,9 @@ struct DevFaults {
     std::string holdNthUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
     int64_t changelistPages = -1;  // changelist-pages=N: changelist listings report N pages
+    // branchdiff-stuck: a branch comparison page asked from a continuation names
+    // that continuation and position again; the first names "0:0" after it
+    bool branchDiffStuck = false;
     // changelist-no-id: a new changelist is answered as done, without an id
     bool changelistWithoutId = false;
     size_t changelistSearchLimit = 2000;  // search-limit=N: a changelist search keeps the N most recent results

@@ -53,6 +53,12 @@ tmoxtest::ProgramResult Tmox(const std::vector<std::string>& args, const std::st
 }
 
 // A line of the comparison: name, blanks to column 50, markers.
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 std::string Marked(const std::string& name, const std::string& markers) {
     return name + std::string(name.size() < 50 ? 50 - name.size() : 0, ' ') + markers + "\n";
 }
@@ -242,6 +248,22 @@ TEST_F(BranchQueryTest, ABranchHoldsItsCheckInAndComparesWithItsParent) {
     r = Run({"bd", "Nope", "-r"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "Branch not found: Nope")) << r.err;
+}
+
+// A server whose comparison page names the continuation and position it was
+// asked with again: the run ends with a failure instead of asking for that
+// page for ever (a deadline guards the test), the pages before it printed.
+TEST_F(BranchQueryTest, AComparisonPageThatDoesNotMoveOnEndsTheRun) {
+    Start({"--fault", "branchdiff-stuck"});
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    const auto r = tmoxtest::RunProgram(
+        "/usr/bin/timeout", {"--signal=KILL", "120", tmoxtest::TmoxProgramPath(), "bd", "-bDev", "Main", "-pMain",
+                             "-r", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("branchdiff error: the server answered the comparison page at 0:0 with the same page again.\n", r.err);
+    EXPECT_EQ(0u, r.out.find("Branch differences between Dev and Main\n")) << r.out;
+    EXPECT_EQ(1u, Count(r.out, "a.txt")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Files compared:")) << r.out;
 }
 
 // What branchdiff sends, byte for byte: the comparison page by page and
