@@ -101,10 +101,7 @@ void CMOXCLIProgress::InFlight(int64_t done, int64_t total) {
          false);
 }
 
-void CMOXCLIProgress::Tick() {
-    ++m_ticks;
-    if (m_enabled) Draw("Waiting for the server " + std::string(1 + m_ticks % 8, '.'), true);
-}
+
 
 bool CMOXCLIProgress::DueAt(std::chrono::steady_clock::time_point now) const {
     return !m_shown || now - m_lastDraw >= kRedrawEvery;

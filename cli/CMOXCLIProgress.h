@@ -1,6 +1,5 @@
 // CMOXCLIProgress: the one line of progress that tmox shows on standard
-// error while it transfers files (files and bytes done, rate) or waits for a
-// long server-side filter. Shown only when standard error is a terminal;
+// error while it transfers files (files and bytes done, rate). Shown only when standard error is a terminal;
 // erased before other output and when the command ends. Never on a pipe or
 // file.
 #pragma once
@@ -26,8 +25,6 @@ public:
     // Bytes done of the file now in transfer, of total; a finished transfer
     // counts until the next Files.
     void InFlight(int64_t done, int64_t total);
-    // A sign of life without counts (the server still filtering).
-    void Tick();
     // Erases the line, so that other output starts at the line's beginning.
     void Erase();
 
@@ -57,7 +54,6 @@ private:
     int64_t m_listedBytes = 0;
     uint64_t m_doneFiles = 0;
     uint64_t m_listedFiles = 0;
-    uint32_t m_ticks = 0;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;
     CMOXCLIProgress* m_previous;

@@ -34,11 +34,14 @@ public:
     void ServerMessage(const CZQRequestStatusResponse& message) override { ShowTransferProgress(message); }
 };
 
+// Each interim status of a server's search is a line of dots on standard
+// output, before the results.
 class SearchTicks : public CMOXServerMessageListener {
 public:
     void ServerMessage(const CZQRequestStatusResponse& message) override {
         if (MOXIsSearchProgress(&message)) {
-            if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Tick();
+            if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Erase();
+            vrcout << "......." << vr_endl;
             return;
         }
         ShowTransferProgress(message);

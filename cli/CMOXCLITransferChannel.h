@@ -14,7 +14,8 @@ class CMOXServerMessageListener;
 enum class CMOXCLIMessages {
     kShown,
     kQuiet,
-    // A search's progress messages tick the progress line; others are quiet.
+    // A search's progress messages are lines of dots on standard output;
+    // others are quiet.
     kSearchTicks,
 };
 
