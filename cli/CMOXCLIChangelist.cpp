@@ -600,6 +600,25 @@ void CMOXCLICommitChangelist::PrepareMetadata(CMOXCachedClientHiddenFile& meta, 
     }
 }
 
+CZQString CMOXCLICommitChangelist::MappedWorkingFolder(const CMOXChangelistEvent& event, const CZQString& folder) {
+    CZQString branch = event.m_branch;
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(event.m_repository, branch);
+    std::string root = Std(CMOXCLIPathUtils::TrimSlashes(Slashed(folder)));
+    std::string repository = Std(CMOXCLIPathUtils::TrimSlashes(Slashed(event.m_repository)));
+    for (size_t slash = repository.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = repository.rfind('/')) {
+        const std::string parent = repository.substr(0, slash), child = repository.substr(slash + 1);
+        CZQString above, text;
+        uint8_t status = 0;
+        if (!GetWorkDirFromServer(branch, Z(parent), above, text, status) || above.IsEmpty()) break;
+        const std::string parentFolder = Std(CMOXCLIPathUtils::TrimSlashes(Slashed(above)));
+        if (parentFolder + "/" + child != root) break;
+        root = parentFolder;
+        repository = parent;
+    }
+    return Z(root);
+}
+
 bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
                                             const CMOXCommitChangelistResult& result, const CZQString& target) {
     CMOXFileVersionAsk ask;
@@ -620,8 +639,12 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
     }
     const bool link = got.fileType == kMOXFileTypeSymlink;
     if (!zq_issymlink(target) && CMOXCLIPathUtils::Exists(target)) CZQFile::SetFileReadWrite(target);
+    // A link may lead anywhere inside the working folder, never out of it.
+    CZQString folder, name;
+    SplitLocalPath(Slashed(target), folder, name);
+    const CZQString workFolder = link ? MappedWorkingFolder(event, folder) : CZQString();
     CZQFile temp(got.Path());
-    if (!temp.MoveMOXTempFileToLocalFile(target, link)) {
+    if (!temp.MoveMOXTempFileToLocalFile(target, link, link ? &workFolder : nullptr)) {
         AppendLocalFailure("Cannot place the committed file at ", target);
         return false;
     }

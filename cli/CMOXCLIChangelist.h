@@ -135,6 +135,11 @@ protected:
     // Brings the metadata file of folder to the event's branch and repository.
     void PrepareMetadata(class CMOXCachedClientHiddenFile& meta, const class CMOXChangelistEvent& event,
                          const class CMOXCommitChangelistResult& result);
+    // The working folder that a symbolic link fetched back into folder may
+    // lead around in: folder, or above it the folder of each parent
+    // repository that holds folder as the folder of its own child (a
+    // mapping that covers the repositories below it).
+    CZQString MappedWorkingFolder(const class CMOXChangelistEvent& event, const CZQString& folder);
     // Fetches the committed version into target; false after reporting.
     bool FetchFileBack(const class CMOXChangelistEvent& event, const class CMOXCommitChangelistResult& result,
                        const CZQString& target);

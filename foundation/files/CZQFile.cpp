@@ -1032,19 +1032,20 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
     return true;
 }
 
-bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink) {
+bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink, const CZQString* workFolder) {
     if (!isSymLink) {
         SetPlacedFileMode(m_name, localPath);
         return Rename(localPath, true);
     }
     if (IsOpen()) Close();
-    // The link target is checked to stay inside the link's folder and replaces
-    // what is at the path in one step.
+    // The link target is checked to stay inside the working folder (else the
+    // link's own folder) and replaces what is at the path in one step.
     CZQString error;
-    if (!MakeSymbolicLinkFromFile(m_name, localPath, nullptr, error)) {
+    if (!MakeSymbolicLinkFromFile(m_name, localPath, workFolder, error)) {
         m_error = error;
         return false;
     }
+    ::unlink(P(m_name));
     return true;
 }
 

@@ -145,7 +145,11 @@ public:
 
     // ---- other members ----
     bool OpenReadWriteAppend();
-    bool MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink);
+    // Puts this temporary file at localPath: renamed there, or with isSymLink
+    // made a symbolic link to the text it holds (MakeSymbolicLinkFromFile:
+    // the target must stay inside workFolder, or without one inside the
+    // link's own folder), the temporary file then removed.
+    bool MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink, const CZQString* workFolder = nullptr);
     bool ReplaceCharSequence(const char* find, const char* replacement);
     unsigned int GetCRC32Using8kBuffer();
     bool WriteFileBOM(fileBOM kind);

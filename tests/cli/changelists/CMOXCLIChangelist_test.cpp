@@ -453,6 +453,52 @@ TEST_F(ChangelistEditRun, ALocalStepThatFailsAfterTheCommitIsShownAndTheCommitSt
     EXPECT_EQ("new\n", tmoxtest::TempDir::read(m_bob.file("n.txt")));
 }
 
+// Two symbolic links of a sub-repository, whose folder the mainline's
+// mapping covers.
+class ChangelistLinkRun : public ChangelistRun {
+protected:
+    std::vector<std::string> Extra() const override {
+        return {"--line", "file Main/sub/in symlink 1 1000 one", "--line", "file Main/sub/out symlink 1 1000 two"};
+    }
+};
+
+// The committed links come back as links: one that leads into the mapped
+// working folder above its own folder is placed, one that leads out of it
+// (to a file that is there, as the commit's checks want) is refused and
+// named, and the commit stands.
+TEST_F(ChangelistLinkRun, CommittedLinksComeBackInsideTheWorkingFolderOnly) {
+    auto r = Run("get", {"/", "-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const struct Row {
+        const char* name;
+        const char* target;
+    } rows[] = {{"in", "../c.txt"}, {"out", "../../../../../../../../../../../../etc/passwd"}};
+    for (const Row& row : rows) {
+        const std::string link = m_work.file(std::string("sub/") + row.name);
+        struct stat st;
+        ASSERT_TRUE(::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << link;
+        r = Run("checkout", {row.name, "-pMain/sub", "-bMain", "-c-", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        ASSERT_EQ(0, ::unlink(link.c_str()));
+        ASSERT_EQ(0, ::symlink(row.target, link.c_str()));
+        r = Run("checkin", {row.name, "-pMain/sub", "-bMain", "-cclinked", "-xWork", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    }
+    r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Cannot place the committed file at " + m_work.file("sub/out") + ".\n", r.err);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        char to[128] = {0};
+        ASSERT_GT(::readlink(m_work.file(std::string("sub/") + row.name).c_str(), to, sizeof to - 1), 0);
+        EXPECT_STREQ(row.target, to);
+    }
+    // Committed all the same, and no temporary file is left beside them.
+    r = Run("lcl", {"-pMain"});
+    EXPECT_FALSE(Has(r.out, "Work")) << r.out;
+    EXPECT_EQ(std::vector<std::string>({".MyMOXServerInfo", "in", "out"}), tmoxtest::Names(m_work.file("sub")));
+}
+
 TEST_F(ChangelistServerActionRun, ServerActionsAreCarriedOutAndTouchNoLocalFile) {
     auto r = Run("get", {"c.txt", "d.txt", "-pMain", "-bMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;

@@ -524,6 +524,39 @@ TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     char buf[64] = {0};
     ASSERT_GT(::readlink(local.c_str(), buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "target/path");  // the line end is not part of the target
+    EXPECT_NE(::access(linkText.c_str(), F_OK), 0);  // the temporary file went
+
+    // With a working folder a link below it may lead anywhere inside it, and
+    // nowhere outside.
+    t.write("x", "x");
+    const std::string work = t.path(), sub = t.file("sub/l");
+    const CZQString folder = S(work);
+    const struct Row {
+        const char* target;
+        const CZQString* folder;
+        bool placed;
+    } rows[] = {
+        {"../x\n", nullptr, false},
+        {"../x\n", &folder, true},
+        {"../../x\n", &folder, false},
+        {"sibling\n", nullptr, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.target) + (row.folder ? " in the working folder" : ""));
+        t.write("sub/l", "mine");
+        CZQFile placed(S(t.write("sub/linktmp", row.target)));
+        EXPECT_EQ(row.placed, placed.MoveMOXTempFileToLocalFile(S(sub), true, row.folder));
+        std::string wanted(row.target);
+        wanted.pop_back();
+        char to[64] = {0};
+        if (row.placed) {
+            ASSERT_GT(::readlink(sub.c_str(), to, sizeof to), 0);
+            EXPECT_EQ(wanted, to);
+        } else {
+            EXPECT_EQ(TempDir::read(sub), "mine");
+        }
+        ::unlink(sub.c_str());
+    }
 
     // A target that leaves the link's folder is refused and the file stays.
     std::string escaping = t.write("linktmp2", "../../etc/passwd\n");
