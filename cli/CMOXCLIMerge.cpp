@@ -22,6 +22,7 @@
 #include "comms/CVRGuiffy.h"
 #include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/CVRProcess.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXOptions.h"
@@ -433,9 +434,19 @@ bool CMOXCLIMerge::ProcessCommand() {
                    "Merge file version: " + Std(source.file->fileName) + " " + Std(source.file->versionText));
     if (conflicts && !integrated)
         m_helpOut.Append("There were conflicts during the merge, you must edit the file\nto fix the conflicts.\n");
-    const bool written = WriteWhole(fd, merged) && ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR) == 0;
+    // A symbolic link's version is its target: the working path becomes a
+    // link to the merged text, which may not lead out of the working folder.
+    const bool link = source.file->fileType == kMOXFileTypeSymlink;
+    bool written = WriteWhole(fd, merged) && (link || ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR) == 0);
     ::close(fd);
-    if (!written || ::rename(output.c_str(), working.c_str()) != 0) {
+    if (written && link) {
+        const CZQString folder = CMOXCLIPathUtils::TrimSlashes(workDir);
+        CZQFile placed(Z(output));
+        written = placed.MoveMOXTempFileToLocalFile(Z(working), true, &folder);
+    } else if (written) {
+        written = ::rename(output.c_str(), working.c_str()) == 0;
+    }
+    if (!written) {
         m_message = Z("merge error: cannot replace " + working + "; the merged text is in " + output + ".\n");
         return false;
     }

@@ -228,6 +228,46 @@ TEST_F(MergeCommandTest, TheWorkingFileChangesOnlyWhenTheToolFinished) {
     }
 }
 
+// A symbolic link whose newer server version names another target.
+class MergeLinkTest : public MergeCommandTest {
+protected:
+    std::vector<std::string> Extra() const override {
+        return {"--line", "file Main/l symlink 1 1000 c.txt", "--line", "file Main/l symlink 2 2000 NEWER"};
+    }
+};
+
+// A merged symbolic link stays a link: its target is the merged text, which
+// must lead inside the working folder (one leading out of it is refused and
+// the working link stays as it was).
+TEST_F(MergeLinkTest, AMergedLinkIsALinkToTheMergedText) {
+    const struct Row {
+        const char* merged;  // what the tool writes
+        bool placed;
+    } rows[] = {{"a.txt\n", true}, {"../outside\n", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.merged);
+        ASSERT_EQ(0, Run({"get", "c.txt", "-pMain", "-bMain", "-f"}).exitCode);
+        ASSERT_EQ(0, Run({"get", "l", "-pMain", "-bMain", "-v1", "-f"}).exitCode);
+        const std::string link = m_work + "/l";
+        ::chmod((m_work + "/c.txt").c_str(), 0644);  // the link's file, to be merged into
+        SetMergeUtility(Script(m_root, "tool.sh", std::string("printf '") + row.merged + "'\n") + " %3 %1 %2");
+        const tmoxtest::ProgramResult result = Run({"merge", "l", "-pMain", "-bMain"});
+        EXPECT_EQ(row.placed ? 0 : 1, result.exitCode) << result.out << result.err;
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(link.c_str(), &st));
+        ASSERT_TRUE(S_ISLNK(st.st_mode));
+        char to[64] = {0};
+        ASSERT_GT(::readlink(link.c_str(), to, sizeof to - 1), 0);
+        EXPECT_STREQ(row.placed ? "a.txt" : "c.txt", to);
+        EXPECT_EQ(row.placed, std::vector<std::string>({"a.txt", "c.txt", "l"}) == tmoxtest::VisibleNames(m_work));
+        if (!row.placed) {
+            EXPECT_NE(std::string::npos, result.err.find("cannot replace")) << result.err;
+        }
+        for (const std::string& name : tmoxtest::VisibleNames(m_work))
+            if (name.find("_merged") != std::string::npos) ::unlink((m_work + "/" + name).c_str());
+    }
+}
+
 TEST_F(MergeCommandTest, TheDefaultThreeWayToolAndAMergeWithoutAncestor) {
     if (::access("/usr/bin/diff3", X_OK) != 0) GTEST_SKIP() << "diff3 is not installed";
     Edit(true);
