@@ -14,6 +14,7 @@
 #include "cli/CMOXCLIReplyFactory.h"
 #include "cli/vr_outstream.h"
 #include "comms/CMOXComms.h"
+#include "comms/CMOXLocalFiles.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
 #include "foundation/files/CZQRegistry.h"
@@ -147,7 +148,11 @@ void WriteClientVersionLine() {
 
 }  // namespace
 
-CMOXCLIApp::CMOXCLIApp() : m_comms(new CMOXComms()) {}
+CMOXCLIApp::CMOXCLIApp() : m_comms(new CMOXComms()) {
+    // The command line compares a file whose time changed by its CRC-32 at
+    // any size, with the comparison method that asks for it.
+    MOXReadCRCAtAnySize(true);
+}
 
 CMOXCLIApp::~CMOXCLIApp() { DisconnectAndCloseSocket(); }
 

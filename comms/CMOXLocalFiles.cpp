@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
@@ -443,6 +444,12 @@ void CMOXLocalFiles::RenewComparedLinkLine() {
                                 &second);
 }
 
+namespace {
+std::atomic<bool> g_crcAtAnySize{false};
+}  // namespace
+
+void MOXReadCRCAtAnySize(bool on) { g_crcAtAnySize = on; }
+
 bool MOXLooksAsPlaced(const struct stat& st) {
     if (!S_ISREG(st.st_mode) || st.st_mtim.tv_nsec != 0) return false;
     // A file system that keeps whole seconds (or milliseconds) gives an
@@ -513,7 +520,8 @@ int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st,
     // line was written has the recorded time, so an equal time proves
     // nothing and the content decides, whatever the method and the size.
     // Outside that second a file too long to read goes by its time.
-    if (!forceCRC && timeDiffers && (method != kComparisonByTimeAndCRC || st.st_size > kLargestFileForCRC))
+    if (!forceCRC && timeDiffers &&
+        (method != kComparisonByTimeAndCRC || (st.st_size > kLargestFileForCRC && !g_crcAtAnySize)))
         return byTime;
     if (S_ISLNK(st.st_mode)) {
         // A link's bytes are its target text, which its line's CRC-32 is of

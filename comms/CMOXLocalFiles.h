@@ -46,8 +46,10 @@ enum MOXLocalFileStatus : int32_t {
 constexpr int32_t kComparisonByTimeAndCRC = 1;
 
 // Files longer than this whose time is not their line's second are read
-// for their CRC-32 only when forced.
+// for their CRC-32 only when forced, unless the front end reads them at any
+// size (the command line: MOXReadCRCAtAnySize(true), for the process).
 constexpr int64_t kLargestFileForCRC = 314572799;
+void MOXReadCRCAtAnySize(bool on);
 
 // A file that a get places is given a time of whole seconds before it
 // takes its name (CMOXTransferEngine), and its metadata line records that
@@ -98,7 +100,8 @@ std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string
 // (MOXLooksAsPlaced) or as checked (MOXLooksAsChecked): then it is current
 // without being read. A symbolic link's CRC-32 is its target text's (one
 // whose line records 0 goes by its time). Outside the recorded second, files
-// longer than kLargestFileForCRC go by their time alone. forceCRC reads the
+// longer than kLargestFileForCRC go by their time alone (unless read at any
+// size, MOXReadCRCAtAnySize). forceCRC reads the
 // CRC-32 always. A file that cannot be read for
 // its CRC-32 is modified. mark: a regular file (st its own lstat) of an
 // equal second whose bytes are read and match is marked as checked. A link

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +19,8 @@
 #include "records/CMOXRule.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQRegistry.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestProperty.h"
@@ -391,6 +396,59 @@ TEST_F(LsTest, LocalStatusFollowsGetsAndEdits) {
         // A heading appears only above a listed file.
         EXPECT_EQ(row.total > 0 ? 1u : 0u, CountOf(r.out, "Main\n")) << row.letters << "\n" << r.out;
     }
+}
+
+// A file whose time changed is compared by its CRC-32 with the method that
+// asks for it, whatever its size: touched and unchanged it is current, at
+// the size the desktop client still reads and past it; with the time method
+// the time decides.
+TEST_F(LsTest, ATouchedFileOfAnySizeIsReadForItsCRC) {
+    Start();
+    ASSERT_EQ(0, Run("get", {"notes.md", "-pMain", "-bMain"}).exitCode);
+    const std::string notes = m_work.file("notes.md");
+    const struct Row {
+        off_t size;
+        const char* method;
+        bool edited;
+        const char* status;
+    } rows[] = {
+        {314572799, "1", false, "current"},
+        {314572800, "1", false, "current"},
+        {314572800, "1", true, "modified"},
+        {314572800, "0", false, "modified"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.size) + " method " + row.method + (row.edited ? " edited" : ""));
+        {
+            CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+            settings.Init();
+            settings.SetProperty("FileComparisonMethod", row.method, 0);
+            settings.SaveProperties();
+        }
+        // The file as recorded (its line's CRC-32 and time), then touched.
+        ::chmod(notes.c_str(), 0644);
+        ASSERT_EQ(0, ::truncate(notes.c_str(), 0));
+        ASSERT_EQ(0, ::truncate(notes.c_str(), row.size));
+        CVRDateTime recorded;
+        recorded.SetDateTimeFromSeconds(1000000000);
+        CMOXClientHiddenFile metadata{CZQString(m_work.path().c_str())};
+        const CZQString version("1");
+        ASSERT_TRUE(metadata.UpdateServerFileInfo(CZQString("notes.md"), tmoxtest::FileCRC32(notes), recorded,
+                                                  &version));
+        if (row.edited) {
+            std::FILE* f = std::fopen(notes.c_str(), "r+");
+            ASSERT_NE(nullptr, f);
+            std::fseek(f, -1, SEEK_END);
+            std::fputc('x', f);
+            std::fclose(f);
+        }
+        struct utimbuf times = {1000000100, 1000000100};
+        ASSERT_EQ(0, ::utime(notes.c_str(), &times));
+        auto r = Ls({"-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(Has(LineStarting(r.out, " notes.md"), std::string("  ") + row.status + "  ")) << r.out;
+    }
+    ::unlink(notes.c_str());
 }
 
 TEST_F(LsSearchTest, SearchesListOnlyMatchesUnderTheirHeadings) {
