@@ -429,6 +429,10 @@ TEST_F(LocalFilesTest, LineEndForms) {
         {"a\r\nb", kEOLWindows, true}, {"a\nb", kEOLUnix, true},       {"a\rb", kEOLMac, true},
         {"a\nb", kEOLWindows, false},  {"a\r\n", kEOLWindowsExtra, true}, {"a\n", kEOLUnixExtra, true},
         {"a\r", kEOLMacExtra, true},   {"a", kEOLUnixExtra, false},   {"", kEOLUnix, false},
+        // An empty first line has the form of its line end (were it to match
+        // no form, get -e would fetch such a current copy again every time).
+        {"\nabc\n", kEOLUnix, true}, {"\nabc\n", kEOLWindows, false}, {"\r\nabc", kEOLWindows, true},
+        {"\rabc", kEOLMac, true},
     };
     for (const Row& r : rows) {
         const std::string path = m_dir.write("eol", r.bytes);
