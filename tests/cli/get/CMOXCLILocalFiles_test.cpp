@@ -103,20 +103,25 @@ TEST_F(LocalFilesTest, DifferencesAgainstMetadataAndServerVersion) {
     EXPECT_EQ("unknown status", std::string(status.GetSafeStringPtr()));
 }
 
-// A touched file is read for its CRC-32 up to 314,572,799 bytes (its
-// contents changed after the line was recorded); one byte more keeps the
+// A touched file is read for its CRC-32 at any size on the command line
+// (its contents changed after the line was recorded); with the desktop
+// client's rule, up to 314,572,799 bytes, one byte more keeping the
 // comparison by time. A file grown in the second its line records is read
 // at any size, since that second says nothing of an edit.
 TEST_F(LocalFilesTest, CRCLimitOfTouchedFiles) {
     const struct {
+        bool anySize;  // the command line's rule
         off_t size;
         bool sameSecond;  // its time put back to the recorded second, with a sub-second part
         int32_t status;
-    } rows[] = {{kLargestFileForCRC, false, kLocalModifiedByCRC},
-                {kLargestFileForCRC + 1, false, kLocalModifiedByTime},
-                {kLargestFileForCRC, true, kLocalModifiedByCRC},
-                {kLargestFileForCRC + 1, true, kLocalModifiedByCRC}};
+    } rows[] = {{true, kLargestFileForCRC, false, kLocalModifiedByCRC},
+                {true, kLargestFileForCRC + 1, false, kLocalModifiedByCRC},
+                {false, kLargestFileForCRC, false, kLocalModifiedByCRC},
+                {false, kLargestFileForCRC + 1, false, kLocalModifiedByTime},
+                {false, kLargestFileForCRC, true, kLocalModifiedByCRC},
+                {false, kLargestFileForCRC + 1, true, kLocalModifiedByCRC}};
     for (const auto& row : rows) {
+        MOXReadCRCAtAnySize(row.anySize);
         Record("big", std::string(), "3");
         struct stat recorded;
         ASSERT_EQ(0, ::lstat(m_dir.file("big").c_str(), &recorded));
@@ -130,12 +135,13 @@ TEST_F(LocalFilesTest, CRCLimitOfTouchedFiles) {
         CMOXLocalFiles local;
         CZQString v;
         EXPECT_EQ(row.status, local.GetFileDifferences(kComparisonByTimeAndCRC, Z(m_dir.file("big")), "3", v))
-            << row.size << (row.sameSecond ? " in the recorded second" : "");
+            << row.size << (row.sameSecond ? " in the recorded second" : "") << (row.anySize ? " at any size" : "");
         // By time alone as well: the second proves nothing whatever the method.
         if (row.sameSecond) {
             EXPECT_EQ(row.status, local.GetFileDifferences(0, Z(m_dir.file("big")), "3", v)) << row.size;
         }
     }
+    MOXReadCRCAtAnySize(true);
 }
 
 // A symbolic link's line records the CRC-32 of its target text, and a link
