@@ -127,8 +127,11 @@ TEST_F(ItemsTest, EveryFileCommandTakesTheItemsAsTheCurrentFolderHasThem) {
          [](ItemsTest& t, const Form& f) -> std::string {
              const auto r = t.Run(f.where, "ls", {f.item});
              const std::string file = FileOf(f), folder = file.substr(0, file.rfind('/'));
-             if (r.exitCode != 0 || r.out.compare(0, folder.size() + 1, folder + "\n") != 0 ||
-                 !Has(r.out, " " + file.substr(file.rfind('/') + 1) + " "))
+             // A name searched for: the search's dot lines come first.
+             std::string listed = r.out;
+             while (listed.compare(0, 8, ".......\n") == 0) listed.erase(0, 8);
+             if (r.exitCode != 0 || listed.compare(0, folder.size() + 1, folder + "\n") != 0 ||
+                 !Has(listed, " " + file.substr(file.rfind('/') + 1) + " "))
                  return r.out + r.err;
              return "";
          }},
