@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -398,8 +399,18 @@ TEST(CLISessionRequests, OnTheWire) {
     ASSERT_TRUE(server.Started()) << server.Error();
     const tmoxtest::ProgramResult run = server.Tmox({"version"});
     ASSERT_EQ(0, run.exitCode) << run.err;
+    // The disconnect may be read by the server after the program has ended:
+    // the record is read once it holds it, or after a deadline.
+    const auto disconnected = [&server] {
+        const std::string record = tmoxtest::TempDir::read(server.Record().Path());
+        return record.find("\n2 ") != std::string::npos || record.find("\n2\n") != std::string::npos;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!disconnected() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string record = tmoxtest::TempDir::read(server.Record().Path());
     std::vector<std::string> types, details;
-    std::istringstream lines(tmoxtest::TempDir::read(server.Record().Path()));
+    std::istringstream lines(record);
     for (std::string line; std::getline(lines, line);) {
         const size_t blank = line.find(' ');
         types.push_back(line.substr(0, blank));
