@@ -484,7 +484,14 @@ bool CMOXCLICommand::FetchRepositoryIntegration(const CZQString& repository, con
                                                 CMOXZQProRepositoryIntegration& settings) {
     CMOXItemProperties properties;
     const CMOXResult result = RepositoryProperties(branch, repository, properties);
-    if (!result.Ok()) return FailResult(result);
+    if (!result.Ok()) {
+        // Told with the location asked in, as every failed look-up of a
+        // repository is ("Unable to find repository ... in the branch ...").
+        CZQString location, itemName;
+        SplitPropertyTarget(repository, location, itemName);
+        AddCommunicationMessage(result.status, result.text, location, branch, CZQString());
+        return false;
+    }
     if (!properties.repository || !properties.complete) return false;
     settings = properties.repository->GetVUDurIntegrationSettings();
     return true;

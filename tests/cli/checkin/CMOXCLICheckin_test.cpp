@@ -1025,6 +1025,40 @@ TEST_F(CheckinTrackerTest, TheAttachmentsAreCommittedThenTheRunEnds) {
     }
 }
 
+// The look-up of the repository's link settings is refused: the run fails
+// before anything is checked in, naming where it looked as every failed
+// look-up of a repository does (the parent path, the mainline itself for a
+// file of its root), or the branch for an unknown branch.
+TEST_F(CheckinTrackerTest, ARefusedLookupOfTheLinkSettingsNamesWhereItLooked) {
+    const std::string refusal = "Fault switch: error reply for request type 1580.";
+    const struct {
+        const char* status;
+        const char* file;
+        std::string err;  // the message
+    } rows[] = {
+        {"1", "a.txt", "Unable to find mainline Main with branch Main.\n"},
+        {"1", "sub/deep/d.txt", "Unable to find repository Main/sub in the branch Main.\n"},
+        {"45", "sub/deep/d.txt", "Main - " + refusal},
+        {"16", "a.txt", refusal},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.status) + " " + row.file);
+        m_server.Stop();
+        // Checked out by the seed; the first property request is the look-up.
+        Start({"--line", "file Main/sub/deep/d.txt text 1 1000 dee\\n", "--line",
+               "workdir ann Main Main/sub/deep " + m_work.path() + "/sub/deep", "--line",
+               "checkout ann Main Main/a.txt exclusive " + m_work.path(), "--line",
+               "checkout ann Main Main/sub/deep/d.txt exclusive " + m_work.path() + "/sub/deep", "--fault",
+               "error-type=1580", "--fault", std::string("error-status=") + row.status});
+        Edit(row.file, "tracked\n");
+        auto r = Run("checkin", "ann", {row.file, "-pMain", "-bMain", "-c-", "-a1", "-sMain Tracker", "-iann.tracker:t"});
+        EXPECT_EQ(1, r.exitCode) << r.err;
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ(row.err + "\n", r.err);  // the message, and the line end the run writes after it
+        EXPECT_TRUE(LinkedVersions(0x64666374, 1).empty());
+    }
+}
+
 TEST_F(CheckinTrackerTest, ExternalIssuesTakeTheCheckedInFilesAndRefusalsArePrinted) {
     Start();
     CheckOut("a.txt");
