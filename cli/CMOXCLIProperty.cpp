@@ -1,6 +1,5 @@
 #include "cli/CMOXCLIProperty.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -438,9 +437,10 @@ void CMOXCLIProperty::ProcessFileResult(CMOXItemProperties* reply) {
                     text = std::to_string(value->GetInteger());
                     break;
                 case 3: {
-                    char number[64];
-                    std::snprintf(number, sizeof number, "%g", value->GetDouble());
-                    text = number;
+                    // Every digit the value has, with the locale's decimal point.
+                    CZQString number;
+                    number.AppendDoubleWithSystemLocale(value->GetDouble());
+                    text = Std(number);
                     break;
                 }
                 case 6:

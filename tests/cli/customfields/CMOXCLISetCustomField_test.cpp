@@ -152,3 +152,31 @@ TEST_F(SetCustomFieldRun, ServerRefusalOfARemovedField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A decimal value set on a file is shown by property with every digit it
+// has (as the locale writes a number), never cut to six significant digits.
+TEST(CustomFieldValueShown, ADecimalValueKeepsEveryDigit) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                              "file Main/a.txt text 1 1000 one\\n", "--line", "customfield 9 3 1 AMT Amount"}))
+        << server.error();
+    const auto run = [&server](std::vector<std::string> args) {
+        args.insert(args.end(), {"-bMain", "-pMain", "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    };
+    for (const char* value : {"1234567.5", "123456789.125", "0.25", "-3"}) {
+        SCOPED_TRACE(value);
+        auto r = run({"scf", "a.txt", "9", value});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        r = run({"property", "a.txt"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_NE(std::string::npos,
+                  r.out.find("Custom field values:\n\tField name: Amount\t\tValue: " + std::string(value) + "\n"))
+            << r.out;
+    }
+}
+
+}  // namespace
