@@ -340,7 +340,9 @@ bool CMOXCLILsCodeReview::ListReviews(const std::vector<CMOXUserSummaryEntry>& u
 
 namespace {
 
-constexpr size_t kMaxLineBytes = 127;
+// A line is formatted into at most 128 bytes: a longer one is cut there, its
+// line feed included (as lsreport cuts its lines at 1024).
+constexpr size_t kMaxLineBytes = 128;
 
 std::string Line(std::string line) {
     if (line.size() > kMaxLineBytes) line.resize(kMaxLineBytes);

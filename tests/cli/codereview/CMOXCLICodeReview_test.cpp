@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,3 +329,47 @@ TEST(LsCodeReviewFormat, LongColumnsFitIn79AndUnknownUsersShowTheirIds) {
     EXPECT_TRUE(Has(Text(details), "\nMain/" + std::string(20, 'd') + "..." + std::string(16, 'd') + "/file.c "))
         << Text(details);
 }
+
+namespace {
+
+// A line of the review's file table is cut at 128 bytes, its line feed
+// included: a row of 128 bytes is whole, one of 129 keeps its first 128 and
+// runs on into what follows. (Versions and status are written whole, so
+// only a long versions text makes such a row.)
+TEST(LsCodeReviewFormat, AFileRowIsCutAt128Bytes) {
+    CMOXCodeReview review;
+    review.SetDBRecordID(3);
+    const struct {
+        std::vector<uint32_t> versions;
+        size_t rowBytes;
+    } rows[] = {
+        {{1, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46}, 128},
+        {{10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48}, 129},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rowBytes);
+        CMOXCodeReviewFileList files;
+        for (const char* name : {"a.txt", "b.txt"}) {
+            auto* file = new CMOXCodeReviewFile();
+            file->m_repository = "Main";
+            file->m_fileName = name;
+            if (std::string(name) == "a.txt")
+                for (uint32_t v : row.versions) file->m_versions.AddUInt32(v);
+            else
+                file->m_versions.AddUInt32(2);
+            files.AddCodeReviewFile(file);
+        }
+        CZQString versions, status;
+        files.FetchCodeReviewFileAtNonConst(1)->GetFileVersionsText(versions);
+        CMOXCodeReview::GetCodeReviewStatusText(files.FetchCodeReviewFileAtNonConst(1)->m_status, status);
+        const std::string full = "Main/a.txt" + std::string(41, ' ') + " " + Text(versions) + " " + Text(status) +
+                                 std::string(16 - std::min<size_t>(16, Text(status).size()), ' ') + "\n";
+        ASSERT_EQ(row.rowBytes, full.size());
+        CZQString details;
+        CMOXCLILsCodeReview::FormatReviewDetails(review, &files, {}, details);
+        const std::string next = "Main/b.txt" + std::string(41, ' ') + " 2";
+        EXPECT_TRUE(Has(Text(details), "\n" + full.substr(0, 128) + next)) << Text(details);
+    }
+}
+
+}  // namespace
