@@ -914,6 +914,11 @@ bool CMOXSourceView::BranchPaneHasFocus() const { return m_pBranchTreeView && m_
 bool CMOXSourceView::RepoTreeHasFocus() const { return m_pRepoTreeView && m_pRepoTreeView->hasFocus(); }
 bool CMOXSourceView::FileContainerHasFocus() const { return m_splitterFilePane && m_splitterFilePane->hasFocus(); }
 
+bool CMOXSourceView::FileContainerKeepsWindowFocus() const {
+    const QWidget* kept = m_splitterFilePane ? m_splitterFilePane->window()->focusWidget() : nullptr;
+    return kept && (kept == m_splitterFilePane || m_splitterFilePane->isAncestorOf(kept));
+}
+
 bool CMOXSourceView::SetFocusToBranch() {
     if (!m_pBranchTreeView || m_pBranchTreeView->isHidden()) return false;
     m_pBranchTreeView->setFocus(Qt::OtherFocusReason);

@@ -250,6 +250,9 @@ public:
     virtual bool BranchPaneHasFocus() const;
     virtual bool RepoTreeHasFocus() const;
     virtual bool FileContainerHasFocus() const;
+    // The file container holds its window's focus, active or not: the keys
+    // go to it when the window is active again.
+    virtual bool FileContainerKeepsWindowFocus() const;
     bool SetFocusToBranch();
     bool SetFocusToRepo();
     // The focus to the pane that had it last (the repository tree when none

@@ -87,11 +87,12 @@ bool CMOXActionManager::IsMenuActionEnabled(const CMOXAction* command) const {
     return m_pActions->IsGranted(command);
 }
 
-bool CMOXActionManager::IsFocusLossIgnored() {
-    // A menu, a dialog, or the menu bar taking the keys to open a menu
-    // (Alt, F10): the selection's commands stay for that menu.
+bool CMOXActionManager::IsFocusLossIgnored() const {
+    // A menu, a dialog, the menu bar taking the keys to open a menu (Alt,
+    // F10), or a command running its dialogs: the selection's commands stay
+    // for them.
     return QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
-           qobject_cast<QMenuBar*>(QApplication::focusWidget());
+           qobject_cast<QMenuBar*>(QApplication::focusWidget()) || m_dialogRuns > 0;
 }
 
 CMOXSourceView* CMOXActionManager::SenderSourceView() const { return qobject_cast<CMOXSourceView*>(sender()); }
@@ -405,7 +406,7 @@ void CMOXActionManager::HandleSourceViewLink(CMOXSourceView* view, CZQString& li
     if (!view || !comms || !branch || !repository) return;
     const CMOXFileListObj* file = m_enableVariables.GetSingleSelectedFile();
     CZQString path;
-    if (view->FileContainerHasFocus() && !m_enableVariables.GetMultipleFilesSelected() && file) {
+    if (FileListIsFollowed(view) && !m_enableVariables.GetMultipleFilesSelected() && file) {
         path = file->m_repositoryPath;
         path += "/";
         path += file->m_name;

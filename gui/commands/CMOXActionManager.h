@@ -9,10 +9,14 @@
 // command by command; when the shared models lost the server (status neither
 // 0 nor 202) an update stops right after disabling. A lost-focus handler
 // does nothing while a popup or modal widget is active, so a context menu or
-// dialog keeps the commands of the view it came from. Registering an object
-// twice connects it once; a source view's three selection signals are direct
-// connections, so the commands are current when the view's signal returns.
-// The commands are children of the manager and go with it.
+// dialog keeps the commands of the view it came from; so does a command that
+// runs its dialogs (DialogRun), from its start to its end. Meanwhile the file
+// commands follow the file list that keeps its window's focus as the list
+// changes (refreshed under a modal editor, it shows the checkout made).
+// Registering an object twice connects it once; a source view's three
+// selection signals are direct connections, so the commands are current when
+// the view's signal returns. The commands are children of the manager and go
+// with it.
 #pragma once
 
 #include <QList>
@@ -93,6 +97,21 @@ public:
     void UpdateFileEnablingForView(CMOXSourceView* view);
     void UpdateFileFocusEnablingForView(CMOXSourceView* view);
 
+    // A command runs its dialogs (Edit File: the check-out, then the
+    // built-in editor): focus losses keep the commands as a dialog in front
+    // does, also between its dialogs, where the platform may tell of the main
+    // window's deactivation by one of them only once it is gone.
+    class DialogRun {
+    public:
+        explicit DialogRun(CMOXActionManager& manager) : m_manager(manager) { ++m_manager.m_dialogRuns; }
+        ~DialogRun() { --m_manager.m_dialogRuns; }
+        DialogRun(const DialogRun&) = delete;
+        DialogRun& operator=(const DialogRun&) = delete;
+
+    private:
+        CMOXActionManager& m_manager;
+    };
+
 public slots:
     void slotSourceViewLostFocus();
     void slotSourceViewGainedFocus();
@@ -134,8 +153,9 @@ private:
     bool IsMenuActionEnabled(const CMOXAction* command) const;
     template <class Window>
     void HandleCodeReviewLink(Window* window, bool detail, CZQString& link);
-    // A popup or modal widget is active: lost-focus reports are ignored.
-    static bool IsFocusLossIgnored();
+    // A popup or modal widget is active, or a command runs its dialogs:
+    // lost-focus reports are ignored.
+    bool IsFocusLossIgnored() const;
 
     CMOXSourceView* SenderSourceView() const;
     // The general right (the granted command set), false without security.
@@ -153,6 +173,10 @@ private:
     // The view's active file selection condensed into the facts.
     void TakeFileSelection(CMOXSourceView* view);
     void DisableBranchCommandSet();
+    void DisableFileCommandSet();
+    // The file rules run for the view: its file list has the keyboard focus,
+    // or keeps its window's focus while focus losses are ignored.
+    bool FileListIsFollowed(const CMOXSourceView* view) const;
 
     // The branch command rules (a branch is held).
     void SetBranchCommands(bool mainline);
@@ -177,4 +201,5 @@ private:
     QList<CMOXCodeReviewListWindow*> m_codeReviewListWindows;
     QList<CMOXCodeReviewWindow*> m_codeReviewWindows;
     QList<CMOXShelvesWindow*> m_shelvesWindows;
+    int m_dialogRuns = 0;
 };

@@ -56,7 +56,10 @@ void CMOXActionManager::UpdateFileEnablingForView(CMOXSourceView* view) {
 }
 
 void CMOXActionManager::slotFileViewLostFocus() {
-    if (IsFocusLossIgnored()) return;
+    if (!IsFocusLossIgnored()) DisableFileCommandSet();
+}
+
+void CMOXActionManager::DisableFileCommandSet() {
     Enable({&CMOXActions::actionGet, &CMOXActions::actionCheckIn, &CMOXActions::actionCheckOut,
             &CMOXActions::actionCreateShare, &CMOXActions::actionBreakShare, &CMOXActions::actionUndoCheckOut,
             &CMOXActions::actionAddToLabel, &CMOXActions::actionShelveFile, &CMOXActions::actionAddToCodeReview,
@@ -71,9 +74,16 @@ void CMOXActionManager::slotFileViewLostFocus() {
            false);
 }
 
+bool CMOXActionManager::FileListIsFollowed(const CMOXSourceView* view) const {
+    if (view->FileContainerHasFocus()) return true;
+    return IsFocusLossIgnored() && view->FileContainerKeepsWindowFocus();
+}
+
+// The update starts from none of the file commands also where focus losses
+// are ignored.
 void CMOXActionManager::UpdateFileFocusEnablingForView(CMOXSourceView* view) {
-    if (!view || !m_pMainWindow || !view->FileContainerHasFocus()) return;
-    slotFileViewLostFocus();
+    if (!view || !m_pMainWindow || !FileListIsFollowed(view)) return;
+    DisableFileCommandSet();
     if (ModelsLostServer()) return;
     PopulateAddressBarText(view);
     if (HasSecurity()) Enable({&CMOXActions::actionSelectAll, &CMOXActions::actionSelectNone}, true);

@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/text/ZQShownName.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActionManager.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -404,6 +405,9 @@ bool CMOXDocWindow::ViewMOXEditFile(bool view) {
         SetRefreshIsAllowed(true);
         return false;
     }
+    // The commands stay those of the list's selection through the check-out
+    // and the editor, and follow the list as it is refreshed.
+    const CMOXActionManager::DialogRun dialogs(GetActionManager());
     bool result = false;
     std::unique_ptr<CMOXFileListObj> repository(source->GetCurrentRepositoryFromFileView());
     if (repository) {

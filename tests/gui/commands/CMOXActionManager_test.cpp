@@ -200,6 +200,7 @@ public:
     bool onlyVisible = false;
     int children = 1;
     Pane focus = kNone;
+    bool keepsWindowFocus = false;
     mutable int selectionsTaken = 0;
 
     CMOXBranch* GetSelectedBranch() const override { return branch ? branch->Clone() : nullptr; }
@@ -215,6 +216,7 @@ public:
     bool BranchPaneHasFocus() const override { return focus == kBranches; }
     bool RepoTreeHasFocus() const override { return focus == kRepositories; }
     bool FileContainerHasFocus() const override { return focus == kFiles; }
+    bool FileContainerKeepsWindowFocus() const override { return focus == kFiles || keepsWindowFocus; }
 
     bool GetActiveFileSelections(CMOXFileList& list, bool, bool*, bool, bool* modified) const override {
         ++selectionsTaken;
@@ -649,6 +651,99 @@ private slots:
         emit s.view.signalLostFocus();
         QCOMPARE(Enabled(s.actions, kFileSet), QStringList());
         QVERIFY(!Granted(s.actions, s.actions.actionViewBranchTree));
+    }
+
+    // A dialog in front or a command running its dialogs: the list's focus
+    // loss keeps the commands, and while the list keeps its window's focus
+    // (the keys go back to it) the file commands follow its changes, from
+    // none of them (the address shows the file). Nothing in front, or the
+    // command ended: the loss withdraws them and a change sets none. The
+    // window's focus elsewhere: a change sets nothing new. A menu open on the
+    // focused list: a change also starts from none of them.
+    void fileCommandsFollowTheListThatKeepsItsWindowFocus() {
+        enum Front { kNothing, kDialog, kCommand, kCommandEnded, kMenu };
+        enum Shown { kNone, kOne, kTwo };
+        const struct {
+            const char* name;
+            bool keeps;  // the list keeps its window's focus after the loss
+            Front front;
+            Shown afterLoss, afterChange;
+        } rows[] = {
+            {"kept, a dialog in front", true, kDialog, kOne, kTwo},
+            {"kept, a command running its dialogs", true, kCommand, kOne, kTwo},
+            {"kept, nothing in front", true, kNothing, kNone, kNone},
+            {"kept, the command ended", true, kCommandEnded, kNone, kNone},
+            {"not kept, a dialog in front", false, kDialog, kOne, kOne},
+            {"not kept, a command running its dialogs", false, kCommand, kOne, kOne},
+            {"a menu open on the focused list", true, kMenu, kOne, kTwo},
+        };
+        const File exclusive{CMOXFileListObj::kFlagCheckedOut | CMOXFileListObj::kFlagExclusiveCheckout,
+                             kMOXFileTypeText, "3"};
+        for (const auto& row : rows) {
+            Setup s;
+            Grant(s.window, Every());
+            s.window.Comms()->SetConnectionParameters("127.0.0.1", 7000, CZQString(), "ann", "pw", "tests",
+                                                      false, false, false);
+            const QList<MOXQMacAddressLineEdit*> fields = s.window.findChildren<MOXQMacAddressLineEdit*>();
+            QVERIFY2(!fields.isEmpty(), row.name);
+            s.view.Show(kBaseline, 0);
+            // What the focused list shows for the second selection, then
+            // for the first.
+            s.view.files = {kText2, exclusive};
+            s.view.Focus(FixtureView::kFiles);
+            const QStringList two = Enabled(s.actions, kFileSet);
+            s.view.files = {kText2};
+            emit s.view.signalFileSelectionChanged();
+            const QStringList one = Enabled(s.actions, kFileSet);
+            QVERIFY2(one.contains("EditFile") && one.contains("History") && !two.contains("EditFile") &&
+                         !two.contains("History") && !two.contains("RemoveFile") && two.contains("Get"),
+                     qPrintable(QString(row.name) + ": " + two.join(' ')));
+            const auto shown = [&](Shown which) {
+                return which == kOne ? one : which == kTwo ? two : QStringList();
+            };
+
+            QDialog dialog;
+            QMenu menu;
+            std::unique_ptr<CMOXActionManager::DialogRun> run;
+            if (row.front == kCommand || row.front == kCommandEnded)
+                run.reset(new CMOXActionManager::DialogRun(s.manager));
+            if (row.front == kCommandEnded) run.reset();
+            if (row.front == kDialog) {
+                dialog.setModal(true);
+                dialog.show();
+                QTRY_VERIFY2(QApplication::activeModalWidget(), row.name);
+            }
+            if (row.front == kMenu) {
+                menu.addAction(QStringLiteral("entry"));
+                menu.popup(QPoint(10, 10));
+                QTRY_VERIFY2(QApplication::activePopupWidget(), row.name);
+            } else {
+                // Else the list loses the keyboard focus (a menu leaves it).
+                s.view.focus = FixtureView::kNone;
+                s.view.keepsWindowFocus = row.keeps;
+                emit s.view.signalFileViewLostFocus();
+                emit s.view.signalLostFocus();
+            }
+            const QStringList afterLoss = Enabled(s.actions, kFileSet);
+            QVERIFY2(afterLoss == shown(row.afterLoss),
+                     qPrintable(QString(row.name) + ": " + afterLoss.join(' ')));
+
+            s.view.files = {kText2, exclusive};
+            emit s.view.signalFileSelectionChanged();
+            const QStringList afterChange = Enabled(s.actions, kFileSet);
+            QVERIFY2(afterChange == shown(row.afterChange),
+                     qPrintable(QString(row.name) + ": " + afterChange.join(' ')));
+            // The address shows the one file again (after the two files,
+            // their repository).
+            s.view.files = {kText2};
+            emit s.view.signalFileSelectionChanged();
+            if (row.afterChange == kTwo)
+                QVERIFY2(fields.front()->text() == QStringLiteral("tmox://127.0.0.1:7000//dev//Main/src/1"),
+                         qPrintable(QString(row.name) + ": " + fields.front()->text()));
+            menu.close();
+            dialog.close();
+            run.reset();
+        }
     }
 
     // While the shared models lost the server every update stops after its

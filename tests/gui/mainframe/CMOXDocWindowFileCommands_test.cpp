@@ -34,6 +34,7 @@
 #include "comms/MOXFileVersionToTemp.h"
 #include "gui/run/CMOXDesktopGet.h"
 #include "foundation/containers/CZQStringList.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -1266,39 +1267,57 @@ private slots:
     // The built-in editor is modal: while it is open the list already
     // shows the checkout it made (checked out by demo, Check In offered,
     // Check Out not), where it showed it only once the editor was closed.
+    // Also when the platform tells of the main window's deactivation (by the
+    // check-out's progress window) only as the list is refreshed, with no
+    // window in front: the list had lost the focus then, and the commands
+    // stayed as they were before the check-out.
     void editShowsTheCheckoutWhileTheEditorIsOpen() {
-        Session s({"file Demo/a.txt text 1 0 alpha\\n", "workdir demo Demo Demo $WORK"});
-        QVERIFY(s.ok);
-        CMOXViewEditSettingsList list;
-        list.AddSetting(new CMOXViewEditSettings(CZQString("*.txt"), false, CMOXViewEditSettings::kInternal));
-        s.window->GetUserOptions().SetViewEditSettings(list);
-        QString by;
-        bool editorShown = false, checkInOffered = false, checkOutOffered = true;
-        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
-            auto* editor = qobject_cast<CMOXEditFileDlg*>(dialog);
-            if (!editor) return;
-            editorShown = true;
-            // The commands follow the list on their timer: wait for them (a
-            // bound for a state that never comes, not the time it takes).
-            const auto look = [&] {
-                std::unique_ptr<CMOXFileListObj> shown(s.window->Get1SelectedFile(true));
-                by = shown ? ToQString(shown->m_checkedOutBy) : QString();
-                checkInOffered = s.actions().actionCheckIn->isEnabled();
-                checkOutOffered = s.actions().actionCheckOut->isEnabled();
-                return by == QLatin1String("demo") && checkInOffered && !checkOutOffered;
-            };
-            (void)QTest::qWaitFor(look, 20000);  // the checks below say what it saw
-            editor->GetPane()->m_buttonClose->click();
-        });
-        s.window->activateWindow();
-        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
-        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionEditFile->isEnabled(), 5000);
-        QVERIFY(s.actions().actionCheckOut->isEnabled());
-        s.actions().actionEditFile->m_pMenuAction->trigger();
-        QVERIFY(editorShown);
-        QCOMPARE(by, QStringLiteral("demo"));
-        QVERIFY(checkInOffered);
-        QVERIFY(!checkOutOffered);
+        for (const bool lateDeactivation : {false, true}) {
+            const char* const row = lateDeactivation ? "deactivated as the list is refreshed" : "as it comes";
+            Session s({"file Demo/a.txt text 1 0 alpha\\n", "workdir demo Demo Demo $WORK"});
+            QVERIFY2(s.ok, row);
+            CMOXViewEditSettingsList list;
+            list.AddSetting(
+                new CMOXViewEditSettings(CZQString("*.txt"), false, CMOXViewEditSettings::kInternal));
+            s.window->GetUserOptions().SetViewEditSettings(list);
+            bool deactivate = false;
+            QObject::connect(s.view->GetController(),
+                             &CMOXCommonBranchRepoFileViewController::signalResetViewsAndRemoveErrors, s.view,
+                             [&] {
+                                 if (!deactivate) return;
+                                 deactivate = false;
+                                 QApplication::setActiveWindow(nullptr);
+                             });
+            QString by;
+            bool editorShown = false, checkInOffered = false, checkOutOffered = true;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* editor = qobject_cast<CMOXEditFileDlg*>(dialog);
+                if (!editor) return;
+                editorShown = true;
+                // The commands follow the list on their timer: wait for them (a
+                // bound for a state that never comes, not the time it takes).
+                const auto look = [&] {
+                    std::unique_ptr<CMOXFileListObj> shown(s.window->Get1SelectedFile(true));
+                    by = shown ? ToQString(shown->m_checkedOutBy) : QString();
+                    checkInOffered = s.actions().actionCheckIn->isEnabled();
+                    checkOutOffered = s.actions().actionCheckOut->isEnabled();
+                    return by == QLatin1String("demo") && checkInOffered && !checkOutOffered;
+                };
+                (void)QTest::qWaitFor(look, 20000);  // the checks below say what it saw
+                editor->GetPane()->m_buttonClose->click();
+            });
+            s.window->activateWindow();
+            QVERIFY2(SelectFiles(*s.view, {QStringLiteral("a.txt")}), row);
+            QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionEditFile->isEnabled(), 5000);
+            QVERIFY2(s.actions().actionCheckOut->isEnabled(), row);
+            deactivate = lateDeactivation;
+            s.actions().actionEditFile->m_pMenuAction->trigger();
+            QVERIFY2(!deactivate, row);  // the list was refreshed
+            QVERIFY2(editorShown, row);
+            QVERIFY2(by == QStringLiteral("demo"), qPrintable(QString::fromUtf8(row) + ": " + by));
+            QVERIFY2(checkInOffered, row);
+            QVERIFY2(!checkOutOffered, row);
+        }
     }
 
     void editSaveCheckInAndClose() {
