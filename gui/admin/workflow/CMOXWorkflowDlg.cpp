@@ -387,8 +387,8 @@ void CMOXWorkflowDlg::slotUpdateButtonEnables() {
     m_buttonStateDelete->setIcon(icon ? QIcon(*icon) : QIcon());
     m_buttonStateDelete->setEnabled(!states.isEmpty() && !builtIn && !(deleted && live));
     const int workflows = m_listWorkflows->selectedItems().size();
-    m_buttonWorkflowAdd->setEnabled(Connected());
-    m_buttonWorkflowEdit->setEnabled(workflows == 1 && Connected());
+    m_buttonWorkflowAdd->setEnabled(true);
+    m_buttonWorkflowEdit->setEnabled(workflows == 1);
     m_buttonWorkflowDuplicate->setEnabled(workflows == 1);
     m_buttonWorkflowDelete->setEnabled(workflows >= 1);
 }

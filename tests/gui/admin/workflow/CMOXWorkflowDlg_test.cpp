@@ -20,6 +20,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQTreeWidgetItem.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -157,6 +158,12 @@ const QString kUsedQuestion =
 const QString kGeneralQuestion = "Are you sure you want to delete the selected states?";
 
 }  // namespace
+
+// A document whose communications object is missing.
+class NoCommsDoc : public CMOXClientDoc {
+public:
+    CMOXComms* Comms() override { return nullptr; }
+};
 
 class CMOXWorkflowDlgTest : public QObject {
     Q_OBJECT
@@ -313,13 +320,31 @@ private slots:
         QVERIFY(static_cast<CVRQTreeWidgetItem*>(RowOf(d.m_listStates, "Done"))->isPsuedoDisabled());
         const struct {
             QStringList selected;
-            bool duplicate, remove;
-        } templates[] = {{{}, false, false}, {{"Default"}, true, true}, {{"Default", "Second"}, false, true}};
+            bool edit, duplicate, remove;
+        } templates[] = {{{}, false, false, false},
+                         {{"Default"}, true, true, true},
+                         {{"Default", "Second"}, false, false, true}};
         for (const auto& row : templates) {
             Select(d.m_listWorkflows, row.selected);
+            QVERIFY(d.m_buttonWorkflowAdd->isEnabled());
+            QCOMPARE(d.m_buttonWorkflowEdit->isEnabled(), row.edit);
             QCOMPARE(d.m_buttonWorkflowDuplicate->isEnabled(), row.duplicate);
             QCOMPARE(d.m_buttonWorkflowDelete->isEnabled(), row.remove);
         }
+    }
+
+    // Without a connection the lists stay empty, and both Add buttons are
+    // still on (their handlers do nothing then).
+    void addOnWithoutConnection() {
+        NoCommsDoc doc;
+        CMOXWorkflowDlg d(&doc, nullptr);
+        QCOMPARE(d.m_listStates->topLevelItemCount(), 0);
+        QCOMPARE(d.m_listWorkflows->topLevelItemCount(), 0);
+        d.slotUpdateButtonEnables();
+        QVERIFY(d.m_buttonStateAdd->isEnabled());
+        QVERIFY(d.m_buttonWorkflowAdd->isEnabled());
+        QVERIFY(!d.m_buttonWorkflowEdit->isEnabled());
+        QCOMPARE(Click(d.m_buttonWorkflowAdd), QStringList());
     }
 
     // Deleting states: a used state asks the question that names its
