@@ -12,7 +12,7 @@ constexpr uint32_t kMinValueBytes = 8;
 
 const char* const kTypeNames[] = {"ODBC - SQL Server", "Oracle", "MySQL", "PostgreSQL", "SQLite"};
 
-bool IsKnownType(int16_t type) { return type >= CZQDbRDBMSConnection::kODBC && type <= CZQDbRDBMSConnection::kSQLite; }
+bool IsKnownType(int32_t type) { return type >= CZQDbRDBMSConnection::kODBC && type <= CZQDbRDBMSConnection::kSQLite; }
 
 // The port as a decimal number: leading blanks and a sign allowed, reading
 // stops at the first other character, no digits give 0.
@@ -26,19 +26,19 @@ bool Equal(const CZQString& a, const CZQString& b, bool ignoreCase) { return a.C
 
 }  // namespace
 
-short CZQDbRDBMSConnection::GetVRDBTypeFromRDBMSType(int16_t type) {
+short CZQDbRDBMSConnection::GetVRDBTypeFromRDBMSType(int32_t type) {
     return IsKnownType(type) ? static_cast<short>(type + 2) : 0;
 }
 
-int16_t CZQDbRDBMSConnection::GetRDBMSTypeFromVRDBType(short code) {
-    return code >= 2 && code <= 6 ? static_cast<int16_t>(code - 2) : kUndefined;
+int32_t CZQDbRDBMSConnection::GetRDBMSTypeFromVRDBType(short code) {
+    return code >= 2 && code <= 6 ? static_cast<int32_t>(code - 2) : kUndefined;
 }
 
-const char* CZQDbRDBMSConnection::GetConnectionTypeString(int16_t type) {
+const char* CZQDbRDBMSConnection::GetConnectionTypeString(int32_t type) {
     return IsKnownType(type) ? kTypeNames[type] : "Undefined";
 }
 
-void CZQDbRDBMSConnection::GetConnectionTypeString(int16_t type, CZQString& text) {
+void CZQDbRDBMSConnection::GetConnectionTypeString(int32_t type, CZQString& text) {
     text = CZQString(GetConnectionTypeString(type));
 }
 
@@ -47,7 +47,7 @@ void CZQDbRDBMSConnection::GetConnectionTypeString(CZQString& text) const {
 }
 
 void CZQDbRDBMSConnection::SetConnectionByVRDBType(short type) {
-    if (type >= 2 && type <= 6) m_rdbmsType = static_cast<int16_t>(type - 2);
+    if (type >= 2 && type <= 6) m_rdbmsType = type - 2;
 }
 
 short CZQDbRDBMSConnection::GetConnectionVRDBType() const { return GetVRDBTypeFromRDBMSType(m_rdbmsType); }
@@ -167,7 +167,7 @@ bool CZQDbRDBMSConnection::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     ok = ok && buffer.GetDetail(m_dataSource) && buffer.GetDetail(m_userName) && buffer.GetDetail(m_password);
     ok = ok && buffer.GetDetail(&maximum) && buffer.GetDetail(&minimum);
     ok = ok && buffer.GetDetail(m_port) && buffer.GetDetail(m_text);  // the second port text is the one kept
-    m_rdbmsType = static_cast<int16_t>(type);
+    m_rdbmsType = type;
     m_maxConnections = maximum;
     m_minConnections = minimum;
     unsigned int count = 0, selected = 0;

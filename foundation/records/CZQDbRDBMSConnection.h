@@ -25,12 +25,12 @@ public:
     // 4 bytes each and the two counts of an empty value list.
     static constexpr uint32_t kMinWireSize = kBaseWireSize + 3 * 4 + 7 * 4 + 2 * 4;
     // RDBMS types (the order of the type list); any other value is undefined.
-    static constexpr int16_t kODBC = 0;
-    static constexpr int16_t kOracle = 1;
-    static constexpr int16_t kMySQL = 2;
-    static constexpr int16_t kPostgreSQL = 3;
-    static constexpr int16_t kSQLite = 4;
-    static constexpr int16_t kUndefined = 5;
+    static constexpr int32_t kODBC = 0;
+    static constexpr int32_t kOracle = 1;
+    static constexpr int32_t kMySQL = 2;
+    static constexpr int32_t kPostgreSQL = 3;
+    static constexpr int32_t kSQLite = 4;
+    static constexpr int32_t kUndefined = 5;
     // Limits of the fields ValidateData checks, in characters.
     static constexpr uint32_t kMaxNameChars = 32;
     static constexpr uint32_t kMaxHostChars = 128;
@@ -49,11 +49,11 @@ public:
     short GetConnectionVRDBType() const;
     // Common database-type code of an RDBMS type (type + 2 for 0..4, else 0)
     // and back (code - 2 for 2..6, else undefined).
-    static short GetVRDBTypeFromRDBMSType(int16_t type);
-    static int16_t GetRDBMSTypeFromVRDBType(short code);
+    static short GetVRDBTypeFromRDBMSType(int32_t type);
+    static int32_t GetRDBMSTypeFromVRDBType(short code);
     // "ODBC - SQL Server", "Oracle", "MySQL", "PostgreSQL", "SQLite", else "Undefined".
-    static const char* GetConnectionTypeString(int16_t type);
-    static void GetConnectionTypeString(int16_t type, CZQString& text);
+    static const char* GetConnectionTypeString(int32_t type);
+    static void GetConnectionTypeString(int32_t type, CZQString& text);
     const char* GetConnectionTypeString() const;
     void GetConnectionTypeString(CZQString& text) const;
     // The data source for types 0 to 3 (empty for the others); for Oracle
@@ -86,7 +86,7 @@ public:
     void WriteMembersWithProtectedPassword(CZQReqBuffer& buffer) const;
     bool ReadMembersWithProtectedPassword(CZQReqBuffer& buffer);
 
-    int16_t m_rdbmsType = kMySQL;
+    int32_t m_rdbmsType = kMySQL;
     CZQString m_userName;
     CZQString m_password;
     CZQString m_dataSource;

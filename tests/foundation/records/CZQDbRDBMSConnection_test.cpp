@@ -13,7 +13,7 @@ namespace {
 
 using C = CZQDbRDBMSConnection;
 
-std::unique_ptr<C> Make(int16_t type, const std::string& name, const std::string& host, const std::string& port,
+std::unique_ptr<C> Make(int32_t type, const std::string& name, const std::string& host, const std::string& port,
                         const std::string& user = "mox", const std::string& password = "pw") {
     auto c = std::make_unique<C>();
     c->m_rdbmsType = type;
@@ -166,12 +166,12 @@ TEST(CZQDbRDBMSConnection, MatchingByParts) {
 
 TEST(CZQDbRDBMSConnection, TypeConversionsAndTexts) {
     const struct {
-        int16_t type;
+        int32_t type;
         short code;
         const char* text;
     } rows[] = {{0, 2, "ODBC - SQL Server"}, {1, 3, "Oracle"},     {2, 4, "MySQL"},
                 {3, 5, "PostgreSQL"},        {4, 6, "SQLite"},     {5, 0, "Undefined"},
-                {-1, 0, "Undefined"}};
+                {-1, 0, "Undefined"},        {65538, 0, "Undefined"}};
     for (const auto& r : rows) {
         EXPECT_EQ(C::GetVRDBTypeFromRDBMSType(r.type), r.code) << r.type;
         CZQString text;
@@ -190,6 +190,28 @@ TEST(CZQDbRDBMSConnection, TypeConversionsAndTexts) {
     }
     c.SetConnectionByVRDBType(3);
     EXPECT_EQ(c.m_rdbmsType, C::kOracle);
+}
+
+// The type is a 32-bit value: one the client does not know is read as it
+// stands, named "Undefined" and written back unchanged.
+TEST(CZQDbRDBMSConnection, UnknownWideTypeKept) {
+    for (const int32_t type : {C::kSQLite, 65538, -65536}) {
+        C c;
+        c.m_rdbmsType = type;
+        CZQReqBuffer b;
+        ASSERT_TRUE(c.WriteMembersToReqBuffer(b));
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        C back;
+        ASSERT_TRUE(back.ReadMembersFromReqBuffer(b)) << type;
+        EXPECT_EQ(back.m_rdbmsType, type);
+        EXPECT_STREQ(back.GetConnectionTypeString(), type == C::kSQLite ? "SQLite" : "Undefined") << type;
+        CZQReqBuffer again;
+        ASSERT_TRUE(back.WriteMembersToReqBuffer(again));
+        again.SetCursor(CZQReqBuffer::kHeaderSize);
+        C twice;
+        ASSERT_TRUE(twice.ReadMembersFromReqBuffer(again));
+        EXPECT_EQ(twice.m_rdbmsType, type);
+    }
 }
 
 TEST(CZQDbRDBMSConnection, SourceText) {
