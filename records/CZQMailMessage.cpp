@@ -207,7 +207,6 @@ bool CZQMailMessageList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CZQMailMessageList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    m_items.clear();
     int count = -1;
     if (!buffer.GetDetail(&count)) return false;
     if (count < 0) return true;

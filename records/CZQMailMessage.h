@@ -125,9 +125,10 @@ public:
     void EmptyListAndDeleteContents() { m_items.clear(); }
 
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
-    // Empties the list first. True for -1 (no list) and a whole list; false
-    // for a count the bytes cannot hold (nothing read) or a cut message (the
-    // messages read whole are kept).
+    // Appends the messages read behind those held; a count of 0 or less reads
+    // nothing. True for -1 (no list) and a whole list; false for a count the
+    // bytes cannot hold (nothing read) or a cut message (the messages read
+    // whole are kept).
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
 
 private:

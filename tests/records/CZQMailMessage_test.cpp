@@ -87,6 +87,26 @@ TEST(MailMessageBytes, CountsAtTheBytesThatRemainAndOnePast) {
         EXPECT_EQ(r.read, Read(r.bytes, list));
         EXPECT_EQ(r.messages, list.GetCount());
     }
+    // Reading appends: a list that holds a message keeps it.
+    const struct {
+        const char* what;
+        std::string bytes;
+        uint32_t messages;
+    } appended[] = {
+        {"count 0", U32(0), 1},
+        {"count -1", U32(0xFFFFFFFFu), 1},
+        {"one more", U32(1) + smallest, 2},
+    };
+    for (const auto& r : appended) {
+        SCOPED_TRACE(r.what);
+        CZQMailMessageList list;
+        auto* held = new CZQMailMessage();
+        held->SetDBRecordID(99);
+        ASSERT_TRUE(list.AddMailMessage(held));
+        EXPECT_TRUE(Read(r.bytes, list));
+        ASSERT_EQ(r.messages, list.GetCount());
+        EXPECT_EQ(99u, list.FetchMailMessageAt(1)->GetDBRecordID());
+    }
 }
 
 namespace {
