@@ -20,9 +20,8 @@ const char kShowNewsOnLogin[] = "ShowNewsOnLogin";
 CZQString MOXNewsPageVersion(const CZQString& html) {
     const std::string page(html.GetSafeStringPtr());
     static const char kKey[] = "<meta name=\"corvaneVersion\"";
-    // A tag that opens the page is no version tag.
     const size_t tag = page.find(kKey);
-    if (tag == std::string::npos || tag == 0) return CZQString("2011");
+    if (tag == std::string::npos) return CZQString("2011");
     const size_t after = tag + sizeof kKey - 1;
     const size_t sign = page.find('=', after);
     const size_t valueStart = sign == std::string::npos ? after : sign + 1;

@@ -47,8 +47,9 @@ private slots:
             // Unquoted right before "/>": the whole value, last digit too.
             {"<head><meta name=\"corvaneVersion\" content=2022/>", "2022"},
             {"<head><meta name=\"corvaneVersion\" content=2023 />", "2023"},
-            // The tag opening the page, no "/>", or an empty value: none.
-            {"<meta name=\"corvaneVersion\" content=\"2019\" />", "2011"},
+            // The tag may open the page.
+            {"<meta name=\"corvaneVersion\" content=\"2019\" />", "2019"},
+            // No "/>", or an empty value: none.
             {"<head><meta name=\"corvaneVersion\" content", "2011"},
             {"<head><meta name=\"corvaneVersion\" content=\"\" />", "2011"},
             {"<head><meta name=\"corvaneVersion\" content=/>", "2011"},
