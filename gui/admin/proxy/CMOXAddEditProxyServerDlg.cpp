@@ -234,12 +234,8 @@ void CMOXAddEditProxyServerDlg::Init() {
     if (m_editing) {
         PopulateControls();
     } else {
+        // The transaction boxes start unticked, as the form leaves them.
         m_editProxyPort->setText(QStringLiteral("4901"));
-        // A new proxy starts with the settings a new record has.
-        const CMOXProxyServerItem defaults;
-        m_checkEncryptMaster->setChecked(defaults.m_encryptMaster != 0);
-        m_checkEncryptClients->setChecked(defaults.m_encryptClients != 0);
-        m_checkCompressMaster->setChecked(defaults.m_compressMaster != 0);
     }
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     SetQtMacSizeFix(m_buttonOK);

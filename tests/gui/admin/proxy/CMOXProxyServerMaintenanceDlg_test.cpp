@@ -168,8 +168,7 @@ private slots:
         }
     }
 
-    // The list and the summary; a proxy added with a default user (its
-    // encryption on as a new record has it); an edit of the port keeping
+    // The list and the summary; a proxy added with a default user; an edit of the port keeping
     // the stored password without a notice; a rename with the notice; a
     // deletion of the added one.
     void addEditRenameDelete() {
@@ -316,13 +315,17 @@ private slots:
     }
 
     // What the server holds of an added proxy: the entries, the default
-    // user, and encryption towards the master server on.
+    // user, and the three transaction boxes as the form starts them
+    // (unticked, so encryption towards the master server is off).
     void addedRecord() {
         Session session;
         QVERIFY2(session.ok(), session.error().c_str());
+        QString boxes;
         session.Run({
             On<CMOXProxyServerMaintenanceDlg>([](CMOXProxyServerMaintenanceDlg& d) { d.m_buttonAddProxy->click(); }),
-            On<CMOXAddEditProxyServerDlg>([](CMOXAddEditProxyServerDlg& d) {
+            On<CMOXAddEditProxyServerDlg>([&](CMOXAddEditProxyServerDlg& d) {
+                for (QCheckBox* box : {d.m_checkEncryptMaster, d.m_checkEncryptClients, d.m_checkCompressMaster})
+                    boxes += box->isChecked() ? '1' : '0';
                 Fill(d, "Branch", "pw1", "pw1", "branch.example.com");
                 d.m_checkMaxCache->setChecked(true);
                 d.m_spinMaxCache->setValue(2000);
@@ -342,7 +345,8 @@ private slots:
         QCOMPARE(added->m_ageLimit, 0.0f);
         QCOMPARE(added->m_minFileSizeForCache, 10.0);
         QCOMPARE(added->m_refreshInterval, 0.5f);
-        QCOMPARE(int(added->m_encryptMaster), 1);
+        QCOMPARE(boxes, QStringLiteral("000"));
+        QCOMPARE(int(added->m_encryptMaster), 0);
         QCOMPARE(int(added->m_encryptClients), 0);
         QCOMPARE(int(added->m_compressMaster), 0);
         QCOMPARE(Users(added), QStringList{"Carl"});
