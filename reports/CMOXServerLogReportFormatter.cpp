@@ -86,7 +86,7 @@ CZQString CMOXServerLogReportFormatter::GetLogLevelDescription(int16_t level) {
         case CZQLogMessage::kWarning: return CZQString("Warning");
         case CZQLogMessage::kUnusualActivity: return CZQString("Unusual Activity");
         case CZQLogMessage::kInformation: return CZQString("Information");
-        default: return CZQString("<Unknown>");
+        default: return CZQString("&ltUnknown&gt");
     }
 }
 
@@ -116,7 +116,9 @@ void CMOXServerLogReportFormatter::FormatReportUsingHTML() {
         CZQString line("<TR><TD NOWRAP>");
         line.Append(Escaped(Date(*entry)));
         line.Append("</TD><TD NOWRAP>");
-        line.Append(Escaped(GetLogLevelDescription(entry->m_level)));
+        // The level names are this writer's own texts, the unknown one
+        // already in its markup form.
+        line.Append(GetLogLevelDescription(entry->m_level));
         line.Append("</TD><TD ALIGN=\"RIGHT\">");
         line.Append(Number(entry->m_errorNumber));
         line.Append("</TD><TD>");

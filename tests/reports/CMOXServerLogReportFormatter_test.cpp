@@ -72,7 +72,7 @@ TEST(ServerLogReportFormatter, HtmlPageEscapesEveryField) {
         "<TH ALIGN=\"LEFT\">Message</TH><TH ALIGN=\"LEFT\">Database</TH><TH ALIGN=\"LEFT\">User</TH></TR>\n"
         "<TR><TD NOWRAP>" + when + "</TD><TD NOWRAP>Error</TD><TD ALIGN=\"RIGHT\">-17</TD><TD>a &lt;b&gt; &amp; "
         "&quot;c&quot; &#39;d&#39;\r\nnext\tcol</TD><TD NOWRAP>db&lt;1&gt;</TD><TD>ann &amp; bob</TD></TR>\n"
-        "<TR><TD NOWRAP>" + when + "</TD><TD NOWRAP>&lt;Unknown&gt;</TD><TD ALIGN=\"RIGHT\">4</TD><TD>  lone\rcr\n"
+        "<TR><TD NOWRAP>" + when + "</TD><TD NOWRAP>&ltUnknown&gt</TD><TD ALIGN=\"RIGHT\">4</TD><TD>  lone\rcr\n"
         "</TD><TD NOWRAP>d\tb</TD><TD>u</TD></TR>\n"
         "</TABLE></BODY></HTML>\n";
     EXPECT_EQ(expected, Written(list.get(), true, kEOLMac, dir.file("log.html")));
@@ -85,7 +85,7 @@ TEST(ServerLogReportFormatter, TextLinesKeepOneEntryALine) {
     const std::string expected = "Tavrin MOX Server Log Report\r\n"
                                  "Date\tLevel\tError #\tMessage\tDatabase\tUser\r\n" +
                                  when + "\tError\t-17\ta <b> & \"c\" 'd' next col\tdb<1>\tann & bob\r\n" + when +
-                                 "\t<Unknown>\t4\tlone\rcr\td\tb\tu\r\n";
+                                 "\t&ltUnknown&gt\t4\tlone\rcr\td\tb\tu\r\n";
     EXPECT_EQ(expected, Written(list.get(), false, kEOLWindows, dir.file("log.txt")));
 }
 
@@ -100,11 +100,19 @@ TEST(ServerLogReportFormatter, EmptyListsAndLevelNames) {
     const struct {
         int16_t level;
         const char* name;
-    } levels[] = {{0, "<Unknown>"},        {1, "Severe Error"}, {2, "Error"},       {3, "Warning"},
-                  {4, "Unusual Activity"}, {5, "Information"},  {6, "<Unknown>"}, {-1, "<Unknown>"}};
-    for (const auto& row : levels)
+    } levels[] = {{0, "&ltUnknown&gt"},    {1, "Severe Error"}, {2, "Error"},           {3, "Warning"},
+                  {4, "Unusual Activity"}, {5, "Information"},  {6, "&ltUnknown&gt"}, {-1, "&ltUnknown&gt"}};
+    for (const auto& row : levels) {
         EXPECT_STREQ(row.name, CMOXServerLogReportFormatter::GetLogLevelDescription(row.level).GetSafeStringPtr())
             << row.level;
+        // Each format writes the name as it stands.
+        CZQLogMessageList one;
+        one.AddLogMessageToList(Entry(row.level, 1, "m", "d", "u"));
+        const std::string text = Written(&one, false, kEOLUnix, dir.file("level.txt"));
+        EXPECT_NE(std::string::npos, text.find(std::string("\t") + row.name + "\t1\t")) << text;
+        const std::string html = Written(&one, true, kEOLUnix, dir.file("level.html"));
+        EXPECT_NE(std::string::npos, html.find(std::string("<TD NOWRAP>") + row.name + "</TD>")) << html;
+    }
 }
 
 // The file at the path is replaced; a temporary file is the owner's alone;
