@@ -298,12 +298,10 @@ void CMOXCustomFieldDateTimeMatchDlg::GetDataIntoRule(CMOXDateTimeRule& rule, CM
     } else {
         rule.m_mode = 1;
         rule.m_comparison = static_cast<int16_t>(m_comboComparator->currentIndex() + 1);
-        // "between" keeps the earlier date first, as the number rules do.
-        QDateTime from = m_editFrom->dateTime(), through = m_editThrough->dateTime();
-        const bool between = m_comboComparator->currentIndex() == kBetween;
-        if (between && through < from) std::swap(from, through);
-        SetFromLocalQDateTime(rule.m_from, from);
-        if (between) SetFromLocalQDateTime(rule.m_through, through);
+        // The two dates are stored as entered, a reversed "between" too.
+        SetFromLocalQDateTime(rule.m_from, m_editFrom->dateTime());
+        if (m_comboComparator->currentIndex() == kBetween)
+            SetFromLocalQDateTime(rule.m_through, m_editThrough->dateTime());
     }
 }
 

@@ -544,9 +544,8 @@ private slots:
         QCOMPARE(int(labelRule.m_regularExpression), 1);
     }
 
-    // A "between" whose end is before its start keeps the earlier date
-    // first.
-    void dateBetweenSwapped() {
+    // A "between" whose end is before its start is stored as entered.
+    void dateBetweenReversedKept() {
         CMOXCustomFieldDateTimeMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false, false, true);
         dialog.m_radioDates->setChecked(true);
         dialog.m_comboComparator->setCurrentIndex(CMOXCustomFieldDateTimeMatchDlg::kBetween);
@@ -557,8 +556,8 @@ private slots:
         dialog.GetDataIntoRule(rule, kItem, kKeep);
         QDateTime from, through;
         QVERIFY(GetQDateTimeLocal(rule.m_from, from) && GetQDateTimeLocal(rule.m_through, through));
-        QCOMPARE(from, earlier);
-        QCOMPARE(through, later);
+        QCOMPARE(from, later);
+        QCOMPARE(through, earlier);
     }
 };
 
