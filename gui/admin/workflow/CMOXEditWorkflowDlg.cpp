@@ -710,12 +710,14 @@ void CMOXEditWorkflowDlg::accept() {
             if (RowStateID(r) == kNoState) return r;
         return -1;
     }();
+    // A template without the built-in state's row has no destination for it
+    // either.
     bool destination = false;
     for (int c = 0; noStateRow >= 0 && c < m_tableWorkflow->columnCount(); ++c) {
         const auto* cell = dynamic_cast<const CMOXCheckBoxCellWidget*>(m_tableWorkflow->cellWidget(noStateRow, c));
         if (cell && cell->isChecked()) destination = true;
     }
-    if (noStateRow >= 0 && !destination &&
+    if (!destination &&
         !VRMessageBoxYesNo(
             CZQString("<No State> is missing a destination state. Would you like to proceed without one?"), this, true,
             CZQString(kMOXProductName), QMessageBox::Warning))

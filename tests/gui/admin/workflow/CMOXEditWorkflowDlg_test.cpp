@@ -418,6 +418,26 @@ private slots:
                  QStringList{"A workflow with this name already exists. Choose another name."});
     }
 
+    // A template that holds no reference to the built-in state has no
+    // destination for it either: OK asks the same question.
+    void okAsksWithoutTheBuiltInState() {
+        Session s;
+        QVERIFY(s.ok());
+        std::unique_ptr<CMOXStateList> states;
+        std::unique_ptr<CMOXWorkflowList> workflows;
+        s.Lists(states, workflows);
+        QVERIFY(workflows && workflows->FetchWorkflowAt(1));
+        CMOXWorkflow* flow = workflows->FetchWorkflowAt(1)->Clone();
+        CMOXWorkflowState* builtIn = flow->GetStates().FindWorkflowStateByReferenceID(1);
+        QVERIFY(builtIn && flow->GetStates().RemoveAndDeleteWorkflowState(builtIn));
+        CMOXEditWorkflowDlg e(&s.window(), &s.window(), flow);
+        const QString missing = "<No State> is missing a destination state. Would you like to proceed without one?";
+        QCOMPARE(Click(e.m_buttonOk, {Answer("&No")}), QStringList{missing});
+        QCOMPARE(e.result(), int(QDialog::Rejected));
+        QCOMPARE(Click(e.m_buttonOk, {Answer("&Yes")}), QStringList{missing});
+        QCOMPARE(e.result(), int(QDialog::Accepted));
+    }
+
     // The add-state dialog: the existing states the template lacks, sorted;
     // the new state's checks; a name the server holds keeps it open with
     // its entries; the signature locks the reset box on.
