@@ -121,9 +121,12 @@ void CMOXTriggerEditDlg::slotPreConditionChanged(QListWidgetItem* item) {
     } else if (code >= CMOXRule::kFirstCustomFieldID) {
         const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(GetClientDoc());
         const CMOXCustomField* field = fields ? fields->FindCustomFieldWithFieldID(code) : nullptr;
+        // Without the field's definition (gone since the list was built)
+        // the condition is neither taken out nor brought back.
+        if (!field) return RebuildPreConditions();
         CMOXRule* rule = rules.FindRuleForID(CMOXRule::kCategoryItem, code);
         if (!ticked && rule) {
-            if (field && field->IsMarkedForDeletion()) {
+            if (field->IsMarkedForDeletion()) {
                 if (!m_setAsidePreConditions) m_setAsidePreConditions = std::make_unique<CMOXRuleList>();
                 m_setAsidePreConditions->AddRule(rule->Clone());
             }

@@ -79,6 +79,24 @@ QStringList Run(std::deque<tmoxqtest::Step> steps, const std::function<void()>& 
     return driver.Run(body);
 }
 
+// The dialog with its held-aside conditions in reach.
+class HeldAsideTriggerEditDlg : public CMOXTriggerEditDlg {
+public:
+    using CMOXTriggerEditDlg::CMOXTriggerEditDlg;
+    using CMOXTriggerEditDlg::m_setAsidePreConditions;
+};
+
+// Adds a custom field condition row as the list shows one, then clicks it
+// to the other state.
+void ClickCustomFieldRow(CMOXTriggerEditDlg& dialog, uint32_t id, bool checkedBefore) {
+    auto* row = new QListWidgetItem(QStringLiteral("field"));
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setData(Qt::UserRole, id);
+    row->setCheckState(checkedBefore ? Qt::Checked : Qt::Unchecked);
+    dialog.m_listPreConditions->addItem(row);
+    row->setCheckState(checkedBefore ? Qt::Unchecked : Qt::Checked);
+}
+
 }  // namespace
 
 class CMOXTriggerEditDlgTest : public QObject {
@@ -505,6 +523,26 @@ private slots:
         QVERIFY(dialog.m_radioPreTrigger->isChecked());
         QCOMPARE(dialog.GetWorkingTrigger()->m_afterEvent, uint8_t(0));
         QCOMPARE(dialog.GetWorkingTrigger()->m_eventID, int16_t(2));
+    }
+
+    // A custom field condition whose field has no cached definition (here:
+    // no document) changes in neither direction: unchecked, its rule stays;
+    // checked, a held-aside rule stays aside.
+    void customFieldConditionWithoutDefinition() {
+        auto trigger = Trigger(2, true, {});
+        trigger->AddPreConditionRule(new CMOXTextRule(1000));
+        CMOXTrigger* slot = trigger.get();
+        HeldAsideTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        CMOXRuleList& rules = dialog.GetWorkingTrigger()->GetPreConditionRules();
+        QVERIFY(rules.FindRuleForID(CMOXRule::kCategoryItem, 1000));
+        ClickCustomFieldRow(dialog, 1000, true);
+        QVERIFY(rules.FindRuleForID(CMOXRule::kCategoryItem, 1000));
+
+        dialog.m_setAsidePreConditions = std::make_unique<CMOXRuleList>();
+        dialog.m_setAsidePreConditions->AddRule(new CMOXTextRule(1001));
+        ClickCustomFieldRow(dialog, 1001, false);
+        QVERIFY(!rules.FindRuleForID(CMOXRule::kCategoryItem, 1001));
+        QVERIFY(dialog.m_setAsidePreConditions->FindRuleForID(CMOXRule::kCategoryItem, 1001));
     }
 
     void isRepoWithinThisMainline_data() {
