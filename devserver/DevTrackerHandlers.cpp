@@ -157,7 +157,38 @@ bool ApplyTrackerColumns(const std::string& rest, std::string& error) {
     return true;
 }
 
+// Fields the fix event carries behind the built-in ones, each with its value
+// (none for "-").
+struct EventField {
+    uint32_t recordID;
+    int16_t type;
+    uint32_t displayFormat;
+    std::string name;
+    bool hasValue;
+    std::string value;
+};
+
+std::vector<EventField>& EventFields() {
+    static auto* fields = new std::vector<EventField>();
+    return *fields;
+}
+
+// trackereventfield RECORDID TYPE DISPLAYFORMAT NAME VALUE|-
+bool ApplyTrackerEventField(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    EventField field{};
+    std::string name, value;
+    if (!(in >> field.recordID >> field.type >> field.displayFormat >> name >> value))
+        return error = "trackereventfield needs RECORDID TYPE DISPLAYFORMAT NAME VALUE|-", false;
+    field.name = DevUnescape(name);
+    field.hasValue = value != "-";
+    field.value = field.hasValue ? DevUnescape(value) : std::string();
+    EventFields().push_back(field);
+    return true;
+}
+
 const bool gTrackerItemDirective = DevRepository::AddDirective("trackeritem", ApplyTrackerItem);
+const bool gTrackerEventFieldDirective = DevRepository::AddDirective("trackereventfield", ApplyTrackerEventField);
 const bool gTrackerColumnsDirective = DevRepository::AddDirective("trackercolumns", ApplyTrackerColumns);
 
 struct TrackerProject {
@@ -1117,6 +1148,24 @@ void HandleDefectEvent(DevConnection& c, CZQRequest& request) {
         field->m_maximumLength = 80;
         field->m_position = ++position;
         info->m_fieldDefinitions.AddItem(&made);
+    }
+    for (const EventField& f : EventFields()) {
+        CItemWithDBRecordId* made = new CMOXZQProFieldDefinition();
+        auto* field = static_cast<CMOXZQProFieldDefinition*>(made);
+        field->SetDBRecordID(f.recordID);
+        field->m_fieldID = static_cast<int16_t>(f.recordID);
+        field->m_fieldType = f.type;
+        field->m_displayFormat = f.displayFormat;
+        field->m_shortName = DevStr(f.name);
+        field->m_maximumLength = 80;
+        field->m_position = ++position;
+        info->m_fieldDefinitions.AddItem(&made);
+        CItemWithDBRecordId* value = new CMOXZQProCustomValue();
+        auto* custom = static_cast<CMOXZQProCustomValue*>(value);
+        custom->SetDBRecordID(f.recordID);
+        custom->m_customFieldID = f.recordID;
+        custom->m_text = DevStr(f.value);
+        info->m_event.m_customValues.AddItem(&value);
     }
     info->m_stateChoices.AddEntry(1, "Open");
     info->m_stateChoices.AddEntry(2, "Resolved");

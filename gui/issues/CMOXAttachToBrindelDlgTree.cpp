@@ -545,7 +545,7 @@ CMOXZQProEventWithDisplayInfoPlus* CMOXAttachToBrindelDlg::GetZQEventInfoForConf
                                   static_cast<short>(date.day()), 0, 0, 0);
     if (event.m_date.IsDateTimeSet() && flag == 0) event.m_date = today;
     CZQString todayText;
-    today.FormatMMDDYYYYHHMMSSGMTString(todayText);
+    today.GetDateTime16CharFormatGMT(todayText);
     const CMOXZQProFieldDefinitionList& fields = plus->m_event->m_fieldDefinitions;
     for (uint32_t f = 1; f <= fields.GetCount(); ++f) {
         const CMOXZQProFieldDefinition* field = fields.FetchFieldDefinitionAt(f);

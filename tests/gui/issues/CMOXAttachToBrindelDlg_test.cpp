@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QMap>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -32,6 +34,7 @@
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXZQProEvent.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/OperationSession.h"
@@ -455,6 +458,48 @@ private slots:
         QVERIFY(action->m_changelistAttach);
         QCOMPARE(action->m_changelistID, 42u);
         QCOMPARE(action->m_itemNumber, 11);
+    }
+
+    // The event's date fields (without time) that hold a value start at
+    // the first local second of today, written in the 16-character GMT form
+    // the event editor reads; an empty one stays empty, a date with time
+    // keeps its value.
+    void fixEventDateDefaults() {
+        Session s(Seed({"trackereventfield 30 4 0 Due old", "trackereventfield 31 4 0 Start -",
+                        "trackereventfield 32 4 3 Stamp old"}));
+        QVERIFY(s.ok);
+        CMOXFileList files;
+        files.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
+        Lists lists;
+        QMap<uint32_t, QString> values;
+        Dialog::SetFixEventEditor([&](CMOXClientDoc*, QWidget*, CMOXZQProEventWithDisplayInfoPlus& info,
+                                      CMOXFixDefectAction&, const CMOXFixDefectAllowed&) {
+            const CMOXZQProCustomValueList& list = info.m_event->m_event.m_customValues;
+            for (uint32_t v = 1; v <= list.GetCount(); ++v)
+                values[list.FetchValueAt(v)->m_customFieldID] = ToQString(list.FetchValueAt(v)->m_text);
+            return false;
+        });
+        auto today = [] {
+            return QDateTime(QDate::currentDate(), QTime(0, 0), Qt::LocalTime)
+                .toUTC()
+                .toString(QStringLiteral("yyyyMMddHH:mm:ss"));
+        };
+        const QString before = today();
+        Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
+        int result = -1;
+        Run(dialog,
+            {PickDefects({"10"}), tmoxqtest::On<Dialog>([&](Dialog& d) {
+                 d.slotEnterEventData();
+                 d.reject();
+             })},
+            result);
+        const QString after = today();
+        QCOMPARE(values.size(), 3);
+        QVERIFY2(values[30] == before || values[30] == after, qPrintable(values[30]));
+        CVRDateTime back;
+        QVERIFY(back.SetBaseDateTimeFrom16CharFormat(values[30].toUtf8().constData(), true));
+        QCOMPARE(values[31], QString());
+        QCOMPARE(values[32], QStringLiteral("old"));
     }
 
     // Fix on a selected defect: the server's checks pass, the editor gets
