@@ -17,7 +17,6 @@ sigjmp_buf gJumpBuffer;
 std::string gOutputString;
 
 const int kGuardedSignals[] = {SIGSEGV, SIGBUS, SIGILL};
-constexpr int kSignalCount = 3;
 
 extern "C" void catch_lib_load_p(int) { siglongjmp(gJumpBuffer, 1); }
 
@@ -57,8 +56,7 @@ bool CVRReportClientPluginLoader::Guarded(void (*call)(void*), void* context, co
     std::memset(&guard, 0, sizeof guard);
     guard.sa_handler = catch_lib_load_p;
     sigemptyset(&guard.sa_mask);
-    struct sigaction previous[kSignalCount];
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kGuardedSignals[i], &guard, &previous[i]);
+    for (int signal : kGuardedSignals) sigaction(signal, &guard, nullptr);
     volatile bool ok = false;
     volatile bool crashed = false;
     // The signal mask is saved and restored by the jump, so the signal that
@@ -73,7 +71,9 @@ bool CVRReportClientPluginLoader::Guarded(void (*call)(void*), void* context, co
     } else {
         crashed = true;
     }
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kGuardedSignals[i], &previous[i], nullptr);
+    // Whatever was installed before the call, the three signals end at their
+    // default handling.
+    for (int signal : kGuardedSignals) ::signal(signal, SIG_DFL);
     if (crashed) m_crashed = true;
     m_lastError = ok ? CZQString() : FailureText(operation);
     return ok;

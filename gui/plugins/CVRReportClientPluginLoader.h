@@ -10,9 +10,9 @@
 //
 // Every call into a library runs under a crash guard: a SIGSEGV, SIGBUS or
 // SIGILL inside it, or an exception leaving it, makes the call fail and the
-// client goes on. The handlers the process had before (a test's own, a
-// sanitizer's) are put back after each call, and a library that crashed is
-// never called again, not even to unload it. Guarded calls run on the GUI
+// client goes on. After each call the three signals are at their default
+// handling (not at a handler installed before the call), and a library that
+// crashed is never called again, not even to unload it. Guarded calls run on the GUI
 // thread, one at a time.
 #pragma once
 
