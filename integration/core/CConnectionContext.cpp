@@ -299,9 +299,7 @@ uint8_t CConnectionContext::ConnectionPrompt(QWidget* parent, uint8_t status, bo
         dialog.SetPersistSession(savedSessionOnly);
         CenterQtDialog(&dialog, 0, 0);
         if (dialog.exec() != QDialog::Accepted) {
-            // A cancelled login confirms none of the choices of earlier passes.
-            alwaysLogIn = false;
-            sessionOnly = false;
+            // The choices stay those of the last accepted pass (none: false).
             status = kStatusCancelled;
             break;
         }

@@ -225,6 +225,26 @@ private slots:
         QVERIFY(!context.GetDelayedDisconnectTimer());
     }
 
+    // A cancel after an accepted pass whose login failed writes the choices
+    // of that pass; the user name and password are not saved.
+    void cancelAfterAFailedPassKeepsItsChoices() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        SaveSettings(server);
+        CConnectionContext context(CZQString("Xcode"), false);
+        context.SetProjectName("Calc");
+        Driver driver({LogInWith("ann", "wrong", "m_radioAlways"),
+                       On<CZazoLoginDlg>([](CZazoLoginDlg& dialog) { dialog.m_buttonCancel->click(); })});
+        uint8_t status = 0;
+        driver.Run([&]() { status = context.Connect(nullptr, true, false); });
+        QVERIFY(driver.Done());
+        QCOMPARE(int(status), 76);
+        QCOMPARE(Setting("SaveLogonSettings"), QString("true"));
+        QCOMPARE(Setting("UseSessionLogin"), QString("false"));
+        QCOMPARE(Setting("Username"), QString("<missing>"));
+        QVERIFY(!context.Comms()->IsConnected());
+    }
+
     void aSessionLoginServesTheNextContext() {
         tmoxtest::DevServer server;
         QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
