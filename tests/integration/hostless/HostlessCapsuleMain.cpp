@@ -3,6 +3,7 @@
 // take turns owning it, delete it with the owner's last use or at their own
 // destruction, and load the external authentication library from the
 // library's folder. Prints each failed check and exits 1 when one failed.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,10 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "comms/VRExternalAuth.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
@@ -145,6 +148,48 @@ int main() {
         }
         CHECK(owner.isinit());
         owner.uninit();
+        CHECK(NoApplication());
+    }
+    {
+        // A file in the library's place that passes the owner and mode
+        // checks but is no library: the hosted loader writes nothing to the
+        // host's standard error, holds no library, and the two questions to
+        // a missing library answer empty in silence.
+        const std::string library = folder + "/client_authentication/libcorvane_client_xauth.so";
+        ::unlink(library.c_str());
+        if (FILE* f = std::fopen(library.c_str(), "w")) {
+            std::fputs("not a library\n", f);
+            std::fclose(f);
+        }
+        ::chmod(library.c_str(), 0700);
+        CHECK(VRExternalAuth::isPluginPresent(CZQString((folder + "/client_authentication").c_str())));
+        std::fflush(stderr);
+        int pipeEnds[2] = {-1, -1};
+        CHECK(::pipe(pipeEnds) == 0);
+        const int savedError = ::dup(2);
+        ::dup2(pipeEnds[1], 2);
+        ::close(pipeEnds[1]);
+        QtInitCapsule capsule;
+        capsule.init(true);
+        const bool held = moxApp && moxApp->GetExternalAuthPlugin() != nullptr;
+        std::unique_ptr<CZQString> label(VRExternalAuth::authenticationLabel(nullptr));
+        std::unique_ptr<CZQString> credentials(VRExternalAuth::promptForCredentials(nullptr));
+        std::fflush(stderr);
+        ::dup2(savedError, 2);
+        ::close(savedError);
+        ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer - 1);
+        ::close(pipeEnds[0]);
+        if (got > 0) {
+            buffer[got] = '\0';
+            std::fprintf(stderr, "written to standard error: %s\n", buffer);
+        }
+        CHECK(got <= 0);
+        CHECK(VRExternalAuth::IsQuiet());
+        CHECK(!held);
+        CHECK(label && label->IsEmpty() && credentials && credentials->IsEmpty());
+        capsule.uninit();
         CHECK(NoApplication());
     }
     if (!folder.empty()) {
