@@ -81,6 +81,7 @@ struct CheckinQuestions {
     CMOXProgressDlg* progress = nullptr;
     CMOXCheckinRun* run = nullptr;
     bool askMissing = true;  // a file missing locally is asked about
+    bool cancelAllowed = true;  // the missing-file question offers Cancel
     // One file checked in at once: the questions about a local merge offer
     // no Cancel, and a merge saved at them is checked in again after the
     // conflicts question.
@@ -145,13 +146,15 @@ struct CheckinQuestions {
         if (!askMissing || Cancelled()) return;
         const std::string text = ZQFillPlaceholders(kMOXCheckInMissingFileText, {Std(event.text)});
         const bool several = progress && progress->Maximum() >= 2;
-        const std::vector<CVRMessageBox::ButtonId> buttons =
-            several ? std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll,
-                                                           CVRMessageBox::MBCancel}
+        std::vector<CVRMessageBox::ButtonId> buttons =
+            several ? std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll}
                     : std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBOK};
-        const std::vector<const char*> captions =
-            several ? std::vector<const char*>{"&Skip", "Skip &All", "Cancel"}
-                    : std::vector<const char*>{"OK"};
+        std::vector<const char*> captions =
+            several ? std::vector<const char*>{"&Skip", "Skip &All"} : std::vector<const char*>{"OK"};
+        if (several && cancelAllowed) {
+            buttons.push_back(CVRMessageBox::MBCancel);
+            captions.push_back("Cancel");
+        }
         const int answer = CMOXDesktopPrompt::Ask(BoxParent(), Z(text), buttons, captions,
                                                          CZQString(kMOXProductName));
         if (answer == CVRMessageBox::MBSkipAll) askMissing = false;
@@ -373,6 +376,8 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     questions.doc = doc;
     questions.progress = progress;
     questions.single = singleFile;
+    questions.askMissing = askMissing ? *askMissing : true;
+    questions.cancelAllowed = cancelAllowed;
     CMOXTransferContext context;
     context.cancelled = [&questions] { return questions.ProgressCancelled(); };
     context.notify = [&questions](const CMOXTransferEvent& event) { questions.Notify(event); };
@@ -437,6 +442,7 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
         return doc->ProcessExternalIssueAttachments(&list, mainline, parent, changelistId, 0);
     };
     m_result = run.Run(runOptions, std::move(hooks));
+    if (askMissing) *askMissing = questions.askMissing;
     for (size_t i = 0; i < items.size() && i < run.Files().size(); ++i) m_files[i] = run.Files()[i];
     doc->AddActivityLogBlankLine();
     m_nothingCheckedOut = run.NothingCheckedOut();

@@ -74,6 +74,11 @@ public:
     // resolved, and a failed automatic merge skipped, or merged without
     // saving, leaves it with 0.
     bool singleFile = false;
+    // In and out, null for the default (ask): whether a checked-out file
+    // missing locally is asked about; "Skip All" switches it off.
+    bool* askMissing = nullptr;
+    // False: the questions about a missing file offer no Cancel.
+    bool cancelAllowed = true;
 
     // Checks in every item, named as the transfer engine takes them below
     // the options' repository: a file's name ("a.txt", "src/b.c") is one

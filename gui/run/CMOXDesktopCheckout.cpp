@@ -203,7 +203,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                 // 214 alone in its bundle offers OK.
                 if (run.Multiple() && !(event.status == kCmdStatusAlreadyInPendingChangelist && event.members == 1))
                     buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll};
-                if (run.Multiple()) buttons.push_back(CVRMessageBox::MBCancel);
+                if (run.Multiple() && cancelAllowed) buttons.push_back(CVRMessageBox::MBCancel);
                 const int answer = run.ReportOrCancel(text, buttons);
                 if (answer == CVRMessageBox::MBSkipAll) {
                     policies.writable = kWritableFileSkip;
@@ -292,7 +292,8 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
                                 const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
                                 CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
                                 bool* reportLocked, bool* reportAlreadyCheckedOut, WritableFileOperation* writable,
-                                std::vector<uint8_t>* statuses, std::vector<CMOXResult>* results) {
+                                std::vector<uint8_t>* statuses, std::vector<CMOXResult>* results,
+                                bool cancelAllowed) {
     if (!doc || !items || branches.GetCount() == 0) return kCmdStatusClientFailure;
     CMOXConnectionScope connection(*doc);
     uint8_t status = connection.Status();
@@ -301,6 +302,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
     if (items->GetCount() == 0) return kCmdStatusOK;
 
     CMOXDesktopCheckout checkout(parent, doc, &progress);
+    checkout.cancelAllowed = cancelAllowed;
     CMOXCheckoutReports& reports = checkout.reports;
     reports.locked = reportLocked ? *reportLocked : true;
     reports.alreadyCheckedOut = reportAlreadyCheckedOut ? *reportAlreadyCheckedOut : true;

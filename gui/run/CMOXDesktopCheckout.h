@@ -72,6 +72,8 @@ public:
     const CMOXCheckoutHooks* hooks = nullptr;
     // The caller reports the failure of its one file: nothing is asked.
     bool singleFile = false;
+    // False: the question about a refused file offers no Cancel.
+    bool cancelAllowed = true;
 
     // Checks every item (named below the options' repository, "/" for all
     // of it) out into the working folders, in bundles of 31; each refused
@@ -135,13 +137,14 @@ private:
 // call. The report switches and the writable policy are read and written
 // back where given; statuses receives one status per file in the order
 // they become known, results the same files' results (a refusal with
-// the server's text of it). 255 without a document, items or branches;
-// 76 when cancelled; else the first failure's status with its text in
-// errorText.
+// the server's text of it). Without cancelAllowed the question about a
+// refused file offers no Cancel. 255 without a document, items or
+// branches; 76 when cancelled; else the first failure's status with its
+// text in errorText.
 uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
                                 const CZQStringList& branches, CMOXFileList* items,
                                 const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
                                 CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
                                 bool* reportLocked = nullptr, bool* reportAlreadyCheckedOut = nullptr,
                                 WritableFileOperation* writable = nullptr, std::vector<uint8_t>* statuses = nullptr,
-                                std::vector<CMOXResult>* results = nullptr);
+                                std::vector<CMOXResult>* results = nullptr, bool cancelAllowed = true);

@@ -38,6 +38,7 @@
 #include "integration/operations/ZazoOperationFrame.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFileListObj.h"
@@ -219,8 +220,11 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
             progress.hide();
         }
         RunRecord<CMOXCheckOutEventOptions> record(options.IsValid(), options.GetCheckOutOptions());
-        bool reportLocked = options.GetInActionAnswer(0);
-        bool reportAlreadyCheckedOut = options.GetInActionAnswer(1);
+        // The host's answers: the first (ask before making a folder) has no
+        // question in this run and stays as it is; the second reports files
+        // locked by another user, the third files already checked out.
+        bool reportLocked = options.GetInActionAnswer(1);
+        bool reportAlreadyCheckedOut = options.GetInActionAnswer(2);
         WritableFileOperation writable = static_cast<WritableFileOperation>(options.GetWritableFilesAnswer());
         std::vector<uint8_t> run;
         std::vector<CMOXResult> perFile;  // a refused file's own text with its status
@@ -228,13 +232,13 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         status = MOXDesktopCheckOutItems(parent, &doc, progress, branches, files, *record, listText,
                                          errorText, options.GetChangelistID(), CZQString(),
                                          &reportLocked, &reportAlreadyCheckedOut, &writable, &run,
-                                         &perFile);
+                                         &perFile, options.GetCancelAllowed());
         // The run's own text: every failure it met, as they came.
         outcome = CMOXResult::Of(status, errorText);
         // The host's later questions for the last error read the run's text too.
         if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
-        options.SetInActionAnswer(0, reportLocked);
-        options.SetInActionAnswer(1, reportAlreadyCheckedOut);
+        options.SetInActionAnswer(1, reportLocked);
+        options.SetInActionAnswer(2, reportAlreadyCheckedOut);
         options.SetWritableFilesAnswer(writable);
         if (!KeepsMetadataReader(context)) {
             delete m_cachedHiddenFile;
@@ -355,10 +359,26 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         checkin.changelistId = options.GetChangelistID();
         checkin.applyCommentsToAll = options.GetApplyCommentToAll();
         checkin.fixActions = &fix;
+        // The host's answers, kept for its next call: ask about a file
+        // missing locally; warn about a file checked out to another folder;
+        // check such a file in from the folder it is in now.
+        bool askMissing = options.GetInActionAnswer(0);
+        CMOXCheckoutPlaceAnswers place;
+        place.askFolder = options.GetInActionAnswer(1);
+        place.fromThisFolder = options.GetInActionAnswer(2);
+        place.askComputer =
+            doc.GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInWarnForDiffCheckout);
+        place.fromThisComputer = !place.askComputer;
+        checkin.options.placeAnswers = &place;
+        checkin.askMissing = &askMissing;
+        checkin.cancelAllowed = options.GetCancelAllowed();
 
         std::vector<CMOXCheckinFileResult> perFile;
         checkedIn = zazocheckin::CheckinListedFiles(checkin, doc, *files, branches, hostFolders, perFile);
         status = checkedIn.status;
+        options.SetInActionAnswer(0, askMissing);
+        options.SetInActionAnswer(1, place.askFolder);
+        options.SetInActionAnswer(2, place.fromThisFolder);
         if (progress.WasCancelled() || progress.isHidden())
             progress.reset();
         else

@@ -394,6 +394,90 @@ private slots:
         }
         QVERIFY(SetWritable(path, true));
     }
+
+    // A host that allows no Cancel: the question about a refused check-out
+    // offers Skip and Skip All only. Skip All switches the report of locked
+    // files off, the option set keeps that (its second answer), and the next
+    // call with it asks nothing.
+    void checkOutTakesTheHostsAnswers() {
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "locked.txt");
+        GetFresh(context, "b.txt");
+        CZazoCheckoutOptions options{CZQString()};
+        options.SetCancelAllowed(false);
+        const int32_t writable = options.GetWritableFilesAnswer();
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/locked.txt", m_work + "/b.txt"});
+        {
+            tmoxqtest::PromptScript prompts({CVRMessageBox::MBSkipAll});
+            m_adapter.CheckoutFiles(&context, nullptr, options, paths, false, nullptr, nullptr, nullptr);
+            QCOMPARE(int(prompts.asked.size()), 1);
+            QVERIFY(prompts.buttons[0] ==
+                    (std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll}));
+        }
+        QVERIFY(options.GetInActionAnswer(0));
+        QVERIFY(!options.GetInActionAnswer(1));
+        QVERIFY(options.GetInActionAnswer(2));
+        // The writable files answer as it was, so that only the report
+        // switch keeps the next call quiet.
+        options.SetWritableFilesAnswer(writable);
+        {
+            tmoxqtest::PromptScript prompts;
+            m_adapter.CheckoutFiles(&context, nullptr, options, paths, false, nullptr, nullptr, nullptr);
+            QCOMPARE(int(prompts.asked.size()), 0);
+        }
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString("ann"));
+        Released(context);
+        UndoLeavingLocal(context, "b.txt");
+        Released(context);
+    }
+
+    // Check-in for a host that allows no Cancel: a checked-out file missing
+    // locally is asked about with Skip and Skip All only. Skip All switches
+    // the question off, the option set keeps that (its first answer), and
+    // the next call with it asks nothing.
+    void checkInTakesTheHostsAnswers() {
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "a.txt");
+        GetFresh(context, "b.txt");
+        QCOMPARE(int(CheckOut(context, {"a.txt", "b.txt"}, nullptr)), 0);
+        QVERIFY(Write(m_work + "/a.txt", "one, again\n"));
+        QVERIFY(QFile::remove(m_work + "/b.txt"));
+        CZazoCheckinOptions options{CZQString()};
+        options.SetCancelAllowed(false);
+        options.GetCheckInOptions()->SetComment(CZQString("again"));
+        options.SetApplyCommentToAll(true);
+        QVERIFY(options.GetInActionAnswer(0) && options.GetInActionAnswer(1) && !options.GetInActionAnswer(2));
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/a.txt", m_work + "/b.txt"});
+        {
+            tmoxqtest::PromptScript prompts({CVRMessageBox::MBSkipAll});
+            m_adapter.CheckinFiles(&context, nullptr, options, Z("Main"), paths, nullptr, nullptr, nullptr);
+            QCOMPARE(int(prompts.asked.size()), 1);
+            QVERIFY(prompts.buttons[0] ==
+                    (std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll}));
+        }
+        paths.EmptyListAndDeleteContents();
+        QVERIFY(!options.GetInActionAnswer(0));
+        QVERIFY(options.GetInActionAnswer(1) && !options.GetInActionAnswer(2));
+        QCOMPARE(CheckedOutBy(context, "a.txt"), QString());
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString("ann"));
+        zazotest::FillList(paths, {m_work + "/b.txt"});
+        {
+            tmoxqtest::PromptScript prompts;
+            m_adapter.CheckinFiles(&context, nullptr, options, Z("Main"), paths, nullptr, nullptr, nullptr);
+            QCOMPARE(int(prompts.asked.size()), 0);
+        }
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString("ann"));
+        Released(context);
+        UndoLeavingLocal(context, "b.txt");
+        GetFresh(context, "b.txt");
+        Released(context);
+    }
 };
 
 TMOX_QTEST_CLASS(CCommandAndControlZazoCheckoutTest)
