@@ -296,7 +296,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
     if (!connection.IsConnected()) {
         const CMOXResult connected = context->Comms()->ResultOf(status);
         status = ZazoFinishWithResult(context, status, connected);
-        if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist)
+        if (status == kAlreadyInPendingChangelist)
             MOXShowFailure(parent, CZQString(kCheckinErrorPrefix), CMOXResult::Of(status, connected.text),
                            g_ppixmapCheckIn);
         return status;
@@ -421,8 +421,8 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
     }
     connection.Release();
     status = ZazoFinishWithResult(context, status, checkedIn);
-    // The box names the changelist conflict only when the host chose one.
-    if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist)
+    // The one box of the operation: the item is in a pending changelist.
+    if (status == kAlreadyInPendingChangelist)
         MOXShowFailure(parent, CZQString(kCheckinErrorPrefix), CMOXResult::Of(status, checkedIn.text),
                        g_ppixmapCheckIn);
     return status;

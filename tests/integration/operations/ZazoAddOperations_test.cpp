@@ -26,6 +26,7 @@
 #include "records/CMOXOptions.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "integration/options/CZazoAddOptions.h"
+#include "integration/options/CZazoCheckinOptions.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXDialogDefaults.h"
@@ -350,6 +351,39 @@ private slots:
         // The server's text reaches the host as an error (once from each
         // form of the add).
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), (QStringList{text, text}));
+    }
+
+    // A check-in that ends with 214 tells it in a box, whether or not the
+    // host chose a changelist; another failure only reaches the host.
+    void aCheckInEndingWith214IsShown_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("changelist");
+        QTest::newRow("214, no changelist") << 214 << false;
+        QTest::newRow("214, a changelist") << 214 << true;
+        QTest::newRow("16, no changelist") << 16 << false;
+    }
+    void aCheckInEndingWith214IsShown() {
+        QFETCH(int, status);
+        QFETCH(bool, changelist);
+        AddFixture f;
+        QVERIFY(f.Start({"--line", "changelist Demo - ann pending 0 Work", "--fault", "error-type=1659", "--fault",
+                         "error-status=" + std::to_string(status)}));
+        TestAdapter adapter;
+        CZazoCheckinOptions options{CZQString()};
+        options.SetApplyCommentToAll(true);
+        if (changelist) options.SetChangelistID(1);
+        CZQStringList paths;
+        FillList(paths, {f.Write("one.txt", "one\n")});
+        uint8_t result = 0;
+        const QStringList boxes = Driver({}).Run([&]() {
+            result = adapter.CheckinFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr,
+                                          nullptr, nullptr);
+        });
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(result), status);
+        QCOMPARE(f.UseCount(), f.baseline);
+        const QString text = "Fault switch: error reply for request type 1659.";
+        QCOMPARE(Unwrapped(boxes), status == 214 ? QStringList{"Error checking in files: " + text} : QStringList{});
     }
 
     void pendingChangelistsAreShownWhenAsked_data() {
