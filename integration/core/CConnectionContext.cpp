@@ -399,6 +399,8 @@ void CConnectionContext::SetTextOutFunction(TextOutFunction function) { m_textOu
 void CConnectionContext::SetLastErrorMessage(const char* text) { m_lastErrorMessage = text ? text : ""; }
 const CZQString& CConnectionContext::GetLastErrorMessage() const { return m_lastErrorMessage; }
 
+const CZQString& CConnectionContext::GetLastServerErrorMessage() { return Comms()->GetLastErrorMessage(); }
+
 void CConnectionContext::SetFileStatusesToUpdate(const CZQStringList& files) {
     m_fileStatusesToUpdate.EmptyListAndDeleteContents();
     m_fileStatusesToUpdate.AddStringListToList(files);

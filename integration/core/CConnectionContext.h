@@ -114,6 +114,8 @@ public:
     virtual void SetTextOutFunction(TextOutFunction function);
     virtual void SetLastErrorMessage(const char* text);
     virtual const CZQString& GetLastErrorMessage() const;
+    // The last error text of the document's communications object.
+    virtual const CZQString& GetLastServerErrorMessage();
     // The result the last operation ended with as it told the host (its
     // failure's own text); a plain success after ClearLastErrorMessages.
     void SetLastReported(const CMOXResult& result) { m_lastReported = result; }

@@ -296,8 +296,10 @@ private slots:
             QCOMPARE(messages, QStringList());
             QVERIFY(!context.GetLastErrorMessage().IsEmpty());
             QCOMPARE(Q(context.GetLastErrorMessage()), Q(context.Comms()->GetLastErrorMessage()));
+            QCOMPARE(Q(context.GetLastServerErrorMessage()), Q(context.Comms()->GetLastErrorMessage()));
             context.ClearLastErrorMessages();
             QVERIFY(context.GetLastErrorMessage().IsEmpty());
+            QVERIFY(context.GetLastServerErrorMessage().IsEmpty());
             QVERIFY(context.Comms()->GetLastErrorMessage().IsEmpty());
         }
         CConnectionContext quiet(CZQString("Eclipse"), true);
