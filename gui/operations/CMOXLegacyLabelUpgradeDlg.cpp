@@ -12,7 +12,6 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <map>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -267,56 +266,46 @@ void CMOXLegacyLabelUpgradeDlg::ShowBranches(std::unique_ptr<CMOXBranchList> bra
                     if (GetFileCountForBranchID(branch->GetDBRecordID()) > 0) AddParentBranchToFileCountList(*branch);
             }
         }
-        // Every shown branch gets its row first; then each goes under its
-        // parent's row, whatever order the list gave them in.
-        std::vector<std::pair<const CMOXBranch*, QTreeWidgetItem*>> rows;
-        for (const CMOXBranch* branch : ordered) {
-            const int32_t count = GetFileCountForBranchID(branch->GetDBRecordID());
-            if (!m_severalLabels && count < 0) continue;
-            auto* row = new CMOXTreeWidgetItem();
-            row->setText(0, ToShownQString(branch->m_name));
-            row->setIcon(0, CMOXBranchTreeModel::GetIconForBranch(*branch));
-            row->setData(0, kBranchRole, QVariant::fromValue(static_cast<void*>(const_cast<CMOXBranch*>(branch))));
-            if (!m_severalLabels) row->setInt(1, count);
-            rows.emplace_back(branch, row);
-        }
-        const auto parentRow = [&rows](const CMOXBranch& branch) -> QTreeWidgetItem* {
-            if (branch.m_parentBranchID == kNoBranch) return nullptr;
-            const bool caseSensitive = (branch.m_flags & CMOXBranch::kFlagCaseSensitive) != 0;
-            const QString key = MainlineKey(branch);
-            for (const auto& entry : rows)
-                if (entry.first != &branch && entry.first->GetDBRecordID() == branch.m_parentBranchID &&
-                    MainlineKey(*entry.first).compare(key, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) ==
-                        0)
-                    return entry.second;
-            return nullptr;
-        };
-        std::map<QTreeWidgetItem*, QTreeWidgetItem*> parents;
-        for (const auto& entry : rows) parents[entry.second] = parentRow(*entry.first);
-        for (const auto& entry : rows) {
-            QTreeWidgetItem* parent = parents[entry.second];
-            // A loop of parents in the list would make a row its own
-            // ancestor: such a row stays at the top.
-            for (QTreeWidgetItem* up = parent; up; up = parents[up])
-                if (up == entry.second) {
-                    parent = nullptr;
-                    break;
-                }
-            parents[entry.second] = parent;
-        }
-        for (const auto& entry : rows) {
-            QTreeWidgetItem* parent = parents[entry.second];
-            if (parent)
-                parent->addChild(entry.second);
-            else
-                m_treeWidgetBranches->addTopLevelItem(entry.second);
-        }
+        // In record-id order: a branch goes under its parent's row when that
+        // row is already there, else to the top.
+        for (const CMOXBranch* branch : ordered) AddBranchToView(FindViewItemForParentOfBranch(*branch), branch);
         m_treeWidgetBranches->expandAll();
     }
     m_treeWidgetBranches->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     m_showSnapshots = m_checkShowSnapshot->isChecked();
     HideShowSnapshotBranches();
     slotUpdateButtonEnables();
+}
+
+QTreeWidgetItem* CMOXLegacyLabelUpgradeDlg::FindViewItemForParentOfBranch(const CMOXBranch& branch) const {
+    if (m_treeWidgetBranches->topLevelItemCount() == 0) return nullptr;
+    const Qt::CaseSensitivity sensitivity =
+        (branch.m_flags & CMOXBranch::kFlagCaseSensitive) != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString key = MainlineKey(branch);
+    for (QTreeWidgetItemIterator it(m_treeWidgetBranches); *it; ++it) {
+        const CMOXBranch* candidate = BranchOf(*it);
+        if (candidate && candidate->GetDBRecordID() == branch.m_parentBranchID &&
+            MainlineKey(*candidate).compare(key, sensitivity) == 0)
+            return *it;
+    }
+    return nullptr;
+}
+
+void CMOXLegacyLabelUpgradeDlg::AddBranchToView(QTreeWidgetItem* parent, const CMOXBranch* branch) {
+    if (!branch) return;
+    const int32_t count = GetFileCountForBranchID(branch->GetDBRecordID());
+    if (!m_severalLabels && count < 0) return;
+    const CMOXBranch* parentBranch = BranchOf(parent);
+    const bool isMainline = branch->m_parentBranchID == kNoBranch && branch->GetDBRecordID() == 0;
+    auto* row = new CMOXTreeWidgetItem();
+    row->setText(0, ToShownQString(branch->m_name));
+    row->setIcon(0, CMOXBranchTreeModel::GetIconForBranch(*branch));
+    row->setData(0, kBranchRole, QVariant::fromValue(static_cast<void*>(const_cast<CMOXBranch*>(branch))));
+    if (!m_severalLabels) row->setInt(1, count);
+    if (!isMainline && parentBranch && parentBranch->GetDBRecordID() == branch->m_parentBranchID)
+        parent->addChild(row);
+    else
+        m_treeWidgetBranches->addTopLevelItem(row);
 }
 
 void CMOXLegacyLabelUpgradeDlg::HideShowSnapshotBranches() {

@@ -21,6 +21,7 @@ class CMOXBranch;
 class CMOXBranchList;
 class CMOXLabelList;
 class CMOXTreeWidget;
+class QTreeWidgetItem;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -75,6 +76,12 @@ protected:
 private:
     void BuildForm();
     void AddParentBranchToFileCountList(const CMOXBranch& branch);
+    // The first row, depth first, holding the branch's parent of the same
+    // mainline; none when the parent has no row yet.
+    QTreeWidgetItem* FindViewItemForParentOfBranch(const CMOXBranch& branch) const;
+    // The branch's row, under parent when parent holds the branch's parent;
+    // for one label only a branch with a count.
+    void AddBranchToView(QTreeWidgetItem* parent, const CMOXBranch* branch);
     void HideShowSnapshotBranches();
     std::vector<const CMOXBranch*> BranchesById() const;
 

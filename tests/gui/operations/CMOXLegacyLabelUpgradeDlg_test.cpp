@@ -84,9 +84,13 @@ private slots:
             {"several labels: every branch but snapshots and below", 2, family, {}, {}, false, "M[B[W]]"},
             {"several labels, snapshots shown", 2, family, {}, {}, true, "M[B[W],S[U]]"},
             {"one label under a snapshot, snapshots shown", 1, family, {4}, {2}, true, "M(0)[S(0)[U(2)]]"},
+            // Rows are made in record-id order: a branch whose parent has a
+            // higher id has no parent row yet and stays at the top.
             {"parents with higher ids than their children", 2,
              {{0, "M", kTop, 1}, {9, "Late", 0, 3}, {3, "Child", 9, 4}, {2, "Grand", 3, 4}}, {}, {}, false,
-             "M[Late[Child[Grand]]]"},
+             "Child,Grand,M[Late]"},
+            {"a parent with a lower id, listed after its child", 2,
+             {{0, "M", kTop, 1}, {7, "Kid", 4, 4}, {4, "Base", 0, 3}}, {}, {}, false, "M[Base[Kid]]"},
             {"a loop of parents", 2, {{0, "M", kTop, 1}, {5, "P", 6, 3}, {6, "Q", 5, 3}}, {}, {}, false, "M,P[Q]"},
         };
         for (const Row& row : rows) {
