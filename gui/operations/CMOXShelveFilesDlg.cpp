@@ -519,6 +519,9 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     const uint32_t count = files->GetCount();
     CMOXProgressDlg progress(parent, "Shelving files...", true, g_ppixmapAddToShelf);
     progress.setRange(0, static_cast<int>(count));
+    // One entry: the bar follows the bytes of its transfer (an earlier
+    // choice of mode stays).
+    if (count == 1) progress.SetSingleFileMode(true);
     progress.show();
     progress.ProcessEvents();
     CMOXConnectionScope connection(*comms);

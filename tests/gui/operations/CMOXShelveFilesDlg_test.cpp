@@ -23,6 +23,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -244,33 +245,43 @@ private slots:
     }
 
     // A missing file: the question offers Cancel unless it is the list's
-    // last; Skip goes on with the others, Cancel ends the run.
+    // last; Skip goes on with the others, Cancel ends the run. A list of one
+    // entry puts the progress bar on the bytes of its one transfer from the
+    // start, before anything travels; a longer list counts files.
     void missingFile() {
         const struct Row {
             const char* name;
             bool missingLast;
+            bool alone;
             const char* answer;
             int buttons;
             uint8_t status;
             const char* shelved;
         } rows[] = {
-            {"missing last, skip", true, "&Skip", 1, 0, "here.txt"},
-            {"missing first, skip", false, "&Skip", 2, 0, "here.txt"},
-            {"missing first, cancel", false, "&Cancel", 2, 76, ""},
+            {"missing last, skip", true, false, "&Skip", 1, 0, "here.txt"},
+            {"missing first, skip", false, false, "&Skip", 2, 0, "here.txt"},
+            {"missing first, cancel", false, false, "&Cancel", 2, 76, ""},
+            {"missing alone, skip", true, true, "&Skip", 1, 0, ""},
         };
         for (const Row& row : rows) {
             Session s({});
             QVERIFY(s.ok && MakeShelf(s, "Old"));
             Write(s.work.file("here.txt"), "here\n");
             CMOXFileList list;  // kept in the order given
-            list.AddMOXFileListObjToList(NewFile(s, row.missingLast ? "here.txt" : "gone.txt"), false, false);
+            if (!row.alone)
+                list.AddMOXFileListObjToList(NewFile(s, row.missingLast ? "here.txt" : "gone.txt"), false, false);
             list.AddMOXFileListObjToList(NewFile(s, row.missingLast ? "gone.txt" : "here.txt"), false, false);
             int buttons = 0;
+            bool followsBytes = false, chosen = false;
             const QString answer = row.answer;
-            tmoxqtest::Driver driver({[&buttons, answer](QWidget* modal) {
+            tmoxqtest::Driver driver({[&buttons, &followsBytes, &chosen, answer](QWidget* modal) {
                 auto* box = qobject_cast<CVRMessageBox*>(modal);
                 if (!box) return false;
                 buttons = box->GetNumButtons();
+                if (auto* progress = dynamic_cast<CVRProgressDlg*>(box->parentWidget())) {
+                    followsBytes = progress->m_showByteCounts;
+                    chosen = progress->m_byteCountChoiceMade;
+                }
                 return tmoxqtest::Answer(answer)(modal);
             }});
             bool changed = false;
@@ -285,6 +296,7 @@ private slots:
             QVERIFY2(shown.join("|").remove('\n') == expected,
                      qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(buttons == row.buttons, row.name);
+            QVERIFY2(followsBytes == row.alone && chosen == row.alone, row.name);
             QVERIFY2(status == row.status, row.name);
             QCOMPARE(ShelvedNames(s, "Old"), QString(row.shelved));
         }
