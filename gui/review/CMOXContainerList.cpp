@@ -281,17 +281,17 @@ bool CMOXContainerListController::WasFetched(int kind) const {
 void CMOXContainerListController::UpdateDataForType(int kind) {
     if (WasFetched(kind) || kind < CMOXContainerListModel::kChangelist || kind > CMOXContainerListModel::kTestCase)
         return;
-    bool answered = false;
-    if (!m_doc || !m_doc->Comms())
-        answered = true;  // nothing to ask, and nothing asked again
-    else if (kind == CMOXContainerListModel::kChangelist)
-        answered = FetchChangelists();
-    else if (kind == CMOXContainerListModel::kLabel)
-        answered = FetchLabels();
-    else
-        answered = FetchBrindelItems(kind);
-    // A failure was told; the next refresh asks again.
-    if (answered) m_fetched.push_back(kind);
+    if (m_doc && m_doc->Comms()) {
+        if (kind == CMOXContainerListModel::kChangelist)
+            FetchChangelists();
+        else if (kind == CMOXContainerListModel::kLabel)
+            FetchLabels();
+        else
+            FetchBrindelItems(kind);
+    }
+    // Asked once per list, whatever came of it: a failure was told once
+    // and is not asked (nor told) again by the next refresh.
+    m_fetched.push_back(kind);
 }
 
 void CMOXContainerListController::TellFailure(uint8_t status, const char* prefix) {

@@ -110,8 +110,9 @@ private slots:
         QCOMPARE(proxy.index(1, 0).data(kContainerRoleNumber).toUInt(), 10u);
     }
 
-    // A fetch that fails is told, and the next refresh asks again.
-    void aFailedFetchIsToldAndAskedAgain() {
+    // A fetch that fails is told once and counts as done: the next
+    // refresh asks nothing and tells nothing again.
+    void aFailedFetchIsToldOnce() {
         ReviewListSession s(Containers());
         QVERIFY(s.ok);
         QWidget parent;
@@ -119,14 +120,16 @@ private slots:
         controller.SetMessageParent(&parent);
         controller.SetMainlineName("Nowhere");
         tmoxqtest::Driver told({});
-        const QStringList messages = told.Run([&] { controller.UpdateDataForType(CMOXContainerListModel::kLabel); });
+        const QStringList messages = told.Run([&] {
+            controller.UpdateDataForType(CMOXContainerListModel::kLabel);
+            controller.SetMainlineName("Main");
+            controller.UpdateDataForType(CMOXContainerListModel::kLabel);
+        });
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().startsWith("Error getting labels: "), qPrintable(messages.first()));
-        QVERIFY(!controller.WasFetched(CMOXContainerListModel::kLabel));
-        controller.SetMainlineName("Main");
-        controller.UpdateDataForType(CMOXContainerListModel::kLabel);
         QVERIFY(controller.WasFetched(CMOXContainerListModel::kLabel));
-        QCOMPARE(Shown(controller, CMOXContainerListModel::kLabel), QStringList{"Release"});
+        QCOMPARE(s.session.record.Count(CMOXRequestGetEnhancedLabelList::kType), size_t(1));
+        QCOMPARE(Shown(controller, CMOXContainerListModel::kLabel), QStringList());
     }
 
     // From a changelist, then a label: the checked versions go to the
