@@ -150,9 +150,15 @@ void CMOXCodeReviewWindow::OpenWith_Private(int32_t kind, const CZQString& progr
         }
         MOXFetchedVersion fetched;
         if (!CMOXClientDifferencesUtils::GetFileFromServer(this, doc, file.m_branch, path, version, fetched)) continue;
-        doc->LaunchEditFile(CZQString(), nullptr, version, fetched.path, true, true, this, nullptr, nullptr, nullptr,
-                            command);
-        CZQFile(fetched.path).Remove();
+        // An outside program opens the copy after it was started: the
+        // document keeps it until the tools are done. The client's own
+        // viewers have read it by now.
+        std::unique_ptr<CZQRequestFileTransferResponse> copy = MOXTemporaryFileOwner(fetched.path);
+        const bool outside = doc->OpensLocalFileOutside(fetched.path, true, command);
+        if (doc->LaunchEditFile(CZQString(), nullptr, version, fetched.path, true, true, this, nullptr, nullptr,
+                                nullptr, command) &&
+            outside)
+            doc->KeepExternalToolTransfers(copy.release(), nullptr);
     }
 }
 

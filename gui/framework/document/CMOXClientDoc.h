@@ -438,6 +438,11 @@ public:
                                 const CZQString& localPath, bool view, bool local, QWidget* parent,
                                 bool* checkedOut, bool* fetched, const CZQString* title = nullptr,
                                 const CZQString& application = CZQString());
+    // Whether LaunchEditFile of a local file (no list entry) hands it to an
+    // outside program (the application's template, a configured or an
+    // associated one), which may read it after the call, rather than to the
+    // client's own viewers, which are done with it when the call returns.
+    bool OpensLocalFileOutside(const CZQString& localPath, bool view, const CZQString& application) const;
     // The same for a file named by its repository path and name: its entry
     // is read from the server first (false when that fails).
     virtual bool LaunchEditFile(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,

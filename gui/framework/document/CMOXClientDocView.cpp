@@ -174,6 +174,15 @@ const CMOXViewEditSettings* RowFor(const CMOXClientDoc& doc, const CZQString& pa
     return doc.GetUserOptions().GetViewEditSettings().GetViewEditForFile(path, view, text, graphic);
 }
 
+// How a file is opened: the given command template, else the user's setting
+// for such a file.
+int32_t OpeningChoice(const CMOXClientDoc& doc, const CZQString& path, bool view, bool text, bool graphic,
+                      const CZQString& application) {
+    if (!application.IsEmpty()) return CMOXViewEditSettings::kSelected;
+    const CMOXViewEditSettings* row = RowFor(doc, path, view, text, graphic);
+    return row ? row->m_choice : int32_t(CMOXViewEditSettings::kNoDefault);
+}
+
 // The check-out folder recorded for a local path: its folder without
 // trailing separators.
 CZQString CheckoutFolderOf(const CZQString& localPath) {
@@ -252,6 +261,13 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CZQString& rep
     if (!entry || entry->IsRepository()) return false;
     return LaunchEditFile(branch, entry, version, localPath, view, local, parent, checkedOut, fetched, title,
                           application);
+}
+
+bool CMOXClientDoc::OpensLocalFileOutside(const CZQString& localPath, bool view, const CZQString& application) const {
+    const bool isText = localPath.IsEmpty() || IsFileATextFile(localPath);
+    const int32_t choice =
+        OpeningChoice(*this, localPath, view, isText, IsFileAGraphicFile(localPath, false), application);
+    return choice == CMOXViewEditSettings::kSelected || choice == CMOXViewEditSettings::kAssociated;
 }
 
 bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListObj* file, const CZQString& version,
@@ -369,9 +385,7 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
         displayName += ")";
     }
     const CMOXViewEditSettings* row = RowFor(*this, path, view, isText, isGraphic);
-    const int32_t choice = !application.IsEmpty() ? int32_t(CMOXViewEditSettings::kSelected)
-                           : row                  ? row->m_choice
-                                                  : int32_t(CMOXViewEditSettings::kNoDefault);
+    const int32_t choice = OpeningChoice(*this, path, view, isText, isGraphic, application);
     const CZQString launcher = !application.IsEmpty() ? application : row ? row->m_selected : CZQString();
     if (choice == CMOXViewEditSettings::kSelected && launcher.IsEmpty()) {
         Refuse(view ? kNoViewerText : kNoEditorText, parent);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QtTest>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "gui/review/CMOXCodeReviewWindow.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXCodeReview.h"
+#include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
@@ -221,6 +223,40 @@ private slots:
         QVERIFY2(written.endsWith(",|" + splitter), qPrintable(written));
         // Written with the Completed column, hidden or not.
         QVERIFY2(written.section('|', 2, 2).startsWith("10,"), qPrintable(written));
+    }
+
+    // Open With > Other... on a file of a branch the window cannot name:
+    // the version is fetched by branch id, and the program started reads
+    // the copy after it started (here half a second later), so the copy is
+    // kept for it rather than removed as the call returns.
+    void openWithOtherKeepsTheCopy() {
+        ReviewListSession s;
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Other", CMOXCodeReview::kWorkInProgress);
+        // Branch 77: none of the branches the client lists.
+        CAdvDynamicArray versions(4);
+        versions.AddUInt32(1);
+        QCOMPARE(s.Comms().AddFileToCodeReview("Main", id, 77, tmoxqtest::kFileA, "Main", "a.txt", versions),
+                 uint8_t(0));
+        tmoxtest::TempDir dir;
+        const std::string copy = dir.file("copy"), done = dir.file("done");
+        const std::string program = dir.write("late viewer", "#!/bin/sh\nsleep 0.5\ncp \"$1\" '" + copy +
+                                                                 "'\necho $? > '" + done + "'\n");
+        QVERIFY(::chmod(program.c_str(), 0700) == 0);
+        CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+        SelectFiles(window, {"a.txt"});
+        QVERIFY(window.GetFileActions()->actionCRFilesOpenWithOther->isEnabled());
+        tmoxqtest::Driver driver({tmoxqtest::ChooseFile(QString::fromStdString(program))});
+        const QStringList shown =
+            driver.Run([&] { window.GetFileActions()->actionCRFilesOpenWithOther->trigger(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QTRY_VERIFY_WITH_TIMEOUT(!tmoxtest::TempDir::read(done).empty(), 20000);
+        QCOMPARE(tmoxtest::TempDir::read(done), std::string("0\n"));
+        QCOMPARE(tmoxtest::TempDir::read(copy), std::string("one"));
+        QCOMPARE(s.session.doc.GetKeptTransferCount(), size_t(1));
+        // The document's last tool gone: the copy goes too.
+        s.session.doc.KillExternalProcess();
+        QCOMPARE(s.session.doc.GetKeptTransferCount(), size_t(0));
     }
 
     void startDialog() {
