@@ -37,6 +37,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXListView.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
@@ -168,6 +169,8 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
     connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalViewModeChanged, this,
             &CMOXCodeReviewFilePane::slotViewModeChanged);
     m_paneDifferencesText->SetVersionController(&m_versions);
+    // Any text can be searched for in a review, "*" and "?" included.
+    m_paneDifferencesText->m_editFind->SetCharsToRestrict(CZQString());
     SetClientDoc(doc);
 }
 
@@ -281,7 +284,7 @@ void CMOXCodeReviewFilePane::SetClientDoc(CMOXClientDoc* doc) {
     if (CMOXClientCacheManager* cache = doc->ClientCache()) {
         cache->Part<CMOXCodeReviewListController>().RegisterViewForCodeReviewComments(m_listviewComments);
         if (m_listviewComments->selectionModel())
-            connect(m_listviewComments->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            connect(m_listviewComments->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                     &CMOXCodeReviewFilePane::slotCommentSelectionChanged);
         if (CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy()) proxy->sort(0, Qt::AscendingOrder);
     }
@@ -293,6 +296,16 @@ void CMOXCodeReviewFilePane::SetClientDoc(CMOXClientDoc* doc) {
     if (!options.GetViewerEditorQFont().IsEmpty()) {
         QFont font;
         if (font.fromString(ToQString(options.GetViewerEditorQFont()))) m_paneDifferencesText->SetFont(font);
+    }
+    // The session's find texts: the recent ones offered, the last one
+    // taken up as if typed (the cursors stay where they are for it).
+    CVRQSearchLineEdit* find = m_paneDifferencesText->m_editFind;
+    find->SetRecentSearches(doc->GetFindHistory());
+    if (!doc->GetLastFindText().isEmpty()) {
+        m_paneDifferencesText->SetKeepCursor(true);
+        find->SetTextColor(Qt::black);
+        find->setText(doc->GetLastFindText());
+        find->slotTextEdited(find->text());
     }
     if (options.GetViewerEditorTabWidth() > 0) m_paneDifferencesText->SetTabWidth(options.GetViewerEditorTabWidth());
     // The difference options act on this pane's difference pane only.

@@ -27,6 +27,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXListView.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
 #include "gui/panes/image/CMOXDifferencesPaneImage.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -202,6 +203,31 @@ private slots:
         QVERIFY(pane.GetVersionController().IsVersionUnderReview(5));
         QVERIFY(!pane.GetVersionController().IsVersionUnderReview(4));
         QVERIFY(NewView(pane)->toPlainText().contains(QStringLiteral("line two v8")));
+    }
+
+    // The session's find texts reach a new pane's find field: the recent
+    // ones offered, the last one shown as typed (black); and "*" and "?"
+    // may be searched for.
+    void findFieldTakesTheSessionsFindTexts() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const QStringList history{"a*b", "older"};
+        s.doc.SetFindHistory(history);
+        s.doc.SetLastFindText(QStringLiteral("a*b"));
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        CVRQSearchLineEdit* find = pane.m_paneDifferencesText->m_editFind;
+        QCOMPARE(find->text(), QStringLiteral("a*b"));
+        QCOMPARE(find->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(find->GetRecentSearches(), history);
+        // Without a last find text the field starts empty, and takes what
+        // the user types.
+        s.doc.SetLastFindText(QString());
+        CMOXCodeReviewFilePane plain(nullptr, &s.doc);
+        CVRQSearchLineEdit* typed = plain.m_paneDifferencesText->m_editFind;
+        QCOMPARE(typed->text(), QString());
+        QCOMPARE(typed->GetRecentSearches(), history);
+        QTest::keyClicks(typed, "x?y*");
+        QCOMPARE(typed->text(), QStringLiteral("x?y*"));
     }
 
     void commentsShowAsCardsAndMarkers() {
