@@ -334,6 +334,15 @@ bool CMOXUserRule::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     return ok;
 }
 
+void CMOXUserRule::CopyFrom(const CMOXUserRule& other) {
+    CZQReqBuffer buffer(256, 256);
+    other.WriteMembersToReqBuffer(buffer);
+    buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+    int type = 0;
+    buffer.GetDetail(&type);
+    ReadMembersFromReqBuffer(buffer);
+}
+
 bool CMOXUserRule::DoesDataPassThisRule(const CZQString& userName) const {
     return PassesNameList(userName, m_userNames, m_modifier, m_allUsers != 0, m_currentUser == 0);
 }

@@ -208,6 +208,8 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
     bool DoesDataPassThisRule(const CZQString& userName) const;
+    // Makes this rule a copy of the other through the wire form.
+    void CopyFrom(const CMOXUserRule& other);
 
     CZQStringList m_userNames;
     CAdvDynamicArray m_userIDs{4};

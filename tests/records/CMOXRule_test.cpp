@@ -389,6 +389,39 @@ TEST(CMOXRule, PreCalculateOrdersCheapestFirstAndFillsTheCurrentUser) {
     EXPECT_EQ(1u, user->m_userIDs.GetCount());
 }
 
+// A user rule copied over one holding other values becomes the same rule,
+// byte for byte on the wire.
+TEST(CMOXRule, UserRuleCopiesThroughTheWire) {
+    CMOXUserRule from(CMOXRule::kFieldCheckedOutBy);
+    from.m_userNames.AddStringToList(CZQString("ann"));
+    from.m_userNames.AddStringToList(CZQString("bob"));
+    from.m_userIDs.AddUInt32(2);
+    from.m_userIDs.AddUInt32(7);
+    from.m_modifier = 1;
+    from.m_currentUser = 1;
+    from.m_allUsers = 1;
+    CMOXUserRule to(CMOXRule::kFieldCheckedOutBy);
+    to.m_userNames.AddStringToList(CZQString("zed"));
+    to.m_userIDs.AddUInt32(99);
+    to.m_userIDs.AddUInt32(98);
+    to.m_userIDs.AddUInt32(97);
+    to.CopyFrom(from);
+    auto bytes = [](const CMOXRule& rule) {
+        CZQReqBuffer buffer(256, 256);
+        rule.WriteMembersToReqBuffer(buffer);
+        return std::string(reinterpret_cast<const char*>(buffer.GetData()) + CZQReqBuffer::kHeaderSize,
+                           buffer.GetDetailLength());
+    };
+    EXPECT_EQ(bytes(from), bytes(to));
+    ASSERT_EQ(2u, to.m_userNames.GetCount());
+    EXPECT_STREQ("bob", to.m_userNames.GetStringAt(2)->GetSafeStringPtr());
+    ASSERT_EQ(2u, to.m_userIDs.GetCount());
+    EXPECT_EQ(7u, to.m_userIDs.GetUInt32At(2));
+    EXPECT_EQ(1, to.m_modifier);
+    EXPECT_EQ(1, to.m_currentUser);
+    EXPECT_EQ(1, to.m_allUsers);
+}
+
 TEST(CMOXRule, Sentences) {
     const CZQString field("Filename");
     auto text = [&](const CMOXRule& r) {
