@@ -704,8 +704,8 @@ CZQString CMOXUserRule::GetSummaryText(const CZQString& fieldText, bool) const {
     } else if (m_allUsers) {
         out += "<all users>";
     } else {
-        CZQStringList sorted;
-        m_userNames.Clone(sorted);
+        // The rule keeps its names in the order shown.
+        CZQStringList& sorted = m_userNames;
         sorted.SortAscending();
         std::string others;
         bool system = false;

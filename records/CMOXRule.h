@@ -211,7 +211,8 @@ public:
     // Makes this rule a copy of the other through the wire form.
     void CopyFrom(const CMOXUserRule& other);
 
-    CZQStringList m_userNames;
+    // Sorted ascending (in place) whenever the rule's sentence is made.
+    mutable CZQStringList m_userNames;
     CAdvDynamicArray m_userIDs{4};
     int16_t m_modifier = 0;
     uint8_t m_currentUser = 0;

@@ -454,6 +454,11 @@ TEST(CMOXRule, Sentences) {
     u.m_userNames.AddStringToList(CZQString("System "));
     u.m_userNames.AddStringToList(CZQString("adam"));
     EXPECT_EQ("Filename [is in list] [System, adam, zoe]", text(u));
+    // The rule itself keeps the sorted order (letter case aside).
+    ASSERT_EQ(3u, u.m_userNames.GetCount());
+    EXPECT_STREQ("adam", u.m_userNames.GetStringAt(1)->GetSafeStringPtr());
+    EXPECT_STREQ("System ", u.m_userNames.GetStringAt(2)->GetSafeStringPtr());
+    EXPECT_STREQ("zoe", u.m_userNames.GetStringAt(3)->GetSafeStringPtr());
     u.m_currentUser = 1;
     u.m_modifier = 1;
     EXPECT_EQ("Filename [is not] [<current user>]", text(u));
