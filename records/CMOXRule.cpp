@@ -760,19 +760,7 @@ namespace {
 std::string EventTypesPhrase(const CMOXEventMatchRule& rule, const CZQString& fieldText) {
     std::string out = Std(fieldText);
     out += rule.m_inList ? " [is in list] [" : " [is not in list] [";
-    if (rule.m_allEvents) {
-        out += "<all events>";
-    } else if (rule.m_eventTypes.GetCount() == 0) {
-        out += "<no events>";
-    } else {
-        for (uint32_t i = 1; i <= rule.m_eventTypes.GetCount(); ++i) {
-            if (i > 1) out += ", ";
-            const char* name =
-                CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(rule.m_eventTypes.GetUInt32At(i)), true);
-            out += name ? name : "";
-        }
-    }
-    return out + "]";
+    return out + Std(rule.GetEventNameString()) + "]";
 }
 
 std::string CommentPhrase(const CMOXEventMatchRule& rule) {
@@ -786,6 +774,18 @@ std::string CommentPhrase(const CMOXEventMatchRule& rule) {
 }
 
 }  // namespace
+
+CZQString CMOXEventMatchRule::GetEventNameString() const {
+    if (m_allEvents) return Z("<all events>");
+    if (m_eventTypes.GetCount() == 0) return Z("<no events>");
+    std::string out;
+    for (uint32_t i = 1; i <= m_eventTypes.GetCount(); ++i) {
+        if (i > 1) out += ", ";
+        const char* name = CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(m_eventTypes.GetUInt32At(i)), true);
+        out += name ? name : "";
+    }
+    return Z(out);
+}
 
 CZQString CMOXEventMatchRule::GetSummaryText(const CZQString& fieldText, bool) const {
     return Z(EventTypesPhrase(*this, fieldText) + CommentPhrase(*this));

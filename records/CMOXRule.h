@@ -21,6 +21,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXCustomFieldList;
+class CMOXEvent;
 class CMOXFieldDisplayNameList;
 class CMOXFileListObj;
 class CMOXSecurityGroupList;
@@ -290,6 +291,11 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 10; }
     bool DoesRuleNeedFileHistoryEventList() const override { return true; }
+    // The server judges events; asked on the client, none passes.
+    bool DoesEventPassRule(const CMOXEvent* /*event*/) const { return false; }
+    // The event types as the sentence names them: "<all events>", the
+    // types' action names joined by ", " in the order held, or "<no events>".
+    CZQString GetEventNameString() const;
 
     uint8_t m_inList = 1;
     uint8_t m_allEvents = 0;
@@ -314,6 +320,8 @@ public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 10; }
+    // The server judges events; asked on the client, none passes.
+    bool DoesEventPassRule(const CMOXEvent* /*event*/) const { return false; }
 
     uint8_t m_does = 1;
     uint8_t m_regularExpression = 0;

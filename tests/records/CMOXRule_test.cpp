@@ -11,6 +11,7 @@
 
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXHistoryMatchRule.h"
 #include "records/CMOXSecurityGroup.h"
@@ -472,6 +473,21 @@ TEST(CMOXRule, Sentences) {
     e.m_searchComments = 1;
     e.m_commentPattern = CZQString("fix");
     EXPECT_EQ("Filename [is in list] [<all events>] where comment [does] [match] [fix]", text(e));
+    // The event names: all events over a list of types, the types' action
+    // names in the order added, none.
+    CMOXEventMatchRule named;
+    EXPECT_STREQ("<no events>", named.GetEventNameString().GetSafeStringPtr());
+    named.m_eventTypes.AddUInt32(36);
+    named.m_eventTypes.AddUInt32(17);
+    EXPECT_STREQ("Move file, Rename branch", named.GetEventNameString().GetSafeStringPtr());
+    named.m_allEvents = 1;
+    EXPECT_STREQ("<all events>", named.GetEventNameString().GetSafeStringPtr());
+    EXPECT_EQ(2u, named.m_eventTypes.GetCount());
+    // Asked on the client, both kinds reject an event.
+    CMOXEvent event;
+    CMOXLabelMatchRule labels;
+    EXPECT_FALSE(named.DoesEventPassRule(&event));
+    EXPECT_FALSE(labels.DoesEventPassRule(&event));
     CMOXLabelMatchRule lab;
     EXPECT_EQ("Filename [does] [match] [<empty expression>]", text(lab));
     CMOXLocalFileStatusRule status(16);
