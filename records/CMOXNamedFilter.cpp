@@ -54,6 +54,32 @@ bool CMOXNamedFilter::IsFilterUsingServerSideFiltering() const {
     return false;
 }
 
+bool CMOXNamedFilter::AllowRecursiveAutoRefresh() const {
+    for (uint32_t i = 1; i <= m_rules.GetCount(); ++i) {
+        const CMOXRule* rule = m_rules.FetchRuleAt(i);
+        switch (rule->GetRuleType()) {
+            case CMOXRule::kRuleText:
+            case CMOXRule::kRuleEventMatch:
+            case CMOXRule::kRuleLabelMatch:
+            case CMOXRule::kRuleItemNumber:
+                return false;
+            case CMOXRule::kRuleListField: {
+                const auto* items = dynamic_cast<const CMOXListFieldRule*>(rule);
+                if (!items || !items->m_allItems) return false;
+                break;
+            }
+            case CMOXRule::kRuleUser: {
+                const auto* users = dynamic_cast<const CMOXUserRule*>(rule);
+                if (!users || !(users->m_currentUser || users->m_allUsers)) return false;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 bool CMOXNamedFilter::IsFilterUsingClientSideFiltering() const {
     for (uint32_t i = 1; i <= m_rules.GetCount(); ++i)
         if (m_rules.FetchRuleAt(i)->GetRuleType() == CMOXRule::kRuleLocalFileStatus) return true;

@@ -36,6 +36,14 @@ public:
     bool IsFilterUsingServerSideFiltering() const;
     // A local file status rule, which the client applies.
     bool IsFilterUsingClientSideFiltering() const;
+    // Whether a recursive file view through this filter may refresh by
+    // itself: not with a text, event match, label match or tracker item
+    // number rule, a list field rule short of all items, or a user rule
+    // short of the current user or all users.
+    bool AllowRecursiveAutoRefresh() const;
+    // The rules that stand for the current user get this name and id, and
+    // the rules are put cheapest first.
+    void PreCalculateData(const CZQString& userName, uint32_t userID) { m_rules.PreCalculateData(userName, userID); }
     // Both rule lists are equal (false for null).
     bool CompareFilters(const CMOXNamedFilter* other) const {
         return other && m_rules.CompareRuleLists(&other->m_rules);

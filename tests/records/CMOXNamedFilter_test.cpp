@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
@@ -27,6 +28,60 @@ std::string Names(const CMOXNamedFilterList& list) {
         out += list.FetchMOXNamedFilterAt(i)->m_name.GetSafeStringPtr();
     }
     return out;
+}
+
+// Whether a recursive view through the filter may refresh by itself, rule
+// kind by rule kind; and the current user handed to the rules.
+TEST(CMOXNamedFilter, RecursiveAutoRefreshAndTheCurrentUser) {
+    enum Extra { kNone, kAllItems, kSomeItems, kCurrentUser, kAllUsers, kSomeUsers };
+    struct Row {
+        const char* name;
+        std::vector<int> rules;  // rule type codes, or -Extra for the prepared kinds
+        bool allowed;
+    } rows[] = {
+        {"no rules", {}, true},
+        {"all items and the current user", {-kAllItems, -kCurrentUser}, true},
+        {"the same and a text rule", {-kAllItems, -kCurrentUser, CMOXRule::kRuleText}, false},
+        {"some items", {-kSomeItems}, false},
+        {"all users", {-kAllUsers}, true},
+        {"some users", {-kSomeUsers}, false},
+        {"an event match rule", {CMOXRule::kRuleEventMatch}, false},
+        {"a label match rule", {CMOXRule::kRuleLabelMatch}, false},
+        {"a tracker item number rule", {CMOXRule::kRuleItemNumber}, false},
+        {"a local file status and an integer rule", {CMOXRule::kRuleLocalFileStatus, CMOXRule::kRuleInteger}, true},
+    };
+    for (const Row& row : rows) {
+        CMOXNamedFilter filter;
+        for (int code : row.rules) {
+            if (code > 0) {
+                filter.Rules().AddRule(CMOXRuleList::AllocateObjectFromType(code));
+            } else if (code == -kAllItems || code == -kSomeItems) {
+                auto* items = new CMOXListFieldRule(1004);
+                items->m_allItems = code == -kAllItems;
+                filter.Rules().AddRule(items);
+            } else {
+                auto* users = new CMOXUserRule(18);
+                users->m_currentUser = code == -kCurrentUser;
+                users->m_allUsers = code == -kAllUsers;
+                if (code == -kSomeUsers) users->m_userNames.AddStringToList(CZQString("bob"));
+                filter.Rules().AddRule(users);
+            }
+        }
+        EXPECT_EQ(row.allowed, filter.AllowRecursiveAutoRefresh()) << row.name;
+    }
+
+    CMOXNamedFilter filter;
+    auto* users = new CMOXUserRule(18);
+    users->m_currentUser = 1;
+    filter.Rules().AddRule(CMOXRuleList::AllocateObjectFromType(CMOXRule::kRuleEventMatch));
+    filter.Rules().AddRule(users);
+    filter.PreCalculateData(CZQString("ann"), 2);
+    const auto* filled = dynamic_cast<const CMOXUserRule*>(filter.Rules().FetchRuleAt(1));
+    ASSERT_NE(nullptr, filled) << "the user rule (weight 5) goes before the event match rule (10)";
+    ASSERT_EQ(1u, filled->m_userNames.GetCount());
+    EXPECT_STREQ("ann", filled->m_userNames.GetStringAt(1)->GetSafeStringPtr());
+    ASSERT_EQ(1u, filled->m_userIDs.GetCount());
+    EXPECT_EQ(2u, filled->m_userIDs.GetUInt32At(1));
 }
 
 TEST(CMOXNamedFilterList, UniqueNamesGoToTheirSortedPlace) {
