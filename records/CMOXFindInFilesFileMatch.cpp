@@ -1,8 +1,12 @@
 #include "records/CMOXFindInFilesFileMatch.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "records/CMOXFileListObj.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -255,4 +259,220 @@ CMOXFindInFilesFileMatchList* CMOXFindInFilesFileMatchList::Clone() const {
     auto* copy = new CMOXFindInFilesFileMatchList();
     copy->CopyFrom(*this);
     return copy;
+}
+
+// ---------------------------------------------------------------- patterns
+
+namespace {
+
+// The code points of UTF-16 text, with the code unit each one starts at
+// (and one more entry: the length).
+std::wstring CodePoints(const std::u16string& text, std::vector<size_t>& unitOf) {
+    std::wstring out;
+    unitOf.clear();
+    for (size_t i = 0; i < text.size();) {
+        unitOf.push_back(i);
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00)));
+            i += 2;
+        } else {
+            out.push_back(static_cast<wchar_t>(c));
+            ++i;
+        }
+    }
+    unitOf.push_back(text.size());
+    return out;
+}
+
+void AppendUtf16(std::u16string& out, uint32_t cp) {
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(cp));
+    }
+}
+
+// The bytes of a line as text: UTF-8 when they are, else Windows-1252 when
+// they look like it, else the local 8-bit encoding.
+CZQString DecodeLine(const char* bytes, unsigned int count) {
+    CZQString text;
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
+    if (count == 0) return text;
+    if (CZQString::IsLegalUTF8String(raw, count))
+        text.SetFromUTF8WithLength(raw, count);
+    else if (CZQString::IsProbableWindows1252String(bytes, count))
+        text.SetFromWindows1252(bytes, count);
+    else
+        text.SetFromLocal8Bit(bytes, count);
+    return text;
+}
+
+}  // namespace
+
+std::u16string MOXUtf16FromUtf8(const CZQString& text) {
+    std::u16string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.GetSafeStringPtr());
+    const size_t n = text.GetLength();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
+        uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra <= 3;
+        for (size_t k = 1; ok && k <= extra; ++k) {
+            if (i + k >= n || (p[i + k] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(u'\xFFFD');
+            ++i;
+            continue;
+        }
+        AppendUtf16(out, cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+CMOXFindInFilesRegex::CMOXFindInFilesRegex(const CZQString& pattern, bool matchCase) {
+    std::vector<size_t> units;
+    const std::wstring wide = CodePoints(MOXUtf16FromUtf8(pattern), units);
+    try {
+        auto flags = std::regex_constants::ECMAScript;
+        if (!matchCase) flags |= std::regex_constants::icase;
+        m_regex.assign(wide, flags);
+        m_valid = true;
+    } catch (const std::regex_error&) {
+        m_valid = false;
+    }
+}
+
+bool CMOXFindInFilesRegex::MatchesWholeLine(const std::u16string& line) const {
+    if (!m_valid) return false;
+    std::vector<size_t> units;
+    const std::wstring wide = CodePoints(line, units);
+    return std::regex_match(wide, m_regex);
+}
+
+bool CMOXFindInFilesRegex::FindIn(const std::u16string& line, size_t from, size_t& start, size_t& length) const {
+    if (!m_valid || from > line.size()) return false;
+    std::vector<size_t> unitOf;
+    const std::wstring wide = CodePoints(line, unitOf);
+    const size_t first = static_cast<size_t>(std::lower_bound(unitOf.begin(), unitOf.end(), from) - unitOf.begin());
+    std::wsmatch hit;
+    const auto flags = first > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default;
+    if (!std::regex_search(wide.begin() + static_cast<std::ptrdiff_t>(first), wide.end(), hit, m_regex, flags))
+        return false;
+    const size_t at = first + static_cast<size_t>(hit.position(0));
+    start = unitOf[at];
+    length = unitOf[at + static_cast<size_t>(hit.length(0))] - start;
+    return true;
+}
+
+// ---------------------------------------------------------------- scanning
+
+bool CMOXFindInFilesFileMatch::ReadLineFromFile(CZQFile& file, CZQString& text, bool& cut) {
+    const long long start = file.GetPosition64();
+    text = CZQString();
+    cut = false;
+    long long length = 0;
+    for (;;) {
+        char buffer[kChunkBytes + 1];
+        std::memset(buffer, 0, sizeof buffer);
+        // A read error reads nothing and leaves its text on the file.
+        const unsigned int got = file.Read(buffer, kChunkBytes);
+        if (got == 0) return true;
+        const size_t textBytes = ::strnlen(buffer, got);
+        if (const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', textBytes))) {
+            const size_t before = static_cast<size_t>(newline - buffer);
+            length += static_cast<long long>(before) + 1;
+            if (!cut) {
+                size_t keep = before;
+                if (keep >= 1 && buffer[keep - 1] == '\r') --keep;
+                text = DecodeLine(buffer, static_cast<unsigned int>(keep));
+            }
+            file.SeekTo64(start + length);
+            return true;
+        }
+        length += got;
+        if (textBytes < got) {
+            file.SeekTo64(start + length);
+            return false;
+        }
+        if (!cut) text = DecodeLine(buffer, got);
+        // A short chunk is the file's last line, without a newline; the
+        // short read marked the end of the file.
+        if (got < kChunkBytes) return true;
+        cut = true;
+    }
+}
+
+CMOXFindInFilesFileMatch* CMOXFindInFilesFileMatch::FindMatchingLinesInFile(CZQFile& file,
+                                                                             const CMOXFindInFilesPattern& pattern,
+                                                                             bool wholeLine) {
+    if (file.IsOpen() || !file.Open(CZQFile::kOpenReadOnly)) return nullptr;
+    const CZQFile::fileBOM mark = file.GetFileBOM();
+    if (mark == CZQFile::fbUTF16LE || mark == CZQFile::fbUTF16BE || !file.SeekToBegin()) {
+        file.Close();
+        return nullptr;
+    }
+    std::unique_ptr<CMOXFindInFilesFileMatch> result;
+    auto made = [&result]() {
+        if (!result) result.reset(new CMOXFindInFilesFileMatch());
+        return result.get();
+    };
+    bool anyCut = false, lineLimit = false;
+    uint32_t number = 0;
+    while (file.GetErrorText().IsEmpty() && !file.IsEOF()) {
+        CZQString text;
+        bool cut = false;
+        if (!ReadLineFromFile(file, text, cut)) {
+            // Not a text file: nothing it matched counts.
+            result.reset();
+            break;
+        }
+        if (cut) anyCut = true;
+        if (++number > kMaxScannedLines) {
+            lineLimit = true;
+            break;
+        }
+        const std::u16string line = MOXUtf16FromUtf8(text);
+        if (wholeLine) {
+            if (pattern.MatchesWholeLine(line)) {
+                auto* match = new CMOXFindInFilesLineMatch();
+                match->m_lineNumber = number;
+                match->m_text = text;
+                made()->AddFindInFilesLineMatch(match);
+            }
+            if (result && result->GetMatchedLinesCount() >= kMaxMatchedLines) break;
+            continue;
+        }
+        std::unique_ptr<CMOXFindInFilesLineMatch> match;
+        size_t from = 0, at = 0, length = 0;
+        while (pattern.FindIn(line, from, at, length) && length > 0) {
+            if (!match) {
+                match.reset(new CMOXFindInFilesLineMatch());
+                match->m_lineNumber = number;
+                match->m_text = text;
+            }
+            match->AddOffset(static_cast<uint32_t>(at), static_cast<uint32_t>(at + length));
+            from = at + length;
+            if (match->m_starts.GetCount() >= line.size()) break;
+        }
+        if (!match) continue;
+        if (result && result->GetMatchedLinesCount() >= kMaxMatchedLines) {
+            result->m_flags |= kTooManyLines;
+            break;
+        }
+        made()->AddFindInFilesLineMatch(match.release());
+    }
+    file.Close();
+    if (anyCut) made()->m_flags |= kLineCut;
+    if (lineLimit) made()->m_flags |= kLineLimitReached;
+    return result.release();
 }

@@ -4,15 +4,47 @@
 // lists and wire forms.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
+#include "foundation/text/ZQRegex.h"
 
+class CZQFile;
 class CZQReqBuffer;
 class CMOXFileListObj;
+
+// What a file scan looks for in a line, counted in the line's UTF-16 code
+// units (as a Qt string of the line indexes it).
+class CMOXFindInFilesPattern {
+public:
+    virtual ~CMOXFindInFilesPattern() = default;
+    // Whether the pattern matches the line as a whole.
+    virtual bool MatchesWholeLine(const std::u16string& line) const = 0;
+    // The first hit at or after from: its start and length; false for none.
+    virtual bool FindIn(const std::u16string& line, size_t from, size_t& start, size_t& length) const = 0;
+};
+
+// A regular expression (ECMAScript syntax) on the line's characters, with
+// or without letter case. A pattern that does not compile finds nothing.
+class CMOXFindInFilesRegex : public CMOXFindInFilesPattern {
+public:
+    CMOXFindInFilesRegex(const CZQString& pattern, bool matchCase);
+    bool IsValid() const { return m_valid; }
+    bool MatchesWholeLine(const std::u16string& line) const override;
+    bool FindIn(const std::u16string& line, size_t from, size_t& start, size_t& length) const override;
+
+private:
+    std::wregex m_regex;
+    bool m_valid = false;
+};
+
+// UTF-8 text as UTF-16 code units (an invalid byte becomes U+FFFD).
+std::u16string MOXUtf16FromUtf8(const CZQString& text);
 
 class CMOXFindInFilesSearchOptions {
 public:
@@ -116,6 +148,28 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     CMOXFindInFilesFileMatch* Clone() const;
     void CopyFrom(const CMOXFindInFilesFileMatch& other);
+
+    // Scans a local file (named by file, not open; opened and closed here)
+    // line by line: each line the pattern matches as a whole (whole-line
+    // mode) or the ranges it matches in it. At most 100,000 lines and 100
+    // matching lines; a cut line sets kLineCut, the line limit
+    // kLineLimitReached, more matching lines than recorded (ranges only)
+    // kTooManyLines. Null when the file cannot be opened or read from its
+    // start, is marked UTF-16 or holds a NUL byte in a line read, or when
+    // nothing matched and no flag applies. The caller fills the file item
+    // and the relevance.
+    static CMOXFindInFilesFileMatch* FindMatchingLinesInFile(CZQFile& file, const CMOXFindInFilesPattern& pattern,
+                                                             bool wholeLine);
+    // Reads the line at the open file's position into text (UTF-8, without
+    // its line end; a line of 1,000 bytes or more keeps its first 1,000 and
+    // is marked cut) and leaves the file at the next line. At the end of the
+    // file the text stays empty and the file's end-of-file flag is set.
+    // False for a line holding a NUL byte (not text).
+    static bool ReadLineFromFile(CZQFile& file, CZQString& text, bool& cut);
+
+    static constexpr uint32_t kChunkBytes = 1000;
+    static constexpr uint32_t kMaxScannedLines = 100000;
+    static constexpr uint32_t kMaxMatchedLines = 100;
 
     uint16_t m_flags = 0;
     int32_t m_relevance = -1;
