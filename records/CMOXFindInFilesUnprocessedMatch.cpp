@@ -1,7 +1,5 @@
 #include "records/CMOXFindInFilesUnprocessedMatch.h"
 
-#include <algorithm>
-#include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -72,17 +70,47 @@ CMOXFindInFilesUnprocessedMatchList* CMOXFindInFilesUnprocessedMatchList::Clone(
     return copy;
 }
 
+namespace {
+
+uint32_t IdIn(const void* slot) {
+    const auto* match = *static_cast<const CMOXFindInFilesUnprocessedMatch* const*>(slot);
+    return match ? match->m_branchFileId : 0u;
+}
+
+int32_t Order(uint32_t a, uint32_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+}  // namespace
+
+int32_t CMOXFindInFilesUnprocessedMatchListComparator::Compare(const void* a, const void* b, uint32_t,
+                                                               uint32_t) const {
+    return Order(IdIn(a), IdIn(b));
+}
+
+bool CMOXFindInFilesUnprocessedMatchListComparator::IsEqualTo(const void* a, const void* b, uint32_t,
+                                                              uint32_t) const {
+    return IdIn(a) == IdIn(b);
+}
+
+int32_t CMOXFindInFilesUnprocessedMatchListComparator::CompareToKey(const void* item, uint32_t,
+                                                                    const void* key) const {
+    return Order(IdIn(item), *static_cast<const uint32_t*>(key));
+}
+
+bool CMOXFindInFilesUnprocessedMatchListComparator::IsEqualToKey(const void* item, uint32_t, const void* key) const {
+    return IdIn(item) == *static_cast<const uint32_t*>(key);
+}
+
 void CMOXFindInFilesUnprocessedMatchList::SortOnBranchFileID() {
-    std::vector<CMOXFindInFilesUnprocessedMatch*> rows;
-    for (uint32_t i = 1; i <= GetCount(); ++i) rows.push_back(RowAt(i));
-    std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
-        return (a ? a->m_branchFileId : 0u) < (b ? b->m_branchFileId : 0u);
-    });
-    Clear();
-    for (auto* row : rows) AppendRow(row);
+    SetIsSorted(false);
+    SetComparator(new CMOXFindInFilesUnprocessedMatchListComparator());
+    Sort();
 }
 
 CMOXFindInFilesUnprocessedMatch* CMOXFindInFilesUnprocessedMatchList::FindByBranchFileID(uint32_t id) const {
+    if (dynamic_cast<const CMOXFindInFilesUnprocessedMatchListComparator*>(GetComparator())) {
+        const uint32_t index = FetchIndexOfKey(&id);
+        return index == index_Bad ? nullptr : RowAt(index);
+    }
     for (uint32_t i = 1; i <= GetCount(); ++i)
         if (auto* m = RowAt(i); m && m->m_branchFileId == id) return m;
     return nullptr;

@@ -28,6 +28,16 @@ public:
     uint8_t m_processed = 0;
 };
 
+// Orders the list's matches by branch file id as unsigned numbers; the key
+// of a lookup is a u32 branch file id.
+class CMOXFindInFilesUnprocessedMatchListComparator : public LComparator {
+public:
+    int32_t Compare(const void* a, const void* b, uint32_t sizeA, uint32_t sizeB) const override;
+    bool IsEqualTo(const void* a, const void* b, uint32_t sizeA, uint32_t sizeB) const override;
+    int32_t CompareToKey(const void* item, uint32_t size, const void* key) const override;
+    bool IsEqualToKey(const void* item, uint32_t size, const void* key) const override;
+};
+
 class CMOXFindInFilesUnprocessedMatchList : public MOXOwnedRowArray<CMOXFindInFilesUnprocessedMatch> {
 public:
     static constexpr uint32_t kWireSize = 13;
@@ -44,7 +54,10 @@ public:
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
     void CopyFrom(const CMOXFindInFilesUnprocessedMatchList& other);
     CMOXFindInFilesUnprocessedMatchList* Clone() const;
-    // Orders by ascending branch file id (unsigned).
+    // Orders by ascending branch file id (unsigned); the list then counts as
+    // sorted until the next match is added.
     void SortOnBranchFileID();
+    // The first match with the id (a binary search while the list counts as
+    // sorted, else a scan); null for none.
     CMOXFindInFilesUnprocessedMatch* FindByBranchFileID(uint32_t id) const;
 };

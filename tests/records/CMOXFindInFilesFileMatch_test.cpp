@@ -150,6 +150,21 @@ TEST(CMOXFindInFilesUnprocessedMatchList, SortsAndFindsByBranchFileID) {
     EXPECT_EQ(4000000000u, list.FetchMOXFindInFilesUnprocessedMatchAt(3)->m_branchFileId);
     EXPECT_EQ(nullptr, list.FindByBranchFileID(5));
     EXPECT_EQ(list.FetchMOXFindInFilesUnprocessedMatchAt(2), list.FindByBranchFileID(7));
+    EXPECT_TRUE(list.IsSorted());
+    EXPECT_EQ(list.FetchMOXFindInFilesUnprocessedMatchAt(3), list.FindByBranchFileID(4000000000u));
+    EXPECT_EQ(list.FetchMOXFindInFilesUnprocessedMatchAt(1), list.FindByBranchFileID(3));
+    // A match added out of order: the list no longer counts as sorted, and
+    // the lookup still finds it.
+    auto* late = new CMOXFindInFilesUnprocessedMatch();
+    late->m_branchFileId = 1;
+    list.AddMOXFindInFilesUnprocessedMatch(late);
+    EXPECT_FALSE(list.IsSorted());
+    EXPECT_EQ(late, list.FindByBranchFileID(1));
+    EXPECT_EQ(list.FetchMOXFindInFilesUnprocessedMatchAt(2), list.FindByBranchFileID(7));
+    EXPECT_EQ(nullptr, list.FindByBranchFileID(5));
+    list.SortOnBranchFileID();
+    EXPECT_EQ(late, list.FetchMOXFindInFilesUnprocessedMatchAt(1));
+    EXPECT_EQ(late, list.FindByBranchFileID(1));
 }
 
 namespace {
