@@ -1,6 +1,5 @@
 #include "records/CMOXFindInFilesUnprocessedMatch.h"
 
-
 #include "foundation/wire/CZQReqBuffer.h"
 
 CMOXFindInFilesUnprocessedMatch::~CMOXFindInFilesUnprocessedMatch() = default;
