@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -228,6 +229,29 @@ private slots:
         QCOMPARE(typed->GetRecentSearches(), history);
         QTest::keyClicks(typed, "x?y*");
         QCOMPARE(typed->text(), QStringLiteral("x?y*"));
+    }
+
+    // The comment list's selection drives the marking of the comment's
+    // lines: moving the current row alone marks nothing, selecting it does.
+    void selectingACommentMarksItsLines() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        QVERIFY(file);
+        QCOMPARE(s.AddComment(file->GetDBRecordID(), 8, "look", 2, 3), uint8_t(0));
+        file = s.FileNamed("a.txt");
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
+        QVERIFY(proxy);
+        const QModelIndex row = proxy->index(0, 0, pane.m_listviewComments->rootIndex());
+        QVERIFY(row.isValid());
+        CMOXCodeReviewCommentLineFrame* margin = NewView(pane)->GetCommentLineFrame();
+        QItemSelectionModel* selection = pane.m_listviewComments->selectionModel();
+        selection->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        QCOMPARE(margin->SelectedLineNumbers, QList<quint32>());
+        selection->select(row, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(margin->SelectedLineNumbers, (QList<quint32>{2, 3}));
     }
 
     void commentsShowAsCardsAndMarkers() {
