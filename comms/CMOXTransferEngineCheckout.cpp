@@ -511,7 +511,14 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
         const bool usersOwn = !m_bundleMetadataDir.IsEmpty() && !m_local.FindRecordOfPath(localPath) &&
                               (zq_issymlink(localPath) ||
                                !CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(localPath)));
-        if (modified || !readOnly || usersOwn) {
+        // A copy that holds the received bytes loses nothing when it is
+        // placed: nothing to ask, whatever its mode or its record says (a
+        // record that a run without metadata left at an older version, the
+        // file's time in another second than the record's).
+        const bool holdsReceived = !usersOwn && reply.m_fileType != kMOXFileTypeSymlink &&
+                                   !zq_issymlink(localPath) &&
+                                   CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(localPath));
+        if (!holdsReceived && (modified || !readOnly || usersOwn)) {
             // A kept copy is recorded below as the checked-out version.
             CMOXTransferQuestion question;
             question.kind = modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable;

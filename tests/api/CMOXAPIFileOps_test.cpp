@@ -4,6 +4,7 @@
 // through the repository's listing afterwards, and the checks before each.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -370,6 +371,48 @@ TEST_F(InterfaceGets, LocalCopies) {
         ASSERT_EQ(0, tmox_get_repo(&m_context, "Demo", folder.path().c_str(), 0, TMOX_TIMESTAMP_CURRENT, 0))
             << LastError(1);
         EXPECT_EQ(c.after, TempDir::read(path));
+    }
+}
+
+// A check-out over a local copy whose record, written by a get, names an
+// older version (as a check-in through the interface leaves it, which
+// updates no record): a copy that holds the server's text is placed without
+// a question, in the record's second or later, writable or not; an edited
+// copy is kept and the call fails, since the interface cannot ask.
+TEST_F(InterfaceGets, CheckOutOverACopyItsRecordCallsOlder) {
+    struct Case {
+        const char* name;
+        const char* local;
+        bool writable;
+        time_t after;  // seconds after the record's time
+        long nanoseconds;
+        int code;
+    } cases[] = {
+        {"the server's text, read-only, put back a second later", "two\n", false, 1, 0, 0},
+        {"the server's text, read-only, in the record's second", "two\n", false, 0, 0, 0},
+        {"the server's text, writable, saved later", "two\n", true, 5, 250000000, 0},
+        {"edited, writable, in the record's second", "mine\n", true, 0, 123456789, 1},
+        {"edited, read-only, put back later", "mine\n", false, 3, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_work.file("a.txt");
+        std::filesystem::remove(path);
+        unsigned int version = 1;
+        ASSERT_EQ(0, tmox_get_file(&m_context, "Demo", "a.txt", m_work.path().c_str(), TMOX_TIMESTAMP_CURRENT,
+                                   &version, 0))
+            << LastError(1);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        std::filesystem::remove(path);
+        m_work.write("a.txt", c.local);
+        ASSERT_EQ(0, ::chmod(path.c_str(), c.writable ? 0644 : 0444));
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtime + c.after, c.nanoseconds}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
+        const int code = tmox_checkout(&m_context, "Demo", "a.txt", m_work.path().c_str(), "", nullptr, 0);
+        EXPECT_EQ(c.code, code) << LastError(code);
+        EXPECT_EQ(c.code ? c.local : "two\n", TempDir::read(path));
+        ASSERT_EQ(0, tmox_undo_checkout(&m_context, "Demo", "a.txt", nullptr)) << LastError(1);
     }
 }
 

@@ -276,7 +276,8 @@ public final class TMOXAPIJavaTest {
         TMOXCreateChangelistResult cl = TMOXAPI.createChangelist(context, "java changes");
         checkEquals(0, cl.result, "createChangelist");
         check(cl.changeListID != 0 && cl.changeListID != -1, "changelist id " + cl.changeListID);
-        checkEquals(0, TMOXAPI.checkout(context, "Demo", "a.txt", dir, "", null, 0).result, "checkout for the changelist");
+        int coCode = TMOXAPI.checkout(context, "Demo", "a.txt", dir, "", null, 0).result;
+        checkEquals(0, coCode, "checkout for the changelist: " + TMOXAPI.getLastError(coCode));
         Files.writeString(work.resolve("a.txt"), "three\n");
         checkEquals(0, TMOXAPI.checkin(context, "Demo", dir + "/a.txt", "in a changelist", null, cl.changeListID).result,
                     "checkin into the changelist");
