@@ -214,7 +214,7 @@ uint8_t CMOXCheckinRun::FollowUps(uint8_t status, const CMOXCheckinRunOptions& o
     }
     if (linkable && events && fixes) {
         if (m_comms) {
-            status = judged(m_comms->SaveBrindelEventActionsToChangelist(fixes, mainline, options.changelistId).status);
+            status = judged(m_comms->SaveBrindelEventActionsToChangelist(fixes, mainline, options.changelistId));
         } else {
             CMOXRequestSaveBrindelEventActions save;
             save.m_fixActions.Set(const_cast<CMOXFixDefectActionList*>(fixes));

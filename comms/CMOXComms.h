@@ -92,6 +92,7 @@ class CMOXRequestBundledRequests;
 class CMOXRequestGetFile;
 class CMOXRequestDoDuplicateChanges;
 class CMOXRequestGetDuplicateChangesList;
+class CMOXRequestGetTrackChangesList;
 class CMOXZQProEventWithDisplayInfo;
 class CMOXRequestDoDuplicateChangesResp;
 class CMOXRequestGetFileResp;
@@ -1328,9 +1329,10 @@ public:
                                             uint32_t changelist, uint8_t toChangelist);
     // Links between changes and tracker items.
     uint8_t SaveBrindelEventActions(const CMOXFixDefectActionList* actions);
-    // The result's text is the server's reason of a refusal.
-    CMOXResult SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions, const CZQString& mainline,
-                                                   uint32_t changelistID);
+    // The actions kept with a changelist instead of carried out at once; a
+    // refusal's text is the last error (ResultOf).
+    uint8_t SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions, const CZQString& mainline,
+                                                uint32_t changelistID);
     // attachStatus and attachError come from a reply of the class whatever
     // the exchange status.
     uint8_t AttachToBrindel(const CMOXAttachActionList& attachActions, const CMOXFixDefectActionList& fixActions,
@@ -1345,10 +1347,17 @@ public:
                                        CAdvDynamicArray*& second);
     uint8_t GetChangeObjectListForZQCoreItem(const CZQString& mainline, const CZQString& text, uint32_t firstID,
                                              uint32_t secondID, CMOXChangeObjectList*& changes);
-    // changes (may be null) selects the change-object form.
+    // How the changes of a changelist, item or label (the kinds and id of
+    // the request) spread across branches: lines on status 0 (null when
+    // the reply has none) and, when count is given, the reply's total.
     uint8_t GetTrackChangesList(const CZQString& mainline, const CZQString& branch, const CZQString& sourceText,
-                                int16_t sourceKind, uint32_t sourceID, const CMOXChangeObjectList* changes,
-                                CZQStringList*& lines, uint32_t* count, CMOXProgressTarget* progress);
+                                int16_t sourceKind, uint32_t sourceID, CZQStringList*& lines, uint32_t* count,
+                                CMOXProgressTarget* progress);
+    // The same for given change objects (the request sends a copy; null
+    // sends an empty list).
+    uint8_t GetTrackChangesList(const CZQString& mainline, const CZQString& branch,
+                                const CMOXChangeObjectList* changes, CZQStringList*& lines, uint32_t* count,
+                                CMOXProgressTarget* progress);
     // The branch goes first on the wire, the mainline second.
     uint8_t GetDuplicateChangesList(const CZQString& mainline, const CZQString& branch, const CZQString& sourceText,
                                     int16_t sourceKind, uint32_t sourceID, CMOXChangeObjectList*& changes);
@@ -1827,6 +1836,9 @@ protected:
     uint8_t ExchangeTracker(CZQRequest& request, CZQString* errorText,
                             const std::function<uint8_t(std::unique_ptr<CZQRequestResponse>&)>& take,
                             const CMOXProgressUse& use = CMOXProgressUse());
+    // Both forms of GetTrackChangesList once their request is filled.
+    uint8_t ExchangeTrackChanges(CMOXRequestGetTrackChangesList& request, CZQStringList*& lines, uint32_t* count,
+                                 CMOXProgressTarget* progress);
 
 private:
     struct DueTime {

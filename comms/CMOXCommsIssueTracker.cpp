@@ -549,15 +549,14 @@ uint8_t CMOXComms::SaveBrindelEventActions(const CMOXFixDefectActionList* action
     return ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
 }
 
-CMOXResult CMOXComms::SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions,
-                                                          const CZQString& mainline, uint32_t changelistID) {
+uint8_t CMOXComms::SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions,
+                                                       const CZQString& mainline, uint32_t changelistID) {
     CMOXRequestSaveBrindelEventActions request;
     request.m_fixActions.Set(const_cast<CMOXFixDefectActionList*>(actions));
     request.m_toChangelist = 1;
     request.m_changelist = changelistID;
     request.m_branch = mainline;
-    const uint8_t status = ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
-    return CMOXResult::Of(status, status == CMOXCommsStatus::kOK ? CZQString() : m_lastError);
+    return ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
 }
 
 uint8_t CMOXComms::AttachToBrindel(const CMOXAttachActionList& attachActions,
@@ -646,19 +645,29 @@ uint8_t CMOXComms::GetChangeObjectListForZQCoreItem(const CZQString& mainline, c
 
 uint8_t CMOXComms::GetTrackChangesList(const CZQString& mainline, const CZQString& branch,
                                        const CZQString& sourceText, int16_t sourceKind, uint32_t sourceID,
-                                       const CMOXChangeObjectList* changes, CZQStringList*& lines, uint32_t* count,
-                                       CMOXProgressTarget* progress) {
-    lines = nullptr;
+                                       CZQStringList*& lines, uint32_t* count, CMOXProgressTarget* progress) {
     CMOXRequestGetTrackChangesList request;
     request.m_branch = branch;
     request.m_mainline = mainline;
-    if (changes) {
-        request.m_changes.Adopt(changes->Clone());
-    } else {
-        request.m_itemText = sourceText;
-        request.m_selectionKind = sourceKind;
-        request.m_selection = sourceID;
-    }
+    request.m_itemText = sourceText;
+    request.m_selectionKind = sourceKind;
+    request.m_selection = sourceID;
+    return ExchangeTrackChanges(request, lines, count, progress);
+}
+
+uint8_t CMOXComms::GetTrackChangesList(const CZQString& mainline, const CZQString& branch,
+                                       const CMOXChangeObjectList* changes, CZQStringList*& lines, uint32_t* count,
+                                       CMOXProgressTarget* progress) {
+    CMOXRequestGetTrackChangesList request;
+    request.m_branch = branch;
+    request.m_mainline = mainline;
+    request.m_changes.Adopt(changes ? changes->Clone() : new CMOXChangeObjectList());
+    return ExchangeTrackChanges(request, lines, count, progress);
+}
+
+uint8_t CMOXComms::ExchangeTrackChanges(CMOXRequestGetTrackChangesList& request, CZQStringList*& lines,
+                                        uint32_t* count, CMOXProgressTarget* progress) {
+    lines = nullptr;
     CMOXProgressUse use;
     use.slot = &CMOXProgressState::generic;
     use.target = progress;

@@ -424,6 +424,7 @@ void CMOXChangelistsPane::SendAttachments(AttachWork& work) {
     MOXShowFailure(this, prefix, result);
     if (work.fixes.GetCount() > 0 && pending) {
         MOXShowFailure(this, prefix,
-                       comms->SaveBrindelEventActionsToChangelist(&work.fixes, m_mainline, changelist->GetDBRecordID()));
+                       comms->ResultOf(comms->SaveBrindelEventActionsToChangelist(&work.fixes, m_mainline,
+                                                                                   changelist->GetDBRecordID())));
     }
 }

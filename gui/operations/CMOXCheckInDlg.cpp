@@ -187,7 +187,9 @@ uint8_t CMOXCheckInDlg::SendChangelistTrackerActions(QWidget* parent, CMOXClient
         if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = changelist.m_chosenId;
     doc->ProcessPendingAttachments(parent, *attach, CMOXFixDefectActionList(), 0);
     if (fix->GetCount() == 0) return kCmdStatusOK;
-    const CMOXResult result = doc->Comms()->SaveBrindelEventActionsToChangelist(fix, mainline, changelist.m_chosenId);
+    CMOXComms* comms = doc->Comms();
+    const CMOXResult result =
+        comms->ResultOf(comms->SaveBrindelEventActionsToChangelist(fix, mainline, changelist.m_chosenId));
     CZQString prefix(kMOXCheckInAttachChangelistErrorPrefix);
     MOXShowFailure(parent, doc->ReplaceRenamableFieldCodesInCZQString(prefix), result);
     return result.status;

@@ -398,11 +398,10 @@ void CMOXTrackChangesDlg::BuildAndDisplayBranchesList() {
     CZQStringList* raw = nullptr;
     if (m_branch && (kind == kSelectChangelist || kind == kSelectDefect || kind == kSelectLabel)) {
         status = comms->GetTrackChangesList(m_mainline, m_branch->m_name, subjectText, static_cast<int16_t>(kind),
-                                            m_subjectId, nullptr, raw, &m_total, &progress);
+                                            m_subjectId, raw, &m_total, &progress);
     } else if (m_originBranch && m_branch && m_branch->GetDBRecordID() == m_originBranch->GetDBRecordID() &&
                m_changes) {
-        status = comms->GetTrackChangesList(m_mainline, m_branch->m_name, CZQString(), 0, kNoSubject, m_changes,
-                                            raw, &m_total, &progress);
+        status = comms->GetTrackChangesList(m_mainline, m_branch->m_name, m_changes, raw, &m_total, &progress);
     }
     m_rows.reset(raw);
     if (progress.wasCanceled() || !progress.isVisible())

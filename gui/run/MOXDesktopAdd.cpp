@@ -376,7 +376,7 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     if (events && status == kCmdStatusOK && events->GetCount()) {
         status = comms.AddEventsToChangelist(changelistId, events.get());
         if (status == kCmdStatusOK && fixes)
-            status = comms.SaveBrindelEventActionsToChangelist(fixActions, mainline, changelistId).status;
+            status = comms.SaveBrindelEventActionsToChangelist(fixActions, mainline, changelistId);
     } else {
         if (status == kCmdStatusOK && add.attachActions) status = comms.CommitAttachDefectAction();
         if (status == kCmdStatusOK && fixes) status = comms.SaveBrindelEventActions(fixActions);

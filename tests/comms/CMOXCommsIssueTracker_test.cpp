@@ -25,7 +25,9 @@
 #include "records/CMOXZQDbConfigSecurityMapping.h"
 #include "records/CMOXZQDefectColumns.h"
 #include "records/CMOXZQProEvent.h"
+#include "protocol/CMOXRequestZQItemQueries.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/NoCommsCache.h"
 #include "support/TestSupport.h"
 
@@ -364,7 +366,7 @@ TEST_F(CommsIssueTrackerTest, LinksAreMadeSeenFromBothSidesAndRemoved) {
     uint32_t count = 0;
     // Tracked by the item's tracker database and number: the mainline holds
     // the linked version.
-    ASSERT_EQ(0, m_comms.GetTrackChangesList("Main", "Main", "Tracker Sample", 1, 1, nullptr, lines, &count, nullptr));
+    ASSERT_EQ(0, m_comms.GetTrackChangesList("Main", "Main", "Tracker Sample", 1, 1, lines, &count, nullptr));
     std::unique_ptr<CZQStringList> ownedLines(lines);
     ASSERT_TRUE(lines != nullptr);
     EXPECT_EQ(1u, count);
@@ -473,4 +475,73 @@ TEST(CommsIssueTrackerConversion, AttachActionsBecomeRecordsOnePerConnection) {
     EXPECT_TRUE(rights.IsSecuritySetForType(7, kDefect));
     EXPECT_TRUE(rights.IsElectronicSignatureRequired(7));
     EXPECT_FALSE(pickedRights.IsSecuritySetForType(7, kDefect));
+}
+
+// The two track-changes forms and the changelist form of the fix actions'
+// save as they go on the wire: the branch before the mainline, the change
+// objects only in their own form (a copy; none given, an empty list); a
+// refused save leaves its status, and the server's text for ResultOf.
+TEST(CommsTrackChangesAndFixActions, FormsOnTheWire) {
+    tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                     "file Main/a.txt text 1 1000 one\\n", "--line", "branch Dev Main",
+                                     "--line", "label Rel Main/a.txt 1", "--fault", "error-type=1657:1"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    tmoxtest::NoCommsCache cache;
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    comms.SetCacheManager(&cache);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    using tmoxtest::TextHex;
+    CMOXChangeObjectList changes;
+    changes.AddChangeObject(new CMOXChangeObject("Main", "Dev", CMOXChangeObject::kNoID, "Main/a.txt", 0, 0,
+                                                 kMOXFileTypeUnknown, nullptr));
+    CZQReqBuffer written;
+    ASSERT_TRUE(changes.WriteToReqBuffer(written));
+    const std::string changesHex =
+        tmoxtest::BytesHex(written.GetData() + CZQReqBuffer::kHeaderSize, written.GetDetailLength());
+    const struct {
+        const char* what;
+        bool objectForm;
+        const CMOXChangeObjectList* changes;  // the change-object form's
+        const char* text;                     // the other form's text, kind and id
+        int16_t kind;
+        uint32_t id;
+        std::string bytes;
+    } rows[] = {
+        {"by a label's id", false, nullptr, "", 2, 1,
+         TextHex("Dev") + TextHex("Main") + TextHex("") + "0200" + "01000000" + "00"},
+        {"by an item of a connection", false, nullptr, "Main Tracker", 1, 7,
+         TextHex("Dev") + TextHex("Main") + TextHex("Main Tracker") + "0100" + "07000000" + "00"},
+        {"by change objects", true, &changes, "", 0, 0,
+         TextHex("Dev") + TextHex("Main") + TextHex("") + "0000" + "ffffffff" + "01" + changesHex},
+        {"by no change objects", true, nullptr, "", 0, 0,
+         TextHex("Dev") + TextHex("Main") + TextHex("") + "0000" + "ffffffff" + "01" + "00000000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CZQStringList* lines = nullptr;
+        uint32_t count = 0;
+        const uint8_t status =
+            row.objectForm ? comms.GetTrackChangesList("Main", "Dev", row.changes, lines, &count, nullptr)
+                           : comms.GetTrackChangesList("Main", "Dev", row.text, row.kind, row.id, lines, &count,
+                                                       nullptr);
+        std::unique_ptr<CZQStringList> owned(lines);
+        EXPECT_EQ(0, status) << Text(comms.GetLastErrorMessage());
+        EXPECT_EQ(row.bytes, record.Last(CMOXRequestGetTrackChangesList::kType));
+    }
+    // The request sent a copy: the caller's list is as it was.
+    ASSERT_EQ(1u, changes.GetCount());
+    EXPECT_EQ("Main/a.txt", Text(changes.FetchChangeObjectAt(1)->m_filePath));
+
+    // The changelist form: no actions (a 16-bit presence 0), to-changelist
+    // 1, the changelist's id and the mainline.
+    EXPECT_EQ(0, comms.SaveBrindelEventActionsToChangelist(nullptr, "Main", 12));
+    EXPECT_EQ("0000" "01" "0c000000" + TextHex("Main"), record.Last(CMOXRequestSaveBrindelEventActions::kType));
+    const CMOXResult refused = comms.ResultOf(comms.SaveBrindelEventActionsToChangelist(nullptr, "Main", 12));
+    EXPECT_EQ(16, refused.status);
+    EXPECT_EQ("Fault switch: error reply for request type 1657.", Text(refused.text));
 }
