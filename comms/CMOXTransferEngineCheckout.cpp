@@ -514,8 +514,9 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
         // A copy that holds the received bytes loses nothing when it is
         // placed: nothing to ask, whatever its mode or its record says (a
         // record that a run without metadata left at an older version, the
-        // file's time in another second than the record's).
-        const bool holdsReceived = !usersOwn && reply.m_fileType != kMOXFileTypeSymlink &&
+        // file's time in another second than the record's). A forced
+        // check-out still asks.
+        const bool holdsReceived = !m_options.force && !usersOwn && reply.m_fileType != kMOXFileTypeSymlink &&
                                    !zq_issymlink(localPath) &&
                                    CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(localPath));
         if (!holdsReceived && (modified || !readOnly || usersOwn)) {
