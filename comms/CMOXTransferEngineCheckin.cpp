@@ -1292,7 +1292,11 @@ bool CMOXTransferEngine::SendUndoBundle() {
             continue;
         }
         if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(dir)) m_local.SwitchCache(dir);
-        FollowServerRename(localPath, Exists(localPath), file->m_firstFileId, request->m_filePath);
+        // A run that writes no metadata files (the interface's) leaves the
+        // folder's other copies as they are: the line of a copy it renamed
+        // or removed would stay behind, naming a file no longer there.
+        if (m_options.metadataFiles)
+            FollowServerRename(localPath, Exists(localPath), file->m_firstFileId, request->m_filePath);
         const bool link = file->m_fileType == kMOXFileTypeSymlink;
         if (!zq_access(dir, 'r')) zq_mkdir(dir, true);
         // Placed by rename: writable when asked, else read-only.

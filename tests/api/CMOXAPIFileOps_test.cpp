@@ -416,6 +416,46 @@ TEST_F(InterfaceGets, CheckOutOverACopyItsRecordCallsOlder) {
     }
 }
 
+// An undo of a check-out through the interface, of a file the server
+// renamed: the copy under its old name, which the folder's metadata file
+// records with the same archive id, stays as it is, and so does that file
+// (the interface writes no metadata), whether the copy is edited or not.
+TEST_F(InterfaceGets, UndoCheckOutLeavesTheCopyUnderTheOldNameAlone) {
+    const struct {
+        const char* name;
+        const char* oldCopy;  // null: as the get placed it
+    } cases[] = {{"the old copy as got", nullptr}, {"the old copy edited", "mine\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string oldPath = m_work.file("a.txt"), newPath = m_work.file("new.txt");
+        std::filesystem::remove(oldPath);
+        std::filesystem::remove(newPath);
+        std::filesystem::remove(m_work.file(".MyMOXServerInfo"));
+        unsigned int version = 0;
+        ASSERT_EQ(0, tmox_get_file(&m_context, "Demo", "a.txt", m_work.path().c_str(), TMOX_TIMESTAMP_CURRENT,
+                                   &version, 0))
+            << LastError(1);
+        if (c.oldCopy) {
+            ASSERT_EQ(0, ::chmod(oldPath.c_str(), 0644));
+            m_work.write("a.txt", c.oldCopy);
+        }
+        const std::string oldText = TempDir::read(oldPath);
+        const std::string metadata = TempDir::read(m_work.file(".MyMOXServerInfo"));
+        ASSERT_FALSE(metadata.empty());
+        ASSERT_EQ(0, tmox_rename_file(&m_context, "Demo", "a.txt", "new.txt", "", 0)) << LastError(1);
+        ASSERT_EQ(0, tmox_checkout(&m_context, "Demo", "new.txt", m_work.path().c_str(), "", nullptr, 0))
+            << LastError(1);
+        ASSERT_EQ(oldText, TempDir::read(oldPath));
+        m_work.write("new.txt", "edited\n");
+        ASSERT_EQ(0, tmox_undo_checkout(&m_context, "Demo", "new.txt", nullptr)) << LastError(1);
+        EXPECT_EQ("two\n", TempDir::read(newPath));
+        ASSERT_TRUE(Exists(oldPath));
+        EXPECT_EQ(oldText, TempDir::read(oldPath));
+        EXPECT_EQ(metadata, TempDir::read(m_work.file(".MyMOXServerInfo")));
+        ASSERT_EQ(0, tmox_rename_file(&m_context, "Demo", "new.txt", "a.txt", "", 0)) << LastError(1);
+    }
+}
+
 TEST_F(InterfaceGets, Checks) {
     struct Case {
         int call;  // 0 file by label, 1 file by timestamp, 2 repo, 3 repo by label, 4 repo by timestamp
