@@ -96,19 +96,22 @@ CZQString CMOXAPIApp::ComputerName() {
 
 int CMOXAPIApp::Connect(const std::string& host, int port, const std::string& keyFile, std::string user,
                         std::string password, bool singleSignOn, bool compression, int32_t& cookie) {
-    {
-        std::lock_guard<std::mutex> guard(m_stateLock);
-        m_host = host;
-        m_port = std::to_string(port);
-        m_user = user;
-        m_keyFile = keyFile;
-        m_singleSignOn = singleSignOn;
-        m_compression = compression;
-    }
     if (user == "+") {
         singleSignOn = true;
         user.clear();
         password.clear();
+    }
+    {
+        // A single-sign-on session has no user name of its own: the owner
+        // defaults and a workspace's owner must not read "+" or a name
+        // given beside the single-sign-on flag.
+        std::lock_guard<std::mutex> guard(m_stateLock);
+        m_host = host;
+        m_port = std::to_string(port);
+        m_user = singleSignOn ? std::string() : user;
+        m_keyFile = keyFile;
+        m_singleSignOn = singleSignOn;
+        m_compression = compression;
     }
     std::string detail;
     if (host.empty()) detail = "Invalid hostname.";

@@ -64,7 +64,8 @@ public:
     // The computer name sent at logon: the host name (its first 250
     // characters) followed by "_API"; "API" without a host name.
     static CZQString ComputerName();
-    // The user name of the last connect call.
+    // The user name of the last connect call; empty after a single-sign-on
+    // connect (the name "+", or the single-sign-on flag beside a name).
     std::string ConnectedUserName() const;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "api/CMOXAPIApp.h"
 #include "api/tmoxapi.h"
 #include "protocol/CVRPublicKeyCrypt.h"
 #include "InterfaceSession.h"
@@ -58,6 +59,34 @@ TEST(InterfaceConnect, ReadsTheServerKeyFile) {
             EXPECT_NE(0, code);
             EXPECT_EQ(-1, context.cookie);
         }
+    }
+}
+
+// The session user name (the workspace owner reported by the branch
+// properties and the owner defaults of the branch-type and owner changes)
+// is the name given at connect, and none after a single-sign-on connect.
+// An empty host stops each connect before the network: what it kept is the
+// name alone.
+TEST(InterfaceConnect, SessionUserNameIsEmptyAfterSingleSignOn) {
+    const struct {
+        const char* name;
+        const char* user;
+        bool singleSignOn;
+        const char* kept;
+    } rows[] = {
+        {"a plain connect", "ann", false, "ann"},
+        {"the name \"+\"", "+", false, ""},
+        {"the single-sign-on flag beside a name", "ann", true, ""},
+        {"the name \"+\" and the flag", "+", true, ""},
+        {"a plain connect after them", "bob", false, "bob"},
+    };
+    CMOXAPIApp& app = CMOXAPIApp::Instance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int32_t cookie = -1;
+        EXPECT_EQ(-100, app.Connect("", 4900, "", row.user, "pw", row.singleSignOn, false, cookie));
+        EXPECT_EQ("Invalid hostname.", app.LastError());
+        EXPECT_EQ(row.kept, app.ConnectedUserName());
     }
 }
 

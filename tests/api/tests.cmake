@@ -12,3 +12,6 @@ target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIRecor
 # The result rows of the promote and rebase commands are tested on their own.
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPICommands.cpp")
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIPromoteCommands.cpp")
+# The session user name kept by the interface's connect is read from its
+# own copy of the application object.
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIApp.cpp")
