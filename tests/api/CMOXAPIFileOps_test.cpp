@@ -376,9 +376,10 @@ TEST_F(InterfaceGets, LocalCopies) {
 
 // A check-out over a local copy whose record, written by a get, names an
 // older version (as a check-in through the interface leaves it, which
-// updates no record): a copy that holds the server's text is placed without
-// a question, in the record's second or later, writable or not; an edited
-// copy is kept and the call fails, since the interface cannot ask.
+// updates no record): a read-only copy that holds the server's text is
+// placed without a question, in the record's second or later; a writable
+// copy and an edited one are kept and the call fails, since the interface
+// cannot ask.
 TEST_F(InterfaceGets, CheckOutOverACopyItsRecordCallsOlder) {
     struct Case {
         const char* name;
@@ -390,7 +391,7 @@ TEST_F(InterfaceGets, CheckOutOverACopyItsRecordCallsOlder) {
     } cases[] = {
         {"the server's text, read-only, put back a second later", "two\n", false, 1, 0, 0},
         {"the server's text, read-only, in the record's second", "two\n", false, 0, 0, 0},
-        {"the server's text, writable, saved later", "two\n", true, 5, 250000000, 0},
+        {"the server's text, writable, saved later", "two\n", true, 5, 250000000, 1},
         {"edited, writable, in the record's second", "mine\n", true, 0, 123456789, 1},
         {"edited, read-only, put back later", "mine\n", false, 3, 0, 1},
     };
