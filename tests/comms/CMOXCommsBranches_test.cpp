@@ -19,6 +19,7 @@
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
+#include "protocol/CMOXRequestUpgradeMainline.h"
 #include "support/DevServer.h"
 #include "support/QuietProgress.h"
 #include "support/RecordedRequests.h"
@@ -239,6 +240,30 @@ TEST_F(CommsBranchTest, MainlineOperationsRunTheCommonPattern) {
         delete reply;
         EXPECT_EQ(row.ok, status == 0) << int(status);
     }
+}
+
+// The upgrade and the conversion of a mainline as they go on the wire: one
+// request type, the conversion with an empty connection name, flag 0, no
+// lists and option 0 (its 32-bit argument is not sent).
+TEST(CommsMainlineUpgrade, UpgradeAndConversionOnTheWire) {
+    tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    using tmoxtest::TextHex;
+    uint32_t result = 0;
+    comms.UpgradeMainlineBranch("Main", nullptr, "Db", true, 5, result, nullptr, nullptr, nullptr, false);
+    EXPECT_EQ(TextHex("Db") + TextHex("Main") + "01" + "000000" + "05000000",
+              record.Last(CMOXRequestUpgradeMainline::kType));
+    EXPECT_EQ(0, comms.ConvertMainline("Main", 7, nullptr)) << Text(comms.GetLastErrorMessage());
+    EXPECT_EQ(TextHex("") + TextHex("Main") + "00" + "000000" + "00000000",
+              record.Last(CMOXRequestUpgradeMainline::kType));
+    EXPECT_EQ(2u, record.Count(CMOXRequestUpgradeMainline::kType));
 }
 
 TEST_F(CommsBranchTest, RollbackOperationsHandOverTheirLists) {
