@@ -16,9 +16,14 @@
 namespace tmoxadapters {
 
 std::string ApplicationSupportFolder() {
-    if (const char* own = std::getenv("TMOX_APPLICATION_SUPPORT"); own && *own) return own;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share";
+    // A library is never loaded from below the current folder: a relative
+    // folder of our own is refused outright (the user named that place, so no
+    // other is searched instead); a relative $XDG_DATA_HOME is ignored, as the
+    // base directory rules say, and the default takes its place.
+    if (const char* own = std::getenv("TMOX_APPLICATION_SUPPORT"); own && *own)
+        return own[0] == '/' ? std::string(own) : std::string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return xdg;
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.local/share";
     return std::string();
 }
 

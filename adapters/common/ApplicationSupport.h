@@ -10,7 +10,9 @@
 namespace tmoxadapters {
 
 // The user's application data folder: $TMOX_APPLICATION_SUPPORT when set,
-// else $XDG_DATA_HOME, else $HOME/.local/share. Empty when none is known.
+// else $XDG_DATA_HOME, else $HOME/.local/share; only absolute folders count.
+// A relative $TMOX_APPLICATION_SUPPORT gives empty (nothing is searched in
+// its stead); a relative $XDG_DATA_HOME is ignored. Empty when none is known.
 std::string ApplicationSupportFolder();
 
 // The library of the installation this adapter belongs to: the adapter's own

@@ -64,7 +64,7 @@ class TestFinderServices : public QObject {
 
     // `env` entries "NAME=value" set a variable, "NAME" alone removes it.
     Run RunHelper(const QString& word, const QStringList& paths, const QStringList& env = {},
-                  const QString& helper = BuildDir() + "/TavrinMOXFinderServices") {
+                  const QString& helper = BuildDir() + "/TavrinMOXFinderServices", const QString& workDir = {}) {
         QFile::remove(m_log);
         QProcess p;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -78,6 +78,7 @@ class TestFinderServices : public QObject {
                 e.remove(kv);
         }
         p.setProcessEnvironment(e);
+        if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
         p.start(helper, {word});
         QStringList urls;
         for (const QString& path : paths) urls << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
@@ -276,6 +277,50 @@ private slots:
         QCOMPARE(ReadLog(clients[loaded] + ".args"), QStringList{"0"});
         for (const QString& other : clients.keys())
             if (other != loaded) QVERIFY(!QFile::exists(clients[other] + ".args"));
+    }
+
+    // The data folder variables count only when absolute: the library is
+    // never loaded from below the current folder.
+    void supportFolderMustBeAbsolute_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");    // "abs", "rel" or "" (set empty)
+        QTest::addColumn<QString>("library");  // where the stand-in is: "cwd", "home" or "abs"
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("own absolute") << "TMOX_APPLICATION_SUPPORT" << "abs" << "abs" << true;
+        QTest::newRow("own relative") << "TMOX_APPLICATION_SUPPORT" << "rel" << "cwd" << false;
+        QTest::newRow("own relative, nothing else searched") << "TMOX_APPLICATION_SUPPORT" << "rel" << "home" << false;
+        QTest::newRow("own empty") << "TMOX_APPLICATION_SUPPORT" << "" << "home" << true;
+        QTest::newRow("xdg absolute") << "XDG_DATA_HOME" << "abs" << "abs" << true;
+        QTest::newRow("xdg relative") << "XDG_DATA_HOME" << "rel" << "cwd" << false;
+        QTest::newRow("xdg relative is ignored") << "XDG_DATA_HOME" << "rel" << "home" << true;
+        QTest::newRow("xdg empty") << "XDG_DATA_HOME" << "" << "home" << true;
+    }
+    void supportFolderMustBeAbsolute() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, library);
+        QFETCH(bool, loads);
+        QVERIFY(QDir(m_support).removeRecursively());
+        const QString cwd = m_dir->path() + "/cwd";
+        const QString home = m_dir->path() + "/home";
+        const QString abs = m_dir->path() + "/abs";
+        QVERIFY(QDir().mkpath(cwd));
+        QVERIFY(QDir().mkpath(home));
+        const QMap<QString, QString> places = {
+            {"cwd", cwd + "/rel"}, {"home", home + "/.local/share"}, {"abs", abs}};
+        InstallStandIn(places[library]);
+        const QString setting = value == "abs" ? abs : (value == "rel" ? QString("rel") : QString());
+        QStringList env = {"TMOX_APPLICATION_SUPPORT", "XDG_DATA_HOME", "HOME=" + home,
+                           "TMOX_STANDIN_TSI_AvailableActions_Mac=32"};
+        env << variable + "=" + setting;
+        const Run r = RunHelper("history", {m_wd + "/a.c"}, env, BuildDir() + "/TavrinMOXFinderServices", cwd);
+        if (loads) {
+            QCOMPARE(r.err, QString());
+            QVERIFY(r.log.contains("TSI_History_Mac " + m_wd + "/a.c"));
+        } else {
+            QCOMPARE(r.err, QString("Unable to load. Unable to load the Tavrin MOX ZAZO library."));
+            QVERIFY(r.log.isEmpty());
+        }
     }
 
     void launchWithoutMarkerStartsClientOnly() {
