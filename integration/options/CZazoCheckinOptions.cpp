@@ -34,6 +34,14 @@ CZazoCheckinOptions::CZazoCheckinOptions(const CMOXDialogDefaults& defaults)
 CZazoCheckinOptions::CZazoCheckinOptions(const CZazoCheckinOptions& other)
     : CZazoActionOptions(kEventOptionsCheckIn) {
     *this = other;
+    // A copy is the same choice made again: what the user chose of the local
+    // files, the state and the issue links goes with it.
+    m_overwriteIfRemoved = other.m_overwriteIfRemoved;
+    m_changeState = other.m_changeState;
+    m_stateID = other.m_stateID;
+    SetAttachActionList(other.m_attachActions);
+    SetFixDefectActionList(other.m_fixActions);
+    SetExternalIssueAttachmentList(other.m_externalAttachments);
 }
 
 CZazoCheckinOptions& CZazoCheckinOptions::operator=(const CZazoCheckinOptions& other) {

@@ -13,6 +13,8 @@ public:
     // With advancedJava the text is read as the Java hosts' advanced form.
     CZazoCheckinOptions(const CZQString& text, bool advancedJava);
     explicit CZazoCheckinOptions(const CMOXDialogDefaults& defaults);
+    // Everything: the base, the flags, the answers, overwrite if removed, the
+    // state change and copies of the three lists.
     CZazoCheckinOptions(const CZazoCheckinOptions& other);
     // The base, the flags and the answers; overwrite if removed, the state
     // change and the three lists stay the target's own.

@@ -189,9 +189,44 @@ private slots:
         // Setting a list again replaces it.
         target.SetAttachActionList(CMOXAttachActionList());
         QCOMPARE(target.GetAttachActionList().GetCount(), 0u);
-        const CZazoCheckinOptions copy(target);
-        QCOMPARE(Written(copy), Written(target));
-        QCOMPARE(copy.GetFixDefectActionList().GetCount(), 0u);
+    }
+
+    // A copy carries every choice, the issue links included: a check-in made
+    // from a copy links what the dialog collected.
+    void checkinCopyCarriesEverything() {
+        CZazoCheckinOptions source(CZQString("5;12;1;3;1;1;0;1;0;1;1;1;1;1;fixed it;REL;1;8;"));
+        source.SetInActionAnswer(2, true);
+        source.SetOverwriteIfRemoved(true);
+        source.SetChangeState(true);
+        source.SetStateID(3);
+        CMOXAttachActionList attaches;
+        attaches.AddAttachActionToList(new CMOXAttachAction());
+        attaches.AddAttachActionToList(new CMOXAttachAction());
+        source.SetAttachActionList(attaches);
+        CMOXFixDefectActionList fixes;
+        fixes.AddFixDefectActionToList(new CMOXFixDefectAction());
+        source.SetFixDefectActionList(fixes);
+        CMOXExternalIssueAttachmentList external;
+        auto* issue = new CMOXExternalIssueAttachment();
+        issue->m_issueID = "EXT-7";
+        external.AddIssueAttachmentToList(issue);
+        source.SetExternalIssueAttachmentList(external);
+
+        const CZazoCheckinOptions copy(source);
+        QCOMPARE(Written(copy), Written(source));
+        QVERIFY(copy.GetInActionAnswer(2));
+        QVERIFY(copy.GetOverwriteIfRemoved());
+        QVERIFY(copy.GetChangeState());
+        QCOMPARE(copy.GetStateID(), 3u);
+        QCOMPARE(copy.GetAttachActionList().GetCount(), 2u);
+        QCOMPARE(copy.GetFixDefectActionList().GetCount(), 1u);
+        QCOMPARE(copy.GetExternalIssueAttachmentList().GetCount(), 1u);
+        const CMOXExternalIssueAttachment* copied = copy.GetExternalIssueAttachmentList().FetchIssueAttachmentAt(1);
+        QVERIFY(copied && copied != issue);
+        QCOMPARE(Q(copied->m_issueID), QString("EXT-7"));
+        // The copies are the copy's own.
+        source.SetExternalIssueAttachmentList(CMOXExternalIssueAttachmentList());
+        QCOMPARE(copy.GetExternalIssueAttachmentList().GetCount(), 1u);
     }
 
     void checkoutStrings() {
