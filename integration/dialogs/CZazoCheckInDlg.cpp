@@ -524,8 +524,15 @@ void CZazoCheckInDlg::slotZazoDoDiff() {
         }
         if (objects) objects->EmptyListAndDeleteContents();
     } else {
-        CMOXAdvancedDiffDlg diff(m_context, branch, serverPath, version, true, folder, false, 2, CZQString(),
-                                 this, false, CZQString(), CZQString());
+        // Compared as text, in the text encoding the mainline sets for text.
+        CZQString encoding;
+        if (CMOXClientCacheManager* cache = m_context->ClientCache()) {
+            const std::shared_ptr<CMOXMainlineOptions> mainlineOptions =
+                cache->GetMainlineOptions(MOXMainlineOf(repository), true, this);
+            if (mainlineOptions) mainlineOptions->GetEncodingForFileType(2, encoding);
+        }
+        CMOXAdvancedDiffDlg diff(m_context, branch, serverPath, version, true, folder, false, 2, encoding, this,
+                                 false, CZQString(), CZQString());
         if (m_host == eConnectedAppEclipse)
             diff.exec();
         else

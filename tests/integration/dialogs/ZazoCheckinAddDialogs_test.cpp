@@ -42,6 +42,7 @@
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "support/qt/ModalSteps.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
@@ -96,6 +97,21 @@ uint32_t ChangelistNamed(CConnectionContext& context, const char* name) {
     delete list;
     return id;
 }
+
+// A context whose comparison of a server file with a local one only records
+// the file type and text encoding it was asked for.
+class DiffRecordingContext : public CConnectionContext {
+public:
+    DiffRecordingContext() : CConnectionContext(CZQString("Eclipse"), true) {}
+    using CConnectionContext::LaunchDiff;
+    bool LaunchDiff(QWidget* /*parent*/, const CZQString& /*branch*/, const CZQString& repoFilePath,
+                    const CZQString& /*version*/, const CZQString& /*localPath*/, int32_t fileType,
+                    const CZQString& encoding) override {
+        launches << QString("%1 type%2 [%3]").arg(Q(repoFilePath)).arg(fileType).arg(Q(encoding));
+        return true;
+    }
+    QStringList launches;
+};
 
 }  // namespace
 
@@ -191,6 +207,42 @@ private slots:
             QCOMPARE(Shown(dialog.m_buttonDiff), host != 1);
             QVERIFY(!Shown(dialog.m_buttonIntegrateWithZQ) || host != 1);
         }
+    }
+
+    // Differences of one file compare it as text in the text encoding its
+    // mainline sets (the mainline's own, else the server's).
+    void checkinDiffUsesTheMainlineTextEncoding_data() {
+        QTest::addColumn<QString>("encoding");  // the mainline's UTF-8 text encoding, "" for none set
+        QTest::newRow("mainline sets one") << "ISO-8859-15";
+        QTest::newRow("server default") << "";
+    }
+    void checkinDiffUsesTheMainlineTextEncoding() {
+        QFETCH(QString, encoding);
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {"mainlineoptions Main"}), server.error().c_str());
+        DiffRecordingContext context;
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        if (!encoding.isEmpty()) {
+            CMOXMainlineOptions options;
+            options.SetMainlineName(CZQString("Main"));
+            options.GetOverridesNonConst().Set(CMOXOptionsOverrides::kUnicode, true);
+            options.m_useUTF8ForAllText = true;
+            options.m_utf8Encoding = CZQString(encoding.toUtf8().constData());
+            QCOMPARE(int(context.ClientCache()->SetBranchProperties(CZQString("Main"), CZQString("Main"), 0, 0,
+                                                                    false, &options, true)),
+                     0);
+        }
+        QTemporaryDir folder;
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        CZQStringList one;
+        FillList(one, {folder.path() + "/a.c"});
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        CZazoCheckInDlg dialog(nullptr, context, 0, options, CZQString("Main"), CZQString("Main"), one,
+                               CZQString());
+        tmoxqtest::Driver driver({});
+        QCOMPARE(driver.Run([&] { dialog.m_buttonDiff->click(); }), QStringList());
+        QCOMPARE(context.launches, QStringList{"Main/a.c type2 [" + encoding + "]"});
+        context.Disconnect(true);
     }
 
     // Differences for a path outside any working directory: the missing
