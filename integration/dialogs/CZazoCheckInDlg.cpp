@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -543,6 +544,7 @@ void CZazoCheckInDlg::slotZazoDoDiff() {
 void CZazoCheckInDlg::BuildIntegrationDialog() {
     if (m_integrationFilesBuilt) return;
     m_integrationFilesBuilt = true;
+    CVRChangeCursor wait(Qt::WaitCursor);
     m_integrationFiles.reset(new CMOXFileList());
     for (uint32_t i = 1; i <= m_localPaths->GetCount(); ++i) {
         const CZQString* path = m_localPaths->GetStringAt(i);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -111,6 +112,19 @@ public:
         return true;
     }
     QStringList launches;
+};
+
+// A context that records the cursor shown at each connect it is asked for.
+class CursorRecordingContext : public CConnectionContext {
+public:
+    CursorRecordingContext() : CConnectionContext(CZQString("Eclipse"), true) {}
+    using CConnectionContext::Connect;
+    uint8_t Connect(QWidget* parent, bool prompt, bool force) override {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursors << (cursor ? int(cursor->shape()) : -1);
+        return CConnectionContext::Connect(parent, prompt, force);
+    }
+    QList<int> cursors;
 };
 
 }  // namespace
@@ -219,6 +233,9 @@ private slots:
     void checkinDiffUsesTheMainlineTextEncoding() {
         QFETCH(QString, encoding);
         tmoxtest::DevServer server;
+        // The later tests log in to the shared server again, whatever happens here.
+        const std::unique_ptr<void, std::function<void(void*)>> relogin(
+            this, [this](void*) { SaveDevServerLogin(m_server.port(), "ann", "pw"); });
         QVERIFY2(StartServer(server, {"mainlineoptions Main"}), server.error().c_str());
         DiffRecordingContext context;
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
@@ -242,6 +259,30 @@ private slots:
         tmoxqtest::Driver driver({});
         QCOMPARE(driver.Run([&] { dialog.m_buttonDiff->click(); }), QStringList());
         QCOMPARE(context.launches, QStringList{"Main/a.c type2 [" + encoding + "]"});
+        context.Disconnect(true);
+    }
+
+    // The files for the attach dialog are looked up on the server under a
+    // wait cursor, which goes when they are known.
+    void checkinAttachLooksUpFilesUnderAWaitCursor() {
+        CursorRecordingContext context;
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        context.cursors.clear();
+        QTemporaryDir folder;
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        CZQStringList paths;
+        FillList(paths, {folder.path() + "/a.c", folder.path() + "/b.c"});
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        CZazoCheckInDlg dialog(nullptr, context, 0, options, CZQString("Main"), CZQString("Main"), paths,
+                               CZQString());
+        tmoxqtest::Driver driver({[&](QWidget* modal) {
+            if (auto* shown = qobject_cast<QDialog*>(modal))
+                tmoxqtest::ActFromTheEventLoop(shown, [shown] { shown->reject(); });
+            return true;
+        }});
+        driver.Run([&] { dialog.slotZazoAttach(); });
+        QCOMPARE(context.cursors, (QList<int>{int(Qt::WaitCursor), int(Qt::WaitCursor)}));
+        QVERIFY(!QGuiApplication::overrideCursor());
         context.Disconnect(true);
     }
 
