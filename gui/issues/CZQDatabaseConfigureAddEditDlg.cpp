@@ -268,7 +268,7 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
         m_pcomboboxDatabase->setEnabled(false);
         m_pbuttonOK->setEnabled(false);
         if (!fetched.text.IsEmpty())
-            VRMessageBox(fetched.text, this, QMessageBox::Warning, nullptr, CZQString(kMOXProductName));
+            VRMessageBox(fetched.text, this, QMessageBox::NoIcon, nullptr, CZQString(kMOXProductName));
         else if (status == kCmdStatusCommunicationError)
             Tell(this,
                  "An error occurred while trying to connect to the Pelcor ALM Server.  Please see your Tavrin MOX "

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QtTest>
 #include <memory>
 
@@ -335,6 +336,7 @@ private slots:
         QStringList projects;
         bool okAfterFailure = true;
         bool heightFixed = false;
+        QMessageBox::Icon boxIcon = QMessageBox::Critical;
         const QStringList shown = s.Run({On<View>([](View& v) { v.m_pbuttonAdd->click(); }),
                                          On<Edit>([&](Edit& e) {
                                              // Shown at its first size: only the width can change.
@@ -354,11 +356,20 @@ private slots:
                                              okAfterFailure = e.m_pbuttonOK->isEnabled();
                                              e.reject();
                                          }),
+                                         // The server's text is shown as it is, without an icon.
+                                         [&](QWidget* modal) {
+                                             auto* box = qobject_cast<QMessageBox*>(modal);
+                                             if (!box) return false;
+                                             boxIcon = box->icon();
+                                             tmoxqtest::ActFromTheEventLoop(box, [box] { box->accept(); });
+                                             return true;
+                                         },
                                          On<View>([](View& v) { v.reject(); })});
         QCOMPARE(projects, (QStringList{"Tracker Sample", "Web Portal", "Archive"}));
         QVERIFY(!okAfterFailure);
         QVERIFY(heightFixed);
         QCOMPARE(shown, QStringList{"Cannot reach the Pelcor ALM server."});
+        QCOMPARE(int(boxIcon), int(QMessageBox::NoIcon));
     }
 
     // Without the right: View only, the fields read-only, nothing to change.
