@@ -22,7 +22,7 @@ bool CMOXZQDbConfigSecurityMapping::IsSecuritySetForType(uint32_t itemType) cons
 
 bool CMOXZQDbConfigSecurityMapping::SetSecurityForType(uint32_t itemType, CZQSecurityInfoList* security) {
     const int slot = SlotOf(itemType);
-    if (slot < 0 || !security) return false;
+    if (slot < 0) return false;
     m_lists[slot].reset(security);
     return true;
 }

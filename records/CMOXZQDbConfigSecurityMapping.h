@@ -22,8 +22,8 @@ public:
     bool IsActionAllowed(uint32_t itemType, int securityType) const;
     bool IsSecuritySetForType(uint32_t itemType) const;
     // For the three item types: replaces (deleting) the cached list, takes
-    // ownership, true. For another code nothing is kept and the caller
-    // keeps the list (false); null is refused likewise.
+    // ownership, true; null leaves the type uncached. For another code
+    // nothing is kept and the caller keeps the list (false).
     bool SetSecurityForType(uint32_t itemType, CZQSecurityInfoList* security);
     bool IsElectronicSignatureRequired() const { return m_signatureRequired; }
     void SetElectronicSignatureRequired(bool required) { m_signatureRequired = required; }

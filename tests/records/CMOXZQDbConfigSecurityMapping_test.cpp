@@ -32,7 +32,9 @@ TEST(ZQDbConfigSecurityMapping, ThreeItemTypesPerConnection) {
     std::unique_ptr<CZQSecurityInfoList> refused(Rights(true));
     EXPECT_FALSE(cache.SetSecurityForType(8, 0x41424344u, refused.get()));  // the caller keeps it
     EXPECT_EQ(2u, cache.GetCount());  // the mapping made for 8 stays
-    EXPECT_FALSE(cache.SetSecurityForType(7, kTestCase, nullptr));
+    // A null list drops what was cached for the type: it counts as not cached.
+    EXPECT_TRUE(cache.SetSecurityForType(7, kTestCase, Rights(true)));
+    EXPECT_TRUE(cache.SetSecurityForType(7, kTestCase, nullptr));
 
     struct Row {
         uint32_t connection;
