@@ -348,7 +348,7 @@ bool CCommandAndControl_jni::jniCmisGetCheckInOptions(const CZQString& branch, c
     for (uint32_t i = 1; i <= actions.GetCount(); ++i) {
         const CMOXAttachAction* action = actions.GetAttachAction(i);
         if (!action) continue;
-        if (i == 1) trackerName = action->m_trackerDatabase.GetZQDatabaseName();
+        if (i == 1) trackerName = action->m_trackerDatabase.GetConnectionName();
         QString& list = action->m_itemKind == CMOXAttachAction::kItemKindDefect     ? defectList
                         : action->m_itemKind == CMOXAttachAction::kItemKindTestCase ? testCaseList
                                                                                      : otherList;

@@ -97,7 +97,8 @@ private slots:
     }
 
     // The tracker items the user linked in the dialog come back by kind, in
-    // the order linked, ";" between them; the tracker is the first link's.
+    // the order linked, ";" between them; the tracker is the first link's
+    // connection name.
     void linkedTrackerItemsByKind() {
         CCommandAndControl_jni adapter;
         QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
@@ -121,7 +122,9 @@ private slots:
                 auto* action = new CMOXAttachAction();
                 action->m_itemKind = link.kind;
                 action->m_itemNumber = link.number;
-                action->m_trackerDatabase.SetZQDatabaseName(CZQString(link.tracker));
+                action->m_trackerDatabase.SetConnectionName(CZQString(link.tracker));
+                // The tracker's project has a name of its own: not the one given back.
+                action->m_trackerDatabase.SetZQDatabaseName(CZQString("Tracker Project"));
                 dialog->m_attach->AttachActions().AddAttachActionToList(action);
             }
             QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
