@@ -5,7 +5,9 @@
 // A series keeps the options the user chose on its first call ("held
 // options") for the calls that follow; puts wait in two queues that the end
 // of the put series adds and checks in. A dialog the user cancels ends its
-// operation with 76 and changes nothing.
+// operation with 76 and changes nothing; at the end of a put series a
+// cancelled add or check-in fails the series with status 0 (the queues are
+// emptied all the same).
 #include "integration/webeditor/CCommandAndControl_mdw.h"
 
 #include <QDialog>
@@ -435,9 +437,10 @@ uint8_t CCommandAndControl_mdw::RunAfterPutAdd(CConnectionContext* context, bool
     CZazoAddFilesDlg::PromptForOptions(nullptr, context, kHostWebEditor, mainline, branch, repository, locals, answer,
                                        &options);
     if (answer == 0) {
-        // A cancelled add adds nothing.
+        // A cancelled add adds nothing; the end of the series fails with no
+        // error of its own.
         succeeded = false;
-        return 76;
+        return 0;
     }
     if (answer != 1 || !options.GetAddOptions()) {
         succeeded = false;
@@ -462,9 +465,9 @@ uint8_t CCommandAndControl_mdw::RunAfterPutCheckin(CConnectionContext* context, 
                                       CZQString(context->GetExtProjectData()), locals, answer, &options, false,
                                       nullptr);
     if (answer == 0) {
-        // A cancelled check-in checks nothing in.
+        // A cancelled check-in checks nothing in; as for the add, no error.
         succeeded = false;
-        return 76;
+        return 0;
     }
     if (answer != 1 || options.GetKind() != kEventOptionsCheckIn) {
         succeeded = false;

@@ -395,6 +395,52 @@ private slots:
         adapter.SCS_Disconnect(site, status);
     }
 
+    // A put series whose add or check-in dialog is cancelled fails with no
+    // error status; the other part still runs, and the queues are emptied.
+    void putSeriesWithACancelledDialog_data() {
+        QTest::addColumn<bool>("cancelAdd");
+        QTest::addColumn<QString>("newState");  // new.html on the server afterwards, "" when absent
+        QTest::addColumn<QString>("bState");
+        QTest::newRow("add cancelled") << true << "" << "2";
+        QTest::newRow("check-in cancelled") << false << "1" << "1 ann";
+    }
+    void putSeriesWithACancelledDialog() {
+        QFETCH(bool, cancelAdd);
+        QFETCH(QString, newState);
+        QFETCH(QString, bState);
+        QVERIFY(StartSite({}, true));
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        QVERIFY(CheckOutFresh(adapter, site, "b.html"));
+        m_dir->write("site/b.html", "b and more\n");
+        uint8_t status = 71;
+        const std::vector<char> local = SlotArray({m_work + "/new.html", m_work + "/b.html"});
+        const std::vector<char> remote = SlotArray({"Main/src/new.html", "Main/src/b.html"});
+        QVERIFY(adapter.SCS_BeforePut(site, status));
+        QVERIFY(adapter.SCS_Put(site, local.data(), remote.data(), 2, status));
+        tmoxqtest::Step add = ClickOK<CZazoAddFilesDlg>();
+        tmoxqtest::Step checkin = ClickOK<CZazoCheckInDlg>();
+        if (cancelAdd)
+            add = tmoxqtest::On<CZazoAddFilesDlg>([](CZazoAddFilesDlg& d) { d.reject(); });
+        else
+            checkin = tmoxqtest::On<CZazoCheckInDlg>([](CZazoCheckInDlg& d) { d.reject(); });
+        tmoxqtest::Driver driver({add, checkin});
+        bool done = true;
+        status = 71;
+        driver.Run([&] { done = adapter.SCS_AfterPut(site, status); });
+        QVERIFY(driver.Done());
+        QVERIFY(!done);
+        QCOMPARE(int(status), 0);
+        QVERIFY(adapter.AddQueue().empty() && adapter.CheckinQueue().empty());
+        if (newState.isEmpty())
+            QVERIFY(!ServerHas("Main/src", "new.html"));
+        else
+            QCOMPARE(ServerState(adapter, site, "new.html"), newState);
+        QCOMPARE(ServerState(adapter, site, "b.html"), bState);
+        adapter.SCS_Disconnect(site, status);
+    }
+
     // The launch starts the program the settings name (a recorder here).
     void launchStartsTheConfiguredClient() {
         QVERIFY(StartSite());
