@@ -133,12 +133,16 @@ bool CZazoCheckoutFilesDlg::ProcessChangeListSelection() {
     return m_changelist->Settle(rules);
 }
 
-// The comment is checked as it is stored: its bytes, white space included.
+// The comment's characters count, without the white space at its ends (the
+// comment is still stored as typed). A value the box shows escaped counts as
+// the value it stands for.
 bool CZazoCheckoutFilesDlg::CommentFits() {
     if (!m_texteditComments->isEnabled() || !m_texteditComments->isVisibleTo(this)) return true;
-    if (ShownFieldValue(m_texteditComments).GetLength() <= kMaxCommentBytes) return true;
-    VRMessageBox(CZQString(QString::asprintf(kCommentTooLongText, kMaxCommentBytes + 1).toUtf8().constData()), this,
-                 QMessageBox::NoIcon);
+    if (ToQString(ShownFieldValue(m_texteditComments)).trimmed().toUcs4().size() <= kMaxCommentCharacters)
+        return true;
+    VRMessageBox(
+        CZQString(QString::asprintf(kCommentTooLongText, kMaxCommentCharacters + 1).toUtf8().constData()), this,
+        QMessageBox::NoIcon);
     m_texteditComments->setFocus();
     return false;
 }

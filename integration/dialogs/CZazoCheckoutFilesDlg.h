@@ -19,8 +19,8 @@ class CZazoCheckoutFilesDlg : public CVRCheckoutFilesDlg {
     Q_OBJECT
 
 public:
-    // The longest comment stored, in bytes.
-    static constexpr int kMaxCommentBytes = 4096;
+    // The longest comment, in characters, white space at its ends not counted.
+    static constexpr int kMaxCommentCharacters = 4096;
 
     CZazoCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc, int32_t host, CZazoCheckoutOptions* options,
                           const CZQString& mainline, const CZQString& branch, const CZQStringList* files,

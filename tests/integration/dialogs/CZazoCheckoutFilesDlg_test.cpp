@@ -122,21 +122,23 @@ private slots:
         QCOMPARE(Written(options), QString("6;4294967295;0;0;0;1;0;0;0;;0;"));
     }
 
-    // The comment as stored, in bytes: 4096 pass, 4097 are refused with the
-    // box and the dialog stays open; a hidden comment is not checked.
-    void commentLimitInStoredBytes_data() {
+    // The comment in characters, white space at its ends not counted: 4096
+    // pass (stored as typed), 4097 are refused with the box and the dialog
+    // stays open; a hidden comment is not checked.
+    void commentLimitInCharacters_data() {
         QTest::addColumn<int>("host");
         QTest::addColumn<QString>("comment");
         QTest::addColumn<bool>("refused");
         const QString e = QString::fromUtf8("\xC3\xA9");  // two bytes
-        QTest::newRow("4096 bytes") << 0 << QString(4096, 'x') << false;
-        QTest::newRow("4097 bytes") << 0 << QString(4097, 'x') << true;
-        QTest::newRow("2048 two-byte characters") << 0 << e.repeated(2048) << false;
-        QTest::newRow("2049 two-byte characters") << 0 << e.repeated(2049) << true;
-        QTest::newRow("4095 and white space around: 4097 stored") << 0 << " " + QString(4095, 'x') + " " << true;
+        QTest::newRow("4096 characters") << 0 << QString(4096, 'x') << false;
+        QTest::newRow("4097 characters") << 0 << QString(4097, 'x') << true;
+        QTest::newRow("4096 two-byte characters") << 0 << e.repeated(4096) << false;
+        QTest::newRow("4097 two-byte characters") << 0 << e.repeated(4097) << true;
+        QTest::newRow("4096 and white space around") << 0 << " " + QString(4096, 'x') + " " << false;
+        QTest::newRow("4097 and white space around") << 0 << "\n" + QString(4097, 'x') + " " << true;
         QTest::newRow("hidden comments box") << 2 << QString(5000, 'x') << false;
     }
-    void commentLimitInStoredBytes() {
+    void commentLimitInCharacters() {
         QFETCH(int, host);
         QFETCH(QString, comment);
         QFETCH(bool, refused);
