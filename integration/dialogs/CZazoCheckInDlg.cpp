@@ -87,8 +87,9 @@ bool CZazoCheckInDlg::PromptForOptions(QWidget* parent, CConnectionContext& cont
     CZazoCheckInDlg dialog(parent, context, host, *static_cast<CZazoCheckinOptions*>(options), mainline,
                            branch, localPaths, CZQString());
     dialog.m_folderSelection = folderSelection;
-    // Never enabled where the host's rules disabled it.
-    dialog.m_checkRecursive->setEnabled(!dialog.m_recursiveLocked && folderSelection);
+    // Whatever the host's rules did, a folder selection may be checked in
+    // recursively, and nothing else can be (a hidden box stays hidden).
+    dialog.m_checkRecursive->setEnabled(folderSelection);
     if (files) {
         dialog.SetFilesToCheckin(files);
         dialog.PerformRefreshOfStateComboBox();
@@ -199,7 +200,6 @@ void CZazoCheckInDlg::InitializeCtrls() {
         setFixedHeight(sizeHint().height());
         m_checkRecursive->setChecked(false);
         m_checkRecursive->setEnabled(false);
-        m_recursiveLocked = true;
     };
     switch (m_host) {
         case eConnectedAppBrindel:
@@ -228,7 +228,6 @@ void CZazoCheckInDlg::InitializeCtrls() {
         case eConnectedAppCodeWarrior:
             m_checkRecursive->setChecked(false);
             m_checkRecursive->setEnabled(false);
-            m_recursiveLocked = true;
             break;
         case kConnectedAppJavaAdvancedCheckin: {
             m_checkOverwrite = new QCheckBox(tr("Overwrite files if found removed"), m_frameHandleLocal);

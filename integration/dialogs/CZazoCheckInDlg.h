@@ -94,8 +94,6 @@ private:
     CZQStringList m_repositories;
     std::unique_ptr<CMOXFileList> m_integrationFiles;
     bool m_integrationFilesBuilt = false;
-    // The host's rules keep Recursive off whatever the selection holds.
-    bool m_recursiveLocked = false;
     // The states were read once for the files: the state box only enables
     // their combo box.
     bool m_statesReadOnce = false;

@@ -157,17 +157,18 @@ private slots:
         QTest::addColumn<bool>("promptBox");
         QTest::addColumn<bool>("changelistComboShown");
         QTest::addColumn<int>("dialogType");
-        // recursive shown, enabled (a folder selection), comments, cancel,
-        // prompt box, changelist combo, dialog type.
+        // recursive shown, enabled (a folder selection: whatever the host,
+        // it may be checked in recursively), comments, cancel, prompt box,
+        // changelist combo, dialog type.
         const struct {
             bool cells[6];
             int type;
         } rows[] = {
-            {{true, true, true, true, false, true}, 2},     {{false, true, true, true, false, true}, 2},
-            {{true, false, false, true, true, false}, 54},  {{true, false, false, false, true, false}, 54},
-            {{true, false, true, true, false, true}, 2},    {{true, true, true, true, false, true}, 2},
-            {{true, false, true, true, false, true}, 2},    {{true, false, true, true, false, true}, 2},
-            {{false, false, false, false, true, true}, 54}, {{true, true, true, true, true, true}, 2},
+            {{true, true, true, true, false, true}, 2},    {{false, true, true, true, false, true}, 2},
+            {{true, true, false, true, true, false}, 54},  {{true, true, false, false, true, false}, 54},
+            {{true, true, true, true, false, true}, 2},    {{true, true, true, true, false, true}, 2},
+            {{true, true, true, true, false, true}, 2},    {{true, true, true, true, false, true}, 2},
+            {{false, true, false, false, true, true}, 54}, {{true, true, true, true, true, true}, 2},
             {{true, true, true, true, false, true}, 2},
         };
         for (int i = 0; i < 11; ++i)
@@ -209,6 +210,18 @@ private slots:
         });
         QVERIFY(seen);
         QCOMPARE(result, 0);
+        // Files only: never recursive.
+        bool filesRecursive = true;
+        tmoxqtest::Driver files({tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
+            filesRecursive = d.m_checkRecursive->isEnabled();
+            d.done(0);
+        })});
+        files.Run([&] {
+            CZazoCheckInDlg::PromptForOptions(nullptr, *m_context, host, CZQString("Main"), CZQString("Main"),
+                                              paths, result, &options, false, nullptr);
+        });
+        QVERIFY(files.Done());
+        QVERIFY(!filesRecursive);
     }
 
     // Differences are offered for one path only, never to the tracker.
