@@ -1,5 +1,7 @@
 #include "integration/paths/ZazoFormattedStrings.h"
 
+#include <cctype>
+#include <cstdint>
 #include <string>
 
 const char* const g_cpszZazoUserTagOpen = "<user>";
@@ -24,14 +26,16 @@ bool Between(const std::string& text, const char* open, const char* close, std::
 }
 
 bool ReadPort(const std::string& text, int64_t& port) {
+    // As the C library reads a signed 64-bit integer: blanks first, a sign,
+    // the digits up to the first other character (none: 0). A number past
+    // the 64-bit range is refused rather than read as its limit.
     size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
-    if (i >= text.size()) return false;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     uint64_t value = 0;
     const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const unsigned digit = unsigned(text[i] - '0');
         if (value > (limit - digit) / 10) return false;
         value = value * 10 + digit;

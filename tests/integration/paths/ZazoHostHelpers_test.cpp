@@ -90,8 +90,14 @@ private slots:
                        {"h:-9223372036854775808", true, "h", INT64_MIN},
                        {"h:9223372036854775807", true, "h", INT64_MAX},
                        {"h:9223372036854775808", false, "", 0},
-                       {"h:", false, "", 0},
-                       {"h:49x", false, "", 0},
+                       {"h:-9223372036854775809", false, "", 0},
+                       // The port is read as the C library reads a number:
+                       // blanks first, the digits up to anything else.
+                       {"host:4900 ", true, "host", 4900},
+                       {"host:4900\n", true, "host", 4900},
+                       {"h: +12", true, "h", 12},
+                       {"h:", true, "h", 0},
+                       {"h:49x", true, "h", 49},
                        {"host", false, "", 0},
                        {"", false, "", 0}};
         for (const auto& s : servers) {
