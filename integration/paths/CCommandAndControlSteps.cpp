@@ -292,7 +292,7 @@ uint8_t CCommandAndControl::PromptForComments(QWidget* parent, CMOXClientDoc* do
 }
 
 void CCommandAndControl::MakeAddOptionsValid(QWidget* parent, CMOXClientDoc* document, CZazoAddOptions& options,
-                                             const CZQString& mainline, const CZQString& /*branch*/,
+                                             const CZQString& mainline, const CZQString& branch,
                                              const CZQStringList& repositories) {
     CMOXComms* comms = document ? document->Comms() : nullptr;
     if (!comms) return;
@@ -317,7 +317,8 @@ void CCommandAndControl::MakeAddOptionsValid(QWidget* parent, CMOXClientDoc* doc
     if (options.GetPromptForIntegration()) return;
     CZQStringList strings;
     CMOXZQProRepositoryIntegrationList* raw = nullptr;
-    const uint8_t status = comms->GetRepoVUDurIntegrationSettings(mainline, repositories, strings, raw);
+    // The link settings are the branch's (the review settings are the mainline's).
+    const uint8_t status = comms->GetRepoVUDurIntegrationSettings(branch, repositories, strings, raw);
     std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
     if (status != kCmdStatusOK || !settings) return;
     for (uint32_t i = 1; i <= settings->GetCount(); ++i) {

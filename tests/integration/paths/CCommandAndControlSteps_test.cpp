@@ -29,11 +29,14 @@
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/paths/CCommandAndControl.h"
 #include "gui/run/CMOXDesktopPrompt.h"
+#include "protocol/CMOXRequestCodeReview.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXOptions.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "tests/integration/support/ZazoOperationsSupport.h"
@@ -282,6 +285,32 @@ private slots:
         QCOMPARE(opened, dialog ? 1 : 0);
         QCOMPARE(uint(options.GetAddOptions()->m_codeReviewID), reviewAfter);
         QCOMPARE(options.GetPromptForIntegration(), promptAfter);
+        context.Disconnect(true);
+    }
+
+    // The issue link settings are asked for the repositories on the branch,
+    // the code review settings on the mainline.
+    void addOptionsAskLinkSettingsOnTheBranch() {
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> extra = {"--line", "branch Dev Main"};
+        for (const std::string& arg : record.ServerArgs()) extra.push_back(arg);
+        StartServer(extra);
+        CConnectionContext context(CZQString("Eclipse"), true);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        CZazoAddOptions options{CZQString("")};
+        CZQStringList repositories;
+        FillList(repositories, {"Main/src"});
+        tmoxqtest::Driver driver({});
+        driver.Run([&] {
+            CCommandAndControl::MakeAddOptionsValid(nullptr, &context, options, CZQString("Main"), CZQString("Dev"),
+                                                    repositories);
+        });
+        CMOXRequestGetRepoVUDurIntegrationSettings links;
+        QVERIFY(record.ReadLast(CMOXRequestGetRepoVUDurIntegrationSettings::kType, links));
+        QCOMPARE(Q(links.m_branch), QString("Dev"));
+        CMOXRequestGetCodeReviewRepoSettings reviews;
+        QVERIFY(record.ReadLast(CMOXRequestGetCodeReviewRepoSettings::kType, reviews));
+        QCOMPARE(Q(reviews.m_mainline), QString("Main"));
         context.Disconnect(true);
     }
 
