@@ -6,6 +6,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXDocumentParts.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/issues/CMOXViewZQDefectDlg.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
@@ -22,9 +23,14 @@ namespace {
 
 // The connection's parts, in the order each cache manager makes them.
 void InstallCacheParts() {
-    CMOXDocumentParts::AddCachePart(typeid(CMOXShelvesController), [](CMOXClientDoc*, CMOXClientCacheManager* cache) {
-        return std::make_unique<CMOXShelvesController>(cache);
-    });
+    // A host's library shows no shelves pane: its connections keep no
+    // shelves.
+    CMOXDocumentParts::AddCachePart(
+        typeid(CMOXShelvesController),
+        [](CMOXClientDoc*, CMOXClientCacheManager* cache) -> std::unique_ptr<CMOXCachePart> {
+            if (MOXIsHostedLibrary()) return nullptr;
+            return std::make_unique<CMOXShelvesController>(cache);
+        });
     CMOXDocumentParts::AddCachePart(typeid(CMOXBranchRepoFileModelManager),
                                     [](CMOXClientDoc* doc, CMOXClientCacheManager* cache) {
                                         return std::make_unique<CMOXBranchRepoFileModelManager>(doc, cache);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
 
 #include "foundation/files/CZQRegistry.h"
@@ -14,10 +15,12 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/panes/history/CMOXAnnotateResults.h"
 #include "gui/panes/history/CMOXAnnotateTreeView.h"
+#include "gui/panes/shelves/CMOXShelvesController.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "integration/core/CConnectionContext.h"
 #include "records/CMOXAnnotationParameters.h"
@@ -182,6 +185,15 @@ private slots:
             CMOXClientDoc doc;
             QCOMPARE(doc.ClientCache()->GetAsyncCommsManager().IsRunning(), !on);
             QCOMPARE(doc.AsyncCommsManager() != nullptr, !on);
+            // Nor does a hosted connection keep shelves.
+            bool made = false, found = false;
+            for (const auto& maker : CMOXDocumentParts::CacheParts())
+                if (maker.first == std::type_index(typeid(CMOXShelvesController))) {
+                    found = true;
+                    made = maker.second(&doc, doc.ClientCache()) != nullptr;
+                }
+            QVERIFY(found);
+            QCOMPARE(made, !on);
         }
         QVERIFY(tmoxqtest::WriteClientSettings(""));
         Hosted hosted(true);
