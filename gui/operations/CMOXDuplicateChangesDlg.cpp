@@ -192,10 +192,14 @@ void CMOXDuplicateChangesDlg::InitializeCtrls() {
 
     CMOXClientCacheManager* cache = doc->ClientCache();
     if (cache) {
+        // The user's choice of hidden and snapshot branches holds in the
+        // source's list; the target never offers a snapshot.
+        const bool showHidden = doc->GetUserOptions().GetShowHiddenBranches();
         m_fromController = std::make_unique<CMOXCommonBranchRepoFileViewController>(
             &cache->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, m_pcomboFromBranch, nullptr);
         m_fromController->SetBranchTreeViewFilterMainline(m_mainline);
-        m_fromController->SetBranchTreeViewFilterOptions(false, false, true, true, false, false);
+        m_fromController->SetBranchTreeViewFilterOptions(
+            showHidden, doc->GetUserOptions().GetHideSnapshotBranches(), true, true, false, false);
         if (m_source) {
             m_pcomboFromBranch->SetSelectedBranch(m_source->m_name, m_mainline, true, true);
         } else {
@@ -205,7 +209,7 @@ void CMOXDuplicateChangesDlg::InitializeCtrls() {
         m_toController = std::make_unique<CMOXCommonBranchRepoFileViewController>(
             &cache->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, m_pcomboToBranch, nullptr);
         m_toController->SetBranchTreeViewFilterMainline(m_mainline);
-        m_toController->SetBranchTreeViewFilterOptions(false, true, true, true, true, false);
+        m_toController->SetBranchTreeViewFilterOptions(showHidden, true, true, true, true, false);
         if (m_source) m_toController->SetBranchTreeViewFilterOnlyIfContainsRepoPath(m_source->m_rootRepositoryPath);
     }
     // The target used last time from this source in this mainline.

@@ -22,6 +22,8 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/models/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchTreeSortFilterModel.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -236,6 +238,48 @@ private slots:
         // The target is remembered for the source and mainline.
         Dlg again(&s.doc, nullptr, "Main", nullptr, Dlg::kSelectChangelist, Dlg::kNoItem, nullptr, "Main");
         QCOMPARE(ToQString(again.GetTargetBranchName()), QStringLiteral("Dev"));
+    }
+
+    // The branch lists of the dialog opened from the pane follow the user's
+    // hidden and snapshot branch options: the From list both, the To list
+    // the hidden one (it never offers a snapshot).
+    void branchListsFollowTheUsersOptions_data() {
+        QTest::addColumn<bool>("showHidden");
+        QTest::addColumn<bool>("hideSnapshots");
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("show hidden") << true << false;
+        QTest::newRow("hide snapshots") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void branchListsFollowTheUsersOptions() {
+        QFETCH(bool, showHidden);
+        QFETCH(bool, hideSnapshots);
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        s.doc.GetUserOptions().SetShowHiddenBranches(showHidden);
+        s.doc.GetUserOptions().SetHideSnapshotBranches(hideSnapshots);
+        PaneRun run(s, "Fixes");
+        QVERIFY(run.ready);
+        QString from, to;
+        Driver driver({On<Dlg>([&](Dlg& d) {
+            auto options = [](const CMOXBranchComboBox* combo) {
+                const CMOXCommonBranchRepoFileViewController* c = combo->GetViewController();
+                const CMOXBranchTreeSortFilterModel* proxy = c ? c->GetBranchProxy() : nullptr;
+                if (!proxy) return QStringLiteral("no list");
+                return QStringLiteral("%1 %2")
+                    .arg(proxy->IsShowingHiddenBranches() ? "hidden shown" : "hidden left out")
+                    .arg(proxy->IsHidingSnapshotBranches() ? "snapshots left out" : "snapshots shown");
+            };
+            from = options(d.m_pcomboFromBranch);
+            to = options(d.m_pcomboToBranch);
+            d.reject();
+        })});
+        const QStringList shown = driver.Run([&] { run.pane.m_buttonDuplicateChanges->click(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join('|')));
+        const QString hidden = showHidden ? "hidden shown" : "hidden left out";
+        QCOMPARE(from, hidden + (hideSnapshots ? " snapshots left out" : " snapshots shown"));
+        QCOMPARE(to, hidden + " snapshots left out");
     }
 
     // A changelist without changes to duplicate asks before the dialog:
