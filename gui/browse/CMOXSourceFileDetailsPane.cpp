@@ -263,9 +263,12 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     m_customFieldsPane = new CMOXSetCustomFieldValuesPane(m_document, nullptr, nullptr, true, false, true);
     m_customFieldsPane->setObjectName(QStringLiteral("m_paneCustomFieldValues"));
     m_stacks[kTabCustomFields]->addWidget(MakeScrollArea(m_customFieldsPane));
-    if (m_sourceView)
+    if (m_sourceView) {
+        connect(m_sourceView, &CMOXSourceView::signalCustomFieldDefinitionsChanged, m_fileHistoryPane,
+                &CMOXFileHistoryPane::signalCustomFieldDefinitionsChanged);
         connect(m_sourceView, &CMOXSourceView::signalCustomFieldDefinitionsChanged, m_customFieldsPane,
                 &CMOXSetCustomFieldValuesPane::slotCustomFieldDefinitionsChanged);
+    }
     m_stacks[kTabCustomFields]->addWidget(CentredLabel(tr("There are no custom fields to display."), nullptr));
 
     // Local Preview.

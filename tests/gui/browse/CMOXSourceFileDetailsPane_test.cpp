@@ -33,6 +33,7 @@
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestShareFile.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -475,6 +476,17 @@ private slots:
         QCOMPARE(selected.front().row(), 1);
         QCOMPARE(events->selectionModel()->currentIndex().row(), 1);
         QCOMPARE(selected.front().sibling(1, 1).data().toString(), chosen);
+
+        // New custom field definitions become the history's custom columns.
+        CMOXCustomFieldList fields;
+        auto* field = new CMOXCustomTextField;
+        field->SetDBRecordID(8);
+        field->SetName("Reviewer");
+        fields.AddCustomField(field);
+        emit setup.view.signalCustomFieldDefinitionsChanged(&fields);
+        const int premade = CMOXHistoryEventsModel::kPremadeColumnCount;
+        QCOMPARE(events->model()->columnCount(), premade + 1);
+        QCOMPARE(events->model()->headerData(premade, Qt::Horizontal).toString(), QStringLiteral("Reviewer"));
     }
 };
 
