@@ -73,7 +73,8 @@ CMOXChangelistCheckInEvent* CheckInEventFromDefaults(CMOXClientDoc& doc, const C
     event->m_removeLocalCopy = local == "Remove local copy";
     event->SetComment(options.comment);
     event->m_eolFormat = doc.GetEOLFormat();
-    event->m_computer = doc.GetLocalHostName();
+    // The computer the connection names, the user's override included.
+    event->m_computer = doc.Comms() ? doc.Comms()->GetClientDescription() : doc.GetLocalHostName();
     event->m_branch = checkedOut.branch;
     const int slash = checkedOut.text.ReverseFind('/');
     event->m_repository = slash < 0 ? CZQString() : checkedOut.text.Left(slash);

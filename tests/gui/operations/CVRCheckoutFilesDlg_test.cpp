@@ -168,6 +168,9 @@ private slots:
         QVERIFY(s.ok);
         uint32_t id = 0xFFFFFFFFu;
         QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+        // The user names this computer "build-7": the events carry that name.
+        s.doc.GetUserOptions().SetOverrideHostname("build-7");
+        s.doc.ApplyUserOptions();
         CMOXFileListObj* mineAlready = tmoxqtest::FileItem("a.txt", 0);
         mineAlready->m_flags |= CMOXFileListObj::kFlagCheckedOut;
         mineAlready->m_checkedOutBy = "ANN";
@@ -182,6 +185,11 @@ private slots:
         QCOMPARE(int(s.doc.Comms()->GetSingleChangelist(list, "Main", true, id, 1)), 0);
         QVERIFY(list && list->FetchChangelistAt(1));
         QCOMPARE(int(list->FetchChangelistAt(1)->GetEventCount()), 3);
+        for (uint32_t i = 1; i <= 3; ++i) {
+            const CMOXChangelistEvent* event = list->FetchChangelistAt(1)->GetEventAt(i);
+            QVERIFY(event);
+            QCOMPARE(std::string(event->m_computer.GetSafeStringPtr()), std::string("build-7"));
+        }
         delete list;
         // A changelist the server lacks: the files stay checked out, the
         // failure named.
