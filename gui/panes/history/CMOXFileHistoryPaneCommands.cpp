@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -98,6 +99,8 @@ bool CMOXFileHistoryPane::HasRight(uint32_t command, uint32_t branchId) const {
 bool CMOXFileHistoryPane::CanUserCheckOutFile() const {
     const CMOXFileListObj* item = m_eventsModel->GetItem();
     if (!item) return false;
+    // A check-out needs a folder to write the file into.
+    if (MOXRepositoryWorkingDir(m_eventsModel->GetRepository()).IsEmpty()) return false;
     const uint32_t exclusive = CMOXFileListObj::kFlagCheckedOut | CMOXFileListObj::kFlagExclusiveCheckout;
     if ((item->m_flags & exclusive) == exclusive) return false;
     if ((item->m_flags & CMOXFileListObj::kFlagCheckedOut) && m_pClientDoc && m_pClientDoc->Comms() &&

@@ -210,6 +210,9 @@ private slots:
     void commandsFollowTheSelection() {
         Server server;
         QVERIFY2(server.ok, server.error().c_str());
+        // The repository has a working directory to check out into.
+        tmoxtest::TempDir work;
+        server.repository->m_checkoutLocation = work.path().c_str();
         CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
         QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
         pane.GetSortFilterModel()->SetShowLabelEvents(false);
@@ -240,6 +243,17 @@ private slots:
         SelectRows(pane, {0, 2});
         QCOMPARE(pane.GetFromVersion(), 1u);
         QCOMPARE(pane.GetToVersion(), 3u);
+
+        // Without a working directory there is nowhere to check out to.
+        server.repository->m_checkoutLocation = CZQString();
+        CMOXFileHistoryPane bare(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(bare.SetItemToHistory("Main", false, server.repository, server.file));
+        bare.GetSortFilterModel()->SetShowLabelEvents(false);
+        bare.GetSortFilterModel()->InvalidateFilter();
+        SelectRows(bare, {0});
+        QVERIFY(bare.m_buttonGet->isEnabled());
+        QVERIFY(!bare.m_buttonCheckOut->isEnabled());
+        QVERIFY(!bare.GetActions()->actionHistoryCheckOut->isEnabled());
     }
 
     // Select-versions mode: two top-level rows of different versions.
