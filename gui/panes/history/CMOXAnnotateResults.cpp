@@ -78,6 +78,10 @@ bool CMOXAnnotateListModelItem::annotationLineContains(const QString& text) cons
     return m_line && Content().contains(text, Qt::CaseInsensitive);
 }
 
+bool CMOXAnnotateListModelItem::annotationLineContains(const CZQString& text) const {
+    return annotationLineContains(ToQString(text));
+}
+
 const QString& CMOXAnnotateListModelItem::ToolTip() const {
     if (!m_tooltipBuilt) CacheTooltipString();
     return m_tooltip;
@@ -365,8 +369,14 @@ QVariant CMOXAnnotateListModel::data(const QModelIndex& index, int role) const {
                 case kUser: return ToShownQString(event->GetUserName());
                 case kTimestamp: return LocalDateTime(*event, role == kOutputRole);
                 case kVersion: return ToShownQString(event->GetVersion());
-                case kEventType:
-                    return QString::fromUtf8(CMOXEvent::GetBasicDescription(event->GetEventType(), false));
+                case kEventType: {
+                    // A promote or rebase shows its name as a link over the
+                    // cell: the cell itself stays empty on screen.
+                    const MOXEventType type = event->GetEventType();
+                    if (role != kOutputRole && (type == 5 || type == 6 || type == 12 || type == 13 || type == 14))
+                        return QString();
+                    return QString::fromUtf8(CMOXEvent::GetBasicDescription(type, false));
+                }
                 case kChangeType: return ChangeText(item->GetLine() ? item->GetLine()->m_changeType : 0);
                 case kLineNumber:
                     return role == kOutputRole ? QVariant(QString::number(item->GetLineNumber()))
@@ -387,6 +397,12 @@ QVariant CMOXAnnotateListModel::data(const QModelIndex& index, int role) const {
             return QVariant();
         case Qt::BackgroundRole: return item->GetParity() ? m_palette.alternateBase() : m_palette.base();
         case Qt::UserRole: return QVariant::fromValue(static_cast<void*>(const_cast<CMOXAnnotateListModelItem*>(item)));
+        case kLineRole:
+            if (!item->GetLine()) return QVariant();
+            return QVariant::fromValue(static_cast<void*>(const_cast<CMOXAnnotationLine*>(item->GetLine())));
+        case kEventDataRole:
+            if (!item->GetEventData()) return QVariant();
+            return QVariant::fromValue(static_cast<void*>(const_cast<CMOXAnnotationEventData*>(item->GetEventData())));
         default: return QVariant();
     }
 }

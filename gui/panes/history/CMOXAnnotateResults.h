@@ -51,6 +51,7 @@ public:
     // The line's text (its display form).
     QString Content() const;
     bool annotationLineContains(const QString& text) const;
+    bool annotationLineContains(const CZQString& text) const;
     // The tool tip: built by CacheTooltipString on the first request when the
     // line has an event, then kept; empty without an event.
     const QString& ToolTip() const;
@@ -71,6 +72,9 @@ class CMOXAnnotateListModel : public QAbstractItemModel {
 
 public:
     enum Column { kUser = 0, kTimestamp, kVersion, kEventType, kChangeType, kLineNumber, kContent, kColumnCount };
+    // The item's annotation line and event data (void pointers; nothing when null).
+    static constexpr int kLineRole = Qt::UserRole + 1;
+    static constexpr int kEventDataRole = Qt::UserRole + 2;
     // The texts the exports write.
     static constexpr int kOutputRole = Qt::UserRole + 3;
 

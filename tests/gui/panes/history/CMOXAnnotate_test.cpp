@@ -101,6 +101,51 @@ private slots:
         QVERIFY2(first.endsWith(QStringLiteral("Comments: first &lt;b&gt;bold&lt;/b&gt; &amp; more")), qPrintable(first));
     }
 
+    // The line and event data roles hand over the item's own records (none
+    // for a line without an event); a promote's cell is left to its link on
+    // screen while the exports name the event.
+    void lineAndEventRolesAndLinkCells() {
+        CMOXAnnotateController controller;
+        Fill(controller);
+        Model& model = controller.GetModel();
+        const auto pointer = [&](int row, int role) {
+            const QVariant value = model.index(row, Model::kContent).data(role);
+            return value.isValid() ? value.value<void*>() : nullptr;
+        };
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const CMOXAnnotateListModelItem* item = model.ItemAt(row);
+            QVERIFY(item && item->GetLine());
+            QCOMPARE(pointer(row, Model::kLineRole), static_cast<const void*>(item->GetLine()));
+        }
+        QCOMPARE(pointer(2, Model::kEventDataRole), static_cast<const void*>(model.ItemAt(2)->GetEventData()));
+        QVERIFY(!model.index(4, Model::kContent).data(Model::kEventDataRole).isValid());
+        QVERIFY(model.ItemAt(0)->annotationLineContains(CZQString("A < B")));
+        QVERIFY(!model.ItemAt(0)->annotationLineContains(CZQString("tail")));
+
+        // A line promoted from a branch, and one checked in.
+        auto* lines = new CMOXAnnotationLineList;
+        lines->AddAnnotationLineToList(new CMOXAnnotationLine(CZQString("moved"), 1, 1));
+        lines->AddAnnotationLineToList(new CMOXAnnotationLine(CZQString("mine"), 2, 1));
+        auto* events = new CMOXAnnotationEventDataList;
+        CMOXEvent* promote = CMOXEvent::ConstructEventOfType(5);
+        promote->SetUserName(CZQString("ann"));
+        promote->SetVersion(CZQString("1"));
+        events->AddAnnotationEventDataToList(new CMOXAnnotationEventData(promote, true));
+        events->AddAnnotationEventDataToList(Event("bob", "2", "own"));
+        CMOXAnnotateController promoted;
+        promoted.PopulateModel(CZQString("Main"), CZQString("Main/a.c"), lines, events);
+        Model& moved = promoted.GetModel();
+        const QString name = QString::fromUtf8(CMOXEvent::GetBasicDescription(MOXEventType(5), false));
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(moved.index(0, Model::kEventType).data().toString(), QString());
+        QCOMPARE(moved.index(0, Model::kEventType).data(Model::kOutputRole).toString(), name);
+        QCOMPARE(moved.index(1, Model::kEventType).data().toString(),
+                 QString::fromUtf8(CMOXEvent::GetBasicDescription(MOXEventType(4), false)));
+        QString text;
+        moved.FormatAnnotationAsText(CZQString("Main"), CZQString("Main/a.c"), text, nullptr);
+        QVERIFY2(text.contains(name), qPrintable(text));
+    }
+
     // The selections a click builds, asked by name: by user (letter case
     // counts), by version (a version that returns later is a block of its
     // own), by event type, and one block; each of whole rows through the
