@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <unistd.h>
@@ -607,6 +608,16 @@ CMOXAnnotateResultsWindow::CMOXAnnotateResultsWindow(QWidget* parent, CMOXClient
     m_controller.RegisterAnnotateView(m_list);
     // The saved layout, restored at the first show, may show it again.
     m_list->setColumnHidden(CMOXAnnotateListModel::kTimestamp, true);
+    // The search starts from the document's searches; "?" and "*" are plain text here.
+    if (doc) {
+        m_editFind->SetRecentSearches(doc->GetFindHistory());
+        if (!doc->GetLastFindText().isEmpty()) {
+            m_editFind->SetTextColor(Qt::black);
+            m_editFind->setText(doc->GetLastFindText());
+            m_editFind->slotTextEdited(m_editFind->text());
+        }
+    }
+    m_editFind->SetCharsToRestrict(CZQString());
     connect(m_list, &CMOXAnnotateTreeView::annotateFileInRelatedBranch, this,
             &CMOXAnnotateResultsWindow::slotAnnotateFileInRelatedBranch);
     connect(m_buttonSaveAs, &QPushButton::clicked, this, &CMOXAnnotateResultsWindow::slotSaveAs);
@@ -643,6 +654,10 @@ void CMOXAnnotateResultsWindow::SetAnnotationData(const CZQString& branch, const
 
 bool CMOXAnnotateResultsWindow::Find(bool forward) {
     const QString text = m_editFind->text();
+    if (CMOXClientDoc* doc = GetClientDoc()) {
+        doc->SetLastFindText(text);
+        doc->SetFindHistory(m_editFind->GetRecentSearches());
+    }
     if (text.isEmpty()) return false;
     for (;;) {
         uint32_t line = m_controller.Find(text, forward, 0, false);
@@ -730,6 +745,9 @@ void CMOXAnnotateResultsWindow::slotSaveAs() {
         path = QFileDialog::getSaveFileName(this, QStringLiteral("Save List As"), QStringLiteral("Untitled"), filters,
                                             &chosen, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return;
+    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    if (!path.mid(slash + 1).contains(QLatin1Char('.')))
+        path += chosen == QLatin1String(kTextFilter) ? QStringLiteral(".txt") : QStringLiteral(".html");
     if (QFileInfo::exists(path)) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Save List As"),
                         path + QStringLiteral(" already exists.\nDo you want to replace it?"), QMessageBox::NoButton,

@@ -2,6 +2,8 @@
 // the Go To Line dialog, the promote and rebase links, the header's column
 // menu, the window's keys and its saved layout.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +17,14 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CVRQHyperlinkLabel.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/panes/history/CMOXAnnotateResults.h"
 #include "gui/panes/history/CMOXAnnotateTreeView.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXEvent.h"
+#include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -317,6 +321,60 @@ private slots:
         window.m_editFind->setFocus();
         QTest::keyClick(window.m_editFind, Qt::Key_Return);
         QCOMPARE(window.GetController().GetMarkedLine(), 11u);
+    }
+
+    // The search field starts from the document's last search and recent
+    // searches, takes "*" and "?" as typed, and a search stores both in the
+    // document again.
+    void searchFieldFollowsTheDocument() {
+        CMOXClientDoc doc;
+        doc.SetLastFindText(QStringLiteral("text 1"));
+        doc.SetFindHistory({QStringLiteral("text 1"), QStringLiteral("older")});
+        CMOXAnnotateResultsWindow window(nullptr, &doc);
+        Fill(window);
+        QCOMPARE(window.m_editFind->text(), QStringLiteral("text 1"));
+        QCOMPARE(window.m_editFind->GetRecentSearches(), (QStringList{"text 1", "older"}));
+        QVERIFY(window.m_buttonFind->isEnabled());
+        window.m_editFind->clear();
+        QTest::keyClicks(window.m_editFind, QStringLiteral("a*b?"));
+        QCOMPARE(window.m_editFind->text(), QStringLiteral("a*b?"));
+        window.m_editFind->SetRecentSearches({QStringLiteral("a*b?"), QStringLiteral("text 1")});
+        window.m_editFind->setText(QStringLiteral("TEXT 2"));
+        window.m_buttonFind->click();
+        QCOMPARE(window.GetController().GetMarkedLine(), 20u);
+        QCOMPARE(doc.GetLastFindText(), QStringLiteral("TEXT 2"));
+        QCOMPARE(doc.GetFindHistory(), (QStringList{"a*b?", "text 1"}));
+    }
+
+    // Save As adds the chosen kind's extension to a name without one.
+    void saveAsAddsTheExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("start");
+        const QString text = QStringLiteral("Space Delimited (*.txt)");
+        const QString html = QStringLiteral("HTML Formatted (*.html *.htm)");
+        QTest::newRow("text") << "report" << text << "report.txt" << "User";
+        QTest::newRow("html") << "report" << html << "report.html" << "<html>";
+        QTest::newRow("a dot: as chosen") << "a.b" << text << "a.b" << "User";
+    }
+    void saveAsAddsTheExtension() {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(QString, start);
+        tmoxtest::TempDir dir;
+        CMOXClientDoc doc;
+        CMOXAnnotateResultsWindow window(nullptr, &doc);
+        Fill(window);
+        const QString folder = QString::fromStdString(dir.path());
+        tmoxqtest::Driver driver({tmoxqtest::ChooseFileWithFilter(folder + "/" + name, filter)});
+        QCOMPARE(driver.Run([&] { window.m_buttonSaveAs->click(); }), QStringList());
+        QVERIFY(driver.Done());
+        QFile file(folder + "/" + written);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(start));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{written});
     }
 
     // The header menu: Timestamp hidden at first; hiding every optional
