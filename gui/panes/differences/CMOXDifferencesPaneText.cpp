@@ -1020,7 +1020,10 @@ bool CMOXDifferencesPaneText::FindInView(CMOXDifferencesTextView* view, bool for
 void CMOXDifferencesPaneText::Find(bool forward) {
     const QString text = m_editFind->text();
     if (text.isEmpty() || !m_currentView) return;
-    if (m_doc) m_doc->SetLastFindText(text);
+    if (m_doc) {
+        m_doc->SetLastFindText(text);
+        m_doc->SetFindHistory(m_editFind->GetRecentSearches());
+    }
     const bool fieldFocused = m_editFind->hasFocus();
     CMOXDifferencesTextView* view = m_currentView;
     const QTextCursor selection = view->textCursor();

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QStackedWidget>
@@ -252,6 +253,33 @@ private slots:
         QCOMPARE(margin->SelectedLineNumbers, QList<quint32>());
         selection->select(row, QItemSelectionModel::ClearAndSelect);
         QCOMPARE(margin->SelectedLineNumbers, (QList<quint32>{2, 3}));
+    }
+
+    // The find field starts from the document's last search and its recent
+    // searches; the first highlighting of that text marks the matches and
+    // leaves the cursor where it was.
+    void findStartsFromTheDocumentsSearches() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* text = s.FileNamed("a.txt");
+        QVERIFY(text);
+        s.doc.SetLastFindText(QStringLiteral("two"));
+        s.doc.SetFindHistory({QStringLiteral("two"), QStringLiteral("older")});
+        Boxes boxes;
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        CVRQSearchLineEdit* find = pane.m_paneDifferencesText->m_editFind;
+        QSignalSpy highlighted(find, &CVRQSearchLineEdit::signalSearchTextEntered);
+        QCOMPARE(find->text(), QStringLiteral("two"));
+        QCOMPARE(find->GetRecentSearches(), (QStringList{"two", "older"}));
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *text));
+        CMOXCodeReviewTextEdit* view = NewView(pane);
+        QVERIFY(view->toPlainText().indexOf(QStringLiteral("two")) > 0);
+        const int cursor = view->textCursor().position();
+        // The field's delayed search refreshes the highlighting.
+        QTRY_VERIFY_WITH_TIMEOUT(!highlighted.isEmpty(), 10000);
+        QVERIFY(view->GetFindMatchCount() > 0);
+        QCOMPARE(view->textCursor().position(), cursor);
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
     }
 
     void commentsShowAsCardsAndMarkers() {

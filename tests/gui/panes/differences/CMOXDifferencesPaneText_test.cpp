@@ -431,6 +431,7 @@ private slots:
         QVERIFY(pane.GetCurrentView() == pane.m_editNewVersion);
         pane.m_editFind->setFocus();
         pane.m_editFind->clear();
+        pane.m_editFind->SetRecentSearches({QStringLiteral("fiv"), QStringLiteral("older")});
         QTest::keyClicks(pane.m_editFind, QStringLiteral("one"));
         QVERIFY(pane.m_editFind->hasFocus());
         // From the field, a search that runs off the end starts again unasked.
@@ -438,6 +439,8 @@ private slots:
         QCOMPARE(messages, QStringList());
         QCOMPARE(pane.m_editNewVersion->textCursor().selectedText(), QStringLiteral("one"));
         QCOMPARE(doc.GetLastFindText(), QStringLiteral("one"));
+        // The field's recent searches go to the document with the text.
+        QCOMPARE(doc.GetFindHistory(), (QStringList{"fiv", "older"}));
     }
 };
 
