@@ -97,6 +97,9 @@ void CMOXCodeReviewFilePane::CreateHistoryParts() {
     layout->addWidget(m_historyPane);
     connect(m_historyPane, &CMOXFileHistoryPane::signalChangeMade, this,
             &CMOXCodeReviewFilePane::signalChangeInHistoryPane);
+    if (CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr)
+        connect(cache, &CMOXClientCacheManager::signalCustomFieldDefinitionsChanged, m_historyPane,
+                &CMOXFileHistoryPane::signalCustomFieldDefinitionsChanged);
     if (auto* window = dynamic_cast<MOXMainWindowHost*>(m_doc)) {
         CMOXFileHistoryPane* pane = m_historyPane;
         window->OnIssueTrackingInfoChanged(pane, [pane] { pane->slotUpdateIssueTrackingInfo(); });

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
@@ -83,6 +84,9 @@ void CMOXHistoryDlg::InitHistoryPaneForFile() {
     pane->m_buttonSelectVersion->setVisible(m_selectVersions);
     if (auto* window = dynamic_cast<MOXMainWindowHost*>(GetClientDoc()))
         window->OnIssueTrackingInfoChanged(pane, [pane] { pane->slotUpdateIssueTrackingInfo(); });
+    if (CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr)
+        connect(cache, &CMOXClientCacheManager::signalCustomFieldDefinitionsChanged, pane,
+                &CMOXFileHistoryPane::signalCustomFieldDefinitionsChanged);
 }
 
 bool CMOXHistoryDlg::SetItemToHistory(const CZQString& branch, bool expandParentBranch,

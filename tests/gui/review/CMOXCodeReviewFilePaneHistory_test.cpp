@@ -15,6 +15,7 @@
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
@@ -22,6 +23,7 @@
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
 #include "support/qt/MessageBoxes.h"
@@ -118,6 +120,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pane.m_stackHistory->currentIndex(), int(Pane::kHistoryShown), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(HistoryRows(pane), 1, 10000);
         QCOMPARE(ToQString(pane.GetHistoryBranch()->m_name), QString("Main"));
+        // New custom field definitions become the history's custom columns.
+        CMOXCustomFieldList fields;
+        auto* field = new CMOXCustomTextField;
+        field->SetDBRecordID(8);
+        field->SetName("Reviewer");
+        fields.AddCustomField(field);
+        emit s.doc.ClientCache()->signalCustomFieldDefinitionsChanged(&fields);
+        const int premade = CMOXHistoryEventsModel::kPremadeColumnCount;
+        QCOMPARE(pane.GetHistoryPane()->GetEventsModel()->columnCount(), premade + 1);
+        QCOMPARE(pane.GetHistoryPane()->GetEventsModel()->headerData(premade, Qt::Horizontal).toString(),
+                 QStringLiteral("Reviewer"));
     }
 
     void unknownBranchIsToldAtOnce() {

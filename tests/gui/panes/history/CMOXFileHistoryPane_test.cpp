@@ -23,6 +23,8 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXFileListObj.h"
@@ -254,6 +256,26 @@ private slots:
         QVERIFY(bare.m_buttonGet->isEnabled());
         QVERIFY(!bare.m_buttonCheckOut->isEnabled());
         QVERIFY(!bare.GetActions()->actionHistoryCheckOut->isEnabled());
+    }
+
+    // The history dialog's file history follows the connection's notice of
+    // new custom field definitions: they become its custom columns.
+    void historyDialogFollowsCustomFieldDefinitions() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXHistoryDlg dialog(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(dialog.SetItemToHistory("Main", false, server.repository, server.file));
+        auto* pane = dynamic_cast<CMOXFileHistoryPane*>(dialog.GetPane());
+        QVERIFY(pane);
+        CMOXCustomFieldList fields;
+        auto* field = new CMOXCustomTextField;
+        field->SetDBRecordID(8);
+        field->SetName("Reviewer");
+        fields.AddCustomField(field);
+        emit server.doc.ClientCache()->signalCustomFieldDefinitionsChanged(&fields);
+        const int premade = Model::kPremadeColumnCount;
+        QCOMPARE(pane->GetEventsModel()->columnCount(), premade + 1);
+        QCOMPARE(pane->GetEventsModel()->headerData(premade, Qt::Horizontal).toString(), QStringLiteral("Reviewer"));
     }
 
     // Select-versions mode: two top-level rows of different versions.
