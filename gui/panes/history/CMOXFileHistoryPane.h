@@ -212,6 +212,8 @@ private:
     int ResolveColumn(const QString& part, bool& ok) const;
     bool CanUserCheckOutFile() const;
     bool CanUserRollbackFile() const;
+    // Set State's rule: the repository's workflow is one the connection knows.
+    bool WorkflowAllowsStates() const;
     bool HasRight(uint32_t command, uint32_t branchId) const;
     bool WriteToDiffReport(const CZQString& text);
 

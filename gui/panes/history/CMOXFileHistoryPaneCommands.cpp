@@ -38,6 +38,7 @@
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
 #include "records/CRepositoryFile.h"
+#include "records/CMOXWorkflow.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOXOptionEnums.h"
 
@@ -127,6 +128,16 @@ bool CMOXFileHistoryPane::CanUserRollbackFile() const {
         if (const CMOXEvent* e = events->FetchMOXEventAt(i)) highest = std::max(highest, e->GetVersion().AtoI());
     if (event->GetVersion().AtoI() >= highest) return false;
     return CanUserCheckOutFile() && HasOpener(kOpenerRollback);
+}
+
+bool CMOXFileHistoryPane::WorkflowAllowsStates() const {
+    // States come from the repository's workflow: one the workflow list does
+    // not know offers none. Without the list there is nothing to judge by.
+    const CMOXFileListObj* repository = m_eventsModel->GetRepository();
+    CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
+    const std::shared_ptr<CMOXWorkflowList> workflows = repository && cache ? cache->GetWorkflowList(nullptr) : nullptr;
+    if (!workflows) return true;
+    return repository->IsRepository() && workflows->FindWorkflowWithID(repository->m_stateID) != nullptr;
 }
 
 void CMOXFileHistoryPane::slotUpdateButtonEnables() {
@@ -249,7 +260,8 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
                                         static_cast<int>(event->GetEventType()) == 33 ||
                                         static_cast<int>(event->GetEventType()) == 34));
         m_buttonViewChangelist->setEnabled(HasChangelist(changelist));
-        m_buttonSetState->setEnabled(event && top && !frozen && changes && HasRight(kChangeState, branchId));
+        m_buttonSetState->setEnabled(event && top && !frozen && changes && HasRight(kChangeState, branchId) &&
+                                     WorkflowAllowsStates());
         const auto security = cache ? cache->GetSecurity(this, false) : nullptr;
         m_buttonCreateLabel->setEnabled(event && top && !frozen && security && security->CanUserDo(kLabelFiles) &&
                                         !m_bIsHistoryOfRemovedItem);

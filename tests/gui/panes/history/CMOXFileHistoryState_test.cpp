@@ -2,6 +2,7 @@
 // names each version's state from the file's properties (an unanswered
 // lookup leaves it empty and the history loads), and Set State opens the
 // change-state dialog at the chosen version's state, or says why it cannot.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -109,6 +111,28 @@ private slots:
         QCOMPARE(driver.Run([&] { pane.slotSetState(); }), QStringList());
         QCOMPARE(shown, current);
         QVERIFY(!pane.WereChangesMade());
+    }
+
+    // Set State is offered for a repository whose workflow the connection
+    // knows, not for one it does not.
+    void setStateFollowsTheRepositorysWorkflow_data() {
+        QTest::addColumn<bool>("unknown");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("the server's workflow") << false << true;
+        QTest::newRow("a workflow the server does not know") << true << false;
+    }
+    void setStateFollowsTheRepositorysWorkflow() {
+        QFETCH(bool, unknown);
+        QFETCH(bool, offered);
+        StateServer server({});
+        QVERIFY2(server.ok, server.error().c_str());
+        if (unknown) server.repository->m_stateID = 0x7777;
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        SelectRow(pane, 1);
+        QVERIFY(pane.m_buttonDetails->isEnabled());
+        QCOMPARE(pane.m_buttonSetState->isEnabled(), offered);
+        QCOMPARE(pane.GetActions()->actionHistorySetState->isEnabled(), offered);
     }
 
     // The properties refused when Set State asks: the server's reason, no
