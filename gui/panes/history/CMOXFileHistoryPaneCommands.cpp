@@ -127,7 +127,16 @@ bool CMOXFileHistoryPane::CanUserRollbackFile() const {
     for (uint32_t i = 1; events && i <= events->GetCount(); ++i)
         if (const CMOXEvent* e = events->FetchMOXEventAt(i)) highest = std::max(highest, e->GetVersion().AtoI());
     if (event->GetVersion().AtoI() >= highest) return false;
-    return CanUserCheckOutFile() && HasOpener(kOpenerRollback);
+    // A rollback is the server's: the file's check-outs do not matter.
+    const CMOXFileListObj* item = m_eventsModel->GetItem();
+    if (!item || item->IsRepository() || !m_eventsModel->GetRepository() || !HasOpener(kOpenerRollback)) return false;
+    CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
+    const CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
+    std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(m_eventsModel->GetBranch(), m_mainline)
+                                                : nullptr);
+    if (!branch || (branch->m_flags & CMOXBranch::kFlagFrozen)) return false;
+    return HasRight(kCheckInOut, branch->GetRecordID());
 }
 
 bool CMOXFileHistoryPane::WorkflowAllowsStates() const {

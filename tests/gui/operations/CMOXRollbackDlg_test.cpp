@@ -6,6 +6,7 @@
 // close the dialog; another failure keeps it open; Cancel changes nothing.
 #include "gui/operations/CMOXRollbackDlg.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestHistory.h"
@@ -31,7 +34,7 @@
 namespace {
 
 // Main/a.txt in three versions, its history, and a document logged in as
-// ann; faults: more devserver arguments.
+// ann; faults: more devserver arguments (after the seed's).
 struct Server {
     explicit Server(const std::vector<std::string>& faults = {}) {
         const std::string history = files.write("history.txt",
@@ -40,11 +43,12 @@ struct Server {
                                                 "author Main/a.txt 3 ann three\n");
         ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
         std::vector<std::string> args = record.ServerArgs();
-        args.insert(args.end(), faults.begin(), faults.end());
         args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main", "--line",
                                  "file Main/a.txt text 1 86400 alpha\\n", "--line",
                                  "file Main/a.txt text 2 172800 beta\\n", "--line",
                                  "file Main/a.txt text 3 259200 gamma\\n"});
+        // After the seed: faults, and seed lines that name its files.
+        args.insert(args.end(), faults.begin(), faults.end());
         ok = server.Start(args);
         ::unsetenv("TMOX_DEVSERVER_HISTORY");
         if (!ok) return;
@@ -109,6 +113,46 @@ class CMOXRollbackDlgTest : public QObject {
 
 private slots:
     void initTestCase() { CMOXRollbackDlg::RegisterAsHistoryRollbackOpener(); }
+
+    // Rollback is offered for an older version whatever the file's
+    // check-outs and the repository's working directory (the server rolls
+    // back), not for the newest version.
+    void offeredWhateverTheFilesCheckOuts() {
+        const struct Row {
+            const char* what;
+            std::vector<std::string> seed;
+            bool workDir;
+            bool newest;
+            bool offered;
+        } rows[] = {
+            {"not checked out", {}, true, false, true},
+            {"checked out by ann", {"--line", "checkout ann Main Main/a.txt shared /home/ann/w"}, true, false, true},
+            {"checked out exclusively by bob",
+             {"--user", "bob:pw", "--line", "checkout bob Main Main/a.txt exclusive /home/bob/w"},
+             true,
+             false,
+             true},
+            {"no working directory", {}, false, false, true},
+            {"the newest version", {}, true, true, false},
+        };
+        for (const Row& row : rows) {
+            Server s(row.seed);
+            QVERIFY2(s.ok, s.server.error().c_str());
+            s.repository->m_checkoutLocation = row.workDir ? s.files.path().c_str() : "";
+            CMOXFileHistoryPane pane(&s.doc, nullptr, true, false, false, false);
+            QVERIFY(pane.SetItemToHistory("Main", false, s.repository, s.file));
+            const CMOXFileListObj* item = pane.GetEventsModel()->GetItem();
+            QVERIFY2(item && bool(item->m_flags & CMOXFileListObj::kFlagCheckedOut) == !row.seed.empty(), row.what);
+            QVERIFY(SelectOldest(pane));
+            if (row.newest)
+                pane.m_treeviewDetails->selectionModel()->select(
+                    pane.m_treeviewDetails->model()->index(0, 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QVERIFY2(pane.m_buttonDetails->isEnabled(), row.what);
+            QVERIFY2(pane.m_buttonRollback->isEnabled() == row.offered, row.what);
+            QVERIFY2(pane.GetActions()->actionHistoryRollbackFile->isEnabled() == row.offered, row.what);
+        }
+    }
 
     // The answers of the server as rows: what the dialog says, whether it
     // closed, whether the history was read again and what the server holds.
