@@ -861,6 +861,10 @@ public:
     // Opens a file or address with its associated application, through the
     // desktop's handler; false with the reason in error when given.
     virtual bool ExecuteApplication(const CZQString& target, CZQString* error = nullptr);
+    // Starts the program with the document as its one argument (no shell);
+    // false with the reason in error when given.
+    virtual bool ExecuteApplication(const CZQString& program, const CZQString& document,
+                                    CZQString* error = nullptr);
     // Through the print dialog (page range offered): plain text in 10-point
     // Courier, or HTML; false without a parent or for an empty text.
     bool PrintStringAsPlainText(QWidget* parent, const CZQString& text);

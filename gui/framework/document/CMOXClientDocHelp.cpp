@@ -105,6 +105,10 @@ bool CMOXClientDoc::ExecuteApplication(const CZQString& target, CZQString* error
     return VRLaunchAssociatedApplication(target, error);
 }
 
+bool CMOXClientDoc::ExecuteApplication(const CZQString& program, const CZQString& document, CZQString* error) {
+    return VRLaunchApplicationWithDocuments(program, document, error);
+}
+
 bool CMOXClientDoc::PrintStringAsPlainText(QWidget* parent, const CZQString& text) {
     if (!parent || text.IsEmpty()) return false;
     QTextDocument document;

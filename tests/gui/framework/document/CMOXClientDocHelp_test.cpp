@@ -25,6 +25,7 @@
 #include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -91,6 +92,32 @@ private slots:
         QVERIFY(doc.ExecuteApplication(CZQString("--version")));
         QVERIFY(!doc.ExecuteApplication(CZQString()));
         QCOMPARE(handler.Starts(1), QList<QStringList>{QStringList{QStringLiteral("./--version")}});
+    }
+
+    // A program started for one document gets it as its one argument, a
+    // name beginning with "-" made a relative path; a program that is not
+    // there answers false with the reason.
+    void aProgramStartedForADocument() {
+        const struct {
+            const char* document;
+            const char* argument;
+        } rows[] = {
+            {"/tmp/notes; rm -rf ~.txt", "/tmp/notes; rm -rf ~.txt"},
+            {"-n file", "./-n file"},
+        };
+        CMOXClientDoc doc;
+        for (const auto& row : rows) {
+            const tmoxqtest::ScriptTool tool;
+            CZQString error;
+            QVERIFY(doc.ExecuteApplication(CZQString::fromUTF8(tool.Program().c_str()), CZQString(row.document),
+                                           &error));
+            QVERIFY(tool.Ran());
+            QCOMPARE(tmoxqtest::Bracketed(tool.Arguments()), QByteArray("[") + row.argument + "]");
+            QVERIFY(tool.WaitForExit());
+        }
+        CZQString error;
+        QVERIFY(!doc.ExecuteApplication(CZQString("/nonexistent/tool"), CZQString("/tmp/a.txt"), &error));
+        QVERIFY(!error.IsEmpty());
     }
 
     void helpTopicsFromTheirAliases() {
