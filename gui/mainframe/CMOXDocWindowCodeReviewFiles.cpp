@@ -7,6 +7,7 @@
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
 #include "records/CMOXBranch.h"
@@ -65,17 +66,36 @@ void OpenForSelectedFiles(CMOXDocWindow& window, bool unaddressed) {
         window.OpenReviewFileWindow(selection.branch->GetDBRecordID(), *file, unaddressed);
 }
 
+// A review command: while logged in, it runs with the automatic refresh
+// held; the key state is reset either way. The main window is not activated
+// afterwards, so that the review windows it opened keep the focus.
+template <class Body>
+void RunReviewCommand(CMOXDocWindow& window, Body body) {
+    if (window.IsLoggedIn()) {
+        window.SetRefreshIsAllowed(false);
+        body();
+        window.SetRefreshIsAllowed(true);
+    }
+    if (moxApp) moxApp->ResetKeyState();
+}
+
 }  // namespace
 
-void CMOXDocWindow::slotactionReviewFile() { OpenForSelectedFiles(*this, false); }
+void CMOXDocWindow::slotactionReviewFile() {
+    RunReviewCommand(*this, [this] { OpenForSelectedFiles(*this, false); });
+}
 
-void CMOXDocWindow::slotactionViewUnaddressedComments() { OpenForSelectedFiles(*this, true); }
+void CMOXDocWindow::slotactionViewUnaddressedComments() {
+    RunReviewCommand(*this, [this] { OpenForSelectedFiles(*this, true); });
+}
 
 void CMOXDocWindow::slotactionViewCodeReviewsForFile() {
-    const ReviewableSelection selection(*this);
-    if (selection.entries.size() != 1) return;
-    const CMOXFileListObj* file = selection.entries.front();
-    CZQString mainline;
-    GetRootFromRepoPath(file->m_repositoryPath, mainline);
-    ViewMOXCodeReviews(true, mainline, selection.branch->m_name, file);
+    RunReviewCommand(*this, [this] {
+        const ReviewableSelection selection(*this);
+        if (selection.entries.size() != 1) return;
+        const CMOXFileListObj* file = selection.entries.front();
+        CZQString mainline;
+        GetRootFromRepoPath(file->m_repositoryPath, mainline);
+        ViewMOXCodeReviews(true, mainline, selection.branch->m_name, file);
+    });
 }

@@ -1,10 +1,10 @@
-// The main window's Reports, quick report and Filters commands end with the
-// modifier keys released, logged in or not: a dialog may swallow the key's
-// release, and a Control or Shift left held would change what the next
-// click does. (This program runs under the client's own application, which
+// The main window's commands end with the modifier keys released, logged in
+// or not: a dialog may swallow the key's release, and a Control or Shift
+// left held would change what the next click does. (This program runs under the client's own application, which
 // keeps the key state.)
 #include <QAction>
 #include <QLineEdit>
+#include <QMap>
 #include <QtTest>
 
 #include "gui/framework/commands/CMOXAction.h"
@@ -23,6 +23,10 @@ private slots:
         QTest::newRow("Reports, Control") << "actionReports" << int(Qt::Key_Control);
         QTest::newRow("Trend quick report, Shift") << "actionQuickReportTrend" << int(Qt::Key_Shift);
         QTest::newRow("Filters, Control") << "actionFilters" << int(Qt::Key_Control);
+        QTest::newRow("Review File, Control") << "actionReviewFile" << int(Qt::Key_Control);
+        QTest::newRow("View Code Reviews for a file, Shift") << "actionViewCodeReviewsForFile" << int(Qt::Key_Shift);
+        QTest::newRow("View Unaddressed Comments, Control") << "actionViewUnaddressedComments"
+                                                            << int(Qt::Key_Control);
     }
     void commandsEndWithTheKeysReleased() {
         QFETCH(QString, command);
@@ -31,9 +35,15 @@ private slots:
         CMOXDocWindow window;
         QVERIFY(!window.IsLoggedIn());
         CMOXActions& actions = window.GetActions();
-        CMOXAction* chosen = command == "actionReports"            ? actions.actionReports
-                             : command == "actionQuickReportTrend" ? actions.actionQuickReportTrend
-                                                                   : actions.actionFilters;
+        const QMap<QString, CMOXAction*> byName{
+            {"actionReports", actions.actionReports},
+            {"actionQuickReportTrend", actions.actionQuickReportTrend},
+            {"actionFilters", actions.actionFilters},
+            {"actionReviewFile", actions.actionReviewFile},
+            {"actionViewCodeReviewsForFile", actions.actionViewCodeReviewsForFile},
+            {"actionViewUnaddressedComments", actions.actionViewUnaddressedComments},
+        };
+        CMOXAction* chosen = byName.value(command);
         QVERIFY(chosen && chosen->m_pMenuAction);
         QLineEdit field;
         QTest::keyPress(&field, Qt::Key(key));

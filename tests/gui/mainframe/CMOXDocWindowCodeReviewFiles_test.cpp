@@ -9,12 +9,14 @@
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QtTest>
 #include <memory>
 
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -30,6 +32,7 @@
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
+#include "gui/framework/document/CVRMDIWindow.h"
 
 namespace {
 
@@ -53,6 +56,25 @@ void SavePicture(QWidget& window, const char* name) {
     QApplication::processEvents();
     window.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
+
+// Whether the main window allowed its automatic refresh each time a
+// document window or message box was shown.
+class RefreshWhenShown : public QObject {
+public:
+    explicit RefreshWhenShown(CMOXDocWindow& window) : m_window(window) { qApp->installEventFilter(this); }
+    ~RefreshWhenShown() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && (qobject_cast<CVRMDIWindow*>(object) || qobject_cast<QMessageBox*>(object)))
+            seen << (m_window.IsRefreshAllowed() ? "allowed" : "held");
+        return false;
+    }
+
+private:
+    CMOXDocWindow& m_window;
+};
 
 }  // namespace
 
@@ -164,6 +186,53 @@ private slots:
         for (QWidget* open : window.GetWindowList())
             if (!before.contains(open)) titles << open->windowTitle();
         QCOMPARE(titles, opened);
+    }
+
+    // The three review commands hold the automatic refresh off while they
+    // open their window (or say there is nothing to show) and allow it again
+    // afterwards.
+    void theReviewCommandsHoldTheRefreshOff_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList none;
+        const QStringList noComments{"The selected file has no unaddressed code review comments."};
+        QTest::newRow("review file") << "review" << QStringList{"Review File - a.txt"} << none;
+        QTest::newRow("code reviews") << "reviews" << none
+                                      << QStringList{"The selected file does not exist in any code reviews."};
+        QTest::newRow("unaddressed comments") << "unaddressed" << none << noComments;
+    }
+    void theReviewCommandsHoldTheRefreshOff() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, messages);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 one\\n"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY(view->FileContainerHasFocus());
+        CMOXActions& actions = window.GetActions();
+        CMOXAction* chosen = command == "review"    ? actions.actionReviewFile
+                             : command == "reviews" ? actions.actionViewCodeReviewsForFile
+                                                    : actions.actionViewUnaddressedComments;
+        const QList<QWidget*> before = window.GetWindowList();
+        RefreshWhenShown shown(window);
+        mainwintest::ModalAnswerer answers;
+        chosen->m_pMenuAction->trigger();
+        QCOMPARE(answers.messages(), messages);
+        QStringList titles;
+        for (QWidget* open : window.GetWindowList())
+            if (!before.contains(open)) titles << open->windowTitle();
+        QCOMPARE(titles, opened);
+        QVERIFY(!shown.seen.isEmpty());
+        QVERIFY2(!shown.seen.contains("allowed"), qPrintable(shown.seen.join("|")));
+        QVERIFY(window.IsRefreshAllowed());
     }
 
     void reviewFileAndUnaddressedComments() {
