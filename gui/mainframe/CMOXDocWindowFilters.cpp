@@ -3,6 +3,7 @@
 // Advanced Find Files (the active source view's advanced find).
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/filters/CMOXFiltersDlg.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 
@@ -24,6 +25,10 @@ void CMOXDocWindow::slotactionFilters() {
     EndCommand();
 }
 
+// The find window keeps the focus: the main window is not activated after it.
 void CMOXDocWindow::slotactionDoAdvancedFilter() {
+    SetRefreshIsAllowed(false);
     if (CMOXSourceView* view = GetActiveSourceViewWindow()) view->slotDoAdvancedFilter();
+    if (moxApp) moxApp->ResetKeyState();
+    SetRefreshIsAllowed(true);
 }

@@ -6,15 +6,16 @@
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "records/CMOXFileListObj.h"
 
 void CMOXDocWindow::slotactionProperties() {
+    const CMOXCommandEnd end(*this);
     if (!IsLoggedIn()) return;
     SetRefreshIsAllowed(false);
     CMOXSourceView* view = GetActiveSourceViewWindow();
@@ -73,5 +74,4 @@ void CMOXDocWindow::slotactionProperties() {
     connection.Release();
     SetRefreshIsAllowed(true);
     if (forceLogoff) emit signalForceServerDisconnectAndLogoff();
-    if (moxApp) moxApp->ResetKeyState();
 }

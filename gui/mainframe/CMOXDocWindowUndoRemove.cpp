@@ -8,7 +8,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
@@ -45,10 +44,12 @@ void CMOXDocWindow::slotactionUndoCheckOut() {
 
 void CMOXDocWindow::slotactionRemoveFile() {
     if (IsLoggedIn()) ViewMOXRemoveFileRepo(true);
+    EndCommand();
 }
 
 void CMOXDocWindow::slotactionRemoveRepo() {
     if (IsLoggedIn()) ViewMOXRemoveFileRepo(false);
+    EndCommand();
 }
 
 void CMOXDocWindow::ViewMOXRemoveFileRepo(bool files) {
@@ -97,6 +98,4 @@ void CMOXDocWindow::ViewMOXRemoveFileRepo(bool files) {
         }
     }
     SetRefreshIsAllowed(true);
-    if (moxApp) moxApp->ResetKeyState();
-    activateWindow();
 }

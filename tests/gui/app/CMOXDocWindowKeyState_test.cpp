@@ -23,10 +23,14 @@ private slots:
         QTest::newRow("Reports, Control") << "actionReports" << int(Qt::Key_Control);
         QTest::newRow("Trend quick report, Shift") << "actionQuickReportTrend" << int(Qt::Key_Shift);
         QTest::newRow("Filters, Control") << "actionFilters" << int(Qt::Key_Control);
+        QTest::newRow("Advanced Find Files, Control") << "actionDoAdvancedFilter" << int(Qt::Key_Control);
         QTest::newRow("Review File, Control") << "actionReviewFile" << int(Qt::Key_Control);
         QTest::newRow("View Code Reviews for a file, Shift") << "actionViewCodeReviewsForFile" << int(Qt::Key_Shift);
         QTest::newRow("View Unaddressed Comments, Control") << "actionViewUnaddressedComments"
                                                             << int(Qt::Key_Control);
+        QTest::newRow("Info, Shift") << "actionProperties" << int(Qt::Key_Shift);
+        QTest::newRow("Remove File, Control") << "actionRemoveFile" << int(Qt::Key_Control);
+        QTest::newRow("Remove Repository, Shift") << "actionRemoveRepo" << int(Qt::Key_Shift);
     }
     void commandsEndWithTheKeysReleased() {
         QFETCH(QString, command);
@@ -39,9 +43,13 @@ private slots:
             {"actionReports", actions.actionReports},
             {"actionQuickReportTrend", actions.actionQuickReportTrend},
             {"actionFilters", actions.actionFilters},
+            {"actionDoAdvancedFilter", actions.actionDoAdvancedFilter},
             {"actionReviewFile", actions.actionReviewFile},
             {"actionViewCodeReviewsForFile", actions.actionViewCodeReviewsForFile},
             {"actionViewUnaddressedComments", actions.actionViewUnaddressedComments},
+            {"actionProperties", actions.actionProperties},
+            {"actionRemoveFile", actions.actionRemoveFile},
+            {"actionRemoveRepo", actions.actionRemoveRepo},
         };
         CMOXAction* chosen = byName.value(command);
         QVERIFY(chosen && chosen->m_pMenuAction);

@@ -338,6 +338,7 @@ private slots:
 
     // Advanced Find Files: a restriction shows "Find files results" at
     // once; Create Filter makes it a named filter, which becomes current.
+    // The automatic refresh waits while the dialog is open.
     void advancedFindAppliesOrSavesTheFilter() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(
@@ -357,9 +358,11 @@ private slots:
             });
         };
         QString title, ok;
+        bool refreshHeld = false;
         Driver found({On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
                           title = d.windowTitle();
                           ok = d.m_buttonOk->text();
+                          refreshHeld = !window.IsRefreshAllowed();
                           d.m_listRestrictions->item(0)->setCheckState(Qt::Checked);
                           d.m_buttonOk->click();
                       }),
@@ -368,6 +371,9 @@ private slots:
         QVERIFY(found.Done());
         QCOMPARE(title, QString("Advanced Find"));
         QCOMPARE(ok, QString("Find"));
+        // The automatic refresh is held while the dialog is open, and back after.
+        QVERIFY(refreshHeld);
+        QVERIFY(window.IsRefreshAllowed());
         QComboBox& combo = *view->m_comboFilters;
         QCOMPARE(combo.currentText(), QString("Find files results"));
         QTRY_COMPARE_WITH_TIMEOUT(Files(*view), QStringList{"b.c"}, 20000);
