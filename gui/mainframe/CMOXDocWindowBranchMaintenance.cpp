@@ -7,16 +7,14 @@
 #include "comms/CMOXComms.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceDlg.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXBranch.h"
 
 void CMOXDocWindow::slotactionBranchMaintenance() {
-    if (!IsLoggedIn() || !Comms()) {
-        if (moxApp) moxApp->ResetKeyState();
-        return;
-    }
+    const CMOXCommandEnd end(*this);
+    if (!IsLoggedIn() || !Comms()) return;
     CMOXSourceView* view = GetActiveSourceViewWindow();
     std::unique_ptr<CMOXBranch> branch(view ? view->GetSelectedBranch() : nullptr);
     if (view) view->DisableFocusInBehavior();
@@ -42,5 +40,4 @@ void CMOXDocWindow::slotactionBranchMaintenance() {
         }
         slotactionHardRefresh();
     }
-    if (moxApp) moxApp->ResetKeyState();
 }

@@ -7,7 +7,6 @@
 #include "comms/CMOXComms.h"
 #include "gui/branchtree/CMOXGraphicalBranchTreeWindow.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXPropertiesBranchDlg.h"
@@ -46,5 +45,5 @@ void CMOXDocWindow::slotactionBranchProperties() {
         SetRefreshIsAllowed(true);
         if (accepted) slotactionRefreshMainline(mainline, true);
     }
-    if (moxApp) moxApp->ResetKeyState();
+    EndCommand();
 }

@@ -229,6 +229,38 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
     }
 
+    // Branch Info and Branch Maintenance give the main window back its
+    // activation once their dialog is gone, whichever window was active
+    // before.
+    void theBranchCommandsActivateTheMainWindowAgain_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Branch Info") << "info" << "CMOXPropertiesBranchDlg";
+        QTest::newRow("Branch Maintenance") << "maintenance" << "CMOXBranchMaintenanceDlg";
+    }
+    void theBranchCommandsActivateTheMainWindowAgain() {
+        QFETCH(QString, command);
+        QFETCH(QString, dialog);
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Dev"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        QStringList shown;
+        mainwintest::ModalAnswerer answers(
+            [&](QDialog* d) { shown << QString::fromUtf8(d->metaObject()->className()); });
+        QAction* action = command == "info" ? window.GetActions().actionBranchProperties
+                                            : window.GetActions().actionBranchMaintenance->m_pMenuAction;
+        action->trigger();
+        QCOMPARE(shown, QStringList{dialog});
+        QCOMPARE(answers.messages(), QStringList());
+        QTRY_VERIFY(window.isActiveWindow());
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
     // What the dialog lets the user change, by the branch's state and the
     // user's rights: a frozen branch locks its security (OK stays for the
     // freeze right), an inactive one loses Frozen and Cache On Demand and
