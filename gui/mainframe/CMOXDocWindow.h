@@ -409,6 +409,17 @@ public:
     virtual CVRMDIWindow* GetWhatsNewDlg();
     virtual CVRMDIWindow* GetAnalyzeRiskWindow();
     virtual CVRMDIWindow* GetFindInFilesWindow();
+    // The open code review list window for the three (without a file the
+    // one window of all code reviews); the code review window of the review
+    // (the mainline's name compared exactly); the review file window of the
+    // branch file in that mode.
+    virtual CMOXCodeReviewListWindow* GetCodeReviewListWindow(const CZQString& mainline, const CZQString& branch,
+                                                              const CMOXFileListObj* file);
+    virtual CMOXCodeReviewWindow* GetCodeReviewWindow(const CZQString& mainline, uint32_t reviewID);
+    virtual CMOXCodeReviewFileWindow* GetReviewFileWindow(const CZQString& mainline, uint32_t branchID,
+                                                          const CMOXFileListObj& file, bool unaddressed);
+    // The active source view's file history columns, else the stored ones.
+    void GetFileHistoryColumnStateForActiveView(CZQString& state);
     // The active document window (remembered as the last active view), else
     // null; the same or the last active view; the active source view.
     CVRMDIWindow* GetActiveView() override;
@@ -426,10 +437,11 @@ public:
     // or without a file a mainline window (any open one, else one of the
     // mainline given, else as a new shelves window's, with the last one's
     // filter and columns); a file window whose
-    // list is empty says so and closes (null then).
+    // list is empty says so and closes (null then). A new window takes the
+    // saved placement when asked.
     // (CMOXDocWindowCodeReviews.cpp)
-    CVRMDIWindow* ViewMOXCodeReviews(bool refresh, const CZQString& mainline, const CZQString& branch,
-                                     const CMOXFileListObj* file) override;
+    CVRMDIWindow* ViewMOXCodeReviews(bool refresh, bool savedPlacement, const CZQString& mainline,
+                                     const CZQString& branch, const CMOXFileListObj* file) override;
     CVRMDIWindow* ViewAnalyzeRisk();
     // The review file window of a branch file, for reviewing it or for its
     // unaddressed comments: an open one for the same file and mode is
@@ -446,9 +458,10 @@ public:
     // else a new one is shown (verify: it warns when the review is gone).
     // (CMOXDocWindowCodeReviewWindows.cpp)
     CMOXCodeReviewWindow* OpenCodeReviewWindow(const CZQString& mainline, uint32_t reviewID, bool verify);
-    void OpenCodeReview(const CZQString& mainline, uint32_t reviewID, bool verify) override;
-    // The review's window, then the file in a tab made current.
-    void OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
+    bool OpenCodeReview(const CZQString& mainline, uint32_t reviewID, bool verify) override;
+    // The review's window, then the file in a tab made current; false when
+    // no review window shows.
+    bool OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
                             bool byBranchFileID) override;
 
     // The last report run: a copy kept (none for null); each Get a new copy

@@ -13,12 +13,20 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
+CMOXCodeReviewFileWindow* CMOXDocWindow::GetReviewFileWindow(const CZQString& mainline, uint32_t branchID,
+                                                              const CMOXFileListObj& file, bool unaddressed) {
+    for (QWidget* open : GetWindowList()) {
+        auto* window = qobject_cast<CMOXCodeReviewFileWindow*>(open);
+        if (window && !window->WasClosed() && window->IsForBranchFile(mainline, branchID, file, unaddressed))
+            return window;
+    }
+    return nullptr;
+}
+
 CVRMDIWindow* CMOXDocWindow::OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed) {
     CZQString mainline;
     GetRootFromRepoPath(file.m_repositoryPath, mainline);
-    for (QWidget* open : GetWindowList()) {
-        auto* window = qobject_cast<CMOXCodeReviewFileWindow*>(open);
-        if (!window || window->WasClosed() || !window->IsForBranchFile(mainline, branchID, file, unaddressed)) continue;
+    if (CMOXCodeReviewFileWindow* window = GetReviewFileWindow(mainline, branchID, file, unaddressed)) {
         BringWindowForward(window);
         return window;
     }
@@ -96,6 +104,6 @@ void CMOXDocWindow::slotactionViewCodeReviewsForFile() {
         const CMOXFileListObj* file = selection.entries.front();
         CZQString mainline;
         GetRootFromRepoPath(file->m_repositoryPath, mainline);
-        ViewMOXCodeReviews(true, mainline, selection.branch->m_name, file);
+        ViewMOXCodeReviews(true, false, mainline, selection.branch->m_name, file);
     });
 }

@@ -42,13 +42,19 @@ CMOXCodeReviewFileWindow* CMOXDocWindow::FindOpenReviewFileWindow(const CZQStrin
     return nullptr;
 }
 
-CMOXCodeReviewWindow* CMOXDocWindow::OpenCodeReviewWindow(const CZQString& mainline, uint32_t reviewID, bool verify) {
-    SetReviewWindowHooks();
+CMOXCodeReviewWindow* CMOXDocWindow::GetCodeReviewWindow(const CZQString& mainline, uint32_t reviewID) {
     for (QWidget* open : GetWindowList()) {
         auto* window = qobject_cast<CMOXCodeReviewWindow*>(open);
-        if (!window || window->WasClosed() || window->GetCodeReviewID() != reviewID ||
-            window->GetMainlineName() != mainline)
-            continue;
+        if (window && !window->WasClosed() && window->GetCodeReviewID() == reviewID &&
+            window->GetMainlineName() == mainline)
+            return window;
+    }
+    return nullptr;
+}
+
+CMOXCodeReviewWindow* CMOXDocWindow::OpenCodeReviewWindow(const CZQString& mainline, uint32_t reviewID, bool verify) {
+    SetReviewWindowHooks();
+    if (CMOXCodeReviewWindow* window = GetCodeReviewWindow(mainline, reviewID)) {
         BringWindowForward(window);
         if (verify) window->VerifyCodeReview();
         return window;
@@ -61,22 +67,25 @@ CMOXCodeReviewWindow* CMOXDocWindow::OpenCodeReviewWindow(const CZQString& mainl
     return window;
 }
 
-void CMOXDocWindow::OpenCodeReview(const CZQString& mainline, uint32_t reviewID, bool verify) {
-    OpenCodeReviewWindow(mainline, reviewID, verify);
+bool CMOXDocWindow::OpenCodeReview(const CZQString& mainline, uint32_t reviewID, bool verify) {
+    return OpenCodeReviewWindow(mainline, reviewID, verify) != nullptr;
 }
 
-void CMOXDocWindow::OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
+bool CMOXDocWindow::OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
                                        bool byBranchFileID) {
-    if (reviewID == kNoReviewID || fileID == kNoReviewID || mainline.IsEmpty()) return;
+    if (reviewID == kNoReviewID || fileID == kNoReviewID || mainline.IsEmpty()) return false;
     CMOXCodeReviewWindow* window = OpenCodeReviewWindow(mainline, reviewID, true);
     CMOXClientCacheManager* cache = ClientCache();
-    if (!window || !cache) return;
-    const CMOXCodeReviewFile* file = cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(
-        mainline, reviewID, fileID, byBranchFileID);
+    if (!window) return false;
+    const CMOXCodeReviewFile* file =
+        cache ? cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(
+                    mainline, reviewID, fileID, byBranchFileID)
+              : nullptr;
     if (file) {
         window->OpenCodeReviewFileInTab(file, true);
-        return;
+    } else {
+        VRMessageBox(MOXCodeReviewNotFoundText(mainline, reviewID, fileID, byBranchFileID), window,
+                     QMessageBox::Warning);
     }
-    VRMessageBox(MOXCodeReviewNotFoundText(mainline, reviewID, fileID, byBranchFileID), window,
-                 QMessageBox::Warning);
+    return true;
 }

@@ -10,16 +10,23 @@
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "records/CMOXFileListObj.h"
 
-CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, const CZQString& mainline, const CZQString& branch,
-                                                const CMOXFileListObj* file) {
+CMOXCodeReviewListWindow* CMOXDocWindow::GetCodeReviewListWindow(const CZQString& mainline, const CZQString& branch,
+                                                                  const CMOXFileListObj* file) {
     for (QWidget* open : GetWindowList()) {
         auto* window = qobject_cast<CMOXCodeReviewListWindow*>(open);
-        if (!window || window->WasClosed() || !window->IsViewCodeReviewsForFile(mainline, branch, file)) continue;
+        if (window && !window->WasClosed() && window->IsViewCodeReviewsForFile(mainline, branch, file)) return window;
+    }
+    return nullptr;
+}
+
+CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, bool savedPlacement, const CZQString& mainline,
+                                                const CZQString& branch, const CMOXFileListObj* file) {
+    if (CMOXCodeReviewListWindow* window = GetCodeReviewListWindow(mainline, branch, file)) {
         BringWindowForward(window);
         if (refresh) window->RefreshView();
         return window;
     }
-    const CZQString name = mainline.IsEmpty() ? NewWindowMainline(false) : mainline;
+    const CZQString name = mainline.IsEmpty() ? NewWindowMainline(savedPlacement) : mainline;
     QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
     CMOXCodeReviewListWindow* window =
         file ? new CMOXCodeReviewListWindow(parent, this, name, branch, *file) : NewCodeReviewListWindow(name);
@@ -33,7 +40,7 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, const CZQString& m
         delete frame;
         return nullptr;
     }
-    ShowNewWindow(window, false);
+    ShowNewWindow(window, savedPlacement);
     return window;
 }
 
@@ -50,7 +57,7 @@ CMOXCodeReviewListWindow* CMOXDocWindow::NewCodeReviewListWindow(const CZQString
 void CMOXDocWindow::slotactionViewCodeReviews() {
     if (!IsLoggedIn()) return;
     SetRefreshIsAllowed(false);
-    ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr);
+    ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr);
     SetRefreshIsAllowed(true);
     if (m_dockedUIMode) activateWindow();
 }

@@ -117,6 +117,11 @@ const TextDefault kTextDefaults[] = {
 
 }  // namespace
 
+void CMOXDocWindow::GetFileHistoryColumnStateForActiveView(CZQString& state) {
+    state = GetSettings().fileHistoryColumnSettings;
+    if (CMOXSourceView* view = GetActiveSourceViewWindow()) view->GetFileHistoryColumnState(state);
+}
+
 void CMOXDocWindow::TakeFileHistoryColumnsFrom(const CMOXSourceView& view) {
     CZQString columns = GetSettings().fileHistoryColumnSettings;
     view.GetFileHistoryColumnState(columns);

@@ -209,7 +209,7 @@ void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceV
         // The list opens on every review, so that the one linked is there.
         m_windowDefaults.codeReviewFilterID = kAllReviewsFilterID;
         auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
-            ViewMOXCodeReviews(true, review->m_branch, CZQString(), nullptr));
+            ViewMOXCodeReviews(true, false, review->m_branch, CZQString(), nullptr));
         if (!list) return;
         BringWindowForward(list);
         list->SelectFromHyperlink(review->m_branch, review->m_recordID, review->m_branchFileID);

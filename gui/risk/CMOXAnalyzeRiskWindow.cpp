@@ -781,5 +781,5 @@ void CMOXAnalyzeRiskWindow::slotViewCodeReviews() {
     if (!m_buttonViewCodeReviews->isEnabled() || !m_mainWindow) return;
     const CMOXAnalyzeRiskFileListObj* file = GetFirstSelectedFile();
     if (!file) return;
-    m_mainWindow->ViewMOXCodeReviews(true, GetMainlineName(), m_branchName, file);
+    m_mainWindow->ViewMOXCodeReviews(true, false, GetMainlineName(), m_branchName, file);
 }

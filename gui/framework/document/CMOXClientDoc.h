@@ -506,10 +506,15 @@ public:
     // Opens or activates the code review window of the review (verify: the
     // window first checks that the review still exists), and the tab of one
     // of its files (byBranchFileID: the id is the branch file id, else the
-    // review file's record id). A document without windows opens nothing.
-    virtual void OpenCodeReview(const CZQString& /*mainline*/, uint32_t /*reviewID*/, bool /*verify*/) {}
-    virtual void OpenCodeReviewFile(const CZQString& /*mainline*/, uint32_t /*reviewID*/, uint32_t /*fileID*/,
-                                    bool /*byBranchFileID*/) {}
+    // review file's record id). Both answer whether the review's window
+    // shows; a document without windows opens nothing (false).
+    virtual bool OpenCodeReview(const CZQString& /*mainline*/, uint32_t /*reviewID*/, bool /*verify*/) {
+        return false;
+    }
+    virtual bool OpenCodeReviewFile(const CZQString& /*mainline*/, uint32_t /*reviewID*/, uint32_t /*fileID*/,
+                                    bool /*byBranchFileID*/) {
+        return false;
+    }
 
     // A repository's history on a branch (events of its files and of its
     // sub-repositories as asked) since the date, read page by page under a

@@ -110,9 +110,10 @@ public:
     // The active document window, else the last active one (null for none).
     virtual QMainWindow* GetActiveQMainWindow() = 0;
     // The code review list window of the file (of its branch and mainline),
-    // or without a file a mainline window; null when none shows.
-    virtual CVRMDIWindow* ViewMOXCodeReviews(bool refresh, const CZQString& mainline, const CZQString& branch,
-                                             const CMOXFileListObj* file) = 0;
+    // or without a file a mainline window; null when none shows. A new
+    // window takes the saved placement when asked.
+    virtual CVRMDIWindow* ViewMOXCodeReviews(bool refresh, bool savedPlacement, const CZQString& mainline,
+                                             const CZQString& branch, const CMOXFileListObj* file) = 0;
     // The review file window of a branch file, for reviewing it or for its
     // unaddressed comments; null when it cannot load the file.
     virtual CVRMDIWindow* OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed) = 0;

@@ -101,7 +101,7 @@ struct Session {
         mainwintest::ModalAnswerer answers({}, true);
         window->GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
         list = qobject_cast<CMOXCodeReviewListWindow*>(
-            window->ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+            window->ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr));
         ok = list != nullptr;
         if (!ok) {
             stage = 5;

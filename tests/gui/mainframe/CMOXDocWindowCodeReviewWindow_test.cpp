@@ -121,7 +121,7 @@ private slots:
         mainwintest::ModalAnswerer answers({}, true);
         window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
         auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
-            window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+            window.ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr));
         QVERIFY(list);
         CMOXCodeReviewListPane* pane = list->GetPane();
         pane->SelectFilterAllReviews();
@@ -272,15 +272,26 @@ private slots:
         QCOMPARE(answers.messages(), QStringList{fileNotFound});
         QCOMPARE(ReviewWindows(window).size(), 1);
         QCOMPARE(review.m_tabwidgetContent->count(), 3);
-        // Without a file id or a mainline nothing opens, nothing is asked.
-        window.OpenCodeReviewFile("Demo", id + 100, 0xFFFFFFFFu, true);
-        window.OpenCodeReviewFile("", id + 100, 11, true);
+        // The review's window shows (the file's tab or the warning): true.
+        QVERIFY(window.OpenCodeReviewFile("Demo", id, 999, true));
+        QCOMPARE(answers.messages(), (QStringList{fileNotFound, fileNotFound}));
+        QVERIFY(window.OpenCodeReviewFile("Demo", id, 11, true));
+        QCOMPARE(answers.messages().size(), 2);
+        // Without a review or file id or a mainline nothing opens, nothing is
+        // asked: false.
+        QVERIFY(!window.OpenCodeReviewFile("Demo", id + 100, 0xFFFFFFFFu, true));
+        QVERIFY(!window.OpenCodeReviewFile("Demo", 0xFFFFFFFFu, 11, true));
+        QVERIFY(!window.OpenCodeReviewFile("", id + 100, 11, true));
         QCOMPARE(ReviewWindows(window).size(), 1);
-        QCOMPARE(answers.messages(), QStringList{fileNotFound});
+        QCOMPARE(answers.messages(), (QStringList{fileNotFound, fileNotFound}));
+        // The open windows are found by review and mainline (exactly).
+        QCOMPARE(window.GetCodeReviewWindow("Demo", id), &review);
+        QVERIFY(!window.GetCodeReviewWindow("demo", id));
+        QVERIFY(!window.GetCodeReviewWindow("Demo", id + 100));
 
-        window.OpenCodeReview("Demo", id + 100, true);
+        QVERIFY(window.OpenCodeReview("Demo", id + 100, true));
         QCOMPARE(answers.messages(),
-                 (QStringList{fileNotFound,
+                 (QStringList{fileNotFound, fileNotFound,
                               QStringLiteral("Cannot find a code review on the Demo mainline branch with ID %1.")
                                   .arg(id + 100)}));
         QCOMPARE(ReviewWindows(window).size(), 2);

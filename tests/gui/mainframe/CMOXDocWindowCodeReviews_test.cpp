@@ -77,7 +77,7 @@ private slots:
         window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
         QCOMPARE(ReviewWindows(window), 1);
         auto* mainlineWindow = qobject_cast<CMOXCodeReviewListWindow*>(
-            window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+            window.ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr));
         QVERIFY(mainlineWindow && mainlineWindow->IsViewAllCodeReviews());
         // The list has the focus, not the address field above it.
         QApplication::setActiveWindow(&window);
@@ -86,13 +86,17 @@ private slots:
         QTRY_VERIFY2(QApplication::focusWidget() == list, QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
 
         const std::unique_ptr<CMOXFileListObj> a = DemoFile("a.txt", 11);
-        CVRMDIWindow* fileWindow = window.ViewMOXCodeReviews(false, "Demo", "Demo", a.get());
+        CVRMDIWindow* fileWindow = window.ViewMOXCodeReviews(false, false, "Demo", "Demo", a.get());
         QVERIFY(fileWindow && fileWindow != mainlineWindow);
-        QCOMPARE(window.ViewMOXCodeReviews(true, "Demo", "Demo", a.get()), fileWindow);
+        QCOMPARE(window.ViewMOXCodeReviews(true, false, "Demo", "Demo", a.get()), fileWindow);
         QCOMPARE(ReviewWindows(window), 2);
+        // Each list is found by what it lists.
+        QCOMPARE(static_cast<CVRMDIWindow*>(window.GetCodeReviewListWindow("Demo", "Demo", a.get())), fileWindow);
+        QCOMPARE(window.GetCodeReviewListWindow(CZQString(), CZQString(), nullptr), mainlineWindow);
 
         const std::unique_ptr<CMOXFileListObj> b = DemoFile("b.txt", 12);
-        QVERIFY(!window.ViewMOXCodeReviews(false, "Demo", "Demo", b.get()));
+        QVERIFY(!window.GetCodeReviewListWindow("Demo", "Demo", b.get()));
+        QVERIFY(!window.ViewMOXCodeReviews(false, false, "Demo", "Demo", b.get()));
         QCOMPARE(answers.messages(), QStringList{"The selected file does not exist in any code reviews."});
         QTRY_COMPARE(ReviewWindows(window), 2);
     }
@@ -195,7 +199,7 @@ private slots:
             mainwintest::ModalAnswerer answers;
             window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
             auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(
-                window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+                window.ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr));
             QVERIFY(reviews);
             QWidget* frame = reviews->GetGeometryWidget();
             const QRect area = frame->parentWidget()->rect();
@@ -234,7 +238,7 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(ReviewWindows(window), 1);
         auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
-            window.ViewMOXCodeReviews(false, CZQString(), CZQString(), nullptr));
+            window.ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr));
         QVERIFY(list);
         CZQString mainline;
         uint32_t reviewID = 0, fileID = 0;

@@ -26,6 +26,7 @@
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "protocol/VRConnectionInfo.h"
+#include "protocol/CMOXRequestCodeReview.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
@@ -174,11 +175,19 @@ private slots:
     // login reopens its own server's windows, bottom-most first, and
     // activates its saved active one.
     void eachServerReopensItsOwnWindows() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
         tmoxtest::DevServer servers[2];
-        for (tmoxtest::DevServer& server : servers)
-            QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line",
+        QVERIFY2(mainwintest::StartServer(servers[0], {"--line", "file Demo/a.txt text 1 0 a", "--line",
+                                                       "file Demo/src/s.txt text 1 0 s", "--fault",
+                                                       "record=" + record}),
+                 servers[0].error().c_str());
+        QVERIFY2(mainwintest::StartServer(servers[1], {"--line", "file Demo/a.txt text 1 0 a", "--line",
                                                        "file Demo/src/s.txt text 1 0 s"}),
-                     server.error().c_str());
+                 servers[1].error().c_str());
+        const auto reviewLists = [&record] {
+            return mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestGetCodeReviewList::kType);
+        };
         mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true")});
         {
             CVRConnectionInfoList list(true);
@@ -211,7 +220,7 @@ private slots:
             view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
             QTRY_COMPARE_WITH_TIMEOUT(Repository(view), QStringLiteral("Demo/src"), 20000);
             auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(
-                window.ViewMOXCodeReviews(true, CZQString("Demo"), CZQString(), nullptr));
+                window.ViewMOXCodeReviews(true, false, CZQString("Demo"), CZQString(), nullptr));
             QVERIFY(reviews);
             reviewFilter = reviews->GetCurrentFilterID();
             reviewColumns = ToQString(reviews->GetColumnSettingsInSaveFormat());
@@ -250,10 +259,13 @@ private slots:
 
         QVERIFY(useServer(0));
         {
+            const int listed = reviewLists();
             CMOXDocWindow window;
             QVERIFY(LogIn(window));
             const QList<QWidget*> windows = window.GetWindowList(QMdiArea::CreationOrder);
             QCOMPARE(windows.size(), 2);
+            // The reopened list reads its reviews once, as it is made.
+            QCOMPARE(reviewLists(), listed + 1);
             auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(windows[0]);
             auto* view = qobject_cast<CMOXSourceView*>(windows[1]);
             QVERIFY(view && reviews);

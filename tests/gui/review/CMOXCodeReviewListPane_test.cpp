@@ -76,13 +76,15 @@ QString Enabled(const CMOXCodeReviewListPane& pane) {
 // A document that records what it is asked to open.
 class RecordingDoc : public CMOXClientDoc {
 public:
-    void OpenCodeReview(const CZQString& mainline, uint32_t reviewID, bool verify) override {
+    bool OpenCodeReview(const CZQString& mainline, uint32_t reviewID, bool verify) override {
         opened << QString("review %1 %2 %3").arg(mainline.GetSafeStringPtr()).arg(reviewID).arg(verify);
+        return true;
     }
-    void OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
+    bool OpenCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID,
                             bool byBranchFileID) override {
         opened << QString("file %1 %2 %3 %4").arg(mainline.GetSafeStringPtr()).arg(reviewID).arg(fileID).arg(
             byBranchFileID);
+        return true;
     }
     QStringList opened;
 };
