@@ -81,7 +81,26 @@ int CMOXThumbnailTextShowOptions::NumberOfTextLines() const {
     return lines;
 }
 
+CMOXPluginDirectory::CMOXPluginDirectory(const CMOXPluginDirectory& other)
+    : m_path(other.m_path),
+      m_required(other.m_required),
+      m_attached(other.m_attached ? std::make_unique<CMOXPluginDirectory>(*other.m_attached) : nullptr) {}
+
+CMOXPluginDirectory& CMOXPluginDirectory::operator=(const CMOXPluginDirectory& other) {
+    if (&other == this) return *this;
+    CopyDataFrom(other);
+    m_required = other.m_required;
+    m_attached.reset(other.m_attached ? new CMOXPluginDirectory(*other.m_attached) : nullptr);
+    return *this;
+}
+
 CMOXPluginDirectory::~CMOXPluginDirectory() = default;
+
+bool CMOXPluginDirectory::BackupOurDataToAttachedObject() { return MOXBackupRow(*this); }
+
+bool CMOXPluginDirectory::ForceBackupOurDataToAttachedObject() { return MOXForceBackupRow(*this); }
+
+bool CMOXPluginDirectory::RestoreOurDataOverRequiredFromAttachedObject() { return MOXRestoreRow(*this); }
 
 CMOXPluginDirectoryList::~CMOXPluginDirectoryList() = default;
 
@@ -159,3 +178,5 @@ void CMOXPluginDirectoryList::ApplyDefaultSettingsList(const CMOXPluginDirectory
         found->m_required = required;
     }
 }
+
+void CMOXPluginDirectoryList::ForceBackupRequiredOptions() { MOXForceBackupRequiredRows(*this); }

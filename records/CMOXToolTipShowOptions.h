@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/text/CZQString.h"
@@ -66,9 +67,18 @@ class CMOXPluginDirectory {
 public:
     CMOXPluginDirectory() = default;
     explicit CMOXPluginDirectory(const CZQString& path) : m_path(path) {}
+    // Copies take the kept row along.
+    CMOXPluginDirectory(const CMOXPluginDirectory& other);
+    CMOXPluginDirectory& operator=(const CMOXPluginDirectory& other);
     virtual ~CMOXPluginDirectory();
+    // The path only.
+    void CopyDataFrom(const CMOXPluginDirectory& other) { m_path = other.m_path; }
+    bool BackupOurDataToAttachedObject();
+    bool ForceBackupOurDataToAttachedObject();
+    bool RestoreOurDataOverRequiredFromAttachedObject();
     CZQString m_path;
     bool m_required = false;  // imposed by the server; saved like the user's own
+    std::unique_ptr<CMOXPluginDirectory> m_attached;  // the user's own while required
 };
 
 class CMOXPluginDirectoryList : public MOXOwnedRowArray<CMOXPluginDirectory> {
@@ -95,4 +105,6 @@ public:
     // A default folder marks the user's folder of the same path (case
     // counts) or is appended; required sets the mark.
     void ApplyDefaultSettingsList(const CMOXPluginDirectoryList* defaults, bool required);
+    // Each required folder keeps a fresh copy of itself, not required.
+    void ForceBackupRequiredOptions();
 };

@@ -679,6 +679,49 @@ TEST_F(UserOptionsFile, RequiredPluginFoldersAreSavedAsTheUsers) {
     EXPECT_EQ(fresh.GetPluginDirectories().GetCount(), 0u);
 }
 
+// A plug-in folder keeps the user's own row beside it while imposed: copies
+// (of the row and of the list) take it along, a forced backup gives every
+// required folder a fresh free copy, and a restore frees the row again.
+TEST(UserOptionsPluginFolders, RequiredFoldersKeepTheUsersRow) {
+    CMOXPluginDirectory row(CZQString("/mine"));
+    EXPECT_TRUE(row.BackupOurDataToAttachedObject());
+    EXPECT_FALSE(row.BackupOurDataToAttachedObject());
+    row.m_path = CZQString("/imposed");
+    row.m_required = true;
+    const CMOXPluginDirectory copy = row;
+    ASSERT_TRUE(copy.m_required && copy.m_attached);
+    EXPECT_EQ(tmoxtest::Text(copy.m_attached->m_path), "/mine");
+    CMOXPluginDirectory assigned;
+    assigned = row;
+    ASSERT_TRUE(assigned.m_attached);
+    EXPECT_EQ(tmoxtest::Text(assigned.m_attached->m_path), "/mine");
+    const CMOXPluginDirectory& same = assigned;
+    assigned = same;
+    ASSERT_TRUE(assigned.m_attached);
+    EXPECT_TRUE(row.RestoreOurDataOverRequiredFromAttachedObject());
+    EXPECT_EQ(tmoxtest::Text(row.m_path), "/mine");
+    EXPECT_FALSE(row.m_required || row.m_attached);
+    EXPECT_FALSE(row.RestoreOurDataOverRequiredFromAttachedObject());
+
+    CMOXPluginDirectoryList list;
+    list.AddPluginDir(new CMOXPluginDirectory(CZQString("/free")));
+    auto* imposed = new CMOXPluginDirectory(CZQString("/site"));
+    imposed->m_required = true;
+    list.AddPluginDir(imposed);
+    list.ForceBackupRequiredOptions();
+    EXPECT_FALSE(list.FetchPluginDirAtNonConst(1)->m_attached);
+    const CMOXPluginDirectory* kept = list.FetchPluginDirAtNonConst(2)->m_attached.get();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(tmoxtest::Text(kept->m_path), "/site");
+    EXPECT_FALSE(kept->m_required);
+    CMOXPluginDirectoryList copied;
+    copied.CopyFrom(list);
+    ASSERT_EQ(copied.GetCount(), 2u);
+    EXPECT_TRUE(copied.FetchPluginDirAtNonConst(2)->m_required);
+    ASSERT_TRUE(copied.FetchPluginDirAtNonConst(2)->m_attached);
+    EXPECT_EQ(tmoxtest::Text(copied.FetchPluginDirAtNonConst(2)->m_attached->m_path), "/site");
+}
+
 // A plug-in folder the server names is taken only inside the client's own:
 // a relative name joined to it, an absolute one below it; nothing that
 // climbs out, lies beside it or names another place.
