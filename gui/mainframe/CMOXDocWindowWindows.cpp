@@ -538,8 +538,10 @@ void CMOXDocWindow::slotactionWindowCloseAll(bool) {
     const QList<QWidget*> windows = m_topLevelWindows;
     for (QWidget* widget : windows) {
         if (staying.contains(widget)) continue;
-        // Full screen is left before the window closes.
+        // Full screen is left before the window closes; a source view drops
+        // the items it remembers first.
         if (widget->isFullScreen()) widget->showNormal();
+        if (auto* view = qobject_cast<CMOXSourceView*>(widget)) view->ResetAllViews();
         widget->close();
     }
     m_topLevelWindows = staying;
