@@ -101,6 +101,34 @@ private slots:
         QTRY_COMPARE(ReviewWindows(window), 2);
     }
 
+    // A new list of all code reviews lists the active source view's
+    // mainline; one placed as the saved layout says lists the saved default
+    // branch's mainline.
+    void aNewListTakesItsMainline_data() {
+        QTest::addColumn<bool>("savedPlacement");
+        QTest::addColumn<QString>("mainline");
+        QTest::newRow("new") << false << "Demo";
+        QTest::newRow("saved placement") << true << "Other";
+    }
+    void aNewListTakesItsMainline() {
+        QFETCH(bool, savedPlacement);
+        QFETCH(QString, mainline);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "file Demo/a.txt text 1 0 a", "--line", "mainline Other"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        window.GetSourceViewDefaults().defaultBranch = "Other/Dev";
+        mainwintest::ModalAnswerer answers;
+        auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
+            window.ViewMOXCodeReviews(false, savedPlacement, CZQString(), CZQString(), nullptr));
+        QVERIFY(list && list->IsViewAllCodeReviews());
+        QCOMPARE(ToQString(list->GetMainlineName()), mainline);
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
     // "Code Reviews" opens the next list window as the last one was left:
     // its filter, columns and mainline.
     void theNextListWindowStartsAsTheLastWasLeft() {
