@@ -295,9 +295,12 @@ void CMOXChangelistsPane::slotactionCLGet() {
                 get.options.branch = event->m_branch;
                 get.options.version = event->m_version;
                 get.options.fileDate = kFileDateCurrent;
-                get.options.force = true;
+                // Not forced: a forced get replaces writable and edited
+                // copies unasked, and the user's edits would go. A copy
+                // that already holds the version is left as it is.
+                get.options.force = false;
                 const CMOXResult& got = get.OneFile(Joined(file->m_repositoryPath, file->m_name),
-                                                    Joined(workDir, file->m_name), policy, true);
+                                                    Joined(workDir, file->m_name), policy, true, true);
                 if (got.Cancelled()) {
                     stop = true;
                 } else if (!got.Ok()) {

@@ -135,6 +135,12 @@ const CMOXResult& CMOXDesktopGet::IntoWorkingDirectories(const std::vector<CZQSt
 
 const CMOXResult& CMOXDesktopGet::OneFile(const CZQString& repositoryFilePath, const CZQString& localPath,
                                           WritableFileOperation policy, bool locationIsWorkingDirectory) {
+    return OneFile(repositoryFilePath, localPath, policy, locationIsWorkingDirectory, false);
+}
+
+const CMOXResult& CMOXDesktopGet::OneFile(const CZQString& repositoryFilePath, const CZQString& localPath,
+                                          WritableFileOperation& policy, bool locationIsWorkingDirectory,
+                                          bool shared) {
     const int slash = repositoryFilePath.ReverseFind('/');
     const int localSlash = localPath.ReverseFind('/');
     if (slash <= 0 || localSlash < 0 || !m_doc || !m_doc->Comms())
@@ -159,5 +165,14 @@ const CMOXResult& CMOXDesktopGet::OneFile(const CZQString& repositoryFilePath, c
     if (!locationIsWorkingDirectory) one.options.localDirectory = folder;
     one.policies.writable = one.policies.checkedOut = one.policies.modified = one.policies.removedModified = policy;
     one.singleFile = true;
-    return m_result = one.Run({name});
+    m_result = one.Run({name});
+    // An answer for all the files stands for the caller's next ones.
+    if (shared)
+        for (WritableFileOperation answered : {one.policies.writable, one.policies.checkedOut, one.policies.modified,
+                                               one.policies.removedModified})
+            if (answered != policy) {
+                policy = answered;
+                break;
+            }
+    return m_result;
 }

@@ -103,6 +103,11 @@ public:
     // (the caller reports it).
     const CMOXResult& OneFile(const CZQString& repositoryFilePath, const CZQString& localPath,
                               WritableFileOperation policy, bool locationIsWorkingDirectory);
+    // As above, for one file of several that a caller gets in turn: policy
+    // is shared by them, so that a "Replace All" or "Skip All" answer given
+    // over a progress of more than one step stands for the files after it.
+    const CMOXResult& OneFile(const CZQString& repositoryFilePath, const CZQString& localPath,
+                              WritableFileOperation& policy, bool locationIsWorkingDirectory, bool shared);
 
     const CMOXResult& Result() const { return m_result; }
     bool AnyFile() const { return m_anyFile; }

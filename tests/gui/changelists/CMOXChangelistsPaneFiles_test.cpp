@@ -7,6 +7,7 @@
 // is gone); Differences and Merge with a stand-in tool; View File; Add to
 // Label (the names separated, and an action without its record id).
 #include <QtTest>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,64 @@ private slots:
         for (const char* name : {"a.txt", "new.txt", "old.txt", "gone.txt"})
             if (tmoxtest::Exists(s.work.file(name)))
                 found << QString(name) + "=" + QString::fromStdString(tmoxtest::TempDir::read(s.work.file(name)));
+        QCOMPARE(found, files);
+    }
+
+    // Get over local copies the user has: each is asked about, never
+    // replaced unasked; "Replace All" or "Skip All" answers once for the
+    // whole changelist; Replace and Skip answer for one file; Cancel leaves
+    // the rest alone.
+    void getOverLocalCopies_data() {
+        QTest::addColumn<bool>("firstWritable");
+        QTest::addColumn<bool>("secondWritable");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QStringList>("files");
+        const QString mineA = "a.txt=mine a\n", mineB = "new.txt=mine b\n";
+        const QString theirsA = "a.txt=one\n", theirsB = "new.txt=renamed\n";
+        QTest::newRow("Replace All at the first: both replaced")
+            << true << true << QStringList{"Re&place All"} << 1 << QStringList{theirsA, theirsB};
+        QTest::newRow("Skip All at the first: both kept")
+            << true << true << QStringList{"S&kip All"} << 1 << QStringList{mineA, mineB};
+        QTest::newRow("Cancel at the first: the second untouched")
+            << true << true << QStringList{"Cancel"} << 1 << QStringList{mineA, mineB};
+        QTest::newRow("Replace, then Skip: each file its own answer")
+            << true << true << QStringList{"R&eplace", "&Skip"} << 2 << QStringList{theirsA, mineB};
+        // Copies the folder's metadata does not record are the user's own,
+        // read-only or not: asked about too.
+        QTest::newRow("read-only copies of the user's own: Replace All for both")
+            << false << false << QStringList{"Re&place All"} << 1 << QStringList{theirsA, theirsB};
+        QTest::newRow("read-only first, writable second: Skip All for both")
+            << false << true << QStringList{"S&kip All"} << 1 << QStringList{mineA, mineB};
+    }
+    void getOverLocalCopies() {
+        QFETCH(bool, firstWritable);
+        QFETCH(bool, secondWritable);
+        QFETCH(QStringList, answers);
+        QFETCH(int, questions);
+        QFETCH(QStringList, files);
+        Session s(With(kFiles, {"changelist Main Main ann committed 1600000000 Work",
+                                "changelistaction checkin Main/a.txt version=1",
+                                "changelistaction checkin Main/new.txt version=1"}));
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const std::string a = s.work.write("a.txt", "mine a\n"), b = s.work.write("new.txt", "mine b\n");
+        ::chmod(a.c_str(), firstWritable ? 0644 : 0444);
+        ::chmod(b.c_str(), secondWritable ? 0644 : 0444);
+        Pane pane(&s.doc, "Main", true, nullptr);
+        ShowCommitted(pane);
+        QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 1);
+        SelectFirst(pane, true);
+        QVERIFY(pane.m_buttonGet->isEnabled());
+        std::deque<tmoxqtest::Step> steps;
+        for (const QString& answer : answers) steps.push_back(tmoxqtest::Answer(answer));
+        tmoxqtest::Driver driver(steps);
+        const QStringList seen = driver.Run([&]() { pane.m_buttonGet->click(); });
+        QCOMPARE(seen.size(), questions);
+        for (const QString& question : seen) QVERIFY2(question.contains("Do you want to replace it"), qPrintable(question));
+        QStringList found;
+        for (const std::string& path : {a, b})
+            found << QString::fromStdString(path.substr(path.rfind('/') + 1)) + "=" +
+                         QString::fromStdString(tmoxtest::TempDir::read(path));
         QCOMPARE(found, files);
     }
 
