@@ -144,19 +144,35 @@ void CMOXChangelistRenameDlg::slotAttachToDefect() {
     if (!m_attachActions) m_attachActions.reset(new CMOXAttachActionList());
     if (!m_fixActions) m_fixActions.reset(new CMOXFixDefectActionList());
     if (!m_externalAttachments) m_externalAttachments.reset(new CMOXExternalIssueAttachmentList());
-    // What the changelist is for: the caller's files, else its one repository.
-    CMOXFileList repository;
-    if (!m_fileList && !m_repositoryPath.IsEmpty()) {
-        auto* item = new CMOXFileListObj();
-        item->m_flags = CMOXFileListObj::kFlagRepository;
-        item->m_repositoryPath = m_repositoryPath;
-        repository.AddMOXFileListObjToList(item, false, false);
+    // The changelist about to be made, pending, with a check-in of each of
+    // the caller's files (else of its one repository), so that what the
+    // user picks links the changelist itself once it exists.
+    CMOXChangelist changelist;
+    changelist.m_name = name;
+    changelist.m_branch = m_branch;
+    changelist.m_pending = true;
+    auto addCheckIn = [&](const CZQString& repository, const CZQString& file) {
+        auto* event = new CMOXChangelistCheckInEvent();
+        event->m_branch = m_branch;
+        event->m_repository = repository;
+        event->m_name = file;
+        changelist.AddEventToList(event);
+    };
+    if (m_fileList) {
+        for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i) {
+            const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
+            if (!item) break;
+            if (!item->m_name.IsEmpty()) addCheckIn(item->m_repositoryPath, item->m_name);
+        }
+    } else if (!m_repositoryPath.IsEmpty()) {
+        addCheckIn(m_repositoryPath, CZQString());
     }
     CMOXAttachRequest request;
     request.doc = doc;
     request.parent = this;
     request.branch = m_branch;
-    request.files = m_fileList ? m_fileList : &repository;
+    request.changelist = &changelist;
+    request.changelistText = m_mainline;
     request.attachActions = m_attachActions.get();
     request.fixActions = m_fixActions.get();
     request.externalAttachments = m_externalAttachments.get();

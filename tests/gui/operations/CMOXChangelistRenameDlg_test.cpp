@@ -71,6 +71,18 @@ struct AttachStandIn {
             for (uint32_t i = 1; request.files && i <= request.files->GetCount(); ++i)
                 shownPaths.push_back(request.files->FetchMOXFileListObjAt(i)->m_repositoryPath.GetSafeStringPtr());
             branch = request.branch.GetSafeStringPtr();
+            mainline = request.changelistText.GetSafeStringPtr();
+            changelist.clear();
+            if (const CMOXChangelist* c = request.changelist) {
+                changelist.push_back(std::string(c->m_name.GetSafeStringPtr()) + "|" + c->m_branch.GetSafeStringPtr() +
+                                     (c->m_pending ? "|pending" : "|committed"));
+                for (uint32_t i = 1; i <= c->GetEventCount(); ++i) {
+                    const CMOXChangelistEvent* e = c->GetEventAt(i);
+                    changelist.push_back(std::string(e->GetType() == kEventOptionsCheckIn ? "checkin " : "other ") +
+                                         e->m_branch.GetSafeStringPtr() + ":" + e->m_repository.GetSafeStringPtr() +
+                                         "/" + e->m_name.GetSafeStringPtr());
+                }
+            }
             request.attachActions->AddAttachActionToList(new CMOXAttachAction(0xFFFFFFFFu, openings, "Main"));
             request.fixActions->AddFixDefectActionToList(new CMOXFixDefectAction());
             if (external) {
@@ -85,8 +97,12 @@ struct AttachStandIn {
     ~AttachStandIn() { MOXOpeners::Install<CMOXAttachOpener>({}); }
     bool external = false;  // each opening also adds an external issue
     int openings = 0;
-    std::vector<std::string> shownPaths;
+    std::vector<std::string> shownPaths;  // the files given, for files
     std::string branch;
+    // The changelist the dialog is for ("name|branch|pending", then one
+    // "kind branch:repository/name" per action) and its mainline.
+    std::vector<std::string> changelist;
+    std::string mainline;
 };
 
 void EnableTracker(Session& s) { s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true; }
@@ -252,7 +268,10 @@ private slots:
             dialog.m_buttonAttach->click();
             dialog.m_buttonAttach->click();
             QCOMPARE(attach.openings, 2);
-            QVERIFY(attach.shownPaths == (std::vector<std::string>{"Main/sub", "Main/sub"}));
+            // The choices are the new changelist's, not files' of their own.
+            QVERIFY(attach.shownPaths.empty());
+            QVERIFY(attach.changelist == (std::vector<std::string>{"fixes|Rel|pending", "checkin Rel:Main/sub/"}));
+            QCOMPARE(attach.mainline, std::string("Main"));
             QCOMPARE(attach.branch, std::string("Rel"));
             if (cancel) {
                 dialog.m_buttonCancel->click();
@@ -272,6 +291,33 @@ private slots:
             QVERIFY(!dialog.GetNewChangelistAttachActions());
             QVERIFY(!dialog.GetNewChangelistFixDefectActions());
         }
+    }
+
+    // Files the new changelist is for: one check-in of each named file (an
+    // item without a name passed over), the list's order kept.
+    void attachForFiles() {
+        Session s({});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        EnableTracker(s);
+        AttachStandIn attach;
+        CMOXFileList files;
+        for (auto [repository, name] : {std::pair<const char*, const char*>{"Main/src", "a.c"}, {"Main", ""},
+                                        {"Main/doc", "b.txt"}}) {
+            auto* item = new CMOXFileListObj();
+            item->m_repositoryPath = repository;
+            item->m_name = name;
+            files.AddMOXFileListObjToList(item, false, false);
+        }
+        Dialog dialog(&s.doc, "Main", nullptr, "Main", true, nullptr);
+        dialog.m_fileList = &files;
+        dialog.m_editName->setText("two files");
+        dialog.m_buttonAttach->click();
+        QCOMPARE(attach.openings, 1);
+        QVERIFY(attach.shownPaths.empty());
+        QVERIFY(attach.changelist == (std::vector<std::string>{"two files|Main|pending", "checkin Main:Main/src/a.c",
+                                                               "checkin Main:Main/doc/b.txt"}));
+        QCOMPARE(attach.mainline, std::string("Main"));
     }
 
     // The external issues chosen go to the plug-in for the new changelist
@@ -345,7 +391,9 @@ private slots:
             QCOMPARE(made.attachActions != nullptr, accept);
             QCOMPARE(made.fixActions != nullptr, accept);
         }
-        QVERIFY(attach.shownPaths == (std::vector<std::string>{"Main", "Main"}));
+        // The attach dialog was for the new changelist, of the file given.
+        QVERIFY(attach.shownPaths.empty());
+        QVERIFY(attach.changelist == (std::vector<std::string>{"from opener|Main|pending", "checkin Main:Main/a.txt"}));
     }
 
     // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
