@@ -366,6 +366,19 @@ CUserBase* CUserBase::CreateUserBase() const {
     return copy;
 }
 
+CUserBase* CUserBase::Clone() const {
+    // Through the user base layout on both sides, so that a derived record
+    // asked for its user base part gives that part, not a misread.
+    CComputeDetailSizeReqBuffer measure;
+    CUserBase::WriteMembersToReqBuffer(measure);
+    CZQReqBuffer buffer(measure.GetComputedSizeForNoReallocs(), 1024);
+    CUserBase::WriteMembersToReqBuffer(buffer);
+    buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+    auto* copy = new CUserBase();
+    copy->CUserBase::ReadMembersFromReqBuffer(buffer);
+    return copy;
+}
+
 int CompareUsers(const CUserBase* a, const CUserBase* b, int16_t nameOrder, CZQString& nameA, CZQString& nameB) {
     if (!a && !b) return 0;
     if (!a) return -1;

@@ -190,6 +190,10 @@ public:
     // A new plain user base record (the caller owns it) holding this record's
     // user base layout, whatever its own class.
     CUserBase* CreateUserBase() const;
+    // A new record of this class (the caller owns it) holding a copy of this
+    // one, so that lists of plain user base records copy whole.
+    CUserBase* Clone() const;
+    CItemToTrack* CloneItemToTrack() const override { return Clone(); }
 
     uint32_t m_extraNumber = 0;
     CZQString m_firstName;

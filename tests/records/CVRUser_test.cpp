@@ -232,6 +232,52 @@ TEST(UserRecords, ListsFindSortAndRefuseImpossibleCounts) {
     EXPECT_EQ(0u, none.GetCount());
 }
 
+// A list of plain user base records copies whole: each record comes back
+// with its record id and every member, a plain user base, not a full user.
+TEST(UserRecords, UserBaseListClonesEveryRecord) {
+    CUserBaseList list;
+    for (auto [id, name] : {std::pair<uint32_t, const char*>{4, "ann"}, {9, "bob"}}) {
+        auto* user = new CUserBase();
+        user->SetDBRecordID(id);
+        user->m_userName = name;
+        user->m_lastName = "Cole";
+        user->SetCompany(CZQString("Acme"));
+        user->m_global = true;
+        user->m_extraCode = 3;
+        list.AddItemToTrack(user);
+    }
+    std::unique_ptr<CItemToTrackList> copy(list.NewItemToTrackList());
+    list.CloneItems(*copy);
+    ASSERT_EQ(2u, copy->GetCount());
+    for (uint32_t i = 1; i <= 2; ++i) {
+        auto* from = static_cast<CUserBase*>(list.GetItemAt(i));
+        auto* to = dynamic_cast<CUserBase*>(copy->GetItemAt(i));
+        ASSERT_NE(nullptr, to);
+        EXPECT_NE(from, to);
+        EXPECT_EQ(nullptr, dynamic_cast<CVRUser*>(to));
+        EXPECT_EQ(from->GetDBRecordID(), to->GetDBRecordID());
+        EXPECT_EQ(Text(from->m_userName), Text(to->m_userName));
+        EXPECT_EQ("Cole", Text(to->m_lastName));
+        EXPECT_EQ("Acme", Text(to->m_company));
+        EXPECT_TRUE(to->m_global);
+        EXPECT_EQ(3, to->m_extraCode);
+        EXPECT_EQ(CUserBase::kItemKind, to->GetEntityType());
+    }
+    std::unique_ptr<CUserBase> one(static_cast<CUserBase*>(list.GetItemAt(2))->Clone());
+    EXPECT_EQ("bob", Text(one->m_userName));
+    EXPECT_EQ(9u, one->GetDBRecordID());
+
+    // A full user asked for its user base part gives that part.
+    CVRUser full;
+    full.m_userName = "cy";
+    full.m_password = "secret";
+    full.SetDepartment(CZQString("QA"));
+    std::unique_ptr<CUserBase> part(full.CUserBase::Clone());
+    EXPECT_EQ("cy", Text(part->m_userName));
+    EXPECT_EQ("QA", Text(part->m_department));
+    EXPECT_EQ(nullptr, dynamic_cast<CVRUser*>(part.get()));
+}
+
 // The former passwords the user record carries are the ones the password
 // policy checks; they travel in the record's layout (literal bytes once).
 TEST(UserRecords, FormerPasswordsAreTheListThePolicyChecks) {
