@@ -167,6 +167,12 @@ bool CDbRepositoryList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     return true;
 }
 
+bool CDbRepositoryList::WriteToReqBuffer(const CDbRepositoryList* list, CZQReqBuffer& buffer) {
+    if (list) return list->WriteToReqBuffer(buffer);
+    buffer += -1;
+    return true;
+}
+
 bool CDbRepositoryList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = -1;
     if (!buffer.GetDetail(&count) || count < 0) return false;

@@ -74,6 +74,8 @@ public:
     uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
     void EmptyListAndDeleteContents() { m_items.clear(); }
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
+    // The list's form, or for no list (null) the count -1 alone.
+    static bool WriteToReqBuffer(const CDbRepositoryList* list, CZQReqBuffer& buffer);
     // Appends the records read after those held. False (the list as it was)
     // for a count of -1, a count the bytes cannot hold, or a cut record.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);

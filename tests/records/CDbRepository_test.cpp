@@ -10,6 +10,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
 
 namespace {
 
@@ -113,7 +114,17 @@ TEST(DbRepositoryList, ReadingAppendsAndNoListLeavesTheListAsItWas) {
     EXPECT_EQ((std::vector<std::string>{"Kept", "Web", "Api"}), Names(held));
 
     // -1 (no list), a cut record and a count beyond the bytes add nothing.
-    const auto noneOwner = Written([](CZQReqBuffer& b) { b += -1; });
+    const auto noneOwner = Written([](CZQReqBuffer& b) { CDbRepositoryList::WriteToReqBuffer(nullptr, b); });
+    {
+        CZQReqBuffer absent;
+        EXPECT_TRUE(CDbRepositoryList::WriteToReqBuffer(nullptr, absent));
+        EXPECT_EQ(std::string("\xff\xff\xff\xff", 4), tmoxtest::Details(absent));
+        CZQReqBuffer given;
+        CDbRepositoryList::WriteToReqBuffer(&held, given);
+        CZQReqBuffer own;
+        held.WriteToReqBuffer(own);
+        EXPECT_EQ(tmoxtest::Details(own), tmoxtest::Details(given));
+    }
     CZQReqBuffer& none = *noneOwner;
     EXPECT_FALSE(held.ReadFromReqBuffer(none));
     const auto cutOwner = Written([&](CZQReqBuffer& b) {
