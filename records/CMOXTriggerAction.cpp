@@ -7,6 +7,7 @@
 #include "foundation/wire/ReqCountBounds.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXTrigger.h"
+#include "records/CZQMailMessage.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ CMOXTriggerEmailAction::~CMOXTriggerEmailAction() {
 
 bool CMOXTriggerEmailAction::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     bool ok = CMOXTriggerAction::ReadMembersFromReqBuffer(buffer);
-    SetEmailRecipientList(nullptr);
+    SetEmailRecipientList(static_cast<CMOXMailRecipientList*>(nullptr));
     unsigned char present = 0;
     ok = buffer.GetDetail(&present) && ok;
     if (ok && present) {
@@ -205,6 +206,14 @@ bool CMOXTriggerEmailAction::RemoveEmailRecipient(uint32_t id) {
 void CMOXTriggerEmailAction::SetEmailRecipientList(CMOXMailRecipientList* list) {
     if (m_recipients) m_recipients->EmptyListAndDeleteContents();
     m_recipients.reset(list);
+}
+
+void CMOXTriggerEmailAction::SetEmailRecipientList(CZQMailRecipientList* list) {
+    SetEmailRecipientList(static_cast<CMOXMailRecipientList*>(nullptr));
+    if (!list) return;
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) AddEmailRecipient(static_cast<const CZQMailRecipient*>(list->GetRecipientAt(i)));
+    list->EmptyListAndDeleteContents();
+    delete list;
 }
 
 void CMOXTriggerEmailAction::AddEmailRecipient(CMOXMailRecipient* recipient) {

@@ -24,6 +24,7 @@ class CZQReqBuffer;
 class CMOXMailRecipient;
 class CMOXMailRecipientList;
 class CZQMailRecipient;
+class CZQMailRecipientList;
 class CMOXTrigger;
 
 class CMOXTriggerAction {
@@ -105,6 +106,9 @@ public:
     bool RemoveEmailRecipient(uint32_t id);
     // Takes the list (null: no list).
     void SetEmailRecipientList(CMOXMailRecipientList* list);
+    // Replaces the recipients by copies of the list's (as AddEmailRecipient
+    // copies one), then empties and deletes the list: it is consumed.
+    void SetEmailRecipientList(CZQMailRecipientList* list);
     // Takes ownership; null adds nothing but makes an empty list.
     void AddEmailRecipient(CMOXMailRecipient* recipient);
     // Copies name, address and delivery options; the argument stays the caller's.

@@ -9,6 +9,7 @@
 
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CZQMailMessage.h"
 #include "support/TestSupport.h"
 #include "tests/support/WireRoundTrip.h"
 
@@ -240,4 +241,18 @@ TEST(TriggerRecords, CleanUpsFitTheEvent) {
     EXPECT_EQ("%TMOX_USER% performed a %TMOX_EVENT% on %TMOX_NUMFILES% %tmox_file_s%", Text(mail.m_subject));
     EXPECT_FALSE(mail.RemoveEmailRecipient(0));
     EXPECT_FALSE(mail.RemoveEmailRecipient(0xFFFFFFFF));
+
+    // A mail list's recipients replace the action's, copied; the list is
+    // consumed (the sanitizer sees it freed once); none leaves none.
+    mail.AddEmailRecipient(new CMOXMailRecipient(CZQString("old"), CZQString("old@x.example"), 1, 1));
+    auto* list = new CZQMailRecipientList();
+    list->AddRecipientToList(new CZQMailRecipient(CZQString("ann"), CZQString("ann@x.example"), 1, 2));
+    list->AddRecipientToList(new CZQMailRecipient(CZQString("bob"), CZQString("bob@x.example"), 1, 3));
+    mail.SetEmailRecipientList(list);
+    ASSERT_EQ(2u, mail.GetEmailRecipientCount());
+    EXPECT_EQ("ann", Text(mail.GetEmailRecipientAt(1)->m_name));
+    EXPECT_EQ("bob@x.example", Text(mail.GetEmailRecipientAt(2)->m_address));
+    EXPECT_FALSE(mail.EmailRecipientsContainsUser(CZQString("old")));
+    mail.SetEmailRecipientList(static_cast<CZQMailRecipientList*>(nullptr));
+    EXPECT_EQ(0u, mail.GetEmailRecipientCount());
 }
