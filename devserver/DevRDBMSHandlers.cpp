@@ -307,12 +307,22 @@ bool DevRDBMSInUse(const std::string& dataSource) { return dataSource.rfind("inu
 bool DevRDBMSFindOtherConnection(const std::string& source, bool& inUse) {
     RDBMSState& state = State();
     std::lock_guard<std::mutex> hold(state.lock);
-    for (const auto& entry : state.connections) {
-        if (entry.first == kDevServerDatabaseConnectionId) continue;
-        if (DevText(entry.second.GetConnectionSourceString(true)) != source) continue;
-        inUse = DevRDBMSInUse(DevText(entry.second.m_dataSource));
-        return true;
-    }
+    // By the location's name (the data source, an SQLite file's too, with
+    // "::" and the user name for Oracle), else by the source text the
+    // connection list shows (blank for SQLite).
+    for (const bool byName : {true, false})
+        for (const auto& entry : state.connections) {
+            if (entry.first == kDevServerDatabaseConnectionId) continue;
+            std::string name = DevText(entry.second.GetConnectionSourceString(true));
+            if (byName) {
+                name = DevText(entry.second.m_dataSource);
+                if (entry.second.m_rdbmsType == CZQDbRDBMSConnection::kOracle)
+                    name += "::" + DevText(entry.second.m_userName);
+            }
+            if (name != source) continue;
+            inUse = DevRDBMSInUse(DevText(entry.second.m_dataSource));
+            return true;
+        }
     return false;
 }
 

@@ -340,7 +340,15 @@ void CMOXServerOptionsDlg::slotEditRDBMSConnection() {
     CZQDbRDBMSConnection* selected = GetSelectedRDBMSConnection();
     if (!comms || !selected || selected->GetDBRecordID() == 0) return;
     CZQStringList inUse;
-    comms->GetInUseMainlinesForRDBMSConnection(selected->GetConnectionSourceString(true), inUse);
+    // The location's name: its data source, service or database name (an
+    // SQLite file's too, which the list leaves blank), with "::" and the
+    // user name for Oracle.
+    CZQString location = selected->m_dataSource;
+    if (selected->m_rdbmsType == CZQDbRDBMSConnection::kOracle) {
+        location.Append("::");
+        location.Append(selected->m_userName);
+    }
+    comms->GetInUseMainlinesForRDBMSConnection(location, inUse);
     const bool limitsOnly = inUse.GetCount() > 0;
     if (limitsOnly &&
         !VRMessageBoxYesNo(CZQString("The RDBMS connection is still in use by a mainline. All mainlines stored in the "

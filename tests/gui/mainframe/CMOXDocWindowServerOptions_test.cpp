@@ -898,6 +898,51 @@ private slots:
         QCOMPARE(mainwintest::RecordedRequests(record, kUpgradeMainline), 1);
     }
 
+    // Edit asks whether a location is in use by its name, an SQLite file's
+    // too (the list shows no source for it): the one in use gets the
+    // question, the other one opens for editing at once.
+    void editAsksAboutTheLocationByItsName() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "rdbms 6 plain.db - - -", "--line",
+                                                   "rdbms 6 inuse.db - - -"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        auto select = [](CMOXServerOptionsDlg& d, const char* source) {
+            QTreeWidget* tree = d.m_treewidgetRDBMSConnections;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                tree->clearSelection();
+                tree->topLevelItem(i)->setSelected(true);
+                const CZQDbRDBMSConnection* selected = d.GetSelectedRDBMSConnection();
+                if (selected && selected->m_dataSource == source) return true;
+            }
+            return false;
+        };
+        QStringList steps;
+        int editors = 0;
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           d.ShowCategory("RDBMS Connections");
+                           steps << QString::number(select(d, "inuse.db"));
+                           d.m_buttonRDBMSEdit->click();
+                           steps << QString::number(editors);
+                           steps << QString::number(select(d, "plain.db"));
+                           d.m_buttonRDBMSEdit->click();
+                           steps << QString::number(editors);
+                           d.m_buttonCancel->click();
+                       }),
+                       Answer("&No"), On<CMOXAddEditRDBMSConnectionDlg>([&](CMOXAddEditRDBMSConnectionDlg& d) {
+                           ++editors;
+                           d.reject();
+                       })});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join("\n")));
+        QCOMPARE(steps, QStringList({"1", "0", "1", "1"}));
+        QCOMPARE(shown, QStringList({"The RDBMS connection is still in use by a mainline. All mainlines stored in the "
+                                     "RDBMS must be removed before you can edit the connection information.\n\nDo "
+                                     "you want to edit the minimum/maximum number of connections?"}));
+    }
+
     // Lists the server does not give are told, not shown as empty lists:
     // the plug-ins as the dialog loads, the RDBMS connections on the first
     // visit of their page (and again on the next while none are held).
