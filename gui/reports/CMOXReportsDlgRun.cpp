@@ -18,6 +18,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/reports/CMOXReportsDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/reports/CMOXSelectExternalReportsDlg.h"
 #include "gui/reports/CMOXSelectReportTypeDlg.h"
 #include "gui/workdirs/CGenerateLabeledFilesReportDlg.h"
@@ -270,8 +271,14 @@ void CMOXReportsDlg::RunExternalReport(CMOXReport* base) {
     const QString path = ToQString(localFile);
     // A result that would run as a program is saved, never opened.
     if (!IsProgramType(QFileInfo(path).suffix()) && VRLaunchAssociatedApplication(localFile, nullptr)) return;
-    const QString target = QFileDialog::getSaveFileName(&progress, QStringLiteral("Save As"), QString(),
-                                                        QStringLiteral("All Files (*.*)"));
+    // The folder chosen last for a report's result is proposed and kept.
+    CMOXClientDoc* doc = GetClientDoc();
+    const QString target =
+        doc ? doc->GetBrowsePathMgr().getSaveFileName(CMOXBrowsePathMgr::kReportSaveAs, &progress,
+                                                      QStringLiteral("Save As"), QString(),
+                                                      QStringLiteral("All Files (*.*)"))
+            : QFileDialog::getSaveFileName(&progress, QStringLiteral("Save As"), QString(),
+                                           QStringLiteral("All Files (*.*)"));
     if (target.isEmpty()) {
         QFile::remove(path);
         return;

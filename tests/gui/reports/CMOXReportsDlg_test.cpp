@@ -671,7 +671,32 @@ private slots:
             }
             // Never opened; saved or, after a cancelled Save As, not left behind.
             QVERIFY2(handler.Starts().isEmpty(), row.name);
-            if (!target.isEmpty()) QCOMPARE(Contents(target), QByteArray("echo hello"));
+            if (!target.isEmpty()) {
+                QCOMPARE(Contents(target), QByteArray("echo hello"));
+                // The folder is remembered for reports' results, and the
+                // next Save As starts in it.
+                const QString canonical = QDir(saved.path()).canonicalPath();
+                QCOMPARE(QDir(session.window().GetBrowsePathMgr().GetPathForBrowse(CMOXBrowsePathMgr::kReportSaveAs))
+                             .canonicalPath(),
+                         canonical);
+                QString startedIn;
+                std::deque<tmoxqtest::Step> again{On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                                                      Select(d.m_listReports, {"Ext"});
+                                                      d.m_buttonRun->click();
+                                                      d.reject();
+                                                  }),
+                                                  [&](QWidget* modal) {
+                                                      auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                                      if (!dialog) return false;
+                                                      startedIn = dialog->directory().canonicalPath();
+                                                      dialog->reject();
+                                                      return true;
+                                                  }};
+                bool doneAgain = false;
+                session.Run(session.ReportsCommand(), again, &doneAgain);
+                QVERIFY(doneAgain);
+                QCOMPARE(startedIn, canonical);
+            }
             for (const QString& name : downloads.entryList({QStringLiteral("ZQf*.sh")}, QDir::Files))
                 QVERIFY2(before.contains(name) || Contents(downloads.filePath(name)) != QByteArray("echo hello"),
                          qPrintable(name));
