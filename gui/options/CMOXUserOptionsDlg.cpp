@@ -499,6 +499,10 @@ void CMOXUserOptionsDlg::slotSetEnables() {
     slotUpdateShowTooltipEnables();
     slotUpdateAddFilesEnables();
     slotUpdateSourceTreeGeneralEnables();
+    slotUpdateBranchMenuEnables();
+    slotUpdateRepoMenuEnables();
+    slotUpdateFileMenuEnables();
+    slotUpdateProxyEnables();
 }
 
 // ---- Application Settings ----

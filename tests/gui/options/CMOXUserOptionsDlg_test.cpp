@@ -167,6 +167,24 @@ class CMOXUserOptionsDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A change of the log-in choices recomputes every page's enabling, the
+    // menu pages' and the proxy's included: buttons left enabled by hand
+    // with nothing to act on end disabled.
+    void logInChoiceRecomputesMenusAndProxy() {
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        QList<QPushButton*> moves = {dialog.m_buttonBranchMenuMoveUp, dialog.m_buttonRepoMenuMoveUp,
+                                     dialog.m_buttonFileMenuMoveUp};
+        for (QListWidget* list : {dialog.m_listwidgetCurrentBranchMenuItems, dialog.m_listwidgetCurrentRepoMenuItems,
+                                  dialog.m_listwidgetCurrentFileMenuItems})
+            list->clearSelection();
+        for (QPushButton* move : moves) move->setEnabled(true);
+        dialog.m_comboProxySpecific->clear();
+        dialog.m_radioProxySpecific->setEnabled(true);
+        dialog.SetAlwaysUser(!dialog.GetAlwaysUser());
+        for (QPushButton* move : moves) QVERIFY2(!move->isEnabled(), qPrintable(move->objectName()));
+        QVERIFY(!dialog.m_radioProxySpecific->isEnabled());
+    }
+
     void opensOnGeneralWithItsPages() {
         CMOXUserOptionsDlg dialog(nullptr, nullptr);
         QCOMPARE(dialog.windowTitle(), QString("User Options"));
