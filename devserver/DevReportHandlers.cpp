@@ -97,6 +97,8 @@ struct ReportStore {
     // begin with "client:").
     bool latestOnClient = false;
     uint32_t nextResult = 1;
+    // The reporting service's output types beyond its PDF (1).
+    std::map<uint32_t, std::string> moreOutputTypes;
 };
 
 ReportStore& Store() {
@@ -243,6 +245,20 @@ bool ApplyReportResult(const std::string& rest, std::string& error) {
 }
 
 const bool gReportResultDirective = DevRepository::AddDirective("reportresult", ApplyReportResult);
+
+// reportoutputtype N NAME: one more output type of the reporting service.
+bool ApplyReportOutputType(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    uint32_t number = 0;
+    std::string name;
+    if (!(in >> number >> name) || number == 0) return error = "reportoutputtype needs N (1 or more) NAME", false;
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    store.moreOutputTypes[number] = name;
+    return true;
+}
+
+const bool gReportOutputTypeDirective = DevRepository::AddDirective("reportoutputtype", ApplyReportOutputType);
 
 void HandleList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetReportListResp response;
@@ -665,6 +681,9 @@ CVRReportPluginInfo* Service() {
     info->m_name = DevStr("Dev Charts");
     info->m_description = DevStr("Charts drawn by the development server.");
     info->m_outputTypes.SetStr(1, DevStr("PDF"));
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    for (const auto& type : store.moreOutputTypes) info->m_outputTypes.SetStr(type.first, DevStr(type.second));
     return info;
 }
 

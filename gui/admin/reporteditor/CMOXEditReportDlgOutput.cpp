@@ -19,6 +19,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CZQDropdownData.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -35,6 +36,8 @@
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXReport.h"
+#include "records/CVRReportPluginInfo.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -610,6 +613,25 @@ void CMOXEditReportDlg::InitializeCtrlsExternal() {
     m_buttonEdit->show();
     m_buttonEdit->setEnabled(hasEditor);
     connect(m_buttonEdit, &QPushButton::clicked, this, &CMOXEditReportDlg::slotOpenExternalEditor);
+    // The plug-in's output types ("<choose at run time>" first when it has
+    // more than one), the stored one chosen, and its name as the type.
+    auto* report = dynamic_cast<CMOXExternalReport*>(m_pReport);
+    if (!report || !m_pDocWindow) return;
+    const CZQString& guid = report->m_info.m_text3;
+    delete m_pExternalOutputTypes;
+    m_pExternalOutputTypes = new CZQDropdownData();
+    m_pDocWindow->GetOutputTypesForGUID(guid, *m_pExternalOutputTypes, true);
+    m_comboOutputFormat->clear();
+    AddShownNames(m_comboOutputFormat, *m_pExternalOutputTypes);
+    const uint32_t at = m_pExternalOutputTypes->FindIndexOfData(report->m_nOutputType);
+    m_comboOutputFormat->setCurrentIndex(at > 0 ? static_cast<int>(at) - 1 : 0);
+    if (CMOXComms* comms = m_pDocWindow->Comms()) {
+        CVRReportPluginInfo info;
+        if (comms->GetReportPluginInfoForGUID(guid, info) == kCmdStatusOK) {
+            m_editOutputType->setText(ToShownQString(info.m_name));
+            m_editOutputType->setCursorPosition(0);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- history styles and enabling
@@ -1136,6 +1158,18 @@ bool CMOXEditReportDlg::WriteMembers() {
             security.m_bIncludeRepoBranchSecurity = m_checkIncludeRepoBranchTabs->isChecked();
             security.m_bIncludeUsersInGroup = m_checkIncludeUsersInGroupTab->isChecked();
             security.m_bComparisonStyle = m_radioComparison->isChecked();
+            return true;
+        }
+        case kReportTypeExternal: {
+            // The output type chosen, when the box holds the plug-in's.
+            auto& external = static_cast<CMOXExternalReport&>(report);
+            uint32_t value = 0;
+            CZQString text;
+            if (m_pExternalOutputTypes &&
+                m_pExternalOutputTypes->GetEntryAt(static_cast<uint32_t>(m_comboOutputFormat->currentIndex() + 1),
+                                                   &value, text) &&
+                ToShownQString(text) == m_comboOutputFormat->currentText())
+                external.m_nOutputType = value;
             return true;
         }
         default:

@@ -99,7 +99,8 @@ private slots:
         QVERIFY2(mainwintest::StartServer(m_server, {"--line", "file Demo/src/a.c text 1 0 a", "--line",
                                                      "customfield 1001 1 1 NOTES Notes", "--line",
                                                      "customfield 1002 2 2 EST Estimate", "--line",
-                                                     "customfield 1003 1 3 OLD Old deleted"}),
+                                                     "customfield 1003 1 3 OLD Old deleted", "--line",
+                                                     "reportoutputtype 2 HTML"}),
                  m_server.error().c_str());
         mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         m_window.reset(new CMOXDocWindow());
@@ -230,6 +231,35 @@ private slots:
         std::unique_ptr<CMOXEditReportDlg> groups(Editor(kReportTypeSecurityGroup));
         QCOMPARE(Rows(*groups->m_listFilter), QList<int>{21});
         QCOMPARE(groups->m_editSummary->toPlainText(), QString("Report on all security groups"));
+    }
+
+    // An external report shows its plug-in's output types, "<choose at run
+    // time>" first as it has more than one, the stored one chosen, and the
+    // plug-in's name as the type; OK keeps the one chosen.
+    void externalReportOutputTypes() {
+        const struct {
+            uint32_t stored;
+            int current;
+            int chosen;
+            uint32_t kept;
+        } rows[] = {{2, 2, 1, 1}, {0, 0, 2, 2}, {7, 0, 0, 0}};
+        for (const auto& row : rows) {
+            auto* external = new CMOXExternalReport();
+            external->m_strName = CZQString("Charts");
+            external->m_info.m_text3 = CZQString("{5E1A7C2B-7D10-4C4E-9F00-0000DE5E0001}");
+            external->m_nOutputType = row.stored;
+            std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeExternal, external));
+            QStringList shown;
+            for (int i = 0; i < editor->m_comboOutputFormat->count(); ++i) shown << editor->m_comboOutputFormat->itemText(i);
+            QCOMPARE(shown, QStringList({"<choose at run time>", "PDF", "HTML"}));
+            QCOMPARE(editor->m_comboOutputFormat->currentIndex(), row.current);
+            QCOMPARE(editor->m_editOutputType->text(), QString("Dev Charts"));
+            QCOMPARE(editor->m_editOutputType->cursorPosition(), 0);
+            editor->m_comboOutputFormat->setCurrentIndex(row.chosen);
+            QCOMPARE(PressOk(*editor), QStringList());
+            QCOMPARE(editor->result(), int(QDialog::Accepted));
+            QCOMPARE(external->m_nOutputType, row.kept);
+        }
     }
 
     // Add, edit, quick and template modes: titles, the OK text, the name
