@@ -268,6 +268,29 @@ bool CMOXZQProEventWithDisplayInfo::ReadMembersFromReqBuffer(CZQReqBuffer& buffe
     return ok;
 }
 
+void CMOXZQProEvent::SetFrom(uint32_t ownerNumber, const CZQEvent& form) {
+    MyClear();
+    m_ownerNumber = ownerNumber;
+    m_eventTypeID = form.m_eventTypeID;
+    m_enteredBy = form.m_enteredByUserID;
+    m_date = form.m_eventDateTime;
+    m_notes = form.m_eventText;
+    m_version = form.m_text2;
+    m_assignedTo.AppendListFromList(&form.m_assignedUsers);
+    m_timeSpent = form.m_real1;
+    m_resultingState = form.m_secondID;
+    for (uint32_t i = 1; i <= form.m_customValues.GetCount(); ++i) {
+        const CCustomValue* value = form.m_customValues.FindByIndex(i);
+        if (!value) continue;
+        CItemWithDBRecordId* copy = m_customValues.CreateNewItem();
+        auto* own = static_cast<CMOXZQProCustomValue*>(copy);
+        own->SetDBRecordID(value->GetDBRecordID());
+        own->m_customFieldID = value->GetCustomFieldRecordID();
+        own->m_text = value->GetValueStr();
+        m_customValues.AddItem(&copy);
+    }
+}
+
 void CMOXZQProEvent::CopyTo(CZQEvent& form) const {
     form.m_eventTypeID = m_eventTypeID;
     form.m_enteredByUserID = m_enteredBy;

@@ -60,6 +60,12 @@ public:
     // (its text as HTML) to those the form holds. Owner number and choices
     // stay behind.
     void CopyTo(CZQEvent& form) const;
+    // Cleared, then filled from the tracker's event form: the owner number
+    // given, type, entered by, date, notes, version, the assignees
+    // appended, time spent, resulting state, and a new value per custom
+    // value (its record and field ids, its text plain). The form's record
+    // id is not taken.
+    void SetFrom(uint32_t ownerNumber, const CZQEvent& form);
 
     uint32_t m_ownerNumber = 0;
     uint32_t m_eventTypeID = 0xFFFFFFFFu;

@@ -232,3 +232,47 @@ TEST(ZQProEventCopy, CopyToFillsTheEventForm) {
         EXPECT_EQ(0xFFFFFFFFu, form.m_firstID);
     }
 }
+
+// From the tracker's event form and back into an empty one: the form's
+// values come back, the custom values as plain text; the form's record id
+// is not taken; what the event held before is gone.
+TEST(ZQProEventCopy, SetFromThenCopyToReproducesTheForm) {
+    CZQEvent form;
+    form.SetDBRecordID(88);
+    form.m_eventTypeID = 4;
+    form.m_enteredByUserID = 9;
+    form.m_eventDateTime.SetDateTime(2026, 12, 1, 10, 0, 0);
+    form.m_eventText = "notes";
+    form.m_text2 = "2.1";
+    form.m_assignedUsers.AddUInt32(5);
+    form.m_assignedUsers.AddUInt32(6);
+    form.m_real1 = 1.5;
+    form.m_secondID = 2;
+    form.m_customValues.SetValueInList(23, CZQString("a & b"), false);
+    CMOXZQProEvent event;
+    event.m_assignedTo.AddUInt32(99);
+    CItemWithDBRecordId* old = new CMOXZQProCustomValue();
+    event.m_customValues.AddItem(&old);
+    event.SetFrom(77, form);
+    EXPECT_EQ(77u, event.m_ownerNumber);
+    EXPECT_EQ(0xFFFFFFFFu, event.GetDBRecordID());
+    ASSERT_EQ(2u, event.m_assignedTo.GetCount());
+    EXPECT_EQ(5u, event.m_assignedTo.GetUInt32At(1));
+    ASSERT_EQ(1u, event.m_customValues.GetCount());
+    EXPECT_EQ(23u, event.m_customValues.FetchValueAt(1)->m_customFieldID);
+    EXPECT_EQ("a & b", std::string(event.m_customValues.FetchValueAt(1)->m_text.GetSafeStringPtr()));
+
+    CZQEvent back;
+    event.CopyTo(back);
+    EXPECT_EQ(4u, back.m_eventTypeID);
+    EXPECT_EQ(9u, back.m_enteredByUserID);
+    EXPECT_TRUE(back.m_eventDateTime == form.m_eventDateTime);
+    EXPECT_EQ("notes", std::string(back.m_eventText.GetSafeStringPtr()));
+    EXPECT_EQ("2.1", std::string(back.m_text2.GetSafeStringPtr()));
+    EXPECT_TRUE(back.m_assignedUsers == form.m_assignedUsers);
+    EXPECT_DOUBLE_EQ(1.5, back.m_real1);
+    EXPECT_EQ(2u, back.m_secondID);
+    CZQString text;
+    EXPECT_TRUE(back.m_customValues.GetStringValueByCustomFieldRecordID(23, text));
+    EXPECT_EQ("a & b", std::string(text.GetSafeStringPtr()));
+}
