@@ -63,6 +63,10 @@ public:
     bool IsFollowingBranch(uint32_t branchId) const;
     // The entry of exactly that branch and path, or null.
     const CBranchSecurity* GetSecurityForBranchRepo(uint32_t branchId, const CZQString& path) const;
+    // The same, the branch and path taken from a search entry.
+    const CBranchSecurity* GetSecurityForBranchRepo(const CBranchSecurity& search) const {
+        return GetSecurityForBranchRepo(search.m_branchId, search.m_path);
+    }
     // The entry of the path or of its nearest parent, or null.
     const CBranchSecurity* FindSecurityForBranchRepo(uint32_t branchId, const CZQString& path) const;
     // Every repository from the path up to the mainline shows its list;

@@ -108,6 +108,21 @@ TEST(NewSecurity, LongListsAnswerTheSame) {
         EXPECT_FALSE(s->CanUserDo("Main/r7/x", kBranch, 25));
         EXPECT_FALSE(s->CanUserDo("Main/r7", 90, 27));  // wide entry lists only
         EXPECT_TRUE(s->CanUserDo("Main/r7", 90, 43));
+        // The exact lookup by a search entry: its branch and path.
+        const CGroupSecurity* group = s->GetGroupSecurityList().GetSecurityForBaseRepo(CZQString("Main/r7"));
+        ASSERT_NE(nullptr, group);
+        CGroupSecurity::CBranchSecurity search;
+        search.m_path = "MAIN/R7";
+        search.m_branchId = kBranch;
+        const CGroupSecurity::CBranchSecurity* found = group->GetSecurityForBranchRepo(search);
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(std::string("Main/r7"), found->m_path.GetSafeStringPtr());
+        EXPECT_EQ(found, group->GetSecurityForBranchRepo(kBranch, CZQString("Main/r7")));
+        search.m_branchId = 90;
+        EXPECT_EQ(nullptr, group->GetSecurityForBranchRepo(search));
+        search.m_branchId = kBranch;
+        search.m_path = "Main/r7/x";
+        EXPECT_EQ(nullptr, group->GetSecurityForBranchRepo(search));
     }
     std::unique_ptr<CMOXNewSecurity> clone(read.Clone());
     EXPECT_TRUE(clone->CanUserDo("main/r29", kBranch, 27));
