@@ -83,6 +83,11 @@ bool CMOXZQDatabaseConfigurationList::RemoveZQDatabaseConfiguration(CMOXZQDataba
     return false;
 }
 
+const char* CMOXZQDatabaseConfiguration::GetDescriptor(CZQString& out) {
+    out = m_connectionName;
+    return out.GetSafeStringPtr();
+}
+
 uint32_t CMOXZQDatabaseConfigurationList::GetConfigIDByName(const CZQString& name) const {
     for (uint32_t i = 1; i <= GetCount(); ++i)
         if (const CMOXZQDatabaseConfiguration* c = RowAt(i); c != nullptr && c->GetConnectionName() == name)
@@ -95,6 +100,27 @@ CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByProje
     for (uint32_t i = 1; i <= GetCount(); ++i) {
         CMOXZQDatabaseConfiguration* c = RowAt(i);
         if (c == nullptr || !(c->GetZQProjectUUID() == uuid)) continue;
+        if (index) *index = i;
+        return c;
+    }
+    return nullptr;
+}
+
+CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByID(uint32_t id, uint32_t* index) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        CMOXZQDatabaseConfiguration* c = RowAt(i);
+        if (c == nullptr || c->GetRecordID() != id) continue;
+        if (index) *index = i;
+        return c;
+    }
+    return nullptr;
+}
+
+CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByName(const CZQString& name,
+                                                                               uint32_t* index) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        CMOXZQDatabaseConfiguration* c = RowAt(i);
+        if (c == nullptr || !(c->GetConnectionName() == name)) continue;
         if (index) *index = i;
         return c;
     }
@@ -144,7 +170,8 @@ bool CMOXZQDatabaseConfigurationList::WriteMembersToReqBuffer(CZQReqBuffer& buff
 bool CMOXZQDatabaseConfigurationList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count)) return false;
-    return count <= 0 ||
+    if (count < 0) return false;
+    return count == 0 ||
            ReadRows(buffer, static_cast<uint32_t>(count), MOXRecordCopy::MinMembersSize<CMOXZQDatabaseConfiguration>());
 }
 

@@ -26,6 +26,9 @@ public:
     // Name, address and project name set; a project id other than 0 and
     // 0xFFFFFFFF, or else a project UUID; a port that is not negative.
     virtual bool IsValid() const;
+    // The connection name.
+    using CItemToTrack::GetDescriptor;
+    const char* GetDescriptor(CZQString& out) override;
 
     // Record base, connection name, server address, i32 port, database name,
     // u32 database id, i32 order number, project UUID, public key.
@@ -81,6 +84,10 @@ public:
     // The first connection with exactly that project UUID; its 1-based index
     // to index (when given). Null for none.
     CMOXZQDatabaseConfiguration* FetchObjectByProjectUUID(const CZQString& uuid, uint32_t* index = nullptr) const;
+    // The connection of that record id, or the first named exactly name;
+    // its 1-based index to index (when given). Null for none.
+    CMOXZQDatabaseConfiguration* FetchObjectByID(uint32_t id, uint32_t* index = nullptr) const;
+    CMOXZQDatabaseConfiguration* FetchObjectByName(const CZQString& name, uint32_t* index = nullptr) const;
     // One more than the largest order number; 1 for an empty list.
     int32_t GetNextAvailableOrderNum() const;
     // Orders the connections by order number, smallest first (stable).
@@ -90,7 +97,8 @@ public:
     void CopyFrom(const CMOXZQDatabaseConfigurationList& other);
 
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
-    // Appends; a negative count reads nothing. False when cut short.
+    // Appends. False when cut short, and for a negative count (-1: no
+    // list), which reads nothing.
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
 };
 

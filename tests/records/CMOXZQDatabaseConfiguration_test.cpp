@@ -79,3 +79,37 @@ TEST(CMOXZQDatabaseConfigurationTest, ANewConnectionWritesItsDefaults) {
                               buffer.GetDetailLength());
     EXPECT_EQ(written, expected);
 }
+
+// Lookups by record id and by exact name, the index out; the descriptor is
+// the connection name; a list sent as -1 (none) reads as false and leaves
+// the list as it was.
+TEST(CMOXZQDatabaseConfigurationTest, ListLookupsDescriptorAndAbsentList) {
+    CMOXZQDatabaseConfigurationList list;
+    for (auto [id, name] : {std::pair<uint32_t, const char*>{7, "Alpha"}, {9, "Beta"}}) {
+        auto* c = new CMOXZQDatabaseConfiguration();
+        c->SetDBRecordID(id);
+        c->SetConnectionName(CZQString(name));
+        list.AddZQDatabaseConfigurationToList(c);
+    }
+    uint32_t index = 0;
+    ASSERT_NE(nullptr, list.FetchObjectByID(9, &index));
+    EXPECT_EQ(2u, index);
+    EXPECT_EQ(nullptr, list.FetchObjectByID(8));
+    index = 0;
+    ASSERT_NE(nullptr, list.FetchObjectByName(CZQString("Alpha"), &index));
+    EXPECT_EQ(1u, index);
+    EXPECT_EQ(nullptr, list.FetchObjectByName(CZQString("alpha")));
+    CZQString text;
+    EXPECT_STREQ("Beta", list.GetZQDatabaseConfiguration(2)->GetDescriptor(text));
+
+    CZQReqBuffer absent;
+    absent += -1;
+    absent.ResetCursor();
+    EXPECT_FALSE(list.ReadMembersFromReqBuffer(absent));
+    EXPECT_EQ(2u, list.GetCount());
+    CZQReqBuffer none;
+    none += 0;
+    none.ResetCursor();
+    EXPECT_TRUE(list.ReadMembersFromReqBuffer(none));
+    EXPECT_EQ(2u, list.GetCount());
+}
