@@ -140,6 +140,30 @@ bool CLSBroadcastHandler::IPv6TargetIsMulticast() const {
            IN6_IS_ADDR_MULTICAST(&address);
 }
 
+int CLSBroadcastHandler::SendTo(int socket, const CZQString& text, sockaddr& destination, int destinationLength) {
+    return static_cast<int>(::sendto(socket, text.GetSafeStringPtr(), text.GetLength(), 0, &destination,
+                                     static_cast<socklen_t>(destinationLength)));
+}
+
+bool CLSBroadcastHandler::BindToUDPSockets() {
+    bool bound = false;
+    if (m_socket4 != -1) {
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_addr.s_addr = htonl(INADDR_ANY);
+        any.sin_port = htons(m_target.port);
+        bound = ::bind(m_socket4, reinterpret_cast<sockaddr*>(&any), sizeof(any)) == 0;
+    }
+    if (m_socket6 != -1) {
+        sockaddr_in6 any{};
+        any.sin6_family = AF_INET6;
+        any.sin6_addr = in6addr_any;
+        any.sin6_port = htons(m_target.port);
+        bound = ::bind(m_socket6, reinterpret_cast<sockaddr*>(&any), sizeof(any)) == 0 || bound;
+    }
+    return bound;
+}
+
 bool CLSBroadcastHandler::CreateUDPSockets(bool broadcast) {
     bool ipv4 = false;
     if (m_family != 6 && m_socket4 == -1) {

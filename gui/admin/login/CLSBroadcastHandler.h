@@ -100,6 +100,13 @@ public:
     // Empty datagrams are skipped.
     int RecvFrom(int socket, int milliseconds, char* buffer, size_t size, sockaddr& from, int& fromLength);
     static bool IsValidIPAddress(const CZQString& address);
+    // The text's bytes (no terminator) as one datagram to the destination;
+    // what sendto returns.
+    int SendTo(int socket, const CZQString& text, sockaddr& destination, int destinationLength);
+    // Binds the open sockets to any address of their family and the
+    // target's port; true when at least one bind succeeded. (Discovery
+    // leaves its sockets unbound.)
+    bool BindToUDPSockets();
 
     short GetFamily() const { return m_family; }
     int GetIPv4Socket() const { return m_socket4; }

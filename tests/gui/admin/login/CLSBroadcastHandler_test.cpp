@@ -40,6 +40,48 @@ class CLSBroadcastHandlerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A text goes out as one datagram of its bytes; the open socket binds
+    // to the target's port, and fails to on a port another socket holds.
+    void sendToAndBind() {
+        const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
+        QVERIFY(receiver != -1);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QVERIFY(::bind(receiver, reinterpret_cast<sockaddr*>(&at), sizeof(at)) == 0);
+        socklen_t length = sizeof(at);
+        QVERIFY(::getsockname(receiver, reinterpret_cast<sockaddr*>(&at), &length) == 0);
+        const uint16_t held = ntohs(at.sin_port);
+
+        CLSBroadcastHandler sender(4);
+        QVERIFY(sender.CreateUDPSockets(false));
+        QCOMPARE(sender.SendTo(sender.GetIPv4Socket(), CZQString("gREQ"), reinterpret_cast<sockaddr&>(at),
+                               sizeof(at)),
+                 4);
+        pollfd wait{receiver, POLLIN, 0};
+        QVERIFY(::poll(&wait, 1, 10000) == 1);
+        char bytes[16] = {};
+        QCOMPARE(static_cast<int>(::recv(receiver, bytes, sizeof(bytes), 0)), 4);
+        QCOMPARE(QByteArray(bytes, 4), QByteArray("gREQ"));
+
+        // The port the receiver holds cannot be bound again; any free one
+        // (0 lets the system choose) can.
+        for (const bool taken : {true, false}) {
+            CLSDiscoveryTarget target;
+            target.port = taken ? held : 0;
+            CLSBroadcastHandler handler(4, target);
+            QVERIFY(handler.CreateUDPSockets(false));
+            QCOMPARE(handler.BindToUDPSockets(), !taken);
+            sockaddr_in bound{};
+            socklen_t size = sizeof(bound);
+            QVERIFY(::getsockname(handler.GetIPv4Socket(), reinterpret_cast<sockaddr*>(&bound), &size) == 0);
+            if (!taken) QVERIFY(ntohs(bound.sin_port) != 0);
+        }
+        CLSBroadcastHandler closed(4);
+        QVERIFY(!closed.BindToUDPSockets());
+        ::close(receiver);
+    }
+
     void repliesAreTakenOnlyAsPortNumbers_data() {
         QTest::addColumn<bool>("ipv6");
         QTest::addColumn<QStringList>("replies");
