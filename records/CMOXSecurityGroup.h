@@ -197,3 +197,15 @@ public:
 private:
     std::vector<Item> m_items;
 };
+
+// An owning list of tracked security items that grows by 100 items; its
+// items go with it.
+class CMOXCachedSecurityList : public CItemToTrackList {
+public:
+    CMOXCachedSecurityList() { SetOwnsItems(true); }
+    ~CMOXCachedSecurityList() override { EmptyListAndDeleteContents(); }
+    CMOXCachedSecurityList(const CMOXCachedSecurityList&) = delete;
+    CMOXCachedSecurityList& operator=(const CMOXCachedSecurityList&) = delete;
+
+    uint16_t GetGrowSize() const override { return 100; }
+};

@@ -443,3 +443,19 @@ TEST(SecurityGroupMessages, ListReplyWithoutGroupsOrWithAHostileCountIsNotTruste
         EXPECT_EQ(row.hasGroups, resp->m_groups != nullptr);
     }
 }
+
+// The cached security list owns its items: emptying deletes them (the
+// sanitizer sees each freed once), and so does its end; it grows by 100.
+TEST(CMOXSecurityGroup, CachedSecurityListOwnsItsItems) {
+    CMOXCachedSecurityList list;
+    EXPECT_EQ(100, list.GetGrowSize());
+    for (uint32_t id : {3u, 1u}) {
+        auto* group = new CMOXSecurityGroup();
+        group->SetDBRecordID(id);
+        list.AddItemToTrack(group);
+    }
+    EXPECT_EQ(2u, list.GetCount());
+    list.EmptyListAndDeleteContents();
+    EXPECT_EQ(0u, list.GetCount());
+    list.AddItemToTrack(new CMOXSecurityGroup());
+}
