@@ -1,4 +1,5 @@
 #include "records/CMOXUserDetail.h"
+#include "foundation/containers/USortedList.h"
 
 #include <algorithm>
 
@@ -180,16 +181,39 @@ CMOXUserDetail* CMOXUserDetailList::FindUserByOldUsername(const CZQString& name,
 }
 
 void CMOXUserDetailList::SortByUsername() {
-    std::stable_sort(m_users.begin(), m_users.end(), [](const auto& a, const auto& b) {
-        return a->m_userName.Compare(b->m_userName, true) < 0;
-    });
+    SetSortState(kUserNameKey, m_secondaryKey, kAscending);
+    Sort();
 }
 
 void CMOXUserDetailList::SortByUserID() {
-    std::stable_sort(m_users.begin(), m_users.end(), [](const auto& a, const auto& b) {
-        if (a->GetDBRecordID() != b->GetDBRecordID()) return a->GetDBRecordID() < b->GetDBRecordID();
-        return a->m_userName.Compare(b->m_userName, true) < 0;
-    });
+    SetSortState(kRecordIDKey, m_secondaryKey, kAscending);
+    Sort();
+}
+
+void CMOXUserDetailList::SetSortState(int32_t primary, int32_t secondary, short order) {
+    m_primaryKey = primary;
+    m_secondaryKey = secondary;
+    m_order = order;
+}
+
+void CMOXUserDetailList::Sort() {
+    std::stable_sort(m_users.begin(), m_users.end(),
+                     [this](const auto& a, const auto& b) { return Compare(*a, *b) < 0; });
+}
+
+int CMOXUserDetailList::CompareItemsBy(int32_t key, const CMOXUserDetail& a, const CMOXUserDetail& b) {
+    if (key == kUserNameKey) return CompareStrings(a.m_userName, b.m_userName);
+    const uint32_t x = a.GetDBRecordID(), y = b.GetDBRecordID();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int CMOXUserDetailList::Compare(const CMOXUserDetail& a, const CMOXUserDetail& b) const {
+    int r = CompareItemsBy(m_primaryKey, a, b);
+    if (r == 0) {
+        if (m_secondaryKey == -1 && m_primaryKey == kUserNameKey) return 0;
+        r = CompareItemsBy(m_secondaryKey == -1 ? kUserNameKey : m_secondaryKey, a, b);
+    }
+    return m_order == kDescending ? -r : r;
 }
 
 void CMOXUserDetailList::CopyFrom(const CMOXUserDetailList& other) {

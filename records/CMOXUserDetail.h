@@ -90,6 +90,20 @@ public:
     // Ascending user names (case ignored), or ascending record ids.
     void SortByUsername();
     void SortByUserID();
+    // The sort state: the primary key (1 the user names, case ignored; any
+    // other the record ids, unsigned), the secondary key (-1: none) and the
+    // order (kAscending or kDescending); Sort orders by it.
+    static constexpr int32_t kUserNameKey = 1;
+    static constexpr int32_t kRecordIDKey = 23456;
+    static constexpr short kAscending = 1;
+    static constexpr short kDescending = 2;
+    void SetSortState(int32_t primary, int32_t secondary, short order);
+    void Sort();
+    // -1, 0 or 1 by the primary key, then (when equal) by the secondary key,
+    // else by user name; negated for a descending order.
+    int Compare(const CMOXUserDetail& a, const CMOXUserDetail& b) const;
+    // -1, 0 or 1 by one key.
+    static int CompareItemsBy(int32_t key, const CMOXUserDetail& a, const CMOXUserDetail& b);
     void EmptyListAndDeleteContents() { m_users.clear(); }
     // Appends copies of other's records.
     void CopyFrom(const CMOXUserDetailList& other);
@@ -102,4 +116,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CMOXUserDetail>> m_users;
+    int32_t m_primaryKey = 0;
+    int32_t m_secondaryKey = -1;
+    short m_order = kAscending;
 };

@@ -232,6 +232,43 @@ TEST(UserRecords, ListsFindSortAndRefuseImpossibleCounts) {
     EXPECT_EQ(0u, none.GetCount());
 }
 
+// The user detail list's sort state: record ids or user names, a
+// secondary key, and a descending order that turns every comparison round.
+TEST(UserRecords, UserDetailListSortsByItsSortState) {
+    struct Row {
+        const char* what;
+        int32_t primary, secondary;
+        short order;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"record ids, ties by name", CMOXUserDetailList::kRecordIDKey, -1, CMOXUserDetailList::kAscending,
+         {"3:amy", "7:Bob", "7:cy", "12:zed"}},
+        {"record ids descending, ties by name descending", CMOXUserDetailList::kRecordIDKey, -1,
+         CMOXUserDetailList::kDescending, {"12:zed", "7:cy", "7:Bob", "3:amy"}},
+        {"any other key: record ids", 5, -1, CMOXUserDetailList::kAscending, {"3:amy", "7:Bob", "7:cy", "12:zed"}},
+        {"names descending", CMOXUserDetailList::kUserNameKey, -1, CMOXUserDetailList::kDescending,
+         {"12:zed", "7:cy", "7:Bob", "3:amy"}},
+        {"names, then record ids", CMOXUserDetailList::kUserNameKey, CMOXUserDetailList::kRecordIDKey,
+         CMOXUserDetailList::kAscending, {"3:amy", "7:Bob", "7:cy", "12:zed"}},
+    };
+    for (const Row& row : rows) {
+        CMOXUserDetailList list;
+        for (auto [id, name] : {std::pair<uint32_t, const char*>{7, "cy"}, {12, "zed"}, {3, "amy"}, {7, "Bob"}}) {
+            auto* user = new CMOXUserDetail();
+            user->SetDBRecordID(id);
+            user->m_userName = name;
+            list.AddMOXUserDetailToList(user);
+        }
+        list.SetSortState(row.primary, row.secondary, row.order);
+        list.Sort();
+        std::vector<std::string> got;
+        for (uint32_t i = 1; i <= list.GetCount(); ++i)
+            got.push_back(std::to_string(list.FetchMOXUserDetailAt(i)->GetDBRecordID()) + ":" +
+                          Text(list.FetchMOXUserDetailAt(i)->m_userName));
+        EXPECT_EQ(row.expected, got) << row.what;
+    }
+}
+
 // A list of plain user base records copies whole: each record comes back
 // with its record id and every member, a plain user base, not a full user.
 TEST(UserRecords, UserBaseListClonesEveryRecord) {
