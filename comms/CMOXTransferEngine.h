@@ -464,6 +464,11 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     CZQString comment;
     bool exclusive = false;
     uint8_t checkoutType = 0;
+    // For a check-out that takes another branch's change out again (a
+    // rollback's merge by hand): the branch the change came from and the
+    // version that made it, carried in each check-out request.
+    CZQString sourceBranch;
+    CZQString sourceVersion;
     // Set (the programming interface): a member refused with 52 or 214 fails
     // the run like any other refusal, and the local file stays as it is.
     bool everyRefusalFails = false;

@@ -355,6 +355,8 @@ void CMOXTransferEngine::QueueCheckout(const CMOXFileListObj& row, const CZQStri
     checkout->m_exclusive = m_checkout.exclusive ? 1 : 0;
     checkout->m_comment = m_checkout.comment;
     checkout->m_checkoutType = m_checkout.checkoutType;
+    checkout->m_sourceBranch = m_checkout.sourceBranch;
+    checkout->m_sourceVersion = m_checkout.sourceVersion;
     if (current) checkout->m_localVersion = version;
     checkout->SetSessionId(m_channel.SessionId());
     checkout->SetRequestId(CZQRequest::GenerateRequestId());

@@ -27,8 +27,10 @@ std::unique_ptr<CZQRequest> RequestFor(const CMOXPromoteRebaseRollback& rollback
                                        bool force, const CMOXRollbackFile& file) {
     if (rollback.promote) {
         auto one = std::make_unique<CMOXRequestRollbackPromoteOfFile>();
-        one->m_destination = rollback.promotedTo;
-        one->m_destinationOwnerId = rollback.promotedToOwnerId;
+        // The promoted branch with its owner first, then the branch it went
+        // into.
+        one->m_destination = rollback.promotedFrom;
+        one->m_destinationOwnerId = rollback.promotedFromOwnerId;
         one->m_source = rollback.branch;
         return ForFile(std::move(one), comment, force, file);
     }
@@ -87,8 +89,8 @@ CMOXResult MOXGetManualRollbackVersions(CMOXComms& comms, const CMOXPromoteRebas
     ask.m_file = filePath;
     ask.m_resultText = resultVersion;
     if (rollback.promote) {
-        ask.m_destination = rollback.promotedTo;
-        ask.m_destinationOwnerId = rollback.promotedToOwnerId;
+        ask.m_destination = rollback.promotedFrom;
+        ask.m_destinationOwnerId = rollback.promotedFromOwnerId;
     }
     return comms.ResultOf(comms.GetVersionInfoForManualPromoteRebaseRollback(ask, mergeVersion, checkoutVersion));
 }

@@ -106,6 +106,8 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
         checkout.options.comment = CZQStringFromQString(comment);
         checkout.options.localDirectory = workingDir;
         checkout.options.checkoutType = promote ? kCheckoutRollbackPromote : kCheckoutRollbackRebase;
+        checkout.options.sourceBranch = m_source;
+        checkout.options.sourceVersion = record->m_version;
         checkout.options.userName = comms->GetUserName();
         const CMOXResult& result = checkout.OneFile(path);
         const uint8_t status = result.status;
@@ -137,9 +139,12 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     checkin.options.comment = m_comment;
     checkin.options.eolGiven = true;
     checkin.options.eolFormat = doc->GetEOLFormat();
-    // Every other option off: the merged copy stands on the version checked
-    // out above, which its metadata line already names, so it goes in as an
-    // ordinary check-in over that version.
+    // The check-in names the version the merge was made against (the one
+    // before the rolled-back version). It is given here rather than in the
+    // metadata line, whose merged-against version the check-in would take
+    // for a merge with an older version of the branch and ask to merge
+    // again. Every other option off.
+    checkin.options.mergedAgainst = mergeVersion;
     const CMOXResult& result = checkin.Run({record->m_name});
     const uint8_t status = checkin.FirstStatus();
     if (status == kSkippedAtCheckin) return;

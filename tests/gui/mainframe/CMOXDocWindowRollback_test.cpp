@@ -40,11 +40,14 @@
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestRollbackPromoteRebase.h"
 #include "records/CMOXChangelist.h"
 #include "records/CRollbackFileResult.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -164,10 +167,12 @@ private slots:
 
     void rollbackPromote() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one\\n", "--line",
-                                                   "file Demo/c.txt text 1 0 sea\\n", "--line",
-                                                   "allow checkin-without-checkout"}),
-                 server.error().c_str());
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> seed = {"--line", "file Demo/a.txt text 1 0 one\\n", "--line",
+                                         "file Demo/c.txt text 1 0 sea\\n", "--line",
+                                         "allow checkin-without-checkout"};
+        for (const std::string& arg : record.ServerArgs()) seed.push_back(arg);
+        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
         OtherClient other(server);
         QCOMPARE(int(other.CreateBranch("Dev")), 0);
         QCOMPARE(int(other.CheckIn("Dev", "a.txt", "dev\n")), 0);
@@ -230,6 +235,12 @@ private slots:
         QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
         QCOMPARE(other.FileIn("Dev", "Demo/a.txt"), QByteArray("dev\n"));
         QVERIFY(window.IsRefreshAllowed());
+        // The file's rollback names the promoted branch with its owner (Dev
+        // has none), then the branch it went into.
+        QCOMPARE(record.Count(CMOXRequestRollbackPromoteOfFile::kType), size_t(1));
+        const std::string sent = record.Last(CMOXRequestRollbackPromoteOfFile::kType);
+        const std::string branches = tmoxtest::TextHex("Dev") + "00000000" + tmoxtest::TextHex("Demo");
+        QCOMPARE(sent.substr(0, branches.size()), branches);
     }
 
     // c.txt changed in Demo since the promote (Manual merge required).
@@ -260,6 +271,8 @@ private slots:
                                          "file Demo/c.txt text 1 0 sea\\n", "--line",
                                          "allow checkin-without-checkout"};
         if (workingDir) seed.insert(seed.end(), {"--line", "workdir demo Demo Demo " + work.path()});
+        tmoxtest::RequestRecord record;
+        for (const std::string& arg : record.ServerArgs()) seed.push_back(arg);
         QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
         OtherClient other(server);
         QCOMPARE(int(other.CreateBranch("Dev")), 0);
@@ -312,6 +325,28 @@ private slots:
             QCOMPARE(three.FileAt(3), std::string("dev c\n"));  // the ancestor: the promoted version
             QVERIFY2(seen.contains("Demo/c.txt | 2 | Manual merge required (done)"), qPrintable(trace));
             QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("merged by the tool\n"));
+            // The versions are asked of the branch promoted into, for the
+            // promote from Dev (no owner).
+            CMOXRequestGetVersionInfoForManualPromoteRebaseRollback asked;
+            QVERIFY(record.ReadLast(CMOXRequestGetVersionInfoForManualPromoteRebaseRollback::kType, asked));
+            QCOMPARE(int(asked.m_rebase), 0);
+            QCOMPARE(ToQString(asked.m_branch), QString("Demo"));
+            QCOMPARE(ToQString(asked.m_file), QString("Demo/c.txt"));
+            QCOMPARE(ToQString(asked.m_destination), QString("Dev"));
+            QCOMPARE(asked.m_destinationOwnerId, 0u);
+            // The check-out is for a promote's rollback and names where the
+            // change came from: Dev's version 2 of the file.
+            CMOXRequestCheckoutFile checkedOut;
+            QVERIFY(record.ReadLast(CMOXRequestCheckoutFile::kType, checkedOut));
+            QCOMPARE(int(checkedOut.m_checkoutType), 4);
+            QCOMPARE(ToQString(checkedOut.m_branch), QString("Demo"));
+            QCOMPARE(ToQString(checkedOut.m_sourceBranch), QString("Dev"));
+            QCOMPARE(ToQString(checkedOut.m_sourceVersion), QString("2"));
+            // The merged file goes in as merged against the version before
+            // the promote.
+            CMOXRequestCheckinFile checkedIn;
+            record.ReadLast(CMOXRequestCheckinFile::kType, checkedIn);
+            QCOMPARE(ToQString(checkedIn.m_event.m_unnamedText1), QString("1"));
         } else {
             QVERIFY2(seen.contains("Demo/c.txt | 2 | Manual merge required"), qPrintable(trace));
             QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
