@@ -398,10 +398,14 @@ uint8_t CMOXSyncRepositoryDlg::Push(FinalLists& lists, const CZQString& comment,
         add.m_overwriteIfFoundRemoved = true;
         add.m_makeWritable = false;
         bool reportExisting = true, reportRemoved = true, reportOthers = true;
+        // The tracker links reach the added files too; the fix actions are
+        // saved once, by the check-in when there was one.
         status = MOXDesktopAdd(
             this, doc, branch, mainline, lists.addRepositories, lists.addPaths, lists.addNames, add, m_changelistId,
             progress, m_attach->AttachActions().GetCount() > 0 ? &m_attach->AttachActions() : nullptr,
-            &reportExisting, &reportRemoved, false, nullptr, &reportOthers);
+            &reportExisting, &reportRemoved, false, nullptr, &reportOthers,
+            lists.checkIn.empty() ? &m_attach->FixActions() : nullptr,
+            m_attach->ExternalAttachments().GetCount() > 0 ? &m_attach->ExternalAttachments() : nullptr);
         if (status != kCmdStatusOK) Tell(status, "Error adding files: ", doc, this);
     }
     // 5. What no longer exists locally.

@@ -21,13 +21,20 @@
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/workdirs/CMOXSyncRepositoryDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXMainlineOptions.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -189,6 +196,63 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(work + "/local.txt"), std::string("new\n"));
         QCOMPARE(tmoxtest::TempDir::read(work + "/extra/x.txt"), std::string("x\n"));
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // A push that only adds a file (nothing to check in) still saves the fix
+    // action chosen with Attach, once, beside the added file.
+    void addOnlyPushKeepsTheFixActions() {
+        tmoxtest::TempDir dir;
+        const std::string work = dir.path() + "/work";
+        dir.write("work/local.txt", "new\n");
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> seed{"--line", "repo Demo/src", "--line", "workdir demo Demo Demo/src " + work,
+                                      "--line", "trackeritem dfct 201 10 0 - - Crash on save|High|Open"};
+        for (const std::string& arg : record.ServerArgs()) seed.push_back(arg);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        MOXOpeners::Install<CMOXAttachOpener>([](const CMOXAttachRequest& request) {
+            auto* fix = new CMOXFixDefectAction();
+            fix->m_itemRecordID = 201;
+            fix->m_itemNumber = 10;
+            request.fixActions->AddFixDefectActionToList(fix);
+            return CMOXAttachOutcome::kAccepted;
+        });
+        QStringList rows, told;
+        bool pushed = false, offered = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* push = qobject_cast<CMOXSyncRepositoryDlg*>(dialog);
+            if (!push) return;
+            Rows(*push->GetActiveView()->model(), QModelIndex(), rows);
+            offered = push->m_buttonAttach->isVisible() && push->m_buttonAttach->isEnabled();
+            if (offered) push->m_buttonAttach->click();
+            push->m_editComments->setPlainText(QStringLiteral("pushed"));
+            tmoxqtest::Driver driver({});
+            told = driver.Run([&] { push->m_buttonSync->click(); });
+            pushed = push->result() == QDialog::Accepted;
+            if (push->isVisible()) push->reject();
+        });
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QAction* command = window.GetActions().actionPushToRepository;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        command->trigger();
+        MOXOpeners::Install<CMOXAttachOpener>({});
+        const QString trace = rows.join(" / ") + " || " + told.join(" / ");
+        QVERIFY2(offered, qPrintable(trace));
+        QVERIFY2(pushed && told.isEmpty(), qPrintable(trace));
+        QVERIFY2(rows.contains("local.txt: Add file") && !rows.join("/").contains("Check In"), qPrintable(trace));
+        QCOMPARE(FileOnServer(server, "Demo/src/local.txt"), QByteArray("new\n"));
+        QCOMPARE(record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+        CMOXRequestSaveBrindelEventActions saved;
+        QVERIFY(record.ReadLast(CMOXRequestSaveBrindelEventActions::kType, saved));
+        QVERIFY(saved.m_fixActions.Get() && saved.m_fixActions.Get()->GetCount() == 1);
+        QCOMPARE(saved.m_fixActions.Get()->GetFixDefectAction(1)->m_itemRecordID, 201);
     }
 
     // The comment rule of a push is the strictest minimum among the kinds of
