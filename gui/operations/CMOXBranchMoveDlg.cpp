@@ -130,8 +130,11 @@ void CMOXBranchMoveDlg::slotBasedOnTypeChanged(int index) {
 }
 
 void CMOXBranchMoveDlg::slotSelectLabel() {
-    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, LabelBranch(),
-                                                                     m_labels ? m_labels->Clone() : nullptr);
+    CMOXEnhancedLabelList* copy = m_labels ? m_labels->Clone() : nullptr;
+    const CMOXLabelChoice choice =
+        !OffersAddLabel() && MOXOpeners::Installed<CMOXLabelSelectorWithoutAdd>()
+            ? MOXOpeners::Ask<CMOXLabelSelectorWithoutAdd>(GetClientDoc(), this, m_mainline, LabelBranch(), copy)
+            : MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, LabelBranch(), copy);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;
     int found = FindShownName(*m_form.comboLabel, choice.name);

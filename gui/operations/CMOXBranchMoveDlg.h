@@ -84,6 +84,8 @@ protected:
     // A check of the chosen basis before the run; false (after saying why)
     // keeps the dialog open.
     virtual bool CheckBasis() { return true; }
+    // Whether the labels dialog of Select... may add a label.
+    virtual bool OffersAddLabel() const { return true; }
 
     const MOXBranchMoveDlgTexts& m_texts;
     const CMOXBranch* m_branch;

@@ -756,21 +756,35 @@ void CMOXLabelsDlg::slotContextMenuView(const QPoint& pos) {
     QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+CMOXLabelChoice SelectLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
+                            CMOXEnhancedLabelList* copy, bool noAdd) {
+    CMOXLabelsDlg dialog(doc, parent, true, mainline, branch, false, noAdd);
+    // Without a list (its caller could not read one) it reads its own,
+    // and says why when it cannot either.
+    if (copy)
+        dialog.SetLabelList(copy);
+    else
+        dialog.slotRefreshLabelList();
+    CMOXLabelChoice choice;
+    choice.accepted = dialog.exec() == QDialog::Accepted;
+    choice.changed = dialog.GetLabelsChanged();
+    if (choice.accepted) choice.name = dialog.GetSelectedLabelName();
+    return choice;
+}
+
+}  // namespace
+
 void CMOXLabelsDlg::RegisterAsLabelSelector() {
     MOXOpeners::Install<CMOXLabelSelector>([](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
                                               const CZQString& branch, CMOXEnhancedLabelList* copy) {
-        CMOXLabelsDlg dialog(doc, parent, true, mainline, branch, false, false);
-        // Without a list (its caller could not read one) it reads its own,
-        // and says why when it cannot either.
-        if (copy)
-            dialog.SetLabelList(copy);
-        else
-            dialog.slotRefreshLabelList();
-        CMOXLabelChoice choice;
-        choice.accepted = dialog.exec() == QDialog::Accepted;
-        choice.changed = dialog.GetLabelsChanged();
-        if (choice.accepted) choice.name = dialog.GetSelectedLabelName();
-        return choice;
+        return SelectLabel(doc, parent, mainline, branch, copy, false);
+    });
+    MOXOpeners::Install<CMOXLabelSelectorWithoutAdd>([](CMOXClientDoc* doc, QWidget* parent,
+                                                        const CZQString& mainline, const CZQString& branch,
+                                                        CMOXEnhancedLabelList* copy) {
+        return SelectLabel(doc, parent, mainline, branch, copy, true);
     });
 }
 

@@ -245,6 +245,8 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
         checkout.options.comment = CZQStringFromQString(checkoutComment);
         checkout.options.localDirectory = workingDir;
         checkout.options.checkoutType = change ? 6 : m_bPromote ? 2 : 1;
+        checkout.options.sourceBranch = m_strFromBranch;
+        checkout.options.sourceVersion = sourceVersion;
         checkout.options.userName = comms->GetUserName();
         const CMOXResult& result = checkout.OneFile(Joined(repository, name));
         uint8_t status = result.status;

@@ -31,6 +31,8 @@ protected:
     // The parent is shown by the results, never sent.
     CZQString OtherBranch() const override { return m_parentBranch; }
     CZQString LabelBranch() const override { return m_parentBranch; }
+    // A rebase takes a label that exists on the parent.
+    bool OffersAddLabel() const override { return false; }
     // A snapshot or label chosen, the labels read, a time not in the future.
     bool CheckBasis() override;
 

@@ -119,6 +119,16 @@ struct CMOXLabelSelector
     static CMOXLabelChoice NotDone(CMOXClientDoc*, QWidget*, const CZQString&, const CZQString&,
                                    CMOXEnhancedLabelList* copy);
 };
+// The same without the dialog's command to add a label (a pick among the
+// labels that exist).
+struct CMOXLabelSelectorWithoutAdd
+    : MOXOpenerKind<CMOXLabelChoice(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                    const CZQString& branch, CMOXEnhancedLabelList* copy)> {
+    static CMOXLabelChoice NotDone(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                   const CZQString& branch, CMOXEnhancedLabelList* copy) {
+        return CMOXLabelSelector::NotDone(doc, parent, mainline, branch, copy);
+    }
+};
 // The create-label dialog for labelling files: accepted, with the new
 // label's record id and name.
 struct CMOXLabelCreator : MOXOpenerKind<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,

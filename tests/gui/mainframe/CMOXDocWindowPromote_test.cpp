@@ -21,6 +21,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
@@ -32,6 +33,7 @@
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
@@ -435,8 +437,13 @@ private slots:
                 d.m_form.buttonPreview->click();
                 if (d.isVisible()) d.reject();
             })};
-            bool listed = false;
+            bool listed = false, addOffered = false;
             steps.push_back(On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
+                // The promote may make a new label there; the rebase picks
+                // one that exists (neither the button nor the command).
+                addOffered = !l.m_buttonAdd->isHidden() || (l.GetActions() && l.m_contextMenu &&
+                                                             l.m_contextMenu->actions().contains(
+                                                                 l.GetActions()->actionLabelsAdd));
                 if (!l.m_checkShowHidden->isChecked()) l.m_checkShowHidden->click();
                 const auto pick = [&] {
                     for (int i = 0; i < l.m_treewidgetLabels->topLevelItemCount(); ++i) {
@@ -466,6 +473,7 @@ private slots:
                 row.promote ? window.GetActions().actionPromoteBranch : window.GetActions().actionRebaseBranch;
             const QStringList boxes = driver.Run([&] { command->m_pMenuAction->trigger(); });
             QVERIFY2(listed, qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(addOffered == row.promote, row.name);
             QCOMPARE(title, QString(row.promote ? "Promote Branch" : "Rebase Branch"));
             QVERIFY2(chosen == "Release", qPrintable(QString(row.name) + ": " + chosen + " / " + boxes.join(" / ")));
             CZQString searched;
@@ -625,6 +633,14 @@ private slots:
         QCOMPARE(session.VersionIn("Demo", "a.txt"), QStringLiteral("3"));
         QCOMPARE(QByteArray::fromStdString(tmoxtest::TempDir::read(work.file("a.txt"))),
                  QByteArray("merged by the tool\n"));
+        // The check-out is a promote's and names where the change comes
+        // from: Dev's version of the file.
+        CMOXRequestCheckoutFile checkedOut;
+        QVERIFY(session.LastSent(CMOXRequestCheckoutFile::kType, checkedOut));
+        QCOMPARE(int(checkedOut.m_checkoutType), 2);
+        QCOMPARE(ToQString(checkedOut.m_branch), QString("Demo"));
+        QCOMPARE(ToQString(checkedOut.m_sourceBranch), QString("Dev"));
+        QCOMPARE(ToQString(checkedOut.m_sourceVersion), QString("1.1"));
         QVERIFY(tmoxqtest::ToolsEnded(window));
     }
 
