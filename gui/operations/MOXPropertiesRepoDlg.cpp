@@ -1,5 +1,6 @@
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 
+#include <QCursor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -1144,6 +1145,7 @@ void CMOXPropertiesRepoDlg::RefreshSecurityGroupList() {
     m_treewidgetGroups->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     m_treewidgetGroups->clearSelection();
     m_treewidgetGroups->setCurrentItem(nullptr);
+    if (m_treewidgetGroups->topLevelItemCount() > 0 && m_bModifyingSecurity) SetCheckPointer();
     for (int c = 0; c < m_treewidgetGroups->columnCount(); ++c) m_treewidgetGroups->resizeColumnToContents(c);
     slotSecurityListSelectionChanged();
 }
@@ -1234,8 +1236,15 @@ void CMOXPropertiesRepoDlg::slotSecurityListSelectionChanged() {
     if (m_bModifyingSecurity) {
         m_buttonEnableAll->setEnabled(entry->m_value1 == 0);
         m_buttonDisableAll->setEnabled(entry->m_value1 == 0);
+        if (entry->m_value1 == 0) SetCheckPointer();
     }
     m_listwidgetCommandSecurity->setUpdatesEnabled(true);
+}
+
+// While the groups are edited, the pointer over the commands shows that a
+// click ticks or clears one.
+void CMOXPropertiesRepoDlg::SetCheckPointer() {
+    if (g_ppixmapCheck) m_listwidgetCommandSecurity->setCursor(QCursor(*g_ppixmapCheck, 5, 8));
 }
 
 void CMOXPropertiesRepoDlg::slotSecurityModify() {

@@ -181,6 +181,7 @@ public:
     void PopulateWorkflowDetails(const CMOXWorkflow* workflow);
     void RefreshShadowFolderList();
     void RefreshSecurityGroupList();
+    void SetCheckPointer();
 
 public slots:
     int exec() override;

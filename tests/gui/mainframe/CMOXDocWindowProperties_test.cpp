@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -150,6 +151,8 @@ class CMOXDocWindowPropertiesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The pictures (the check-mark pointer among them).
+    void initTestCase() { MOXLoadAllResources(); }
     // Type and keyword choices in turn: each save sends only what differs
     // from the loaded record, and the next Info reads it back.
     void infoOnAFileSavesWhatChangedAndReadsItBack() {
@@ -552,7 +555,7 @@ private slots:
             window.activateWindow();
             QVERIFY(view->SetFocusToRepo());
             QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
-            QString security, granted;
+            QString security, granted, viewPointer, editPointer;
             int result = -1;
             mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                 auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
@@ -561,9 +564,16 @@ private slots:
                 if (rows.isEmpty()) return;
                 security = rows.front()->text(2);
                 if (pass == 1) return;
+                const QCursor before = info->m_listwidgetCommandSecurity->cursor();
+                viewPointer = before.shape() == Qt::BitmapCursor ? "check" : "plain";
                 if (info->m_buttonModify->isVisible()) info->m_buttonModify->click();
                 info->m_treewidgetGroups->clearSelection();
                 rows.front()->setSelected(true);
+                // Editing an own entry: the check mark points at the commands.
+                const QCursor editing = info->m_listwidgetCommandSecurity->cursor();
+                editPointer = editing.shape() == Qt::BitmapCursor && editing.hotSpot() == QPoint(5, 8)
+                                  ? "check"
+                                  : "plain";
                 const auto items = info->m_listwidgetCommandSecurity->findItems(QStringLiteral("View File History"),
                                                                                Qt::MatchExactly);
                 if (items.isEmpty()) return;
@@ -579,6 +589,8 @@ private slots:
                 QCOMPARE(security, QStringLiteral("Some"));
                 QCOMPARE(granted, QStringLiteral("Read-only"));
                 QCOMPARE(result, int(QDialog::Accepted));
+                QCOMPARE(viewPointer, QStringLiteral("plain"));
+                QCOMPARE(editPointer, QStringLiteral("check"));
             } else {
                 QCOMPARE(security, QStringLiteral("Read-only"));
             }
