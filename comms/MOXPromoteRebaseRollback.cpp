@@ -27,10 +27,8 @@ std::unique_ptr<CZQRequest> RequestFor(const CMOXPromoteRebaseRollback& rollback
                                        bool force, const CMOXRollbackFile& file) {
     if (rollback.promote) {
         auto one = std::make_unique<CMOXRequestRollbackPromoteOfFile>();
-        // The promoted branch with its owner first, then the branch it went
-        // into.
-        one->m_destination = rollback.promotedFrom;
-        one->m_destinationOwnerId = rollback.promotedFromOwnerId;
+        one->m_destination = rollback.promotedTo;
+        one->m_destinationOwnerId = rollback.promotedToOwnerId;
         one->m_source = rollback.branch;
         return ForFile(std::move(one), comment, force, file);
     }
@@ -89,8 +87,8 @@ CMOXResult MOXGetManualRollbackVersions(CMOXComms& comms, const CMOXPromoteRebas
     ask.m_file = filePath;
     ask.m_resultText = resultVersion;
     if (rollback.promote) {
-        ask.m_destination = rollback.promotedFrom;
-        ask.m_destinationOwnerId = rollback.promotedFromOwnerId;
+        ask.m_destination = rollback.promotedTo;
+        ask.m_destinationOwnerId = rollback.promotedToOwnerId;
     }
     return comms.ResultOf(comms.GetVersionInfoForManualPromoteRebaseRollback(ask, mergeVersion, checkoutVersion));
 }

@@ -12,14 +12,14 @@
 
 class CMOXComms;
 
-// Which rollback. branch: the branch whose last promote or rebase is rolled
-// back (the one promoted into, or the rebased one); promotedFrom and its
-// owner: for a promote, the branch that was promoted.
+// Which rollback. branch: the branch whose promote or rebase is rolled back
+// (the promoted or the rebased one); promotedTo and its owner: for a promote,
+// the branch it went to.
 struct CMOXPromoteRebaseRollback {
     bool promote = false;
     CZQString branch;
-    CZQString promotedFrom;
-    uint32_t promotedFromOwnerId = 0;
+    CZQString promotedTo;
+    uint32_t promotedToOwnerId = 0;
 };
 
 // One file to roll back, as the rollback's results list it.

@@ -243,10 +243,8 @@ std::unique_ptr<CZQRequestResponse> RollbackPromoteOfFileReply(DevConnection& c,
     if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed request.");
     auto response = std::make_unique<CMOXRequestRollbackPromoteOfFileResp>();
     response->PrepareFor(request);
-    // The first branch is the promoted one (beside its owner), the third the
-    // branch it went into.
     response->m_fileStatus = static_cast<uint32_t>(DevRepository::Instance().RollbackPromotedFile(
-        DevText(ask->m_destination), DevText(ask->m_source), PathOf(ask->m_repository, ask->m_fileName),
+        DevText(ask->m_source), DevText(ask->m_destination), PathOf(ask->m_repository, ask->m_fileName),
         ask->m_force != 0, c.m_user, DevText(ask->m_comment)));
     return response;
 }
@@ -269,7 +267,7 @@ void HandleManualVersions(DevConnection& c, CZQRequest& request) {
     DevRepository::MoveRecord record;
     const std::string branch = DevText(ask->m_branch);
     const bool found = ask->m_rebase ? model.LastRebase(branch, record)
-                                     : model.LastPromote(DevText(ask->m_destination), branch, record);
+                                     : model.LastPromote(branch, DevText(ask->m_destination), record);
     const DevRepository::MovedFile* moved = found ? FindMoved(record, DevText(ask->m_file)) : nullptr;
     if (!moved)
         return (void)c.ReplyError(request, kCmdStatusRecordNotFound,

@@ -422,12 +422,12 @@ CZQString CRollbackPromoteRebaseResultsDlg::LeftOutText(bool selectedOnly, bool 
 CMOXPromoteRebaseRollback CRollbackPromoteRebaseResultsDlg::Rollback() const {
     CMOXPromoteRebaseRollback rollback;
     rollback.promote = m_type == kRollbackPromote;
-    // The changes are taken out of the branch promoted into (or the rebased
-    // one); a promote also names the branch it came from, with its owner.
-    rollback.branch = m_destination;
+    // A promote is rolled back from the branch it came from, out of the
+    // branch it went to; a rebase out of the rebased branch.
+    rollback.branch = rollback.promote ? m_source : m_destination;
     if (rollback.promote) {
-        rollback.promotedFrom = m_source;
-        rollback.promotedFromOwnerId = m_ownerId;
+        rollback.promotedTo = m_destination;
+        rollback.promotedToOwnerId = m_ownerId;
     }
     return rollback;
 }

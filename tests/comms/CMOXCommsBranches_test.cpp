@@ -288,10 +288,9 @@ TEST_F(CommsBranchTest, RollbackOperationsHandOverTheirLists) {
 
     CMOXRequestGetVersionInfoForManualPromoteRebaseRollback versions;
     versions.m_rebase = 0;
-    versions.m_branch = "Main";
+    versions.m_branch = "Dev";
     versions.m_file = "Main/b.txt";
-    // The promoted branch beside its owner id.
-    versions.m_destination = "Dev";
+    versions.m_destination = "Main";
     CZQString merge = "stale", checkout = "stale";
     EXPECT_EQ(0, m_comms.GetVersionInfoForManualPromoteRebaseRollback(versions, merge, checkout));
     EXPECT_EQ("1", Text(checkout));

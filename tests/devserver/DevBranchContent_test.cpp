@@ -180,10 +180,9 @@ TEST_F(DevBranchContentTest, ThePromoteOfAFileIsRolledBackAndCanBeDoneAgain) {
 
     CMOXRequestGetVersionInfoForManualPromoteRebaseRollback versions;
     versions.m_rebase = 0;
-    versions.m_branch = "Main";
+    versions.m_branch = "Dev";
     versions.m_file = "Main/a.txt";
-    // The promoted branch beside its owner id.
-    versions.m_destination = "Dev";
+    versions.m_destination = "Main";
     auto* merge = SendFor<CMOXRequestGetVersionInfoForManualPromoteRebaseRollbackResponse>(versions, reply);
     ASSERT_NE(nullptr, merge);
     EXPECT_EQ("1", Text(merge->m_mergeVersion));
@@ -196,8 +195,8 @@ TEST_F(DevBranchContentTest, ThePromoteOfAFileIsRolledBackAndCanBeDoneAgain) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CMOXRequestRollbackPromoteOfFile one;
-        one.m_destination = "Dev";  // the promoted branch, beside its owner id
-        one.m_source = "Main";
+        one.m_destination = "Main";
+        one.m_source = "Dev";
         one.m_repository = "Main";
         one.m_fileName = row.name;
         auto* result = SendFor<CMOXRequestRollbackPromoteOfFileResp>(one, reply);
@@ -260,8 +259,8 @@ TEST_F(DevBranchContentTest, AFileChangedSinceThePromoteNeedsAMergeOrForce) {
     std::unique_ptr<CZQRequestResponse> reply;
     ASSERT_NE(nullptr, SendFor<CMOXRequestCopyFileResp>(copy, reply));
     CMOXRequestRollbackPromoteOfFile one;
-    one.m_destination = "Dev";  // the promoted branch, beside its owner id
-    one.m_source = "Main";
+    one.m_destination = "Main";
+    one.m_source = "Dev";
     one.m_repository = "Main";
     one.m_fileName = "a.txt";
     auto* result = SendFor<CMOXRequestRollbackPromoteOfFileResp>(one, reply);

@@ -235,11 +235,11 @@ private slots:
         QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
         QCOMPARE(other.FileIn("Dev", "Demo/a.txt"), QByteArray("dev\n"));
         QVERIFY(window.IsRefreshAllowed());
-        // The file's rollback names the promoted branch with its owner (Dev
-        // has none), then the branch it went into.
+        // The file's rollback names the branch promoted to with its owner
+        // (Demo has none), then the promoted branch.
         QCOMPARE(record.Count(CMOXRequestRollbackPromoteOfFile::kType), size_t(1));
         const std::string sent = record.Last(CMOXRequestRollbackPromoteOfFile::kType);
-        const std::string branches = tmoxtest::TextHex("Dev") + "00000000" + tmoxtest::TextHex("Demo");
+        const std::string branches = tmoxtest::TextHex("Demo") + "00000000" + tmoxtest::TextHex("Dev");
         QCOMPARE(sent.substr(0, branches.size()), branches);
     }
 
@@ -325,14 +325,14 @@ private slots:
             QCOMPARE(three.FileAt(3), std::string("dev c\n"));  // the ancestor: the promoted version
             QVERIFY2(seen.contains("Demo/c.txt | 2 | Manual merge required (done)"), qPrintable(trace));
             QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("merged by the tool\n"));
-            // The versions are asked of the branch promoted into, for the
-            // promote from Dev (no owner).
+            // The versions are asked for the promoted branch, Dev, and the
+            // branch promoted to, Demo (no owner).
             CMOXRequestGetVersionInfoForManualPromoteRebaseRollback asked;
             QVERIFY(record.ReadLast(CMOXRequestGetVersionInfoForManualPromoteRebaseRollback::kType, asked));
             QCOMPARE(int(asked.m_rebase), 0);
-            QCOMPARE(ToQString(asked.m_branch), QString("Demo"));
+            QCOMPARE(ToQString(asked.m_branch), QString("Dev"));
             QCOMPARE(ToQString(asked.m_file), QString("Demo/c.txt"));
-            QCOMPARE(ToQString(asked.m_destination), QString("Dev"));
+            QCOMPARE(ToQString(asked.m_destination), QString("Demo"));
             QCOMPARE(asked.m_destinationOwnerId, 0u);
             // The check-out is for a promote's rollback and names where the
             // change came from: Dev's version 2 of the file.
