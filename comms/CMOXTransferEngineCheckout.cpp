@@ -506,22 +506,28 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
         CZQString localVersion;
         const int32_t state =
             m_local.GetFileDifferences(kComparisonByTimeAndCRC, localPath, reply.m_fileText, localVersion);
-        const bool readOnly = zq_issymlink(localPath) || CZQFile::IsFileReadOnlyStat(localPath);
+        const bool link = zq_issymlink(localPath);
+        const bool readOnly = link || CZQFile::IsFileReadOnlyStat(localPath);
+        // Whether the copy (not a link) holds the received bytes: read at
+        // most once, and only where the answer decides something.
+        int sameBytes = -1;
+        const auto holdsTheReceivedBytes = [&] {
+            if (sameBytes < 0)
+                sameBytes = !link && CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(localPath));
+            return sameBytes == 1;
+        };
         // In a working folder a copy its metadata does not record is the
         // user's, whatever its mode, unless it holds the received bytes.
-        const bool usersOwn = !m_bundleMetadataDir.IsEmpty() && !m_local.FindRecordOfPath(localPath) &&
-                              (zq_issymlink(localPath) ||
-                               !CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(localPath)));
+        const bool usersOwn =
+            !m_bundleMetadataDir.IsEmpty() && !m_local.FindRecordOfPath(localPath) && !holdsTheReceivedBytes();
         // A copy that holds the received bytes is no edit to lose, whatever
         // its record says (a record that a run without metadata left at an
         // older version, the file's time in another second than the
         // record's): a read-only one is placed without a question. A
         // writable one is still asked about, and so is every copy in a
         // forced check-out.
-        const bool holdsReceived = !m_options.force && !usersOwn && reply.m_fileType != kMOXFileTypeSymlink &&
-                                   !zq_issymlink(localPath) &&
-                                   CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(localPath));
-        const bool modified = IsModified(state) && !holdsReceived;
+        const bool modified = IsModified(state) && !(!m_options.force && !usersOwn &&
+                                                     reply.m_fileType != kMOXFileTypeSymlink && holdsTheReceivedBytes());
         if (modified || !readOnly || usersOwn) {
             // A kept copy is recorded below as the checked-out version.
             CMOXTransferQuestion question;
