@@ -298,9 +298,7 @@ void VRCriticalErrorMessageBox(const CZQString& text, QWidget* parent, QPixmap* 
     box->exec();
 }
 
-uint8_t VRMessageIfErrorBox(uint8_t status, const CZQString& prefix, QWidget* parent, QPixmap* windowIcon,
-                            const CZQString* errorText) {
-    if (status == 0 || status == kStatusCancelled) return status;
+CZQString VRErrorText(uint8_t status, const CZQString& prefix, const CZQString* errorText) {
     CZQString detail;
     if (errorText && !errorText->IsEmpty()) {
         detail = *errorText;
@@ -310,6 +308,13 @@ uint8_t VRMessageIfErrorBox(uint8_t status, const CZQString& prefix, QWidget* pa
     }
     CZQString message(prefix);
     message += detail;
+    return message;
+}
+
+uint8_t VRMessageIfErrorBox(uint8_t status, const CZQString& prefix, QWidget* parent, QPixmap* windowIcon,
+                            const CZQString* errorText) {
+    if (status == 0 || status == kStatusCancelled) return status;
+    const CZQString message = VRErrorText(status, prefix, errorText);
     CVRChangeCursor arrow(Qt::ArrowCursor);
     auto box = MakeOkBox(WithBlanks(message), QMessageBox::Warning, parent, windowIcon);
     box->setMinimumHeight(box->sizeHint().height());

@@ -102,7 +102,10 @@ private:
 
 void VRErrorMessageBox(uint8_t status, QWidget* parent, QPixmap* windowIcon);
 void VRCriticalErrorMessageBox(const CZQString& text, QWidget* parent, QPixmap* windowIcon);
-// Silent for 0 and 76 (cancelled); returns the status.
+// The text of a failure: prefix, then errorText, or the status's own text
+// ending in "." when there is none.
+CZQString VRErrorText(uint8_t status, const CZQString& prefix, const CZQString* errorText);
+// Silent for 0 and 76 (cancelled); returns the status. Shows VRErrorText.
 uint8_t VRMessageIfErrorBox(uint8_t status, const CZQString& prefix, QWidget* parent, QPixmap* windowIcon = nullptr,
                             const CZQString* errorText = nullptr);
 void VRMessageBox(const CZQString& text, QWidget* parent, QMessageBox::Icon icon, QPixmap* windowIcon = nullptr,

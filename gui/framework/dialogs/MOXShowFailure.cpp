@@ -7,7 +7,6 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "records/MOXCmdStatus.h"
-#include "records/MOX_Constants.h"
 
 bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell) {
     if (result.listed) return true;
@@ -38,14 +37,7 @@ bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& 
 }
 
 CZQString MOXFailureText(const CZQString& prefix, const CMOXResult& result) {
-    CZQString detail = result.text;
-    if (detail.IsEmpty()) {
-        MOXGetDefaultErrorTextForCmdStatus(result.status, detail);
-        if (!detail.EndsWith(CZQString("."))) detail += ".";
-    }
-    CZQString text(prefix);
-    text += detail;
-    return text;
+    return VRErrorText(result.status, prefix, &result.text);
 }
 
 QLabel* MOXMakeFailureLine(QWidget* parent) {
