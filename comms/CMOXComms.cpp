@@ -174,8 +174,6 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
 uint8_t CMOXComms::ConnectionLost() {
     const int code = m_socket->GetErrorCode();
     const bool interrupted = code == socketErrAborted && m_interruptRequested;
-    // What happened in the user's words, with the socket's own text, and
-    // what to do next.
     if (interrupted) {
         m_lastError = "Operation cancelled.";
     } else if (code == socketErrFileTransfer) {
@@ -192,20 +190,11 @@ uint8_t CMOXComms::ConnectionLost() {
             m_lastError += ".";
         }
     } else {
-        // The user's sentence, the socket's own text (what the system or the
-        // stream said), then what to do next.
-        m_lastError = code == socketErrTimeout ? "The server stopped answering and the connection to it was closed"
-                      : code == socketErrSystem || code == socketErrClosed
-                          ? "The connection to the server was lost"
-                          : "The server's answer could not be read and the connection to it was closed";
-        CZQString reason = m_socket->GetErrorText();
-        reason.StripWhiteSpace();
-        if (!reason.IsEmpty()) {
-            m_lastError += ": ";
-            m_lastError += reason;
-        }
-        if (!m_lastError.EndsWith(".")) m_lastError += ".";
-        m_lastError += " Check that the server is running and can be reached, then try again.";
+        // The socket's own text says what broke; a socket that gave none
+        // still leaves a failure with words.
+        m_lastError = m_socket->GetErrorText();
+        m_lastError.StripWhiteSpace();
+        if (m_lastError.IsEmpty()) m_lastError = "The connection to the server was lost.";
     }
     m_socket->ClearErrorLatch();
     m_socket->Close();

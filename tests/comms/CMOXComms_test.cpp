@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <cerrno>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <thread>
@@ -336,12 +338,10 @@ TEST_F(CommsTest, ConnectionLostDropsTheSession) {
     delete reply;
     EXPECT_EQ(nullptr, m_comms.GetSocket());
     EXPECT_EQ(0xFFFFFFFFu, m_comms.GetSessionId());
-    // The user's sentence, the socket's own text, then what to do.
+    // The socket's own text, as it said it: the stream closed, or what the
+    // system reported, and nothing of ours around it.
     const std::string lost = Text(m_comms.GetLastErrorMessage());
-    EXPECT_TRUE(std::regex_match(lost, std::regex("The connection to the server was lost: "
-                                                  "[^ ].*[.] Check that the server is running and can be "
-                                                  "reached, then try again[.]")))
-        << lost;
+    EXPECT_TRUE(lost == "Socket closed." || lost == std::strerror(ECONNRESET) || lost == std::strerror(EPIPE)) << lost;
     // The next operation connects again (and fails: the server is gone).
     EXPECT_EQ(9, m_comms.ServerConnect(false));
 }

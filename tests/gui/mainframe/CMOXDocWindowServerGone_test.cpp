@@ -3,8 +3,10 @@
 // leaves the client logged in, and once the server is back the next Get
 // reaches it; Stop (the button or Escape) ends a get the server stalls at
 // once, the get saying it was cancelled; a get the server cuts part way says
-// the connection was lost (with the socket's own words), logs how it ended under the
+// the socket's own words for the lost connection, logs how it ended under the
 // files it got, and the file list shows the files it placed.
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <QAbstractItemModel>
@@ -45,8 +47,6 @@
 #include "support/qt/MainWindowTest.h"
 
 namespace {
-
-const QString kAdvice = QStringLiteral("Check that the server is running and can be reached, then try again.");
 
 // The activity log's lines.
 QStringList LogLines(CMOXDocWindow& window) {
@@ -203,10 +203,12 @@ private slots:
         QVERIFY(view->SetFocusToRepo());
         QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionGet->isEnabled(), 5000);
         const QStringList shown = GetWithOK(window);
-        // The user's sentence, the socket's own text, what to do.
-        const QString lost = QStringLiteral("Error getting files: The connection to the server was lost: ");
+        // The prefix, then the socket's own text.
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.front().startsWith(lost) && shown.front().endsWith(". " + kAdvice), qPrintable(shown.front()));
+        QVERIFY2(shown.front() == "Error getting files: Socket closed." ||
+                     shown.front() == "Error getting files: " + QString::fromLocal8Bit(std::strerror(ECONNRESET)) ||
+                     shown.front() == "Error getting files: " + QString::fromLocal8Bit(std::strerror(EPIPE)),
+                 qPrintable(shown.front()));
         const QStringList lines = LogLines(window);
         int got = 0;
         for (const QString& line : lines) got += line.startsWith("Retrieved file ") ? 1 : 0;
@@ -333,7 +335,7 @@ private slots:
         } rows[] = {
             {"server stopped", true,
              "Error labeling files / repository: A connection to the Tavrin MOX Server could not be established. ", 1},
-            {"connection dropped", false, "Error labeling files / repository: The connection to the server was lost: ",
+            {"connection dropped", false, "Error labeling files / repository: Socket closed.",
              2},
         };
         for (const auto& row : rows) {
@@ -532,7 +534,10 @@ private slots:
         // The reason is the outage's: the server could not be reached, or
         // the connection the window held was found lost (which of the two
         // depends on whether the window's connection was still open).
-        QVERIFY2(lines[0].contains("Server not found") || lines[0].contains("connection to the server was lost"),
+        QVERIFY2(lines[0].contains("Server not found") || lines[0].endsWith(": Socket closed.") ||
+                     lines[0].endsWith(QString::fromLocal8Bit(std::strerror(ECONNRESET))) ||
+                     lines[0].endsWith(QString::fromLocal8Bit(std::strerror(EPIPE))) ||
+                     lines[0].endsWith(": The connection to the server was lost."),
                  qPrintable(lines[0]));
 
         QVERIFY2(RestartAsNew(server, seed), server.error().c_str());

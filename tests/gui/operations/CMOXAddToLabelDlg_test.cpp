@@ -197,8 +197,7 @@ private slots:
     // dialog closes each time.
     void runsEndInTheBoxAndTheLog() {
         const char* const kDropped =
-            "Error labeling files / repository: The connection to the server was lost: Socket closed. Check that "
-            "the server is running and can be reached, then try again.";
+            "Error labeling files / repository: Socket closed.";
         const struct Row {
             const char* name;
             bool stop;
