@@ -65,6 +65,15 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("PropertiesRepo", text); }
 
+// A question about the security being saved: the properties picture, Yes
+// (the default) and No.
+bool AskYesWithPropertiesPicture(const CZQString& text, QWidget* parent, const CZQString& title) {
+    CVRMessageBox box(text, parent, g_ppixmapProperties, CVRMessageBox::MBYes, CVRMessageBox::MBNo,
+                      CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone,
+                      CVRMessageBox::MBNone, 1, title);
+    return box.exec() == CVRMessageBox::MBYes;
+}
+
 // Security command ids.
 constexpr uint32_t kAddFile = 25;
 constexpr uint32_t kDestroyFile = 49;
@@ -1635,7 +1644,7 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropDestroy() {
     bool recursive = false;
     if (!AskComments(false, comment, recursive)) return;
     if (!VRMessageBoxYesNo(CZQString("Are you sure you want to destroy the selected items?"), this, false,
-                           CZQString("Destroy items")))
+                           CZQString("Destroy items"), QMessageBox::Warning))
         return;
     CMOXConnectionScope connection(doc);
     if (!connection.IsConnected()) {
@@ -1720,9 +1729,9 @@ void CMOXPropertiesRepoDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms() || !m_pRepoItem) return;
     if (m_checkboxForceChildSecurity->isChecked() &&
-        !VRMessageBoxYesNo(CZQString("Forcing child repositories to inherit these permissions removes any security "
-                                     "set for child repositories. \n\nDo you want to continue?"),
-                           this, true, CZQString("Info")))
+        !AskYesWithPropertiesPicture(CZQString("Forcing child repositories to inherit these permissions removes any "
+                                               "security set for child repositories. \n\nDo you want to continue?"),
+                                     this, CZQString("Info")))
         return;
     CVRChangeCursor wait(Qt::WaitCursor);
     CZQString location, itemName;
@@ -1808,9 +1817,10 @@ void CMOXPropertiesRepoDlg::accept() {
                 if (const CRepositorySecurityEditItem* work = m_pSecurityItems->GetItemAt(i))
                     anyAccess = work->m_permissions.GetBits() != 0;
             if (!anyAccess &&
-                !VRMessageBoxYesNo(CZQString("You are removing all security access for this repository.\nThe "
-                                             "repository will no longer be accessible.\n\nDo you want to continue?"),
-                                   this, true))
+                !AskYesWithPropertiesPicture(
+                    CZQString("You are removing all security access for this repository.\nThe repository will no "
+                              "longer be accessible.\n\nDo you want to continue?"),
+                    this, CZQString(kMOXProductName)))
                 return;
             status = doc->Comms()->SetRepositorySecurityProperties(*sent);
             if (status != kCmdStatusOK) {

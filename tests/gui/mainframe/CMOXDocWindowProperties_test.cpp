@@ -26,6 +26,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -412,6 +413,8 @@ private slots:
             QStringList after, comments;
             bool restoreOn = false, historyOn = false;
             QStringList withoutHandler{"not read"};
+            QStringList asked;
+            QList<QMessageBox::Icon> askedIcons;
             mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                 auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
                 if (!info) return;
@@ -441,6 +444,8 @@ private slots:
                     (step.restore ? info->m_buttonRestore : info->m_buttonDestroy)->click();
                 for (int i = 0; i < info->m_treewidgetRemovedItems->topLevelItemCount(); ++i)
                     after << info->m_treewidgetRemovedItems->topLevelItem(i)->text(0);
+                asked = inner.messages();
+                askedIcons = inner.icons();
                 info->m_buttonCancel->click();
             });
             command->trigger();
@@ -455,6 +460,13 @@ private slots:
             QCOMPARE(comments, (QStringList{title, QStringLiteral("Demo/src/") + QString::fromUtf8(step.row)}));
             QVERIFY2(!after.contains(QString::fromUtf8(step.row)), qPrintable(after.join(",")));
             QCOMPARE(answers.messages(), QStringList());
+            // Destroy asks first, a warning; Restore asks nothing.
+            if (step.restore) {
+                QCOMPARE(asked, QStringList());
+            } else {
+                QCOMPARE(asked, QStringList{QStringLiteral("Are you sure you want to destroy the selected items?")});
+                QCOMPARE(askedIcons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+            }
         }
     }
 
@@ -595,6 +607,56 @@ private slots:
                 QCOMPARE(security, QStringLiteral("Read-only"));
             }
         }
+    }
+
+    // Forcing the child repositories to inherit asks first, in a box with
+    // the properties picture titled "Info", Yes the default; No keeps the
+    // dialog open and sends no security.
+    void forcingChildSecurityAsksWithThePropertiesPicture() {
+        propertiestest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QAction* command = window.GetActions().actionProperties->m_pMenuAction;
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QString title, text, defaultButton;
+        bool propertiesPicture = false;
+        bool openAfterNo = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            if (info->m_buttonModify->isVisible()) info->m_buttonModify->click();
+            if (!info->m_checkboxForceChildSecurity->isEnabled()) return;
+            info->m_checkboxForceChildSecurity->setChecked(true);
+            mainwintest::ModalAnswerer inner([&](QDialog* nested) {
+                auto* box = qobject_cast<CVRMessageBox*>(nested);
+                if (!box) return;
+                title = box->windowTitle();
+                text = ToQString(box->text());
+                propertiesPicture = g_ppixmapProperties && !box->windowIcon().isNull() &&
+                                    box->windowIcon().pixmap(16).toImage() ==
+                                        QIcon(*g_ppixmapProperties).pixmap(16).toImage();
+                QPushButton* no = nullptr;
+                for (int slot = 1; slot <= CVRMessageBox::kSlots; ++slot)
+                    if (QPushButton* b = box->ButtonAt(slot)) {
+                        if (b->isDefault()) defaultButton = b->text();
+                        if (b->text() == QStringLiteral("&No")) no = b;
+                    }
+                if (no) no->click();
+            });
+            info->m_buttonOK->click();
+            openAfterNo = info->isVisible() && info->result() != QDialog::Accepted;
+        });
+        command->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(title, QStringLiteral("Info"));
+        QVERIFY2(text.startsWith(QStringLiteral("Forcing child repositories to inherit these permissions")), qPrintable(text));
+        QCOMPARE(defaultButton, QStringLiteral("&Yes"));
+        QVERIFY(propertiesPicture);
+        QVERIFY(openAfterNo);
     }
 
     // Add on the Security tab offers the groups without an entry; the one

@@ -108,12 +108,15 @@ public:
         m_driver.Start();
     }
     const QStringList& messages() const { return m_messages; }
+    // The icon of each message box, in the order of messages().
+    const QList<QMessageBox::Icon>& icons() const { return m_icons; }
     int dialogsSeen() const { return m_seen; }
 
 private:
     bool Answer(QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             m_messages << box->text().trimmed();
+            m_icons << box->icon();
             for (QAbstractButton* button : box->buttons()) {
                 if (m_answerYes && button->text() == QStringLiteral("&Yes")) {
                     button->click();
@@ -134,6 +137,7 @@ private:
     std::function<void(QDialog*)> m_dialogs;
     bool m_answerYes;
     QStringList m_messages;
+    QList<QMessageBox::Icon> m_icons;
     int m_seen = 0;
     tmoxqtest::Driver m_driver{{}};
 };
