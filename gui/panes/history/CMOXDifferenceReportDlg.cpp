@@ -212,11 +212,12 @@ void CMOXDifferenceReportDlg::InitializeCtrls(const CZQString* branch, const CZQ
             CZQString previous;
             previous.Format(16, "%d", entry.version.AtoI() - 1);
             if (!Holds(*all, previous, entry.branch)) continue;
+            pairs << Pair({previous, entry.branch}, entry);
             if (pairs.size() == 2) {
-                more = true;
+                // Any selected pair after the second is only hinted at.
+                more = i + 1 < selected->size();
                 break;
             }
-            pairs << Pair({previous, entry.branch}, entry);
         }
         if (!pairs.isEmpty()) {
             m_plabelToPreviousVersion->setText(from + pairs.join(QStringLiteral(", ")) +

@@ -243,6 +243,13 @@ private slots:
             {{{"4", "main"}, {"3", "main"}, {"2", "main"}, {"6", "dev"}},
              "From version 4 in <main> to 3 in <main>, 3 in <main> to 2 in <main>, ...",
              "From version 3 in <main> to 4 in <main>, 2 in <main> to 3 in <main>, ...", true, true, "selected"},
+            // Two pairs listed: any selected pair after them is hinted at,
+            // even one without a previous version; none after, no hint.
+            {{{"3", "main"}, {"4", "main"}, {"1", "main"}},
+             "From version 3 in <main> to 4 in <main>, 4 in <main> to 1 in <main>",
+             "From version 2 in <main> to 3 in <main>, 3 in <main> to 4 in <main>, ...", true, true, "selected"},
+            {{{"3", "main"}, {"4", "main"}}, "From version 3 in <main> to 4 in <main>",
+             "From version 2 in <main> to 3 in <main>, 3 in <main> to 4 in <main>", true, true, "selected"},
         };
         // The choice remembered from the last report: selected to selected.
         {
