@@ -13,6 +13,7 @@
 #include "comms/MOXPromoteRebaseRollback.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -354,9 +355,12 @@ void CRollbackPromoteRebaseResultsDlg::slotHistory() {
     CRollbackPromotRebaseResultsListItem* row = FirstSelected();
     const CRollbackFileResult* record = row ? row->Record() : nullptr;
     if (!record) return;
+    // The history is read under the wait cursor; the dialog runs without it.
+    CVRChangeCursor wait(Qt::WaitCursor);
     CMOXHistoryDlg history(GetClientDoc(), this, false, true, false, false);
     history.SetItemToHistory(m_destination, false, record, record);
     history.PreSelectForChangelistEvent(CZQString(), record->m_version);
+    wait.UnsetOverrideCursor();
     history.exec();
 }
 
