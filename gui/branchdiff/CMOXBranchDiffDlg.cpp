@@ -214,7 +214,7 @@ void CMOXBranchDiffDlg::slotBranchSelectionChanged(CMOXBranch* branch) {
     DropBranch2();
     const bool accepted = branch && !m_comboBranch2->currentText().isEmpty() &&
                           (branch->m_flags & CMOXBranch::kFlagInactive) == 0 && m_branch1 &&
-                          branch->m_name.Compare(m_branch1->m_name, true) != 0;
+                          branch->m_name.Compare(m_branch1->m_name) != 0;
     if (accepted) {
         m_branch2 = branch;
         m_ownsBranch2 = true;

@@ -478,6 +478,19 @@ private slots:
         dialog.m_buttonClose->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(session.Sent(CMOXRequestGetBranchDiff::kType), 0);
+        // Names are told apart by case: "Demo" beside a branch 1 named
+        // "demo" is another branch.
+        CMOXBranch lower;
+        lower.m_name = "demo";
+        lower.SetDBRecordID(501);
+        lower.m_parentBranchID = 0;
+        lower.m_rootRepositoryPath = "Demo";
+        Select byCase(&window, &lower, CZQString("Demo/src"), &window, Qt::AscendingOrder, false, false);
+        QVERIFY(byCase.SetBranchSelection("Demo"));
+        QVERIFY(byCase.GetBranch2());
+        QCOMPARE(ToQString(byCase.GetBranch2()->m_name), QStringLiteral("Demo"));
+        QVERIFY(byCase.m_buttonBranchDiff->isEnabled());
+        byCase.m_buttonClose->click();
     }
 };
 
