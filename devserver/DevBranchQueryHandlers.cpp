@@ -273,9 +273,11 @@ void HandleGetBranchTemplate(DevConnection& c, CZQRequest& request) {
         }
         return (void)c.Reply(request, response);
     }
-    const std::string branch = DevText(ask->m_branch);
-    if (!model.IsBranchOf(branch, mainline))
-        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
+    // The branch by its record id when one is given, else by its name.
+    const std::string branch = ask->m_branchId != 0xFFFFFFFFu ? DevBranchNameById(mainline, ask->m_branchId, c)
+                                                              : DevText(ask->m_branch);
+    if (branch.empty() || !model.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + DevText(ask->m_branch));
     DevRepository::BranchTemplateData data;
     if (!model.GetBranchTemplate(branch, data)) data.included.push_back(mainline);
     response.m_template.reset(DevTemplateOf(data));

@@ -181,9 +181,8 @@ void CMOXBranchTemplateFrame::InitializeData() {
             m_radioUseTemplate->setChecked(true);
             m_currentTemplate.reset();
             CMOXBranchTemplate* fetched = nullptr;
-            // The branch is named as well as given by its record id: the
-            // server finds it by either.
-            m_doc->Comms()->GetTemplateForBranch(MainlineName(), m_branch, branch->GetDBRecordID(), fetched);
+            // The branch goes by its record id alone.
+            m_doc->Comms()->GetTemplateForBranch(MainlineName(), CZQString(), branch->GetDBRecordID(), fetched);
             m_currentTemplate.reset(fetched);
             populateTemplatedItemList(m_currentTemplate.get());
         } else {

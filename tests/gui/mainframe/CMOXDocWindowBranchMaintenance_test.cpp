@@ -42,6 +42,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "support/DevServer.h"
+#include "protocol/CMOXRequestGetBranchTemplate.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -320,6 +321,16 @@ private slots:
         const QStringList boxes = driver.Run([&] { s.command()->trigger(); });
         QVERIFY(driver.Done());
         QCOMPARE(listedTemplate, (QStringList{"Demo/doc", "Demo/src"}));
+        // The branch's own template was asked for by its record id alone.
+        QStringList asked;
+        for (const std::string& hex : s.record.All(CMOXRequestGetBranchTemplate::kType)) {
+            CMOXRequestGetBranchTemplate fetch;
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(hex, fetch));
+            if (fetch.m_wantList == 0)
+                asked << ToQString(fetch.m_mainline) + "|" + ToQString(fetch.m_branch) + "|" +
+                             (fetch.m_branchId != 0xFFFFFFFFu && fetch.m_branchId != 0 ? "id" : "no id");
+        }
+        QCOMPARE(asked, QStringList{"Demo||id"});
         QCOMPARE(helpAlias, QStringLiteral("BranchTemplateBranchMaintenance"));
         QVERIFY(modifyFirst);
         QVERIFY(groupOffBeforeModify);
