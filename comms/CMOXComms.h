@@ -333,6 +333,8 @@ struct CMOXRecordedCheckout {
     uint8_t status = 0;
     bool refused = false;
     CZQString errorText;
+    // The version the server checked out (its reply's version text).
+    CZQString checkedOutVersion;
 };
 
 // eDefaultUserOptionsWanted: 0 none; 1 apply all of them; 2 only the required.

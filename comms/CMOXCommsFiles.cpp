@@ -341,6 +341,8 @@ CMOXResult CMOXComms::CheckoutRecorded(std::vector<CMOXRecordedCheckout>& files)
         file.status = member->GetCommandStatus();
         file.refused = member->HasRequestFlags(kRefusedFlag);
         file.errorText = member->GetErrorTextRef();
+        if (const auto* got = dynamic_cast<const CMOXRequestCheckoutFileResp*>(member))
+            file.checkedOutVersion = got->m_fileText;
     }
     return result;
 }

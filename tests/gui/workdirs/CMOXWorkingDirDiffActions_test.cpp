@@ -641,12 +641,12 @@ private slots:
     void checkInChecksOutFirstAtTheRecordedVersion() {
         tmoxtest::TempDir dir;
         const std::string work = dir.path() + "/work";
-        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) RecordEdited(dir, name, "1");
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) RecordEdited(dir, name, "1");
         Served served;
         QVERIFY2(served.Start(work, {"file Main/src/a.txt text 1 0 a", "file Main/src/a.txt text 2 0 a2",
                                      "file Main/src/b.txt text 1 0 b", "file Main/src/c.txt text 1 0 c",
-                                     "file Main/src/d.txt text 1 0 d",
-                                     "checkout ann Main Main/src/b.txt exclusive " + work,
+                                     "file Main/src/d.txt text 1 0 d", "file Main/src/e.txt text 1 0 e",
+                                     "file Main/src/e.txt text 2 0 e2", "checkout ann Main Main/src/b.txt exclusive " + work,
                                      "checkout bob Main Main/src/c.txt exclusive /elsewhere"}),
                  served.server.error().c_str());
         TestDlg& dialog = *served.dialog;
@@ -702,6 +702,17 @@ private slots:
         QCOMPARE(Driver({}).Run([&] { dialog.slotCheckIn(); }),
                  QStringList{"None of the selected files can be checked in."});
         QCOMPARE(tmoxtest::TempDir::read(work + "/d.txt"), std::string("the user's edit\n"));
+
+        // Without a recorded version the server checks out its latest, and
+        // that is the version the file is taken to be checked out at.
+        std::unique_ptr<CMOXFileListObj> e(File("Main/src", "e.txt", 0, 0, ""));
+        std::vector<CMOXFileListObj*> unrecorded{e.get()}, got;
+        CZQStringList none;
+        none.AddStringToList("");
+        dialog.ProcessCheckOuts(nullptr, none, unrecorded, got);
+        QCOMPARE(got.size(), size_t(1));
+        QCOMPARE(Q(e->m_checkedOutVersion), QString("2"));
+        QCOMPARE(tmoxtest::TempDir::read(work + "/e.txt"), std::string("the user's edit\n"));
     }
 };
 
