@@ -138,6 +138,12 @@ void CMOXBranchMoveDlg::slotSelectLabel() {
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;
     int found = FindShownName(*m_form.comboLabel, choice.name);
+    // A label the box lacks is hidden (or the box was never filled): the
+    // promote lists the hidden labels with it, the rebase adds it alone.
+    if (found < 0 && m_texts.kind == MOXBranchMoveKind::kPromote) {
+        PopulateLabelCombo(true);
+        found = FindShownName(*m_form.comboLabel, choice.name);
+    }
     if (found < 0) found = static_cast<int>(AddHiddenLabelToCombo(choice.name)) - 1;
     if (found >= 0) m_form.comboLabel->setCurrentIndex(found);
 }

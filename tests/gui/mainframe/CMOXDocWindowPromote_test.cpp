@@ -424,16 +424,18 @@ private slots:
         // The labels dialog picks, as the client's start-up makes it.
         CMOXLabelsDlg::RegisterAsLabelSelector();
         for (const Row& row : rows) {
-            Session session({"--line", "label Release Demo/src/b.txt 1"});
+            Session session({"--line", "label Release Demo/src/b.txt 1", "--line", "label Old Demo/src/b.txt 1"});
             CMOXDocWindow window;
             QVERIFY2(session.Open(window, row.promote ? "Dev" : "Feat"), session.error().c_str());
             QString chosen, title;
+            QStringList inBox;
             // Either dialog, through the base they share.
             std::deque<tmoxqtest::Step> steps{On<CMOXBranchMoveDlg>([&](CMOXBranchMoveDlg& d) {
                 title = d.windowTitle();
                 d.m_form.comboBasis->setCurrentIndex(MOXBranchMoveForm::kLabel);
                 d.m_form.buttonSelectLabel->click();
                 chosen = d.m_form.comboLabel->currentText();
+                for (int i = 0; i < d.m_form.comboLabel->count(); ++i) inBox << d.m_form.comboLabel->itemText(i);
                 d.m_form.buttonPreview->click();
                 if (d.isVisible()) d.reject();
             })};
@@ -445,20 +447,25 @@ private slots:
                                                              l.m_contextMenu->actions().contains(
                                                                  l.GetActions()->actionLabelsAdd));
                 if (!l.m_checkShowHidden->isChecked()) l.m_checkShowHidden->click();
-                const auto pick = [&] {
+                const auto pick = [&](const QString& name) {
                     for (int i = 0; i < l.m_treewidgetLabels->topLevelItemCount(); ++i) {
                         QTreeWidgetItem* item = l.m_treewidgetLabels->topLevelItem(i);
-                        if (item->text(CMOXLabelsDlg::kColumnName) != "Release") continue;
+                        if (item->text(CMOXLabelsDlg::kColumnName) != name) continue;
+                        l.m_treewidgetLabels->clearSelection();
                         l.m_treewidgetLabels->setCurrentItem(item);
                         item->setSelected(true);
                         return true;
                     }
                     return false;
                 };
-                listed = pick();
+                listed = pick("Release");
                 if (row.hide) {
+                    // Two hidden labels: Old, then the one chosen.
+                    pick("Old");
                     l.m_buttonToggleHidden->click();
-                    pick();
+                    pick("Release");
+                    l.m_buttonToggleHidden->click();
+                    pick("Release");
                 }
                 l.m_buttonSelect->click();
             }));
@@ -476,6 +483,10 @@ private slots:
             QVERIFY2(addOffered == row.promote, row.name);
             QCOMPARE(title, QString(row.promote ? "Promote Branch" : "Rebase Branch"));
             QVERIFY2(chosen == "Release", qPrintable(QString(row.name) + ": " + chosen + " / " + boxes.join(" / ")));
+            // A hidden label chosen: the promote's box lists the hidden
+            // labels with it, the rebase's gains the chosen one alone.
+            QVERIFY2(inBox.contains("Release") && inBox.contains("Old") == (!row.hide || row.promote),
+                     qPrintable(QString(row.name) + ": " + inBox.join(",")));
             CZQString searched;
             if (row.promote) {
                 CMOXRequestPromoteBranch sent;
