@@ -496,8 +496,10 @@ void CMOXClientCacheManager::SetWorkflowAndStateListsCache(CMOXStateList* states
 uint8_t CMOXClientCacheManager::GetBaseRepositoryList(bool includeInactive, CZQStringList*& names,
                                                       CVRDateTimeList*& dates) {
     if (!IsLoggedIn()) return CMOXCommsStatus::kOK;
-    const std::shared_ptr<CZQStringList> cachedNames = m_cache.GetMainlineNames();
-    const std::shared_ptr<CVRDateTimeList> cachedDates = m_cache.GetMainlineDates();
+    // The cache holds the active mainlines only: a list with the inactive
+    // ones is always the server's, and never stands in for the other.
+    const std::shared_ptr<CZQStringList> cachedNames = includeInactive ? nullptr : m_cache.GetMainlineNames();
+    const std::shared_ptr<CVRDateTimeList> cachedDates = includeInactive ? nullptr : m_cache.GetMainlineDates();
     if (cachedNames && cachedDates) {
         if (!names) names = new CZQStringList();
         if (!dates) dates = new CVRDateTimeList();
@@ -507,7 +509,7 @@ uint8_t CMOXClientCacheManager::GetBaseRepositoryList(bool includeInactive, CZQS
     }
     CVRDateTime when;
     const uint8_t status = m_comms.GetBaseRepositoryList(includeInactive, names, dates, when);
-    if (status == CMOXCommsStatus::kOK && names) {
+    if (status == CMOXCommsStatus::kOK && names && !includeInactive) {
         auto* namesCopy = new CZQStringList();
         auto* datesCopy = new CVRDateTimeList();
         names->Clone(*namesCopy);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -348,6 +349,35 @@ private slots:
             CMOXBranchTreeModel* model = manager.Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
             QVERIFY(model && model->FindMainlineModelItemByName(CZQString("Main")));
         }
+        QCOMPARE(doc.Comms()->GetUseCount(), 0);
+    }
+
+    // The mainline list with the inactive mainlines is the server's every
+    // time and is never cached as the list of active ones, whichever of the
+    // two is asked first.
+    void theMainlineCacheHoldsActiveMainlinesOnly() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "mainline Old MID-2"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        QCOMPARE(doc.Comms()->RemoveBaseRepo(CZQString("Old"), CZQString()), uint8_t(0));
+        CMOXClientCacheManager& manager = *doc.ClientCache();
+        const auto read = [&](bool includeInactive) {
+            CZQStringList* names = nullptr;
+            CVRDateTimeList* dates = nullptr;
+            QStringList listed;
+            if (manager.GetBaseRepositoryList(includeInactive, names, dates) == 0 && names)
+                for (uint32_t i = 1; i <= names->GetCount(); ++i) listed << ToQString(*names->GetStringAt(i));
+            delete names;
+            delete dates;
+            listed.sort();
+            return listed.join(",");
+        };
+        QCOMPARE(read(true), QStringLiteral("Main,Old"));
+        QCOMPARE(read(false), QStringLiteral("Main"));
+        QCOMPARE(read(true), QStringLiteral("Main,Old"));
+        QCOMPARE(read(false), QStringLiteral("Main"));
         QCOMPARE(doc.Comms()->GetUseCount(), 0);
     }
 };
