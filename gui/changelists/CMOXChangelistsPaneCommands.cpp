@@ -487,29 +487,38 @@ void CMOXChangelistsPane::slotactionCLLabel() {
     }
 }
 
-// The duplicate changes dialog over the one selected committed changelist,
-// from its branch; a changelist without changes to duplicate asks first and
-// Cancel shows nothing.
+// The duplicate changes dialog over the selected committed changelist, from
+// its branch, when that changelist's row is the only row selected (an action
+// row selected beside it opens nothing); a changelist without changes to
+// duplicate asks first and Cancel shows nothing.
 void CMOXChangelistsPane::slotactionCLDuplicateChanges() {
     // Leads to a desktop-only window: nothing in a hosted build.
     if (MOXIsHostedLibrary()) return;
-    if (m_showingPending || !m_doc) return;
-    const CMOXChangelist* changelist = nullptr;
-    int count = 0;
-    for (QTreeWidgetItem* row : GetTreeWidget()->selectedItems())
-        if (!row->parent() && ChangelistOfRow(row)) changelist = ++count == 1 ? ChangelistOfRow(row) : nullptr;
-    if (count != 1 || !changelist) return;
+    if (m_showingPending || !m_doc || !GetTreeWidget()) return;
+    const QList<QTreeWidgetItem*> selected = GetTreeWidget()->selectedItems();
+    const CMOXChangelist* changelist = selected.size() == 1 ? ChangelistOfRow(selected.front()) : nullptr;
+    if (!changelist) return;
     CMOXDuplicateChangesDlg dialog(m_doc, nullptr, m_mainline, this, CMOXDuplicateChangesDlg::kSelectChangelist,
                                    changelist->GetDBRecordID(), nullptr,
                                    changelist->m_branch.IsEmpty() ? m_mainline : changelist->m_branch);
     if (!dialog.GetDoNotShow()) dialog.exec();
 }
-// The rollback dialog over the first selected committed changelist; once it
-// changed something, the pane reloads and tells that files changed.
+// The rollback dialog over the changelist of the first selected row in the
+// tree's order, when that row is a committed changelist's (an action row
+// first opens nothing); once it changed something, the pane reloads and
+// tells that files changed.
 void CMOXChangelistsPane::slotactionCLRollbackChanges() {
-    if (m_showingPending || !m_doc) return;
-    const CMOXChangelist* changelist = FirstSelectedChangelist();
-    if (!changelist) return;
+    if (m_showingPending || !m_doc || !GetTreeWidget()) return;
+    QTreeWidgetItem* first = nullptr;
+    QTreeWidget* tree = GetTreeWidget();
+    for (int i = 0; !first && i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        if (row->isSelected()) first = row;
+        for (int j = 0; !first && j < row->childCount(); ++j)
+            if (row->child(j)->isSelected()) first = row->child(j);
+    }
+    const CMOXChangelist* changelist = ChangelistOfRow(first);
+    if (!changelist || changelist->m_pending) return;
     CMOXRollbackChangesDlg dialog(this, m_doc);
     dialog.SetChangelist(m_mainline, changelist->GetDBRecordID());
     dialog.exec();

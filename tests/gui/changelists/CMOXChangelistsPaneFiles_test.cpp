@@ -5,7 +5,8 @@
 // file renamed since found by its record id, a file the server no longer
 // holds skipped and told, removals passed over); History (and a branch that
 // is gone); Differences and Merge with a stand-in tool; View File; Add to
-// Label (the names separated, and an action without its record id).
+// Label (the names separated, and an action without its record id);
+// Duplicate Changes and Rollback Changes on the rows they take.
 #include <QtTest>
 #include <sys/stat.h>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
+#include "gui/operations/CMOXDuplicateChangesDlg.h"
+#include "gui/operations/CMOXRollbackChangesDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "records/CMOXDiffMergeSettings.h"
@@ -444,6 +447,73 @@ private slots:
         const QStringList seen = driver.Run([&]() { pane.m_buttonLabel->click(); });
         QCOMPARE(seen, messages);
         QCOMPARE(shown, names);
+    }
+
+    // Duplicate Changes takes the one selected row when it is a changelist's;
+    // Rollback Changes the first selected row in the tree's order when it is
+    // a committed changelist's. Rows are "i" (changelist i) or "i.j" (its
+    // action j); "pending" marks the selected changelist rows pending.
+    void duplicateAndRollbackTakeTheirRows_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("duplicate: one changelist") << "duplicate" << QStringList{"0"} << false << true;
+        QTest::newRow("duplicate: a changelist and its action")
+            << "duplicate" << QStringList{"0", "0.0"} << false << false;
+        QTest::newRow("duplicate: two changelists") << "duplicate" << QStringList{"0", "1"} << false << false;
+        QTest::newRow("rollback: one changelist") << "rollback" << QStringList{"1"} << false << true;
+        QTest::newRow("rollback: an action row first")
+            << "rollback" << QStringList{"0.0", "1"} << false << false;
+        QTest::newRow("rollback: a pending changelist") << "rollback" << QStringList{"1"} << true << false;
+    }
+    void duplicateAndRollbackTakeTheirRows() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, pending);
+        QFETCH(bool, opens);
+        Session s(With(kFiles, {"changelist Main Main ann committed 1600000000 First",
+                                "changelistaction checkin Main/a.txt version=2",
+                                "changelist Main Main ann committed 1600000100 Second",
+                                "changelistaction checkin Main/a.txt version=2"}));
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        Pane pane(&s.doc, "Main", true, nullptr);
+        ShowCommitted(pane);
+        CMOXTreeWidget* tree = pane.GetTreeWidget();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        tree->clearSelection();
+        for (const QString& at : rows) {
+            const QStringList parts = at.split('.');
+            QTreeWidgetItem* row = tree->topLevelItem(parts[0].toInt());
+            if (parts.size() > 1) row = row->child(parts[1].toInt());
+            QVERIFY(row);
+            row->setSelected(true);
+            if (pending && Pane::ChangelistOfRow(row)) Pane::ChangelistOfRow(row)->m_pending = true;
+        }
+        pane.slotUpdateButtonEnables();
+        int shown = 0;
+        tmoxqtest::Driver driver({command == "duplicate"
+                                      ? tmoxqtest::On<CMOXDuplicateChangesDlg>([&](CMOXDuplicateChangesDlg& d) {
+                                            ++shown;
+                                            d.reject();
+                                        })
+                                      : tmoxqtest::On<CMOXRollbackChangesDlg>([&](CMOXRollbackChangesDlg& d) {
+                                            ++shown;
+                                            d.reject();
+                                        })});
+        // The button where it is enabled; the command itself where the
+        // selection leaves it disabled.
+        QPushButton* button = command == "duplicate" ? pane.m_buttonDuplicateChanges : pane.m_buttonRollbackChanges;
+        const QStringList seen = driver.Run([&]() {
+            if (button->isEnabled())
+                button->click();
+            else if (command == "duplicate")
+                pane.slotactionCLDuplicateChanges();
+            else
+                pane.slotactionCLRollbackChanges();
+        });
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(shown, opens ? 1 : 0);
     }
 };
 
