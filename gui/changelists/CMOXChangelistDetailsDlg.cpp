@@ -471,8 +471,10 @@ void CMOXChangelistDetailsDlg::slotViewAttachment() {
         }
         return;
     }
+    // View is enabled for the active plug-in in any letters; the issue opens
+    // only for the plug-in's id exactly as the document holds it.
     const auto* attachment = static_cast<const CMOXExternalIssueAttachment*>(ZQQt_GetTreeItemDataVoidPtr(row));
-    if (!m_buttonViewAttachment->isEnabled() || !attachment) return;
+    if (!attachment || GetClientDoc()->GetExternalIssuePluginUUID().Compare(attachment->m_pluginUUID) != 0) return;
     CMOXExternalIssueViewDetailsDlg details(GetClientDoc(), this);
     details.LoadIssueDetails(attachment->m_issueID, attachment->m_connectionName);
     details.exec();

@@ -21,6 +21,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
 #include "gui/issues/CMOXViewZQDefectDlg.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "protocol/CMOXRequestChangelist.h"
@@ -301,6 +302,45 @@ private slots:
         QCOMPARE(boxes, QStringList());
         QCOMPARE(title, QStringLiteral("View Defect #1: Crash on save"));
         QCOMPARE(summary, QStringLiteral("Crash on save"));
+    }
+
+    // An external issue's View is enabled for the active plug-in compared
+    // ignoring case, and opens the issue only for the id in the same letters.
+    void viewExternalIssueOfTheActivePlugin_data() {
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("same letters") << QString(tmoxqtest::kDevPluginUUID) << true << 1;
+        QTest::newRow("other letters") << QString(tmoxqtest::kDevPluginUUID).toUpper() << true << 0;
+        QTest::newRow("another plug-in") << "9d1e0c55-jirb" << false << 0;
+    }
+    void viewExternalIssueOfTheActivePlugin() {
+        QFETCH(QString, active);
+        QFETCH(bool, enabled);
+        QFETCH(int, opened);
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        std::unique_ptr<Pane> pane = FullPane(s);
+        CMOXChangelist changelist;
+        changelist.m_name = "Linked";
+        changelist.m_externalAttachments.Append(External(tmoxqtest::kDevPluginUUID, "J-1", "Login fails"));
+        Dialog dialog(&s.doc, pane.get(), 1);
+        dialog.PopulateChangelistToDialog(&changelist, Dialog::BuildDisplayText(changelist), false);
+        QCOMPARE(dialog.m_pAttachmentsWidget->topLevelItemCount(), 1);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = CZQStringFromQString(active);
+        QTreeWidgetItem* row = dialog.m_pAttachmentsWidget->topLevelItem(0);
+        dialog.m_pAttachmentsWidget->setCurrentItem(row);
+        row->setSelected(true);
+        QCOMPARE(dialog.m_buttonViewAttachment->isEnabled(), enabled);
+        int shown = 0;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXExternalIssueViewDetailsDlg>([&](CMOXExternalIssueViewDetailsDlg& d) {
+            ++shown;
+            d.reject();
+        })});
+        driver.Run([&] {
+            if (dialog.m_buttonViewAttachment->isEnabled()) dialog.m_buttonViewAttachment->click();
+        });
+        QCOMPARE(shown, opened);
     }
 
     // The summary: the value of the first entry whose key ends with
