@@ -5,9 +5,9 @@
 // (reported through signalDroppedData).
 //
 // Owner filter: 0 the user's own shelves; 1 those and the shelves shared
-// with the user (with all users, or listing the user while shared with
-// listed users: an unshared shelf passes for its owner only, whatever its
-// stale id list says); 2 all shelves; any other value hides every shelf.
+// with the user (with all users, or listing the user in the shelf's id list,
+// whatever its sharing mode says); 2 all shelves; any other value hides every
+// shelf.
 #pragma once
 
 #include <cstdint>

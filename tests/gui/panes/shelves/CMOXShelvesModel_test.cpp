@@ -180,6 +180,37 @@ private slots:
         QVERIFY(!model.GetRootIndexForMainline("main", 0).isValid());
     }
 
+    // The model holds the mainlines every view fetched; a view shows its own
+    // mainline only. One without a mainline, or rooted at one the model has
+    // not fetched, lists none of the others' rows (their shelves are not of
+    // the mainline its commands act on).
+    void aViewShowsItsOwnMainlineOnly() {
+        CMOXShelvesModel model(nullptr);
+        const std::unique_ptr<CMOXBranch> main = Mainline("Main");
+        const std::unique_ptr<CMOXBranch> other = Mainline("Other");
+        std::unique_ptr<CMOXShelfList> mine = List({Shelf(1, "here", kMe, {File(11, "a.c")})});
+        std::unique_ptr<CMOXShelfList> theirs = List({Shelf(2, "there", kMe, {File(21, "b.c")})});
+        model.UpdateShelvesForMainline(*main, *mine, 2);
+        model.UpdateShelvesForMainline(*other, *theirs, 2);
+        QCOMPARE(model.rowCount(), 2);
+        for (const char* name : {"", "Gone", "main", "Main"}) {
+            View view(model, 2);
+            view.proxy->mainlineName = name;
+            view.proxy->invalidate();
+            // The top-level rows, by the mainline each one is.
+            QStringList top;
+            for (int r = 0; r < view.proxy->rowCount(); ++r) {
+                const QModelIndex source = view.proxy->mapToSource(view.proxy->index(r, 0));
+                for (const char* mainline : {"Main", "Other"})
+                    if (source == model.GetRootIndexForMainline(mainline, 2)) top << mainline;
+            }
+            const bool own = QByteArray(name) == "Main";
+            QVERIFY2(top == (own ? QStringList{"Main"} : QStringList()), qPrintable(top.join(',') + " for " + name));
+            QCOMPARE(view.Root().isValid(), own);
+            if (own) QCOMPARE(view.Shown(), QStringList{"here:Main/src/a.c"});
+        }
+    }
+
     // The rows' texts and record roles.
     void texts() {
         OfflineDoc offline;
