@@ -639,7 +639,10 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
         proxy->m_repositoryPath = CZQString();
         proxy->m_fileName = CZQString();
     } else {
-        // A branch file's comments come from every review that holds it.
+        // A branch file's comments come from every review that holds it,
+        // read only outside a review; without this context the list would
+        // stay on the shared model's top level and show its rows as blank
+        // cards.
         if (m_unaddressed) m_checkShowAddressed->hide();
         else m_checkShowAddressed->setEnabled(false);
         proxy->m_reviewID = kNone;
@@ -658,15 +661,13 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
     proxy->sort(0, Qt::AscendingOrder);
     if (m_listviewComments->currentIndex().isValid()) m_listviewComments->scrollTo(m_listviewComments->currentIndex());
 
-    // Every comment of the file counts for the version boxes' icons, listed or not.
+    // The listed comments count for the version boxes' icons: with addressed
+    // comments hidden, a version whose comments are all addressed shows none.
     m_versions.ClearCommentData();
-    const QModelIndex source = proxy->GetSourceRootIndex();
-    const QAbstractItemModel* model = source.model() ? source.model() : proxy->sourceModel();
-    for (int row = 0; model && row < model->rowCount(source); ++row) {
-        const auto* comment = static_cast<const CMOXCodeReviewComment*>(
-            model->index(row, 0, source).data(kCodeReviewCommentRecordRole).value<void*>());
-        if (comment) m_versions.CacheCommentData(comment->m_version, comment->m_addressed);
-    }
+    const QModelIndex listed = m_listviewComments->rootIndex();
+    for (int row = 0; row < proxy->rowCount(listed); ++row)
+        if (const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, listed)))
+            m_versions.CacheCommentData(comment->m_version, comment->m_addressed);
     m_versions.ApplyCommentData();
     RefreshCommentIndicators();
     slotCommentSelectionChanged();

@@ -331,6 +331,32 @@ private slots:
         window.resize(1000, 750);
         window.show();
         SavePicture(window, "review-file-comments");
+
+        // Review File on it again, its first window closed: the file is shown
+        // outside a review, and its list holds the comment a review made on
+        // it (read only: no review file to edit it in), never a blank row of
+        // the shared model's top level.
+        reviewWindow->close();
+        QTRY_COMPARE(FileWindows(window).size(), 1);
+        {
+            mainwintest::ModalAnswerer answers;
+            window.GetMDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget()));
+            QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+            review->trigger();
+            QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        }
+        QCOMPARE(FileWindows(window).size(), 2);
+        CMOXCodeReviewFilePane* again = nullptr;
+        for (CMOXCodeReviewFileWindow* open : FileWindows(window))
+            if (open != comments) again = open->GetPane();
+        QVERIFY(again);
+        QCOMPARE(CommentRows(again), 1);
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = again->GetCommentProxy();
+        const CMOXCodeReviewComment* listed =
+            proxy->GetCodeReviewCommentForIndex(proxy->index(0, 0, again->m_listviewComments->rootIndex()));
+        QVERIFY(listed);
+        QCOMPARE(ToQString(listed->m_text), QStringLiteral("check line two"));
+        QVERIFY(!again->m_checkShowAddressed->isEnabled());
     }
 };
 

@@ -352,6 +352,48 @@ private slots:
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
     }
 
+    // The version boxes mark the versions of the comments listed: version 7's
+    // one comment, addressed, marks it only while addressed comments show;
+    // version 8's open comment marks it either way.
+    void versionIconsFollowTheListedComments() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        QVERIFY(file);
+        const uint32_t fileID = file->GetDBRecordID();
+        QCOMPARE(s.AddComment(fileID, 8, "open", 1, 1), uint8_t(0));
+        CMOXCodeReviewComment done;
+        done.m_text = "done";
+        done.m_version = 7;
+        done.m_startLine = 2;
+        done.m_startColumn = 1;
+        done.m_endLine = 2;
+        done.m_endColumn = 3;
+        done.m_addressed = true;
+        done.m_addressedBy = kAnn;
+        QCOMPARE(s.Comms().AddEditCodeReviewComment(kMain, fileID, done), uint8_t(0));
+        file = s.FileNamed("a.txt");
+        Boxes boxes;
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        QComboBox* right = pane.m_paneDifferencesText->m_comboRightVersion;
+        QCOMPARE(Versions(right).mid(0, 2), (QStringList{"8", "7"}));
+        const auto marked = [&] {
+            QStringList versions;
+            for (int i = 0; i < right->count(); ++i)
+                if (!right->itemData(i, Qt::DecorationRole).isNull()) versions << right->itemText(i);
+            return versions;
+        };
+        for (const bool shown : {false, true, false}) {
+            pane.m_checkShowAddressed->setChecked(shown);
+            QCOMPARE(pane.GetCommentProxy()->rowCount(pane.m_listviewComments->rootIndex()), shown ? 2 : 1);
+            QCOMPARE(marked(), shown ? (QStringList{"8", "7"}) : QStringList{"8"});
+        }
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
+    }
+
     // Add on a selection of line 2 of the new version, Edit on the card,
     // Delete from the commands, each read back from the server.
     void addEditAndDeleteComments() {
