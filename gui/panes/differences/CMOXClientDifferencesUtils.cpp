@@ -47,7 +47,7 @@ void CMOXDifferencesTextView::SetFindInFileText(const QString& text, bool moveCu
     QTextCursor first;
     if (!text.isEmpty() && document()) {
         QTextCharFormat format;
-        format.setBackground(QColor(255, 230, 120));
+        format.setBackground(QBrush(Qt::yellow, Qt::SolidPattern));
         QTextCursor at = document()->find(text, 0);
         while (!at.isNull()) {
             if (first.isNull()) first = at;

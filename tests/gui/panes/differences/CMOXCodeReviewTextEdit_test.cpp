@@ -109,6 +109,14 @@ private slots:
         // The find marks stay beside the underlines.
         shown.edit.SetFindInFileText(QStringLiteral("number 1"), false);
         QCOMPARE(shown.edit.extraSelections().size(), 2 + 3);
+        // The find marks ("number 1" and "number 10") come first, on a solid
+        // yellow background.
+        QStringList found;
+        for (const QTextEdit::ExtraSelection& s : shown.edit.extraSelections().mid(0, 2)) {
+            QCOMPARE(s.format.background(), QBrush(Qt::yellow, Qt::SolidPattern));
+            found << s.cursor.selectedText();
+        }
+        QCOMPARE(found, (QStringList{"number 1", "number 1"}));
     }
 
     void aCommentPastTheEndOfTheTextDrawsNothing() {
