@@ -79,6 +79,7 @@ CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
     SetBranchData(proxy, QModelIndex());
     branchCombo->SetModel(proxy);
     m_branchTreeView = branchCombo->GetTree();
+    m_branchViewIsComboTree = true;
     ConnectBranchSelection(true);
 }
 
@@ -341,7 +342,10 @@ void CMOXCommonBranchRepoFileViewController::BranchSelectionChanged(const QItemS
         QModelIndex source = m_branchProxy ? m_branchProxy->mapToSource(proxyIndex) : proxyIndex;
         if (CMOXBranch* branch = m_manager->FindMOXBranchFromIndex(source)) m_cachedSelectedBranch.reset(branch);
         if (!m_updating && m_branchProxy && m_branchTreeView) {
-            CMOXBranchTreeModelItem* item = m_manager->ProcessBranchSelectionChangeForModelIndex(source, false);
+            // A combo's drop-down tree feeds no repository tree: nothing is
+            // prepared (fetched) for the branch picked there.
+            CMOXBranchTreeModelItem* item =
+                m_branchViewIsComboTree ? nullptr : m_manager->ProcessBranchSelectionChangeForModelIndex(source, false);
             ChangeRepoForBranchModelItem(item);
         }
         // The manager may have replaced the record.

@@ -24,6 +24,7 @@
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "protocol/CMOXRequestBaseRepository.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -273,6 +274,27 @@ private slots:
             QCOMPARE(tree->child(row)->childCount(), 0);
             QCOMPARE(tree->child(row)->hasChildren(), rows[row].subRepositories);
         }
+    }
+
+    // A branch picked in a combo with no repository tree beside it asks
+    // for no tree.
+    void aComboOnlyViewFetchesNoTree() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXBranchRepoFileModelManager& manager = session.Manager();
+        CMOXBranchComboBox combo;
+        CMOXCommonBranchRepoFileViewController controller(&manager, nullptr, nullptr, nullptr, &combo, nullptr);
+        QSignalSpy changed(&controller, &CMOXCommonBranchRepoFileViewController::signalBranchSelectionChanged);
+        QVERIFY(combo.SetSelectedBranch("Second", "Second", true, false));
+        QCOMPARE(changed.count(), 1);
+        std::unique_ptr<CMOXBranch> picked(controller.GetSelectedBranch());
+        QVERIFY(picked && picked->m_name == "Second");
+        CMOXBranchTreeModelItem* second = manager.FindMainlineModelItemByName("Second");
+        QVERIFY(second);
+        // Nothing queued (a queued fetch marks the branch at once).
+        QVERIFY(!(second->GetBranch()->m_flags & CMOXBranch::kFlagLoading));
+        QVERIFY(!second->GetTopmostRepoTreeModelItem());
+        QCOMPARE(session.Trees(), size_t(0));
     }
 
     void anUnloadedRepositoryIsFetchedOnceWhenExpanded() {
