@@ -296,9 +296,10 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
             if (entry->m_recursive) {
                 item->RemoveExistingFileList(item->GetExistingFileListContainerModelItemForFilter(filter, true));
                 if (clientSide) item->RecursiveCloneFileListsForFilter(filter, true, true);
-                // Gathered from the lists just fetched: as current as the node.
+                // Gathered from the lists just fetched, with no time of its
+                // own: the next look at it asks again.
                 delete item->SetFileList(
-                    new CMOXFileListContainerModelItem(item, nullptr, filter, this, item->GetLastUpdate(), true), true);
+                    new CMOXFileListContainerModelItem(item, nullptr, filter, this, CVRDateTime(), true), true);
             } else if (clientSide) {
                 item->RecursiveCloneFileListsForFilter(filter, false, true);
             }

@@ -133,8 +133,11 @@ private slots:
         QVERIFY(src);
         Refetch(manager, src, true);
         QCOMPARE(Names(src->GetCurrentFileList()), QStringLiteral("a.c b.c"));
-        QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(nullptr, true)),
-                 QStringLiteral("a.c b.c c.c"));
+        const CMOXFileListContainerModelItem* gathered = src->GetExistingFileListContainerModelItemForFilter(nullptr, true);
+        QCOMPARE(Names(gathered), QStringLiteral("a.c b.c c.c"));
+        // Gathered, not listed by the server as one list: it has no time of
+        // its own, so the next look at it asks again.
+        QVERIFY(gathered && !gathered->GetListTime().IsDateTimeSet());
         QCOMPARE(int(manager.FetchFileListForRepo(nullptr, nullptr, false)), 255);
     }
 
