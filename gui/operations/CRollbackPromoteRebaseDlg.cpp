@@ -1,12 +1,15 @@
 #include "gui/operations/CRollbackPromoteRebaseDlg.h"
 
 #include <QComboBox>
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextEdit>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -136,6 +139,9 @@ void CRollbackPromoteRebaseDlg::InitializeControls() {
     }
     m_comboPromoteFrom->model()->sort(0, Qt::AscendingOrder);
     m_comboPromoteFrom->setCurrentIndex(m_comboPromoteFrom->count() > 0 ? 0 : -1);
+    connect(m_comboPromoteFrom, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CRollbackPromoteRebaseDlg::slotResizeBranchComboBox, Qt::UniqueConnection);
+    slotResizeBranchComboBox();
 }
 
 int CRollbackPromoteRebaseDlg::exec() {
@@ -144,6 +150,23 @@ int CRollbackPromoteRebaseDlg::exec() {
         return QDialog::Rejected;
     InitializeControls();
     return CMOXDialog::exec();
+}
+
+void CRollbackPromoteRebaseDlg::slotResizeBranchComboBox() {
+    if (!m_promote || m_resizing) return;
+    m_resizing = true;
+    constexpr int kLeast = 150;
+    const auto* grid = qobject_cast<const QGridLayout*>(layout());
+    const int spacing = grid ? std::max(0, grid->horizontalSpacing()) : 0;
+    const int room = m_editComments->width() - m_labelPromoteFrom->width() - 2 * spacing;
+    m_comboPromoteFrom->setMinimumWidth(kLeast);
+    m_comboPromoteFrom->setMaximumWidth(std::max(kLeast, std::min(m_comboPromoteFrom->sizeHint().width(), room)));
+    m_resizing = false;
+}
+
+void CRollbackPromoteRebaseDlg::resizeEvent(QResizeEvent* event) {
+    CMOXDialog::resizeEvent(event);
+    if (m_promote && event->size().width() != event->oldSize().width()) slotResizeBranchComboBox();
 }
 
 const CMOXBranch* CRollbackPromoteRebaseDlg::GetSelectedBranch() const {

@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
 class QTextEdit;
 
 class CRollbackPromoteRebaseDlg : public CMOXDialog {
@@ -49,6 +50,12 @@ public:
 public slots:
     int exec() override;
     void accept() override;
+    // Promote: the source combo is at least 150 pixels wide and at most as
+    // wide as its entries or the room in its row, whichever is less.
+    virtual void slotResizeBranchComboBox();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildForm();
@@ -60,4 +67,5 @@ private:
     std::unique_ptr<CMOXUserDetailList> m_users;
     uint32_t m_minimumComment;
     CZQString m_comment;
+    bool m_resizing = false;
 };

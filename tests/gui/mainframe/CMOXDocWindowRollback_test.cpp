@@ -7,6 +7,7 @@
 // Demo's change rolls Dev's file back. The results dialog's texts, warnings
 // and reports are checked on their own too, and its Save As with the
 // user's file as it was when the report cannot be written.
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,6 +194,14 @@ private slots:
             if (auto* first = qobject_cast<CRollbackPromoteRebaseDlg*>(dialog)) {
                 seen << first->windowTitle() + " " + first->m_editBranch->text() + " " +
                             first->m_comboPromoteFrom->currentText();
+                // The source combo: 150 pixels at least, however short its
+                // entries, and no wider than its row leaves it.
+                QTRY_VERIFY_WITH_TIMEOUT(first->isVisible(), 5000);
+                const int room = first->m_editComments->width() - first->m_labelPromoteFrom->width();
+                QCOMPARE(first->m_comboPromoteFrom->minimumWidth(), 150);
+                QVERIFY(first->m_comboPromoteFrom->width() >= 150);
+                QVERIFY2(first->m_comboPromoteFrom->maximumWidth() <= std::max(150, room),
+                         qPrintable(QString("%1 > %2").arg(first->m_comboPromoteFrom->maximumWidth()).arg(room)));
                 first->m_editComments->setPlainText(QStringLiteral("  undo  "));
                 first->m_buttonPreview->click();
                 return;
