@@ -793,6 +793,31 @@ MOXComparisonMethod CMOXBranchRepoFileModelManager::GetComparisonMethod() const 
     return m_document ? m_document->GetUserOptions().GetFileComparison() : kCompareByTimestamp;
 }
 
+const CMOXToolTipShowOptions& CMOXBranchRepoFileModelManager::GetToolTipShowOptions() const {
+    return m_document->GetUserOptions().GetToolTipSettings();
+}
+
+const CMOXThumbnailTextShowOptions& CMOXBranchRepoFileModelManager::GetThumbnailTextShowOptions() const {
+    return m_document ? m_document->GetUserOptions().GetThumbnailTextSettings() : m_defaultThumbnailText;
+}
+
+std::shared_ptr<CMOXCustomFieldList> CMOXBranchRepoFileModelManager::GetCustomFieldDefinitions(QWidget* parent) const {
+    CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
+    return cache ? cache->GetCustomFieldDefinitions(parent) : nullptr;
+}
+
+std::shared_ptr<CMOXOptions> CMOXBranchRepoFileModelManager::GetServerOptions(QWidget* parent, int32_t* kind) const {
+    CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
+    return cache ? cache->GetServerOptions(parent, kind) : nullptr;
+}
+
+std::shared_ptr<CMOXMainlineOptions> CMOXBranchRepoFileModelManager::GetMainlineOptions(const CZQString& mainline,
+                                                                                        bool fallback, QWidget* parent,
+                                                                                        int32_t* kind) const {
+    CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
+    return cache ? cache->GetMainlineOptions(mainline, fallback, parent, kind) : nullptr;
+}
+
 std::shared_ptr<CMOXStateList> CMOXBranchRepoFileModelManager::GetStateList(bool withParent) const {
     CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
     if (!cache) return nullptr;

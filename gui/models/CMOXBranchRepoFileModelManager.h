@@ -35,12 +35,16 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/MOXCmdStatusMetaType.h"
 #include "records/CMOXBaseUserOptions.h"
+#include "records/CMOXToolTipShowOptions.h"
 
 class CMOXAbstractAsyncCommsQuery;
 class CMOXBranch;
 class CMOXBranchList;
 class CMOXClientDoc;
 class CMOXComms;
+class CMOXCustomFieldList;
+class CMOXMainlineOptions;
+class CMOXOptions;
 class CMOXFileList;
 class CMOXCommonBranchRepoFileViewController;
 class CMOXQueuedQueriesAsyncCommsWorker;
@@ -49,6 +53,7 @@ class CMOXRepoTreeModelItem;
 class CMOXNamedFilter;
 class CMOXPendingFileListWrapper;
 class CMOXRepoTreeTopmostModelItem;
+class QWidget;
 class CMOXRepositoryTreeObj;
 class CVRDateTime;
 class CMOXStateList;
@@ -96,6 +101,16 @@ public:
     // The user's comparison method of local files; by timestamp without a
     // document.
     MOXComparisonMethod GetComparisonMethod() const;
+    // The user's tool tip options: only with a document (ask first).
+    bool CanGetToolTipShowOptions() const { return m_document != nullptr; }
+    const CMOXToolTipShowOptions& GetToolTipShowOptions() const;
+    // The user's thumbnail caption options; the defaults without a document.
+    const CMOXThumbnailTextShowOptions& GetThumbnailTextShowOptions() const;
+    // The cache manager's, with their arguments; null without a document.
+    std::shared_ptr<CMOXCustomFieldList> GetCustomFieldDefinitions(QWidget* parent) const;
+    std::shared_ptr<CMOXOptions> GetServerOptions(QWidget* parent, int32_t* kind) const;
+    std::shared_ptr<CMOXMainlineOptions> GetMainlineOptions(const CZQString& mainline, bool fallback,
+                                                            QWidget* parent, int32_t* kind) const;
     // The cached workflow states (a failure shown over the document's window
     // with withParent); null without a document or a list.
     std::shared_ptr<CMOXStateList> GetStateList(bool withParent) const;
@@ -306,6 +321,7 @@ private:
     void DestroyAllFileDataStores();
 
     CMOXClientDoc* m_document;
+    CMOXThumbnailTextShowOptions m_defaultThumbnailText;
     QPointer<CMOXBranchTreeModel> m_branchTreeModel;
     std::unique_ptr<CMOXQueuedQueriesAsyncCommsWorker> m_queuedWorker;
     CmdStatus m_disconnectStatus = kCmdStatusOK;

@@ -426,23 +426,20 @@ QString CMOXCommonBranchRepoFileViewController::GetStatusBarSelectionText() cons
 // ---------------------------------------------------------------- thumbnails
 
 void CMOXCommonBranchRepoFileViewController::SetupThumbnailDelegate(CVRThumbnailItemDelegate* delegate) const {
-    CMOXClientDoc* document = m_manager ? m_manager->GetDocument() : nullptr;
-    CMOXClientCacheManager* cache = document ? document->ClientCache() : nullptr;
-    const std::shared_ptr<CMOXOptions> options = delegate && cache ? cache->GetServerOptions(nullptr) : nullptr;
+    const std::shared_ptr<CMOXOptions> options =
+        delegate && m_manager ? m_manager->GetServerOptions(nullptr, nullptr) : nullptr;
     if (!options) return;
     delegate->SetMaxItemSize(options->GetThumbnailX(), options->GetThumbnailY(),
-                             document->GetUserOptions().GetThumbnailTextSettings().NumberOfTextLines());
+                             m_manager->GetThumbnailTextShowOptions().NumberOfTextLines());
 }
 
 void CMOXCommonBranchRepoFileViewController::RefreshThumbnailViewHeight(const CZQString& mainline) const {
-    CMOXClientDoc* document = m_manager ? m_manager->GetDocument() : nullptr;
-    CMOXClientCacheManager* cache = document ? document->ClientCache() : nullptr;
     CVRThumbnailItemDelegate* delegate = m_fileListView ? m_fileListView->GetThumbnailDelegate() : nullptr;
     const std::shared_ptr<CMOXMainlineOptions> options =
-        delegate && cache ? cache->GetMainlineOptions(mainline, true, nullptr, nullptr) : nullptr;
+        delegate && m_manager ? m_manager->GetMainlineOptions(mainline, true, nullptr, nullptr) : nullptr;
     if (!options) return;
     delegate->SetMaxItemSize(options->GetThumbnailX(), options->GetThumbnailY(),
-                             document->GetUserOptions().GetThumbnailTextSettings().NumberOfTextLines());
+                             m_manager->GetThumbnailTextShowOptions().NumberOfTextLines());
 }
 
 bool CMOXCommonBranchRepoFileViewController::IsShowingThumbnails() const {

@@ -46,15 +46,15 @@ QString LocalDateTime(const CVRDateTime& when) {
 
 bool IsCheckedOut(const CMOXFileListObj& record) { return (record.m_flags & CMOXFileListObj::kFlagCheckedOut) != 0; }
 
-const CMOXUserOptions* OptionsOf(const CMOXFileListModelItem& item) {
-    if (!item.m_container || !item.m_manager || !item.m_manager->GetDocument()) return nullptr;
-    return &item.m_manager->GetDocument()->GetUserOptions();
+// The manager of an item in a list, or null.
+const CMOXBranchRepoFileModelManager* ManagerOf(const CMOXFileListModelItem& item) {
+    return item.m_container ? item.m_manager : nullptr;
 }
 
 QString Tooltip(const CMOXFileListModelItem& item, const CMOXFileListObj& record) {
-    const CMOXUserOptions* options = OptionsOf(item);
-    if (!options) return QString();
-    const CMOXToolTipShowOptions& show = options->GetToolTipSettings();
+    const CMOXBranchRepoFileModelManager* manager = ManagerOf(item);
+    if (!manager || !manager->CanGetToolTipShowOptions()) return QString();
+    const CMOXToolTipShowOptions& show = manager->GetToolTipShowOptions();
     if (!show.Get(CMOXToolTipShowOptions::kShow)) return QString();
     // Every line but the file name's starts with a line feed.
     QString text;
@@ -246,9 +246,9 @@ QPixmap CMOXFileListModel::GetFileIcon(const CMOXFileListModelItem& item) {
 
 QString CMOXFileListModel::GetFileThumbnailText(const CMOXFileListModelItem& item) {
     const CMOXFileListObj* record = item.GetFileObj();
-    const CMOXUserOptions* options = OptionsOf(item);
-    if (!record || !options) return QString();
-    const CMOXThumbnailTextShowOptions& show = options->GetThumbnailTextSettings();
+    const CMOXBranchRepoFileModelManager* manager = ManagerOf(item);
+    if (!record || !manager) return QString();
+    const CMOXThumbnailTextShowOptions& show = manager->GetThumbnailTextShowOptions();
     QStringList lines;
     auto add = [&](int flag, const QString& line) {
         if (show.Get(flag)) lines << line;
@@ -285,8 +285,8 @@ QVariant CMOXFileListModel::ItemData(const CMOXFileListModelItem& item, const CM
             return item.m_thumbnailMissing;
         case kRoleThumbnailText: return GetFileThumbnailText(item);
         case kRoleThumbnailIcon: {
-            const CMOXUserOptions* options = OptionsOf(item);
-            if (options && options->GetThumbnailTextSettings().Get(CMOXThumbnailTextShowOptions::kIcon))
+            const CMOXBranchRepoFileModelManager* manager = ManagerOf(item);
+            if (manager && manager->GetThumbnailTextShowOptions().Get(CMOXThumbnailTextShowOptions::kIcon))
                 return GetFileIcon(item);
             return QVariant();
         }

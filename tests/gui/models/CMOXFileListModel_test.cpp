@@ -172,6 +172,21 @@ private slots:
         QVERIFY(!model.data(model.index(0, 1), Qt::ToolTipRole).isValid());
     }
 
+    // Without a document the thumbnail caption follows the default caption
+    // options (the name line among them) and there is no tool tip.
+    void withoutADocumentTheCaptionTakesTheDefaults() {
+        FileListBranch branch(nullptr);
+        CMOXFileListContainerModelItem* list = ListOn(branch, branch.m_src, "Main/src", {{7, "a.c", "1", 2}});
+        M model(nullptr);
+        model.DisplayFileListChanged(list, false);
+        QVERIFY(!branch.m_manager.CanGetToolTipShowOptions());
+        const CMOXThumbnailTextShowOptions defaults;
+        const QStringList caption = model.data(model.index(0, 1), M::kRoleThumbnailText).toString().split('\n');
+        QCOMPARE(caption.contains(QStringLiteral("a.c")), defaults.Get(CMOXThumbnailTextShowOptions::kFilename));
+        QVERIFY(defaults.Get(CMOXThumbnailTextShowOptions::kFilename));
+        QVERIFY(!model.data(model.index(0, 1), Qt::ToolTipRole).isValid());
+    }
+
     void fileIconOverlays() {
         typedef CMOXFileListObj F;
         const struct {
