@@ -170,7 +170,7 @@ std::unique_ptr<CZQRequestResponse> FilteredReply(DevConnection& c, CZQRequest& 
     // The filter's rules, with "the current user" being the one logged in.
     CMOXRuleList rules;
     if (const CMOXNamedFilter* filter = ask->GetFilter()) rules.CopyFrom(filter->Rules());
-    rules.PreCalculateData(DevStr(c.m_user), DevUserId(c, c.m_user));
+    DevPrepareRules(c, rules);
     std::map<std::string, FileEvents> history;
     if (NeedsHistory(rules)) history = DevFileEvents(mainline, branch);
     DevSelect latest;

@@ -648,7 +648,7 @@ void HandleGenerate(DevConnection& c, CZQRequest& request) {
         report.reset(stored->Clone());
     }
     // "The current user" in the report's rules is the one logged in.
-    report->m_listRules.PreCalculateData(DevStr(c.m_user), DevUserId(c, c.m_user));
+    DevPrepareRules(c, report->m_listRules);
     ReportScope scope{ReportRepository(*report, *ask), std::string()};
     const std::string mainline = DevRepository::Instance().MainlineOf(scope.repoPath);
     if (mainline.empty())

@@ -36,6 +36,8 @@
 #include "protocol/CMOXRequestRepositorySecurity.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestUser.h"
+#include "records/CMOXHistoryMatchRule.h"
+#include "records/CMOXRule.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CVRUser.h"
 #include "records/MOXCmdStatus.h"
@@ -507,6 +509,38 @@ uint32_t DevUserId(DevConnection& c, const std::string& name) {
     Seed(c, state);
     const CMOXUserDetail* user = state.Find(name);
     return user ? user->GetDBRecordID() : 0xFFFFFFFFu;
+}
+
+namespace {
+
+void FillCurrentUserIn(CMOXRule& rule, const CZQString& name, uint32_t id) {
+    switch (rule.GetRuleType()) {
+        case CMOXRule::kRuleUser:
+            CMOXRuleList::FillCurrentUser(static_cast<CMOXUserRule&>(rule), name, id);
+            break;
+        case CMOXRule::kRuleHistoryMatch:
+            CMOXRuleList::FillCurrentUser(static_cast<CMOXHistoryMatchRule&>(rule).m_userRule, name, id);
+            break;
+        case CMOXRule::kRuleStateHistoryMatch:
+            CMOXRuleList::FillCurrentUser(static_cast<CMOXStateHistoryMatchRule&>(rule).m_userRule, name, id);
+            break;
+        case CMOXRule::kRuleAdvancedList: {
+            auto& group = static_cast<CMOXAdvancedListRule&>(rule);
+            for (uint32_t i = 1; CMOXRule* inner = group.FetchSubRuleAt(i); ++i) FillCurrentUserIn(*inner, name, id);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void DevPrepareRules(DevConnection& c, CMOXRuleList& rules) {
+    const CZQString name = DevStr(c.m_user);
+    const uint32_t id = DevUserId(c, c.m_user);
+    for (uint32_t i = 1; CMOXRule* rule = rules.FetchRuleAtNonConst(i); ++i) FillCurrentUserIn(*rule, name, id);
+    rules.PreCalculateData(name, id);
 }
 
 DEV_REGISTER_HANDLERS(RegisterUserHandlers);

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CMOXNewSecurity;
+class CMOXRuleList;
 class CMOXUserDetail;
 class CZQRequest;
 class DevConnection;
@@ -18,6 +19,12 @@ void DevForEachUser(DevConnection& c, const std::function<void(const CMOXUserDet
 // The record id of a user (names compare ignoring case); 0xFFFFFFFF when
 // there is none.
 uint32_t DevUserId(DevConnection& c, const std::string& name);
+
+// Readies rules for this server to apply: every condition that stands for
+// the current user (user rules, the user conditions of history and state
+// history rules, and those inside groups at any depth) names the logged-on
+// user, and the list is put cheapest first.
+void DevPrepareRules(DevConnection& c, CMOXRuleList& rules);
 
 // Whether the logged-on user may carry out the security command: the
 // administrator (the first --user) and a user in no security group may do

@@ -924,9 +924,7 @@ bool CMOXRuleList::CompareRuleLists(const CMOXRuleList* other) const {
     return true;
 }
 
-namespace {
-
-void FillUser(CMOXUserRule& user, const CZQString& userName, uint32_t userID) {
+void CMOXRuleList::FillCurrentUser(CMOXUserRule& user, const CZQString& userName, uint32_t userID) {
     if (!user.m_currentUser) return;
     user.m_userNames.EmptyListAndDeleteContents();
     user.m_userNames.AddStringToList(userName);
@@ -934,32 +932,10 @@ void FillUser(CMOXUserRule& user, const CZQString& userName, uint32_t userID) {
     user.m_userIDs.AddUInt32(userID);
 }
 
-}  // namespace
-
-void CMOXRuleList::FillCurrentUser(CMOXRule& rule, const CZQString& userName, uint32_t userID) {
-    switch (rule.GetRuleType()) {
-        case CMOXRule::kRuleUser:
-            FillUser(static_cast<CMOXUserRule&>(rule), userName, userID);
-            break;
-        case CMOXRule::kRuleHistoryMatch:
-            FillUser(static_cast<CMOXHistoryMatchRule&>(rule).m_userRule, userName, userID);
-            break;
-        case CMOXRule::kRuleStateHistoryMatch:
-            FillUser(static_cast<CMOXStateHistoryMatchRule&>(rule).m_userRule, userName, userID);
-            break;
-        case CMOXRule::kRuleAdvancedList: {
-            CMOXRuleList& sub = static_cast<CMOXAdvancedListRule&>(rule).m_subRules;
-            for (auto& inner : sub.m_rules) FillCurrentUser(*inner, userName, userID);
-            break;
-        }
-        default:
-            break;
-    }
-}
-
 void CMOXRuleList::PreCalculateData(const CZQString& userName, uint32_t userID) {
     for (auto& rule : m_rules) {
-        FillCurrentUser(*rule, userName, userID);
+        if (rule->GetRuleType() == CMOXRule::kRuleUser)
+            FillCurrentUser(static_cast<CMOXUserRule&>(*rule), userName, userID);
         rule->CalculateRelativeSpeedWeighting();
     }
     std::stable_sort(m_rules.begin(), m_rules.end(),

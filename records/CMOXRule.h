@@ -416,15 +416,17 @@ public:
     // deletion; a definition missing altogether does not count. False
     // without definitions.
     bool GetDoesRuleListContainDeletedCustomFields(const CMOXCustomFieldList* customFields) const;
-    // Fills the current-user conditions with the user (user rules, the user
-    // conditions of history and state history rules, and those inside
-    // groups at any depth), weighs every rule of this list and orders it
-    // cheapest first (equal weights keep their order). Sub-rules of groups
-    // keep their order.
+    // Gives this list's own user rules that stand for the current user the
+    // user's name and id, weighs every rule of this list and orders it
+    // cheapest first (equal weights keep their order). Only the list's own
+    // entries are visited: the user conditions inside history rules and the
+    // sub-rules of groups are left as they are.
     void PreCalculateData(const CZQString& userName, uint32_t userID);
+    // A user condition that stands for the current user names exactly this
+    // user and id afterwards; any other is left as it is.
+    static void FillCurrentUser(CMOXUserRule& user, const CZQString& userName, uint32_t userID);
 
 private:
-    static void FillCurrentUser(CMOXRule& rule, const CZQString& userName, uint32_t userID);
 
     std::vector<std::unique_ptr<CMOXRule>> m_rules;
 };
@@ -459,6 +461,8 @@ public:
     // The same sub-rules in the same order.
     bool CompareSubRules(const CMOXAdvancedListRule* other) const;
     const CMOXRuleList& SubRules() const { return m_subRules; }
+    // The sub-rule at a 1-based position, to change in place; null out of range.
+    CMOXRule* FetchSubRuleAt(uint32_t position) { return m_subRules.FetchRuleAtNonConst(position); }
 
     bool m_negated = false;
     int32_t m_operator = kAnd;

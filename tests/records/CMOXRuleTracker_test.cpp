@@ -364,7 +364,10 @@ bool Passes(const CMOXRule& rule, const CMOXEvent& event) {
     return static_cast<const CMOXStateHistoryMatchRule&>(rule).DoesEventPassRule(&event);
 }
 
-TEST(CMOXRuleTracker, CurrentUserIsFilledInsideHistoryRulesAndGroups) {
+// Preparing a list fills only its own user rules: a current-user condition
+// inside a history rule, or inside a group, keeps its empty name list (so no
+// named user passes it, as before), and a group's sub-rules keep their order.
+TEST(CMOXRuleTracker, PreparingAListLeavesConditionsInsideHistoryRulesAndGroups) {
     const struct {
         const char* name;
         std::function<CMOXRule*(int16_t)> make;
@@ -395,13 +398,32 @@ TEST(CMOXRuleTracker, CurrentUserIsFilledInsideHistoryRulesAndGroups) {
             } else {
                 list.AddRule(rule);
             }
-            // Before the list is prepared no user is "the current user".
-            EXPECT_EQ(modifier == 1, Passes(*rule, *ann));
+            list.AddRule(new CMOXUserRule(18));
+            static_cast<CMOXUserRule*>(list.FetchRuleAtNonConst(2))->m_currentUser = 1;
             list.PreCalculateData(CZQString("ann"), 12);
-            EXPECT_EQ(modifier == 0, Passes(*rule, *ann));
+            const CMOXUserRule& embedded = rule->GetRuleType() == CMOXRule::kRuleHistoryMatch
+                                               ? static_cast<CMOXHistoryMatchRule*>(rule)->m_userRule
+                                               : static_cast<CMOXStateHistoryMatchRule*>(rule)->m_userRule;
+            EXPECT_EQ(0u, embedded.m_userNames.GetCount());
+            EXPECT_EQ(0u, embedded.m_userIDs.GetCount());
+            EXPECT_EQ(modifier == 1, Passes(*rule, *ann));
             EXPECT_EQ(modifier == 1, Passes(*rule, *bob));
+            // The list's own user rule (weight 5) now names the user.
+            const auto* own = dynamic_cast<const CMOXUserRule*>(list.FetchRuleAt(1));
+            ASSERT_NE(nullptr, own);
+            ASSERT_EQ(1u, own->m_userNames.GetCount());
+            EXPECT_STREQ("ann", own->m_userNames.GetStringAt(1)->GetSafeStringPtr());
         }
     }
+    // A group's sub-rules are neither weighed nor reordered.
+    CMOXRuleList list;
+    auto* group = new CMOXAdvancedListRule();
+    group->AddRule(new CMOXLabelMatchRule());
+    group->AddRule(new CMOXIntegerRule(10));
+    list.AddRule(group);
+    list.PreCalculateData(CZQString("ann"), 12);
+    EXPECT_EQ(CMOXRule::kRuleLabelMatch, group->SubRules().FetchRuleAt(1)->GetRuleType());
+    EXPECT_EQ(CMOXRule::kRuleInteger, group->SubRules().FetchRuleAt(2)->GetRuleType());
 }
 
 }  // namespace
