@@ -72,8 +72,9 @@ CZQString CMOXBranchRepoRule::GetSummaryTextForBranch(const CZQString& branchTex
 
 bool CMOXBranchRepoRule::SameSettings(const CMOXRule& other) const {
     const auto* o = dynamic_cast<const CMOXBranchRepoRule*>(&other);
-    return o && o->m_currentSelected == m_currentSelected && o->m_branchID == m_branchID &&
-           o->m_repository.Compare(m_repository, false) == 0 && o->m_recursive == m_recursive;
+    // The flags count by being set or not, whatever non-zero value they hold.
+    return o && (o->m_currentSelected != 0) == (m_currentSelected != 0) && o->m_branchID == m_branchID &&
+           o->m_repository.Compare(m_repository, false) == 0 && (o->m_recursive != 0) == (m_recursive != 0);
 }
 
 bool CMOXBranchRepoRule::ReadRuleList(CMOXRuleList& list, CZQReqBuffer& buffer) {

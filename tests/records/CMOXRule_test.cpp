@@ -370,6 +370,40 @@ TEST(CMOXRule, ComparisonsOfRulesAndLists) {
     EXPECT_FALSE(list.CompareRuleLists(&other));
 }
 
+// Branch rules compare their flags by being set or not (a rule read with
+// recursive 2 equals one with 1); the branch and the repository exactly.
+TEST(CMOXBranchRepoRule, ComparedByTheirSettings) {
+    const struct {
+        const char* name;
+        uint8_t selectedA, selectedB, recursiveA, recursiveB;
+        uint32_t branchB;
+        const char* repositoryB;
+        bool equal;
+    } rows[] = {
+        {"same", 0, 0, 1, 1, 7, "Demo/src", true},
+        {"recursive 1 and 2", 0, 0, 1, 2, 7, "Demo/src", true},
+        {"recursive 1 and 255", 0, 0, 1, 255, 7, "Demo/src", true},
+        {"current selected 1 and 3", 1, 3, 0, 0, 7, "Demo/src", true},
+        {"recursive 0 and 1", 0, 0, 0, 1, 7, "Demo/src", false},
+        {"current selected 0 and 1", 0, 1, 0, 0, 7, "Demo/src", false},
+        {"another branch", 0, 0, 1, 1, 8, "Demo/src", false},
+        {"repository in another case", 0, 0, 1, 1, 7, "Demo/Src", false},
+    };
+    for (const auto& row : rows) {
+        CMOXBranchRepoRule a, b;
+        a.m_currentSelected = row.selectedA;
+        b.m_currentSelected = row.selectedB;
+        a.m_recursive = row.recursiveA;
+        b.m_recursive = row.recursiveB;
+        a.m_branchID = 7;
+        b.m_branchID = row.branchB;
+        a.m_repository = CZQString("Demo/src");
+        b.m_repository = CZQString(row.repositoryB);
+        EXPECT_EQ(row.equal, a.CompareRules(&b)) << row.name;
+        EXPECT_EQ(row.equal, b.CompareRules(&a)) << row.name;
+    }
+}
+
 TEST(CMOXRule, PreCalculateOrdersCheapestFirstAndFillsTheCurrentUser) {
     CMOXRuleList list;
     list.AddRule(new CMOXTextRule(4));
