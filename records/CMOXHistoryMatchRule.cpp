@@ -249,9 +249,16 @@ CZQString CMOXHistoryMatchRule::GetSummaryText(const CZQString&, const CMOXRuleN
 
 bool CMOXHistoryMatchRule::SameSettings(const CMOXRule& o) const {
     const auto& r = static_cast<const CMOXHistoryMatchRule&>(o);
-    return m_mask == r.m_mask && (m_allActions != 0) == (r.m_allActions != 0) &&
-           (m_allChangeActions != 0) == (r.m_allChangeActions != 0) && m_negated == r.m_negated &&
-           m_userRule.CompareRules(&r.m_userRule) && m_dateRule.CompareRules(&r.m_dateRule);
+    if ((m_allActions != 0) != (r.m_allActions != 0) || (m_allChangeActions != 0) != (r.m_allChangeActions != 0) ||
+        (m_negated != 0) != (r.m_negated != 0) || !m_userRule.CompareRules(&r.m_userRule) ||
+        !m_dateRule.CompareRules(&r.m_dateRule))
+        return false;
+    // Either flag selects the types itself; otherwise the ticks of the event
+    // types count, a type beyond a mask's length being unticked.
+    if (m_allActions || m_allChangeActions) return true;
+    for (int type = kMOXEventTypeFirst; type <= kMOXEventTypeLast; ++type)
+        if (Ticked(type) != r.Ticked(type)) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

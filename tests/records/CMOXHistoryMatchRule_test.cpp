@@ -140,6 +140,53 @@ TEST(CMOXHistoryMatchRuleWire, MasksReadAsWrittenAndBoundedByTheBytes) {
     EXPECT_TRUE(rule.IsEventSelectedInRule(kMOXEventRollbackChanges));
 }
 
+// Two history rules compare by their flags, negation, user and date
+// conditions, and, unless a flag selects the types, by the ticks of types 1
+// to 41 (an absent or short mask counts as unticked beyond its end).
+TEST(CMOXHistoryMatchRule, ComparedByTheirSettings) {
+    // A rule read with the mask given (type 1 first) and the two flags.
+    auto read = [](const std::string& mask, uint8_t allActions, uint8_t allChange, uint16_t negated = 0) {
+        auto rule = std::make_unique<CMOXHistoryMatchRule>();
+        const std::string bytes = Header(9).substr(4) + U16(static_cast<uint16_t>(mask.size())) + mask +
+                                  U8(allActions) + U8(allChange) + U16(negated) + NewUserRule() + NewDateRule();
+        EXPECT_TRUE(ReadInto(*rule, bytes));
+        return rule;
+    };
+    const std::string none, zeros(41, '\0'), type1 = std::string("\1") + std::string(40, '\0');
+    std::string type41(41, '\0');
+    type41[40] = '\1';
+    std::string type42(50, '\0');
+    type42[41] = '\1';
+    const struct {
+        const char* name;
+        std::string maskA, maskB;
+        uint8_t allActions, allChange;
+        uint16_t negatedA, negatedB;
+        bool equal;
+    } rows[] = {
+        {"all actions, masks differ", type1, zeros, 1, 0, 0, 0, true},
+        {"all change actions, masks differ", type1, none, 0, 1, 0, 0, true},
+        {"no mask and 41 unticked", none, zeros, 0, 0, 0, 0, true},
+        {"a short mask and the same ticks in 41", std::string("\1\0\0", 3), type1, 0, 0, 0, 0, true},
+        {"a tick beyond type 41 does not count", type42, zeros, 0, 0, 0, 0, true},
+        {"type 41 ticked in one", type41, zeros, 0, 0, 0, 0, false},
+        {"type 1 ticked in one, no mask in the other", type1, none, 0, 0, 0, 0, false},
+        {"negation 1 and 2", type1, type1, 0, 0, 1, 2, true},
+        {"negated and not", type1, type1, 0, 0, 1, 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto a = read(row.maskA, row.allActions, row.allChange, row.negatedA);
+        const auto b = read(row.maskB, row.allActions, row.allChange, row.negatedB);
+        EXPECT_EQ(row.equal, a->CompareRules(b.get()));
+        EXPECT_EQ(row.equal, b->CompareRules(a.get()));
+    }
+    // The flags themselves always count.
+    EXPECT_FALSE(read(zeros, 1, 0)->CompareRules(read(zeros, 0, 0).get()));
+    EXPECT_FALSE(read(zeros, 0, 1)->CompareRules(read(zeros, 1, 0).get()));
+    EXPECT_TRUE(read(zeros, 2, 0)->CompareRules(read(zeros, 1, 0).get()));
+}
+
 TEST(CMOXHistoryMatchRule, MaskEditing) {
     CMOXHistoryMatchRule rule;
     rule.AddEventTypeToRule(static_cast<MOXEventType>(0));
