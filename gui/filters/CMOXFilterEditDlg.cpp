@@ -63,6 +63,9 @@ struct RowSpec {
     Editor editor;
 };
 
+constexpr int kRowState = 12;
+constexpr int kRowEventType = 13;
+
 const RowSpec kRows[CMOXFilterEditDlg::kRowCount] = {
     {"filename [does] [match] [expression]", 4, CMOXRule::kRuleText, "filename", "Filename", Editor::kText},
     {"file version [is] [equal to] [version]", 10, CMOXRule::kRuleInteger, "file version", "File version",
@@ -416,8 +419,13 @@ void CMOXFilterEditDlg::GetFilterToDlg() {
         if (!rule) continue;
         item->setCheckState(Qt::Checked);
         CZQString label(kRows[row].label);
-        if (tracker || row == kRowExternalId || row == 13) QtReplaceRenamableFieldCodesInCZQString(label, doc);
-        CZQString text = MOXRuleSummaryText(rule, label, doc, true);
+        if (tracker || row == kRowExternalId || row == kRowEventType) QtReplaceRenamableFieldCodesInCZQString(label, doc);
+        // The state row names the states, and the event and tracker rows
+        // take the server's names for the tracker's terms, from the
+        // document; every other row reads as its rule reads alone (the file
+        // types joined by a bare ",").
+        const bool named = row == kRowState || row == kRowEventType || tracker;
+        const CZQString text = named ? MOXRuleSummaryText(rule, label, doc, true) : rule->GetSummaryText(label, true);
         item->setText(ToShownQText(text, false));
     }
     m_editSummary->setPlainText(GetSummaryTextForFilter(doc, m_filter.get()));

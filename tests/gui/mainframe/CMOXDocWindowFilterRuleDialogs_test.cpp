@@ -1,8 +1,8 @@
 // The filter edit dialog's restrictions through their rule dialogs, from
 // the Filters command: every row of the editor can be edited, and a filter
-// of a date restriction (before a day) and a file type restriction (ticked
-// in the multi-list dialog) made there lists the right files of the
-// devserver when it is chosen in the source view.
+// of a date restriction (before a day) and a file type restriction (two
+// types ticked in the multi-list dialog) made there lists the right files of
+// the devserver when it is chosen in the source view.
 #include <QAction>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -75,7 +75,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Files(*view), (QStringList{"new.c", "old.bin", "old.c"}), 20000);
         QAction* filters = window.GetActions().actionFilters->m_pMenuAction;
 
-        QStringList disabled, summary;
+        QStringList disabled, summary, typeRow;
         int dateDialogs = 0, typeDialogs = 0;
         Driver driver({On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) { d.m_buttonAdd->click(); }),
                        On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
@@ -86,6 +86,7 @@ private slots:
                            d.m_editName->setText("Old text");
                            RowStarting(list, "last check in date")->setCheckState(Qt::Checked);
                            RowStarting(list, "file type")->setCheckState(Qt::Checked);
+                           typeRow << RowStarting(list, "file type")->text();
                            summary << d.m_editSummary->toPlainText();
                            d.m_buttonOk->click();
                        }),
@@ -99,7 +100,8 @@ private slots:
                        On<CMOXCustomFieldMultiListMatchDlg>([&](CMOXCustomFieldMultiListMatchDlg& d) {
                            ++typeDialogs;
                            for (int i = 0; i < d.m_listValues->count(); ++i)
-                               if (d.m_listValues->item(i)->text() == "Text")
+                               if (d.m_listValues->item(i)->text() == "Text" ||
+                                   d.m_listValues->item(i)->text() == "Binary")
                                    d.m_listValues->item(i)->setCheckState(Qt::Checked);
                            d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
                        }),
@@ -111,14 +113,22 @@ private slots:
         QCOMPARE(dateDialogs, 1);
         QCOMPARE(typeDialogs, 1);
         QCOMPARE(summary.size(), 1);
-        QVERIFY2(summary.first().contains("file type [is in list] [Text]"), qPrintable(summary.first()));
+        // The row reads as the rule alone (types joined by ","), the
+        // summary as the document names them (joined by ", ").
+        QCOMPARE(typeRow.size(), 1);
+        QVERIFY2(typeRow.first() == "file type [is in list] [Text,Binary]" ||
+                     typeRow.first() == "file type [is in list] [Binary,Text]",
+                 qPrintable(typeRow.first()));
+        QVERIFY2(summary.first().contains("file type [is in list] [Text, Binary]") ||
+                     summary.first().contains("file type [is in list] [Binary, Text]"),
+                 qPrintable(summary.first()));
 
         QComboBox& combo = *view->m_comboFilters;
         QTRY_VERIFY_WITH_TIMEOUT(combo.findText("Old text") >= 0, 20000);
         const int at = combo.findText("Old text");
         combo.setCurrentIndex(at);
         emit combo.activated(at);
-        QTRY_COMPARE_WITH_TIMEOUT(Files(*view), QStringList{"old.c"}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Files(*view), (QStringList{"old.bin", "old.c"}), 20000);
     }
 };
 
