@@ -1,7 +1,6 @@
 // CMOXReportsDlg's runs: a stored report, a quick report, an external report
 // and the labelled files report, and the formatting of the lines received.
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -279,15 +278,14 @@ void CMOXReportsDlg::RunExternalReport(CMOXReport* base) {
                                                       QStringLiteral("All Files (*.*)"))
             : QFileDialog::getSaveFileName(&progress, QStringLiteral("Save As"), QString(),
                                            QStringLiteral("All Files (*.*)"));
-    if (target.isEmpty()) {
-        QFile::remove(path);
-        return;
-    }
+    // Without a name the result stays where it was downloaded.
+    if (target.isEmpty()) return;
     CZQFile file(localFile);
     if (!file.MoveMOXTempFileToLocalFile(CZQStringFromQString(target), false)) {
-        VRMessageBox(CZQStringFromQString(QStringLiteral("The report result could not be saved as ") + target),
+        // The result is kept, and the user told where.
+        VRMessageBox(CZQStringFromQString(QStringLiteral("The report result could not be saved as ") + target +
+                                          QStringLiteral(". It remains at ") + path + QStringLiteral(".")),
                      Owner(), QMessageBox::Critical);
-        QFile::remove(path);
     }
 }
 

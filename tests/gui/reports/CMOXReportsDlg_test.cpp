@@ -619,8 +619,9 @@ private slots:
 
     // An external report: its result opened with its application, or, for
     // a type that would run as a program, only offered for Save As (the
-    // temporary file removed when that is cancelled); a file type that
-    // names a path is refused.
+    // downloaded result kept where it is when that is cancelled, or when it
+    // cannot be moved to the name chosen, which is told with the place it
+    // remains at); a file type that names a path is refused.
     void externalReportResults() {
         QTemporaryDir saved;
         const struct {
@@ -628,11 +629,15 @@ private slots:
             const char* params;
             const char* saveAs;  // null: opened; "": cancelled
             const char* message;
+            bool kept;  // the downloaded result stays in the temporary folder
         } rows[] = {
-            {"text opened", "plain", nullptr, nullptr},
-            {"script saved", "script", "result.sh", nullptr},
-            {"script, save cancelled", "script", "", nullptr},
-            {"path as type refused", "escape", nullptr, "Error generating report: The report result's file type"},
+            {"text opened", "plain", nullptr, nullptr, false},
+            {"script saved", "script", "result.sh", nullptr, false},
+            {"script, save cancelled", "script", "", nullptr, true},
+            {"script, saved into a folder that is not there", "script", "missing/result.sh",
+             "The report result could not be saved as ", true},
+            {"path as type refused", "escape", nullptr, "Error generating report: The report result's file type",
+             false},
         };
         for (const auto& row : rows) {
             Session session(Seed({"--line", "reportresult script sh echo hello", "--line",
@@ -653,9 +658,20 @@ private slots:
             bool done = false;
             const QStringList shown = session.Run(session.ReportsCommand(), steps, &done);
             QVERIFY2(done, row.name);
+            // The results this run left in the temporary folder.
+            QStringList left;
+            for (const QString& name : downloads.entryList({QStringLiteral("ZQf*.sh")}, QDir::Files))
+                if (!before.contains(name) && Contents(downloads.filePath(name)) == QByteArray("echo hello"))
+                    left << downloads.filePath(name);
+            for (const QString& name : left) QFile::remove(name);
+            QVERIFY2(left.size() == (row.kept ? 1 : 0), row.name);
             if (row.message) {
                 QVERIFY2(shown.size() == 1 && shown.front().startsWith(row.message), qPrintable(shown.join("|")));
                 QVERIFY(handler.Starts().isEmpty());
+                if (row.kept) {
+                    QVERIFY2(shown.front().endsWith(". It remains at " + left.front() + "."), qPrintable(shown.front()));
+                    QVERIFY(!QFileInfo::exists(target));
+                }
                 continue;
             }
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
@@ -669,7 +685,7 @@ private slots:
                 QFile::remove(opened);
                 continue;
             }
-            // Never opened; saved or, after a cancelled Save As, not left behind.
+            // Never opened: saved, or kept after a cancelled Save As.
             QVERIFY2(handler.Starts().isEmpty(), row.name);
             if (!target.isEmpty()) {
                 QCOMPARE(Contents(target), QByteArray("echo hello"));
@@ -697,9 +713,6 @@ private slots:
                 QVERIFY(doneAgain);
                 QCOMPARE(startedIn, canonical);
             }
-            for (const QString& name : downloads.entryList({QStringLiteral("ZQf*.sh")}, QDir::Files))
-                QVERIFY2(before.contains(name) || Contents(downloads.filePath(name)) != QByteArray("echo hello"),
-                         qPrintable(name));
         }
     }
 
