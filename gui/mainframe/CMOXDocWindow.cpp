@@ -245,7 +245,14 @@ void CMOXDocWindow::closeEvent(QCloseEvent* event) {
         VRMessageBox("Error saving your configuration information to the configuration file.", this,
                      QMessageBox::NoIcon);
     SaveColumnSettingsFromChangelistsPane();
-    for (QWidget* window : GetWindowList()) window->close();
+    // Docked, the source views close here and the other windows with the
+    // window area at shut-down. Top-level, every window is one of its own:
+    // one left open would keep the program running without its menus.
+    for (QWidget* window : GetWindowList()) {
+        auto* document = qobject_cast<CVRMDIWindow*>(window);
+        if (!m_dockedUIMode || (document && document->GetDialogType() == kMOXDialogType_SourceView))
+            window->close();
+    }
     if (m_informationWindow) m_informationWindow->close();
     QWidget::closeEvent(event);
 }

@@ -59,6 +59,19 @@ QAction* MenuEntry(QMenu* menu, const QString& text) {
     return nullptr;
 }
 
+// Counts the close events each watched window receives.
+class CloseCounter : public QObject {
+public:
+    explicit CloseCounter(QMap<QObject*, int>& closes) : m_closes(closes) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) ++m_closes[watched];
+        return false;
+    }
+
+private:
+    QMap<QObject*, int>& m_closes;
+};
+
 }  // namespace
 
 class CMOXDocWindowWindowsTest : public QObject {
@@ -473,6 +486,40 @@ private slots:
                 delete news;
                 delete whatsNew;
             }
+        }
+    }
+
+    // Closing the main window closes the source views. Docked, the other
+    // windows stay until shut-down closes the window area's windows, each
+    // closed once; top-level, where each is a window of its own, they close
+    // with the main window.
+    void closingTheMainWindowClosesTheSourceViews() {
+        for (bool docked : {true, false}) {
+            const QByteArray mode = docked ? "docked" : "top-level";
+            mainwintest::WriteSettings(DockedSettings(docked));
+            CMOXDocWindow main;
+            if (docked) main.show();
+            QWidget* parent = docked ? main.GetMDIArea()->viewport() : nullptr;
+            QPointer<TestWindow> view(new TestWindow(parent, &main, kMOXDialogType_SourceView));
+            QPointer<TestWindow> users(new TestWindow(parent, &main, kMOXDialogType_UserListWindow));
+            QObject* const viewKey = view.data();
+            QObject* const usersKey = users.data();
+            QMap<QObject*, int> closes;
+            CloseCounter counter(closes);
+            for (TestWindow* window : {view.data(), users.data()}) {
+                window->show();
+                window->installEventFilter(&counter);
+            }
+            QVERIFY2(main.close(), mode);
+            QCOMPARE(closes.value(viewKey), 1);
+            QCOMPARE(closes.value(usersKey), docked ? 0 : 1);
+            if (docked) {
+                QVERIFY2(users && users->isVisibleTo(main.GetMDIArea()), mode);
+                main.slotactionWindowCloseAll(true);
+                QCOMPARE(closes.value(usersKey), 1);
+            }
+            mainwintest::DeleteClosedWindows();
+            QVERIFY2(!view && !users, mode);
         }
     }
 
