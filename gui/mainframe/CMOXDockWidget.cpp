@@ -119,17 +119,19 @@ void CMOXDockWidget::SetDockedUIMode() {
             m_container->setGeometry(geometry());
         } else if (IsValidDockArea(m_dockArea) && m_mainWindow) {
             // Docked at the size it was left at (the saved rectangle this
-            // window carries until it goes into the container), or, never
-            // sized by the user, at its least, so that the window area keeps
-            // the room its windows need. Left to the dock layout, it would
-            // take its contents' preferred size and grow at each start.
+            // window carries until it goes into the container), never under
+            // its least. Left to the dock layout, a saved size would give way
+            // to its contents' preferred size and grow at each start; never
+            // sized by the user, the dock layout sizes it.
             const QRect rect = geometry();
             m_mainWindow->addDockWidget(static_cast<Qt::DockWidgetArea>(m_dockArea), m_container);
-            const bool across = m_dockArea == Qt::TopDockWidgetArea || m_dockArea == Qt::BottomDockWidgetArea;
-            const int least = across ? m_container->minimumHeight() : m_container->minimumWidth();
-            const int left = across ? rect.height() : rect.width();
-            m_mainWindow->resizeDocks({m_container}, {m_geometrySaved ? std::max(left, least) : least},
-                                      across ? Qt::Vertical : Qt::Horizontal);
+            if (m_geometrySaved) {
+                const bool across = m_dockArea == Qt::TopDockWidgetArea || m_dockArea == Qt::BottomDockWidgetArea;
+                const int least = across ? m_container->minimumHeight() : m_container->minimumWidth();
+                const int left = across ? rect.height() : rect.width();
+                m_mainWindow->resizeDocks({m_container}, {std::max(left, least)},
+                                          across ? Qt::Vertical : Qt::Horizontal);
+            }
         }
         // Docked, the menu bar answers Alt and F10 itself.
         MOXStopReachingMenusFrom(*this);

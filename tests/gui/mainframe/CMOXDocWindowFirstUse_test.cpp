@@ -113,11 +113,11 @@ struct LoggedIn {
     tmoxtest::DevServer server;
     std::unique_ptr<CMOXDocWindow> window;
     CMOXSourceView* view = nullptr;
-    explicit LoggedIn(const std::vector<std::string>& lines) {
+    explicit LoggedIn(const std::vector<std::string>& lines, const QStringList& settings = {}) {
         std::vector<std::string> args;
         for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
         if (!mainwintest::StartServer(server, args)) return;
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, settings);
         window = std::make_unique<CMOXDocWindow>();
         view = mainwintest::LogInWithSourceViewAt(*window, "Demo");
     }
@@ -756,7 +756,8 @@ private slots:
         QFETCH(QString, command);
         CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
         QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
-        LoggedIn session({"codereview Demo 2 Demo review"});
+        // The Information pane as left at its least height.
+        LoggedIn session({"codereview Demo 2 Demo review"}, {QStringLiteral("InformationWindowGeometry:0,0,400,150,8")});
         QVERIFY2(session.view, session.server.error().c_str());
         CMOXDocWindow& window = *session.window;
         window.showNormal();

@@ -244,7 +244,9 @@ private slots:
     }
     void whatsNewDockedIsAFramedWindowItsPageFills() {
         QFETCH(QString, how);
-        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:") + (how == "switched" ? "false" : "true")});
+        // The Information pane as left at its least height.
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:") + (how == "switched" ? "false" : "true"),
+                                    QStringLiteral("InformationWindowGeometry:0,0,400,150,8")});
         QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
         CMOXDocWindow window;
         window.setGeometry(20, 20, 1000, 700);

@@ -233,7 +233,9 @@ private slots:
             bool sideBySide;
         } rows[] = {{1300, true}, {760, false}};
         for (const auto& row : rows) {
-            mainwintest::WriteSettings(DockedSettings(true));
+            // The Information window at its least height leaves the area
+            // its room.
+            mainwintest::WriteSettings(DockedSettings(true) << QStringLiteral("InformationWindowGeometry:0,0,400,150,8"));
             CMOXDocWindow main;
             main.resize(row.mainWidth, 800);
             main.show();
@@ -285,7 +287,9 @@ private slots:
             {"three taller than their share", 760, 3, 400, 1, 3},
         };
         for (const auto& row : rows) {
-            mainwintest::WriteSettings(DockedSettings(true));
+            // The Information window at its least height leaves the area
+            // its room.
+            mainwintest::WriteSettings(DockedSettings(true) << QStringLiteral("InformationWindowGeometry:0,0,400,150,8"));
             CMOXDocWindow main;
             main.resize(row.mainWidth, 800);
             main.show();

@@ -261,6 +261,36 @@ private slots:
         }
     }
 
+    // Docked at the bottom: at the saved height, never under the least;
+    // without a saved geometry (a first start) at the height the dock layout
+    // gives it, its contents' preferred height.
+    void dockedHeightFollowsTheSavedGeometry_data() {
+        QTest::addColumn<QString>("geometry");
+        QTest::addColumn<int>("height");  // -1: the dock layout's own
+        QTest::newRow("none saved") << QString() << -1;
+        QTest::newRow("saved") << QStringLiteral("10,300,700,210,8") << 210;
+        QTest::newRow("saved at the least") << QStringLiteral("10,300,700,150,8") << 150;
+        QTest::newRow("saved under the least") << QStringLiteral("10,300,700,149,8") << 150;
+    }
+    void dockedHeightFollowsTheSavedGeometry() {
+        QFETCH(QString, geometry);
+        QFETCH(int, height);
+        QStringList settings{QStringLiteral("IsDockedUIMode:true"), QStringLiteral("AppWindowX:10"),
+                             QStringLiteral("AppWindowY:10"), QStringLiteral("AppWindowWidth:800"),
+                             QStringLiteral("AppWindowHeight:600")};
+        if (!geometry.isEmpty()) settings << QStringLiteral("InformationWindowGeometry:") + geometry;
+        mainwintest::WriteSettings(settings);
+        CMOXDocWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QDockWidget* container = main.GetInformationWindow()->GetContainer();
+        QVERIFY(container && container->isVisible());
+        QCOMPARE(main.dockWidgetArea(container), Qt::BottomDockWidgetArea);
+        QCOMPARE(container->minimumHeight(), 150);
+        if (height < 0) height = container->sizeHint().height();
+        QTRY_COMPARE(container->height(), height);
+    }
+
     void closeSavesTheLayout() {
         mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"), QStringLiteral("ShowStatusbar:false"),
                                     QStringLiteral("InformationWindowGeometry:")});
