@@ -311,11 +311,13 @@ void CMOXDocWindow::ShowWindowsFromSavedSettings(bool refresh) {
         // Windows of a kind that could not be opened again.
         int notReopened = 0;
         SourceViewDefaults& d = m_sourceViewDefaults;
+        // A window's placement stays in force for the windows after it whose
+        // own keys are absent.
+        RestorePlacement& place = m_restorePlacement;
+        place.maximized = true;
+        place.minimized = false;
+        int x = 0, y = 0, width = 500, height = 350;
         for (int n = 0; n < count; ++n) {
-            RestorePlacement& place = m_restorePlacement;
-            place.maximized = true;
-            place.minimized = false;
-            int x = 0, y = 0, width = 500, height = 350;
             keys.Bool(keys.WindowKey(n, "WindowMaximized"), place.maximized);
             keys.Bool(keys.WindowKey(n, "WindowMinimized"), place.minimized);
             keys.Int(keys.WindowKey(n, "WindowX"), x);

@@ -457,6 +457,53 @@ private slots:
                                                     .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
     }
 
+    // A saved window's placement stays in force for the windows after it
+    // whose own keys are absent; a key of their own replaces it.
+    void aWindowWithoutPlacementKeysReopensAsTheOneBefore_data() {
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("no keys") << QStringList() << false << QRect(10, 20, 400, 200);
+        QTest::newRow("maximized of its own") << QStringList{QStringLiteral("WindowMaximized:true")} << true
+                                             << QRect();
+        QTest::newRow("a place of its own")
+            << QStringList{QStringLiteral("WindowX:30"), QStringLiteral("WindowY:40")} << false
+            << QRect(30, 40, 400, 200);
+    }
+    void aWindowWithoutPlacementKeysReopensAsTheOneBefore() {
+        QFETCH(QStringList, second);
+        QFETCH(bool, maximized);
+        QFETCH(QRect, rect);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a"}), server.error().c_str());
+        QStringList layout{QStringLiteral("Serv-devserver-OpenWindows:2"),
+                           QStringLiteral("Serv-devserver-Win0-Type:SourceView"),
+                           QStringLiteral("Serv-devserver-Win0-WindowMaximized:false"),
+                           QStringLiteral("Serv-devserver-Win0-WindowMinimized:false"),
+                           QStringLiteral("Serv-devserver-Win0-WindowX:10"),
+                           QStringLiteral("Serv-devserver-Win0-WindowY:20"),
+                           QStringLiteral("Serv-devserver-Win0-WindowWidth:400"),
+                           QStringLiteral("Serv-devserver-Win0-WindowHeight:200"),
+                           QStringLiteral("Serv-devserver-Win1-Type:SourceView"),
+                           QStringLiteral("Serv-devserver-ActiveWindow:2")};
+        for (const QString& key : second) layout << QStringLiteral("Serv-devserver-Win1-") + key;
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, layout);
+        CMOXDocWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(LogIn(window));
+        const QList<CMOXSourceView*> views = SourceViews(window);
+        QCOMPARE(views.size(), 2);
+        QWidget* first = views[0]->GetGeometryWidget();
+        QWidget* next = views[1]->GetGeometryWidget();
+        QVERIFY(first != views[0] && next != views[1]);
+        QCOMPARE(first->isMaximized(), false);
+        QCOMPARE(first->geometry(), QRect(10, 20, 400, 200));
+        QCOMPARE(next->isMaximized(), maximized);
+        if (!maximized) QCOMPARE(next->geometry(), rect);
+    }
+
     // A layout whose windows are all of kinds that are not reopened opens
     // nothing at all.
     void aLayoutOfOtherWindowsOpensNoSourceView() {
