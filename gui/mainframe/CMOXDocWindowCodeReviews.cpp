@@ -26,11 +26,13 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, bool savedPlacemen
         if (refresh) window->RefreshView();
         return window;
     }
-    const CZQString name = mainline.IsEmpty() ? NewWindowMainline(savedPlacement) : mainline;
+    // One file's list needs its mainline, branch and file; a list of all
+    // code reviews opens on the mainline a new window takes.
+    const bool forFile = file && !mainline.IsEmpty() && !branch.IsEmpty();
     QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
-    CMOXCodeReviewListWindow* window =
-        file ? new CMOXCodeReviewListWindow(parent, this, name, branch, *file) : NewCodeReviewListWindow(name);
-    if (file && window->IsCodeReviewListEmpty()) {
+    CMOXCodeReviewListWindow* window = forFile ? new CMOXCodeReviewListWindow(parent, this, mainline, branch, *file)
+                                               : NewCodeReviewListWindow(NewWindowMainline(savedPlacement));
+    if (forFile && window->IsCodeReviewListEmpty()) {
         VRMessageBox(CZQString("The selected file does not exist in any code reviews."), this,
                      QMessageBox::Information, g_ppixmapCodeReview);
         // Gone at once, sub-window and all, rather than at the next turn of

@@ -103,15 +103,27 @@ private slots:
 
     // A new list of all code reviews lists the active source view's
     // mainline; one placed as the saved layout says lists the saved default
-    // branch's mainline.
+    // branch's mainline; a mainline asked for without a branch changes
+    // neither. Only a mainline, a branch and a file together ask for the
+    // list of one file.
     void aNewListTakesItsMainline_data() {
         QTest::addColumn<bool>("savedPlacement");
+        QTest::addColumn<QString>("askedMainline");
+        QTest::addColumn<QString>("askedBranch");
+        QTest::addColumn<bool>("askedFile");
         QTest::addColumn<QString>("mainline");
-        QTest::newRow("new") << false << "Demo";
-        QTest::newRow("saved placement") << true << "Other";
+        QTest::newRow("new") << false << "" << "" << false << "Demo";
+        QTest::newRow("saved placement") << true << "" << "" << false << "Other";
+        QTest::newRow("a mainline, no branch") << false << "Other" << "" << false << "Demo";
+        QTest::newRow("a mainline, no branch, saved placement") << true << "Demo" << "" << false << "Other";
+        QTest::newRow("a mainline and a file, no branch") << false << "Other" << "" << true << "Demo";
+        QTest::newRow("a branch and a file, no mainline") << false << "" << "Other" << true << "Demo";
     }
     void aNewListTakesItsMainline() {
         QFETCH(bool, savedPlacement);
+        QFETCH(QString, askedMainline);
+        QFETCH(QString, askedBranch);
+        QFETCH(bool, askedFile);
         QFETCH(QString, mainline);
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(
@@ -122,8 +134,10 @@ private slots:
         QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
         window.GetSourceViewDefaults().defaultBranch = "Other/Dev";
         mainwintest::ModalAnswerer answers;
+        const std::unique_ptr<CMOXFileListObj> file = DemoFile("a.txt", 11);
         auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
-            window.ViewMOXCodeReviews(false, savedPlacement, CZQString(), CZQString(), nullptr));
+            window.ViewMOXCodeReviews(false, savedPlacement, CZQString(askedMainline.toUtf8().constData()),
+                                      CZQString(askedBranch.toUtf8().constData()), askedFile ? file.get() : nullptr));
         QVERIFY(list && list->IsViewAllCodeReviews());
         QCOMPARE(ToQString(list->GetMainlineName()), mainline);
         QCOMPARE(answers.messages(), QStringList());
@@ -244,24 +258,39 @@ private slots:
     }
     // A code review link without the detail mode opens the mainline's list
     // on every review and selects the one it names, which Add Bookmark
-    // then takes.
+    // then takes; also when the active source view shows another mainline.
+    void aReviewLinkSelectsItsReview_data() {
+        QTest::addColumn<QString>("linked");
+        QTest::addColumn<bool>("sourceView");
+        QTest::newRow("no source view") << "Demo" << false;
+        QTest::newRow("a source view of another mainline") << "Other" << true;
+    }
     void aReviewLinkSelectsItsReview() {
+        QFETCH(QString, linked);
+        QFETCH(bool, sourceView);
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line", "mainline Other"}),
+                 server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
-        QVERIFY(AfterShow(window));
+        if (sourceView)
+            QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        else
+            QVERIFY(AfterShow(window));
         QVERIFY(window.IsLoggedIn());
+        const CZQString mainlineName(linked.toUtf8().constData());
         uint32_t ids[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             CMOXCodeReview review;
             review.m_name = i ? "second review" : "first review";
             review.m_authors.AddUInt32(2);
-            QCOMPARE(window.Comms()->CreateCodeReview("Demo", review, ids[i]), uint8_t(0));
+            QCOMPARE(window.Comms()->CreateCodeReview(mainlineName, review, ids[i]), uint8_t(0));
         }
         mainwintest::ModalAnswerer answers;
-        const QString link =
-            QStringLiteral("tmox://127.0.0.1:%1/codereview?mainline=Demo&recordID=%2").arg(server.port()).arg(ids[1]);
+        const QString link = QStringLiteral("tmox://127.0.0.1:%1/codereview?mainline=%2&recordID=%3")
+                                 .arg(server.port())
+                                 .arg(linked)
+                                 .arg(ids[1]);
         window.GotoHyperlinkAddress(CZQStringFromQString(link), false, false, true, false);
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(ReviewWindows(window), 1);
@@ -271,7 +300,8 @@ private slots:
         CZQString mainline;
         uint32_t reviewID = 0, fileID = 0;
         QTRY_VERIFY((list->PopulateSelectedData(mainline, reviewID, fileID), reviewID == ids[1]));
-        QCOMPARE(ToQString(mainline), QStringLiteral("Demo"));
+        QCOMPARE(ToQString(mainline), linked);
+        QCOMPARE(ToQString(list->GetMainlineName()), linked);
         QCOMPARE(fileID, CMOXCodeReviewListPane::kNoID);
         QCOMPARE(window.GetWindowDefaults().codeReviewFilterID, 6u);
         // The selected review can be bookmarked.
