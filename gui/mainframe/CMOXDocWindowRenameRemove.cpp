@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <memory>
 
+#include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXApplication.h"
@@ -168,14 +169,19 @@ void CMOXDocWindow::slotactionRemoveBranch() {
         CZQString mainline = topmost ? FirstComponentOf(topmost->m_repositoryPath) : CZQString();
         if (mainline.IsEmpty() && view) mainline = view->GetMainlineBranchName();
         std::unique_ptr<CMOXBranch> branch(view ? view->GetSelectedBranch() : nullptr);
-        if (view && branch && !mainline.IsEmpty()) {
-            const int16_t type = m_mdiArea ? branch->m_type : int16_t(1);
+        if (view && !mainline.IsEmpty()) {
+            // Without a selected branch the dialog runs for a baseline.
+            const int16_t type = m_mdiArea && branch ? branch->m_type : int16_t(1);
             const std::shared_ptr<CMOXNewSecurity> security =
                 ClientCache() ? ClientCache()->GetSecurity(nullptr, false) : nullptr;
             const bool destroyAllowed =
                 security && (security->CanUserDo(kRightDestroyBranch) ||
                              (type == kWorkspaceBranch && security->CanUserDo(kRightCreateWorkspaceBranch)));
-            const bool treeFocused = view->BranchPaneHasFocus();
+            // The parent is selected next when the view's branch tree is in
+            // the active window: the window the dialog hands back to, taken
+            // before the dialog (the window system gives the activation back
+            // only after the dialog has gone).
+            const bool treeActive = view->m_pBranchTreeView && view->m_pBranchTreeView->isActiveWindow();
             bool accepted = false;
             {
                 CMOXRemoveBranchDlg dialog(this, GetCurrentChosenBranch(), mainline, this, destroyAllowed);
@@ -184,7 +190,7 @@ void CMOXDocWindow::slotactionRemoveBranch() {
             SetRefreshIsAllowed(true);
             if (accepted) {
                 CZQString parentName;
-                if (treeFocused && view->GetController()) {
+                if (treeActive && view->GetController()) {
                     std::unique_ptr<CMOXBranch> parent(view->GetController()->GetSelectedBranchParent());
                     if (parent) parentName = parent->m_name;
                 }

@@ -76,8 +76,10 @@ QStringList ServerMainlines(CMOXDocWindow& window) {
     return out;
 }
 
-// Branches of Demo made by another client (before the window logs in).
-bool MakeBranches(const tmoxtest::DevServer& server, std::initializer_list<const char*> names) {
+// Branches of Demo made by another client (before the window logs in),
+// children of parent (the mainline when none is given).
+bool MakeBranches(const tmoxtest::DevServer& server, std::initializer_list<const char*> names,
+                  const char* parent = nullptr) {
     CMOXComms other;
     other.SetReplyWaitSeconds(10);
     other.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "demo", "demo", "tests", false, false,
@@ -85,6 +87,7 @@ bool MakeBranches(const tmoxtest::DevServer& server, std::initializer_list<const
     for (const char* name : names) {
         CMOXRequestAddBranch add(name);
         add.m_repository = "Demo";
+        if (parent) add.m_parentBranch = parent;
         add.m_branchType = 1;
         if (other.CreateBranch(add, nullptr) != 0) return false;
     }
@@ -331,6 +334,46 @@ private slots:
             restorable << ToQString(removed->FetchMOXBranchAt(i)->m_name);
         QCOMPARE(restorable, QStringList{"Dev"});
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // Remove Branch: once a branch is removed, its parent is selected
+    // when the view's branch tree is in the window the user is back in,
+    // wherever in the view the focus was when the command ran.
+    void removeBranchSelectsTheParent_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("branch tree") << "branch";
+        QTest::newRow("repository tree") << "repository";
+        QTest::newRow("file list") << "files";
+    }
+    void removeBranchSelectsTheParent() {
+        QFETCH(QString, focus);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        QVERIFY(MakeBranches(server, {"Dev"}));
+        QVERIFY(MakeBranches(server, {"Sub"}, "Dev"));
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* remove = qobject_cast<CMOXRemoveBranchDlg*>(dialog);
+            if (!remove) return;
+            remove->m_peditComments->setPlainText(QStringLiteral("gone"));
+            tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes")});
+            driver.Run([&] { remove->m_buttonOK->click(); });
+        });
+        QVERIFY(SelectBranch(*view, "Sub", "Demo"));
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QVERIFY(focus == "branch"       ? view->SetFocusToBranch()
+                : focus == "repository" ? view->SetFocusToRepo()
+                                        : view->SetFocusToFiles());
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionRemoveBranch->isEnabled(), 5000);
+        actions.actionRemoveBranch->m_pMenuAction->trigger();
+        QCOMPARE(ServerBranches(window, "Demo"), (QStringList{"Demo", "Dev"}));
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentBranchName()), QStringLiteral("Dev"), 10000);
     }
 
     // Remove Mainline Branch refuses a child branch and removes the
