@@ -21,9 +21,11 @@ void CMOXDocWindow::slotactionDuplicateChanges() {
     if (!view) return;
     std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
     if (!branch) return;
+    // The view's controller and its topmost repository are needed as well.
     const CMOXCommonBranchRepoFileViewController* controller = view->GetController();
     const CMOXFileListObj* top = controller ? controller->GetTopmostRepository() : nullptr;
-    const CZQString path = top ? top->m_repositoryPath : CZQString();
+    if (!top) return;
+    const CZQString path = top->m_repositoryPath;
     CMOXFileList files;
     const bool selected = view->GetActiveFileSelections(files, false, nullptr, false, nullptr);
     SetRefreshIsAllowed(false);

@@ -12,6 +12,9 @@
 #include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/models/CMOXBranchComboBox.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXRepoTreeModel.h"
+#include "records/CMOXBranch.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -146,6 +149,39 @@ private slots:
         QCOMPARE(kind, QStringLiteral("Changelist"));
         QCOMPARE(items, (QStringList{"<Select>", "Fixes"}));
         QCOMPARE(rows, QStringList{"Demo/src/a.txt|1 and 2"});
+    }
+
+    // A view whose repository tree holds no topmost repository (its branch
+    // still selected): the command opens no dialog and asks the server
+    // nothing; with the topmost repository the dialog opens.
+    void withoutATopmostRepositoryNothingOpens_data() {
+        QTest::addColumn<bool>("topmost");
+        QTest::newRow("no topmost repository") << false;
+        QTest::newRow("a topmost repository") << true;
+    }
+    void withoutATopmostRepositoryNothingOpens() {
+        QFETCH(bool, topmost);
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view && view->GetController());
+        CMOXRepoTreeModel* model = view->GetController()->GetRepoTreeModel();
+        QVERIFY(model && model->GetTopmostRepository());
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        if (!topmost) model->RootRepositoryChanged(nullptr);
+        QCOMPARE(view->GetController()->GetTopmostRepository() != nullptr, topmost);
+        std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
+        QVERIFY(branch);
+        CMOXAction* command = window.GetActions().actionDuplicateChanges;
+        QTRY_VERIFY(command->m_pMenuAction->isEnabled());
+        const int listed = session.Sent(CMOXRequestDoDuplicateChanges::kType);
+        mainwintest::ModalAnswerer answers;
+        command->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), topmost ? 1 : 0);
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(session.Sent(CMOXRequestDoDuplicateChanges::kType), listed);
+        QVERIFY(window.IsRefreshAllowed());
     }
 };
 
