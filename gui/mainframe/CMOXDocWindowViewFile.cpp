@@ -1,5 +1,5 @@
 // The main window's text viewer: read-only views in view file windows that
-// stay open, one per file; the modal editor after the lists are refreshed.
+// stay open, one per file; the document's modal editor for an edit.
 #include <QApplication>
 #include <QMdiSubWindow>
 
@@ -12,13 +12,6 @@ void CMOXDocWindow::DisplayInternalTextView(QWidget* parent, const QString& text
                                             const CMOXFileListObj* file, const CZQString& path,
                                             bool convertedFromLocal, CZQFile::fileBOM bom, bool* checkedOut,
                                             const CZQString& title) {
-    if (!view) {
-        // The editor is modal: the lists show the checkout it was opened
-        // with while the user edits, not only once it is closed.
-        if (CMOXSourceView* source = GetActiveSourceViewWindow()) RefreshSelectedRepositoryOf(*source);
-        RefreshChangelistsPane();
-        RefreshActivityLog();
-    }
     if (!view || QApplication::activeModalWidget()) {
         CMOXClientDoc::DisplayInternalTextView(parent, text, view, branch, file, path, convertedFromLocal, bom,
                                                checkedOut, title);

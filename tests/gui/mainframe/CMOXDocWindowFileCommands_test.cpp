@@ -1258,20 +1258,13 @@ private slots:
         QVERIFY(s.window->IsRefreshAllowed());
     }
 
-    // Edit File in the built-in editor, ended with Save, Check In, and
-    // Close: the text is saved, the check-in dialog runs for the one file,
-    // and its choice decides the server's version and whether the file stays
-    // checked out. Cancel keeps the editor open with the saved text (closed
-    // then with Close); a session ended on the server closes the editor and
-    // logs the window off.
-    // The built-in editor is modal: while it is open the list already
-    // shows the checkout it made (checked out by demo, Check In offered,
-    // Check Out not), where it showed it only once the editor was closed.
-    // Also when the platform tells of the main window's deactivation (by the
-    // check-out's progress window) only as the list is refreshed, with no
-    // window in front: the list had lost the focus then, and the commands
-    // stayed as they were before the check-out.
-    void editShowsTheCheckoutWhileTheEditorIsOpen() {
+    // The built-in editor is modal: once it is closed the list shows the
+    // checkout it made (checked out by demo, Check In offered, Check Out
+    // not). Also when the platform tells of the main window's deactivation
+    // (by the check-out's progress window) only as the list is refreshed,
+    // with no window in front: the list had lost the focus then, and the
+    // commands stayed as they were before the check-out.
+    void editShowsTheCheckoutOnceTheEditorCloses() {
         for (const bool lateDeactivation : {false, true}) {
             const char* const row = lateDeactivation ? "deactivated as the list is refreshed" : "as it comes";
             Session s({"file Demo/a.txt text 1 0 alpha\\n", "workdir demo Demo Demo $WORK"});
@@ -1288,22 +1281,11 @@ private slots:
                                  deactivate = false;
                                  QApplication::setActiveWindow(nullptr);
                              });
-            QString by;
-            bool editorShown = false, checkInOffered = false, checkOutOffered = true;
+            bool editorShown = false;
             mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                 auto* editor = qobject_cast<CMOXEditFileDlg*>(dialog);
                 if (!editor) return;
                 editorShown = true;
-                // The commands follow the list on their timer: wait for them (a
-                // bound for a state that never comes, not the time it takes).
-                const auto look = [&] {
-                    std::unique_ptr<CMOXFileListObj> shown(s.window->Get1SelectedFile(true));
-                    by = shown ? ToQString(shown->m_checkedOutBy) : QString();
-                    checkInOffered = s.actions().actionCheckIn->isEnabled();
-                    checkOutOffered = s.actions().actionCheckOut->isEnabled();
-                    return by == QLatin1String("demo") && checkInOffered && !checkOutOffered;
-                };
-                (void)QTest::qWaitFor(look, 20000);  // the checks below say what it saw
                 editor->GetPane()->m_buttonClose->click();
             });
             s.window->activateWindow();
@@ -1314,12 +1296,29 @@ private slots:
             s.actions().actionEditFile->m_pMenuAction->trigger();
             QVERIFY2(!deactivate, row);  // the list was refreshed
             QVERIFY2(editorShown, row);
+            QString by;
+            bool checkInOffered = false, checkOutOffered = true;
+            // The commands follow the list on their timer.
+            const auto shown = [&] {
+                std::unique_ptr<CMOXFileListObj> file(s.window->Get1SelectedFile(true));
+                by = file ? ToQString(file->m_checkedOutBy) : QString();
+                checkInOffered = s.actions().actionCheckIn->isEnabled();
+                checkOutOffered = s.actions().actionCheckOut->isEnabled();
+                return by == QLatin1String("demo") && checkInOffered && !checkOutOffered;
+            };
+            (void)QTest::qWaitFor(shown, 20000);  // the checks below say what it saw
             QVERIFY2(by == QStringLiteral("demo"), qPrintable(QString::fromUtf8(row) + ": " + by));
             QVERIFY2(checkInOffered, row);
             QVERIFY2(!checkOutOffered, row);
         }
     }
 
+    // Edit File in the built-in editor, ended with Save, Check In, and
+    // Close: the text is saved, the check-in dialog runs for the one file,
+    // and its choice decides the server's version and whether the file stays
+    // checked out. Cancel keeps the editor open with the saved text (closed
+    // then with Close); a session ended on the server closes the editor and
+    // logs the window off.
     void editSaveCheckInAndClose() {
         enum Answer { kCheckIn, kKeepCheckedOut, kCancel, kSessionEnded };
         const struct {
