@@ -228,12 +228,8 @@ void CMOXManageBookmarksDlg::slotEdit() {
     if (!bookmark) return;
     CMOXAddBookmarkDlg dialog(GetClientDoc(), bookmark, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    const CZQString name = dialog.GetBookmarkName();
-    const CZQString description = dialog.GetBookmarkDescription();
-    // OK without a change is no change to save.
-    if (name == bookmark->m_name && description == bookmark->m_description) return;
-    bookmark->m_name = name;
-    bookmark->m_description = description;
+    bookmark->m_name = dialog.GetBookmarkName();
+    bookmark->m_description = dialog.GetBookmarkDescription();
     Changed(r);
 }
 

@@ -247,34 +247,48 @@ private slots:
         QVERIFY(dialog.WasModified());
     }
 
-    // An edit cancelled, or accepted unchanged, changes nothing; a rename
-    // is a change.
+    // An edit cancelled changes nothing; one accepted marks the list
+    // changed, also unchanged (the caller then saves it); a rename takes the
+    // new name and description.
     void editInPlace() {
-        CMOXClientDoc doc;
-        CMOXBookmarkInformationList list;
-        Fill(list, 2);
-        CMOXManageBookmarksDlg dialog(&doc, &list, nullptr);
-        SelectRows(dialog, {1});
-        tmoxqtest::Driver cancel({tmoxqtest::On<CMOXAddBookmarkDlg>([](CMOXAddBookmarkDlg& d) {
-            d.m_lineeditName->setText("renamed");
-            d.reject();
-        })});
-        cancel.Run([&] { dialog.m_buttonEdit->click(); });
-        QVERIFY(cancel.Done());
-        QVERIFY(!dialog.WasModified());
-        tmoxqtest::Driver same({tmoxqtest::On<CMOXAddBookmarkDlg>([](CMOXAddBookmarkDlg& d) { d.accept(); })});
-        same.Run([&] { dialog.m_buttonEdit->click(); });
-        QVERIFY(!dialog.WasModified());
-        tmoxqtest::Driver rename({tmoxqtest::On<CMOXAddBookmarkDlg>([](CMOXAddBookmarkDlg& d) {
-            d.m_lineeditName->setText("renamed");
-            d.m_texteditDescription->setPlainText("now described");
-            d.accept();
-        })});
-        rename.Run([&] { dialog.m_buttonEdit->click(); });
-        QVERIFY(dialog.WasModified());
-        QCOMPARE(ToQString(list.GetBookmarkInformation(2)->m_name), QStringLiteral("renamed"));
-        QCOMPARE(ToQString(list.GetBookmarkInformation(2)->m_description), QStringLiteral("now described"));
-        QCOMPARE(Rows(dialog).at(1), "renamed|" + Key(2));
+        enum Answer { kCancel, kSame, kRename };
+        const struct {
+            const char* name;
+            Answer answer;
+            bool modified;
+            const char* row;
+        } rows[] = {
+            {"cancelled", kCancel, false, "b2"},
+            {"accepted unchanged", kSame, true, "b2"},
+            {"renamed", kRename, true, "renamed"},
+        };
+        for (const auto& row : rows) {
+            CMOXClientDoc doc;
+            CMOXBookmarkInformationList list;
+            Fill(list, 2);
+            CMOXManageBookmarksDlg dialog(&doc, &list, nullptr);
+            SelectRows(dialog, {1});
+            const Answer answer = row.answer;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXAddBookmarkDlg>([answer](CMOXAddBookmarkDlg& d) {
+                if (answer == kSame) {
+                    d.accept();
+                    return;
+                }
+                d.m_lineeditName->setText("renamed");
+                d.m_texteditDescription->setPlainText("now described");
+                if (answer == kCancel)
+                    d.reject();
+                else
+                    d.accept();
+            })});
+            driver.Run([&] { dialog.m_buttonEdit->click(); });
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2(dialog.WasModified() == row.modified, row.name);
+            QCOMPARE(ToQString(list.GetBookmarkInformation(2)->m_name), QString::fromUtf8(row.row));
+            QCOMPARE(ToQString(list.GetBookmarkInformation(2)->m_description),
+                     answer == kRename ? QStringLiteral("now described") : QString());
+            QCOMPARE(Rows(dialog).at(1), QString::fromUtf8(row.row) + "|" + Key(2));
+        }
     }
 
     void rememberedLayout() {
