@@ -308,7 +308,9 @@ void CMOXCLIBatch::FlushOutput() {
             m_message.Append(m_outputGiven.GetSafeStringPtr());
             m_message.Append(" cannot be written.\n");
         }
-    } else if (!out.IsEmpty()) {
+    } else {
+        // On the console every flush ends a line on standard output, also
+        // when it carries only a message.
         VRWriteConsoleSafe(vrcout, out);
         vrcout << vr_endl;
     }

@@ -200,6 +200,7 @@ struct ParseResult {
     std::string message;  // the message buffer after Parse
     std::string help;     // the help-out buffer after Parse
     std::string err;      // what Parse flushed to standard error
+    std::string out;      // what Parse flushed to standard output
     bool toFile = false;
 };
 
@@ -211,7 +212,7 @@ ParseResult ParseBatch(const std::vector<std::string>& args) {
     ::testing::internal::CaptureStderr();
     r.ok = batch->Parse(*List(args));
     r.err = ::testing::internal::GetCapturedStderr();
-    ::testing::internal::GetCapturedStdout();
+    r.out = ::testing::internal::GetCapturedStdout();
     r.commands = batch->GetCommandCount();
     r.message = Str(batch->GetMessage());
     r.help = Str(batch->GetHelpOutMessage());
@@ -234,6 +235,7 @@ TEST(BatchParse, BatchOptionsAndFileLinesTable) {
         uint32_t commands;
         std::string inMessage;  // with the syntax block after it when not ok
         std::string inErr;      // flushed while the lines were parsed
+        int flushes = 1;        // when inErr is not empty
     } rows[] = {
         {{two}, true, 2, "", ""},
         {{two, "-yann:pw", "-z127.0.0.1:9"}, true, 2, "", ""},
@@ -265,7 +267,8 @@ TEST(BatchParse, BatchOptionsAndFileLinesTable) {
         {{file("help.txt", "get -h\n")}, false, 0, "", "batch error: get error: \n"},
         {{file("logon.txt", "get a.txt -yeve:x\nget b.txt -z10.0.0.1:1\n")}, true, 2, "",
          "batch error: The -y and -z options in the input text file are ignored: every command uses the logon "
-         "settings of the batch.\n\n"},
+         "settings of the batch.\n\n",
+         2},
     };
     for (const Row& row : rows) {
         std::string label;
@@ -288,6 +291,9 @@ TEST(BatchParse, BatchOptionsAndFileLinesTable) {
         if (row.inErr.empty()) {
             EXPECT_EQ("", r.err);
         }
+        // Every flush ends a line on standard output, empty as the help
+        // text is.
+        EXPECT_EQ(std::string(row.inErr.empty() ? 0 : row.flushes, '\n'), r.out);
         // No password typed on a line is ever echoed.
         EXPECT_FALSE(Has(r.err, "eve:x"));
     }
