@@ -108,6 +108,10 @@ bool CMOXContextMenuItems::Read(const CZQRegistry& registry) {
 }
 
 bool CMOXContextMenuItems::Write(CZQRegistry& registry) const {
+    // Without the plug-in host a record cannot name the plug-in commands a
+    // stored layout holds (reading dropped them): writing would take them
+    // out of the user's layouts, so the stored layouts stay as they are.
+    if (!Host()) return true;
     const struct {
         const CZQString& name;
         const LArray& list;
@@ -116,19 +120,7 @@ bool CMOXContextMenuItems::Write(CZQRegistry& registry) const {
                 {g_zqstringEnv_ContextMenuDefaultItems_File, m_file}};
     bool stored = true;
     for (const auto& k : keys) {
-        CZQString value;
-        if (Host()) {
-            value = BuildRegistryStringFromArray(k.list);
-        } else {
-            // No plug-in commands in the command-line client: their numbers
-            // have no entry to name.
-            for (uint32_t i = 1; i <= k.list.GetCount(); ++i) {
-                const int32_t item = ItemAt(k.list, i);
-                if (item >= kFirstPluginItem) continue;
-                value += static_cast<int>(item);
-                value += ";";
-            }
-        }
+        const CZQString value = BuildRegistryStringFromArray(k.list);
         stored = registry.SetProperty(k.name.GetSafeStringPtr(), value.GetSafeStringPtr(), 0) && stored;
     }
     return stored;

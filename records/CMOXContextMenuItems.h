@@ -55,7 +55,8 @@ public:
     // The three settings keys; a missing key leaves that menu empty.
     bool Read(const CZQRegistry& registry);
     // The three settings keys in the settings form. Without the plug-in
-    // host, plug-in numbers are skipped (no command to name).
+    // host nothing is written (the stored layouts' plug-in entries could not
+    // be named again) and the answer is true.
     bool Write(CZQRegistry& registry) const;
 
     // Settings form: every token followed by ";" (a final token without ";"

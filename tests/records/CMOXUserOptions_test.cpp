@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/files/CZQRegistry.h"
+#include "records/CMOXContextMenuItems.h"
 #include "records/CMOXUserOptions.h"
 #include "support/TestSupport.h"
 #include "records/CMOXPluginFolderCheck.h"
@@ -823,22 +824,40 @@ TEST_F(UserOptionsFile, RequiredMenuLayoutsStayTheServers) {
 }
 
 TEST_F(UserOptionsFile, MenuLayoutsAreSavedOverTheFilesExceptRequiredOnes) {
+    // The desktop client's plug-in host, here one that knows no plug-in
+    // command: a stored plug-in entry it reads is dropped.
+    static const CMOXContextMenuItems::PluginHost kNoCommands = {
+        [](MOXMainWindowHost*, CMOXContextMenuItems::Menu, const CZQString&) -> CMOXPluginAction* { return nullptr; },
+        [](const CMOXPluginAction*) { return CZQString(); }};
+    struct HostGuard {
+        explicit HostGuard(bool on) { CMOXContextMenuItems::InstallPluginHost(on ? &kNoCommands : nullptr); }
+        ~HostGuard() { CMOXContextMenuItems::InstallPluginHost(nullptr); }
+    };
     const struct {
-        bool holdsItems, branchRequired, writeRequired;
+        bool host, holdsItems, branchRequired, writeRequired;
         const char *branch, *repository, *file;  // the keys' values after the save
     } rows[] = {
-        {false, false, false, "9;", "9;0;", "9;"},  // no items: the file's layouts stay
-        {true, false, false, "3;0;5;", "", "4;"},
-        {true, true, false, "9;", "", "4;"},  // the imposed branch layout is not the user's
-        {true, true, true, "3;0;5;", "", "4;"},
+        {true, false, false, false, "9;", "9;0;", "9;|Tool;"},  // no items: the file's layouts stay
+        {true, true, false, false, "3;0;5;", "", "4;"},
+        {true, true, true, false, "9;", "", "4;"},  // the imposed branch layout is not the user's
+        {true, true, true, true, "3;0;5;", "", "4;"},
+        // Without the host a record cannot name the file's plug-in entries
+        // again: the stored layouts stay whole.
+        {false, true, false, false, "9;", "9;0;", "9;|Tool;"},
+        {false, true, true, true, "9;", "9;0;", "9;|Tool;"},
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.host << row.holdsItems << row.branchRequired << row.writeRequired);
+        HostGuard host(row.host);
         Write("ContextMenuDefaultItems_Branch:9;\nContextMenuDefaultItems_Repository:9;0;\n"
-              "ContextMenuDefaultItems_File:9;\nCompression:on\n");
+              "ContextMenuDefaultItems_File:9;|Tool;\nCompression:on\n");
         CMOXUserOptions options(true);
         Read(options);
         if (row.holdsItems) {
             auto* items = new CMOXContextMenuItems;
+            items->GetBranchItems().Clear();
+            items->GetRepositoryItems().Clear();
+            items->GetFileItems().Clear();
             for (int32_t item : {3, 0, 5, CMOXContextMenuItems::kFirstPluginItem})  // no plug-in to name: skipped
                 items->GetBranchItems().InsertItemsAt(1, LArray::index_Last, &item);
             int32_t four = 4;
