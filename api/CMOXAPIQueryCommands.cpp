@@ -39,6 +39,29 @@ void CMOXAPILs::SetArgs(TMOXContext* context, const CZQString& branch, const CZQ
     m_labelText = label;
 }
 
+void CMOXAPILs::SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch,
+                        const CZQString& repository, bool recursive, const Search& search) {
+    m_context = context;
+    m_item = item;
+    m_branch = branch;
+    m_repository = repository;
+    m_recursive = recursive;
+    m_checkoutUser = search.checkoutUser;
+    m_customFieldId = search.customFieldGiven ? search.customFieldId : 0;
+    m_customFieldValue = search.customFieldGiven ? search.customFieldValue : CZQString();
+    m_commentText = search.eventText;
+    m_eventType = search.eventType;
+    m_caseSensitiveFileName = search.matchCaseFileName;
+    m_caseSensitiveComment = search.matchCaseEvent;
+    m_caseSensitiveLabel = search.matchCaseLabel;
+    m_regexFileName = search.regexFileName;
+    m_regexComment = search.regexEvent;
+    m_regexLabel = search.regexLabel;
+    m_labelText = search.label;
+    m_statusLetters = search.statusLetters;
+    m_filterName = search.filterName;
+}
+
 void CMOXAPILs::ProcessResult(CMOXFileListing* listing, bool, const CZQString&, int32_t) {
     if (!listing || !listing->files) return;
     m_files = std::move(listing->files);

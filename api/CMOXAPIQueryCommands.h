@@ -42,6 +42,30 @@ public:
     void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
                  const CZQString& item, bool recursive, bool regularExpression, const CZQString& checkoutUser,
                  const CZQString& label);
+    // Every search selection: a custom field value (id and value taken only
+    // when given), event text and type, the match-case and
+    // regular-expression choices for file name, event text and label, label
+    // text, status letters and a named filter. Empty texts, 0 and false
+    // select nothing.
+    struct Search {
+        CZQString checkoutUser;
+        bool customFieldGiven = false;
+        uint32_t customFieldId = 0;
+        CZQString customFieldValue;
+        CZQString eventText;
+        int32_t eventType = 0;
+        bool matchCaseFileName = false;
+        bool matchCaseEvent = false;
+        bool matchCaseLabel = false;
+        bool regexFileName = false;
+        bool regexEvent = false;
+        bool regexLabel = false;
+        CZQString label;
+        CZQString statusLetters;
+        CZQString filterName;
+    };
+    void SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch, const CZQString& repository,
+                 bool recursive, const Search& search);
     // Keeps the list and fetches the workflow states, and the custom field
     // definitions when an entry holds values.
     void ProcessResult(CMOXFileListing* listing, bool filtered, const CZQString& branch,

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "InterfaceSession.h"
+#include "api/CMOXAPICall.h"
+#include "api/CMOXAPIQueryCommands.h"
+#include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -285,6 +288,88 @@ TEST_F(InterfaceQueries, ListingsAndSearches) {
     ASSERT_EQ(1, count);
     EXPECT_EQ("Demo", Str(mainlines[0]));
     tmox_free_stringlist(mainlines, count);
+}
+
+// The listing command's every-selection form, which no exported call uses:
+// each selection lands where the command line's options put it, and a
+// search made with it finds what the options would.
+TEST_F(InterfaceQueries, ListingCommandTakesEverySearchSelection) {
+    At("Demo", "Demo");
+    CMOXAPILs::Search all;
+    all.checkoutUser = "ann";
+    all.customFieldGiven = true;
+    all.customFieldId = 7;
+    all.customFieldValue = "high";
+    all.eventText = "fix";
+    all.eventType = 3;
+    all.matchCaseFileName = true;
+    all.matchCaseEvent = true;
+    all.matchCaseLabel = true;
+    all.regexFileName = true;
+    all.regexEvent = true;
+    all.regexLabel = true;
+    all.label = "Rel";
+    all.statusLetters = "CM";
+    all.filterName = "mine";
+    {
+        CMOXAPILs command;
+        command.SetArgs(&m_context, "b.c", "Demo", "Demo/src", true, all);
+        EXPECT_EQ("b.c", Str(command.m_item.GetSafeStringPtr()));
+        EXPECT_EQ("Demo", Str(command.m_branch.GetSafeStringPtr()));
+        EXPECT_EQ("Demo/src", Str(command.m_repository.GetSafeStringPtr()));
+        EXPECT_TRUE(command.m_recursive);
+        EXPECT_EQ("ann", Str(command.m_checkoutUser.GetSafeStringPtr()));
+        EXPECT_EQ(7u, command.m_customFieldId);
+        EXPECT_EQ("high", Str(command.m_customFieldValue.GetSafeStringPtr()));
+        EXPECT_EQ("fix", Str(command.m_commentText.GetSafeStringPtr()));
+        EXPECT_EQ(3, command.m_eventType);
+        EXPECT_TRUE(command.m_caseSensitiveFileName && command.m_caseSensitiveComment && command.m_caseSensitiveLabel);
+        EXPECT_TRUE(command.m_regexFileName && command.m_regexComment && command.m_regexLabel);
+        EXPECT_EQ("Rel", Str(command.m_labelText.GetSafeStringPtr()));
+        EXPECT_EQ("CM", Str(command.m_statusLetters.GetSafeStringPtr()));
+        EXPECT_EQ("mine", Str(command.m_filterName.GetSafeStringPtr()));
+        // A custom field value that is not given selects nothing.
+        CMOXAPILs::Search noField = all;
+        noField.customFieldGiven = false;
+        command.SetArgs(&m_context, "b.c", "Demo", "Demo", false, noField);
+        EXPECT_EQ(0u, command.m_customFieldId);
+        EXPECT_EQ("", Str(command.m_customFieldValue.GetSafeStringPtr()));
+        EXPECT_FALSE(command.m_recursive);
+    }
+    using Names_t = std::vector<std::string>;
+    struct Row {
+        const char* name;
+        const char* item;
+        CMOXAPILs::Search search;
+        Names_t files;
+    };
+    auto with = [](auto set) {
+        CMOXAPILs::Search s;
+        set(s);
+        return s;
+    };
+    const Row rows[] = {
+        {"by label", "/", with([](CMOXAPILs::Search& s) { s.label = "Rel"; }), {"Demo/src/b.c"}},
+        {"by check-out user", "/", with([](CMOXAPILs::Search& s) { s.checkoutUser = "ann"; }), {"Demo/a.txt"}},
+        {"by regex", "^[ab]\\.", with([](CMOXAPILs::Search& s) { s.regexFileName = true; }),
+         {"Demo/a.txt", "Demo/src/b.c"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMOXAPILs command;
+        command.SetArgs(&m_context, row.item, "Demo", "Demo", true, row.search);
+        ASSERT_EQ(0, MOXAPICall::Run(command)) << LastError(1);
+        Names_t names;
+        const CMOXFileList* list = command.Files();
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+            if (!entry || entry->IsRepository() || (entry->m_flags & CMOXFileListObj::kFlagRemoved)) continue;
+            std::string path = entry->m_repositoryPath.GetSafeStringPtr();
+            if (!path.empty() && path.back() != '/') path += "/";
+            names.push_back(path + entry->m_name.GetSafeStringPtr());
+        }
+        EXPECT_EQ(row.files, names);
+    }
 }
 
 TEST_F(InterfaceQueries, ListingAndSearchChecks) {

@@ -15,3 +15,7 @@ target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIPromo
 # The session user name kept by the interface's connect is read from its
 # own copy of the application object.
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIApp.cpp")
+# The listing command's every-selection form, which no exported function
+# uses, is run by the test itself.
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPICall.cpp"
+               "${CMAKE_SOURCE_DIR}/api/CMOXAPIQueryCommands.cpp")
