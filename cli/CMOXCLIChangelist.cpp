@@ -497,7 +497,9 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     }
     if (!ResolveMainline("get changelist error: Cannot find repository information.\n", m_mainline)) return false;
     // The user logged on: the command's user (single sign-on fills it in).
-    if (!FetchChangelist(m_mainline, LoggedOnUserName())) return false;
+    // The programming interface's commands carry no user name: its fetch
+    // names none and finds the changelist by its id.
+    if (!FetchChangelist(m_mainline, IsInterfaceBuild() ? CZQString() : LoggedOnUserName())) return false;
 
     // The queue through the command line's channel; the failed exchange is
     // told as it stands. A failed upload leaves the queue open: the server

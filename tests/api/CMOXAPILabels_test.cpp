@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "InterfaceSession.h"
+#include "api/CMOXAPICall.h"
+#include "api/CMOXAPICommands.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -238,6 +241,44 @@ TEST_F(InterfaceLabels, ChangelistListings) {
                                                               c.count ? &count : nullptr));
         EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(-100));
         EXPECT_EQ(nullptr, list);
+    }
+}
+
+// A commit through the interface finds its changelist by the id alone:
+// the fetch names no user, also when the command knows the logged-on user
+// (a single-sign-on logon names it), so it finds what the session made.
+class InterfaceCommit : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        StartSession({"mainline Demo", "file Demo/a.txt text 1 0 a\\n", "file Demo/a.txt text 2 0 b\\n",
+                      "workdir ann Demo Demo " + work.path()});
+    }
+    tmoxtest::TempDir work;
+};
+
+TEST_F(InterfaceCommit, FindsTheChangelistByItsIdWhateverUserTheCommandKnows) {
+    At("Demo", "Demo");
+    const char* users[] = {"", "carl"};
+    unsigned int version = 2;
+    for (const char* user : users) {
+        SCOPED_TRACE(std::string("[") + user + "]");
+        unsigned int id = 0;
+        ASSERT_EQ(0, tmox_create_changelist(&m_context, "signed on", &id)) << LastError(1);
+        ASSERT_EQ(0, tmox_checkout(&m_context, "Demo", "a.txt", work.path().c_str(), "", nullptr, 0)) << LastError(1);
+        work.write("a.txt", std::string("changed for ") + user + "\n");
+        CheckinOptions options = {};
+        options.recordSize = static_cast<int>(sizeof options);
+        ASSERT_EQ(0, tmox_checkin(&m_context, "Demo", work.file("a.txt").c_str(), "in", &options, id)) << LastError(1);
+        CMOXAPICommitChangelist commit;
+        commit.SetArgs(&m_context, "Demo", id);
+        commit.SetTMOXUserName(user);
+        EXPECT_EQ(0, MOXAPICall::Run(commit)) << tmoxtest::Text(commit.GetMessage());
+        ++version;
+        tmoxtest::TempDir got;
+        unsigned int fetched = 0;
+        ASSERT_EQ(0, tmox_get_file(&m_context, "Demo", "a.txt", got.path().c_str(), TMOX_TIMESTAMP_CURRENT, &fetched, 0))
+            << LastError(1);
+        EXPECT_EQ(version, fetched);
     }
 }
 

@@ -211,6 +211,25 @@ static int RecordedTypeSince(long from, int type) {
 
 static int RecordedType(int type) { return RecordedTypeSince(0, type); }
 
+/* The details (hex) of the first request of the type the server read after
+ * the first `from` bytes of the record; empty when none. */
+static void RecordedDetailsSince(long from, int type, char* out, size_t size) {
+    static char line[65536];
+    FILE* f = fopen(g_recordPath, "r");
+    out[0] = 0;
+    if (!f) return;
+    if (fseek(f, from, SEEK_SET) == 0) {
+        while (fgets(line, sizeof line, f)) {
+            char* space = strchr(line, ' ');
+            if (atoi(line) != type || !space) continue;
+            snprintf(out, size, "%s", space + 1);
+            out[strcspn(out, "\r\n")] = 0;
+            break;
+        }
+    }
+    fclose(f);
+}
+
 struct Collected {
     char text[8192];
     size_t used;
@@ -891,9 +910,20 @@ static void TestSession(const char* work) {
                              "changelist.") != NULL);
         tmox_free_string(detail);
     }
-    code = tmox_commit_changelist(&context, changelist);
-    CHECK(code == 0);
-    if (code != 0) CHECK_LAST_ERROR(code, "");
+    {
+        /* The commit's changelist fetch names no user: pending changelists
+         * of Demo, the user empty, then the id. */
+        char details[4096];
+        char expected[128];
+        const long from = RecordSize();
+        code = tmox_commit_changelist(&context, changelist);
+        CHECK(code == 0);
+        if (code != 0) CHECK_LAST_ERROR(code, "");
+        RecordedDetailsSince(from, 1652, details, sizeof details);
+        snprintf(expected, sizeof expected, "0001" "04000000" "44656d6f" "00000000" "%02x%02x%02x%02x",
+                 changelist & 0xFF, (changelist >> 8) & 0xFF, (changelist >> 16) & 0xFF, (changelist >> 24) & 0xFF);
+        CHECK(strncmp(details, expected, strlen(expected)) == 0);
+    }
     version = 0;
     CHECK(tmox_get_file(&context, "Demo", "a.txt", folder, TMOX_TIMESTAMP_CURRENT, &version, 0) == 0);
     CHECK(version == 3);
