@@ -57,6 +57,9 @@ int jni_GetEnum(JNIEnv* env, jobject constant);
 bool jni_GetTimestampType(JNIEnv* env, jobject constant, TMOXTimestampType* out);
 bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out);
 bool jni_GetEmailType(JNIEnv* env, jobject constant, TMOXEmailType* out);
+// Every file type from TMOX_FILETYPE_UNKNOWN to TMOX_FILETYPE_UTF8_TEXT_LF;
+// false for a null or unreadable constant too.
+bool jni_GetFileType(JNIEnv* env, jobject constant, TMOXFileType* out);
 // Every action from TMOX_ACTION_ANY to TMOX_ACTION_SHARE_REMOVED; false for a
 // null or unreadable constant too.
 bool jni_GetFileActionObject(JNIEnv* env, jobject constant, TMOXFileAction* out);

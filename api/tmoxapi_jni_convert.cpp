@@ -183,6 +183,10 @@ bool jni_GetEmailType(JNIEnv* env, jobject constant, TMOXEmailType* out) {
     return ReadOrdinal(env, constant, out, TMOX_EMAIL_OTHER);
 }
 
+bool jni_GetFileType(JNIEnv* env, jobject constant, TMOXFileType* out) {
+    return ReadOrdinal(env, constant, out, TMOX_FILETYPE_UTF8_TEXT_LF);
+}
+
 bool jni_GetFileActionObject(JNIEnv* env, jobject constant, TMOXFileAction* out) {
     return ReadOrdinal(env, constant, out, TMOX_ACTION_SHARE_REMOVED);
 }
@@ -214,6 +218,20 @@ bool ReadEnumField(JNIEnv* env, jobject object, jclass cls, const char* field, c
     return true;
 }
 
+// The constant of an enumeration field of the given type, read by a typed
+// reader; false for a missing field or a null constant, or when the reader
+// refuses it.
+template <typename Reader>
+bool ReadConstantField(JNIEnv* env, jobject object, jclass cls, const char* field, const char* type, Reader read) {
+    jfieldID id = env->GetFieldID(cls, field, type);
+    if (jni_CheckException(env, "GetFieldID") || !id) return false;
+    jobject constant = env->GetObjectField(object, id);
+    if (jni_CheckException(env, "GetObjectField") || !constant) return false;
+    const bool ok = read(constant);
+    env->DeleteLocalRef(constant);
+    return ok;
+}
+
 void free_AddOptions(AddOptions* options) {
     free_CharStr(options->label);
     free_CharStr(options->state);
@@ -238,8 +256,10 @@ bool jni_GetAddOptions(JNIEnv* env, jobject object, AddOptions* options) {
     bool state = jni_GetStringMember(env, object, "state", &value);
     if (state) options->state = jni_jStringToChar(env, value);
     if (value) env->DeleteLocalRef(value);
-    bool type = ReadEnumField(env, object, cls, "fileType", "Lcom/corvane/tavrinmox/api/TMOXAPI$eFileType;",
-                              &options->fileType);
+    TMOXFileType fileType = TMOX_FILETYPE_UNKNOWN;
+    bool type = ReadConstantField(env, object, cls, "fileType", "Lcom/corvane/tavrinmox/api/TMOXAPI$eFileType;",
+                                  [&](jobject constant) { return jni_GetFileType(env, constant, &fileType); });
+    if (type) options->fileType = fileType;
     env->DeleteLocalRef(cls);
     return type && label && state;
 }

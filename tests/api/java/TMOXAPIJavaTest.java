@@ -1,4 +1,5 @@
 import com.corvane.tavrinmox.api.TMOXAPI;
+import com.corvane.tavrinmox.api.TMOXAddOptions;
 import com.corvane.tavrinmox.api.TMOXBranch;
 import com.corvane.tavrinmox.api.TMOXBranchPropertiesResult;
 import com.corvane.tavrinmox.api.TMOXCustomField;
@@ -1050,6 +1051,34 @@ public final class TMOXAPIJavaTest {
         check(none.customFields != null && none.customFields.length == 0, "getCustomFields failed: empty");
     }
 
+    // An added file takes the type its options name: each constant reaches
+    // the server as its own type, and detection finds a text file's.
+    private static void addWithFileTypes(int cookie, Path work) throws Exception {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        Path folder = work.resolve("typed");
+        folder.toFile().mkdirs();
+        TMOXAPI.eFileType[][] rows = {
+            {TMOXAPI.eFileType.TEXT, TMOXAPI.eFileType.TEXT},
+            {TMOXAPI.eFileType.BINARY, TMOXAPI.eFileType.BINARY},
+            {TMOXAPI.eFileType.UTF8_TEXT, TMOXAPI.eFileType.UTF8_TEXT},
+            {TMOXAPI.eFileType.TEXT_CRLF, TMOXAPI.eFileType.TEXT_CRLF},
+            {TMOXAPI.eFileType.UTF8_TEXT_LF, TMOXAPI.eFileType.UTF8_TEXT_LF},
+            {TMOXAPI.eFileType.AUTODETECT, TMOXAPI.eFileType.TEXT},
+        };
+        for (TMOXAPI.eFileType[] row : rows) {
+            String name = "typed-" + row[0].name() + ".txt";
+            Path file = folder.resolve(name);
+            Files.writeString(file, "plain text\n");
+            TMOXAddOptions options = new TMOXAddOptions();
+            options.fileType = row[0];
+            TMOXResult r = TMOXAPI.addFile(context, "Demo", file.toString(), "typed", options, 0);
+            checkEquals(0, r.result, "addFile as " + row[0] + ": " + TMOXAPI.getLastError(r.result));
+            TMOXFilePropertiesResult props = TMOXAPI.fileProperties(context, "Demo", name);
+            checkEquals(0, props.result, "fileProperties of " + name + ": " + TMOXAPI.getLastError(props.result));
+            checkEquals(row[1], props.Props == null ? null : props.Props.fileType, "type of the file added as " + row[0]);
+        }
+    }
+
     public static void main(String[] args) throws Exception {
         Path work = Files.createTempDirectory("tmoxapi-java");
         Process server = startServer(work);
@@ -1083,6 +1112,7 @@ public final class TMOXAPIJavaTest {
             repositoriesAndUsers(context.cookie);
             branchAttributes(context.cookie);
             statesAndCustomFields(context.cookie);
+            addWithFileTypes(context.cookie, work);
 
             TMOXAPI.disconnect(context);
             checkEquals(-1, context.cookie, "disconnect: cookie");
