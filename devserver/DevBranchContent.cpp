@@ -92,6 +92,7 @@ bool DevRepository::ApplyBranchDirectiveLocked(DevRepository& repo, const std::s
             repo.m_mainlines.count(parent) ? parent : it != repo.m_branches.end() ? it->second : "";
         if (mainline.empty()) return error = "childbranch: no branch " + second, false;
         repo.m_branches[Fold(first)] = mainline;
+        repo.m_branchSpelling[Fold(first)] = first;
         repo.m_branchParents[Fold(first)] = second;
         return true;
     }

@@ -970,6 +970,7 @@ uint8_t DevRepository::AddBranchOf(const std::string& branch, const std::string&
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_mainlines.find(Fold(mainline)) == m_mainlines.end()) return 1;
     m_branches[Fold(branch)] = Fold(mainline);
+    m_branchSpelling[Fold(branch)] = branch;
     if (!parent.empty() && Fold(parent) != Fold(mainline))
         m_branchParents[Fold(branch)] = parent;
     else
@@ -993,7 +994,9 @@ uint8_t DevRepository::RenameBranchOf(const std::string& branch, const std::stri
     if (it == m_branches.end() || it->second != Fold(mainline)) return 45;
     const std::string owner = it->second;
     m_branches.erase(it);
+    m_branchSpelling.erase(Fold(branch));
     m_branches[Fold(newName)] = owner;
+    m_branchSpelling[Fold(newName)] = newName;
     // Parent links follow the new name.
     auto own = m_branchParents.find(Fold(branch));
     if (own != m_branchParents.end()) {

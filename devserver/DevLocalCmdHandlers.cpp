@@ -404,9 +404,12 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         }
         response.SetFile(record);
     }
-    // The mainline is spelled as its root repository; branches as asked.
+    // The mainline is spelled as its root repository, a branch as it was
+    // named when made.
     if (DevRepository::Fold(branch) == DevRepository::Fold(mainline))
         branch = spelled.substr(0, spelled.find('/'));
+    else
+        branch = model.BranchSpelling(branch);
     response.m_repositoryPath = DevStr(spelled);
     response.m_branch = DevStr(branch);
     // A file answers with its repository's working directory.

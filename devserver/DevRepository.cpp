@@ -432,6 +432,7 @@ bool DevRepository::ApplyLocked(const std::string& input, std::string& error) {
     if (cmd == "branch") {
         if (!words(2) || MainlineOf(w[1]).empty()) return error = "branch needs NAME MAINLINE", false;
         m_branches[Fold(w[0])] = Fold(w[1]);
+        m_branchSpelling[Fold(w[0])] = w[0];
         return true;
     }
     if (cmd == "workdir" || cmd == "workdiron" || cmd == "workdirtop") {
@@ -762,6 +763,13 @@ bool DevRepository::IsBranchOf(const std::string& branch, const std::string& mai
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_branches.find(Fold(branch));
     return it != m_branches.end() && it->second == Fold(mainline);
+}
+
+std::string DevRepository::BranchSpelling(const std::string& branch) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string f = Fold(branch);
+    auto spelled = m_branchSpelling.find(f);
+    return m_branches.count(f) && spelled != m_branchSpelling.end() ? spelled->second : branch;
 }
 
 std::string DevRepository::MainlineId(const std::string& mainline) const {

@@ -265,6 +265,9 @@ public:
     std::vector<std::string> Mainlines() const;
     // Whether branch names the mainline or one of its branches.
     bool IsBranchOf(const std::string& branch, const std::string& mainline) const;
+    // A branch's name as it was given when the branch was made or renamed
+    // (names compare ignoring case); the name as given for anything else.
+    std::string BranchSpelling(const std::string& branch) const;
 
     // The repository at path and, when recursive, those below it, in path
     // order; empty when the repository is unknown. Repositories live as long
@@ -747,6 +750,7 @@ private:
     std::string ResolveWorkingDirLocked(const std::string& user, const std::string& branch,
                                         const std::string& repo) const;
     std::map<std::string, std::string> m_branches;   // folded branch -> folded mainline
+    std::map<std::string, std::string> m_branchSpelling;  // folded branch -> its name as given
     uint32_t m_nextId = 100;
     std::map<std::string, std::vector<DevCheckout>> m_checkouts;  // folded branch|repo/name -> check-outs
     std::vector<DevChangelist> m_changelists;

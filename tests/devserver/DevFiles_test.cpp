@@ -18,6 +18,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "records/MOXCmdStatus.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
@@ -118,6 +119,36 @@ TEST_F(DevFilesTest, FileListIsRecursiveWithWorkingDirectoryAndMainlineId) {
     CMOXRequestGetFileList missing;
     missing.m_repository = "Nowhere";
     EXPECT_EQ(1, Send(missing, reply));
+}
+
+// The property reply names the branch as the server spells it, whatever
+// the case the client asked with.
+TEST_F(DevFilesTest, PropertyReplyNamesTheBranchAsSpelledByTheServer) {
+    const struct {
+        const char *location, *item, *branch;
+        uint8_t status;
+        const char* answered;  // when the status is 0
+    } rows[] = {
+        {"Main", "a.txt", "Dev", 0, "Dev"},
+        {"Main", "a.txt", "DEV", 0, "Dev"},
+        {"main/SUB", "/", "dev", 0, "Dev"},
+        {"Main", "a.txt", "MAIN", 0, "Main"},
+        {"Main", "a.txt", "", 0, "Main"},
+        {"Main", "a.txt", "Devx", kCmdStatusInvalidBranch, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.location) + " " + row.item + " [" + row.branch + "]");
+        CMOXRequestProperty ask;
+        ask.m_location = row.location;
+        ask.m_itemName = row.item;
+        ask.m_branch = row.branch;
+        std::unique_ptr<CZQRequestResponse> reply;
+        ASSERT_EQ(row.status, Send(ask, reply));
+        if (row.status != 0) continue;
+        auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+        ASSERT_NE(nullptr, answer);
+        EXPECT_EQ(row.answered, Text(answer->m_branch));
+    }
 }
 
 TEST_F(DevFilesTest, BundleOfGetsCarriesContentsWithLineEndsAndFailedMembers) {
