@@ -269,8 +269,9 @@ TEST_F(InterfaceCommit, FindsTheChangelistByItsIdWhateverUserTheCommandKnows) {
         CheckinOptions options = {};
         options.recordSize = static_cast<int>(sizeof options);
         ASSERT_EQ(0, tmox_checkin(&m_context, "Demo", work.file("a.txt").c_str(), "in", &options, id)) << LastError(1);
+        TMOXContext context = CommandContext();
         CMOXAPICommitChangelist commit;
-        commit.SetArgs(&m_context, "Demo", id);
+        commit.SetArgs(&context, "Demo", id);
         commit.SetTMOXUserName(user);
         EXPECT_EQ(0, MOXAPICall::Run(commit)) << tmoxtest::Text(commit.GetMessage());
         ++version;

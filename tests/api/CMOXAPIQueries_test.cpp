@@ -354,10 +354,11 @@ TEST_F(InterfaceQueries, ListingCommandTakesEverySearchSelection) {
         {"by regex", "^[ab]\\.", with([](CMOXAPILs::Search& s) { s.regexFileName = true; }),
          {"Demo/a.txt", "Demo/src/b.c"}},
     };
+    TMOXContext context = CommandContext();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CMOXAPILs command;
-        command.SetArgs(&m_context, row.item, "Demo", "Demo", true, row.search);
+        command.SetArgs(&context, row.item, "Demo", "Demo", true, row.search);
         ASSERT_EQ(0, MOXAPICall::Run(command)) << LastError(1);
         Names_t names;
         const CMOXFileList* list = command.Files();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "api/CMOXAPIApp.h"
 #include "api/tmoxapi.h"
 #include "support/DevServer.h"
 
@@ -34,7 +35,26 @@ protected:
         m_context.cookie = -1;
         ASSERT_EQ(0, tmox_connect("127.0.0.1", m_server.port(), "ann", "pw", &m_context)) << LastError(-1);
     }
-    void TearDown() override { tmox_disconnect(&m_context); }
+    void TearDown() override {
+        if (m_ownCookie != -1) CMOXAPIApp::Instance().Disconnect(static_cast<uint32_t>(m_ownCookie));
+        tmox_disconnect(&m_context);
+    }
+    // The context for an interface command this program runs itself. Built
+    // with shared libraries the program shares the library's session (the
+    // fixture's serves); with static ones it holds its own copy of the
+    // session, which then logs on as ann too.
+    TMOXContext CommandContext() {
+        TMOXContext own = m_context;
+        if (m_ownCookie == -1) {
+            int32_t cookie = -1;
+            const int code =
+                CMOXAPIApp::Instance().Connect("127.0.0.1", m_server.port(), "", "ann", "pw", false, false, cookie);
+            EXPECT_TRUE(code == 0 || code == -107) << code << " " << CMOXAPIApp::Instance().LastError();
+            if (code == 0) m_ownCookie = cookie;
+        }
+        if (m_ownCookie != -1) own.cookie = m_ownCookie;
+        return own;
+    }
     // Sets the context's mainline and branch (null: no branch pointer).
     void At(const char* mainline, const char* branch) {
         m_mainline = mainline;
@@ -46,6 +66,7 @@ protected:
     DevServer m_server;
     TMOXContext m_context = {};
     std::string m_mainline, m_branch;
+    int32_t m_ownCookie = -1;
 };
 
 }  // namespace tmoxtest
