@@ -239,7 +239,8 @@ void CMOXServerOptionsDlg::slotTestSMTPConnection() {
     settings.port = port;
     settings.userName = ShownFieldValue(m_editSMTPUsername);
     settings.password = CZQStringFromQString(m_editSMTPPassword->text());
-    settings.secureType = m_comboSMTPProtocol->currentIndex() < 0 ? -1 : m_comboSMTPProtocol->currentData().toInt();
+    // The page's choice as it stands: no current item reads as 0.
+    settings.secureType = m_comboSMTPProtocol->currentData().toInt();
     MOXEmailConnectionAnswer answer;
     const CMOXResult tested = comms->ResultOf(MOXTestEmailConnection(*comms, settings, answer));
     if (!tested.Ok()) {

@@ -38,6 +38,8 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "protocol/CZQRequestConnect.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/widgets/CVRQClickableLabel.h"
 #include "support/qt/DesktopHandlerStandIn.h"
@@ -220,6 +222,73 @@ private slots:
         QVERIFY(after);
         QCOMPARE(QString::fromUtf8(after->GetReturnEmailName().GetSafeStringPtr()), QString("MOX Notifier"));
         QVERIFY(after->GetEnableSMTP());
+    }
+
+    // The SMTP test sends the secure type the page shows: a stored type no
+    // item stands for leaves the list without a choice and is sent as 0, a
+    // stored type with an item is sent as stored, a choice made on the page
+    // as chosen.
+    void smtpTestSendsTheShownSecureType() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        const struct {
+            int32_t stored;
+            const char* chosen;  // the item the user picks; null: none
+            const char* shown;
+            int32_t sent;
+        } rows[] = {
+            {9, nullptr, "", 0},
+            {0, nullptr, "", 0},
+            {5, nullptr, "TLS 1.1", 5},
+            {-1, nullptr, "<not set>", -1},
+            {9, "STARTTLS 1.0", "STARTTLS 1.0", 4},
+        };
+        for (const auto& row : rows) {
+            const QByteArray what = QByteArray::number(row.stored) + (row.chosen ? QByteArray(" then ") + row.chosen : "");
+            std::shared_ptr<CMOXOptions> current = window.ClientCache()->RefreshServerOptions(&window);
+            QVERIFY(current);
+            CMOXOptions stored(*current);
+            stored.m_sendEmailSslType = row.stored;
+            stored.m_enableSMTP = true;
+            stored.m_smtpHost = "mail.example";
+            stored.m_smtpPort = 2525;
+            stored.m_smtpUsername = "mailer";
+            stored.m_smtpPassword = "secret";
+            CMOXComms* comms = window.Comms();
+            QCOMPARE(int(comms->ServerConnect(false)), 0);
+            QCOMPARE(int(comms->SetServerOptions(&stored)), 0);
+            comms->ServerDisconnect(false);
+            window.ClientCache()->RefreshServerOptions(&window);
+            QString shown;
+            Driver run({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                d.ShowCategory("Email Servers");
+                if (row.chosen) d.m_comboSMTPProtocol->setCurrentIndex(d.m_comboSMTPProtocol->findText(row.chosen));
+                shown = d.m_comboSMTPProtocol->currentText();
+                d.m_editSMTPPort->setText("2525");
+                d.m_buttonTestSMTPConn->click();
+                d.m_buttonCancel->click();
+            })});
+            const QStringList told = run.Run([&] { Command(window)->trigger(); });
+            QVERIFY2(run.Done(), what.constData());
+            QCOMPARE(told, QStringList{"The connection test was successful."});
+            QCOMPARE(shown, QString(row.shown));
+            CZQRequestTestEmailConnection expected;
+            expected.m_host = "mail.example";
+            expected.m_port = 2525;
+            expected.m_userName = "mailer";
+            expected.m_password = "secret";
+            expected.m_secureType = row.sent;
+            expected.m_mailProtocol = 2;
+            QVERIFY2(tmoxtest::LastRecordedOfType(record.toStdString(), CZQRequestTestEmailConnection::kType) ==
+                         tmoxtest::RequestHex(expected),
+                     what.constData());
+        }
     }
 
     // The key pair regenerated at once; Cancel still logs off and opens the
