@@ -579,11 +579,21 @@ bool CVRUser::ReadLayout(CZQReqBuffer& buffer, Layout layout) {
     return r.ok();
 }
 
-CItemToTrack* CVRUser::CloneItemToTrack() const { return new CVRUser(*this); }
+CItemToTrack* CVRUser::CloneItemToTrack() const { return Clone(); }
+
+CVRUser* CVRUser::Clone() const {
+    auto* copy = new CVRUser();
+    Clone(*copy);
+    return copy;
+}
+
+void CVRUser::Clone(CVRUser& target) const { target.CopyFrom(*this); }
 
 void CVRUser::CopyFrom(const CVRUser& source) {
-    CZQReqBuffer scratch;
-    source.CVRUser::WriteMembersToReqBuffer(scratch);
+    CComputeDetailSizeReqBuffer measure;
+    source.WriteMembersToReqBuffer(measure);
+    CZQReqBuffer scratch(measure.GetComputedSizeForNoReallocs(), 1024);
+    source.WriteMembersToReqBuffer(scratch);
     scratch.SetCursor(CZQReqBuffer::kHeaderSize);
     CVRUser::ReadMembersFromReqBuffer(scratch);
     m_extraDateTime3 = source.m_extraDateTime3;

@@ -266,7 +266,13 @@ public:
     // not readable here).
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    // Clone().
     CItemToTrack* CloneItemToTrack() const override;
+    // A new full record (the caller owns it) holding a copy of this one:
+    // every member of the current full layout, the lists, extra date-time 3.
+    CVRUser* Clone() const;
+    // The same copy made into target.
+    void Clone(CVRUser& target) const;
 
     // The older and the limited layouts, read with the same checks. The
     // version 15 full layout lacks the extra text; the limited ones carry
@@ -288,7 +294,8 @@ public:
     virtual bool GetFieldDataPtr(uint32_t fieldID, const void*& data, uint32_t& size, CVRLookup* lookup,
                                  int32_t number, bool flag) const;
 
-    // Only the CVRUser part of source's layout is read.
+    // Source written once by its own writer (sized by a counting pass),
+    // and only the CVRUser part of that layout read; then extra date-time 3.
     void CopyFrom(const CVRUser& source);
 
     // "Please enter a unique name ..." without a first or last name, "Please

@@ -169,6 +169,80 @@ TEST(UserRecords, FullRecordAndServerRecordRoundTrip) {
     EXPECT_EQ(1u, other.GetSecurityGroups().GetCount());
 }
 
+// Clone gives a full record with every member of the current full layout,
+// the lists and extra date-time 3, whether the source is a full record or a
+// server record, into a new record or over a target holding other values;
+// CloneItemToTrack gives the same.
+TEST(UserRecords, CloneCopiesTheWholeFullRecord) {
+    CVRDateTime third;
+    third.SetDateTime(2021, 3, 4, 5, 6, 7);
+    auto fill = [&](CVRUser& u) {
+        u.SetDBRecordID(12);
+        u.m_firstName = "Ann";
+        u.m_userName = "ann";
+        u.m_password = "secret";
+        u.m_notes = "notes";
+        u.m_companyAddress = "1 Main St";
+        u.m_directoryId = 44;
+        u.m_extraText = "extra";
+        u.m_extraDateTime3 = third;
+        u.AddPhoneNumber(new CPhoneNumber(12, kPhoneFax, CZQString("555")));
+        u.AddEmail(new CEmail(12, kEMailOther, CZQString("a@x")));
+        u.AddOldPassword(new COldPassword(12, CZQString("Spring1"), third));
+        u.AddOldUsername(CZQString("anne"));
+    };
+    CVRUser full;
+    fill(full);
+    CMOXUserDetail server;
+    fill(server);
+    server.m_trackerUser = "tracker";
+    enum How { kNew, kTarget, kItem };
+    const struct {
+        const char* what;
+        const CVRUser* source;
+        How how;
+    } rows[] = {
+        {"full, new", &full, kNew},          {"full, over a target", &full, kTarget},
+        {"full, as an item", &full, kItem},  {"server, new", &server, kNew},
+        {"server, over a target", &server, kTarget},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<CVRUser> copy;
+        if (row.how == kNew) {
+            copy.reset(row.source->Clone());
+        } else if (row.how == kItem) {
+            copy.reset(dynamic_cast<CVRUser*>(row.source->CloneItemToTrack()));
+        } else {
+            copy.reset(new CVRUser());
+            copy->m_userName = "zed";
+            copy->AddPhoneNumber(new CPhoneNumber(3, kPhoneHome, CZQString("1")));
+            copy->AddOldUsername(CZQString("old"));
+            copy->m_extraDateTime3.SetWithCurrentDateTime();
+            row.source->Clone(*copy);
+        }
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(nullptr, dynamic_cast<CMOXUserDetail*>(copy.get()));
+        EXPECT_EQ(CVRUser::kItemKind, copy->GetEntityType());
+        EXPECT_EQ(12u, copy->GetDBRecordID());
+        EXPECT_EQ("ann", Text(copy->m_userName));
+        EXPECT_EQ("secret", Text(copy->m_password));
+        EXPECT_EQ("notes", Text(copy->m_notes));
+        EXPECT_EQ("1 Main St", Text(copy->m_companyAddress));
+        EXPECT_EQ(44u, copy->m_directoryId);
+        EXPECT_EQ("extra", Text(copy->m_extraText));
+        ASSERT_EQ(1u, copy->m_phones.GetCount());
+        EXPECT_EQ("555", Text(copy->m_phones.FetchPhoneNumberAt(1)->m_number));
+        EXPECT_TRUE(copy->m_emails.HasEmailAddress(CZQString("a@x")));
+        ASSERT_EQ(1u, copy->m_oldPasswords.GetCount());
+        EXPECT_EQ("Spring1", Text(copy->m_oldPasswords.FetchOldPasswordAt(1)->m_password));
+        ASSERT_EQ(1u, copy->m_oldUserNames.GetCount());
+        EXPECT_TRUE(copy->DoesOldUsernameExist(CZQString("anne")));
+        EXPECT_EQ(third.GetSecondsSince1970GMT(), copy->m_extraDateTime3.GetSecondsSince1970GMT());
+        EXPECT_TRUE(copy->CompareGlobalUsers(&full));
+    }
+}
+
 TEST(UserRecords, InMemoryPasswordFormIsIdempotentAndReversible) {
     CZQString value("pa55");
     CMOXUserDetail::EncryptPasswordValueIfNeeded(value);
