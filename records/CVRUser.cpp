@@ -801,7 +801,7 @@ CVRUserList* CVRUserList::Clone() const {
     copy->m_ownsUsers = m_ownsUsers;
     copy->m_users.reserve(m_users.size());
     for (const auto& slot : m_users)
-        if (slot.user) copy->m_users.push_back(Own(std::unique_ptr<CVRUser>(new CVRUser(*slot.user))));
+        if (slot.user) copy->m_users.push_back(Own(std::unique_ptr<CVRUser>(slot.user->Clone())));
     return copy.release();
 }
 
@@ -847,7 +847,7 @@ void CVRUserList::InsertSorted(Slot slot) {
 }
 
 void CVRUserList::UpdateUsersFromInputUserList(const CVRUserList* input, const CVRDateTime* when) {
-    if (!input || input == this) return;
+    if (!input) return;
     // Users whose new name moves them wait here, still this list's, until
     // every input user is merged.
     std::vector<Slot> held;

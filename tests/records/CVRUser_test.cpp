@@ -577,6 +577,16 @@ TEST(UserRecords, GlobalUserMergeByRecordId) {
     EXPECT_EQ("zed", Text(input.FetchCVRUserAtConst(1)->m_userName));
     mine.UpdateUsersFromInputUserList(nullptr);
     EXPECT_EQ(4u, mine.GetCount());
+    // Merged into itself, each user is its own match: stamped, nothing
+    // moved, added or lost.
+    CVRDateTime later;
+    later.SetDateTimeFromSeconds(static_cast<long>(when.GetSecondsSince1970GMT()) + 3600);
+    mine.UpdateUsersFromInputUserList(&mine, &later);
+    EXPECT_EQ("bea cat fay zed ", names(mine));
+    for (uint32_t i = 1; i <= mine.GetCount(); ++i)
+        EXPECT_EQ(later.GetSecondsSince1970GMT(), mine.FetchCVRUserAtConst(i)->m_lastModified.GetSecondsSince1970GMT())
+            << i;
+    EXPECT_EQ("Changed", Text(mine.FetchUserByRecordID(3)->m_lastName));
 
     // Sorted by another key, an updated user keeps its place.
     CVRUserList byName;
