@@ -189,16 +189,17 @@ CVRMDIWindow* CMOXAdminListView::WithSavedColumns(CMOXAdminListView* window, MOX
 
 // ---------------------------------------------------------------- changes
 
-void CMOXAdminListView::RefreshBoth() {
+void CMOXAdminListView::RefreshBoth(bool otherFirst) {
     CVRChangeCursor wait(Qt::WaitCursor);
+    if (otherFirst) RefreshOtherWindow();
     RefreshView();
-    RefreshOtherWindow();
+    if (!otherFirst) RefreshOtherWindow();
 }
 
-void CMOXAdminListView::RunRecordDialog(std::unique_ptr<QDialog> dialog, bool edited) {
+void CMOXAdminListView::RunRecordDialog(std::unique_ptr<QDialog> dialog, bool edited, bool otherFirst) {
     const int result = dialog->exec();
     dialog.reset();
-    if (edited || result == QDialog::Accepted) RefreshBoth();
+    if (edited || result == QDialog::Accepted) RefreshBoth(otherFirst);
 }
 
 void CMOXAdminListView::ReportFailure(uint8_t status, const char* prefix) {

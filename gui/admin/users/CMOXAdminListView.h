@@ -129,8 +129,8 @@ protected:
     // The other administration window of the connection refreshed.
     virtual void RefreshOtherWindow() = 0;
     // After a change: under the wait cursor, this window's list filled again,
-    // then the other window's.
-    void RefreshBoth();
+    // then the other window's (the other window first when otherFirst).
+    void RefreshBoth(bool otherFirst = false);
     // A failed command told: the server's error text in a plain box when
     // there is one, else the status's own text after the prefix.
     void ReportFailure(uint8_t status, const char* prefix);
@@ -149,8 +149,9 @@ protected:
         return copies;
     }
     // A record dialog (view, edit or add) run to its end and gone, then
-    // both windows refreshed when it edited (edit mode) or was accepted.
-    void RunRecordDialog(std::unique_ptr<QDialog> dialog, bool edited);
+    // both windows refreshed when it edited (edit mode) or was accepted, in
+    // RefreshBoth's order.
+    void RunRecordDialog(std::unique_ptr<QDialog> dialog, bool edited, bool otherFirst = false);
     // Delete's frame around the window's removal of the selected records:
     // the question asked, the connection held (the wait cursor while it is
     // made) and the main window's refreshes held off while remove runs,

@@ -208,10 +208,11 @@ void CMOXSecurityGroupView::OpenViewEditDlg(bool edit, uint32_t recordId) {
     const bool editing = edit && CanUserDo(kEditGroup);
     std::unique_ptr<CMOXSecurityGroupList> copies =
         DialogCopies(&GroupOf, &CMOXSecurityGroupList::AddMOXSecurityGroupToList);
+    // The users window is refreshed before this one.
     RunRecordDialog(std::make_unique<CMOXEditSecurityGroupDlg>(this, m_mainWindow,
                                                               editing ? Dialog::kViewModeEdit : Dialog::kViewModeView,
                                                               copies.release(), recordId),
-                    editing);
+                    editing, true);
 }
 
 void CMOXSecurityGroupView::RefreshOtherWindow() {

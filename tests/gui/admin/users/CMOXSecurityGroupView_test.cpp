@@ -6,6 +6,7 @@
 // the remembered layout.
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -151,6 +153,25 @@ tmoxqtest::Step PickRepository(const char* path) {
     });
 }
 
+// The list requests (users 1541, groups 1544) the record holds after its
+// first skip lines, in the order they came.
+QList<int> ListRequestsAfter(const QString& record, int skip) {
+    QFile file(record);
+    QList<int> types;
+    if (!file.open(QIODevice::ReadOnly)) return types;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (int i = skip; i < lines.size(); ++i) {
+        const int type = lines[i].left(lines[i].indexOf(' ')).toInt();
+        if (type == 1541 || type == 1544) types << type;
+    }
+    return types;
+}
+
+int RecordedLines(const QString& record) {
+    QFile file(record);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+}
+
 }  // namespace
 
 class CMOXSecurityGroupViewTest : public QObject {
@@ -271,6 +292,59 @@ private slots:
         Driver keep({Answer("&No")});
         keep.Run([&] { view->m_buttonDelete->click(); });
         QVERIFY(GroupNames(*view).contains("Reviewers"));
+    }
+
+    // With the users window open, a change refreshes both windows: after
+    // the view or edit dialog the users window first, after Add this window
+    // first. Edit refreshes after Cancel too, view only after OK.
+    void changesRefreshBothWindowsInTurn() {
+        QTemporaryDir dir;
+        const QString record = dir.filePath("requests.txt");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", ("record=" + record).toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        QVERIFY(userswindowtest::OpenUsers(window));
+        CMOXSecurityGroupView* view = OpenGroups(window);
+        QVERIFY(view);
+        const QList<int> usersFirst{1541, 1544, 1544}, groupsFirst{1544, 1541, 1544};
+        const struct {
+            const char* what;
+            QPushButton* CMOXSecurityGroupView::*button;
+            bool ok;
+            QList<int> lists;
+        } rows[] = {
+            {"edit, OK", &CMOXSecurityGroupView::m_buttonEdit, true, usersFirst},
+            {"edit, Cancel", &CMOXSecurityGroupView::m_buttonEdit, false, usersFirst},
+            {"add, OK", &CMOXSecurityGroupView::m_buttonAdd, true, groupsFirst},
+            {"add, Cancel", &CMOXSecurityGroupView::m_buttonAdd, false, {}},
+        };
+        int added = 0;
+        for (const auto& row : rows) {
+            QVERIFY2(Select(*view, {"Reviewers"}), row.what);
+            int before = -1;
+            Driver run({On<CMOXEditSecurityGroupDlg>([&](CMOXEditSecurityGroupDlg& d) {
+                if (row.button == &CMOXSecurityGroupView::m_buttonAdd && row.ok)
+                    d.m_peditName->setText(QString("Group %1").arg(++added));
+                before = RecordedLines(record);
+                if (row.ok)
+                    d.accept();
+                else
+                    d.reject();
+            })});
+            QVERIFY2(run.Run([&] { (view->*row.button)->click(); }).isEmpty(), row.what);
+            QVERIFY2(run.Done() && before >= 0, row.what);
+            // The refreshes' requests end the record (Add's OK reads the list
+            // first to check the name).
+            const QList<int> lists = ListRequestsAfter(record, before);
+            QStringList seen;
+            for (int type : lists) seen << QString::number(type);
+            const QList<int> last = lists.mid(std::max(0, lists.size() - 3));
+            QVERIFY2(row.lists.isEmpty() ? lists.isEmpty() : last == row.lists,
+                     qPrintable(QString(row.what) + ": " + seen.join(",")));
+        }
     }
 
     // The context menu's commands reach the window's handlers (the base's
