@@ -305,7 +305,8 @@ void CMOXConvertServerDbProgressDlg::accept() {
 }
 
 void CMOXConvertServerDbProgressDlg::reject() {
-    if (!m_buttonClose->isEnabled()) return;
+    // Escape leaves even a job that runs on: the way out of a job the server
+    // never ends. The window's close button waits for Close (closeEvent).
     m_timer->stop();
     QDialog::reject();
 }

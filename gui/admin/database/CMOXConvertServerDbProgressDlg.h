@@ -69,7 +69,8 @@ public:
 
 public slots:
     void accept() override;
-    // Escape while the job runs is refused like the window's close button.
+    // Escape: the timer stopped and the dialog rejected, whether the job
+    // runs or not, without Close's steps.
     void reject() override;
     void slotTimerUpdate();
 

@@ -497,6 +497,55 @@ private slots:
         QCOMPARE(result, 1);
         QCOMPARE(dialog.GetConnectionUses(), size_t(0));
     }
+
+    // While the job runs (the server reports it in progress) the window's
+    // close button is refused and Escape leaves the dialog, rejected, its
+    // polling stopped and every use of the connection given back.
+    void escapeLeavesARunningJob() {
+        std::string codes = "convert-codes=12";
+        for (int i = 0; i < 300; ++i) codes += ",12";
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(server, {"--fault", codes}));
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        const int usesBefore = window.Comms()->GetUseCount();
+        CZQDbRDBMSConnection target;
+        target.SetDBRecordID(0);
+        bool running = false, keptOpen = false, left = false, closeWasDisabled = false;
+        int stateAfter = 0;
+        int result = -2;
+        {
+            CMOXConvertServerDbProgressDlg dialog(&window, &window, &target, CZQString("Main"), true, nullptr);
+            Driver driver({On<CMOXConvertServerDbProgressDlg>([&](CMOXConvertServerDbProgressDlg& d) {
+                d.SetTimerIntervals(10, 20, 20);
+                running = QTest::qWaitFor([&] { return d.m_labelStatus->text() == "Upgrade in progress."; }, 20000);
+                closeWasDisabled = !d.m_buttonClose->isEnabled();
+                d.close();
+                keptOpen = d.isVisible();
+                QTest::keyClick(&d, Qt::Key_Escape);
+                left = QTest::qWaitFor([&] { return !d.isVisible(); }, 2000);
+                stateAfter = d.GetState();
+                if (!left) {
+                    // Refused: let the job end so the dialog can be closed.
+                    (void)QTest::qWaitFor([&] { return d.m_buttonClose->isEnabled(); }, 20000);
+                    d.m_buttonClose->click();
+                }
+            })});
+            driver.Run([&] { result = dialog.exec(); });
+            QVERIFY(driver.Done());
+        }
+        QVERIFY(running);
+        QVERIFY(closeWasDisabled);
+        QVERIFY(keptOpen);
+        QVERIFY(left);
+        QCOMPARE(stateAfter, int(CMOXConvertServerDbProgressDlg::kStatePolling));
+        QCOMPARE(result, 0);
+        QCOMPARE(window.Comms()->GetUseCount(), usesBefore);
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowUpgradeMainlineTest)
