@@ -45,7 +45,6 @@ struct ReviewFile {
     uint32_t id = 0;
     uint32_t branch = 0xFFFFFFFFu, branchFile = 0xFFFFFFFFu;
     std::string repository, name;
-    int32_t type = 2;
     std::vector<uint32_t> versions;
     std::vector<CMOXCodeReviewFileReviewer> reviewers;
     int32_t status = 0;
@@ -137,7 +136,8 @@ CMOXCodeReviewFile* FileRecord(const ReviewFile& f) {
     file->m_branchFile = f.branchFile;
     file->m_repository = DevStr(f.repository);
     file->m_fileName = DevStr(f.name);
-    file->m_fileType = f.type;
+    // The server keeps 0 there: a file's type is its record's on the branch.
+    file->m_reserved = 0;
     for (uint32_t v : f.versions) file->m_versions.AddUInt32(v);
     for (const CMOXCodeReviewFileReviewer& r : f.reviewers) file->m_reviewers.AddCodeReviewFileReviewer(r.Clone());
     file->m_status = f.status;
@@ -385,12 +385,10 @@ void HandleStart(DevConnection& c, CZQRequest& request) {
         });
 }
 
-// Under the lock: the file of the review (made when new, of the type given;
-// the versions a check-in or an add puts in a review count as text) takes
-// the versions; 57 when it holds them all already.
+// Under the lock: the file of the review (made when new) takes the
+// versions; 57 when it holds them all already.
 uint8_t AddVersions(ReviewStore& store, Review& r, uint32_t branch, uint32_t branchFile, const std::string& repo,
-                    const std::string& name, const std::vector<uint32_t>& versions, const std::string& user,
-                    int32_t type = 2) {
+                    const std::string& name, const std::vector<uint32_t>& versions, const std::string& user) {
     ReviewFile* file = nullptr;
     for (ReviewFile& f : r.files)
         if (Fold(f.repository) == Fold(repo) && Fold(f.name) == Fold(name)) file = &f;
@@ -402,7 +400,6 @@ uint8_t AddVersions(ReviewStore& store, Review& r, uint32_t branch, uint32_t bra
         f.branchFile = branchFile;
         f.repository = repo;
         f.name = name;
-        f.type = type;
         f.status = CMOXCodeReview::kWorkInProgress;
         r.files.push_back(std::move(f));
         file = &r.files.back();
@@ -436,7 +433,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     std::vector<uint32_t> versions = Values(ask->m_versions);
     if (versions.empty()) versions.push_back(static_cast<uint32_t>(std::strtoul(latest.version.c_str(), nullptr, 10)));
     if (const uint8_t status =
-            AddVersions(store, *r, ask->m_branchID, ask->m_branchFileID, repo, name, versions, c.m_user, file.type))
+            AddVersions(store, *r, ask->m_branchID, ask->m_branchFileID, repo, name, versions, c.m_user))
         return DevErrorFor(request, status);
     std::unique_ptr<CZQRequestResponse> response(new CZQRequestResponse(request.GetRequestType()));
     response->PrepareFor(request);

@@ -453,7 +453,7 @@ bool CMOXCodeReviewFile::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned int>(m_branchFile);
     buffer += m_repository;
     buffer += m_fileName;
-    buffer += static_cast<int>(m_fileType);
+    buffer += static_cast<int>(m_reserved);
     m_versions.WriteToReqBuffer(buffer);
     m_reviewers.WriteToReqBuffer(buffer);
     buffer += static_cast<int>(m_status);
@@ -466,7 +466,7 @@ bool CMOXCodeReviewFile::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     ok = ReadU32(buffer, m_branchFile) && ok;
     ok = buffer.GetDetail(m_repository) && ok;
     ok = buffer.GetDetail(m_fileName) && ok;
-    ok = ReadI32(buffer, m_fileType) && ok;
+    ok = ReadI32(buffer, m_reserved) && ok;
     ok = ok && m_versions.ReadFromReqBuffer(buffer);
     ok = ok && m_reviewers.ReadFromReqBuffer(buffer);
     ok = ok && ReadI32(buffer, m_status);

@@ -223,8 +223,10 @@ public:
     uint32_t m_branchFile = 0xFFFFFFFFu;
     CZQString m_repository;
     CZQString m_fileName;
-    // The file's type (enumMOXFileType).
-    int32_t m_fileType = 0;
+    // A number the server keeps with the file: read and written back as it
+    // came, never taken as the file's type (the file's record on the
+    // branch has that).
+    int32_t m_reserved = 0;
     CAdvDynamicArray m_versions{4};
     CMOXCodeReviewFileReviewerList m_reviewers;
     int32_t m_status = 0;

@@ -524,13 +524,15 @@ void CMOXCodeReviewReportFormatter::WriteDetailFile(const CMOXCodeReviewFile& fi
         Write(kLF);
     }
     m_versionPaths.clear();
+    m_fileType.reset();
     m_source.EndFile();
 }
 
 bool CMOXCodeReviewReportFormatter::Contents(const CMOXCodeReviewFile& file,
                                              const CMOXCodeReviewComment& comment, CZQString& text) {
-    if (!m_options.includeFileContents || !IsTextFileType(file.m_fileType) || !m_source.CanFetchVersions())
-        return false;
+    if (!m_options.includeFileContents) return false;
+    if (!m_fileType) m_fileType = m_source.FileType(file);
+    if (!IsTextFileType(*m_fileType) || !m_source.CanFetchVersions()) return false;
     CZQString local;
     uint8_t status = kCmdStatusOK;
     auto known = m_versionPaths.find(comment.m_version);

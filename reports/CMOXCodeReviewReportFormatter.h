@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
@@ -51,6 +52,9 @@ public:
     virtual CMOXCodeReviewFileList* FetchFiles(const CMOXCodeReview& review) = 0;
     // The name of the file's branch, "<restricted>" when unknown.
     virtual CZQString BranchText(const CMOXCodeReviewFile& file) = 0;
+    // The file's type (enumMOXFileType) on the review's branch; asked once a
+    // file section, and only when its contents are wanted.
+    virtual int32_t FileType(const CMOXCodeReviewFile& file) = 0;
     // False when no version can be fetched at all (nothing is written).
     virtual bool CanFetchVersions() = 0;
     // The version's contents in a local file (kept until EndFile; asked
@@ -130,4 +134,6 @@ private:
     bool m_cancelled = false;
     // The current file section's fetched versions: version -> local file.
     std::map<uint32_t, CZQString> m_versionPaths;
+    // The current file section's type, once asked.
+    std::optional<int32_t> m_fileType;
 };

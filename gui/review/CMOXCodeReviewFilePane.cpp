@@ -47,6 +47,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
+#include "gui/review/MOXCodeReviewFileType.h"
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
@@ -338,7 +339,11 @@ bool CMOXCodeReviewFilePane::SetCodeReviewFileToPane(QWidget* parent, const CZQS
     m_unaddressed = false;
     SetupHistoryPane(*m_reviewFile);
     m_versions.SetCodeReviewFile(mainline, reviewID, m_reviewFile->GetDBRecordID());
-    m_fileType = static_cast<uint32_t>(file.m_fileType);
+    // The history's record of the file on the review's branch, when it came
+    // at once (held, or asked without a worker), has the type; otherwise
+    // the type is looked up.
+    m_fileType =
+        static_cast<uint32_t>(m_historyFile ? m_historyFile->m_fileType : MOXCodeReviewFileType(m_doc, file));
     m_paneDifferencesText->SetIsViewUnaddressedComments(false);
     if (IsTextType()) {
         if (!m_paneDifferencesText->SetCodeReviewFileToPane(parent, *m_reviewFile, m_fromVersion, m_toVersion))

@@ -36,6 +36,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
+#include "gui/review/MOXCodeReviewFileType.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXUserDetail.h"
@@ -125,6 +126,10 @@ public:
         std::unique_ptr<CMOXBranch> branch(tree ? tree->FindMOXBranchByID(file.m_branch, mainline) : nullptr);
         if (!branch || (branch->m_flags & CMOXBranch::kFlagRestricted)) return CZQString("<restricted>");
         return branch->m_name;
+    }
+
+    int32_t FileType(const CMOXCodeReviewFile& file) override {
+        return MOXCodeReviewFileType(m_dialog.GetClientDoc(), file);
     }
 
     bool CanFetchVersions() override {

@@ -42,11 +42,13 @@
 #include "gui/review/CMOXCodeReviewHistoryModel.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
+#include "gui/review/MOXCodeReviewFileType.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXUserDetail.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
@@ -455,8 +457,7 @@ void CMOXCodeReviewWindow::slotFileSelectionChanged() {
             a.actionCRFilesOpenWithOther->setEnabled(true);
             uint32_t oldest = 0, newest = 0;
             file->GetOldestAndNewestVersions(oldest, newest);
-            const int32_t type = file->m_fileType;
-            const bool text = type == 2 || type == 5 || type == 6 || (type >= 8 && type <= 11);
+            const bool text = MOXIsTextFileType(MOXCodeReviewFileType(GetClientDoc(), *file));
             a.actionCRFilesOpenWithGuiffy->setEnabled(text && file->m_versions.GetCount() > 0 && oldest > 1);
         } else {
             for (QAction* action : {a.actionCRFilesOpenInTabs, a.actionCRFilesOpenInWindow,

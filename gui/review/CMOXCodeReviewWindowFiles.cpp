@@ -34,6 +34,7 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 namespace {
 
@@ -104,15 +105,15 @@ void CMOXCodeReviewWindow::OpenWith_Private(int32_t kind, const CZQString& progr
         CZQString mainline;
         GetRootFromRepoPath(file.m_repository, mainline);
         const CZQString branchName = branches ? branches->FindBranchNameByID(file.m_branch, mainline) : CZQString();
-        CZQString encoding;
-        if (options) options->GetEncodingForFileType(int16_t(file.m_fileType), encoding);
         if (file.m_versions.GetCount() > 0 && oldest > 1) {
             CZQString from = Number(oldest - 1);
             CZQString to = Number(newest);
             const CZQString command = CommandTemplate(program, true);
+            // The file's type, and the encoding set for it, are those of the
+            // first version fetched: no request of its own.
             if (!branchName.IsEmpty()) {
-                doc->LaunchDiff(this, branchName, branchName, path, path, from, to, file.m_fileType, encoding, kind,
-                                command);
+                doc->LaunchDiff(this, branchName, branchName, path, path, from, to, kMOXFileTypeUnknown,
+                                CZQString(), kind, command);
                 continue;
             }
             // A branch the user may not see: both versions by the branch's id.
@@ -129,7 +130,9 @@ void CMOXCodeReviewWindow::OpenWith_Private(int32_t kind, const CZQString& progr
             title1 += from;
             title2 += ", Branch <restricted> , Version ";
             title2 += to;
-            const CMOXDiffMergeSettings* row = doc->GetDiffMergeSettingsForFile(path, file.m_fileType, true);
+            CZQString encoding;
+            if (options) options->GetEncodingForFileType(int16_t(first.fileType), encoding);
+            const CMOXDiffMergeSettings* row = doc->GetDiffMergeSettingsForFile(path, first.fileType, true);
             const CZQString local1 = first.path;
             const CZQString local2 = second.path;
             CZQRequestFileTransferResponse* response1 = ownFirst.release();

@@ -190,8 +190,11 @@ TEST(CodeReviewRecords, FileVersionsTextAndChecks) {
     f.m_repository = "Main/src";
     f.m_fileName = "a.c";
     f.m_branch = 2;
+    // The server's reserved number goes back as it came.
+    f.m_reserved = -5;
     std::unique_ptr<CMOXCodeReviewFile> copy(f.Clone());
     EXPECT_EQ(Members(*copy), Members(f));
+    EXPECT_EQ(copy->m_reserved, -5);
     CMOXCodeReviewFileEvent fileEvent;
     CMOXCodeReviewEvent plain;
     copy->CopyDataIntoEvent(fileEvent);

@@ -46,6 +46,12 @@ public:
         return found == files.end() ? nullptr : found->second->Clone();
     }
     CZQString BranchText(const CMOXCodeReviewFile&) override { return "main"; }
+    // The type the branch has for the file (text unless given), counted.
+    int32_t FileType(const CMOXCodeReviewFile& file) override {
+        ++typeAsks[file.GetDBRecordID()];
+        auto found = types.find(file.GetDBRecordID());
+        return found == types.end() ? kMOXFileTypeText : found->second;
+    }
     bool CanFetchVersions() override { return true; }
     uint8_t FetchVersion(const CMOXCodeReviewFile&, uint32_t version, CZQString& localPath) override {
         ++fetches[version];
@@ -61,6 +67,8 @@ public:
     tmoxtest::TempDir dir;
     std::map<uint32_t, std::unique_ptr<CMOXCodeReviewFileList>> files;
     std::map<uint32_t, int> fetches;
+    std::map<uint32_t, int32_t> types;
+    std::map<uint32_t, int> typeAsks;
     std::string versionText = "abcdefghijkl\nline 2\nline 3\nline 4\n";
     int endedFiles = 0;
     uint32_t progressCalls = 0;
@@ -78,14 +86,16 @@ CMOXCodeReview* Review(uint32_t id, const char* name, const char* notes, int32_t
     return review;
 }
 
-CMOXCodeReviewFile* File(uint32_t id, const char* name, int32_t status, int32_t type = 2) {
+// The record's reserved number holds a text type's number: the report must
+// not take it for the file's type.
+CMOXCodeReviewFile* File(uint32_t id, const char* name, int32_t status) {
     auto* file = new CMOXCodeReviewFile();
     file->SetDBRecordID(id);
     file->m_branch = 7;
     file->m_repository = "main/src";
     file->m_fileName = name;
     file->m_status = status;
-    file->m_fileType = type;
+    file->m_reserved = kMOXFileTypeText;
     file->m_versions.AddUInt32(3);
     return file;
 }
@@ -315,7 +325,8 @@ struct DetailReviews {
         text->m_comments.AddCodeReviewComment(Comment(3, 1, "again", false, 3, 3, 1, 3, 1));
         text->m_comments.AddCodeReviewComment(Comment(4, 1, "failed", false, 6, 4, 1, 4, 1));
         files->AddCodeReviewFile(text);
-        CMOXCodeReviewFile* binary = File(2, "a.bin", 4, 3);
+        CMOXCodeReviewFile* binary = File(2, "a.bin", 4);
+        source.types[2] = kMOXFileTypeBinary;
         binary->m_comments.AddCodeReviewComment(Comment(5, 1, "bin", false, 3, 1, 1, 1, 1));
         files->AddCodeReviewFile(binary);
         source.files[20] = std::move(files);
@@ -397,6 +408,8 @@ TEST(CodeReviewReport, DetailHtml) {
     EXPECT_EQ(1, r.source.fetches[3]);
     EXPECT_EQ(1, r.source.fetches[6]);
     EXPECT_EQ(2, r.source.endedFiles);
+    // Each file's type asked once for its section, however many comments.
+    EXPECT_EQ((std::map<uint32_t, int>{{1, 1}, {2, 1}}), r.source.typeAsks);
 }
 
 TEST(CodeReviewReport, DetailTextAndFileChoice) {

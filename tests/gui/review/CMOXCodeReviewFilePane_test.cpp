@@ -1,6 +1,7 @@
 // The review file pane through the devserver: a review file opens with its
 // default pair of versions (5 and 8 give 4 to 8, a completed 6 gives 6 to 8,
-// a binary file 1 to 3 on the not-supported page), its version boxes list
+// a binary file 1 to 3 on the not-supported page; the page by the file's
+// type on the branch), its version boxes list
 // the versions, its comments show as cards and as markers in the text
 // views (the texts escaped), a picked pair survives a refresh of the
 // review, Previous and Next wrap, and Mark Addressed reaches the server.
@@ -77,6 +78,8 @@ std::vector<std::string> Seed() {
     }
     args.insert(args.end(), {"--line", "file Main/c.png binary 1 0 " + Png(qRgb(255, 0, 0)), "--line",
                              "file Main/c.png binary 2 0 " + Png(qRgb(0, 0, 255))});
+    args.insert(args.end(), {"--line", "file Main/u.txt utf8 1 0 \\xc3\\xa9t\\xc3\\xa9 1\\n", "--line",
+                             "file Main/u.txt utf8 2 0 \\xc3\\xa9t\\xc3\\xa9 2\\n"});
     return args;
 }
 
@@ -91,7 +94,8 @@ struct Session {
         ok = Comms().CreateCodeReview(kMain, *review, reviewID) == 0 &&
              Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "a.txt", Ids({5, 6, 7, 8})) == 0 &&
              Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "b.bin", Ids({1, 2, 3})) == 0 &&
-             Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "c.png", Ids({1, 2})) == 0;
+             Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "c.png", Ids({1, 2})) == 0 &&
+             Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "u.txt", Ids({2})) == 0;
     }
     CMOXComms& Comms() { return *doc.Comms(); }
     CMOXCodeReviewListController& Controller() { return doc.ClientCache()->Part<CMOXCodeReviewListController>(); }
@@ -168,6 +172,11 @@ private slots:
         QVERIFY(binary);
         const CMOXCodeReviewFile* image = s.FileNamed("c.png");
         QVERIFY(image);
+        // The review file records carry the server's reserved 0, not a
+        // type: each file shows as its type on the branch has it.
+        const CMOXCodeReviewFile* utf8 = s.FileNamed("u.txt");
+        QVERIFY(utf8);
+        QCOMPARE(utf8->m_reserved, 0);
         struct Row {
             const CMOXCodeReviewFile* file;
             const char* from;
@@ -177,7 +186,8 @@ private slots:
         const Row rows[] = {{text, "4", "8", CMOXCodeReviewFilePane::kPageText},
                             {completed.get(), "6", "8", CMOXCodeReviewFilePane::kPageText},
                             {binary, "1", "3", CMOXCodeReviewFilePane::kPageUnsupported},
-                            {image, "1", "2", CMOXCodeReviewFilePane::kPageImage}};
+                            {image, "1", "2", CMOXCodeReviewFilePane::kPageImage},
+                            {utf8, "1", "2", CMOXCodeReviewFilePane::kPageText}};
         for (const Row& row : rows) {
             Boxes boxes;
             CMOXCodeReviewFilePane pane(nullptr, &s.doc);

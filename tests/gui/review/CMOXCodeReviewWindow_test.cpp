@@ -20,14 +20,20 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewStartDlg.h"
 #include "gui/review/CMOXCodeReviewWindow.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOX_Constants.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/CommandTables.h"
@@ -90,18 +96,24 @@ private slots:
         QTest::newRow("nothing") << QStringList() << "-------";
         QTest::newRow("version 1 alone: no Guiffy") << QStringList{"a.txt"} << "OWC-TFD";
         QTest::newRow("versions 2 and 3: Guiffy") << QStringList{"b.txt"} << "OWCGTFD";
+        QTest::newRow("binary, versions 2 and 3: no Guiffy") << QStringList{"d.bin"} << "OWC-TFD";
         QTest::newRow("no branch file id: no opening") << QStringList{"c.txt"} << "-----FD";
         QTest::newRow("two files: Open and Delete") << QStringList{"a.txt", "b.txt"} << "O----" "-D";
     }
     void commandsFollowTheSelection() {
         QFETCH(QStringList, selected);
         QFETCH(QString, enabled);
-        ReviewListSession s({"file Main/b.txt text 2 0 b2", "file Main/b.txt text 3 0 b3"});
+        // The review file records carry the server's reserved 0: Guiffy
+        // follows the file's type on the branch.
+        ReviewListSession s({"file Main/b.txt text 2 0 b2", "file Main/b.txt text 3 0 b3",
+                             "file Main/d.bin binary 1 0 d1", "file Main/d.bin binary 2 0 d2",
+                             "file Main/d.bin binary 3 0 d3"});
         QVERIFY(s.ok);
         const uint32_t id = s.MakeReview("Files", CMOXCodeReview::kWorkInProgress);
         QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1}));
         QVERIFY(s.AddFile(id, "b.txt", tmoxqtest::kFileB, {2, 3}));
         QVERIFY(s.AddFile(id, "c.txt", 0xFFFFFFFFu, {1}));
+        QVERIFY(s.AddFile(id, "d.bin", tmoxqtest::kFileC + 1, {2, 3}));
         CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
         QCOMPARE(window.windowTitle(), QStringLiteral("Code Review - Files"));
         SelectFiles(window, selected);
@@ -109,6 +121,34 @@ private slots:
         // Completion needs a reviewer: ann is none here.
         QVERIFY(!window.GetFileActions()->actionCRFilesMarkAsComplete->isEnabled());
         QVERIFY(!window.IsFilesColumnVisible(kCodeReviewColCompleted));
+    }
+
+    // Guiffy's command follows the file's type: the branch's record the
+    // client holds is taken without asking (here binary, where the server
+    // says text); a branch the client does not list (77) counts as text.
+    void typeForGuiffy() {
+        ReviewListSession s({"file Main/b.txt text 2 0 b2", "file Main/b.txt text 3 0 b3"});
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Types", CMOXCodeReview::kWorkInProgress);
+        QVERIFY(s.AddFile(id, "b.txt", tmoxqtest::kFileB, {2, 3}));
+        CAdvDynamicArray versions(4);
+        versions.AddUInt32(2);
+        versions.AddUInt32(3);
+        QCOMPARE(s.Comms().AddFileToCodeReview("Main", id, 77, tmoxqtest::kFileA, "Main", "a.txt", versions),
+                 uint8_t(0));
+        CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+        SelectFiles(window, {"b.txt"});
+        QCOMPARE(Enabled(window), QStringLiteral("OWCGTFD"));
+        SelectFiles(window, {"a.txt"});
+        QCOMPARE(Enabled(window), QStringLiteral("OWCGTFD"));
+        CMOXBranchRepoFileModelManager& models =
+            s.session.doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+        std::unique_ptr<CMOXFileListObj> held = tmoxqtest::MainFile("b.txt", tmoxqtest::kFileB);
+        held->m_fileType = kMOXFileTypeBinary;
+        models.StoreFileListObjInDataStore(
+            ToQString(models.GetBranchTreeModel()->FindMainlineUUIDByName("Main")), 0, held.get());
+        SelectFiles(window, {"b.txt"});
+        QCOMPARE(Enabled(window), QStringLiteral("OWC-TFD"));
     }
 
     // Deleting three files in one bundle: a refused file's reason is told
@@ -257,6 +297,41 @@ private slots:
         // The document's last tool gone: the copy goes too.
         s.session.doc.KillExternalProcess();
         QCOMPARE(s.session.doc.GetKeptTransferCount(), size_t(0));
+    }
+
+    // Open With > Configured compares the version before the review with the
+    // last one (the records' reserved number is 0): the tool is the one set
+    // for the type the server sent with the first version (text: Guiffy,
+    // not set up here; binary: the binary comparison), on a branch the
+    // window names or on one it cannot (77).
+    void openWithConfiguredTakesTheType() {
+        const QString guiffy = QStringLiteral(
+            "Unable to use Guiffy because the configuration options are incorrect.\nPlease verify the settings in "
+            "User Options.");
+        const QString binary = QStringLiteral("The selected binary files are different.");
+        const struct {
+            const char* name;
+            uint32_t branch;
+            QString shown;
+        } rows[] = {{"a.txt", 0, guiffy}, {"a.txt", 77, guiffy}, {"d.bin", 0, binary}, {"d.bin", 77, binary}};
+        for (const auto& row : rows) {
+            ReviewListSession s({"file Main/d.bin binary 1 0 d1", "file Main/d.bin binary 2 0 d2"});
+            QVERIFY(s.ok);
+            const uint32_t id = s.MakeReview("Configured", CMOXCodeReview::kWorkInProgress);
+            CAdvDynamicArray versions(4);
+            versions.AddUInt32(2);
+            QCOMPARE(s.Comms().AddFileToCodeReview("Main", id, row.branch, tmoxqtest::kFileA, "Main", row.name,
+                                                   versions),
+                     uint8_t(0));
+            CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+            SelectFiles(window, {row.name});
+            QVERIFY(window.GetFileActions()->actionCRFilesOpenWithConfigured->isEnabled());
+            tmoxqtest::Driver driver({});
+            const QStringList shown =
+                driver.Run([&] { window.GetFileActions()->actionCRFilesOpenWithConfigured->trigger(); });
+            QVERIFY2(shown == QStringList{row.shown},
+                     qPrintable(QString("%1 on %2: %3").arg(row.name).arg(row.branch).arg(shown.join("|"))));
+        }
     }
 
     void startDialog() {
