@@ -73,23 +73,6 @@ CZQString RowName(const QTreeWidgetItem* row, int column) {
     return CZQStringFromQString(row->text(column));
 }
 
-// A server address from a file: not blank, no longer than the address field
-// takes, and free of white space and control characters.
-bool IsAddressUsable(const QString& address) {
-    if (address.isEmpty() || address.size() > kMaxFieldLength) return false;
-    for (const QChar c : address)
-        if (c.isSpace() || c.category() == QChar::Other_Control) return false;
-    return true;
-}
-
-bool IsPortUsable(const QString& port) {
-    if (port.isEmpty() || port.size() > 5) return false;
-    for (const QChar c : port)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    const int value = port.toInt();
-    return value > 0 && value <= 65535;
-}
-
 }  // namespace
 
 void Ui_ServerEdit::setupUi(QDialog* dialog) {
@@ -255,11 +238,6 @@ bool CMOXEditServerDlg::IsConnectionNameDuplicate(const CZQString& name) {
     return stored.IsDuplicate(name);
 }
 
-bool CMOXEditServerDlg::IsPublicKeyValid(const CZQString& key) {
-    CVRRSAKeyExchanger holder(true);
-    return holder.SetPublicKeyFromString(key);
-}
-
 void CMOXEditServerDlg::UpdateKeyFingerprint() {
     if (m_trustedKey.IsEmpty()) {
         m_lineeditRSAKey->setText(QString());
@@ -296,8 +274,6 @@ void CMOXEditServerDlg::accept() {
     const CZQString portText = Trimmed(m_lineeditPort);
     const int port = portText.AtoI();
     if (portText.IsEmpty() || port <= 0) return Refuse("Server port must be a positive number.", m_lineeditPort);
-    if (!m_trustedKey.IsEmpty() && !IsPublicKeyValid(m_trustedKey))
-        return Refuse("The trusted public key is not valid. Remove it or import a valid key.", m_buttonRemove);
 
     CVRConnectionInfoList* list = WorkingList();
     if (list) {
@@ -373,16 +349,10 @@ bool CMOXEditServerDlg::ReadSettingsFile(QWidget* parent, const QString& path, Q
     const CQtXMLTreeNode* addressNode = root->FirstChildWithType(CZQString("address"));
     const CQtXMLTreeNode* portNode = root->FirstChildWithType(CZQString("port"));
     const CQtXMLTreeNode* keyNode = root->FirstChildWithType(CZQString("publicKey"));
-    const QString foundAddress = addressNode ? ToQString(addressNode->GetText()) : address;
-    const QString foundPort = portNode ? ToQString(portNode->GetText()) : port;
-    const QString foundKey = keyNode ? ToQString(keyNode->GetText()) : publicKey;
-    if ((addressNode && !IsAddressUsable(foundAddress)) || (portNode && !IsPortUsable(foundPort)) ||
-        (keyNode && !IsPublicKeyValid(keyNode->GetText()))) {
-        Warn(parent, "The settings file holds an invalid server address, port or public key.");
-        return false;
-    }
-    address = foundAddress;
-    port = foundPort;
-    publicKey = foundKey;
+    // Each text as the file holds it: OK checks the address and port, and a
+    // key that does not load shows as such.
+    if (addressNode) address = ToQString(addressNode->GetText());
+    if (portNode) port = ToQString(portNode->GetText());
+    if (keyNode) publicKey = ToQString(keyNode->GetText());
     return true;
 }

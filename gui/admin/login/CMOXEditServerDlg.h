@@ -68,12 +68,10 @@ public:
     // Asks for a server settings file and reads it (ReadSettingsFile).
     static bool GetSettingsFromXML(QWidget* parent, QString& address, QString& port, QString& publicKey);
     // Reads the first "address", "port" and "publicKey" children of a
-    // "tmoxserver" root; each found one must be a usable address, a port from
-    // 1 to 65535 and a loadable key. Messages are parented to parent.
+    // "tmoxserver" root, each as its character data. Messages are parented
+    // to parent.
     static bool ReadSettingsFile(QWidget* parent, const QString& path, QString& address, QString& port,
                                  QString& publicKey);
-    // A key text that the RSA key holder loads.
-    static bool IsPublicKeyValid(const CZQString& key);
 
 public slots:
     void accept() override;

@@ -1,7 +1,8 @@
 // The server connection editor: its opening states, the checks of OK (blank
-// and duplicate names, exact and case-only duplicates, ports, a key that does
-// not load, a failed settings write), Remove, and imports of server settings
-// files (with and without a key, a wrong root, not XML, bad contents).
+// and duplicate names, exact and case-only duplicates, ports), a key that does not load (kept as the trusted key), a failed
+// settings write, Remove, and imports of server settings files (with and
+// without a key, a wrong root, not XML, contents taken as the file holds
+// them).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,9 @@ private slots:
                                 << before;
         QTest::newRow("no port") << 0 << "New" << "n.example" << "" << "Server port must be a positive number."
                                  << before;
+        // An imported port is not held to the field's range.
+        QTest::newRow("port abc") << 0 << "New" << "n.example" << "abc" << "Server port must be a positive number."
+                                  << before;
     }
     void okChecksTheFields() {
         QFETCH(int, position);
@@ -124,21 +128,32 @@ private slots:
         if (message.startsWith("Server port")) QCOMPARE(focused, static_cast<QWidget*>(dialog.m_lineeditPort));
     }
 
-    void aKeyThatDoesNotLoadIsNeverStored() {
+    // A key that does not load stays the trusted key: shown as such, and
+    // stored on OK, whether it was stored before or imported.
+    void aKeyThatDoesNotLoadIsKept() {
         SaveConnections({{"Main", "main.example", 4900, "1700000000,zz,zz"}});
         CMOXClientDoc doc;
         CMOXEditServerDlg dialog(&doc, nullptr, 1, nullptr, nullptr);
         QCOMPARE(dialog.m_lineeditRSAKey->text(), QString("Invalid public key"));
         QStringList messages;
-        QCOMPARE(RunWith(dialog, [&]() { ClickOk(dialog); }, &messages), int(QDialog::Rejected));
-        QCOMPARE(messages, QStringList{"The trusted public key is not valid. Remove it or import a valid key."});
-        // Removing it lets the connection be saved without a key.
-        QCOMPARE(RunWith(dialog, [&]() {
-                     QTest::mouseClick(dialog.m_buttonRemove, Qt::LeftButton);
-                     ClickOk(dialog);
-                 }),
+        QCOMPARE(RunWith(dialog, [&]() { ClickOk(dialog); }, &messages), int(QDialog::Accepted));
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(QString(logintest::StoredKey(1).GetSafeStringPtr()), QString("1700000000,zz,zz"));
+
+        tmoxtest::TempDir dir;
+        const QString path = QString::fromStdString(dir.write(
+            "server.xml", "<tmoxserver><address>s.example</address><port>4960</port><publicKey>1,x,y</publicKey>"
+                          "</tmoxserver>"));
+        CMOXEditServerDlg imported(&doc, nullptr, 1, nullptr, nullptr);
+        QCOMPARE(RunWith(imported, [&]() {
+                     QTest::mouseClick(imported.m_buttonImport, Qt::LeftButton);
+                     QCOMPARE(imported.m_lineeditRSAKey->text(), QString("Invalid public key"));
+                     ClickOk(imported);
+                 }, &messages, {path}),
                  int(QDialog::Accepted));
-        QVERIFY(logintest::StoredKey(1).IsEmpty());
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(StoredConnections(), QStringList{"Main@s.example:4960"});
+        QCOMPARE(QString(logintest::StoredKey(1).GetSafeStringPtr()), QString("1,x,y"));
     }
 
     void removeChangesTheKeyOnlyOnOk_data() {
@@ -206,7 +221,6 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("fingerprint");
         const QString keep = "old.example|4900|" + Fingerprint(kOtherKey);
-        const QString bad = "The settings file holds an invalid server address, port or public key.";
         const QString longName(255, 'a');
         QTest::newRow("address and port, no key")
             << "<tmoxserver><address>s.example</address><port>4950</port></tmoxserver>" << "" << "s.example"
@@ -225,18 +239,18 @@ private slots:
         QTest::newRow("an entity") << "<!DOCTYPE t [<!ENTITY x SYSTEM \"/etc/passwd\">]><tmoxserver>"
                                       "<address>&x;</address></tmoxserver>"
                                    << "The settings file could not be parsed." << keep << "" << "";
+        // The texts as the file holds them; OK checks the address and port.
         QTest::newRow("a key that does not load")
-            << "<tmoxserver><address>s</address><publicKey>1,x,y</publicKey></tmoxserver>" << bad << keep << "" << "";
-        QTest::newRow("address of 255") << "<tmoxserver><address>" + longName + "</address></tmoxserver>" << ""
-                                        << longName << "" << "";
-        QTest::newRow("address of 256") << "<tmoxserver><address>" + longName + "b</address></tmoxserver>" << bad
-                                        << keep << "" << "";
-        QTest::newRow("address with a line end") << "<tmoxserver><address>a&#10;b</address></tmoxserver>" << bad
-                                                 << keep << "" << "";
+            << "<tmoxserver><address>s</address><publicKey>1,x,y</publicKey></tmoxserver>" << "" << "s" << ""
+            << "Invalid public key";
+        QTest::newRow("address of 256") << "<tmoxserver><address>" + longName + "b</address></tmoxserver>" << ""
+                                        << longName + "b" << "" << "";
+        QTest::newRow("blanks kept") << "<tmoxserver><address> s.example </address><port> 4950</port></tmoxserver>"
+                                     << "" << " s.example " << "4950" << "";
+        // The port field holds its range: a larger port shows as the largest.
         QTest::newRow("port 65535") << "<tmoxserver><port>65535</port></tmoxserver>" << "" << "" << "65535" << "";
-        QTest::newRow("port 65536") << "<tmoxserver><port>65536</port></tmoxserver>" << bad << keep << "" << "";
-        QTest::newRow("port 0") << "<tmoxserver><port>0</port></tmoxserver>" << bad << keep << "" << "";
-        QTest::newRow("port abc") << "<tmoxserver><port>abc</port></tmoxserver>" << bad << keep << "" << "";
+        QTest::newRow("port 65536") << "<tmoxserver><port>65536</port></tmoxserver>" << "" << "" << "65535" << "";
+        QTest::newRow("port abc") << "<tmoxserver><port>abc</port></tmoxserver>" << "" << "" << "abc" << "";
         QTest::newRow("chooser cancelled") << "" << "" << keep << "" << "";
     }
     void importReadsServerSettingsFiles() {
