@@ -128,13 +128,8 @@ void CMOXChangePasswordDlg::accept() {
         VRMessageBox("Your new password does not match the confirmation password.", this, QMessageBox::NoIcon);
         return;
     }
-    // An empty new password would leave the account without one: refused
-    // here, before anything is sent.
-    if (newPassword.IsEmpty()) {
-        VRMessageBox("Your new password cannot be empty.", this, QMessageBox::NoIcon);
-        m_peditNewPassword->setFocus();
-        return;
-    }
+    // An empty new password passes: the server's password rules decide
+    // whether an account may have one.
     CZQString stripped(newPassword);
     stripped.StripWhiteSpace();
     if (stripped.GetLength() != newPassword.GetLength()) {

@@ -525,9 +525,9 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
     }
 
-    // Change Password opens the dialog; an empty new password is refused
-    // there and nothing is sent; a new password is sent, and from then on a
-    // login needs it.
+    // Change Password opens the dialog; an empty new password passes it and
+    // goes to the server, whose refusal is shown with the dialog back for a
+    // second try; a new password is sent, and from then on a login needs it.
     void changePassword() {
         Session session;
         CMOXDocWindow window;
@@ -544,7 +544,7 @@ private slots:
                 d.SetConfirmPassword("");
                 d.accept();
             }),
-            // The refusal leaves the dialog open for a second try.
+            // The server's refusal brings the dialog back.
             On<CMOXChangePasswordDlg>([&](CMOXChangePasswordDlg& d) {
                 emptyRefused = d.isVisible() ? QStringLiteral("open") : QStringLiteral("closed");
                 d.SetNewPassword("fresh");
@@ -555,9 +555,9 @@ private slots:
         const QStringList messages = driver.Run([&] { command->m_pMenuAction->trigger(); });
         QVERIFY(driver.Done());
         QCOMPARE(emptyRefused, QStringLiteral("open"));
-        QCOMPARE(messages, (QStringList{QStringLiteral("Your new password cannot be empty."),
+        QCOMPARE(messages, (QStringList{QStringLiteral("The new password is empty."),
                                         QStringLiteral("Your password was successfully changed.")}));
-        QCOMPARE(session.Sent(kChangePassword), before + 1);
+        QCOMPARE(session.Sent(kChangePassword), before + 2);
         QCOMPARE(ToQString(window.Comms()->GetUserName()), QStringLiteral("demo"));
 
         // Another client: the old password is refused, the new one logs in.

@@ -1,5 +1,5 @@
 // The change-password dialog's checks: the current password against the
-// connection's, the confirmation, an empty new password, surrounding white
+// connection's, the confirmation, an empty new password (passed on), surrounding white
 // space, and a new password equal to the current one (refused when it must
 // differ, else asked about); the form's names, button order and limits.
 #include <QBoxLayout>
@@ -36,9 +36,10 @@ private slots:
             {"old", " new", " new", true, "Invalid whitespace characters in your new password.", false},
             {"old", "new\t", "new\t", true, "Invalid whitespace characters in your new password.", false},
             {"old", "n ew", "n ew", true, nullptr, true},
-            // An empty new password is refused, confirmed or not.
-            {"old", "", "", true, "Your new password cannot be empty.", false},
-            {"old", "", "", false, "Your new password cannot be empty.", false},
+            // An empty new password passes, confirmed; the server's rules
+            // decide on it.
+            {"old", "", "", true, nullptr, true},
+            {"old", "", "", false, nullptr, true},
             {"old", "", "x", true, "Your new password does not match the confirmation password.", false},
             {"old", "OLD", "OLD", true,
              "Your new password is same as the old one. Please enter a different password.", false},
