@@ -229,21 +229,6 @@ void CMOXUserOptionsDlg::ShowCategory(const char* title) {
     if (m_pages) m_pages->SetCurrentPage(title);
 }
 
-// ---- the kept proxy name ----
-
-QVariant CMOXUserOptionsDlg::ShownState(const QWidget* control) {
-    if (auto* spin = qobject_cast<const QSpinBox*>(control)) return spin->value();
-    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
-    return QVariant();
-}
-
-void CMOXUserOptionsDlg::Keep(Kept& kept, QVariant shown, int64_t stored, const CZQString& text) {
-    kept.shown = std::move(shown);
-    kept.stored = stored;
-    kept.storedText = text;
-    kept.loaded = true;
-}
-
 std::vector<QAbstractButton*> CMOXUserOptionsDlg::DoubleClickRadios() const {
     return {m_radioDoubleClickView, m_radioDoubleClickEditIfCheckedOut, m_radioDoubleClickEdit};
 }
@@ -307,7 +292,6 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     m_checkCodeReviewerIgnoreWSAmount->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
     SetProxyServerUserOption(o.GetProxyServerUserOption());
     SetSpecificProxyName(o.GetSpecificProxyName());
-    Keep(m_keptProxyName, ShownState(m_comboProxySpecific), 0, o.GetSpecificProxyName());
     m_checkProxyCompress->setChecked(o.GetCompressProxyFileTransfers());
     SetFileManagerCommand(o.GetFileManagerCommand());
     SetOpenHyperlinksInExistingWindow(o.GetOpenHyperlinksInExistingWindow());
@@ -368,12 +352,10 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     CMOXThumbnailTextShowOptions thumbs;
     GetThumbnailTextSettings(thumbs);
     o.SetThumbnailTextSettings(thumbs);
-    // The proxy name as stored while the combo shows what it showed after
-    // loading: a stored name the list lacks shows its first proxy, another
-    // server, which is not the user's choice.
+    // The proxy name is what the combo shows, whichever choice is checked:
+    // a record without a name takes the first listed proxy server.
     o.SetProxyServerUserOption(GetProxyServerUserOption());
-    o.SetSpecificProxyName(Unchanged(m_keptProxyName, ShownState(m_comboProxySpecific)) ? m_keptProxyName.storedText
-                                                                                         : GetSpecificProxyName());
+    o.SetSpecificProxyName(GetSpecificProxyName());
     o.SetCompressProxyFileTransfers(GetCompressProxyFileTransfers());
     o.SetFileManagerCommand(GetFileManagerCommand());
     o.SetOpenHyperlinksInExistingWindow(GetOpenHyperlinksInExistingWindow());

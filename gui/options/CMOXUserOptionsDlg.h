@@ -540,19 +540,6 @@ protected:
     CZQString GetF1HelpTabName() override;
 
 private:
-    // A stored value and what its control showed right after loading: while
-    // the control still shows that, the stored value is written back (the
-    // specific proxy name).
-    struct Kept {
-        QVariant shown;
-        int64_t stored = 0;
-        CZQString storedText;
-        bool loaded = false;
-    };
-    static QVariant ShownState(const QWidget* control);
-    void Keep(Kept& kept, QVariant shown, int64_t stored, const CZQString& text = CZQString());
-    static bool Unchanged(const Kept& kept, const QVariant& now) { return kept.loaded && kept.shown == now; }
-
     void InitializeControls();
     void InitializeDefaultsPages();
     void DisableRequiredDefaults();
@@ -598,7 +585,6 @@ private:
     CMOXPluginDirectoryList m_pluginDirs;
     // Keeps the folders group at the top while no plug-in status is listed.
     QSpacerItem* m_pluginSpacer = nullptr;
-    Kept m_keptProxyName;
     std::unique_ptr<CMOXContextMenuItems> m_menuConfig;
     CMOXRequiredOptionsBools m_required;
     CMOXDiffMergeSettingsList m_diffMerge;

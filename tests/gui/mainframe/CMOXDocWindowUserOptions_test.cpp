@@ -246,6 +246,30 @@ private slots:
         QVERIFY(window.IsLoggedIn());
     }
 
+    // Settings without a proxy name: OK on the Proxy Server page, nothing
+    // touched, stores the proxy the combo shows, the server's first.
+    void proxyNameOfSettingsWithoutOne() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+        }
+        QVERIFY(window.IsLoggedIn());
+        QCOMPARE(Setting("ProxySpecificName"), QString());
+        QString shown;
+        RunOptions(window.GetActions().actionUserOptions->m_pMenuAction, [&](CMOXUserOptionsDlg& d) {
+            d.ShowCategory("Proxy Server");
+            shown = d.m_comboProxySpecific->currentText();
+        });
+        QCOMPARE(shown, QString("LocalProxy"));
+        QCOMPARE(Setting("ProxyUserOption"), QString("0"));
+        QCOMPARE(Setting("ProxySpecificName"), QString("LocalProxy"));
+        QCOMPARE(ToQString(window.GetUserOptions().GetSpecificProxyName()), QString("LocalProxy"));
+    }
+
     // Preferences, logged in: the branch display choice is stored and the
     // saved login follows the General page.
     void preferencesWhileLoggedIn() {

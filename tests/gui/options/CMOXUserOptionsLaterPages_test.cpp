@@ -234,6 +234,41 @@ private slots:
         QCOMPARE(ToQString(target.GetSpecificProxyName()), QString("Alpha"));
     }
 
+    // The proxy name saved is the combo's current text, whichever choice is
+    // checked: a record without a name saves the first listed proxy server.
+    void proxyNameSavedAsShown_data() {
+        QTest::addColumn<int>("use");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("saved");
+        const QStringList two{"Alpha", "Beta"};
+        QTest::newRow("no name, no proxy") << int(kProxyUseNone) << "" << two << -1 << "Alpha";
+        QTest::newRow("no name, the administrator's") << int(kProxyUseDefault) << "" << two << -1 << "Alpha";
+        QTest::newRow("no name, nothing listed") << int(kProxyUseNone) << "" << QStringList() << -1 << "";
+        QTest::newRow("a listed name") << int(kProxyUseNone) << "Beta" << two << -1 << "Beta";
+        QTest::newRow("a name not listed") << int(kProxyUseNamed) << "Far" << two << -1 << "Far";
+        QTest::newRow("no name, another picked") << int(kProxyUseNamed) << "" << two << 1 << "Beta";
+    }
+    void proxyNameSavedAsShown() {
+        QFETCH(int, use);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, listed);
+        QFETCH(int, picked);
+        QFETCH(QString, saved);
+        CMOXUserOptions source(true);
+        source.SetProxyServerUserOption(static_cast<eProxyUserOption>(use));
+        source.SetSpecificProxyName(CZQStringFromQString(stored));
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.m_comboProxySpecific->addItems(listed);
+        dialog.SetUserOptions(source, false);
+        if (picked >= 0) dialog.m_comboProxySpecific->setCurrentIndex(picked);
+        CMOXUserOptions target(true);
+        dialog.GetUserOptions(target);
+        QCOMPARE(int(target.GetProxyServerUserOption()), use);
+        QCOMPARE(ToQString(target.GetSpecificProxyName()), saved);
+    }
+
     void proxyEnablingAndRequired() {
         CMOXUserOptions source(true);
         CMOXUserOptionsDlg dialog(nullptr, nullptr);
