@@ -463,7 +463,6 @@ void CMOXAddEditTriggerActionDlg::ApplyTemplateState(CMOXTriggerEmailAction& act
     action.SetEmailSubjectTemplate(edited->GetEmailSubjectTemplate(false, codeReview), codeReview);
     action.SetEmailBodyTemplate(edited->GetEmailBodyTemplate(false, codeReview), codeReview);
     action.SetEmailBodyFileListTemplate(edited->GetEmailBodyFileListTemplate(codeReview), codeReview);
-    action.m_templateState = edited->m_templateState;
 }
 
 CMOXTriggerAction* CMOXAddEditTriggerActionDlg::BuildEmailAction() {

@@ -764,6 +764,48 @@ private slots:
         delete action;
     }
 
+    // OK on an edited e-mail action, its templates untouched: the new action
+    // takes the edited one's template id and then its three texts through
+    // the setters, so built-in templates (-2) become its own (-1) holding
+    // the built-in texts; its own and any other id stay as they are.
+    void editedEmailActionTemplates_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("built-in") << int(CMOXTriggerEmailAction::kDefaultTemplates)
+                                  << int(CMOXTriggerEmailAction::kOwnTemplates);
+        QTest::newRow("own") << int(CMOXTriggerEmailAction::kOwnTemplates)
+                             << int(CMOXTriggerEmailAction::kOwnTemplates);
+        QTest::newRow("another id") << 7 << 7;
+    }
+    void editedEmailActionTemplates() {
+        QFETCH(int, state);
+        QFETCH(int, sent);
+        auto* edited = new CMOXTriggerEmailAction();
+        edited->AddEmailRecipient(new CMOXMailRecipient(CZQString(), CZQString(), 0, 0, true, 1, 1, 0));
+        edited->m_templateState = state;
+        if (state != CMOXTriggerEmailAction::kDefaultTemplates) {
+            edited->m_subject = CZQString("S");
+            edited->m_body = CZQString("B");
+            edited->m_fileList = CZQString("F");
+        }
+        const QStringList texts{ToQString(edited->GetEmailSubjectTemplate(false, false)),
+                                ToQString(edited->GetEmailBodyTemplate(false, false)),
+                                ToQString(edited->GetEmailBodyFileListTemplate(false))};
+        QVERIFY(!texts[0].isEmpty() && !texts[1].isEmpty() && !texts[2].isEmpty());
+        CMOXTriggerAction* action = edited;
+        CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, false, false, &action, false, false, false, false, false,
+                                           false, false, false);
+        QCOMPARE(dialog.m_pcomboAction->currentText(), kMail);
+        QVERIFY(dialog.m_pcheckboxCurrentUser->isChecked());
+        QVERIFY(PressOk(dialog).isEmpty());
+        auto* email = dynamic_cast<CMOXTriggerEmailAction*>(action);
+        QVERIFY(email && email != edited);
+        QCOMPARE(email->m_templateState, sent);
+        QCOMPARE((QStringList{ToQString(email->m_subject), ToQString(email->m_body), ToQString(email->m_fileList)}),
+                 texts);
+        delete action;
+    }
+
     // The sentences that need the cache: custom field names and values by
     // type, state names, security group names, a branch the tree lacks.
     void sentencesFromTheCache_data() {
