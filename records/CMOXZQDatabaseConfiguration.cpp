@@ -1,6 +1,7 @@
 #include "records/CMOXZQDatabaseConfiguration.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
@@ -72,10 +73,72 @@ bool CMOXZQDatabaseConfiguration::IsValid() const {
     return m_port >= 0;
 }
 
+CMOXZQDatabaseConfigurationList::CMOXZQDatabaseConfigurationList() : CMOXItemToTrackList(kEntityType) {
+    m_primarySortColumn = 0;
+    m_secondarySortColumn = -1;
+    m_primarySortDirection = kAscending;
+}
+
+CMOXZQDatabaseConfigurationList::~CMOXZQDatabaseConfigurationList() { EmptyListAndDeleteContents(); }
+
+CompareResult CMOXZQDatabaseConfigurationList::Compare(void* a, void* b) const {
+    CItemToTrack* left = static_cast<CItemToTrack*>(a);
+    CItemToTrack* right = static_cast<CItemToTrack*>(b);
+    CompareResult r = CompareItemsBy(m_primarySortColumn, left, right);
+    if (r == kCompareEqual) {
+        if (m_secondarySortColumn != -1)
+            r = CompareItemsBy(m_secondarySortColumn, left, right);
+        else if (m_primarySortColumn != kColumnConnectionName)
+            r = CompareItemsBy(kColumnConnectionName, left, right);
+    }
+    return ApplyDirection(r, m_primarySortDirection);
+}
+
+void CMOXZQDatabaseConfigurationList::EmptyListAndDeleteContents() {
+    for (uint32_t i = 1; i <= GetCount(); ++i) delete GetZQDatabaseConfiguration(i);
+    RemoveItemsAt(GetCount(), 1);
+}
+
+CompareResult CMOXZQDatabaseConfigurationList::CompareItemsBy(int32_t column, CItemToTrack* a,
+                                                               CItemToTrack* b) const {
+    const auto* left = static_cast<const CMOXZQDatabaseConfiguration*>(a);
+    const auto* right = static_cast<const CMOXZQDatabaseConfiguration*>(b);
+    if (left == nullptr || right == nullptr)
+        return left == right ? kCompareEqual : (left == nullptr ? kCompareLess : kCompareGreater);
+    switch (column) {
+        case kColumnConnectionName:
+            return CompareStrings(left->GetConnectionName(), right->GetConnectionName());
+        case kColumnProjectName:
+            return CompareStrings(left->GetZQDatabaseName(), right->GetZQDatabaseName());
+        case kRecordIDColumn:
+            return CompareULongIntegers(left->GetRecordID(), right->GetRecordID());
+        default:
+            return kCompareEqual;
+    }
+}
+
+bool CMOXZQDatabaseConfigurationList::AddZQDatabaseConfigurationToList(CMOXZQDatabaseConfiguration* c) {
+    if (c == nullptr) return false;
+    void* item = static_cast<CItemToTrack*>(c);
+    return InsertItemsAt(1, index_Last, &item) != index_Bad;
+}
+
+CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::GetZQDatabaseConfiguration(uint32_t index) const {
+    return static_cast<CMOXZQDatabaseConfiguration*>(GetItemAt(index));
+}
+
+bool CMOXZQDatabaseConfigurationList::RemoveAt(uint32_t index) {
+    CMOXZQDatabaseConfiguration* c = GetZQDatabaseConfiguration(index);
+    if (c == nullptr) return false;
+    RemoveItemsAt(1, index);
+    delete c;
+    return true;
+}
+
 bool CMOXZQDatabaseConfigurationList::RemoveZQDatabaseConfiguration(CMOXZQDatabaseConfiguration* c, bool deleteIt) {
     if (c == nullptr) return false;
     for (uint32_t i = 1; i <= GetCount(); ++i) {
-        if (RowAt(i) != c) continue;
+        if (GetZQDatabaseConfiguration(i) != c) continue;
         RemoveItemsAt(1, i);
         if (deleteIt) delete c;
         return true;
@@ -90,7 +153,7 @@ const char* CMOXZQDatabaseConfiguration::GetDescriptor(CZQString& out) {
 
 uint32_t CMOXZQDatabaseConfigurationList::GetConfigIDByName(const CZQString& name) const {
     for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (const CMOXZQDatabaseConfiguration* c = RowAt(i); c != nullptr && c->GetConnectionName() == name)
+        if (const CMOXZQDatabaseConfiguration* c = GetZQDatabaseConfiguration(i); c != nullptr && c->GetConnectionName() == name)
             return c->GetRecordID();
     return 0xFFFFFFFFu;
 }
@@ -98,7 +161,7 @@ uint32_t CMOXZQDatabaseConfigurationList::GetConfigIDByName(const CZQString& nam
 CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByProjectUUID(const CZQString& uuid,
                                                                                       uint32_t* index) const {
     for (uint32_t i = 1; i <= GetCount(); ++i) {
-        CMOXZQDatabaseConfiguration* c = RowAt(i);
+        CMOXZQDatabaseConfiguration* c = GetZQDatabaseConfiguration(i);
         if (c == nullptr || !(c->GetZQProjectUUID() == uuid)) continue;
         if (index) *index = i;
         return c;
@@ -107,19 +170,17 @@ CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByProje
 }
 
 CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByID(uint32_t id, uint32_t* index) const {
-    for (uint32_t i = 1; i <= GetCount(); ++i) {
-        CMOXZQDatabaseConfiguration* c = RowAt(i);
-        if (c == nullptr || c->GetRecordID() != id) continue;
-        if (index) *index = i;
-        return c;
-    }
-    return nullptr;
+    uint32_t found = 0;
+    CItemToTrack* item = FindItemByRecordID(id, &found);
+    if (item == nullptr) return nullptr;
+    if (index) *index = found;
+    return static_cast<CMOXZQDatabaseConfiguration*>(item);
 }
 
 CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByName(const CZQString& name,
                                                                                uint32_t* index) const {
     for (uint32_t i = 1; i <= GetCount(); ++i) {
-        CMOXZQDatabaseConfiguration* c = RowAt(i);
+        CMOXZQDatabaseConfiguration* c = GetZQDatabaseConfiguration(i);
         if (c == nullptr || !(c->GetConnectionName() == name)) continue;
         if (index) *index = i;
         return c;
@@ -130,27 +191,26 @@ CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByName(
 int32_t CMOXZQDatabaseConfigurationList::GetNextAvailableOrderNum() const {
     int32_t largest = 0;
     for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (const CMOXZQDatabaseConfiguration* c = RowAt(i); c != nullptr && c->GetOrderNumber() > largest)
+        if (const CMOXZQDatabaseConfiguration* c = GetZQDatabaseConfiguration(i); c != nullptr && c->GetOrderNumber() > largest)
             largest = c->GetOrderNumber();
     return largest + 1;
 }
 
 CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FindByName(const CZQString& name) const {
     for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (CMOXZQDatabaseConfiguration* c = RowAt(i); c != nullptr && c->GetConnectionName().Compare(name, true) == 0)
+        if (CMOXZQDatabaseConfiguration* c = GetZQDatabaseConfiguration(i); c != nullptr && c->GetConnectionName().Compare(name, true) == 0)
             return c;
     return nullptr;
 }
 
 void CMOXZQDatabaseConfigurationList::SortByOrderNumber() {
     std::vector<CMOXZQDatabaseConfiguration*> rows;
-    for (uint32_t i = 1; i <= GetCount(); ++i) rows.push_back(RowAt(i));
+    for (uint32_t i = 1; i <= GetCount(); ++i) rows.push_back(GetZQDatabaseConfiguration(i));
     std::stable_sort(rows.begin(), rows.end(), [](const CMOXZQDatabaseConfiguration* a,
                                                   const CMOXZQDatabaseConfiguration* b) {
         return a != nullptr && b != nullptr && a->GetOrderNumber() < b->GetOrderNumber();
     });
-    Clear();
-    for (CMOXZQDatabaseConfiguration* row : rows) AppendRow(row);
+    for (uint32_t i = 1; i <= rows.size(); ++i) AtPut(i, static_cast<CItemToTrack*>(rows[i - 1]));
 }
 
 void CMOXZQDatabaseConfigurationList::CopyFrom(const CMOXZQDatabaseConfigurationList& other) {
@@ -171,8 +231,17 @@ bool CMOXZQDatabaseConfigurationList::ReadMembersFromReqBuffer(CZQReqBuffer& buf
     int count = 0;
     if (!buffer.GetDetail(&count)) return false;
     if (count < 0) return false;
-    return count == 0 ||
-           ReadRows(buffer, static_cast<uint32_t>(count), MOXRecordCopy::MinMembersSize<CMOXZQDatabaseConfiguration>());
+    if (count == 0) return true;
+    const uint32_t n = static_cast<uint32_t>(count);
+    const uint32_t fit = MOXWire::BoundCount(buffer, n, MOXRecordCopy::MinMembersSize<CMOXZQDatabaseConfiguration>());
+    bool ok = fit == n;
+    EnsureSpaceForAdditionalItems(fit);
+    for (uint32_t i = 0; i < fit; ++i) {
+        std::unique_ptr<CMOXZQDatabaseConfiguration> c(new CMOXZQDatabaseConfiguration());
+        ok = c->ReadMembersFromReqBuffer(buffer) && ok;
+        AddZQDatabaseConfigurationToList(c.release());
+    }
+    return ok;
 }
 
 bool CMOXZQDefectFilter::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {

@@ -65,17 +65,34 @@ private:
     CZQString m_publicKey;
 };
 
-// Owning list of connections, 1-based. Wire form: i32 count, then each
-// connection's members.
-class CMOXZQDatabaseConfigurationList : public MOXOwnedRowArray<CMOXZQDatabaseConfiguration> {
+// Owning list of connections, 1-based, of item kind 'zqdb', sorted by column 0
+// ascending unless told otherwise. Sort columns: 1 the connection name and 2
+// the project name (each ignoring case), 23456 the record id. Wire form: i32
+// count, then each connection's members.
+class CMOXZQDatabaseConfigurationList : public CMOXItemToTrackList {
 public:
+    static constexpr uint32_t kEntityType = 0x7A716462u;  // 'zqdb'
+    static constexpr int32_t kColumnConnectionName = 1;
+    static constexpr int32_t kColumnProjectName = 2;
+
+    CMOXZQDatabaseConfigurationList();
+    ~CMOXZQDatabaseConfigurationList() override;
+
+    // The primary column, then the secondary one, or the connection name
+    // when there is none (unless it is the primary column); the primary
+    // direction applies.
+    CompareResult Compare(void* a, void* b) const override;
+    void EmptyListAndDeleteContents() override;
+    CompareResult CompareItemsBy(int32_t column, CItemToTrack* a, CItemToTrack* b) const override;
+
     // False, adding nothing, for null.
-    bool AddZQDatabaseConfigurationToList(CMOXZQDatabaseConfiguration* c) { return AppendRow(c); }
-    CMOXZQDatabaseConfiguration* GetZQDatabaseConfiguration(uint32_t index) const { return RowAt(index); }
+    bool AddZQDatabaseConfigurationToList(CMOXZQDatabaseConfiguration* c);
+    // Null outside 1..count.
+    CMOXZQDatabaseConfiguration* GetZQDatabaseConfiguration(uint32_t index) const;
     // The first connection with that name, without regard to case; null for none.
     CMOXZQDatabaseConfiguration* FindByName(const CZQString& name) const;
     // Removes and deletes the connection at a 1-based index.
-    bool RemoveAt(uint32_t index) { return RemoveRowAt(index); }
+    bool RemoveAt(uint32_t index);
     // Takes out the first entry that is this very object (not an equal
     // copy), deleting it when asked; false for null or no match.
     bool RemoveZQDatabaseConfiguration(CMOXZQDatabaseConfiguration* c, bool deleteIt);
@@ -92,7 +109,6 @@ public:
     int32_t GetNextAvailableOrderNum() const;
     // Orders the connections by order number, smallest first (stable).
     void SortByOrderNumber();
-    void EmptyListAndDeleteContents() { DeleteRows(); }
     // Replaces the connections with copies of other's.
     void CopyFrom(const CMOXZQDatabaseConfigurationList& other);
 

@@ -774,7 +774,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
             delete connections;
         }
         for (uint32_t i = 1; m_pZQDatabaseConfigs && i <= m_pZQDatabaseConfigs->GetCount(); ++i)
-            if (const CMOXZQDatabaseConfiguration* c = m_pZQDatabaseConfigs->RowAt(i))
+            if (const CMOXZQDatabaseConfiguration* c = m_pZQDatabaseConfigs->GetZQDatabaseConfiguration(i))
                 AddShownName(*m_comboDefaultZQDB, c->GetConnectionName());
         connect(m_comboDefaultZQDB, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &CMOXPropertiesRepoDlg::slotDefaultZQDBSelectionChanged);

@@ -113,3 +113,78 @@ TEST(CMOXZQDatabaseConfigurationTest, ListLookupsDescriptorAndAbsentList) {
     EXPECT_TRUE(list.ReadMembersFromReqBuffer(none));
     EXPECT_EQ(2u, list.GetCount());
 }
+
+namespace {
+
+CMOXZQDatabaseConfiguration* Named(const char* name, const char* project, uint32_t id) {
+    auto* c = new CMOXZQDatabaseConfiguration();
+    c->SetConnectionName(CZQString(name));
+    c->SetZQDatabaseName(CZQString(project));
+    c->SetDBRecordID(id);
+    return c;
+}
+
+}  // namespace
+
+// The list's kind and sort settings, and its comparison by column: 1 the
+// connection name and 2 the project name (case ignored), 23456 the record
+// id; equal on the primary column, the secondary one decides, or without
+// one the connection name (unless that is the primary column); the primary
+// direction turns the result.
+TEST(CMOXZQDatabaseConfigurationTest, ListComparesByItsSortColumns) {
+    CMOXZQDatabaseConfigurationList list;
+    EXPECT_EQ(list.GetEntityType(), 0x7A716462u);
+    EXPECT_EQ(list.GetPrimarySortColumn(), 0);
+    EXPECT_EQ(list.GetSecondarySortColumn(), -1);
+    EXPECT_EQ(list.GetPrimarySortDirection(), CItemToTrackList::kAscending);
+    CMOXZQDatabaseConfiguration* alpha = Named("Alpha", "zed", 1);
+    CMOXZQDatabaseConfiguration* alphaLower = Named("alpha", "Apple", 9);
+    CMOXZQDatabaseConfiguration* gamma = Named("gamma", "Zed", 2);
+    ASSERT_TRUE(list.AddZQDatabaseConfigurationToList(gamma));
+    ASSERT_TRUE(list.AddZQDatabaseConfigurationToList(alpha));
+    ASSERT_TRUE(list.AddZQDatabaseConfigurationToList(alphaLower));
+    const short up = CItemToTrackList::kAscending, down = CItemToTrackList::kDescending;
+    struct Row {
+        const char* name;
+        int32_t primary;
+        short direction;
+        int32_t secondary;
+        CMOXZQDatabaseConfiguration* left;
+        CMOXZQDatabaseConfiguration* right;
+        CompareResult expected;
+    };
+    const Row rows[] = {
+        {"column 0 falls to the name", 0, up, -1, alpha, gamma, kCompareLess},
+        {"names equal but for case", 0, up, -1, alpha, alphaLower, kCompareEqual},
+        {"by name: no record-id fallback", 1, up, -1, alpha, alphaLower, kCompareEqual},
+        {"by name, descending", 1, down, -1, alpha, gamma, kCompareGreater},
+        {"by project", 2, up, -1, alpha, alphaLower, kCompareGreater},
+        {"projects equal but for case: the name", 2, up, -1, alpha, gamma, kCompareLess},
+        {"projects equal: the secondary record id", 2, up, 23456, gamma, alpha, kCompareGreater},
+        {"projects equal: descending", 2, down, 23456, gamma, alpha, kCompareLess},
+        {"by record id", 23456, up, -1, alphaLower, gamma, kCompareGreater},
+        {"by record id, descending", 23456, down, -1, alpha, gamma, kCompareGreater},
+        {"another column: the name", 5, up, -1, gamma, alpha, kCompareGreater},
+        {"itself", 2, down, 23456, alpha, alpha, kCompareEqual},
+    };
+    for (const Row& row : rows) {
+        list.SetPrimarySort(row.primary, row.direction);
+        list.SetSecondarySort(row.secondary, up);
+        EXPECT_EQ(list.Compare(static_cast<CItemToTrack*>(row.left), static_cast<CItemToTrack*>(row.right)),
+                  row.expected)
+            << row.name;
+    }
+    EXPECT_EQ(list.CompareItemsBy(5, alpha, gamma), kCompareEqual);
+
+    // Sorted by project, then name: Apple, then the two "zed" by name.
+    list.SetPrimarySort(2, up);
+    list.SetSecondarySort(-1, up);
+    list.Sort();
+    std::string order;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        order += std::string(list.GetZQDatabaseConfiguration(i)->GetConnectionName().GetSafeStringPtr()) + ";";
+    EXPECT_EQ(order, "alpha;Alpha;gamma;");
+    uint32_t index = 0;
+    EXPECT_EQ(list.FetchObjectByID(2, &index), gamma);
+    EXPECT_EQ(index, 3u);
+}
