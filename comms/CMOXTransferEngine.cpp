@@ -1465,8 +1465,12 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     // already holds the server's version (an interrupted run placed it) is
     // only recorded. Only an unchanged read-only copy or link that is not
     // the user's own is replaced unasked; such a link that changed is kept.
+    // A forced get fetches every copy again, but asks about these all the
+    // same (without the comparison), unless its caller has force replace
+    // them too.
     Pending pending;
-    if (!o.force && exists) {
+    const bool replacesAll = o.force && o.forceReplacesLocalCopies;
+    if (exists && !replacesAll) {
         pending.modified = IsModified(localStatus);
         const bool replace =
             o.writable == kWritableFileReplace || (!usersOwn && !pending.modified && (link || IsReadOnly(st)));
@@ -1475,7 +1479,8 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
             return WalkStep::kNextRow;
         }
         pending.verify = !replace;
-        pending.byText = o.sameTextIsCurrent && localStatus == kLocalUnknown && S_ISREG(st.st_mode);
+        pending.byText =
+            !o.force && o.sameTextIsCurrent && localStatus == kLocalUnknown && S_ISREG(st.st_mode);
     }
     // With reportWhenPlaced a file is reported as got once it is in
     // place (PlaceReceivedFile); a compared one once it is compared.
@@ -1548,7 +1553,8 @@ void CMOXTransferEngine::QueueGet(ItemWalk& walk, const CMOXFileListObj& listed,
     pending.listedSize = row->m_size;
     // A local copy the run may keep is kept if it changes before it is
     // replaced (the user may be editing it).
-    pending.keptIfChanged = exists && !o.force && o.writable != kWritableFileReplace;
+    pending.keptIfChanged =
+        exists && !(o.force && o.forceReplacesLocalCopies) && o.writable != kWritableFileReplace;
     if (pending.keptIfChanged) {
         pending.looked.dev = st.st_dev;
         pending.looked.ino = st.st_ino;
@@ -2114,7 +2120,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 ok = false;
                 continue;
             }
-            if (p.verify || p.byText) {
+            if ((p.verify || p.byText) && !m_options.force) {
                 if (IsLocalCopyTheReceivedOne(i - 1, *got)) continue;
                 if (m_cannotWrite) {
                     ok = false;

@@ -250,7 +250,12 @@ struct CMOXGetOptions {
     // the working directories the server records.
     CZQString localDirectory;
     WritableFileOperation writable = kWritableFilePrompt;
+    // Every listed file is fetched again, current or not; a writable,
+    // modified or user's own local copy still follows writable (Prompt asks,
+    // Skip keeps it), unless forceReplacesLocalCopies is set too (the
+    // command line's -f): then every local copy is replaced unasked.
     bool force = false;
+    bool forceReplacesLocalCopies = false;
     bool editable = false;
     bool eolGiven = false;
     eEOLFormat eolFormat = kEOLUnix;

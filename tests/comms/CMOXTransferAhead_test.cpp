@@ -1,9 +1,11 @@
 // A get keeps its next bundle travelling while it places the one before:
 // the two halves of the request step on the communications object, the
 // order of sends and receives an engine makes, what goes after a failed
-// exchange, the bundles done before a question, and the reports in the
-// order of the work done one bundle after the other.
+// exchange, the bundles done before a question, the questions a forced
+// get asks, and the reports in the order of the work done one bundle after
+// the other.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -730,6 +732,117 @@ TEST(TransferAheadTest, TheUsersUnrecordedFileOrLinkIsAskedAboutAndANoKeepsIt) {
     EXPECT_GT(::readlink(dir.file("a/ln.txt").c_str(), target, sizeof target - 1), 0);
     EXPECT_STREQ("../elsewhere", target);
     EXPECT_EQ("server mine.txt\n", tmoxtest::TempDir::read(dir.file("a/mine.txt")));
+}
+
+// A forced get fetches every listed file again, current or not, but a local
+// copy that is writable or edited still follows the overwrite option: Prompt
+// asks (modified when edited, also in the second its line records), the
+// answer decides, Skip keeps it as the user left it, Replace replaces it; an
+// unedited read-only copy is replaced unasked. When the caller has force
+// replace local copies too (the command line's -f), nothing is asked.
+TEST(TransferAheadTest, AForcedGetAsksAboutWritableAndEditedCopiesByTheOverwriteOption) {
+    enum State { kReadOnly, kWritable, kWritableEdited, kReadOnlyEdited, kEditedInItsSecond };
+    static const char* const kStates[] = {"read-only, unedited", "writable, unedited", "writable, edited",
+                                          "read-only, edited", "read-only, edited in its line's second"};
+    static const char* const kPolicies[] = {"prompt", "replace", "skip"};
+    const struct Row {
+        State state;
+        WritableFileOperation policy;
+        bool answer;        // to a question
+        bool replaces;      // force replaces local copies too
+        const char* asked;  // "": none
+        bool replaced;
+    } rows[] = {
+        {kReadOnly, kWritableFilePrompt, false, false, "", true},
+        {kReadOnly, kWritableFileSkip, false, false, "", true},
+        {kWritable, kWritableFilePrompt, false, false, "ask x.txt writable", false},
+        {kWritable, kWritableFilePrompt, true, false, "ask x.txt writable", true},
+        {kWritable, kWritableFileReplace, false, false, "", true},
+        {kWritable, kWritableFileSkip, true, false, "", false},
+        {kWritableEdited, kWritableFilePrompt, false, false, "ask x.txt modified", false},
+        {kWritableEdited, kWritableFilePrompt, true, false, "ask x.txt modified", true},
+        {kWritableEdited, kWritableFileReplace, false, false, "", true},
+        {kWritableEdited, kWritableFileSkip, true, false, "", false},
+        {kReadOnlyEdited, kWritableFilePrompt, false, false, "ask x.txt modified", false},
+        {kReadOnlyEdited, kWritableFileSkip, true, false, "", false},
+        {kReadOnlyEdited, kWritableFileReplace, false, false, "", true},
+        {kEditedInItsSecond, kWritableFilePrompt, false, false, "ask x.txt modified", false},
+        {kEditedInItsSecond, kWritableFileSkip, true, false, "", false},
+        // The command line's -f.
+        {kWritableEdited, kWritableFilePrompt, false, true, "", true},
+        {kReadOnlyEdited, kWritableFilePrompt, false, true, "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(kStates[row.state]) + ", " + kPolicies[row.policy] +
+                     (row.answer ? ", yes" : ", no") + (row.replaces ? ", force replaces" : ""));
+        tmoxtest::TempDir dir;
+        Server s(0, Folders(dir, {"a/x.txt"}));
+        ASSERT_TRUE(s.ok) << s.server.error();
+        // Got before: the server's bytes, recorded at the server's version.
+        const std::string x = dir.file("a/x.txt");
+        Local(dir, "a/x.txt", "server x.txt\n", 0444);
+        {
+            CMOXClientHiddenFile meta(Z(dir.file("a")));
+            ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main/a", "", 0xFFFFFFFFu));
+            struct stat st;
+            ASSERT_EQ(0, ::stat(x.c_str(), &st));
+            CZQFile local(Z(x));
+            CVRDateTime modified;
+            modified.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+            const CZQString version("1");
+            ASSERT_TRUE(meta.UpdateServerFileInfo("x.txt", local.GetCRC32(false, nullptr, nullptr), modified,
+                                                  &version));
+            const bool edited = row.state == kWritableEdited || row.state == kReadOnlyEdited ||
+                                row.state == kEditedInItsSecond;
+            if (edited) {
+                ::chmod(x.c_str(), 0644);
+                dir.write("a/x.txt", "the user's x.txt\n");
+                // An edit in the second its line records, or long after.
+                const struct timespec when = row.state == kEditedInItsSecond
+                                                 ? timespec{st.st_mtime, 500000000}
+                                                 : timespec{st.st_mtime - 5000, 0};
+                const struct timespec times[2] = {when, when};
+                ASSERT_EQ(0, ::utimensat(AT_FDCWD, x.c_str(), times, 0));
+            }
+            const bool writable = row.state == kWritable || row.state == kWritableEdited;
+            ::chmod(x.c_str(), writable ? 0644 : 0444);
+        }
+        struct stat before;
+        ASSERT_EQ(0, ::stat(x.c_str(), &before));
+        const std::string bytes = tmoxtest::TempDir::read(x);
+        LoggedRun run;
+        run.context.ask = [&run, &row](CMOXTransferAsk question, const CZQString& path) {
+            run.log.push_back("ask " + Name(path) +
+                              (question == CMOXTransferAsk::kReplaceModified ? " modified" : " writable"));
+            return row.answer;
+        };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = Z(dir.path());
+        options.force = true;
+        options.forceReplacesLocalCopies = row.replaces;
+        options.writable = row.policy;
+        EXPECT_TRUE(run.Get(s, options));
+        std::vector<std::string> asked;
+        for (const std::string& line : run.log)
+            if (line.compare(0, 4, "ask ") == 0) asked.push_back(line);
+        EXPECT_EQ(*row.asked ? std::vector<std::string>{row.asked} : std::vector<std::string>{}, asked);
+        struct stat after;
+        ASSERT_EQ(0, ::stat(x.c_str(), &after));
+        if (row.replaced) {
+            // Placed anew, read-only.
+            EXPECT_EQ("server x.txt\n", tmoxtest::TempDir::read(x));
+            EXPECT_NE(before.st_ino, after.st_ino);
+            EXPECT_EQ(0444, after.st_mode & 0777);
+        } else {
+            // The user's copy as it was.
+            EXPECT_EQ(bytes, tmoxtest::TempDir::read(x));
+            EXPECT_EQ(before.st_ino, after.st_ino);
+            EXPECT_EQ(before.st_mode, after.st_mode);
+            EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+            EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+        }
+        ::chmod(x.c_str(), 0644);
+    }
 }
 
 // A folder moved aside and replaced by a link to another folder while its

@@ -412,27 +412,38 @@ TEST_F(GetTest, EachFileDateGivesThePlacedFileTheTimeItNames) {
     }
 }
 
-// A file edited in the working directory is asked about; the answer decides.
+// A file edited in the working directory is asked about; the answer
+// decides. With -f it is replaced without a question, writable or not.
 TEST_F(GetTest, AnEditedFileIsReplacedOnlyWhenTheAnswerSaysSo) {
     Start();
     const std::string local = m_work.file("a.txt");
     struct Row {
         const char* input;
+        bool force;
+        mode_t mode;  // of the edited copy
         const char* expected;
-        const char* ending;
-    } rows[] = {{"y\n", "one\ntwo\n", " is modified, replace it? (y/n): "},
-                {"n\n", "edited\n", " - [skipped]\n"}};
+        const char* ending;  // null: no question
+    } rows[] = {{"y\n", false, 0644, "one\ntwo\n", " is modified, replace it? (y/n): "},
+                {"n\n", false, 0644, "edited\n", " - [skipped]\n"},
+                {"", true, 0644, "one\ntwo\n", nullptr},
+                {"", true, 0444, "one\ntwo\n", nullptr}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.input);
+        SCOPED_TRACE(std::string(row.input) + (row.force ? "-f " : "") + std::to_string(row.mode));
         ASSERT_EQ(0, Get({"a.txt", "-pMain", "-bMain", "-f"}).exitCode);
         ::chmod(local.c_str(), 0644);
         m_work.write("a.txt", "edited\n");
+        ::chmod(local.c_str(), row.mode);
         struct timespec times[2] = {{1500000000, 0}, {1500000000, 0}};
         ::utimensat(AT_FDCWD, local.c_str(), times, 0);
-        auto r = Get({"a.txt", "-pMain", "-bMain"}, row.input);
+        std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
+        if (row.force) args.push_back("-f");
+        auto r = Get(args, row.input);
         EXPECT_EQ(0, r.exitCode) << r.err;
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(local));
-        EXPECT_NE(std::string::npos, r.out.find(local + row.ending)) << r.out;
+        if (row.ending)
+            EXPECT_NE(std::string::npos, r.out.find(local + row.ending)) << r.out;
+        else
+            EXPECT_EQ(std::string::npos, r.out.find("replace it?")) << r.out;
     }
 }
 

@@ -1,12 +1,15 @@
 // The main window's Get, Check Out and Check In through the devserver, from
 // where the user starts: the command's action over the source view's
 // selection, the dialog answered, the files on disk and the server's
-// records after it; and the selections that open no dialog.
+// records after it; a forced Get's question about an edited copy; and the
+// selections that open no dialog.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +19,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
+
+#include <deque>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -184,6 +190,64 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
         QCOMPARE(answers.messages(), QStringList());
         QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+    }
+
+    // Get with Force ticked over a local copy the user edited: the file is
+    // fetched again, but the copy is asked about first (Prompt): Skip keeps
+    // the edit, Replace takes the server's file; with the overwrite option
+    // Skip nothing is asked and the edit stays. The window refreshes again
+    // after each run.
+    void forcedGetAsksAboutAnEditedCopy() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha",
+                                                          "--line", "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        window.activateWindow();
+        QVERIFY(SelectFile(*view, QStringLiteral("a.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+        const std::string path = work.file("a.txt");
+        // Runs Get with Force ticked and the overwrite option, answering the
+        // question with answer when one is given; the boxes shown.
+        const auto get = [&](bool force, const char* overwrite, const QString& answer) {
+            std::deque<tmoxqtest::Step> steps = {tmoxqtest::On<CMOXGetFilesDlg>([=](CMOXGetFilesDlg& d) {
+                d.m_checkForce->setChecked(force);
+                d.m_comboWritableFiles->setCurrentText(QString::fromUtf8(overwrite));
+                d.m_buttonOK->click();
+            })};
+            if (!answer.isEmpty()) steps.push_back(tmoxqtest::Answer(answer));
+            tmoxqtest::Driver driver(std::move(steps));
+            return driver.Run([&] { actions.actionGet->m_pMenuAction->trigger(); });
+        };
+        // Got once, then edited.
+        QStringList shown = get(false, "Prompt", QString());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(ReadFile(path), QByteArray("alpha"));
+        QVERIFY(tmoxtest::IsReadOnly(path));
+        ::chmod(path.c_str(), 0644);
+        work.write("a.txt", "alpha, mine");
+        tmoxtest::SetFileTime(path, 5000);  // not the second it was got in
+        const QString question =
+            QStringLiteral("The following file is modified: \n") + QString::fromStdString(path) +
+            QStringLiteral(" \nDo you want to replace it with the file from the repository?");
+        const struct {
+            const char* overwrite;
+            const char* answer;  // "": no question
+            const char* after;
+        } rows[] = {
+            {"Prompt", "&Skip", "alpha, mine"}, {"Skip", "", "alpha, mine"}, {"Prompt", "R&eplace", "alpha"}};
+        for (const auto& row : rows) {
+            const QString name = QString("%1 %2").arg(row.overwrite, row.answer);
+            shown = get(true, row.overwrite, QString::fromUtf8(row.answer));
+            QCOMPARE(shown, *row.answer ? QStringList{question} : QStringList());
+            QVERIFY2(ReadFile(path) == row.after, qPrintable(name));
+            QVERIFY2(tmoxtest::IsReadOnly(path) == (std::string(row.after) == "alpha"), qPrintable(name));
+            QVERIFY2(window.IsRefreshAllowed(), qPrintable(name));
+        }
     }
 
     // Get's Browse... remembers the folder chosen: without a working

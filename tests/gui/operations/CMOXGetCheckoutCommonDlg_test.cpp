@@ -342,8 +342,8 @@ private slots:
     // server's Unix ones; with an end-of-line format that adds a final line
     // end, one line end more) is current, kept as it is, made read-only and
     // recorded with its own CRC-32; other text or a binary file is the
-    // user's, asked about whatever its mode (answered Skip: kept); force
-    // replaces it.
+    // user's, asked about whatever its mode (answered Skip: kept); a forced
+    // get compares nothing and asks about it as the user's (Skip keeps it).
     void aCopyWithOtherLineEndsIsCurrent_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("stored");  // the seed's text
@@ -366,7 +366,7 @@ private slots:
             << "text" << "one\\ntwo" << "one\r\ntwo\r\n\r\n" << false << int(kEOLUnixExtra) << false << 0 << true;
         QTest::newRow("one line end more, plain format")
             << "text" << "one\\ntwo" << "one\r\ntwo\r\n\r\n" << false << 1 << false << 1 << true;
-        QTest::newRow("CRLF copy, force") << "text" << "one\\ntwo\\n" << crlf << false << 1 << true << 0 << false;
+        QTest::newRow("CRLF copy, force") << "text" << "one\\ntwo\\n" << crlf << false << 1 << true << 1 << true;
     }
     void aCopyWithOtherLineEndsIsCurrent() {
         QFETCH(QString, type);

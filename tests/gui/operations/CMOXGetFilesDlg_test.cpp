@@ -1,7 +1,7 @@
 // The get dialog: its refusals before it shows and at OK, the server's
 // refusal of its listing, its controls by
 // mode, and end to end through the devserver a repository got by local file
-// state and overwrite option, a file removed on the server by local state,
+// state and overwrite option (with Force ticked too), a file removed on the server by local state,
 // a file got by each basis (latest, label, time
 // stamp, historical version), historic names of label and time stamp gets,
 // files a label lacks asked about with Skip, Skip
@@ -267,6 +267,95 @@ private slots:
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == row.after, row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "two\n", row.name);
             QVERIFY2(!tmoxtest::IsReadOnly(s.work.file("b.txt")) == row.makeWritable, row.name);
+        }
+    }
+
+    // Force ticked: the repository's files are fetched again, current or
+    // not, but a local copy that is writable or edited (also in the second
+    // its metadata line records) follows the overwrite option: Prompt asks,
+    // with the modified text when edited, and the answer decides; Skip keeps
+    // it as the user left it; Replace replaces it. An unedited read-only copy
+    // is replaced unasked.
+    void forcedGetByLocalState() {
+        enum State { kReadOnly, kWritable, kWritableEdited, kReadOnlyEdited, kEditedInItsSecond };
+        struct Row {
+            const char* name;
+            State state;
+            const char* overwrite;
+            int answer;  // 0: no question
+            bool replaced;
+        };
+        const int skip = int(CVRMessageBox::MBSkip), replace = int(CVRMessageBox::MBReplace);
+        const Row rows[] = {
+            {"read-only, unedited, prompt", kReadOnly, "Prompt", 0, true},
+            {"writable, unedited, prompt, skip", kWritable, "Prompt", skip, false},
+            {"writable, unedited, prompt, replace", kWritable, "Prompt", replace, true},
+            {"writable, unedited, skip", kWritable, "Skip", 0, false},
+            {"writable, edited, prompt, skip", kWritableEdited, "Prompt", skip, false},
+            {"writable, edited, prompt, replace", kWritableEdited, "Prompt", replace, true},
+            {"writable, edited, skip", kWritableEdited, "Skip", 0, false},
+            {"writable, edited, replace", kWritableEdited, "Replace", 0, true},
+            {"read-only, edited, prompt, skip", kReadOnlyEdited, "Prompt", skip, false},
+            {"read-only, edited, skip", kReadOnlyEdited, "Skip", 0, false},
+            {"read-only, edited in its line's second, prompt, skip", kEditedInItsSecond, "Prompt", skip,
+             false},
+            {"read-only, edited in its line's second, skip", kEditedInItsSecond, "Skip", 0, false},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            {
+                CMOXLocalFilePolicies policies;
+                QVERIFY2(s.Get(policies, 2, s.GetOptions()) == 0, row.name);
+            }
+            const std::string path = s.work.file("a.txt");
+            struct stat got;
+            QVERIFY2(::stat(path.c_str(), &got) == 0, row.name);
+            const bool edited = row.state == kWritableEdited || row.state == kReadOnlyEdited ||
+                                row.state == kEditedInItsSecond;
+            if (edited) {
+                ::chmod(path.c_str(), 0644);
+                s.work.write("a.txt", "mine\n");
+                // Edited in the second its line records, or long after it.
+                const struct timespec when = row.state == kEditedInItsSecond
+                                                 ? timespec{got.st_mtime, 500000000}
+                                                 : timespec{got.st_mtime - 5000, 0};
+                const struct timespec times[2] = {when, when};
+                QVERIFY2(::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0, row.name);
+            }
+            ::chmod(path.c_str(), row.state == kWritable || row.state == kWritableEdited ? 0644 : 0444);
+            struct stat before;
+            QVERIFY2(::stat(path.c_str(), &before) == 0, row.name);
+            const std::string bytes = tmoxtest::TempDir::read(path);
+            Selection sel(s.work.path(), s.doc, {});
+            tmoxqtest::PromptScript script(row.answer ? std::deque<int>{row.answer} : std::deque<int>{});
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result, [&row](CMOXGetFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText(row.overwrite);
+                d.m_checkForce->setChecked(true);
+            });
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(script.asked.size() == (row.answer ? 1u : 0u), row.name);
+            if (row.answer)
+                QVERIFY2(script.asked[0] == std::string("The following file is ") + (edited ? "modified" : "writable") +
+                                                ": \n" + path +
+                                                " \nDo you want to replace it with the file from the repository?",
+                         qPrintable(QString(row.name) + ": " + QString::fromStdString(script.asked[0])));
+            struct stat after;
+            QVERIFY2(::stat(path.c_str(), &after) == 0, row.name);
+            if (row.replaced) {
+                QVERIFY2(tmoxtest::TempDir::read(path) == "one\n", row.name);
+                QVERIFY2(after.st_ino != before.st_ino, row.name);  // fetched again
+                QVERIFY2(tmoxtest::IsReadOnly(path), row.name);
+            } else {
+                QVERIFY2(tmoxtest::TempDir::read(path) == bytes, row.name);
+                QVERIFY2(after.st_ino == before.st_ino && after.st_mode == before.st_mode, row.name);
+                QVERIFY2(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                             after.st_mtim.tv_nsec == before.st_mtim.tv_nsec,
+                         row.name);
+            }
+            ::chmod(path.c_str(), 0644);
         }
     }
 
