@@ -4,13 +4,13 @@
 // hosted Qt application for the length of the call, writes its trace lines
 // and turns any exception into the failure result (0, or -1 for lengths and
 // counts). The connection pointer the editor keeps is the site's context.
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "foundation/files/CZQFile.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/ZazoTrace.h"
 #include "integration/webeditor/CCommandAndControl_mdw.h"
@@ -123,11 +123,10 @@ int RunWithResults(void* connection, const char* method, int32_t* results, int32
     });
 }
 
+// Each file gets its owner's write bit; its other bits stay as they are.
 void MakeWritable(const char* slotArray, int count) {
-    for (int i = 0; slotArray && i < count; ++i) {
-        const CZQString path = CCommandAndControl_mdw::Slot(slotArray, i);
-        ::chmod(path.GetSafeStringPtr(), 0700);
-    }
+    for (int i = 0; slotArray && i < count; ++i)
+        CZQFile::SetFileReadWrite(CCommandAndControl_mdw::Slot(slotArray, i));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The web editor's site through the stand-in editor (a program without Qt
 // that loads the shared library) against the devserver: connecting a site,
 // the root folder and folder lists with the editor's buffers, the old
-// settings form, put series of new and existing files, and the dialogs of
+// settings form, put series of new and existing files (and their files made
+// writable), and the dialogs of
 // delete, new folder and rename answered (or cancelled) by the dialog driver.
 #include <QDialog>
 #include <QProcess>
@@ -161,6 +162,33 @@ private slots:
         QCOMPARE(out.at("put"), std::string("1"));
         QCOMPARE(out.at("afterPut"), std::string(added ? "1" : "0"));
         QCOMPARE(ServerHas("Main/src", "new.html"), added);
+    }
+
+    // A put series asked to make its files writable gives each its owner's
+    // write bit and keeps its other bits (no execute bit added, the group's
+    // and others' read kept); the file's bytes stay.
+    void putSeriesMakesFilesWritable_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("read-only for all") << 0444 << 0644;
+        QTest::newRow("the owner's read only") << 0400 << 0600;
+        QTest::newRow("executable, read-only") << 0555 << 0755;
+        QTest::newRow("writable already") << 0640 << 0640;
+    }
+    void putSeriesMakesFilesWritable() {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QVERIFY(StartSite());
+        const std::string path = Local("new.html");
+        QVERIFY(::chmod(path.c_str(), static_cast<mode_t>(before)) == 0);
+        const Output out = Host({"putwritable", "Site", QString::fromStdString(Hfs("new.html")), "Main/src/new.html"},
+                                "CZazoAddFilesDlg\treject\n");
+        QCOMPARE(out.at("put"), std::string("1"));
+        struct stat st;
+        QVERIFY(::stat(path.c_str(), &st) == 0);
+        QCOMPARE(static_cast<int>(st.st_mode & 07777), after);
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("new\n"));
+        ::chmod(path.c_str(), 0644);
     }
 
     // The remove dialog cancelled: nothing is removed and the call fails.

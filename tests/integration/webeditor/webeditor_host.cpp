@@ -213,14 +213,14 @@ int Sites(const char* site, const char* renamed) {
 }
 
 // A put series: local paths in the editor's colon form, mixing new files and
-// one the server holds.
+// one the server holds; the local files made writable first when asked.
 int PutSeries(const char* site, const char* driver, const std::vector<std::string>& locals,
-              const std::vector<std::string>& remotes) {
+              const std::vector<std::string>& remotes, bool makeWritable) {
     void* context = ConnectSite(site);
     Say("beforePut", Entry<OnContext>("SCS_BeforePut")(context));
     StartDriver(driver);
     const Slots local(locals), remote(remotes);
-    Say("put", Entry<Put>("SCS_Put")(context, local.data(), remote.data(), local.count(), 0));
+    Say("put", Entry<Put>("SCS_Put")(context, local.data(), remote.data(), local.count(), makeWritable ? 1 : 0));
     Say("afterPut", Entry<OnContext>("SCS_AfterPut")(context));
     Say("afterPut.error", LastError(context));
     Entry<OnContext>("SCS_Disconnect")(context);
@@ -282,15 +282,16 @@ int main(int argc, char** argv) {
     if (scenario == "basics" && args.size() == 1) return Basics(args[0].c_str());
     if (scenario == "twosites" && args.size() == 2) return TwoSites(args[0].c_str(), args[1].c_str());
     if (scenario == "sites" && args.size() == 2) return Sites(args[0].c_str(), args[1].c_str());
-    if (scenario == "put" && args.size() >= 3 && args.size() % 2 == 1) {
+    const bool put = scenario == "put" || scenario == "putwritable";
+    if (put && args.size() >= 3 && args.size() % 2 == 1) {
         std::vector<std::string> locals, remotes;
         for (size_t i = 1; i < args.size(); i += 2) {
             locals.push_back(args[i]);
             remotes.push_back(args[i + 1]);
         }
-        return PutSeries(args[0].c_str(), argv[2], locals, remotes);
+        return PutSeries(args[0].c_str(), argv[2], locals, remotes, scenario == "putwritable");
     }
-    if (args.size() >= 1 && scenario != "basics" && scenario != "put" && scenario != "sites" &&
+    if (args.size() >= 1 && scenario != "basics" && !put && scenario != "sites" &&
         scenario != "twosites")
         return DialogCall(args[0].c_str(), argv[2], scenario,
                           std::vector<std::string>(args.begin() + 1, args.end()));
