@@ -559,11 +559,13 @@ uint8_t CCommandAndControl_vudur::QueryInfo(CConnectionContext* context, QWidget
 long CCommandAndControl_vudur::GetCommandOptions(CConnectionContext* context, QWidget*, int32_t command,
                                                  char** optionsText) {
     if (!optionsText) return -14;
-    if ((command >= 6 && command <= 9) || command > 10 || command < 0) return -14;
+    // A project path that resolves to no branch and repository leaves the
+    // options text alone, whatever the command.
     if (!context) return 0;
     CZQString branch, repository;
     if (!DetermineBranchRepository(context, context->GetLocalProjPath(), branch, repository, nullptr, false))
         return 0;
+    if ((command >= 6 && command <= 9) || command > 10 || command < 0) return -14;
     CZQString mainline;
     GetRootFromRepoPath(repository, mainline);
     if (command == 10) {

@@ -311,11 +311,33 @@ private slots:
 
     // The host's stored options by command: 7 is refused, a get's come from
     // the host get dialog (a cancel leaves the text alone, OK hands a new
-    // one back).
+    // one back). A context whose project path resolves to nothing answers 0
+    // and leaves the text alone, for any command, without a dialog.
     void commandOptions() {
         char* text = nullptr;
         QCOMPARE(ZQ(ZQGetCommandOptions)(m_context, nullptr, 7, &text), int64_t(-14));
         QCOMPARE(ZQ(ZQGetCommandOptions)(m_context, nullptr, 0, nullptr), int64_t(-14));
+        {
+            void* unopened = nullptr;
+            char provider[64], label[8];
+            int64_t capabilities = 0, checkoutLength = 0, commentLength = 0;
+            QCOMPARE(ZQ(ZQInitialize)(&unopened, nullptr, kCaller, provider, sizeof provider, &capabilities, label,
+                                      sizeof label, &checkoutLength, &commentLength),
+                     int64_t(0));
+            char kept[] = "kept";
+            for (const int32_t command : {7, 11, -1, 0}) {
+                char* given = kept;
+                tmoxqtest::Driver driver({});
+                int64_t result = -1;
+                const QStringList shown =
+                    driver.Run([&] { result = ZQ(ZQGetCommandOptions)(unopened, nullptr, command, &given); });
+                QVERIFY2(result == 0, qPrintable(QString::number(command)));
+                QVERIFY2(given == kept && QByteArray(kept) == "kept", qPrintable(QString::number(command)));
+                QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            }
+            QCOMPARE(ZQ(ZQGetCommandOptions)(unopened, nullptr, 0, nullptr), int64_t(-14));
+            QCOMPARE(ZQ(ZQUninitialize)(unopened), int64_t(0));
+        }
         for (const bool accept : {false, true}) {
             QString shown;
             tmoxqtest::Driver driver({[&](QWidget* modal) {
