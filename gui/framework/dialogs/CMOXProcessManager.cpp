@@ -54,8 +54,11 @@ CMOXProcessManager::CMOXProcessManager(QObject* parent) : QObject(parent), m_tim
 
 CMOXProcessManager::~CMOXProcessManager() {
     m_timer.stop();
-    slotPerformCleanup();
-    // Programs still running keep their process objects and files.
+    // The listed programs outlive the manager: those still running go on, and
+    // every one keeps its temporary files on disk. Their objects stay held
+    // for the rest of the process.
+    static std::vector<CMOXProcess*>* const outliving = new std::vector<CMOXProcess*>;
+    outliving->insert(outliving->end(), m_processes.begin(), m_processes.end());
     m_processes.clear();
 }
 

@@ -12,8 +12,8 @@
 // outside double quotes; callers that fill a command with file names pass
 // the argument vector instead.
 //
-// At destruction the programs that have ended are cleaned up; running ones
-// are left running with their files in place. GUI thread only.
+// Destruction deletes none of the listed programs: running ones go on, and
+// every listed program's files stay on disk. GUI thread only.
 #pragma once
 
 #include <QObject>

@@ -1,11 +1,13 @@
 // The external process manager: programs that end (normally or by a signal)
 // have their temporary files removed at the next cleanup, running ones keep
 // them, a program that cannot start loses them at once, read-only copies go
-// too, and no file other than the responses' own is touched.
+// too, no file other than the responses' own is touched, and destroying the
+// manager deletes no program's files.
 #include <sys/stat.h>
 
 #include <QtTest>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,31 @@ std::unique_ptr<CZQStringList> Arguments(std::initializer_list<std::string> item
 std::unique_ptr<CZQStringList> WaitFor(const std::string& stopFile) {
     return Arguments({"/bin/sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.05; done", stopFile});
 }
+
+// True once the process whose id the file holds has ended (a zombie not
+// yet collected, or gone).
+bool Ended(const std::string& pidFile) {
+    const std::string pid = tmoxtest::TempDir::read(pidFile);
+    if (pid.empty() || pid.back() != '\n') return false;
+    std::ifstream stat("/proc/" + pid.substr(0, pid.size() - 1) + "/stat");
+    if (!stat) return true;
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && line.compare(close, 3, ") Z") == 0;
+}
+
+// Stops, when it goes, a program that runs until its stop file exists and
+// waits (with a deadline) until it has ended, so that a failing test leaves
+// none behind.
+struct StopWhenDone {
+    std::string stopFile, pidFile;
+    ~StopWhenDone() {
+        std::ofstream(stopFile).put('\n');
+        QDeadlineTimer deadline(10000);
+        while (!Ended(pidFile) && !deadline.hasExpired()) QTest::qWait(10);
+    }
+};
 
 }  // namespace
 
@@ -138,6 +165,31 @@ private slots:
         QCOMPARE(manager.GetProcessCount(), size_t(0));
         QVERIFY(!manager.GetCleanupTimer().isActive());
         QVERIFY(!manager.RunProcess(CZQString("")));
+    }
+
+    // Closing the document's manager deletes none of its programs: one that
+    // has ended and one still running both keep their temporary files.
+    void destroyingTheManagerKeepsEveryProgramsFiles() {
+        tmoxtest::TempDir dir;
+        const std::string pidFile = dir.file("ended.pid"), runningPid = dir.file("running.pid");
+        const std::string stop = dir.file("stop");
+        const StopWhenDone stopped{stop, runningPid};
+        CZQRequestFileTransferResponse* ended = TempResponse(dir, "ended.tmp", true);
+        CZQRequestFileTransferResponse* running = TempResponse(dir, "running.tmp", false);
+        CZQRequestFileTransferResponse* none = nullptr;
+        {
+            CMOXProcessManager manager;
+            QVERIFY(manager.RunProcess(*Arguments({"/bin/sh", "-c", "echo $$ > \"$0\"", pidFile}), ended, none));
+            QVERIFY(manager.RunProcess(
+                *Arguments({"/bin/sh", "-c", "echo $$ > \"$1\"; while [ ! -e \"$0\" ]; do sleep 0.05; done",
+                            stop, runningPid}),
+                running, none));
+            QTRY_VERIFY_WITH_TIMEOUT(Ended(pidFile), 10000);
+            QCOMPARE(manager.GetProcessCount(), size_t(2));
+        }
+        QVERIFY(Exists(dir.file("ended.tmp")));
+        QVERIFY(Exists(dir.file("running.tmp")));
+        QVERIFY(!Ended(runningPid));
     }
 
     // A response whose file is not its temporary one keeps the file.
