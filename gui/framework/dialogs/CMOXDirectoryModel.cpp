@@ -252,17 +252,19 @@ bool CMOXDirectorySortFilterModel::OutsideFileDisabled(const FileState& state) c
     CZQString folder = state.folder;
     CMOXWorkingDirList::NormalizeWorkingDir(folder);
     CMOXWorkingDirListObj* mapping = dirs->FindMOXWorkingDirListObjByLocalPath(folder, ClientIdentity());
+    if (!mapping) return true;
+    // Without a branch structure the lookups find nothing: no branch name and
+    // no repository row.
     const CMOXBranchStructure* tree = BranchTreeOf(m_pDoc);
-    if (!mapping || !tree) return true;
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(mapping->m_repositoryPath, mainline);
-    const CZQString branch = tree->FindBranchNameByID(mapping->m_branchId, mainline);
+    const CZQString branch = tree ? tree->FindBranchNameByID(mapping->m_branchId, mainline) : CZQString();
     if (!m_branchFilter.IsEmpty() && !(m_branchFilter == branch)) return true;
     if (!m_repositoryFilter.IsEmpty() && !MOXRepositoryWithin(mapping->m_repositoryPath, m_repositoryFilter))
         return true;
     if (folder == mapping->m_localDirectory) return true;
     const CZQString below = MOXRepositoryForSubfolder(folder, mapping->m_localDirectory, mapping->m_repositoryPath);
-    return tree->HasRepositoryRow(branch, below);
+    return tree && tree->HasRepositoryRow(branch, below);
 }
 
 Qt::ItemFlags CMOXDirectorySortFilterModel::flags(const QModelIndex& index) const {

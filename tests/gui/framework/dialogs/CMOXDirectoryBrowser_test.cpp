@@ -546,6 +546,34 @@ private slots:
         QCOMPARE(viewing[1].at(0).toString(), QStringLiteral("main"));
     }
 
+    // Outside files disabled: with no branch structure loaded the branch and
+    // repository lookups find nothing, so a file in a subfolder of a
+    // recursive mapping stays enabled unless a branch filter is set; a
+    // folder no mapping covers is disabled.
+    void outsideFilesWithNoBranchesLoaded() {
+        const struct {
+            const char* folder;
+            const char* repository;
+            const char* branch;
+            const char* file;
+            bool enabled;
+        } rows[] = {{"root/sub", "", "", "s1.txt", true},
+                    {"root/sub", "Main", "main", "s1.txt", false},
+                    {"outside", "", "", "o.txt", false}};
+        for (const auto& row : rows) {
+            Fixture fixture;
+            CMOXClientDoc doc(true);
+            MakeWorkingDir(doc, fixture);
+            Shown shown(QString::fromStdString(fixture.dir.file(row.folder)), &doc);
+            shown.browser.SetShowAllOptions(DirectoryBrowserShowDisabled, DirectoryBrowserShowDisabled,
+                                            DirectoryBrowserShowNormal, DirectoryBrowserShowNormal, row.repository,
+                                            row.branch, nullptr, nullptr);
+            QTRY_VERIFY(shown.RowOf(row.file).isValid());
+            QVERIFY2(bool(shown.RowOf(row.file).flags() & Qt::ItemIsEnabled) == row.enabled,
+                     (std::string(row.folder) + " " + row.branch).c_str());
+        }
+    }
+
     void sameModesStillReplaceTheOptions() {
         Fixture fixture;
         Shown shown(fixture.root);
