@@ -93,6 +93,11 @@ public:
         if (m_copy) m_doc.KeepExternalToolTransfers(m_copy.release(), nullptr);
         m_local = true;
     }
+    // Kept as Keep keeps it, made writable again first.
+    void KeepWritable() {
+        if (!m_local && !m_path.IsEmpty()) zq_chmod_readwrite(m_path);
+        Keep();
+    }
 
 private:
     CMOXClientDoc& m_doc;
@@ -466,16 +471,18 @@ void CMOXClientDoc::LaunchViewShelfFile(QWidget* parent, uint32_t shelfId, const
     }
     CZQString caption("View File: ");
     caption += ZQShownName(file->GetFullFilePath());
+    // A shelved copy is writable again once shown, also one that an outside
+    // application goes on reading.
     switch (row->m_choice) {
     case CMOXViewEditSettings::kAssociated:
         if (VRLaunchAssociatedApplication(path, nullptr))
-            shown.Keep();
+            shown.KeepWritable();
         else
             Refuse(kAssociatedViewerFailedText, parent);
         return;
     case CMOXViewEditSettings::kSelected:
         if (StartSelectedApplication(*this, row->m_selected, path))
-            shown.Keep();
+            shown.KeepWritable();
         else
             Refuse(kSelectedViewerFailedText, parent);
         return;

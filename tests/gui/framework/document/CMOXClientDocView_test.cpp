@@ -797,8 +797,9 @@ private slots:
 
     // A shelved file is viewed through a temporary copy: the internal view
     // gets its text titled by its repository path and the copy goes; a
-    // selected application keeps the copy after it started; a shelved image
-    // name whose content is no image is not graphic.
+    // selected or the associated application keeps the copy, writable again,
+    // after it started; a shelved image name whose content is no image is
+    // not graphic.
     void viewingAShelvedFile() {
         ViewSession s({"file Main/a.txt text 1 1000 one\\n"});
         QVERIFY(s.ok);
@@ -823,8 +824,23 @@ private slots:
         QCOMPARE(tool.FileAt(1), std::string("shelved\n"));
         QCOMPARE(s.doc.GetKeptTransferCount(), size_t(1));
         QVERIFY(tmoxtest::Exists(tool.Arguments().at(0)));
+        QVERIFY(!tmoxtest::IsReadOnly(tool.Arguments().at(0)));
         s.doc.KillExternalProcess();
         QVERIFY(!tmoxtest::Exists(tool.Arguments().at(0)));
+        // The associated application's copy is kept writable too.
+        {
+            SetAllRows(s.doc, 3);
+            tmoxqtest::DesktopHandlerStandIn handler;
+            s.doc.LaunchViewShelfFile(&Parent(), shelf->GetDBRecordID(), file);
+            const QStringList targets = handler.Targets(1);
+            QCOMPARE(targets.size(), 1);
+            const std::string copy = targets[0].toStdString();
+            QCOMPARE(tmoxtest::TempDir::read(copy), std::string("shelved\n"));
+            QVERIFY(!tmoxtest::IsReadOnly(copy));
+            QCOMPARE(s.doc.GetKeptTransferCount(), size_t(1));
+            s.doc.KillExternalProcess();
+            QVERIFY(!tmoxtest::Exists(copy));
+        }
         // Nothing without a shelf file.
         s.doc.LaunchViewShelfFile(&Parent(), shelf->GetDBRecordID(), nullptr);
         QCOMPARE(s.doc.GetKeptTransferCount(), size_t(0));
