@@ -50,7 +50,7 @@ const SourceViewItem kBranchTreeItems[] = {
     &A::actionBranchMaintenance, &A::actionFreezeBranch, &A::actionRemoveBaseRepo, &A::actionVoidCheckOut,
     &A::actionPromoteBranch, &A::actionRebaseBranch, &A::actionRollbackPromote, &A::actionRollbackRebase,
     &A::actionCreateBranch,
-    nullptr,  // 10: "Re&name Branch..." and "Rename Mainline Branc&h..."
+    nullptr,  // 10: "Re&name Branch..." and "&Rename Mainline Branch..."
     &A::actionRemoveBranch, &A::actionBranchDiff, &A::actionUpgradeBranch,
     nullptr,  // 14: "Branch &Attributes"
     &A::actionResolveCustomFieldsWorkflow, &A::actionBranchProperties, &A::actionConvertMainline,

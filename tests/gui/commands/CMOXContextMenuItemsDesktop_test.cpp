@@ -271,7 +271,7 @@ private slots:
             QStringList texts;
         } rows[] = {
             {CMOXPopupMenu::MenuFileList, {"Sh&ip", "--", "--", "&Get"}},
-            {CMOXPopupMenu::MenuBranchTree, {"Tag", "Re&name Branch...", "Rename Mainline Branc&h..."}},
+            {CMOXPopupMenu::MenuBranchTree, {"Tag", "Re&name Branch...", "&Rename Mainline Branch..."}},
             {CMOXPopupMenu::MenuRepositoryTree, {"&Get", "Sh&ip"}},
         };
         for (const auto& row : rows) {

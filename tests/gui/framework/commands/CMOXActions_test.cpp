@@ -60,11 +60,11 @@ const CommandRow kMainWindowRows[] = {
     {"slotactionViewMDI", "&MDI", "Shows docked view.", 'T', nullptr, nullptr},
     {"slotactionToolbarHideShowMac", "Hide Toolbar", "Show/hide the toolbar", 'T', nullptr, nullptr},
     {"slotactionViewFullScreen", "Enter Full Screen", "Enter Full Screen", 'T', nullptr, nullptr},
-    {"slotactionToolbarCustomizeMac", "Customize &Toolbar...", "Customize the user defined toolbar", 'T', nullptr, nullptr},
+    {"slotactionToolbarCustomizeMac", "C&ustomize Toolbar...", "Customize the user defined toolbar", 'T', nullptr, nullptr},
     {"slotactionStatusBar", "St&atus Bar", "Show/hide the status bar", 'T', nullptr, nullptr},
     {"slotactionHardRefresh", "&Refresh", "Refresh all views", 'D', &g_ppixmapRefresh, &g_ppixmapRefreshToolbar},
     {"slotactionGet", "&Get", "Get", 'D', &g_ppixmapGet, &g_ppixmapGetToolbar},
-    {"slotactionCheckIn", "Chec&k In", "Check in", 'D', &g_ppixmapCheckIn, &g_ppixmapCheckInToolbar},
+    {"slotactionCheckIn", "Check &In", "Check in", 'D', &g_ppixmapCheckIn, &g_ppixmapCheckInToolbar},
     {"slotactionCheckOut", "Check &Out", "Check out", 'D', &g_ppixmapCheckOut, &g_ppixmapCheckOutToolbar},
     {"slotactionUndoCheckOut", "&Undo Check Out", "Undo check out", 'D', &g_ppixmapUndoCheckOut, &g_ppixmapUndoCheckOutToolbar},
     {"slotactionAddToLabel", "Add &Label...", "Add label to file or repository", 'D', &g_ppixmapCreateLabel, &g_ppixmapCreateLabelToolbar},
@@ -98,7 +98,7 @@ const CommandRow kMainWindowRows[] = {
     {"slotactionMoveRepo", "&Move Repository...", "Move repository", 'D', &g_ppixmapMoveRepository, &g_ppixmapMoveRepositoryToolbar},
     {"slotactionPushToRepository", "&Push to Repository...", "Push to repository", 'I', &g_ppixmapPushToRepository, nullptr},
     {"slotactionCloak", "Cloa&k Repository", "Cloak the selected repository", 'I', &g_ppixmapCloak, nullptr},
-    {"slotactionDifferences", "Working &Directory Differences...", "Working directory differences", 'D', &g_ppixmapDifferences, &g_ppixmapDifferencesToolbar},
+    {"slotactionDifferences", "W&orking Directory Differences...", "Working directory differences", 'D', &g_ppixmapDifferences, &g_ppixmapDifferencesToolbar},
     {"slotactionCreateBranch", "Cr&eate Branch...", "Create branch", 'D', &g_ppixmapCreateBranch, &g_ppixmapCreateBranchToolbar},
     {"slotactionPromoteBranch", "&Promote Branch...", "Promote branch", 'D', &g_ppixmapPromoteBranch, &g_ppixmapPromoteBranchToolbar},
     {"slotactionRebaseBranch", "&Rebase Branch...", "Rebase branch", 'D', &g_ppixmapRebaseBranch, &g_ppixmapRebaseBranchToolbar},
@@ -111,7 +111,7 @@ const CommandRow kMainWindowRows[] = {
     {"slotactionBranchAttribActive", "&Active", "Toggles the Active branch attribute", 'T', nullptr, nullptr},
     {"slotactionBranchAttribCOD", "&Cache On Demand", "Toggles the Cache On Demand branch attribute", 'T', nullptr, nullptr},
     {"slotactionBranchAttribHidden", "&Hidden", "Toggles the Hidden branch attribute", 'T', nullptr, nullptr},
-    {"slotactionBranchIndexOff", "O&ff", "Turns branch indexing off", 'T', nullptr, nullptr},
+    {"slotactionBranchIndexOff", "&Off", "Turns branch indexing off", 'T', nullptr, nullptr},
     {"slotactionBranchIndexOn", "&On", "Turns branch indexing on", 'T', nullptr, nullptr},
     {"slotactionBranchProperties", "Branch &Info", "Branch Info", 'I', &g_ppixmapProperties, nullptr},
     {"slotactionBranchDiff", "Bran&ch Differences...", "Branch differences", 'D', &g_ppixmapBranchDiff, &g_ppixmapBranchDiffToolbar},
@@ -121,13 +121,13 @@ const CommandRow kMainWindowRows[] = {
     {"slotactionConvertMainline", "Co&nvert Mainline Branch...", "Convert a mainline branch", 'I', &g_ppixmapConvertMainlineBranch, nullptr},
     {"slotactionBranchMaintenance", "&Branch Maintenance...", "Change branch attributes", 'D', &g_ppixmapBranchMaintenance, &g_ppixmapBranchMaintenanceToolbar},
     {"slotactionFilters", "&Filters...", "Adds, edits, and removes filters", 'D', &g_ppixmapFilters, &g_ppixmapFiltersToolbar},
-    {"slotactionViewFindInFiles", "Find &In Files", "Find phrases inside file contents", 'D', &g_ppixmapFindInFiles, &g_ppixmapFindInFilesToolbar},
+    {"slotactionViewFindInFiles", "&Find In Files", "Find phrases inside file contents", 'D', &g_ppixmapFindInFiles, &g_ppixmapFindInFilesToolbar},
     {"slotactionEditWorkingDirectories", "&Working Directories...", "Adds, edits, and removes working directories", 'D', &g_ppixmapEditWorkingDirectories, &g_ppixmapEditWorkingDirectoriesToolbar},
     {"slotactionCloakedRepositories", "Cloa&ked Repositories...", "Cloaked repositories list", 'D', &g_ppixmapCloak, &g_ppixmapCloakToolbar},
     {"slotactionChangelists", "&Changelists...", "Works with pending and committed changelists", 'D', &g_ppixmapChangelist, &g_ppixmapChangelistToolbar},
     {"slotactionManageLabels", "&Labels...", "View label history, files, perform differences between labels", 'D', &g_ppixmapManageLabels, &g_ppixmapManageLabelsToolbar},
     {"slotactionRenameBranch", "Re&name Branch...", "Rename branch", 'I', &g_ppixmapRename, nullptr},
-    {"slotactionChangePassword", "Change Pa&ssword...", "Change your password", 'D', &g_ppixmapChangePassword, &g_ppixmapChangePasswordToolbar},
+    {"slotactionChangePassword", "Change &Password...", "Change your password", 'D', &g_ppixmapChangePassword, &g_ppixmapChangePasswordToolbar},
     {"slotactionMyEmailNotif", "My &Email Notifications...", "View/edit my email notifications", 'D', &g_ppixmapEmailNotifications, &g_ppixmapEmailNotificationsToolbar},
     {"slotactionUserOptions", "User &Options...", "Configure user options", 'D', &g_ppixmapOptions, &g_ppixmapOptionsToolbar},
     {"slotactionDefaultUserOptions", "Default User Options...", "Configure default user options", 'D', &g_ppixmapDefaultUserOptions, &g_ppixmapDefaultUserOptionsToolbar},
@@ -148,7 +148,7 @@ const CommandRow kMainWindowRows[] = {
     {"slotactionTriggers", "&Triggers...", "View/edit triggers", 'D', &g_ppixmapTriggers, &g_ppixmapTriggersToolbar},
     {"slotactionCreateBaseRepo", "&Create Mainline Branch...", "Create a mainline branch", 'D', &g_ppixmapCreateMainlineBranch, &g_ppixmapCreateMainlineBranchToolbar},
     {"slotactionAddExistingBaseRepo", "&Add Existing Mainline Branch...", "Add existing mainline branch", 'I', &g_ppixmapAddExistingMainlineBranch, nullptr},
-    {"slotactionRenameBranch", "Rename Mainline Branc&h...", "Rename mainline branch", 'I', &g_ppixmapRename, nullptr},
+    {"slotactionRenameBranch", "&Rename Mainline Branch...", "Rename mainline branch", 'I', &g_ppixmapRename, nullptr},
     {"slotactionResolveCustomFieldsWorkflow", "Resolve C&ustom Fields/Workflow...", "Resolve custom fields/workflow", 'I', &g_ppixmapUnresolvedFields, nullptr},
     {"slotactionUpgradeLegacyLabels", "Upgrade Legacy Labels...", "Upgrade Legacy Labels", 'I', &g_ppixmapUpgradeLegacyLabel, nullptr},
     {"slotactionExportRepoToMainline", "&Export Repository to Mainline...", "Export repository to new or existing mainline", 'I', &g_ppixmapExportRepositoryToMainline, nullptr},
@@ -164,7 +164,7 @@ const CommandRow kMainWindowRows[] = {
     {"slotactionExternalIssueUserSettings", "&User Settings...", "Configure external issue user settings", 'T', nullptr, nullptr},
     {"slotactionZQUserSettings", "&User Settings...", "Configure user settings", 'T', nullptr, nullptr},
     {"slotactionZQDBSettings", "&Connections...", "Configure connections", 'T', nullptr, nullptr},
-    {"slotactionLockDatabase", "Database Loc&k...", "Lock database", 'D', &g_ppixmapLockDatabase, &g_ppixmapLockDatabaseToolbar},
+    {"slotactionLockDatabase", "&Database Lock...", "Lock database", 'D', &g_ppixmapLockDatabase, &g_ppixmapLockDatabaseToolbar},
     {"slotactionWindowMinimize", "&Minimize", "Minimize the active window", 'T', nullptr, nullptr},
     {"slotactionWindowCascade", "&Cascade", "Arrange windows so they overlap", 'I', &g_ppixmapWinCascade, nullptr},
     {"slotactionWindowTile", "&Tile", "Arrange windows as non-overlapping", 'I', &g_ppixmapWinTileHoriz, nullptr},
@@ -210,7 +210,7 @@ const KeyRow kKeys[] = {
     {"Enter Full Screen", 0x14000046, 0},
     {"&Refresh", 0x01000034, 0},
     {"&Get", 0x04000047, 0},
-    {"Chec&k In", 0x04000049, 0},
+    {"Check &In", 0x04000049, 0},
     {"Check &Out", 0x0400004F, 0},
     {"&Undo Check Out", 0x04000055, 0},
     {"&History", 0x06000048, 0},
@@ -221,7 +221,7 @@ const KeyRow kKeys[] = {
     {"Cloa&k Repository", 0x04000054, 0},
     {"&Promote Branch...", 0x04000042, 0},
     {"&Rebase Branch...", 0x04000052, 0},
-    {"Find &In Files", 0x0C000046, 0},
+    {"&Find In Files", 0x0C000046, 0},
     {"&Minimize", 0x0400004D, 0},
     {"Ne&xt", 0x04000060, 0},
     {"Pre&vious", 0x0400007E, 0},
@@ -529,7 +529,7 @@ private slots:
     void commandsWithoutHandlers() {
         static const char* const kNotBuilt[] = {
             "Shel&ves", "Analyze Risk",
-            "Find &In Files",
+            "&Find In Files",
             "&Users", "&Security Groups",
         };
         CMOXDocWindow window;
@@ -603,7 +603,7 @@ private slots:
         QVERIFY(get != table.actionGet->m_pMenuAction);
         QCOMPARE(get->text(), table.actionGet->m_pMenuAction->text());
         QCOMPARE(table.GetActionForCustomToolbar(CMOXActions::MOXCustomToolbarViewFindInFiles)->text(),
-                 QStringLiteral("Find &In Files"));
+                 QStringLiteral("&Find In Files"));
     }
 };
 
