@@ -55,7 +55,7 @@ const SourceViewItem kBranchTreeItems[] = {
     nullptr,  // 14: "Branch &Attributes"
     &A::actionResolveCustomFieldsWorkflow, &A::actionBranchProperties, &A::actionConvertMainline,
     &A::actionUpgradeLegacyLabels, &A::actionGraphicalBranchTree, &A::actionAddBookmark,
-    nullptr,  // 21: "Branch Inde&xing"
+    nullptr,  // 21: "Branch &Indexing"
 };
 
 const SourceViewItem kRepositoryTreeItems[] = {
@@ -187,7 +187,7 @@ void CMOXPopupMenu::AddBarEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupM
         if (g_ppixmapBranchAttributes) attributes->menuAction()->setIcon(QIcon(*g_ppixmapBranchAttributes));
         Entries{attributes} << a.actionBranchAttribFrozen << a.actionBranchAttribActive << a.actionBranchAttribCOD
                             << a.actionBranchAttribHidden;
-        CMOXPopupMenu* indexing = AddSubmenu(target, QStringLiteral("Branch Inde&xing"));
+        CMOXPopupMenu* indexing = AddSubmenu(target, QStringLiteral("Branch &Indexing"));
         if (g_ppixmapBranchIndexing) indexing->menuAction()->setIcon(QIcon(*g_ppixmapBranchIndexing));
         Entries{indexing} << a.actionBranchIndexOn << a.actionBranchIndexOff;
         menu.Separator() << a.actionBranchProperties;
@@ -251,7 +251,7 @@ void CMOXPopupMenu::AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActi
     if (kind == MenuBranchTree && (item == 14 || item == 21)) {
         const bool attributes = item == 14;
         CMOXPopupMenu* submenu =
-            AddSubmenu(target, attributes ? QStringLiteral("Branch &Attributes") : QStringLiteral("Branch Inde&xing"));
+            AddSubmenu(target, attributes ? QStringLiteral("Branch &Attributes") : QStringLiteral("Branch &Indexing"));
         submenu->menuAction()->setIcon(
             MOXActionGroups::IconOf(attributes ? &g_ppixmapBranchAttributes : &g_ppixmapBranchIndexing));
         if (attributes)
