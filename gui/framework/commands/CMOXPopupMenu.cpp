@@ -73,7 +73,7 @@ const SourceViewItem kFileListItems[] = {
     &A::actionUndoCheckOut, &A::actionAddToLabel, &A::actionCreateShare, &A::actionBreakShare, &A::actionHistory,
     &A::actionDifferences, &A::actionMerge, &A::actionViewFile, &A::actionEditFile, &A::actionRenameFile,
     &A::actionRemoveFile, &A::actionAttachToDefect,
-    nullptr,  // 18: "St&ate"
+    nullptr,  // 18: "S&tate"
     &A::actionProperties, &A::actionBulkFieldChange, &A::actionFileOpenWorkingDir, &A::actionAnnotate,
     &A::actionDuplicateChanges, &A::actionMoveFile, &A::actionGraphicalHistory, &A::actionShelveFile,
     &A::actionAddBookmark, &A::actionReviewFile, &A::actionAddToCodeReview, &A::actionViewCodeReviewsForFile,
@@ -263,7 +263,7 @@ void CMOXPopupMenu::AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActi
     }
     if (kind == MenuFileList && item == kStateItem) {
         // The source view fills it with the states the selection may take.
-        CMOXPopupMenu* submenu = AddSubmenu(target, QStringLiteral("St&ate"), defaultMenu);
+        CMOXPopupMenu* submenu = AddSubmenu(target, QStringLiteral("S&tate"), defaultMenu);
         const QIcon icon = MOXActionGroups::IconOf(&g_ppixmapChangeState);
         if (defaultMenu)
             submenu->setIcon(icon);

@@ -123,7 +123,7 @@ private:
     void AddContextEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target);
     // The source view's branch tree, repository tree and file list menus:
     // the user's layout of numbered items when it lists any for the menu,
-    // else the built-in default. The file list's "St&ate" submenu is kept
+    // else the built-in default. The file list's "S&tate" submenu is kept
     // in m_pStateMenu.
     void AddSourceViewEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target);
     void AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActions& a, CMOXPopupMenu* target,

@@ -111,6 +111,7 @@ private slots:
             "repository tree right-click: Alt+I on Check &In, &Info",
             "repository tree right-click: Alt+O on Check &Out, W&orking Directory Differences...",
             "file list right-click: Alt+I on Check &In, &Info",
+            "file list right-click: Alt+T on Anno&tate..., S&tate",
         };
         QVERIFY2(faults == shared, qPrintable("\n" + faults.join("\n")));
     }

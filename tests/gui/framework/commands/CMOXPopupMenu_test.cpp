@@ -458,7 +458,7 @@ private slots:
     }
 
     // The source view's three menus: the built-in defaults, carrying the
-    // menu bar's own commands (so the same enabling), and the "St&ate"
+    // menu bar's own commands (so the same enabling), and the "S&tate"
     // submenu kept for the source view.
     void sourceViewDefaultMenus() {
         QWidget parent;
@@ -486,7 +486,7 @@ private slots:
                               "---", "&History", "Graphical History", "&Differences...", "Anno&tate...",
                               "Review File...", "---", "Vie&w File", "&Edit File", "Re&name File...",
                               "&Remove File...", "Mo&ve Files...", "Show in File Manager", "---",
-                              "&Attach to Pelcor ALM...", "---", "> St&ate", "&Info"}));
+                              "&Attach to Pelcor ALM...", "---", "> S&tate", "&Info"}));
         QCOMPARE(repositories.actions().at(14), table.actionRepoOpenWorkingDir);
         QCOMPARE(files.actions().at(18), table.actionFileOpenWorkingDir);
         // The very commands of the menu bar.
@@ -526,7 +526,7 @@ private slots:
             {"file, the last item and one past it, without a state menu", CMOXPopupMenu::MenuFileList,
              {32, 33, 3, 21}, {"Open &Local File", "&Get", "Show in File Manager"}, false},
             {"file with the state menu twice", CMOXPopupMenu::MenuFileList, {18, 11, 18},
-             {"> St&ate", "&Differences...", "> St&ate"}, true},
+             {"> S&tate", "&Differences...", "> S&tate"}, true},
         };
         QWidget parent;
         CMOXActions table(&parent);
