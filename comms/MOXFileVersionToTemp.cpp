@@ -31,8 +31,18 @@ uint8_t MOXGetFileVersionToTempFile(CMOXComms& comms, uint32_t branchId, const C
 namespace {
 
 CMOXResult TakeFetched(CMOXComms& comms, uint8_t status, CMOXRequestGetFileResp* raw,
-                       const CZQString& version, MOXFetchedVersion& fetched) {
+                       const CZQString& version, MOXFetchedVersion& fetched, bool orMissing = false) {
     std::unique_ptr<CMOXRequestGetFileResp> reply(raw);
+    fetched.replied = reply != nullptr;
+    if (orMissing && status == kCmdStatusInvalidFileVersion && reply) {
+        fetched.fileType = reply->m_fileType;
+        if (!reply->GetLocalFilename().IsEmpty()) {
+            fetched.path = reply->GetLocalFilename();
+            fetched.version = reply->m_fileText.IsEmpty() ? version : reply->m_fileText;
+            reply->ClearLocalFilename();
+        }
+        return comms.ResultOf(status);
+    }
     if (status != kCmdStatusOK) return comms.ResultOf(status);
     if (!reply || reply->GetLocalFilename().IsEmpty()) return CMOXResult::Of(kCmdStatusGeneralError);
     fetched.path = reply->GetLocalFilename();
@@ -59,6 +69,14 @@ CMOXResult MOXFetchFileVersion(CMOXComms& comms, const CZQString& branch, const 
     CMOXRequestGetFileResp* raw = nullptr;
     const uint8_t status = comms.GetFileToTemp(branch, filePath, eol, version, raw);
     return TakeFetched(comms, status, raw, version, fetched);
+}
+
+CMOXResult MOXFetchFileVersionOrMissing(CMOXComms& comms, const CZQString& branch, const CZQString& filePath,
+                                        eEOLFormat eol, const CZQString& version, MOXFetchedVersion& fetched) {
+    fetched = MOXFetchedVersion();
+    CMOXRequestGetFileResp* raw = nullptr;
+    const uint8_t status = comms.GetFileToTemp(branch, filePath, eol, version, raw);
+    return TakeFetched(comms, status, raw, version, fetched, true);
 }
 
 CMOXResult MOXFetchShelvedFile(CMOXComms& comms, const CZQString& mainline, uint32_t shelfId, eEOLFormat eol,

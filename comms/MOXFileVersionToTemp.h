@@ -28,6 +28,7 @@ struct MOXFetchedVersion {
     CZQString path;     // the temporary file
     CZQString version;  // the version the server sent (the asked one when it names none)
     int32_t fileType = kMOXFileTypeUnknown;  // as the server keeps the file
+    bool replied = false;                    // the server's reply came (also with a failure)
 };
 
 // The branch by id or by name. On success fetched holds the file; a reply
@@ -36,6 +37,13 @@ CMOXResult MOXFetchFileVersion(CMOXComms& comms, uint32_t branchId, const CZQStr
                                const CZQString& version, MOXFetchedVersion& fetched);
 CMOXResult MOXFetchFileVersion(CMOXComms& comms, const CZQString& branch, const CZQString& filePath,
                                eEOLFormat eol, const CZQString& version, MOXFetchedVersion& fetched);
+
+// As the form by branch name, for a version the branch may lack: an answer
+// of 56 that came with its reply is the 56 with replied set, the reply's
+// file type and, when the reply sent a file, that file in path (the
+// caller's, who removes it).
+CMOXResult MOXFetchFileVersionOrMissing(CMOXComms& comms, const CZQString& branch, const CZQString& filePath,
+                                        eEOLFormat eol, const CZQString& version, MOXFetchedVersion& fetched);
 
 // A shelved file of the shelf into a temporary file named after it, in the
 // same form (a mainline left empty is sent empty). The version is the

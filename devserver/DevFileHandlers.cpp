@@ -89,8 +89,18 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     if (DevSeededRefusal(CMOXRequestGetFile::kType, path, refused, refusal)) return DevErrorFor(request, refused, refusal);
     if (!model.FindBranchVersion(branch, path, DevText(get->m_version), file, version)) {
         // A file the branch has, asked for a version it lacks.
-        if (!get->m_version.IsEmpty() && model.FindBranchVersion(branch, path, std::string(), file, version))
-            return DevErrorFor(request, kCmdStatusInvalidFileVersion, "Version not found: " + path);
+        // The refusal is a get-file reply naming the file and its type, with
+        // no contents.
+        if (!get->m_version.IsEmpty() && model.FindBranchVersion(branch, path, std::string(), file, version)) {
+            std::unique_ptr<CMOXRequestGetFileResp> refusal(new CMOXRequestGetFileResp());
+            refusal->PrepareFor(request);
+            refusal->SetCommandStatus(kCmdStatusInvalidFileVersion);
+            refusal->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+            refusal->SetErrorText(DevStr("Version not found: " + path));
+            refusal->SetFileName(DevStr(file.name));
+            refusal->m_fileType = file.type;
+            return std::unique_ptr<CZQRequestResponse>(refusal.release());
+        }
         return DevErrorFor(request, kCmdStatusRecordNotFound, "File or version not found: " + path);
     }
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());

@@ -102,12 +102,24 @@ struct FetchedSide {
     std::unique_ptr<CZQRequestFileTransferResponse> transfer;
     CZQString version;
     int32_t fileType = kMOXFileTypeUnknown;
+    bool replied = false;  // a version the branch lacks (56) came with its reply
 };
 
+// orMissing: a version the branch lacks comes back as its 56 with the
+// reply's type, and the reply's file when it sent one.
 CMOXResult FetchSide(CMOXComms& comms, const CZQString& branch, const CZQString& path, eEOLFormat eol,
-                     const CZQString& version, FetchedSide& side) {
+                     const CZQString& version, FetchedSide& side, bool orMissing = false) {
     MOXFetchedVersion got;
-    const CMOXResult result = MOXFetchFileVersion(comms, branch, path, eol, version, got);
+    const CMOXResult result = orMissing ? MOXFetchFileVersionOrMissing(comms, branch, path, eol, version, got)
+                                        : MOXFetchFileVersion(comms, branch, path, eol, version, got);
+    if (orMissing && result.status == kCmdStatusInvalidFileVersion && got.replied) {
+        side.replied = true;
+        side.fileType = got.fileType;
+        if (!got.path.IsEmpty()) {
+            side.transfer = MOXTemporaryFileOwner(got.path);
+            side.version = got.version;
+        }
+    }
     if (!result.Ok()) return result;
     side.transfer = MOXTemporaryFileOwner(got.path);
     side.version = got.version;
@@ -126,7 +138,7 @@ CMOXResult FetchShelved(CMOXComms& comms, eEOLFormat eol, const CMOXShelf& shelf
 }
 
 // An empty temporary file named as a fetched version would be, held as a
-// fetched side; false when none could be made.
+// fetched side (its type kept); false when none could be made.
 bool EmptyVersion(const CZQString& branch, const CZQString& version, const CZQString& path, FetchedSide& side) {
     CZQFile temp;
     if (!temp.CreateTempFile(nullptr)) return false;
@@ -148,7 +160,6 @@ bool EmptyVersion(const CZQString& branch, const CZQString& version, const CZQSt
                                      RENAME_NOREPLACE) == 0;
     side.transfer = MOXTemporaryFileOwner(renamed ? named : made);
     side.version = CZQString();
-    side.fileType = kMOXFileTypeUnknown;
     return true;
 }
 
@@ -225,9 +236,11 @@ bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch1, const 
                                const CZQString& version2, int32_t fileType, const CZQString& encoding,
                                int32_t toolKind, const CZQString& command) {
     FetchedSide one, two;
-    CMOXResult fetched = FetchSide(*Comms(), branch1, path1, GetEOLFormat(), version1, one);
-    // A version the first branch lacks is compared as an empty file.
-    if (fetched.status == kCmdStatusInvalidFileVersion && EmptyVersion(branch1, version1, path1, one))
+    CMOXResult fetched = FetchSide(*Comms(), branch1, path1, GetEOLFormat(), version1, one, true);
+    // A version the first branch lacks, answered with its reply, is compared
+    // as the reply's file or else as an empty file; without a reply it fails.
+    if (fetched.status == kCmdStatusInvalidFileVersion && one.replied &&
+        (one.transfer || EmptyVersion(branch1, version1, path1, one)))
         fetched = CMOXResult();
     if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
     fetched = FetchSide(*Comms(), branch2, path2, GetEOLFormat(), version2, two);

@@ -253,6 +253,26 @@ private slots:
         QCOMPARE(read[1] + "|" + read[2], std::string("|two\n"));
         QVERIFY(!tmoxtest::Exists(got[0]));
 
+        // The same, the type left to the server: the refusal's type (text)
+        // picks the text files' row, not the binary files' byte comparison.
+        {
+            CMOXClientDoc typed;
+            QCOMPARE(tmoxqtest::PointAtDevServer(typed, server), uint8_t(0));
+            tmoxqtest::UseTool(typed, "All other text files", true, Kind::kSelectedApplication,
+                               tool.Template(" %1 %2"));
+            for (const int32_t type : {kMOXFileTypeAutoDetect, kMOXFileTypeUnknown}) {
+                const QStringList shown = tmoxqtest::MessagesDuring([&] {
+                    QVERIFY(typed.LaunchDiff(nullptr, Z("Main"), Z("Main"), Z("Main/src/a.txt"),
+                                             Z("Main/src/a.txt"), Z("7"), Z("2"), type, CZQString(), Kind::kNotSet,
+                                             CZQString()));
+                });
+                QCOMPARE(shown, QStringList());
+                got = ToolRun(typed, tool, read);
+                QCOMPARE(got.size(), size_t(2));
+                QCOMPARE(read[1] + "|" + read[2], std::string("|two\n"));
+            }
+        }
+
         // A local file against a shelved one: only the right side has a title.
         const std::string shelvedSource = work.write("shelved/a.txt", "shelved\n");
         std::unique_ptr<CMOXShelf> shelf =
