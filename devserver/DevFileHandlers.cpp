@@ -99,6 +99,9 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
             refusal->SetErrorText(DevStr("Version not found: " + path));
             refusal->SetFileName(DevStr(file.name));
             refusal->m_fileType = file.type;
+            if (c.Server().Faults().missingVersionContents &&
+                !DevRepository::AttachStored(*refusal, version.bytes, file.type, get->m_eolFormat))
+                return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
             return std::unique_ptr<CZQRequestResponse>(refusal.release());
         }
         return DevErrorFor(request, kCmdStatusRecordNotFound, "File or version not found: " + path);

@@ -208,6 +208,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         holdNthUntil = value.substr(second + 1);
     } else if (name == "proxy-downloads" && value.empty()) {
         proxyDownloads = true;
+    } else if (name == "missing-version-contents" && value.empty()) {
+        missingVersionContents = true;
     } else if (name == "smtp-fail" && !value.empty()) {
         smtpFailHost = value;
     } else if (name == "log-range-cut" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFu) {

@@ -84,6 +84,9 @@ struct DevFaults {
     // proxy-downloads: a get-file sent alone that allows a proxy is sent to
     // this server as its proxy (1723 streams the contents)
     bool proxyDownloads = false;
+    // missing-version-contents: the refusal (56) of a version that the
+    // branch lacks carries the file's newest contents
+    bool missingVersionContents = false;
     std::string smtpFailHost;  // smtp-fail=HOST: the SMTP connection test of HOST fails
     // log-range-cut=N: a reply to the date-range log request (1679) carries at
     // most N entries and names the date-time the next batch starts at.

@@ -305,6 +305,31 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].startsWith("Error getting file: "), qPrintable(shown[0]));
     }
+
+    // A refusal of the first version that carries a file: that file is the
+    // left side (the server's newest contents here), typed as it says.
+    void aMissingFirstVersionSentWithContents() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--fault", "missing-version-contents", "--line",
+                               "mainline Main", "--line", "file Main/src/a.txt text 1 0 one\n", "--line",
+                               "file Main/src/a.txt text 2 0 two\n"}),
+                 server.error().c_str());
+        const tmoxqtest::ScriptTool tool;
+        std::map<size_t, std::string> read;
+        CMOXClientDoc doc;
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
+        tmoxqtest::UseTool(doc, "All other text files", true, Kind::kSelectedApplication, tool.Template(" %1 %2"));
+        const QStringList shown = tmoxqtest::MessagesDuring([&] {
+            QVERIFY(doc.LaunchDiff(nullptr, Z("Main"), Z("Main"), Z("Main/src/a.txt"), Z("Main/src/a.txt"), Z("7"),
+                                   Z("1"), kMOXFileTypeAutoDetect, CZQString(), Kind::kNotSet, CZQString()));
+        });
+        QCOMPARE(shown, QStringList());
+        const Strings got = ToolRun(doc, tool, read);
+        QCOMPARE(got.size(), size_t(2));
+        QVERIFY2(tmoxtest::Has(got[0], ".Branch_Main"), got[0].c_str());
+        QCOMPARE(read[1] + "|" + read[2], std::string("two\n|one\n"));
+        QVERIFY(!tmoxtest::Exists(got[0]) && !tmoxtest::Exists(got[1]));
+    }
 };
 TMOX_QTEST_CLASS(CMOXClientDocCompareTest)
 
