@@ -133,7 +133,9 @@ private slots:
         }
     }
 
-    void aSubRepositoryOfACurrentRecursiveListShowsAtOnce() {
+    // The recursive list put together from the combined fetch has no time
+    // of its own: a sub-repository's recursive list is asked for again.
+    void aSubRepositoryOfAGatheredRecursiveListIsAskedFor() {
         RecursiveOnSrc on;
         QVERIFY2(on.Start(), on.session.server.error().c_str());
         tmoxtest::FileListSession<>& session = on.session;
@@ -141,8 +143,8 @@ private slots:
         QCOMPARE(window.Rows(), QStringLiteral("a.c b.c c.c"));
         const size_t before = session.record.Count(CMOXRequestGetFileList::kType);
         QVERIFY(window.controller.SetSelectedRepo("Main/src/lib", false, 0xFFFFFFFFu));
-        QCOMPARE(window.Rows(), QStringLiteral("c.c"));
-        QCOMPARE(session.record.Count(CMOXRequestGetFileList::kType), before);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Rows(), QStringLiteral("c.c"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.record.Count(CMOXRequestGetFileList::kType) > before, 20000);
     }
 
     void aRecursiveListHandsOutItsRepositories() {
@@ -176,13 +178,15 @@ private slots:
         std::unique_ptr<CMOXFileListObj> repository(window.controller.GetCurrentRepositoryFromFileView());
         QVERIFY(repository);
         QCOMPARE(ToQString(repository->m_repositoryPath), QStringLiteral("Main/src/lib"));
-        // Back to the flat list: the recursive one stays for a later toggle.
+        // Back to the flat list, shown from the lists at hand; the recursive
+        // one, gathered, is asked for again at the next toggle.
         const size_t before = session.record.Count(CMOXRequestGetFileList::kType);
         window.controller.RecursiveViewToggled(false);
         QCOMPARE(window.Rows(), QStringLiteral("a.c b.c"));
-        window.controller.RecursiveViewToggled(true);
-        QCOMPARE(window.Rows().count(' '), 2);
         QCOMPARE(session.record.Count(CMOXRequestGetFileList::kType), before);
+        window.controller.RecursiveViewToggled(true);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Rows().count(' '), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.record.Count(CMOXRequestGetFileList::kType) > before, 20000);
     }
 };
 
