@@ -84,6 +84,12 @@ std::vector<std::string>& ViewOnlyConnections() {
     return *names;
 }
 
+// Connections whose tracker user may not even view items.
+std::vector<std::string>& NoRightsConnections() {
+    static auto* names = new std::vector<std::string>();
+    return *names;
+}
+
 bool SeededItems() {
     static bool seeded = false;
     if (!seeded) Items().clear();
@@ -251,6 +257,18 @@ CMOXZQDatabaseConfiguration* FindConnection(TrackerStore& store, const CZQString
     return nullptr;
 }
 
+// The held connection to that tracker server's database (the name in any
+// case); null for none. The caller holds the store's lock.
+const CMOXZQDatabaseConfiguration* FindConnectionByDatabase(TrackerStore& store,
+                                                            const CMOXZQDatabaseConfiguration& asked) {
+    for (const auto& c : store.connections)
+        if (c->GetZQServerIP().Compare(asked.GetZQServerIP(), false) == 0 &&
+            c->GetZQServerPort() == asked.GetZQServerPort() &&
+            c->GetZQDatabaseName().Compare(asked.GetZQDatabaseName(), true) == 0)
+            return c.get();
+    return nullptr;
+}
+
 bool KnownConnection(const CZQString& name) {
     TrackerStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
@@ -298,6 +316,10 @@ void HandleConnection(DevConnection& c, CZQRequest& request) {
     {
         std::lock_guard<std::mutex> guard(store.lock);
         const CMOXZQDatabaseConfiguration* held = FindConnection(store, ask->m_connection->GetConnectionName());
+        // A record without a name (as a history event's comment gives it) is
+        // looked up by its tracker server and database.
+        if (!held && ask->m_connection->GetConnectionName().IsEmpty())
+            held = FindConnectionByDatabase(store, *ask->m_connection);
         if (held) response.m_connection = std::make_unique<CMOXZQDatabaseConfiguration>(*held);
     }
     c.Reply(request, response);
@@ -414,26 +436,30 @@ void HandleTrackerProjects(DevConnection& c, CZQRequest& request) {
 // ------------------------------------------------------------ items
 
 // The user may add, view and change every item type, except through a
-// view-only connection (view alone); no signature is required.
+// view-only connection (view alone) or one without rights (none); no
+// signature is required.
 CZQSecurityInfoList* FullRights(const CZQString& connection = CZQString()) {
-    const std::vector<std::string>& viewOnly = ViewOnlyConnections();
-    const bool view = std::find(viewOnly.begin(), viewOnly.end(), DevRepository::Fold(DevText(connection))) !=
-                      viewOnly.end();
+    const std::string folded = DevRepository::Fold(DevText(connection));
+    const auto holds = [&folded](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), folded) != names.end();
+    };
+    const bool blind = holds(NoRightsConnections());
+    const bool view = blind || holds(ViewOnlyConnections());
     auto* rights = new CZQSecurityInfoList();
     rights->AddEntry(new CZQSecurityInfo(0, !view));
-    rights->AddEntry(new CZQSecurityInfo(1, true));
+    rights->AddEntry(new CZQSecurityInfo(1, !blind));
     rights->AddEntry(new CZQSecurityInfo(2, !view));
     return rights;
 }
 
-// trackerconnection RECORDID full|view NAME: one more connection (its
+// trackerconnection RECORDID full|view|none NAME: one more connection (its
 // database named and numbered like it), after those held.
 bool ApplyTrackerConnection(const std::string& rest, std::string& error) {
     std::istringstream in(rest);
     uint32_t id = 0;
     std::string rights;
-    if (!(in >> id >> rights) || (rights != "full" && rights != "view"))
-        return error = "trackerconnection needs RECORDID full|view NAME", false;
+    if (!(in >> id >> rights) || (rights != "full" && rights != "view" && rights != "none"))
+        return error = "trackerconnection needs RECORDID full|view|none NAME", false;
     const std::string name = DevUnescape(RestOfLine(in));
     if (name.empty()) return error = "trackerconnection needs a NAME", false;
     TrackerStore& store = Store();
@@ -449,6 +475,7 @@ bool ApplyTrackerConnection(const std::string& rest, std::string& error) {
     store.connections.push_back(std::move(connection));
     store.nextRecordID = std::max(store.nextRecordID, id + 1);
     if (rights == "view") ViewOnlyConnections().push_back(DevRepository::Fold(name));
+    if (rights == "none") NoRightsConnections().push_back(DevRepository::Fold(name));
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "gui/panes/history/CMOXAbstractHistoryPane.h"
+#include "records/CMOXZQDbConfigSecurityMapping.h"
 
 class CMOXActions;
 class CMOXCustomFieldList;
@@ -212,6 +213,8 @@ private:
     int ResolveColumn(const QString& part, bool& ok) const;
     bool CanUserCheckOutFile() const;
     bool CanUserRollbackFile() const;
+    // View Attached for the row: its button and action.
+    void EnableViewDefectButton(const QModelIndex& index);
     // Set State's rule: the repository's workflow is one the connection knows.
     bool WorkflowAllowsStates() const;
     bool HasRight(uint32_t command, uint32_t branchId) const;
@@ -240,4 +243,7 @@ private:
     bool m_selectOneVersion;
     int m_fromVersion = -1;
     int m_toVersion = -1;
+    // The user's issue-tracker rights per connection and item kind, asked
+    // for once by View Attached.
+    CMOXZQDbConfigSecurityMappingList m_securityCache;
 };

@@ -18,6 +18,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
+#include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXRepositoryWorkingDir.h"
@@ -39,6 +40,8 @@
 #include "records/CMOXOptions.h"
 #include "records/CRepositoryFile.h"
 #include "records/CMOXWorkflow.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXZQDbConfigSecurityMapping.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOXOptionEnums.h"
 
@@ -47,6 +50,11 @@ namespace {
 constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
 constexpr uint32_t kNoBranch = 0xFFFFFFFFu;
 enum : uint32_t { kLabelFiles = 9, kGetFile = 27, kCheckInOut = 28, kChangeState = 72 };
+// The tracker's item kinds a history event may be attached to, and its
+// right to view an item.
+constexpr uint32_t kTestCaseKind = 0x74737463u;     // "tstc"
+constexpr uint32_t kRequirementKind = 0x72716d74u;  // "rqmt"
+constexpr int kViewItem = 1;
 
 const CMOXEvent* EventOf(const QModelIndex& index) {
     return static_cast<const CMOXEvent*>(index.data(kHistoryRoleEvent).value<void*>());
@@ -95,6 +103,51 @@ bool CMOXFileHistoryPane::HasRight(uint32_t command, uint32_t branchId) const {
     const auto security = cache ? cache->GetSecurity(const_cast<CMOXFileHistoryPane*>(this), false) : nullptr;
     const CMOXFileListObj* repository = m_eventsModel->GetRepository();
     return security && repository && security->CanUserDo(repository->m_repositoryPath, branchId, command);
+}
+
+// An issue attachment may always be viewed; a test case or requirement
+// only through the tracker's library and as the user's tracker rights on
+// that kind of item allow (asked once per connection and kind); an
+// external issue (38) while its plug-in is the active one.
+void CMOXFileHistoryPane::EnableViewDefectButton(const QModelIndex& index) {
+    m_buttonViewDefect->setEnabled(false);
+    if (m_actions && m_actions->actionHistoryViewDefect) m_actions->actionHistoryViewDefect->setEnabled(false);
+    const CMOXEvent* event = index.isValid() ? EventOf(index) : nullptr;
+    if (!event) return;
+    const int type = static_cast<int>(event->GetEventType());
+    bool enabled = type == 9;
+    CMOXClientDoc* doc = m_pClientDoc;
+    const bool loaded = doc && doc->GetBrindelIntegrationManager().GetSessionManager().GetInterface().HasInterface();
+    if ((type == 33 || type == 34) && loaded) {
+        const uint32_t kind = type == 33 ? kTestCaseKind : kRequirementKind;
+        const auto* attached = dynamic_cast<const CMOXEventAttachedToBrindel*>(event);
+        uint32_t number = 0;
+        CMOXZQDatabaseConfiguration* read = nullptr;
+        if (attached) attached->ReadZQItemDataFromComments(number, read);
+        std::unique_ptr<CMOXZQDatabaseConfiguration> connection(read);
+        if (connection && !m_securityCache.IsSecuritySetForType(connection->GetDBRecordID(), kind)) {
+            CMOXComms* comms = doc->Comms();
+            if (comms && static_cast<int32_t>(connection->GetZQDatabaseID()) == -1) {
+                CMOXZQDatabaseConfiguration* fetched = nullptr;
+                const uint8_t status = comms->FetchZQDatabaseConfiguration(0xFFFFFFFFu, connection.get(), fetched);
+                std::unique_ptr<CMOXZQDatabaseConfiguration> full(fetched);
+                if (status == kCmdStatusOK && full) connection = std::move(full);
+            }
+            CMOXClientCacheManager* cache = doc->ClientCache();
+            if (comms && cache) {
+                CZQString user, password, error;
+                cache->GetBrindelUsername(user, false);
+                cache->GetBrindelPassword(password, false);
+                CMOXZQDbConfigSecurityMapping* mapping =
+                    m_securityCache.GetSecurityMappingForID(connection->GetDBRecordID(), true);
+                comms->FetchZQCoreItemSecurity(kind, user, password, *connection, *mapping, error);
+            }
+        }
+        enabled = connection && m_securityCache.IsActionAllowed(connection->GetDBRecordID(), kind, kViewItem);
+    }
+    if (type == 38 && doc && doc->IsExternalIssuePluginActive()) enabled = true;
+    m_buttonViewDefect->setEnabled(enabled);
+    if (m_actions && m_actions->actionHistoryViewDefect) m_actions->actionHistoryViewDefect->setEnabled(enabled);
 }
 
 bool CMOXFileHistoryPane::CanUserCheckOutFile() const {
@@ -261,13 +314,7 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
         m_buttonAttachToDefect->setEnabled(
             HasOpener(kOpenerAttachToDefect) && event && top && !frozen && changes && options &&
             (options->GetEnableVUDurIntegration() || m_pClientDoc->IsExternalIssuePluginActive()));
-        // An external issue (38) opens in its details dialog.
-        m_buttonViewDefect->setEnabled(HasOpener(kOpenerViewDefect) && event &&
-                                       (static_cast<int>(event->GetEventType()) == 9 ||
-                                        (static_cast<int>(event->GetEventType()) == 38 &&
-                                         m_pClientDoc->IsExternalIssuePluginActive()) ||
-                                        static_cast<int>(event->GetEventType()) == 33 ||
-                                        static_cast<int>(event->GetEventType()) == 34));
+        if (HasOpener(kOpenerViewDefect)) EnableViewDefectButton(row);
         m_buttonViewChangelist->setEnabled(HasChangelist(changelist));
         m_buttonSetState->setEnabled(event && top && !frozen && changes && HasRight(kChangeState, branchId) &&
                                      WorkflowAllowsStates());

@@ -1,7 +1,7 @@
 // The file history pane against the devserver: a seeded file's history with
 // its filters, the column layout strings (written, read, the older form and
-// the default), the enabling of the commands by selection, and the tool tip
-// of a long comment.
+// the default), the enabling of the commands by selection (View Attached by
+// the user's tracker rights), and the tool tip of a long comment.
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 
 #include <QAction>
@@ -22,7 +22,9 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/issues/MOXFileHistoryIssueCommands.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
@@ -33,6 +35,7 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ZQStandIn.h"
 #include "HistoryServer.h"
 #include "LayoutTexts.h"
 
@@ -51,6 +54,26 @@ public:
                         "event Main Main/a.txt 8 2 carl 300000 REL - labelled\n",
                         {"file Main/a.txt text 1 86400 one\\n", "file Main/a.txt text 2 172800 two\\n",
                          "file Main/a.txt text 3 259200 three\\n"}) {}
+};
+
+// Attachments of version 2 to tracker items, one user each: an issue, then
+// test cases and a requirement through the built-in connection, one that
+// gives its user no rights and a database the server does not hold.
+std::string Attachment(const char* type, const char* user, const char* database) {
+    return std::string("event Main Main/a.txt ") + type + " 2 " + user +
+           " 300000 - - Type: 1;Number: 5;RecordID: 5;Server Address: 127.0.0.1;Server Port: 8080;"
+           "Database Name: " + database + ";\n";
+}
+
+class AttachmentServer : public HistoryServer {
+public:
+    explicit AttachmentServer(bool trackerLibrary)
+        : HistoryServer("author Main/a.txt 1 ann one\n" + Attachment("9", "issue", "Tracker Sample") +
+                            Attachment("33", "tmain", "Tracker Sample") + Attachment("34", "rmain", "Tracker Sample") +
+                            Attachment("33", "tnone", "Blind") + Attachment("33", "tgone", "Gone"),
+                        {"file Main/a.txt text 1 86400 one\\n", "file Main/a.txt text 2 172800 two\\n",
+                         "trackerconnection 9 none Blind"},
+                        CZQString("a.txt"), {}, trackerLibrary) {}
 };
 
 QStringList Column(CMOXFileHistoryPane& pane, int column) {
@@ -256,6 +279,43 @@ private slots:
         QVERIFY(bare.m_buttonGet->isEnabled());
         QVERIFY(!bare.m_buttonCheckOut->isEnabled());
         QVERIFY(!bare.GetActions()->actionHistoryCheckOut->isEnabled());
+    }
+
+    // View Attached: an issue always; a test case or requirement only with
+    // the tracker's library loaded and by the user's right to view that kind
+    // of item through the attachment's connection (found by its server and
+    // database); the button and the action alike.
+    void viewAttachedFollowsTheTrackerRights() {
+        const struct {
+            bool library;
+            const char* user;
+            bool enabled;
+        } cases[] = {
+            {false, "issue", true}, {false, "tmain", false}, {false, "rmain", false},
+            {true, "issue", true},  {true, "tmain", true},   {true, "rmain", true},
+            {true, "tnone", false}, {true, "tgone", false},
+        };
+        MOXRegisterFileHistoryIssueCommands();
+        for (const bool library : {false, true}) {
+            std::unique_ptr<tmoxqtest::StandIn> standIn;
+            if (library) standIn = std::make_unique<tmoxqtest::StandIn>();
+            AttachmentServer server(library);
+            QVERIFY2(server.ok, server.error().c_str());
+            QCOMPARE(server.doc.GetBrindelIntegrationManager().GetSessionManager().GetInterface().HasInterface(),
+                     library);
+            CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+            QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+            const QStringList users = Column(pane, Model::kColumnUser);
+            for (const auto& c : cases) {
+                if (c.library != library) continue;
+                const QByteArray where = QByteArray(c.user) + (library ? " with" : " without") + " the library";
+                const int row = users.indexOf(QString::fromUtf8(c.user));
+                QVERIFY2(row >= 0, where + ": " + users.join(',').toUtf8());
+                SelectRows(pane, {row});
+                QVERIFY2(pane.m_buttonViewDefect->isEnabled() == c.enabled, where);
+                QVERIFY2(pane.GetActions()->actionHistoryViewDefect->isEnabled() == c.enabled, where);
+            }
+        }
     }
 
     // The history dialog's file history follows the connection's notice of

@@ -1,7 +1,8 @@
 // The devserver of the file history tests: user ann, the mainline Main with
 // the seed lines given and the history directives of the text given, ann
 // logged in, and the file of Main of that name read with its repository's
-// row (as the source view hands them to a history pane).
+// row (as the source view hands them to a history pane). The document loads
+// the issue tracker's library only when asked.
 #pragma once
 
 #include <cstdlib>
@@ -18,7 +19,9 @@
 class HistoryServer {
 public:
     HistoryServer(const std::string& history, const std::vector<std::string>& lines,
-                  const CZQString& name = CZQString("a.txt"), const std::vector<std::string>& faults = {}) {
+                  const CZQString& name = CZQString("a.txt"), const std::vector<std::string>& faults = {},
+                  bool trackerLibrary = false)
+        : doc(!trackerLibrary) {
         const std::string path = m_files.write("history.txt", history);
         ::setenv("TMOX_DEVSERVER_HISTORY", path.c_str(), 1);
         std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main"};
@@ -39,7 +42,7 @@ public:
 
     tmoxtest::TempDir m_files;
     tmoxtest::DevServer m_server;
-    CMOXClientDoc doc{true};
+    CMOXClientDoc doc;
     std::unique_ptr<CMOXFileList> list;
     CMOXFileListObj* repository = nullptr;
     CMOXFileListObj* file = nullptr;
