@@ -167,20 +167,26 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// The mainline's branches with its UUID, their attribute bits as the change
-// requests set them; alone or as a bundle's member.
-// The mainline's record and the branches created in it, each as its
-// attribute changes left it (frozen, inactive, hidden, ...).
-void FillBranchList(const std::string& mainline, const std::string& user, bool includeRemoved,
-                    bool includeWorkspaces, DevConnection* c, CMOXBranchList& list) {
-    list.SetMainlineUUID(DevStr(DevRepository::Instance().MainlineId(mainline)));
-    list.AddMOXBranchToList(NewMainlineRecord(mainline));
-    DevAppendCreatedBranches(mainline, user, includeRemoved, includeWorkspaces, list, c);
+// Each branch of the list with the attribute bits its seed and the change
+// requests gave it (frozen, inactive, hidden, ...).
+void AddAttributeBits(const std::string& mainline, CMOXBranchList& list) {
     for (uint32_t i = 1; i <= list.GetCount(); ++i) {
         CMOXBranch* branch = list.FetchMOXBranchAt(i);
         DevBranchChanges changes;
         if (branch && DevGetBranchChanges(mainline, DevText(branch->m_name), changes)) branch->m_flags |= changes.flags;
     }
+}
+
+// The mainline's branches with its UUID, their attribute bits as the change
+// requests set them; alone or as a bundle's member.
+// The mainline's record and the branches created in it, each as its
+// attribute changes left it.
+void FillBranchList(const std::string& mainline, const std::string& user, bool includeRemoved,
+                    bool includeWorkspaces, DevConnection* c, CMOXBranchList& list) {
+    list.SetMainlineUUID(DevStr(DevRepository::Instance().MainlineId(mainline)));
+    list.AddMOXBranchToList(NewMainlineRecord(mainline));
+    DevAppendCreatedBranches(mainline, user, includeRemoved, includeWorkspaces, list, c);
+    AddAttributeBits(mainline, list);
 }
 
 std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest& request) {
@@ -319,6 +325,7 @@ std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, con
     list->SetMainlineUUID(DevStr(DevRepository::Instance().MainlineId(mainline)));
     list->AddMOXBranchToList(NewMainlineRecord(mainline));
     DevAppendCreatedBranches(mainline, user, false, false, *list);
+    AddAttributeBits(mainline, *list);
     return list;
 }
 

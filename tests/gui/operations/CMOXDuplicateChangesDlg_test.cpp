@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <memory>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXBranch.h"
@@ -242,7 +244,8 @@ private slots:
 
     // The branch lists of the dialog opened from the pane follow the user's
     // hidden and snapshot branch options: the From list both, the To list
-    // the hidden one (it never offers a snapshot).
+    // the hidden one (it never offers a snapshot). Hid is hidden from the
+    // start (the branch lists of the logon say so), Snap a snapshot.
     void branchListsFollowTheUsersOptions_data() {
         QTest::addColumn<bool>("showHidden");
         QTest::addColumn<bool>("hideSnapshots");
@@ -254,15 +257,43 @@ private slots:
     void branchListsFollowTheUsersOptions() {
         QFETCH(bool, showHidden);
         QFETCH(bool, hideSnapshots);
-        Session s(kSeed);
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"branch Hid Main", "listbranch Hid", "branchattr Hid 0x8"});
+        Session s(seed);
         QVERIFY(s.ok);
+        CMOXComms other;
+        other.SetReplyWaitSeconds(10);
+        other.SetConnectionParameters("127.0.0.1", s.server.port(), CZQString(), "ann", "pw", "tests", false, false,
+                                      false);
+        CMOXRequestAddBranch snapshot("Snap");
+        snapshot.m_repository = "Main";
+        snapshot.m_branchType = 2;
+        QCOMPARE(int(other.CreateBranch(snapshot, nullptr)), 0);
+        other.ServerDisconnect(true);
         QVERIFY(s.LogInWithBranches());
         s.doc.GetUserOptions().SetShowHiddenBranches(showHidden);
         s.doc.GetUserOptions().SetHideSnapshotBranches(hideSnapshots);
         PaneRun run(s, "Fixes");
         QVERIFY(run.ready);
         QString from, to;
+        QStringList fromNames, toNames;
         Driver driver({On<Dlg>([&](Dlg& d) {
+            auto names = [](const CMOXBranchComboBox* combo) {
+                QStringList out;
+                const CMOXCommonBranchRepoFileViewController* c = combo->GetViewController();
+                const QAbstractItemModel* model = c ? c->GetBranchProxy() : nullptr;
+                std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                    for (int row = 0; model && row < model->rowCount(parent); ++row) {
+                        const QModelIndex index = model->index(row, 0, parent);
+                        out << index.data().toString();
+                        walk(index);
+                    }
+                };
+                walk(QModelIndex());
+                return out;
+            };
+            fromNames = names(d.m_pcomboFromBranch);
+            toNames = names(d.m_pcomboToBranch);
             auto options = [](const CMOXBranchComboBox* combo) {
                 const CMOXCommonBranchRepoFileViewController* c = combo->GetViewController();
                 const CMOXBranchTreeSortFilterModel* proxy = c ? c->GetBranchProxy() : nullptr;
@@ -280,6 +311,12 @@ private slots:
         const QString hidden = showHidden ? "hidden shown" : "hidden left out";
         QCOMPARE(from, hidden + (hideSnapshots ? " snapshots left out" : " snapshots shown"));
         QCOMPARE(to, hidden + " snapshots left out");
+        const QString lists = fromNames.join(',') + " / " + toNames.join(',');
+        QVERIFY2(fromNames.contains("Dev") && toNames.contains("Dev"), qPrintable(lists));
+        QVERIFY2(fromNames.contains("Hid") == showHidden, qPrintable(lists));
+        QVERIFY2(toNames.contains("Hid") == showHidden, qPrintable(lists));
+        QVERIFY2(fromNames.contains("Snap") == !hideSnapshots, qPrintable(lists));
+        QVERIFY2(!toNames.contains("Snap"), qPrintable(lists));
     }
 
     // A changelist without changes to duplicate asks before the dialog:
