@@ -239,16 +239,23 @@ bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch1, const 
     CMOXResult fetched = FetchSide(*Comms(), branch1, path1, GetEOLFormat(), version1, one, true);
     // A version the first branch lacks, answered with its reply, is compared
     // as the reply's file or else as an empty file; without a reply it fails.
+    bool firstMissing = false;
     if (fetched.status == kCmdStatusInvalidFileVersion && one.replied &&
-        (one.transfer || EmptyVersion(branch1, version1, path1, one)))
+        (one.transfer || EmptyVersion(branch1, version1, path1, one))) {
         fetched = CMOXResult();
+        firstMissing = true;
+    }
     if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
     fetched = FetchSide(*Comms(), branch2, path2, GetEOLFormat(), version2, two);
     if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
     CZQString textEncoding = encoding;
     if (fileType == kMOXFileTypeUnknown || fileType == kMOXFileTypeAutoDetect) {
-        fileType = one.fileType;
-        EncodingForRepoPath(path1, fileType, textEncoding);
+        // A missing first version whose reply names no type takes the
+        // second version's type (and its encoding).
+        const bool fromSecond = firstMissing && (one.fileType == kMOXFileTypeUnknown ||
+                                                 one.fileType == kMOXFileTypeAutoDetect);
+        fileType = fromSecond ? two.fileType : one.fileType;
+        EncodingForRepoPath(fromSecond ? path2 : path1, fileType, textEncoding);
     }
     const CMOXDiffMergeSettings* row = GetDiffMergeSettingsForFile(path1, fileType, true);
     const int32_t kind = toolKind != CMOXDiffMergeSettings::kNotSet ? toolKind : RowKind(row);

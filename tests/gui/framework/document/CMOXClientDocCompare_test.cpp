@@ -223,7 +223,8 @@ private slots:
         tmoxtest::DevServer server;
         QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
                                "file Main/src/a.txt text 1 0 one\n", "--line", "file Main/src/a.txt text 2 0 two\n",
-                               "--line", "branch Dev Main", "--line", "branchfile Dev Main/src/a.txt dev\n"}),
+                               "--line", "file Main/src/b.c text 1 0 bee\n", "--line", "branch Dev Main", "--line",
+                               "branchfile Dev Main/src/a.txt dev\n"}),
                  server.error().c_str());
         tmoxtest::TempDir work;
         const std::string local = work.write("a.txt", "local edit\n");
@@ -252,6 +253,21 @@ private slots:
         QVERIFY2(tmoxtest::Has(got[0], ".Branch_Main.Version_7.a.txt"), got[0].c_str());
         QCOMPARE(read[1] + "|" + read[2], std::string("|two\n"));
         QVERIFY(!tmoxtest::Exists(got[0]));
+        // ... and with the type left to the server, the second version's
+        // type picks the row: a text file goes to the text files' tool, not
+        // to the binary comparison.
+        tmoxqtest::UseTool(doc, "All other text files", true, Kind::kSelectedApplication,
+                           tool.Template(" %1 %2 %z"));
+        QCOMPARE(tmoxqtest::MessagesDuring([&] {
+                     QVERIFY(doc.LaunchDiff(nullptr, Z("Main"), Z("Main"), Z("Main/src/b.c"), Z("Main/src/b.c"),
+                                            Z("7"), Z("1"), kMOXFileTypeAutoDetect, CZQString(), Kind::kNotSet,
+                                            CZQString()));
+                 }),
+                 QStringList());
+        got = ToolRun(doc, tool, read);
+        QCOMPARE(got.size(), size_t(6));
+        QCOMPARE(read[1] + "|" + read[2], std::string("|bee\n"));
+        tmoxqtest::UseTool(doc, "*.txt", true, Kind::kSelectedApplication, tool.Template(" %1 %2 %z"));
 
         // The same, the type left to the server: the refusal's type (text)
         // picks the text files' row, not the binary files' byte comparison.
