@@ -262,6 +262,8 @@ CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, MOXMainWindo
 }
 
 CMOXSourceView::~CMOXSourceView() {
+    // The focus moves while the panes go: nothing here watches it then.
+    disconnect(m_activationFocusWatch);
     if (m_comboFilters) RemoveAdvancedFindFromComboBox();
     delete m_fileListKeyFilter;
     // The controller lets go of the panes before they go.
@@ -284,6 +286,11 @@ void CMOXSourceView::InitializeCtrls(int branchTreeWidth, bool branchTreeSortAsc
     connect(m_controller.get(), &CMOXCommonBranchRepoFileViewController::signalDroppedDataOnRepo, this,
             &CMOXSourceView::slotDroppedData);
     connect(m_pFileListView, &CMOXSourceFileListView::signalDroppedData, this, &CMOXSourceView::slotDroppedData);
+    m_activationFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!m_awaitingActivationFocus) return;
+        m_awaitingActivationFocus = false;
+        m_activationFocus = now && isAncestorOf(now) ? now : nullptr;
+    });
     ConnectFocusForwarding();
     ConnectFocusIn(true);
     connect(m_pBranchTreeView, &QWidget::customContextMenuRequested, this,
@@ -991,6 +998,12 @@ bool CMOXSourceView::event(QEvent* event) {
     const bool handled = CVRMDIWindow::event(event);
     switch (event->type()) {
         case QEvent::WindowActivate:
+            // Qt gives the focus once the activation's events are sent.
+            if (GetShownPage() == 1) {
+                m_awaitingActivationFocus = true;
+                QMetaObject::invokeMethod(this, [this] { m_awaitingActivationFocus = false; },
+                                          Qt::QueuedConnection);
+            }
             if (m_controller) slotFocusInViewEvent();
             emit signalGainedFocus();
             // The menu window's status bar shows the view made active: its

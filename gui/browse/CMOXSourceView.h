@@ -417,6 +417,13 @@ private:
     bool m_branchHadFocus = false;
     bool m_repoHadFocus = false;
     bool m_filesHadFocus = false;
+    // Activated while its branch loaded, the window's focus went to the
+    // first field Qt found (the panes hidden): the address field, say. The
+    // next focus change after the activation is noted, and the focus still
+    // there when the panes come back counts as fallen.
+    bool m_awaitingActivationFocus = false;
+    QPointer<QWidget> m_activationFocus;
+    QMetaObject::Connection m_activationFocusWatch;
 
     CZQString m_pendingLink;
     CZQString m_pendingLinkBranch;

@@ -335,8 +335,11 @@ void CMOXSourceView::slotBranchSelectionChanged() {
     if (!branch) return;
     const bool loading = (branch->m_flags & CMOXBranch::kFlagLoading) != 0;
     if (loading && m_stackedRepoFiles->currentIndex() != 1) {
+        m_activationFocus = nullptr;
         m_stackedRepoFiles->setCurrentIndex(1);
     } else if (!loading && m_stackedRepoFiles->currentIndex() == 1) {
+        const bool givenAtActivation = m_activationFocus && m_activationFocus == QApplication::focusWidget();
+        m_activationFocus = nullptr;
         m_stackedRepoFiles->setCurrentIndex(0);
         // The panes were hidden while the branch loaded, so the focus fell
         // to the branch box, or out of the view (docked, to the next pane of
@@ -344,8 +347,9 @@ void CMOXSourceView::slotBranchSelectionChanged() {
         // activated meanwhile (a view opened at login or by Go To Location
         // comes up so): it goes back to the pane the commands follow, the
         // repository tree at first, or the commands stay off until the user
-        // clicks a pane.
-        if (FocusFellWhileLoading())
+        // clicks a pane. Top-level, the window activated meanwhile gave the
+        // focus to its first field (the address field).
+        if (givenAtActivation || FocusFellWhileLoading())
             FocusTheLastPane();
         else
             slotFocusInNormalEvent();
