@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSignalMapper>
 #include <QSpacerItem>
 #include <QStackedWidget>
@@ -753,35 +752,6 @@ void CMOXSourceView::ShowBranchTree() {
         sizes[0] = m_branchTreeWidthBeforeHide;
         m_splitterMain->setSizes(sizes);
     }
-    FitBranchTreeToNames();
-}
-
-void CMOXSourceView::FitBranchTreeToNames() {
-    // Once, in a layout that was not restored: as wide as the branch names
-    // need, up to a third of the view (the names come after the tree shows).
-    if (m_paneWidthsRestored || m_branchTreeFitted || !m_pBranchTreeView || m_pBranchTreeView->isHidden()) return;
-    QAbstractItemModel* model = m_pBranchTreeView->model();
-    if (!model) return;
-    if (model->rowCount() == 0) {
-        connect(model, &QAbstractItemModel::rowsInserted, this, &CMOXSourceView::FitBranchTreeToNames,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        connect(model, &QAbstractItemModel::modelReset, this, &CMOXSourceView::FitBranchTreeToNames,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        return;
-    }
-    QList<int> sizes = m_splitterMain->sizes();
-    const int total = sizes.size() >= 2 ? sizes[0] + sizes[1] : 0;
-    if (total <= 0) return;
-    m_branchTreeFitted = true;
-    disconnect(model, nullptr, this, nullptr);
-    const QAbstractItemView* names = m_pBranchTreeView;  // its measure of a column is public there
-    const int content = names->sizeHintForColumn(0) + 2 * m_pBranchTreeView->frameWidth() +
-                        m_pBranchTreeView->verticalScrollBar()->sizeHint().width();
-    const int wanted = std::min(content, total / 3);
-    if (wanted <= sizes[0]) return;
-    sizes[1] -= wanted - sizes[0];
-    sizes[0] = wanted;
-    m_splitterMain->setSizes(sizes);
 }
 
 bool CMOXSourceView::IsBranchTreeShown() const { return m_pBranchTreeView && !m_pBranchTreeView->isHidden(); }
@@ -1129,14 +1099,6 @@ void CMOXSourceView::slotTreeViewBranchCollapsed(const QModelIndex& index) {
 void CMOXSourceView::RunTreeMenu(CMOXPopupMenu* menu, QWidget* tree, const QPoint& pos) {
     auto* view = qobject_cast<QAbstractItemView*>(tree);
     if (!menu || !view) return;
-    // A right-click acts on what it is on: its row becomes the selection (a
-    // row already selected keeps the selection it is part of), the tree
-    // takes the focus, and the menu's commands are enabled for the tree.
-    const QModelIndex index = view->indexAt(pos);
-    if (index.isValid() && view->selectionModel() && !view->selectionModel()->isSelected(index))
-        view->setCurrentIndex(index);
-    if (!view->hasFocus()) view->setFocus(Qt::MouseFocusReason);
-    slotFocusInViewEvent();
     menu->exec(view->viewport()->mapToGlobal(pos));
     if (m_mainWindow) m_mainWindow->HostWindow()->statusBar()->clearMessage();
 }

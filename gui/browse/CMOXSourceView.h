@@ -221,8 +221,6 @@ public:
 
     // ---- panes and pages ----
     void ShowBranchTree();
-    // The branch tree as wide as its names, once (see the definition).
-    void FitBranchTreeToNames();
     void HideBranchTree();
     virtual bool IsBranchTreeShown() const;
     void ShowFileDetailPane();
@@ -407,8 +405,6 @@ private:
     QList<uint32_t> m_filterOrder;
 
     int m_branchTreeWidthBeforeHide = 150;
-    bool m_paneWidthsRestored = false;  // a saved layout gave the panes' widths
-    bool m_branchTreeFitted = false;    // widened to its names once
     int m_topBarFixedWidth = -1;
     int m_centralMargins = -1;
     QHBoxLayout* m_topBarLayout = nullptr;

@@ -77,5 +77,4 @@ void CMOXSourceView::RestoreBranchRepoFileSplitter(const CZQString& segment) {
     if (m_splitterMain) m_splitterMain->setSizes(mainSizes);
     if (values[1] > 0 && values[2] > 0 && m_splitterRepoFileView)
         m_splitterRepoFileView->setSizes({static_cast<int>(values[1]), static_cast<int>(values[2])});
-    m_paneWidthsRestored = true;
 }

@@ -249,11 +249,13 @@ private slots:
             if (auto* set = qobject_cast<CMOXSetWorkingDirectoryDlg*>(dialog)) dialogRepository = set->m_editRepository->text();
             dialog->reject();
         });
-        // The right-click's menu request on the row (as a platform that opens
-        // the menu on the press delivers it), the file list still focused.
+        // The right button pressed on the row with the file list focused,
+        // then the menu request the press brings.
         const QPoint at = tree->visualRect(src).center();
+        QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
         QApplication::sendEvent(tree->viewport(), &rightClick);
+        QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!dialogRepository.isEmpty(), 5000);
         QVERIFY2(shown.contains("Set &Working Directory..."), qPrintable(shown.join("|")));
@@ -408,17 +410,13 @@ private slots:
         commands.actionViewBranchTree->trigger();
         QAbstractItemView* branchTree = view->m_pBranchTreeView;
         QTRY_VERIFY_WITH_TIMEOUT(branchTree->isVisible() && branchTree->model()->rowCount() > 0, 5000);
-        // As wide as its names, up to a third of the view.
-        const QAbstractItemView* names = branchTree;
+        // At the width it had before it was hidden (150 in a first layout),
+        // whatever the length of the names that came in.
         auto* splitter = qobject_cast<QSplitter*>(branchTree->parentWidget());
         QVERIFY(splitter);
-        const auto wanted = [&] {
-            const int content = names->sizeHintForColumn(0) + 2 * branchTree->frameWidth() +
-                                branchTree->verticalScrollBar()->sizeHint().width();
-            return std::min(content, (splitter->sizes().value(0) + splitter->sizes().value(1)) / 3);
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(branchTree->width() >= wanted(),
-                                  qPrintable(QStringLiteral("%1 < %2").arg(branchTree->width()).arg(wanted())), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(branchTree->model()->rowCount() > 0 && branchTree->sizeHintForColumn(0) > 150, 5000);
+        QCoreApplication::processEvents();
+        QCOMPARE(splitter->sizes().value(0), 150);
     }
 
     // The source view a start opens, or that File > Go To Location selects a
