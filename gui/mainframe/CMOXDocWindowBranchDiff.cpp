@@ -12,10 +12,12 @@
 #include "gui/branchtree/CMOXGraphicalBranchTreeWindow.h"
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
 
 namespace {
 
@@ -46,7 +48,9 @@ void CMOXDocWindow::slotactionBranchDiff() {
     } else if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
         branch.reset(view->GetSelectedBranch());
         path = view->GetCurrentRepositoryProjectPath();
-        if (path.IsEmpty() && branch) path = branch->m_rootRepositoryPath;
+        if (path.IsEmpty())
+            if (const CMOXFileListObj* top = view->GetController() ? view->GetController()->GetTopmostRepository() : nullptr)
+                path = top->m_repositoryPath;
         if (view->m_pBranchTreeView) order = view->m_pBranchTreeView->GetCurrentSortOrder();
     }
     if (!branch || path.IsEmpty()) {

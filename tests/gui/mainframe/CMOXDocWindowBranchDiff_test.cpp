@@ -30,7 +30,11 @@
 #include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeSortFilterModel.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeView.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/operations/CMOXCopyCheckinDlg.h"
@@ -310,6 +314,32 @@ private slots:
         const QString line = QStringLiteral("Demo/src/a.txt") + QString(46, QLatin1Char(' '));
         QVERIFY2(report.mid(header.size()).startsWith(line), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("two")) && report.contains(QStringLiteral("dev")), qPrintable(report));
+    }
+
+    // No repository selected in the view: the comparison is of the view's
+    // topmost repository, also for a mainline, whose record names no root
+    // repository.
+    void differencesOfTheTopmostRepositoryWithoutASelection() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view && view->GetController());
+        CMOXBranchTreeMainlineModelItem* mainline =
+            window.ClientCache()->Part<CMOXBranchRepoFileModelManager>().FindMainlineModelItemByName("Demo");
+        QVERIFY(mainline && mainline->GetBranch());
+        mainline->GetBranch()->m_rootRepositoryPath = CZQString();
+        view->m_pRepoTreeView->selectionModel()->clearSelection();
+        QVERIFY(view->GetCurrentRepositoryProjectPath().IsEmpty());
+        QString path;
+        Driver driver({On<Select>([&](Select& d) {
+            path = ToQString(d.GetRepositoryPath());
+            d.reject();
+        })});
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QCOMPARE(path, QStringLiteral("Demo"));
     }
 
     // The window's commands on one row, each from the side it acts on: the
