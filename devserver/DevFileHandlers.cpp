@@ -27,6 +27,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CZQSocketInd.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkflow.h"
 #include "records/MOXCmdStatus.h"
@@ -334,9 +335,14 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
                 f.flags |= CMOXFileListObj::kFlagHistoricName;
                 f.historicName = &file.historicName;
             }
-            if (!checkoutsShow) return rows.File(f);
+            // A file with custom field values carries them in its row.
+            std::unique_ptr<CMOXCustomFieldValueList> values = DevCustomFieldValuesOf(branch, path);
+            if (values && values->GetCount() == 0) values.reset();
+            if (!checkoutsShow && !values) return rows.File(f);
             CMOXFileListObj record;
             DevFillRecord(f, record);
+            if (values) record.SetCustomFieldValues(values.release());
+            if (!checkoutsShow) return rows.Row(record);
             if (model.DescribeCheckouts(branch, path, c.m_user, folder, checkoutFilter, record)) rows.Row(record);
         };
         for (const DevFile& file : repo->files) addRow(file);

@@ -258,9 +258,10 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     sharingLayout->addWidget(m_shareTree);
     m_stacks[kTabSharing]->addWidget(sharing);
 
-    // Custom Fields: the file's values, read only; the editors are made anew
-    // when the definitions change.
-    m_customFieldsPane = new CMOXSetCustomFieldValuesPane(m_document, nullptr, nullptr, true, false, true);
+    // Custom Fields: the file's values, read only, with an editor for each
+    // definition from the start; the editors are made anew when the
+    // definitions change.
+    m_customFieldsPane = new CMOXSetCustomFieldValuesPane(m_document, nullptr, nullptr, true, false, false);
     m_customFieldsPane->setObjectName(QStringLiteral("m_paneCustomFieldValues"));
     m_stacks[kTabCustomFields]->addWidget(MakeScrollArea(m_customFieldsPane));
     if (m_sourceView) {
@@ -395,12 +396,9 @@ void CMOXSourceFileDetailsPane::EnableTabsForFile(const CMOXFileListObj& file, i
     m_tabWidget->setTabEnabled(kTabCheckOut, (file.m_flags & CMOXFileListObj::kFlagCheckedOut) != 0);
     m_tabWidget->setTabEnabled(kTabSharing,
                                current == kTabSharing || (file.m_flags & CMOXFileListObj::kFlagShared) != 0);
-    // Custom Fields while the server defines any.
-    bool fields = current == kTabCustomFields;
-    if (CMOXClientCacheManager* cache = m_document->ClientCache(); !fields && cache && m_document->Comms())
-        if (std::shared_ptr<CMOXCustomFieldList> definitions = cache->GetCustomFieldDefinitions(nullptr))
-            fields = definitions->GetNonDeletedCount() > 0;
-    m_tabWidget->setTabEnabled(kTabCustomFields, fields);
+    // Custom Fields while its pane shows a field.
+    m_tabWidget->setTabEnabled(kTabCustomFields,
+                               current == kTabCustomFields || !m_customFieldsPane->GetRowControls().isEmpty());
     m_tabWidget->setTabEnabled(kTabLocalPreview,
                                current == kTabLocalPreview || CMOXClientDoc::IsFileAGraphicFile(file.m_name, true));
 }
@@ -527,24 +525,14 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
 }
 
 void CMOXSourceFileDetailsPane::FillCustomFields(const CMOXFileListObj& file) {
-    // The server's values of the file; the listing's own when it cannot be
-    // asked.
-    std::unique_ptr<CMOXCustomFieldValueList> values;
-    if (CMOXConnectionScope connection(*m_document); connection.IsConnected()) {
-        CMOXItemProperties properties;
-        const CMOXResult result = MOXGetItemProperties(
-            *m_document->Comms(), file.m_repositoryPath, m_sourceView->GetCurrentBranchName(), file.m_name, properties);
-        if (const CRepositoryFile* object = result.Ok() ? properties.file.get() : nullptr)
-            values.reset(object->GetCustomFieldValues() ? object->GetCustomFieldValues()->Clone()
-                                                        : new CMOXCustomFieldValueList());
-    }
-    if (values)
-        m_customFieldsPane->SetCustomFieldValuesPaneFromList(values.get());
-    else
+    // The file list's row carries the file's values.
+    std::unique_ptr<CMOXFileListObj> repository(m_sourceView->GetCurrentRepositoryFromFileView());
+    if (repository)
         m_customFieldsPane->SetFileToCustomFieldValuesPane(&file);
-    const CMOXCustomFieldList* definitions = m_customFieldsPane->GetDefinitions();
-    m_stacks[kTabCustomFields]->setCurrentIndex(definitions && definitions->GetNonDeletedCount() ? kPageContent
-                                                                                                 : kPageMessage);
+    else
+        m_customFieldsPane->ClearCustomFieldValues();
+    m_stacks[kTabCustomFields]->setCurrentIndex(m_customFieldsPane->GetRowControls().isEmpty() ? kPageMessage
+                                                                                               : kPageContent);
 }
 
 void CMOXSourceFileDetailsPane::FillLocalPreview(const CMOXFileListObj& file) {

@@ -173,15 +173,18 @@ private slots:
         QCOMPARE(stored->FindCustomFieldValueWithFieldID(2)->GetInteger(), 1000);
         QCOMPARE(ToQString(stored->FindCustomFieldValueWithFieldID(1)->GetText()), QStringLiteral("check the header"));
 
-        // The details pane shows them, read only.
+        // The details pane shows them, read only, from the file list's row:
+        // no property request.
         QVERIFY(mainwintest::SelectFiles(*s.view, {QStringLiteral("valued.txt")}));
         CMOXSourceFileDetailsPane* details = s.view->m_pFileDetailTabs;
         QVERIFY(details);
         QTRY_VERIFY_WITH_TIMEOUT(details->GetTabWidget()->isTabEnabled(CMOXSourceFileDetailsPane::kTabCustomFields),
                                  5000);
+        const size_t asked = s.record.Count(CMOXRequestProperty::kType);
         details->GetTabWidget()->setCurrentIndex(CMOXSourceFileDetailsPane::kTabCustomFields);
         QStackedWidget* stack = details->GetTabStack(CMOXSourceFileDetailsPane::kTabCustomFields);
         QTRY_COMPARE_WITH_TIMEOUT(stack->currentIndex(), int(CMOXSourceFileDetailsPane::kPageContent), 5000);
+        QCOMPARE(s.record.Count(CMOXRequestProperty::kType), asked);
         CMOXSetCustomFieldValuesPane* shown = details->GetCustomFieldsPane();
         QCOMPARE(FieldEdit(shown, 2)->text(), QStringLiteral("1000"));
         QCOMPARE(FieldEdit(shown, 1)->text(), QStringLiteral("check the header"));
