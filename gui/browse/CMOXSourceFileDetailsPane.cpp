@@ -216,10 +216,14 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     setupWaitingSpinner(m_historySpinner);
     m_stacks[kTabHistory]->addWidget(spinnerPage);
     // With a parent: the pane's buttons keep the form's own shortcuts only.
-    // The history list itself, sized to the pane (it scrolls on its own).
+    // The history pane without its item fields and its Select/Close
+    // buttons, in a scroll area of its own.
     m_fileHistoryPane = new CMOXFileHistoryPane(m_document, m_stacks[kTabHistory], true, false, false, false);
-    m_fileHistoryPane->SetListOnly();
-    m_stacks[kTabHistory]->addWidget(m_fileHistoryPane);
+    m_fileHistoryPane->m_frameFileInfo->hide();
+    m_fileHistoryPane->m_frameSelectClose->hide();
+    if (QLayout* layout = m_fileHistoryPane->layout()) layout->setContentsMargins(5, 5, 5, 5);
+    m_historyScroll = MakeScrollArea(m_fileHistoryPane);
+    m_stacks[kTabHistory]->addWidget(m_historyScroll);
     connect(m_fileHistoryPane, &CMOXFileHistoryPane::signalChangeMade, this,
             &CMOXSourceFileDetailsPane::slotHistoryMadeChanges);
     if (auto* window = dynamic_cast<MOXMainWindowHost*>(m_document))
@@ -341,10 +345,12 @@ void CMOXSourceFileDetailsPane::SetAllStacks(int page) {
 void CMOXSourceFileDetailsPane::slotFileListSelectionChanged() {
     if (!m_tabWidget) return;
     setUpdatesEnabled(false);
+    const int historyAt = m_historyScroll->verticalScrollBar()->value();
     const int infoAt = m_infoScroll->verticalScrollBar()->value();
     SetAllStacks(kPageStale);
     m_fileHistoryPane->ClearItemToHistory();
     slotFileDetailTabChanged();
+    m_historyScroll->verticalScrollBar()->setValue(historyAt);
     m_infoScroll->verticalScrollBar()->setValue(infoAt);
     setUpdatesEnabled(true);
 }

@@ -142,6 +142,7 @@ private:
     QLabel* m_errorLabel = nullptr;
     std::unique_ptr<Ui_FileDetailPropertiesPane> m_infoForm;
     QScrollArea* m_infoScroll = nullptr;
+    QScrollArea* m_historyScroll = nullptr;
     CMOXFileHistoryPane* m_fileHistoryPane = nullptr;
     WaitingSpinnerWidget* m_historySpinner = nullptr;
     CMOXTreeWidget* m_checkOutTree = nullptr;

@@ -285,10 +285,10 @@ private slots:
         QCOMPARE(names, (QStringList{"alpha.txt", "beta.txt", "Mu.txt", "zeta.txt"}));
     }
 
-    // The History tab of the file details pane holds the history list and
-    // nothing else: no item fields, filters or buttons above it, no scroll
-    // area around it; the list shows the file's versions.
-    void theHistoryTabShowsTheListItself() {
+    // The History tab of the file details pane holds the history pane in a
+    // scroll area, without its item fields and Select/Close buttons; the
+    // list shows the file's versions.
+    void theHistoryTabShowsThePaneInAScrollArea() {
         LoggedIn session({"file Demo/a.txt text 1 0 one",
                           "file Demo/a.txt text 2 0 two"});
         QVERIFY2(session.view, session.server.error().c_str());
@@ -304,30 +304,17 @@ private slots:
         QVERIFY(history);
         QTRY_VERIFY_WITH_TIMEOUT(history->m_treeviewDetails->model()->rowCount() >= 1, 10000);
         QVERIFY(!history->m_frameFileInfo->isVisibleTo(details));
-        QVERIFY(!history->m_comboFilterUser->isVisibleTo(details));
-        QVERIFY(!history->m_buttonDiff->isVisibleTo(details));
+        QVERIFY(!history->m_frameSelectClose->isVisibleTo(details));
+        QVERIFY(history->m_comboFilterUser->isVisibleTo(details));
+        QVERIFY(history->m_buttonDiff->isVisibleTo(details));
         QVERIFY(history->m_treeviewDetails->isVisibleTo(details));
-        // The list takes the pane's whole height, no blank band above or below it.
-        const auto listSpan = [&] {
-            QWidget* list = history->m_treeviewDetails;
-            const QMargins margins = history->layout()->contentsMargins();
-            const int top = list->mapTo(history, QPoint(0, 0)).y();
-            return QStringLiteral("%1..%2 of %3..%4")
-                .arg(top)
-                .arg(top + list->height())
-                .arg(margins.top())
-                .arg(history->height() - margins.bottom());
-        };
-        const auto listFillsThePane = [&] {
-            QWidget* list = history->m_treeviewDetails;
-            const QMargins margins = history->layout()->contentsMargins();
-            const int top = list->mapTo(history, QPoint(0, 0)).y();
-            return history->isVisible() && top <= margins.top() + 1 &&
-                   top + list->height() >= history->height() - margins.bottom() - 1;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(listFillsThePane(), qPrintable(listSpan()), 5000);
-        QVERIFY(!history->parentWidget() || !qobject_cast<QAbstractScrollArea*>(history->parentWidget()->parentWidget()));
-        // The right-click menu keeps the commands.
+        auto* scroll = history->parentWidget()
+                           ? qobject_cast<QScrollArea*>(history->parentWidget()->parentWidget())
+                           : nullptr;
+        QVERIFY(scroll);
+        // A short pane scrolls to what it holds.
+        view->ResizeFileListViewHeight(100000);
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->verticalScrollBar()->maximum() > 0, 5000);
         QVERIFY(history->GetContextMenu() && !history->GetContextMenu()->actions().isEmpty());
     }
 
