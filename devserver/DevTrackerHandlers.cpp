@@ -366,7 +366,7 @@ void HandleSaveConnections(DevConnection& c, CZQRequest& request) {
             auto saved = std::make_unique<CMOXZQDatabaseConfiguration>(*ask->m_connections.GetZQDatabaseConfiguration(i));
             if (CMOXZQDatabaseConfiguration* held = FindConnection(store, saved->GetConnectionName())) {
                 saved->SetDBRecordID(held->GetDBRecordID());
-                if (saved->GetOrderNumber() <= 0) saved->SetOrderNumber(held->GetOrderNumber());
+                if (saved->GetOrderNumber() == 0) saved->SetOrderNumber(held->GetOrderNumber());
                 *held = *saved;
                 continue;
             }

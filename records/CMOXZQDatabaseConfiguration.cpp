@@ -37,7 +37,7 @@ bool CMOXZQDatabaseConfiguration::WriteMembersToReqBuffer(CZQReqBuffer& buffer) 
     buffer += static_cast<int>(m_port);
     buffer += m_databaseName;
     buffer += static_cast<unsigned int>(m_databaseID);
-    buffer += static_cast<int>(m_orderNumber);
+    buffer += static_cast<unsigned int>(m_orderNumber);
     buffer += m_projectUUID;
     buffer += m_publicKey;
     return true;
@@ -54,8 +54,8 @@ bool CMOXZQDatabaseConfiguration::ReadMembersFromReqBuffer(CZQReqBuffer& buffer)
     ok = buffer.GetDetail(m_databaseName) && ok;
     ok = buffer.GetDetail(&u) && ok;
     m_databaseID = u;
-    ok = buffer.GetDetail(&i) && ok;
-    m_orderNumber = i;
+    ok = buffer.GetDetail(&u) && ok;
+    m_orderNumber = u;
     ok = buffer.GetDetail(m_projectUUID) && ok;
     ok = buffer.GetDetail(m_publicKey) && ok;
     return ok;
@@ -188,8 +188,8 @@ CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FetchObjectByName(
     return nullptr;
 }
 
-int32_t CMOXZQDatabaseConfigurationList::GetNextAvailableOrderNum() const {
-    int32_t largest = 0;
+uint32_t CMOXZQDatabaseConfigurationList::GetNextAvailableOrderNum() const {
+    uint32_t largest = 0;
     for (uint32_t i = 1; i <= GetCount(); ++i)
         if (const CMOXZQDatabaseConfiguration* c = GetZQDatabaseConfiguration(i); c != nullptr && c->GetOrderNumber() > largest)
             largest = c->GetOrderNumber();

@@ -48,8 +48,8 @@ public:
     int GetZQServerPort() const { return m_port; }
     const CZQString& GetZQDatabaseName() const { return m_databaseName; }
     uint32_t GetZQDatabaseID() const { return m_databaseID; }
-    int32_t GetOrderNumber() const { return m_orderNumber; }
-    void SetOrderNumber(int32_t n) { m_orderNumber = n; }
+    uint32_t GetOrderNumber() const { return m_orderNumber; }
+    void SetOrderNumber(uint32_t n) { m_orderNumber = n; }
     const CZQString& GetZQProjectUUID() const { return m_projectUUID; }
     const CZQString& GetRSAPublicKey() const { return m_publicKey; }
     void SetRSAPublicKey(const CZQString& key) { m_publicKey = key; }
@@ -60,7 +60,7 @@ private:
     int32_t m_port = 0;
     CZQString m_databaseName;
     uint32_t m_databaseID = 0;
-    int32_t m_orderNumber = 0;
+    uint32_t m_orderNumber = 0;
     CZQString m_projectUUID;
     CZQString m_publicKey;
 };
@@ -106,7 +106,7 @@ public:
     CMOXZQDatabaseConfiguration* FetchObjectByID(uint32_t id, uint32_t* index = nullptr) const;
     CMOXZQDatabaseConfiguration* FetchObjectByName(const CZQString& name, uint32_t* index = nullptr) const;
     // One more than the largest order number; 1 for an empty list.
-    int32_t GetNextAvailableOrderNum() const;
+    uint32_t GetNextAvailableOrderNum() const;
     // Orders the connections by order number, smallest first (stable).
     void SortByOrderNumber();
     // Replaces the connections with copies of other's.

@@ -213,7 +213,7 @@ void CZQDatabaseConfigureView::MoveSelected(int step, bool toEnd) {
         CMOXZQDatabaseConfiguration* moved = RecordOf(item);
         CMOXZQDatabaseConfiguration* other = RecordOf(m_plistwidget->item(to));
         if (moved && other) {
-            const int32_t number = moved->GetOrderNumber();
+            const uint32_t number = moved->GetOrderNumber();
             changed = number != other->GetOrderNumber();
             moved->SetOrderNumber(other->GetOrderNumber());
             other->SetOrderNumber(number);
@@ -224,8 +224,9 @@ void CZQDatabaseConfigureView::MoveSelected(int step, bool toEnd) {
     if (toEnd) {
         for (int j = 0; j < count; ++j) {
             CMOXZQDatabaseConfiguration* record = RecordOf(m_plistwidget->item(j));
-            if (!record || record->GetOrderNumber() == j + 1) continue;
-            record->SetOrderNumber(j + 1);
+            const uint32_t order = static_cast<uint32_t>(j) + 1;
+            if (!record || record->GetOrderNumber() == order) continue;
+            record->SetOrderNumber(order);
             changed = true;
         }
     }

@@ -188,3 +188,27 @@ TEST(CMOXZQDatabaseConfigurationTest, ListComparesByItsSortColumns) {
     EXPECT_EQ(list.FetchObjectByID(2, &index), gamma);
     EXPECT_EQ(index, 3u);
 }
+
+// Order numbers are unsigned on the wire and in the list: one past the
+// signed range sorts after 1 and is read back as it was written.
+TEST(CMOXZQDatabaseConfigurationTest, OrderNumbersAreUnsigned) {
+    CMOXZQDatabaseConfigurationList list;
+    for (uint32_t order : {0x80000000u, 1u, 0x7FFFFFFFu}) {
+        auto* c = new CMOXZQDatabaseConfiguration();
+        c->SetConnectionName(CZQString(std::to_string(order).c_str()));
+        c->SetOrderNumber(order);
+        list.AddZQDatabaseConfigurationToList(c);
+    }
+    list.SortByOrderNumber();
+    ASSERT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list.GetZQDatabaseConfiguration(1)->GetOrderNumber(), 1u);
+    EXPECT_EQ(list.GetZQDatabaseConfiguration(2)->GetOrderNumber(), 0x7FFFFFFFu);
+    EXPECT_EQ(list.GetZQDatabaseConfiguration(3)->GetOrderNumber(), 0x80000000u);
+    EXPECT_EQ(list.GetNextAvailableOrderNum(), 0x80000001u);
+    CZQReqBuffer buffer;
+    ASSERT_TRUE(list.GetZQDatabaseConfiguration(3)->WriteMembersToReqBuffer(buffer));
+    buffer.ResetCursor();
+    CMOXZQDatabaseConfiguration back;
+    ASSERT_TRUE(back.ReadMembersFromReqBuffer(buffer));
+    EXPECT_EQ(back.GetOrderNumber(), 0x80000000u);
+}

@@ -145,7 +145,7 @@ private slots:
             QCOMPARE(c.IsValid(), row.valid);
         }
         CMOXZQDatabaseConfigurationList list;
-        QCOMPARE(list.GetNextAvailableOrderNum(), 1);
+        QCOMPARE(list.GetNextAvailableOrderNum(), 1u);
         QCOMPARE(list.GetConfigIDByName(CZQString("A")), 0xFFFFFFFFu);
         for (const auto& [name, order, uuid, id] :
              {std::make_tuple("Alpha", 3, "u-3", 30u), std::make_tuple("Beta", 7, "u-7", 70u)}) {
@@ -156,7 +156,7 @@ private slots:
             c->SetDBRecordID(id);
             list.AddZQDatabaseConfigurationToList(c);
         }
-        QCOMPARE(list.GetNextAvailableOrderNum(), 8);
+        QCOMPARE(list.GetNextAvailableOrderNum(), 8u);
         QCOMPARE(list.GetConfigIDByName(CZQString("Beta")), 70u);
         QCOMPARE(list.GetConfigIDByName(CZQString("beta")), 0xFFFFFFFFu);
         uint32_t index = 0;
