@@ -41,6 +41,9 @@
 
 namespace {
 
+// A repository row's flag: its working directory comes from its parent.
+constexpr uint32_t kFlagInheritedWorkingDir = 0x8;
+
 // ---------------------------------------------------------------- thumbnails
 
 // The most bytes one seeded image may have.
@@ -203,6 +206,8 @@ std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQReq
     auto row = [&](const DevRepo& repo) {
         CMOXFileListObj* data = RepositoryRow(repo, workflowID);
         data->m_checkoutLocation = DevStr(model.WorkingDir(c.m_user, branch, repo.path));
+        if (model.IsWorkingDirInherited(c.m_user, branch, repo.path))
+            data->m_flags |= kFlagInheritedWorkingDir;
         if (parents.count(DevRepository::Fold(repo.path))) data->m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
         return data;
     };

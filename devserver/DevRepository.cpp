@@ -879,6 +879,14 @@ std::string DevRepository::ResolveWorkingDirLocked(const std::string& user, cons
     }
 }
 
+bool DevRepository::IsWorkingDirInherited(const std::string& user, const std::string& branch,
+                                          const std::string& repo) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_workdirs.find(WorkDirKey(user, branch, repo));
+    if (it != m_workdirs.end() && !it->second.dir.folder.empty()) return false;
+    return !ResolveWorkingDirLocked(user, branch, repo).empty();
+}
+
 bool DevRepository::IsWorkingDirRecursive(const std::string& user, const std::string& branch,
                                           const std::string& repo) const {
     std::lock_guard<std::mutex> guard(m_lock);

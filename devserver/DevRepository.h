@@ -350,6 +350,9 @@ public:
     // inherit it.
     void SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,
                        const std::string& folder, bool recursive = true);
+    // Whether the repository's working directory comes from its parent: it
+    // has one (WorkingDir) without an own mapping to a folder of its own.
+    bool IsWorkingDirInherited(const std::string& user, const std::string& branch, const std::string& repo) const;
     // Whether the repository's own mapping is recursive; false without one.
     bool IsWorkingDirRecursive(const std::string& user, const std::string& branch, const std::string& repo) const;
     // The repository's own working directory, or the nearest mapped parent's

@@ -1,6 +1,8 @@
 // The main window's Create Repository command: the dialog for a new
 // repository below the one selected in the active source view (nothing
-// without a selection), offered the parent's working directory to inherit.
+// without a selection), offered the selected repository's working directory
+// to inherit when the server flags that folder as inherited; a folder of the
+// repository's own is not offered.
 // An accepted dialog refreshes the view's branch, the activity log and the
 // pending changelists, then selects the new repository.
 #include <memory>
@@ -12,6 +14,15 @@
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "records/CMOXFileListObj.h"
 
+namespace {
+
+// The repository row's flags under which its working directory is handed
+// to the new repository to inherit: 0x08 (the folder comes from a parent's
+// mapping) and 0x80, which the server may set alongside.
+constexpr uint32_t kFlagsOfferingWorkingDir = 0x08 | 0x80;
+
+}  // namespace
+
 void CMOXDocWindow::slotactionCreateRepo() {
     if (IsLoggedIn()) {
         SetRefreshIsAllowed(false);
@@ -19,8 +30,11 @@ void CMOXDocWindow::slotactionCreateRepo() {
         std::unique_ptr<CMOXFileListObj> repository(view ? view->GetSelectedRepo() : nullptr);
         CZQString created;
         if (repository) {
-            CMOXCreateRepositoryDlg dialog(this, GetCurrentChosenBranch(), repository->m_repositoryPath,
-                                           MOXRepositoryWorkingDir(*repository), this);
+            const CZQString workingDir = (repository->m_flags & kFlagsOfferingWorkingDir)
+                                             ? MOXRepositoryWorkingDir(*repository)
+                                             : CZQString();
+            CMOXCreateRepositoryDlg dialog(this, GetCurrentChosenBranch(), repository->m_repositoryPath, workingDir,
+                                           this);
             if (dialog.exec() == QDialog::Accepted) {
                 created = dialog.GetParentRepoName();
                 created += "/";

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -107,6 +108,48 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return ToQString(view->GetCurrentRepositoryProjectPath()) == QString("Demo/src/lib"); }, 20000));
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // The working directory offered to inherit: the selected repository's
+    // folder when that comes from its parent; none when the folder is the
+    // repository's own or there is none.
+    void offeredWorkingDirectory_data() {
+        QTest::addColumn<QString>("mapped");  // the repository given the mapping
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("inherited from the mainline") << "Demo" << true;
+        QTest::newRow("the repository's own") << "Demo/src" << false;
+        QTest::newRow("none") << "" << false;
+    }
+    void offeredWorkingDirectory() {
+        QFETCH(QString, mapped);
+        QFETCH(bool, offered);
+        tmoxtest::TempDir work;
+        std::vector<std::string> seeds{"--line", "file Demo/src/a.txt text 1 0 a"};
+        if (!mapped.isEmpty()) {
+            seeds.push_back("--line");
+            seeds.push_back("workdir demo Demo " + mapped.toStdString() + " " + work.path());
+        }
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, seeds), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        bool inherit = !offered;
+        QString folder;
+        Driver driver({On<CMOXCreateRepositoryDlg>([&](CMOXCreateRepositoryDlg& d) {
+            d.m_editRepoName->setText("lib");
+            inherit = d.m_checkInheritParent->isChecked();
+            folder = d.m_editWorkingDir->text();
+            d.m_buttonCancel->click();
+        })});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionCreateRepo->m_pMenuAction->trigger(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(driver.Done());
+        QCOMPARE(inherit, offered);
+        const QString base = QDir::toNativeSeparators(QString::fromStdString(work.path()));
+        QCOMPARE(folder, offered ? base + "/src/lib" : QString());
+        QCOMPARE(ChildRepositories(*window.Comms()), QStringList());
     }
 
     // The folder serves another branch (23): Remove takes it over, Ignore
