@@ -24,6 +24,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/views/CMOXViewGraphicPane.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -221,6 +222,9 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     m_fileHistoryPane = new CMOXFileHistoryPane(m_document, m_stacks[kTabHistory], true, false, false, false);
     m_fileHistoryPane->m_frameFileInfo->hide();
     m_fileHistoryPane->m_frameSelectClose->hide();
+    // Return and Enter open the current event's details here: the view
+    // has no default button for them to reach.
+    m_fileHistoryPane->m_treeviewDetails->m_passReturnToParent = false;
     if (QLayout* layout = m_fileHistoryPane->layout()) layout->setContentsMargins(5, 5, 5, 5);
     m_historyScroll = MakeScrollArea(m_fileHistoryPane);
     m_stacks[kTabHistory]->addWidget(m_historyScroll);

@@ -29,6 +29,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestHistory.h"
@@ -39,6 +40,7 @@
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -476,6 +478,20 @@ private slots:
         QCOMPARE(selected.front().row(), 1);
         QCOMPARE(events->selectionModel()->currentIndex().row(), 1);
         QCOMPARE(selected.front().sibling(1, 1).data().toString(), chosen);
+
+        // Return and Enter in the history list open the current event's
+        // details: the list takes them itself, as the view around it has no
+        // default button to give them to.
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QString shownVersion;
+            tmoxqtest::Driver answer({tmoxqtest::On<CMOXHistoryDetailsDlg>([&](CMOXHistoryDetailsDlg& dialog) {
+                shownVersion = dialog.m_peditVersion->text();
+                dialog.reject();
+            })});
+            answer.Run([&] { QTest::keyClick(events, key); });
+            QVERIFY2(answer.Done(), "no event details opened");
+            QCOMPARE(shownVersion, selected.front().data().toString());
+        }
 
         // New custom field definitions become the history's custom columns.
         CMOXCustomFieldList fields;
