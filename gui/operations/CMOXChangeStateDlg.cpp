@@ -134,10 +134,13 @@ void CMOXChangeStateDlg::FillStates() {
         uint32_t current = m_versionStateId;
         m_offeredStates.reset(doc->GetValidDestStates(m_files, m_versionStateId, &current, true));
         m_versionStateId = current;
+        // A null answer leaves the combo empty (OK then says the state is
+        // not valid); an empty list means no valid states.
+        if (!m_offeredStates) return;
     } else if (valid) {
         m_offeredStates.reset(doc->GetValidOverrideStates(m_files, CMOXClientDoc::kStateOfEachFile));
     }
-    // No state applies (the services give none as null): nothing to choose.
+    // No state applies: nothing to choose.
     valid = valid && m_offeredStates && m_offeredStates->GetCount() > 0;
     if (!valid) {
         m_comboNewState->addItem(Tr("<No valid states>"));

@@ -194,6 +194,30 @@ private slots:
         }
     }
 
+    // Files no state may follow (the document's query answers null): the
+    // combo stays empty and enabled, and OK says the state is not valid and
+    // sends nothing.
+    void aNullAnswerLeavesTheComboEmpty() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        std::unique_ptr<CMOXFileList> files(new CMOXFileList());
+        files->AddMOXFileListObjToList(Item("Main", "", true), false, false);
+        CMOXFileListObj* unknown = Item("Main", "a.txt");
+        unknown->m_stateID = 999;  // a state the workflow does not know
+        files->AddMOXFileListObjToList(unknown, false, false);
+        CMOXChangeStateDlg dialog(&s.doc, nullptr, "Main", files.get(), CMOXChangeStateDlg::kNoState);
+        dialog.InitializeCtrls();
+        QCOMPARE(dialog.m_comboNewState->count(), 0);
+        QVERIFY(dialog.m_buttonOk->isEnabled());
+        dialog.m_editComments->setPlainText(QStringLiteral("no state fits"));
+        const std::vector<std::string> before = StateRequests(s);
+        tmoxqtest::Driver driver({});
+        const QStringList boxes = driver.Run([&] { dialog.m_buttonOk->click(); });
+        QCOMPARE(boxes, QStringList{QStringLiteral("Error setting state: Invalid destination state.")});
+        QCOMPARE(StateRequests(s), before);
+    }
+
     // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
     void picture() {
         const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
