@@ -213,6 +213,9 @@ private:
     int ResolveColumn(const QString& part, bool& ok) const;
     bool CanUserCheckOutFile() const;
     bool CanUserRollbackFile() const;
+    // The history's branch is known, not frozen, and the user may check
+    // files in and out there.
+    bool MayChangeFilesOnBranch() const;
     // View Attached for the row: its button and action.
     void EnableViewDefectButton(const QModelIndex& index);
     // Set State's rule: the repository's workflow is one the connection knows.

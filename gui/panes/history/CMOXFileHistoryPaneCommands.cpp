@@ -150,6 +150,16 @@ void CMOXFileHistoryPane::EnableViewDefectButton(const QModelIndex& index) {
     if (m_actions && m_actions->actionHistoryViewDefect) m_actions->actionHistoryViewDefect->setEnabled(enabled);
 }
 
+bool CMOXFileHistoryPane::MayChangeFilesOnBranch() const {
+    CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
+    const CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
+    std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(m_eventsModel->GetBranch(), m_mainline)
+                                                : nullptr);
+    if (!branch || (branch->m_flags & CMOXBranch::kFlagFrozen)) return false;
+    return HasRight(kCheckInOut, branch->GetRecordID());
+}
+
 bool CMOXFileHistoryPane::CanUserCheckOutFile() const {
     const CMOXFileListObj* item = m_eventsModel->GetItem();
     if (!item) return false;
@@ -160,13 +170,7 @@ bool CMOXFileHistoryPane::CanUserCheckOutFile() const {
     if ((item->m_flags & CMOXFileListObj::kFlagCheckedOut) && m_pClientDoc && m_pClientDoc->Comms() &&
         item->m_checkedOutBy.Compare(m_pClientDoc->Comms()->GetUserName(), true) == 0)
         return false;
-    CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
-    const CMOXBranchTreeModel* branches =
-        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
-    std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(m_eventsModel->GetBranch(), m_mainline)
-                                                : nullptr);
-    if (!branch || (branch->m_flags & CMOXBranch::kFlagFrozen)) return false;
-    return HasRight(kCheckInOut, branch->GetRecordID());
+    return MayChangeFilesOnBranch();
 }
 
 bool CMOXFileHistoryPane::CanUserRollbackFile() const {
@@ -183,13 +187,7 @@ bool CMOXFileHistoryPane::CanUserRollbackFile() const {
     // A rollback is the server's: the file's check-outs do not matter.
     const CMOXFileListObj* item = m_eventsModel->GetItem();
     if (!item || item->IsRepository() || !m_eventsModel->GetRepository() || !HasOpener(kOpenerRollback)) return false;
-    CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
-    const CMOXBranchTreeModel* branches =
-        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
-    std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(m_eventsModel->GetBranch(), m_mainline)
-                                                : nullptr);
-    if (!branch || (branch->m_flags & CMOXBranch::kFlagFrozen)) return false;
-    return HasRight(kCheckInOut, branch->GetRecordID());
+    return MayChangeFilesOnBranch();
 }
 
 bool CMOXFileHistoryPane::WorkflowAllowsStates() const {
