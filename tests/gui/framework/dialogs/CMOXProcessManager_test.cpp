@@ -61,8 +61,8 @@ struct StopWhenDone {
     std::string stopFile, pidFile;
     ~StopWhenDone() {
         std::ofstream(stopFile).put('\n');
-        QDeadlineTimer deadline(10000);
-        while (!Ended(pidFile) && !deadline.hasExpired()) QTest::qWait(10);
+        // Past the bound the test goes on; nothing here checks the end.
+        (void)QTest::qWaitFor([this] { return Ended(pidFile); }, 10000);
     }
 };
 
