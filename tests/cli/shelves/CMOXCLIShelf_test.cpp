@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -917,7 +918,9 @@ TEST_F(UnshelfIntoFolderTest, TwoFilesOfOneNameAreRefusedBeforeAnythingIsWritten
 // record, whatever its mode) is replaced only when the answer is yes; one
 // that holds the shelved bytes already is not asked about, nor is a
 // folder's current copy that its metadata records, read-only (as in a
-// working directory). A file kept stays in the shelf, -r or not.
+// working directory). A link of the user's is asked about wherever it
+// leads, to a file holding the shelved bytes too (the link, not its
+// target, is what is replaced). A file kept stays in the shelf, -r or not.
 class UnshelfOwnFileTest : public ShelfTest {};
 
 TEST_F(UnshelfOwnFileTest, AFileOfTheUsersOwnInTheFolderIsReplacedOnlyWhenTheAnswerIsYes) {
@@ -937,20 +940,25 @@ TEST_F(UnshelfOwnFileTest, AFileOfTheUsersOwnInTheFolderIsReplacedOnlyWhenTheAns
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     ASSERT_EQ("one\n", tmoxtest::TempDir::read(a));
     const std::string readOnlyQuestion = " is a read-only file that its folder's metadata does not record, replace it? (y/n): ";
+    const char* const linkQuestion =
+        " is a symbolic link that its folder's metadata does not record, replace it? (y/n): ";
     const struct State {
         const char* what;
-        const char* content;   // the user's file; null: a link to "elsewhere"
+        const char* content;   // the user's file; null: a link to link
         mode_t mode;
         bool metadata;         // the folder's metadata file records another file
         const char* question;  // null: replaced without asking
+        const char* link;      // the link's target, beside it
+        const char* target;    // what the target holds; null: none there
     } states[] = {
-        {"read-only, no metadata file", "mine\n", 0444, false, readOnlyQuestion.c_str()},
-        {"writable, no metadata file", "mine\n", 0644, false, " is writable, replace it? (y/n): "},
-        {"read-only, not recorded", "mine\n", 0444, true, readOnlyQuestion.c_str()},
-        {"writable, not recorded", "mine\n", 0644, true, " is writable, replace it? (y/n): "},
-        {"a link", nullptr, 0, false,
-         " is a symbolic link that its folder's metadata does not record, replace it? (y/n): "},
-        {"the shelved bytes already, read-only", "one\nlocal\n", 0444, false, nullptr},
+        {"read-only, no metadata file", "mine\n", 0444, false, readOnlyQuestion.c_str(), nullptr, nullptr},
+        {"writable, no metadata file", "mine\n", 0644, false, " is writable, replace it? (y/n): ", nullptr, nullptr},
+        {"read-only, not recorded", "mine\n", 0444, true, readOnlyQuestion.c_str(), nullptr, nullptr},
+        {"writable, not recorded", "mine\n", 0644, true, " is writable, replace it? (y/n): ", nullptr, nullptr},
+        {"a link leading nowhere", nullptr, 0, false, linkQuestion, "elsewhere", nullptr},
+        {"a link to a file holding the shelved bytes", nullptr, 0, false, linkQuestion, "held.txt",
+         "one\nlocal\n"},
+        {"the shelved bytes already, read-only", "one\nlocal\n", 0444, false, nullptr, nullptr, nullptr},
     };
     const struct Answer {
         const char* what;
@@ -970,7 +978,8 @@ TEST_F(UnshelfOwnFileTest, AFileOfTheUsersOwnInTheFolderIsReplacedOnlyWhenTheAns
                 folder.write("a.txt", state.content);
                 ::chmod(mine.c_str(), state.mode);
             } else {
-                ASSERT_EQ(0, ::symlink("elsewhere", mine.c_str()));
+                ASSERT_EQ(0, ::symlink(state.link, mine.c_str()));
+                if (state.target) folder.write(state.link, state.target);
             }
             // Kept, it stays in the shelf even with -r.
             std::vector<std::string> args = {"-pMain", "-nW", "-d" + folder.path()};
@@ -987,9 +996,14 @@ TEST_F(UnshelfOwnFileTest, AFileOfTheUsersOwnInTheFolderIsReplacedOnlyWhenTheAns
                 EXPECT_EQ(replaced ? "one\nlocal\n" : state.content, tmoxtest::TempDir::read(mine));
             } else {
                 char target[32] = {};
-                EXPECT_EQ(replaced ? -1 : 9, ::readlink(mine.c_str(), target, sizeof target - 1));
+                const ssize_t length = ::readlink(mine.c_str(), target, sizeof target - 1);
+                EXPECT_EQ(replaced ? -1 : ssize_t(std::strlen(state.link)), length);
                 if (replaced) {
                     EXPECT_EQ("one\nlocal\n", tmoxtest::TempDir::read(mine));
+                }
+                // Nothing is written through the link.
+                if (state.target) {
+                    EXPECT_EQ(state.target, tmoxtest::TempDir::read(folder.file(state.link)));
                 }
             }
             EXPECT_EQ(!replaced, Has(r.out, "  " + mine + " - [skipped]\n")) << r.out;
@@ -1015,20 +1029,25 @@ TEST_F(UnshelfOwnFileTest, AFileOfTheUsersOwnInTheFolderIsReplacedOnlyWhenTheAns
 
 // unshelf names each file it did not place or did not take from the shelf,
 // with the reason, and fails: a full disk where the files go or where the
-// received contents are written, a connection cut at the unshelving or at
-// the removal, the server refusing either. A file not placed stays in the
-// shelf. Each row: the server's fault, the local one, whether the files
-// are placed and still in the shelf, and what is said of each.
+// received contents are written, a chosen folder that cannot be made (a
+// file of the user's stands there, and stays), a connection cut at the
+// unshelving or at the removal, the server refusing either. A file not
+// placed stays in the shelf. Each row: the server's fault, the local one,
+// whether the files are placed and still in the shelf, what is said of
+// each, and whether a file stands where the chosen folder goes.
 TEST(UnshelfFaults, EachFileNotUnshelvedOrLeftInTheShelfIsNamedAndFails) {
-    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
     const struct Row {
         const char* what;
         std::vector<std::string> serverFaults;
         const char* localFault;  // OP:ERRNO:N, at the chosen folder (or "/tmp" with a leading "@")
         bool placed;
         bool inShelf;
-        const char* said;  // of each file, after its shelved path; FOLDER/NAME stands for the target
+        const char* said;  // of each file, after its shelved path; FOLDER/NAME stands for the target,
+                           // DIR for the chosen folder
+        bool fileInTheWay = false;  // the chosen folder is a file of the user's
     } rows[] = {
+        {"a file where the chosen folder goes", {}, nullptr, false, true,
+         " was not unshelved: could not create the folder DIR (File exists). It stays in the shelf.\n", true},
         {"a full disk where the files go", {}, "place:ENOSPC:0", false, true,
          " was not unshelved: Could not rename local file: FOLDER/NAME (No space left on device). It stays in the "
          "shelf.\n"},
@@ -1047,6 +1066,7 @@ TEST(UnshelfFaults, EachFileNotUnshelvedOrLeftInTheShelfIsNamedAndFails) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        if (row.localFault && !tmoxfault::Built()) continue;  // no switch for local file errors here
         tmoxtest::TempHome home;
         tmoxtest::TempDir work, folder;
         tmoxtest::DevServer server;
@@ -1063,7 +1083,8 @@ TEST(UnshelfFaults, EachFileNotUnshelvedOrLeftInTheShelfIsNamedAndFails) {
         work.write("new.txt", "new\n");
         r = RunAsAnn(server, "shelf", {"a.txt", "new.txt", "-nW", "-pMain", "-bMain"});
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
-        std::vector<std::string> words = {"unshelf", "-pMain", "-nW", "-r", "-d" + folder.path(),
+        const std::string chosen = row.fileInTheWay ? folder.write("notes", "the user's notes\n") : folder.path();
+        std::vector<std::string> words = {"unshelf", "-pMain", "-nW", "-r", "-d" + chosen,
                                           "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
         std::vector<std::string> env;
         if (row.localFault) {
@@ -1082,6 +1103,8 @@ TEST(UnshelfFaults, EachFileNotUnshelvedOrLeftInTheShelfIsNamedAndFails) {
             const std::string port = "PORT";
             if (said.find(port) != std::string::npos)
                 said.replace(said.find(port), port.size(), std::to_string(server.port()));
+            const std::string dir = "DIR";
+            if (said.find(dir) != std::string::npos) said.replace(said.find(dir), dir.size(), chosen);
             expected += std::string("unshelf error: Main/") + name + said;
         }
         EXPECT_TRUE(Has(r.err, expected)) << r.err;
@@ -1092,8 +1115,11 @@ TEST(UnshelfFaults, EachFileNotUnshelvedOrLeftInTheShelfIsNamedAndFails) {
         const std::string listed = RunAsAnn(server, "lsshelf", {"-pMain", "-nW"}).out;
         EXPECT_EQ(row.inShelf, Has(listed, "Main/a.txt")) << listed;
         EXPECT_EQ(row.inShelf, Has(listed, "Main/new.txt")) << listed;
-        // The working copy is as the user left it.
+        // The working copy is as the user left it, and so is a file in the way.
         EXPECT_EQ("one\nmine\n", tmoxtest::TempDir::read(work.file("a.txt")));
+        if (row.fileInTheWay) {
+            EXPECT_EQ("the user's notes\n", tmoxtest::TempDir::read(chosen));
+        }
     }
 }
 
