@@ -585,7 +585,10 @@ private:
 // the user made it, reported as skipped and not asked about afterwards; an
 // unchanged one is replaced. Read-only copies are replaced without a
 // question, writable ones compared and asked about first; the file of the
-// next folder, in the same bundle, is placed in every row.
+// next folder, in the same bundle, is placed in every row. Every row is
+// run again forced, as the desktop's Get sends "Force file retrieval"
+// (force, without replacing local copies unasked): each copy is fetched
+// again, and one the user changes meanwhile is kept all the same.
 TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
     enum Change { kNone, kEdited, kModeFlipped, kDeleted, kFolder, kLink };
     enum When { kInFlight, kAsked };
@@ -602,9 +605,12 @@ TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
         {0644, kFolder, kAsked},   {0644, kLink, kAsked},
     };
     static const char* const kChanges[] = {"unchanged", "edited", "mode flipped", "deleted", "a folder", "a link"};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.mode == 0444 ? "read-only, " : "writable, ") + kChanges[row.change] +
-                     (row.when == kAsked ? " while asked" : " while in flight"));
+    constexpr size_t kRows = sizeof rows / sizeof rows[0];
+    for (size_t round = 0; round < 2 * kRows; ++round) {
+        const bool force = round >= kRows;
+        const Row& row = rows[round % kRows];
+        SCOPED_TRACE(std::string(force ? "forced, " : "") + (row.mode == 0444 ? "read-only, " : "writable, ") +
+                     kChanges[row.change] + (row.when == kAsked ? " while asked" : " while in flight"));
         tmoxtest::TempDir dir;
         Server s(0, Folders(dir, {"a/x.txt", "b/y.txt"}));
         ASSERT_TRUE(s.ok) << s.server.error();
@@ -649,6 +655,7 @@ TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
         CMOXGetOptions options = s.Options();
         options.localDirectory = Z(dir.path());
         options.reportWhenPlaced = true;
+        options.force = force;
         CMOXCommsChannel road(s.comms, nullptr, CMOXCommsChannel::kReceiving);
         ChangingChannel changing(road, run.log, row.when == kInFlight ? std::function<void()>(change) : nullptr);
         CMOXTransferEngine engine(changing, run.context);
