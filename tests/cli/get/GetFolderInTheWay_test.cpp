@@ -49,10 +49,12 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
-    tmoxtest::ProgramResult Get() {
-        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
-                                    {"get", "/", "-pMain", "-bMain", "-r",
-                                     "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+    // Into the working directory, or (into given) into that folder with -d.
+    tmoxtest::ProgramResult Get(const std::string& into = std::string()) {
+        std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r",
+                                         "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+        if (!into.empty()) args.push_back("-d" + into);
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
     }
     std::string Read(const std::string& name) { return tmoxtest::TempDir::read(m_work.file(name)); }
     tmoxtest::TempHome m_home;
@@ -300,7 +302,9 @@ TEST_F(GetFolderInTheWayTest, AFolderSwappedForALinkWhileTheReplyTravelsSaysWhyF
 // into the folder moved away or the one that took its place: each file of
 // it is said to be skipped with the reason, a metadata file not made there
 // names the folder, the run exits 1, the other folders are got, and the
-// next get makes the folder whole.
+// next get makes the folder whole. Every row runs again as a get -r -d
+// into a folder that is no working directory (no metadata files there, so
+// the folders' own checks alone keep the files out).
 TEST_F(GetFolderInTheWayTest, AFolderItMadeSwappedWhileItsFilesTravelTakesNothing) {
     constexpr int kFolders = 8;
     const auto folder = [](int i) { return "s" + std::to_string(i); };
@@ -319,14 +323,22 @@ TEST_F(GetFolderInTheWayTest, AFolderItMadeSwappedWhileItsFilesTravelTakesNothin
         {"s7", kMovedForFolder, "b.txt", "moved or replaced", false},
         {"p", kLink, "q/c.txt", "moved or replaced", true},
     };
-    for (const Row& row : rows) {
+    constexpr size_t kRows = sizeof rows / sizeof rows[0];
+    tmoxtest::TempDir chosen;
+    for (size_t round = 0; round < 2 * kRows; ++round) {
+        const Row& row = rows[round % kRows];
+        // The working directory, or a folder that is none (-d).
+        const bool intoChosen = round >= kRows;
+        const tmoxtest::TempDir& root = intoChosen ? chosen : m_work;
+        const std::string into = intoChosen ? chosen.path() : std::string();
         const std::string& name = row.swapped;
         const std::string moved = name + ".moved";
         SCOPED_TRACE(name + (row.swap == kLink           ? " for a link"
                              : row.swap == kMovedForLink ? " moved, a link there"
-                                                         : " moved, a folder there"));
-        for (const std::string& entry : tmoxtest::Names(m_work.path()))
-            ASSERT_TRUE(tmoxtest::RemoveTree(m_work.file(entry)));
+                                                         : " moved, a folder there") +
+                     (intoChosen ? ", get -d into a folder that is no working directory" : ""));
+        for (const std::string& entry : tmoxtest::Names(root.path()))
+            ASSERT_TRUE(tmoxtest::RemoveTree(root.file(entry)));
         tmoxtest::TempDir outside, signals;
         const std::string go = signals.file("go"), record = signals.file("requests");
         const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
@@ -349,51 +361,56 @@ TEST_F(GetFolderInTheWayTest, AFolderItMadeSwappedWhileItsFilesTravelTakesNothin
             while (!Has("\n" + tmoxtest::TempDir::read(record), "\n" + bundle + " ") &&
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            const std::string at = m_work.file(name);
+            const std::string at = root.file(name);
             const bool away = row.swap == kLink ? tmoxtest::RemoveTree(at)
-                                                : ::rename(at.c_str(), m_work.file(moved).c_str()) == 0;
+                                                : ::rename(at.c_str(), root.file(moved).c_str()) == 0;
             const bool there = row.swap == kMovedForFolder
                                    ? ::mkdir(at.c_str(), 0755) == 0
                                    : ::symlink(outside.path().c_str(), at.c_str()) == 0;
             EXPECT_TRUE(away && there) << at;
             signals.write("go", "");
         });
-        auto r = Get();
+        auto r = Get(into);
         swap.join();
         EXPECT_EQ(1, r.exitCode) << r.err << r.out;
-        const std::string file = m_work.file(name + "/" + row.file);
+        const std::string file = root.file(name + "/" + row.file);
         EXPECT_TRUE(Has(r.out, file + " - [skipped]")) << r.out;
         std::string said =
             "get error: Skipped " + file + ": its folder was " + row.why + " while the get ran.\n";
-        if (row.folderSaid)
+        if (row.folderSaid && !intoChosen)
             said += "get error: Cannot update the metadata file of the working directory in " +
-                    m_work.file(name) +
+                    root.file(name) +
                     " (the folder was moved, or replaced by a symbolic link, while the run went on).\n";
         EXPECT_EQ(said + "\n", r.err);
         EXPECT_TRUE(tmoxtest::Names(outside.path()).empty())
             << ::testing::PrintToString(tmoxtest::Names(outside.path()));
         if (row.swap != kLink) {
-            EXPECT_TRUE(tmoxtest::Names(m_work.file(moved)).empty())
-                << ::testing::PrintToString(tmoxtest::Names(m_work.file(moved)));
+            EXPECT_TRUE(tmoxtest::Names(root.file(moved)).empty())
+                << ::testing::PrintToString(tmoxtest::Names(root.file(moved)));
         }
         if (row.swap == kMovedForFolder) {
-            EXPECT_TRUE(tmoxtest::Names(m_work.file(name)).empty())
-                << ::testing::PrintToString(tmoxtest::Names(m_work.file(name)));
+            EXPECT_TRUE(tmoxtest::Names(root.file(name)).empty())
+                << ::testing::PrintToString(tmoxtest::Names(root.file(name)));
         }
         for (int i = 0; i < kFolders; ++i) {
             if (folder(i) == name) continue;
-            EXPECT_EQ("b" + std::to_string(i) + "\n", Read(folder(i) + "/b.txt")) << folder(i);
-            EXPECT_TRUE(Has(Read(folder(i) + "/.MyMOXServerInfo"), "\nb.txt;")) << folder(i);
+            EXPECT_EQ("b" + std::to_string(i) + "\n", tmoxtest::TempDir::read(root.file(folder(i) + "/b.txt")))
+                << folder(i);
+            // A folder that is no working directory gets no metadata file.
+            EXPECT_EQ(!intoChosen, Has(tmoxtest::TempDir::read(root.file(folder(i) + "/.MyMOXServerInfo")), "\nb.txt;"))
+                << folder(i);
         }
-        EXPECT_EQ("a\n", Read("a.txt"));
+        EXPECT_EQ("a\n", tmoxtest::TempDir::read(root.file("a.txt")));
         // With the folder's name free again, the next get makes it whole.
-        tmoxtest::RemoveTree(m_work.file(name));
-        r = Get();
+        tmoxtest::RemoveTree(root.file(name));
+        r = Get(into);
         EXPECT_EQ(0, r.exitCode) << r.err << r.out;
         const std::string& got = row.file;
-        EXPECT_EQ(std::string(got == "b.txt" ? "b" + name.substr(1) : "c") + "\n", Read(name + "/" + got));
+        EXPECT_EQ(std::string(got == "b.txt" ? "b" + name.substr(1) : "c") + "\n",
+                  tmoxtest::TempDir::read(root.file(name + "/" + got)));
         const std::string in = got.find('/') == std::string::npos ? name : name + "/q";
-        EXPECT_TRUE(Has(Read(in + "/.MyMOXServerInfo"), "\n" + got.substr(got.rfind('/') + 1) + ";"));
+        EXPECT_EQ(!intoChosen, Has(tmoxtest::TempDir::read(root.file(in + "/.MyMOXServerInfo")),
+                                   "\n" + got.substr(got.rfind('/') + 1) + ";"));
         EXPECT_TRUE(tmoxtest::Names(outside.path()).empty());
     }
 }
