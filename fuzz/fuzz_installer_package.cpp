@@ -46,10 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ::chmod(outside.c_str(), 0600);
     fuzztmp::WriteFile(bundle + "/Contents/MacOS/run", "#!/bin/sh\n");
     ::chmod((bundle + "/Contents/MacOS/run").c_str(), 0600);
+    // The links the list may name: without them the checks below would
+    // not look at what they say.
     ::unlink((bundle + "/Contents/link").c_str());
-    ::symlink(outside.c_str(), (bundle + "/Contents/link").c_str());
+    Check(::symlink(outside.c_str(), (bundle + "/Contents/link").c_str()) == 0);
     ::unlink((bundle + "/Contents/up").c_str());
-    ::symlink(top.c_str(), (bundle + "/Contents/up").c_str());
+    Check(::symlink(top.c_str(), (bundle + "/Contents/up").c_str()) == 0);
     fuzztmp::WriteFile(bundle + "/Contents/Resources/executables", list);
 
     std::string problem;

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzztmp::WriteFile(other + "/target", "x");
     for (const char* name : {kGone, kGoneNamed, kLive, kListed}) fuzztmp::WriteFile(folder + "/" + name, "x");
     ::unlink((folder + "/" + kLink).c_str());
-    ::symlink((other + "/target").c_str(), (folder + "/" + kLink).c_str());
+    Check(::symlink((other + "/target").c_str(), (folder + "/" + kLink).c_str()) == 0);
     // "1:+" in the input stands for the live run's own tag, its number and
     // start (the start of pid 1 is this machine's), so that inputs reach
     // the lines whose start is that run's as well as those whose start is
