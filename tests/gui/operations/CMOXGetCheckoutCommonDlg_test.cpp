@@ -815,27 +815,51 @@ private slots:
         QVERIFY(!reports.alreadyCheckedOut);
     }
 
-    // A check-out whose reply brings the bytes the writable local copy
-    // already holds (no metadata line says so) asks nothing and keeps it;
-    // with force it is asked about as before.
+    // A check-out whose reply brings the bytes the local copy already
+    // holds asks nothing: a writable copy (no metadata line records it, or
+    // one names an older version) is kept, a read-only copy whose line
+    // names an older version (its record calls it modified) is placed.
+    // Forced (the dialog's "Force file retrieval", which compares nothing),
+    // each is asked about as any writable or modified copy is, and Skip
+    // keeps the user's bytes.
+    void aCheckOutOntoTheSameBytesAsksNothing_data() {
+        QTest::addColumn<bool>("recorded");  // got at version 1 first: the line names version 1
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QString>("question");  // "" for none
+        QTest::newRow("no line, writable") << false << true << false << QString();
+        QTest::newRow("no line, writable, force") << false << true << true << QString(kMOXWritableFilePrompt);
+        QTest::newRow("older line, read-only") << true << false << false << QString();
+        QTest::newRow("older line, read-only, force") << true << false << true << QString(kMOXModifiedFilePrompt);
+        QTest::newRow("older line, writable") << true << true << false << QString();
+        QTest::newRow("older line, writable, force") << true << true << true << QString(kMOXModifiedFilePrompt);
+    }
     void aCheckOutOntoTheSameBytesAsksNothing() {
-        for (const bool force : {false, true}) {
-            Session s({"file Main/a.txt text 1 1000 one\\n"});
-            QVERIFY(s.ok);
-            const std::string path = s.work.write("a.txt", "one\n");
-            ::chmod(path.c_str(), 0644);
-            CMOXCheckoutOptions options = Session::CheckoutOptions();
-            options.force = force;
-            CMOXLocalFilePolicies policies;
-            CMOXCheckoutReports reports;
-            Script script({int(CVRMessageBox::MBSkip)});
-            QCOMPARE(int(tmoxqtest::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
-                                                                 options, policies, reports, nullptr, s.errorText)),
-                     0);
-            QCOMPARE(int(script.asked.size()), force ? 1 : 0);
-            QCOMPARE(tmoxtest::TempDir::read(path), std::string("one\n"));
-            QVERIFY(Mode(path) & 0200);
-        }
+        QFETCH(bool, recorded);
+        QFETCH(bool, writable);
+        QFETCH(bool, force);
+        QFETCH(QString, question);
+        Session s(TwoVersions());
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        if (recorded) QCOMPARE(int(s.Get(policies, 1, VersionOne(s))), 0);
+        const std::string path = s.work.file("a.txt");
+        ::chmod(path.c_str(), 0644);
+        s.work.write("a.txt", "two\n");
+        ::chmod(path.c_str(), writable ? 0644 : 0444);
+        CMOXCheckoutOptions options = Session::CheckoutOptions();
+        options.force = force;
+        CMOXCheckoutReports reports;
+        Script script({int(CVRMessageBox::MBSkip)});
+        QCOMPARE(int(tmoxqtest::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, options, policies,
+                                              reports, nullptr, s.errorText)),
+                 0);
+        QCOMPARE(int(script.asked.size()), question.isEmpty() ? 0 : 1);
+        if (!question.isEmpty())
+            QCOMPARE(QString::fromStdString(script.asked[0]), question.replace("%s", QString::fromStdString(path)));
+        QCOMPARE(s.CheckedOutBy("a.txt"), std::string("ann"));
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("two\n"));
+        QVERIFY(Mode(path) & 0200);
     }
 
     // Cancel at the question about a bundle's local copy undoes the
