@@ -99,7 +99,8 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
             refusal->AddRequestFlags(CZQReqBuffer::kFlagFailure);
             refusal->SetErrorText(DevStr("Version not found: " + path));
             refusal->SetFileName(DevStr(file.name));
-            refusal->m_fileType = file.type;
+            const int32_t named = c.Server().Faults().missingVersionType;
+            refusal->m_fileType = named >= 0 ? named : file.type;
             if (c.Server().Faults().missingVersionContents &&
                 !DevRepository::AttachStored(*refusal, version.bytes, file.type, get->m_eolFormat))
                 return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");

@@ -210,6 +210,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         proxyDownloads = true;
     } else if (name == "missing-version-contents" && value.empty()) {
         missingVersionContents = true;
+    } else if (name == "missing-version-type" && ParseNumber(value, n) && n <= 0x7FFFFFFF) {
+        missingVersionType = static_cast<int32_t>(n);
     } else if (name == "smtp-fail" && !value.empty()) {
         smtpFailHost = value;
     } else if (name == "log-range-cut" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFu) {

@@ -87,6 +87,9 @@ struct DevFaults {
     // missing-version-contents: the refusal (56) of a version that the
     // branch lacks carries the file's newest contents
     bool missingVersionContents = false;
+    // missing-version-type=N: that refusal names file type N instead of the
+    // file's own (-1: the file's own)
+    int32_t missingVersionType = -1;
     std::string smtpFailHost;  // smtp-fail=HOST: the SMTP connection test of HOST fails
     // log-range-cut=N: a reply to the date-range log request (1679) carries at
     // most N entries and names the date-time the next batch starts at.

@@ -220,12 +220,13 @@ private slots:
     }
 
     void twoVersionsAndShelvedFilesCompared() {
+        const std::vector<std::string> seed = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                               "file Main/src/a.txt text 1 0 one\n", "--line",
+                                               "file Main/src/a.txt text 2 0 two\n", "--line",
+                                               "file Main/src/b.c text 1 0 bee\n", "--line", "branch Dev Main",
+                                               "--line", "branchfile Dev Main/src/a.txt dev\n"};
         tmoxtest::DevServer server;
-        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
-                               "file Main/src/a.txt text 1 0 one\n", "--line", "file Main/src/a.txt text 2 0 two\n",
-                               "--line", "file Main/src/b.c text 1 0 bee\n", "--line", "branch Dev Main", "--line",
-                               "branchfile Dev Main/src/a.txt dev\n"}),
-                 server.error().c_str());
+        QVERIFY2(server.Start(seed), server.error().c_str());
         tmoxtest::TempDir work;
         const std::string local = work.write("a.txt", "local edit\n");
         const tmoxqtest::ScriptTool tool;
@@ -270,10 +271,20 @@ private slots:
         tmoxqtest::UseTool(doc, "*.txt", true, Kind::kSelectedApplication, tool.Template(" %1 %2 %z"));
 
         // The same, the type left to the server: the refusal's type (text)
-        // picks the text files' row, not the binary files' byte comparison.
-        {
+        // picks the text files' row, not the binary files' byte comparison;
+        // a refusal that types the file Auto Detect leaves it to the second
+        // version's type (text).
+        for (const bool detecting : {false, true}) {
+            qInfo("the refusal types the file %s", detecting ? "Auto Detect" : "text");
+            tmoxtest::DevServer autoDetect;
+            if (detecting) {
+                std::vector<std::string> args = seed;
+                args.insert(args.end(),
+                            {"--fault", "missing-version-type=" + std::to_string(kMOXFileTypeAutoDetect)});
+                QVERIFY2(autoDetect.Start(args), autoDetect.error().c_str());
+            }
             CMOXClientDoc typed;
-            QCOMPARE(tmoxqtest::PointAtDevServer(typed, server), uint8_t(0));
+            QCOMPARE(tmoxqtest::PointAtDevServer(typed, detecting ? autoDetect : server), uint8_t(0));
             tmoxqtest::UseTool(typed, "All other text files", true, Kind::kSelectedApplication,
                                tool.Template(" %1 %2"));
             for (const int32_t type : {kMOXFileTypeAutoDetect, kMOXFileTypeUnknown}) {
@@ -323,13 +334,22 @@ private slots:
     }
 
     // A refusal of the first version that carries a file: that file is the
-    // left side (the server's newest contents here), typed as it says.
+    // left side (the server's newest contents here), typed as it says, or
+    // as the second version is where the refusal types it Auto Detect.
+    void aMissingFirstVersionSentWithContents_data() {
+        QTest::addColumn<QString>("refusalType");  // "" for the file's own (text)
+        QTest::newRow("typed text") << QString();
+        QTest::newRow("typed Auto Detect") << QString::number(kMOXFileTypeAutoDetect);
+    }
     void aMissingFirstVersionSentWithContents() {
+        QFETCH(QString, refusalType);
+        std::vector<std::string> args = {"--user", "ann:pw", "--fault", "missing-version-contents", "--line",
+                                         "mainline Main", "--line", "file Main/src/a.txt text 1 0 one\n", "--line",
+                                         "file Main/src/a.txt text 2 0 two\n"};
+        if (!refusalType.isEmpty())
+            args.insert(args.end(), {"--fault", "missing-version-type=" + refusalType.toStdString()});
         tmoxtest::DevServer server;
-        QVERIFY2(server.Start({"--user", "ann:pw", "--fault", "missing-version-contents", "--line",
-                               "mainline Main", "--line", "file Main/src/a.txt text 1 0 one\n", "--line",
-                               "file Main/src/a.txt text 2 0 two\n"}),
-                 server.error().c_str());
+        QVERIFY2(server.Start(args), server.error().c_str());
         const tmoxqtest::ScriptTool tool;
         std::map<size_t, std::string> read;
         CMOXClientDoc doc;
