@@ -506,6 +506,97 @@ TEST_F(GetKilledTest, AnUpdateKilledAtEachStageKeepsTheUsersWork) {
     EXPECT_GT(killed, 0);
 }
 
+// An update whose listing was read before another user's check-in made some
+// of its files newer (the server holds the listing's reply until that
+// check-in is over) is sent those newer versions, places them and is killed
+// before it writes their lines (the folder's lock, held here, stops it at
+// its first metadata write). The next command there, a listing, writes the
+// lines the run meant to write: each names the version the server sent, not
+// the one the listing named, so every placed file reads current; the next
+// get then brings only what the kill left, and those files stay current.
+TEST_F(GetKilledTest, AnUpdateKilledBeforeItsLinesRecordsTheVersionsTheServerSent) {
+    m_states = 1;  // every file as got
+    GotFirstVersionAndEdited();
+    if (HasFatalFailure()) return;
+    constexpr int kNewer = 5;  // of the first bundle
+    const auto bobs = [](int i) { return "bob's edit of " + std::to_string(i) + "\n"; };
+    tmoxtest::TempDir bobWork, signals;
+    const std::string go = signals.file("go"), record = signals.file("requests");
+    // The first listing's reply (the update's) waits for go.
+    Start(2, {"--user", "bob:pw", "--line", "workdir bob Main Main " + bobWork.path(), "--fault",
+              "hold-nth=1557:1:" + go, "--fault", "record=" + record});
+    const std::string port = "-z127.0.0.1:" + std::to_string(m_server.port());
+    const int lock = ::open(m_work.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_LE(0, lock);
+    ASSERT_EQ(0, ::flock(lock, LOCK_EX));
+    Spawn();
+    // Once the update's listing is asked for, bob checks in a version 3 of
+    // the first files.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    while (!tmoxtest::Has("\n" + tmoxtest::TempDir::read(record), "\n1557 ") &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<std::string> checkout = {"checkout"}, checkin = {"checkin"};
+    for (int i = 0; i < kNewer; ++i) {
+        checkout.push_back(Name(i));
+        checkin.push_back(Name(i));
+    }
+    for (const std::string& arg : {std::string("-pMain"), std::string("-bMain"), port, std::string("-ybob:pw")}) {
+        checkout.push_back(arg);
+        checkin.push_back(arg);
+    }
+    checkout.insert(checkout.end(), {"-c-", "-q"});
+    checkin.push_back("-ccbob");
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), checkout);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (int i = 0; i < kNewer; ++i) bobWork.write(Name(i), bobs(i));
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), checkin);
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    signals.write("go", "");
+    // Killed once it waits for the folder's lock with bob's versions placed.
+    const auto placedBobs = [&] {
+        for (int i = 0; i < kNewer; ++i)
+            if (tmoxtest::TempDir::read(m_work.file(Name(i))) != bobs(i)) return false;
+        return true;
+    };
+    const bool ended = !KillOnce([&] { return placedBobs() && WaitsForLock(); });
+    ::close(lock);
+    ASSERT_FALSE(ended) << "the update ended while the folder was locked";
+    ASSERT_TRUE(placedBobs());
+    // The old lines stay until the next command writes the new ones.
+    EXPECT_EQ("1", ReadMeta(m_work.file(kMeta)).at(Name(0)).version);
+
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"ls", "/", "-pMain", "-bMain", port, "-yann:pw"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    const auto meta = ReadMeta(m_work.file(kMeta));
+    for (int i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(Name(i));
+        const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
+        const std::string version = i < kNewer ? "3" : bytes == Body(2, i) ? "2" : "1";
+        if (i < kNewer) {
+            EXPECT_EQ(bobs(i), bytes);
+        } else {
+            EXPECT_TRUE(bytes == Body(1, i) || bytes == Body(2, i)) << bytes;
+        }
+        ASSERT_TRUE(meta.count(Name(i)));
+        EXPECT_EQ(version, meta.at(Name(i)).version);
+        EXPECT_EQ(Crc(bytes), meta.at(Name(i)).crc);
+        if (version == "1") continue;
+        const size_t at = r.out.find(" " + Name(i) + " ");
+        ASSERT_NE(std::string::npos, at) << r.out;
+        const std::string shown = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, shown.find(" current ")) << shown;
+    }
+    // The next get brings the files the kill left; bob's stay as they are.
+    r = Get();
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    for (int i = 0; i < kNewer; ++i) {
+        EXPECT_TRUE(tmoxtest::Has(r.out, m_work.file(Name(i)) + " - [current]\n")) << r.out;
+        EXPECT_EQ(bobs(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+    }
+    for (int i = kNewer; i < kFiles; ++i) EXPECT_EQ(Body(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+}
+
 // Lines whose times cover the seconds the update may place in (with the
 // files' times the same, so they are current): the line of a file placed in
 // its own second goes before the file is placed. The folder's lock, held
