@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -335,6 +336,85 @@ TEST_F(CheckinInterruptedTest, ACheckinOfEveryFormKilledIsFinishedAsItWouldHaveB
         EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
         m_server.Stop();
     }
+}
+
+// A check-in that removes the local copies (-d), killed after the server
+// took every file and the run removed their copies, before their lines
+// went (the folder's lock, held here, keeps it from writing the metadata
+// file): the next listing finishes the check-ins, and the line of each
+// removed copy goes too; a new file the user made under a removed copy's
+// name after the kill is left as it is, with the old line. Nothing is left
+// checked out.
+TEST_F(CheckinInterruptedTest, ACheckinKilledAfterItRemovedItsCopiesLosesTheirLinesNext) {
+    Start({});
+    GetAndEdit();
+    if (HasFatalFailure()) return;
+    const std::string w = m_work.path();
+    const std::string before = tmoxtest::TempDir::read(w + "/.MyMOXServerInfo");
+    const int lock = ::open(w.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_LE(0, lock);
+    ASSERT_EQ(0, ::flock(lock, LOCK_EX));
+    const std::string program = tmoxtest::TmoxProgramPath();
+    std::vector<std::string> args = Args("checkin", {"/", "-pMain", "-bMain", "-ccsent", "-d"});
+    args.insert(args.begin(), program);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        ::freopen("/dev/null", "w", stdout);
+        ::freopen("/dev/null", "w", stderr);
+        ::execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    // Killed once every copy is gone (the server took them all first).
+    const auto gone = [&] {
+        for (int i = 0; i < kFiles; ++i)
+            if (tmoxtest::Exists(m_work.file(Name(i)))) return false;
+        return true;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool ended = false;
+    while (!gone() && !ended && std::chrono::steady_clock::now() < until) {
+        ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+        std::this_thread::yield();
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ::close(lock);
+    ASSERT_FALSE(ended) << "the check-in ended while the folder was locked";
+    ASSERT_TRUE(gone()) << "the copies were not removed";
+    EXPECT_EQ(before, tmoxtest::TempDir::read(w + "/.MyMOXServerInfo"));
+    // After the kill, the user makes a new file under every other name.
+    const auto remade = [](int i) { return i % 2 == 1; };
+    for (int i = 0; i < kFiles; ++i)
+        if (remade(i)) m_work.write(Name(i), Again(i));
+    tmoxtest::ProgramResult r = Run("ls", {"/", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    std::string said;
+    for (int i = 0; i < kFiles; ++i)
+        if (remade(i))
+            said += w + "/" + Name(i) +
+                    " was checked in as version 2 by a run that was cut off, but the local file differs from that "
+                    "version: it is left as it is.\n";
+    EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
+    EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+    const auto lines = tmoxtest::ReadMetadataLines(w);
+    for (int i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(Name(i) + (remade(i) ? " made again by the user" : " removed by the check-in"));
+        if (!remade(i)) {
+            EXPECT_FALSE(tmoxtest::Exists(m_work.file(Name(i))));
+            EXPECT_FALSE(lines.count(Name(i)));
+            continue;
+        }
+        EXPECT_EQ(Again(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+        ASSERT_TRUE(lines.count(Name(i)));
+        EXPECT_EQ("1", lines.at(Name(i)).version);
+    }
+    r = Run("checkin", {"/", "-pMain", "-bMain", "-c-"});
+    EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
 }
 
 // A check-in whose reply never came whole: the connection cut after the
