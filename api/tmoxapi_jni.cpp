@@ -5,6 +5,7 @@
 // writes the context back and answers a result object (tmoxapi_jni.h).
 #include <cstring>
 
+#include "api/CMOXAPIApp.h"
 #include "api/tmoxapi_jni.h"
 
 using namespace tmoxjni;
@@ -173,13 +174,23 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getBranches(JNI
     return jni_AllocateTMOXGetBranchesResult(env, code, branches, count);
 }
 
+// A file type the options name but this library cannot read (null, or a
+// constant past the C file types, as a newer class may hold) fails the
+// call, and nothing is added: with the type left cleared the file would be
+// added as text. Other members not read stay cleared, and the call goes on.
 JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_addFile(
     JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring localFile, jstring comment,
     jobject optionsObject, jint changelistId) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText repositoryText(env, repository), fileText(env, localFile), commentText(env, comment);
         AddOptions options;
-        if (optionsObject) jni_GetAddOptions(env, optionsObject, &options);
+        bool typeRefused = false;
+        if (optionsObject) jni_GetAddOptions(env, optionsObject, &options, &typeRefused);
+        if (typeRefused) {
+            free_AddOptions(&options);
+            CMOXAPIApp::Instance().SetLastError("The add options name no file type this library knows.");
+            return int(TMOX_INVALID_PARAMETER);
+        }
         int result =
             tmox_add_file(context, repositoryText.get(), fileText.get(), commentText.get(),
                           optionsObject ? &options : nullptr, static_cast<unsigned int>(changelistId));

@@ -42,8 +42,10 @@ void free_TMOXContext(TMOXContext* context);
 bool jni_GetConnectOptions(JNIEnv* env, jobject object, TMOXConnectOptions* options);
 void free_TMOXConnectOptions(TMOXConnectOptions* options);
 // The option readers clear their record first; what they fail to read
-// stays cleared.
-bool jni_GetAddOptions(JNIEnv* env, jobject object, AddOptions* options);
+// stays cleared. typeRefused, when given, tells whether the add options'
+// "fileType" held null or a constant whose ordinal is no C file type (the
+// type stays cleared then, which would add the file as text).
+bool jni_GetAddOptions(JNIEnv* env, jobject object, AddOptions* options, bool* typeRefused = nullptr);
 void free_AddOptions(AddOptions* options);
 bool jni_GetCheckinOptions(JNIEnv* env, jobject object, CheckinOptions* options);
 void free_CheckinOptions(CheckinOptions* options);

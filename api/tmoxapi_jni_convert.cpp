@@ -218,20 +218,6 @@ bool ReadEnumField(JNIEnv* env, jobject object, jclass cls, const char* field, c
     return true;
 }
 
-// The constant of an enumeration field of the given type, read by a typed
-// reader; false for a missing field or a null constant, or when the reader
-// refuses it.
-template <typename Reader>
-bool ReadConstantField(JNIEnv* env, jobject object, jclass cls, const char* field, const char* type, Reader read) {
-    jfieldID id = env->GetFieldID(cls, field, type);
-    if (jni_CheckException(env, "GetFieldID") || !id) return false;
-    jobject constant = env->GetObjectField(object, id);
-    if (jni_CheckException(env, "GetObjectField") || !constant) return false;
-    const bool ok = read(constant);
-    env->DeleteLocalRef(constant);
-    return ok;
-}
-
 void free_AddOptions(AddOptions* options) {
     free_CharStr(options->label);
     free_CharStr(options->state);
@@ -242,9 +228,10 @@ void free_CheckinOptions(CheckinOptions* options) {
     free_CharStr(options->state);
 }
 
-bool jni_GetAddOptions(JNIEnv* env, jobject object, AddOptions* options) {
+bool jni_GetAddOptions(JNIEnv* env, jobject object, AddOptions* options, bool* typeRefused) {
     std::memset(options, 0, sizeof *options);
     options->recordSize = 32;
+    if (typeRefused) *typeRefused = false;
     if (!env || !object) return false;
     jclass cls = env->GetObjectClass(object);
     if (jni_CheckException(env, "GetObjectClass") || !cls) return false;
@@ -257,8 +244,17 @@ bool jni_GetAddOptions(JNIEnv* env, jobject object, AddOptions* options) {
     if (state) options->state = jni_jStringToChar(env, value);
     if (value) env->DeleteLocalRef(value);
     TMOXFileType fileType = TMOX_FILETYPE_UNKNOWN;
-    bool type = ReadConstantField(env, object, cls, "fileType", "Lcom/corvane/tavrinmox/api/TMOXAPI$eFileType;",
-                                  [&](jobject constant) { return jni_GetFileType(env, constant, &fileType); });
+    bool type = false;
+    jfieldID id = env->GetFieldID(cls, "fileType", "Lcom/corvane/tavrinmox/api/TMOXAPI$eFileType;");
+    if (!jni_CheckException(env, "GetFieldID") && id) {
+        jobject constant = env->GetObjectField(object, id);
+        if (!jni_CheckException(env, "GetObjectField")) {
+            // A field that is there but names no type this library knows.
+            type = constant && jni_GetFileType(env, constant, &fileType);
+            if (typeRefused) *typeRefused = !type;
+        }
+        if (constant) env->DeleteLocalRef(constant);
+    }
     if (type) options->fileType = fileType;
     env->DeleteLocalRef(cls);
     return type && label && state;

@@ -1077,6 +1077,42 @@ public final class TMOXAPIJavaTest {
             checkEquals(0, props.result, "fileProperties of " + name + ": " + TMOXAPI.getLastError(props.result));
             checkEquals(row[1], props.Props == null ? null : props.Props.fileType, "type of the file added as " + row[0]);
         }
+        // A type the options name that cannot be read fails the call and
+        // adds nothing (it was added as text): null, and a constant whose
+        // ordinal is one past the last file type, as a newer class than the
+        // library's would hold (a constant of another enumeration stands in
+        // for it, stored past the field's declared type). The last type,
+        // UTF8_TEXT_LF, is taken above.
+        Object pastTheLast = TMOXAPI.eFileAction.values()[TMOXAPI.eFileType.values().length];
+        Object[][] refused = {{"a null type", null}, {"a type past the last", pastTheLast}};
+        Class<?> unsafeClass = Class.forName("sun.misc.Unsafe");
+        java.lang.reflect.Field theUnsafe = unsafeClass.getDeclaredField("theUnsafe");
+        theUnsafe.setAccessible(true);
+        Object unsafe = theUnsafe.get(null);
+        long typeField = (Long) unsafeClass.getMethod("objectFieldOffset", java.lang.reflect.Field.class)
+                                     .invoke(unsafe, TMOXAddOptions.class.getField("fileType"));
+        java.lang.reflect.Method putObject =
+                unsafeClass.getMethod("putObject", Object.class, long.class, Object.class);
+        for (int i = 0; i < refused.length; ++i) {
+            String name = "refused-" + i + ".txt";
+            Path file = folder.resolve(name);
+            Files.writeString(file, "plain text\n");
+            TMOXAddOptions options = new TMOXAddOptions();
+            putObject.invoke(unsafe, options, typeField, refused[i][1]);
+            TMOXResult r = TMOXAPI.addFile(context, "Demo", file.toString(), "typed", options, 0);
+            checkEquals(-100, r.result, "addFile with " + refused[i][0]);
+            checkEquals("Invalid parameter. : [The add options name no file type this library knows.]",
+                        TMOXAPI.getLastError(r.result), "addFile with " + refused[i][0] + ": the text");
+            check(TMOXAPI.fileProperties(context, "Demo", name).result != 0,
+                  "addFile with " + refused[i][0] + ": not added");
+        }
+        // The call after it carries no trace of that text.
+        TMOXResult again = TMOXAPI.addFile(context, "Demo", folder.resolve("refused-0.txt").toString(), "typed",
+                                           new TMOXAddOptions(), 0);
+        checkEquals(0, again.result, "addFile with the default type: " + TMOXAPI.getLastError(again.result));
+        TMOXFilePropertiesResult props = TMOXAPI.fileProperties(context, "Demo", "refused-0.txt");
+        checkEquals(TMOXAPI.eFileType.TEXT, props.Props == null ? null : props.Props.fileType,
+                    "type of the file added with the default type");
     }
 
     public static void main(String[] args) throws Exception {
