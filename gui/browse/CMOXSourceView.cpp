@@ -887,9 +887,18 @@ void CMOXSourceView::EnsureProperMinimumWidth() {
 
 // ---------------------------------------------------------------- focus
 
-bool CMOXSourceView::BranchPaneHasFocus() const { return m_pBranchTreeView && m_pBranchTreeView->hasFocus(); }
-bool CMOXSourceView::RepoTreeHasFocus() const { return m_pRepoTreeView && m_pRepoTreeView->hasFocus(); }
-bool CMOXSourceView::FileContainerHasFocus() const { return m_splitterFilePane && m_splitterFilePane->hasFocus(); }
+bool CMOXSourceView::PaneHasFocus(const QWidget* pane, bool within) const {
+    if (!pane) return false;
+    if (within ? HasFocusWithin(pane) : pane->hasFocus()) return true;
+    if (!m_mainWindow || !m_mainWindow->KeyboardRestsWithTheMenus() || m_mainWindow->GetActiveQMainWindow() != this)
+        return false;
+    const QWidget* kept = focusWidget();
+    return kept && (kept == pane || (within && pane->isAncestorOf(kept)));
+}
+
+bool CMOXSourceView::BranchPaneHasFocus() const { return PaneHasFocus(m_pBranchTreeView, false); }
+bool CMOXSourceView::RepoTreeHasFocus() const { return PaneHasFocus(m_pRepoTreeView, false); }
+bool CMOXSourceView::FileContainerHasFocus() const { return PaneHasFocus(m_splitterFilePane, true); }
 
 bool CMOXSourceView::FileContainerKeepsWindowFocus() const {
     const QWidget* kept = m_splitterFilePane ? m_splitterFilePane->window()->focusWidget() : nullptr;

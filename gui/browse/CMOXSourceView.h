@@ -244,7 +244,12 @@ public:
 
     // ---- focus ----
     // Keyboard focus in the branch pane, the repository tree, and anywhere
-    // in the file container (the file list and its details pane).
+    // in the file container (the file list and its details pane). While the
+    // keyboard rests with the menus (the menu bar holding the keys after a
+    // menu closed with Escape, the top-level mode's window of the menus
+    // active) the pane that keeps this view's focus still has it, when this
+    // is the window the menus act on: the commands act on the selection the
+    // user sees.
     virtual bool BranchPaneHasFocus() const;
     virtual bool RepoTreeHasFocus() const;
     virtual bool FileContainerHasFocus() const;
@@ -260,6 +265,9 @@ public:
     // loaded, let it go: nowhere in the view, the branch box, or (while the
     // view is the main window's active document window) outside the view.
     bool FocusFellWhileLoading() const;
+    // The pane (or a widget in it) has the keyboard focus, or keeps this
+    // view's focus while the keyboard rests with the menus.
+    bool PaneHasFocus(const QWidget* pane, bool within) const;
     bool SetFocusToFiles();
     void EnableFocusInBehavior();
     void DisableFocusInBehavior();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenuBar>
 #include <QKeySequence>
 #include <string>
 
@@ -88,11 +87,15 @@ bool CMOXActionManager::IsMenuActionEnabled(const CMOXAction* command) const {
 }
 
 bool CMOXActionManager::IsFocusLossIgnored() const {
-    // A menu, a dialog, the menu bar taking the keys to open a menu (Alt,
-    // F10), or a command running its dialogs: the selection's commands stay
-    // for them.
-    return QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
-           qobject_cast<QMenuBar*>(QApplication::focusWidget()) || m_dialogRuns > 0;
+    // A menu, a dialog, the keyboard resting with the menus (the menu bar
+    // taking the keys to open a menu, Alt or F10, or left with them after
+    // Escape; the top-level mode's window of the menus made active), or a
+    // command running its dialogs: the selection's commands stay for them.
+    return IsFocusInFrontOfTheView() || (m_pMainWindow && m_pMainWindow->KeyboardRestsWithTheMenus());
+}
+
+bool CMOXActionManager::IsFocusInFrontOfTheView() const {
+    return QApplication::activePopupWidget() || QApplication::activeModalWidget() || m_dialogRuns > 0;
 }
 
 CMOXSourceView* CMOXActionManager::SenderSourceView() const { return qobject_cast<CMOXSourceView*>(sender()); }
@@ -148,7 +151,15 @@ void CMOXActionManager::RegisterSourceView(CMOXSourceView* view) {
 
 void CMOXActionManager::UnregisterSourceView(CMOXSourceView* view) {
     if (!view || !m_sourceViews.contains(view)) return;
-    slotSourceViewLostFocus();
+    // The view the menus kept the commands for goes (closed from the Window
+    // menu, say): its commands go with it.
+    const bool keptForTheMenus =
+        m_heldFor == view || (m_pMainWindow && m_pMainWindow->KeyboardRestsWithTheMenus() &&
+                              m_pMainWindow->GetActiveQMainWindow() == view);
+    if (keptForTheMenus && !IsFocusInFrontOfTheView())
+        ResetForNoView();
+    else
+        slotSourceViewLostFocus();
     Remove(m_sourceViews, view);
     disconnect(view, nullptr, this, nullptr);
 }
@@ -219,7 +230,26 @@ void CMOXActionManager::UnregisterShelvesWindow(CMOXShelvesWindow* window) {
 
 // ---- focus and selection reports ----
 
-void CMOXActionManager::slotSourceViewGainedFocus() { SourceViewGainedFocus(SenderSourceView()); }
+// A view made active after the window of the menus had the keyboard: the
+// reset held for the menus runs first when another view is made active, as
+// it would have when the first view lost the focus.
+void CMOXActionManager::slotSourceViewGainedFocus() {
+    CMOXSourceView* view = SenderSourceView();
+    if (m_resetHeldForMenus) {
+        const bool other = m_heldFor != view;
+        m_resetHeldForMenus = false;
+        m_heldFor = nullptr;
+        if (other && !IsFocusInFrontOfTheView()) ResetForNoView();
+    }
+    SourceViewGainedFocus(view);
+}
+
+void CMOXActionManager::MenuWindowDeactivated() {
+    if (!m_resetHeldForMenus || IsFocusLossIgnored()) return;
+    // Another window than a source view took the keyboard from the menus
+    // (a source view made active has taken the held reset already).
+    ResetForNoView();
+}
 
 void CMOXActionManager::slotBranchSelectionChanged() {
     UpdateBranchEnablingForView(SenderSourceView());
@@ -326,9 +356,24 @@ void CMOXActionManager::slotShelvesTreeGainedSelection() { Enable(m_pActions->ac
 
 void CMOXActionManager::slotShelvesTreeLostSelection() { Enable(m_pActions->actionAddBookmark, false); }
 
-// The reset when the focus leaves every view.
+// The reset when the focus leaves every view. In the top-level mode a view
+// left for the window of the menus keeps its commands; the reset waits for
+// another window to be made active.
 void CMOXActionManager::slotSourceViewLostFocus() {
-    if (IsFocusLossIgnored()) return;
+    if (IsFocusLossIgnored()) {
+        CMOXSourceView* view = SenderSourceView();
+        if (view && m_pMainWindow && !m_pMainWindow->IsDockedUIMode() && m_pMainWindow->KeyboardRestsWithTheMenus()) {
+            m_resetHeldForMenus = true;
+            m_heldFor = view;
+        }
+        return;
+    }
+    ResetForNoView();
+}
+
+void CMOXActionManager::ResetForNoView() {
+    m_resetHeldForMenus = false;
+    m_heldFor = nullptr;
     m_enableVariables.Reset();
     Enable({&CMOXActions::actionPrintFileList, &CMOXActions::actionSaveFileList, &CMOXActions::actionSelectAll,
             &CMOXActions::actionSelectNone},
@@ -337,10 +382,10 @@ void CMOXActionManager::slotSourceViewLostFocus() {
     Enable({&CMOXActions::actionAddFile, &CMOXActions::actionCreateBranch}, false);
     Enable(m_pActions->actionReports, CanUserDo(kGenerateReportsCommand) && CanUserDo(kViewSecurityGroupCommand));
     Enable(m_pActions->actionTrackChanges, false);
-    slotRepoViewLostFocus();
+    DisableRepositoryCommandSet();
     Enable({&CMOXActions::actionAnnotate, &CMOXActions::actionRemoveFile, &CMOXActions::actionFileOpenWorkingDir},
            false);
-    slotFileViewLostFocus();
+    DisableFileCommandSet();
     Enable({&CMOXActions::actionViewBranchTree, &CMOXActions::actionViewDetailsPane,
             &CMOXActions::actionViewSourceDetails, &CMOXActions::actionViewSourceThumbs,
             &CMOXActions::actionDoAdvancedFilter, &CMOXActions::actionAddBookmark},

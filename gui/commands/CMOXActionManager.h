@@ -10,7 +10,10 @@
 // 0 nor 202) an update stops right after disabling. A lost-focus handler
 // does nothing while a popup or modal widget is active, so a context menu or
 // dialog keeps the commands of the view it came from; so does a command that
-// runs its dialogs (DialogRun), from its start to its end. Meanwhile the file
+// runs its dialogs (DialogRun), from its start to its end, and so do the
+// menus while the keyboard rests with them (the menu bar after Escape; the
+// top-level mode's window of the menus, where the view's reset waits until
+// another window than the view is made active, or the view goes). Meanwhile the file
 // commands follow the file list that keeps its window's focus as the list
 // changes (refreshed under a modal editor, it shows the checkout made).
 // Registering an object twice connects it once; a source view's three
@@ -21,6 +24,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
 #include <initializer_list>
 
@@ -88,6 +92,10 @@ public:
     void EnableWindowMenuShortcuts();
     void SetIsDockedMode(bool docked);
     void UpdateMacToolbarCommandEnabling();
+    // The top-level mode's window of the menus lost the activation: the
+    // reset held while it had the keyboard runs unless a source view, or a
+    // dialog or menu in front, took the activation.
+    void MenuWindowDeactivated();
 
     // ---- the per-view rules ----
     void UpdateBranchEnablingForView(CMOXSourceView* view);
@@ -153,9 +161,13 @@ private:
     bool IsMenuActionEnabled(const CMOXAction* command) const;
     template <class Window>
     void HandleCodeReviewLink(Window* window, bool detail, CZQString& link);
-    // A popup or modal widget is active, or a command runs its dialogs:
-    // lost-focus reports are ignored.
+    // A popup or modal widget is active, a command runs its dialogs, or the
+    // keyboard rests with the menus: lost-focus reports are ignored.
     bool IsFocusLossIgnored() const;
+    // The first three of those.
+    bool IsFocusInFrontOfTheView() const;
+    // The lost-focus reset itself, whatever has the focus.
+    void ResetForNoView();
 
     CMOXSourceView* SenderSourceView() const;
     // The general right (the granted command set), false without security.
@@ -173,6 +185,7 @@ private:
     // The view's active file selection condensed into the facts.
     void TakeFileSelection(CMOXSourceView* view);
     void DisableBranchCommandSet();
+    void DisableRepositoryCommandSet();
     void DisableFileCommandSet();
     // The file rules run for the view: its file list has the keyboard focus,
     // or keeps its window's focus while focus losses are ignored.
@@ -202,4 +215,8 @@ private:
     QList<CMOXCodeReviewWindow*> m_codeReviewWindows;
     QList<CMOXShelvesWindow*> m_shelvesWindows;
     int m_dialogRuns = 0;
+    // A source view lost the activation to the window of the menus: the
+    // lost-focus reset waits (the view it waits for).
+    bool m_resetHeldForMenus = false;
+    QPointer<CMOXSourceView> m_heldFor;
 };

@@ -265,7 +265,10 @@ void CMOXActionManager::UpdateRepositoryEnablingForView(CMOXSourceView* view) {
 }
 
 void CMOXActionManager::slotRepoViewLostFocus() {
-    if (IsFocusLossIgnored()) return;
+    if (!IsFocusLossIgnored()) DisableRepositoryCommandSet();
+}
+
+void CMOXActionManager::DisableRepositoryCommandSet() {
     Enable({&CMOXActions::actionCheckIn, &CMOXActions::actionCheckOut, &CMOXActions::actionCreateShare,
             &CMOXActions::actionBreakShare, &CMOXActions::actionBulkFieldChange, &CMOXActions::actionChangeState,
             &CMOXActions::actionCreateRepo, &CMOXActions::actionRemoveRepo, &CMOXActions::actionMoveRepo,

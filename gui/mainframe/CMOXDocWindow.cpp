@@ -220,6 +220,10 @@ bool CMOXDocWindow::event(QEvent* event) {
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize)
         AdjustMinimumSizesForMaximizedWindow(false);
+    // The window of the menus left for another window: the source view it
+    // kept the commands of has lost the focus.
+    if (event->type() == QEvent::WindowDeactivate && !m_dockedUIMode && m_actionManager)
+        m_actionManager->MenuWindowDeactivated();
     return result;
 }
 
@@ -274,6 +278,7 @@ void CMOXDocWindow::slotactionExit() {
 }
 
 CMOXDocWindow::~CMOXDocWindow() {
+    disconnect(m_lastActiveFollowsFocus);
     StopTimers();
     // The MDI area reports its last activation while the widget base
     // deletes it, after this window is gone.

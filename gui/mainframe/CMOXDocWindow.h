@@ -425,6 +425,7 @@ public:
     CVRMDIWindow* GetActiveView() override;
     QMainWindow* GetActiveQMainWindow() override;
     CVRMDIWindow* GetActiveSourceView() override;
+    bool KeyboardRestsWithTheMenus() override;
     void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const override;
     virtual void activateWindow();
 
@@ -563,6 +564,8 @@ private:
     RestorePlacement m_restorePlacement;
     WindowDefaults m_windowDefaults;
     QPointer<CVRMDIWindow> m_lastActiveView;
+    // Follows the application's focus; gone before the window's parts.
+    QMetaObject::Connection m_lastActiveFollowsFocus;
     std::unique_ptr<CMOXReport> m_lastReportRun;
 
     // ---- source views (CMOXDocWindowSourceViews.cpp) ----

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QSignalMapper>
 #include <QStatusBar>
@@ -61,6 +62,12 @@ void CMOXDocWindow::ConnectWindowSignals() {
     connect(ClientCache(), &CMOXClientCacheManager::signalSecurityChanged, this,
             &CMOXDocWindow::slotSecurityChanged);
     connect(this, &CMOXDocWindow::signalOpenHyperlinkTarget, this, &CMOXDocWindow::slotOpenHyperlinkTarget);
+    // Top-level, the last active document window follows the focus as it
+    // moves, not only the queries: the menus act on it once their own window
+    // has the keyboard.
+    m_lastActiveFollowsFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!m_dockedUIMode && now) GetActiveView();
+    });
 }
 
 void CMOXDocWindow::slotSecurityChanged() { m_actionManager->InitializeForSecurity(); }
@@ -237,9 +244,23 @@ CVRMDIWindow* CMOXDocWindow::GetActiveView() {
                 break;
             }
         }
+        // The window of the menus has the keyboard: the menus act on the
+        // document window the user left for them, which stays the active
+        // one where the desktop holds the menus.
+        CVRMDIWindow* left = m_lastActiveView.data();
+        if (!active && left && !left->WasClosed() && m_topLevelWindows.contains(left) && KeyboardRestsWithTheMenus())
+            active = left;
     }
     if (active) m_lastActiveView = active;
     return active;
+}
+
+// Where the desktop has a menu bar of its own, using the menus moves
+// neither the activation nor the focus; here the menus are widgets of this
+// window, which the top-level mode keeps as the window of the menus.
+bool CMOXDocWindow::KeyboardRestsWithTheMenus() {
+    if (menuBar() && QApplication::focusWidget() == menuBar()) return true;
+    return !m_dockedUIMode && isVisible() && QApplication::activeWindow() == this;
 }
 
 QWidget* CMOXDocWindow::GetDialogReferenceWindow() { return m_dockedUIMode ? nullptr : GetActiveQMainWindow(); }

@@ -109,6 +109,12 @@ public:
     virtual CVRMDIWindow* GetActiveSourceView() = 0;
     // The active document window, else the last active one (null for none).
     virtual QMainWindow* GetActiveQMainWindow() = 0;
+    // The keyboard rests with the menus: the menu bar holds the keys (Alt or
+    // F10, a menu closed with Escape), or in the top-level mode the window of
+    // the menus is active (a click on its status bar, its address field or a
+    // menu title). The focus has not left the window the menus act on, the
+    // last active one: its commands and panes stay.
+    virtual bool KeyboardRestsWithTheMenus() = 0;
     // The code review list window of the file (of its branch and mainline),
     // or without a file a mainline window; null when none shows. A new
     // window takes the saved placement when asked.

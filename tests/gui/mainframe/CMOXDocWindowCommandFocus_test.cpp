@@ -1,0 +1,258 @@
+// The main window's commands act on what the user sees, in either window
+// mode, after the user's click went somewhere that runs no command: a menu
+// opened and closed with Escape (the menu bar keeps the keys), the status
+// bar or the address field of the top-level mode's window of the menus: the
+// toolbar's Get stays enabled, the address field names the selection, and
+// Get (its command and its key) and History open on it.
+// Leaving the window of the menus for another window than the view, or
+// closing the view from its Window menu, withdraws the view's commands, as
+// leaving the view for that window does.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/mainframe/MOXMenuWindow.h"
+#include "gui/operations/CMOXGetFilesDlg.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/MainWindowTest.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+// A devserver with Demo/a.txt and demo's working folder, the main window
+// logged in in the mode, shown as the client shows it, with a source view
+// at Demo made active (none when a step failed).
+struct Session {
+    tmoxtest::TempDir work;
+    tmoxtest::DevServer server;
+    std::unique_ptr<CMOXDocWindow> window;
+    CMOXSourceView* view = nullptr;
+
+    explicit Session(bool docked) {
+        if (!mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                               "workdir demo Demo Demo " + work.path()}))
+            return;
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        if (!docked) {
+            QStringList settings = mainwintest::ReadSettings();
+            settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
+            mainwintest::WriteSettings(settings);
+        }
+        window = std::make_unique<CMOXDocWindow>();
+        // As wide as the client opens on the screen of the display the
+        // walk used (1280 pixels): the toolbar shows its address field.
+        if (!docked) MOXShowTopLevelModeMainWindow(*window);
+        CMOXSourceView* opened = mainwintest::LogInWithSourceViewAt(*window, "Demo");
+        if (!opened) return;
+        window->resize(1200, window->height());
+        if (!Activate(opened)) return;
+        view = opened;
+    }
+
+    // The window made active as a click on it makes it.
+    static bool Activate(QWidget* widget) {
+        widget->activateWindow();
+        return QTest::qWaitForWindowActive(widget);
+    }
+
+    // The pane selected and focused as the user's click leaves it: Demo in
+    // the repository tree, or a.txt in the file list.
+    bool Select(const QString& pane) {
+        if (pane == "file list") return mainwintest::SelectFile(*view, "a.txt");
+        view->SetFocusToRepo();
+        return QTest::qWaitFor([&] { return view->RepoTreeHasFocus(); }, 5000);
+    }
+
+    // The link the address field shows for the pane's selection.
+    QString Link(const QString& pane) const {
+        return QStringLiteral("tmox://127.0.0.1:%1//Demo//Demo/%2")
+            .arg(server.port())
+            .arg(pane == "file list" ? QStringLiteral("a.txt") : QString());
+    }
+
+    // The address fields of the main window's own toolbar.
+    QStringList MenuWindowAddresses() const {
+        QStringList texts;
+        for (MOXQMacAddressLineEdit* field : window->findChildren<MOXQMacAddressLineEdit*>())
+            if (field->window() == window.get()) texts << field->text();
+        return texts;
+    }
+    // The one shown, once the toolbar has laid out its new width.
+    MOXQMacAddressLineEdit* MenuWindowAddressField() const {
+        MOXQMacAddressLineEdit* shown = nullptr;
+        const auto find = [&] {
+            for (MOXQMacAddressLineEdit* field : window->findChildren<MOXQMacAddressLineEdit*>())
+                if (field->window() == window.get() && field->isVisible()) shown = field;
+            return shown != nullptr;
+        };
+        return QTest::qWaitFor(find, 5000) ? shown : nullptr;
+    }
+
+    // The menu bar's menu of the title opened with a click and closed with
+    // Escape. The offscreen platform makes the menu itself the active window
+    // and leaves it so once hidden; an X display keeps the window of the menu
+    // bar active, which then holds the keyboard in the menu bar: the
+    // window is made active again, as there.
+    bool OpenAndEscapeMenu(const QString& title) {
+        QMenuBar* bar = window->menuBar();
+        QAction* menu = nullptr;
+        for (QAction* entry : bar->actions())
+            if (entry->text() == title) menu = entry;
+        if (!menu) return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+        if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return false;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000)) return false;
+        // The platform's activation changes for the menu are taken first.
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != window.get()) QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == window.get() && QApplication::focusWidget() == bar;
+    }
+
+    // What Get (from the command, then from its key in the window that has
+    // the keyboard) and History open: the dialogs' classes, the Get
+    // dialog's files, and any message box.
+    QStringList RunGetAndHistory() {
+        QStringList seen;
+        mainwintest::ModalAnswerer dialogs([&](QDialog* dialog) {
+            seen << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* get = qobject_cast<CMOXGetFilesDlg*>(dialog)) seen.last() += " " + get->m_editFiles->text();
+            dialog->reject();
+        });
+        CMOXActions& actions = window->GetActions();
+        // Each after the window that had the keyboard has it back, as an X
+        // display gives it back when a dialog closes (the offscreen platform
+        // leaves none active).
+        QWidget* active = QApplication::activeWindow();
+        const auto run = [&](const std::function<void()>& command) {
+            if (QApplication::activeWindow() != active) QApplication::setActiveWindow(active);
+            command();
+        };
+        run([] {
+            QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            QTest::keyClick(keys, Qt::Key_G, Qt::ControlModifier);
+        });
+        run([&] { actions.actionGet->m_pMenuAction->trigger(); });
+        run([&] { actions.actionHistory->m_pMenuAction->trigger(); });
+        for (const QString& message : dialogs.messages()) seen << "box: " + message;
+        return seen;
+    }
+};
+
+QString FilesShown(const QString& pane) { return pane == "file list" ? "Demo/a.txt" : "Demo"; }
+
+}  // namespace
+
+class CMOXDocWindowCommandFocusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The click goes where no command runs; the commands stay on the pane
+    // the user selected, and act on it.
+    void theCommandsStayOnThePaneTheUserSees_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<QString>("pane");
+        for (const char* pane : {"repository tree", "file list"}) {
+            QTest::newRow(qPrintable(QString("docked, a menu closed with Escape, %1").arg(pane)))
+                << true << "a menu closed with Escape" << pane;
+            for (const char* click : {"a menu closed with Escape", "the status bar", "the address field"})
+                QTest::newRow(qPrintable(QString("top-level, %1 of the window of the menus, %2").arg(click, pane)))
+                    << false << click << pane;
+        }
+    }
+    void theCommandsStayOnThePaneTheUserSees() {
+        QFETCH(bool, docked);
+        QFETCH(QString, click);
+        QFETCH(QString, pane);
+        Session session(docked);
+        QVERIFY(session.view);
+        QVERIFY(session.Select(pane));
+        CMOXActions& actions = session.window->GetActions();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+        QTRY_VERIFY(session.MenuWindowAddresses().contains(session.Link(pane)));
+
+        // Top-level, the click makes the window of the menus active first.
+        if (!docked) QVERIFY(Session::Activate(session.window.get()));
+        if (click == "a menu closed with Escape") {
+            QVERIFY(session.OpenAndEscapeMenu(QStringLiteral("&Repository")));
+        } else if (click == "the status bar") {
+            QTest::mouseClick(session.window->statusBar(), Qt::LeftButton);
+        } else {
+            MOXQMacAddressLineEdit* field = session.MenuWindowAddressField();
+            QVERIFY(field && field->TextField());
+            QTest::mouseClick(field->TextField(), Qt::LeftButton);
+            QTRY_VERIFY(field->TextField()->hasFocus());
+        }
+        QCoreApplication::processEvents();
+
+        QVERIFY(actions.actionGet->m_pToolbarAction->isEnabled());
+        QVERIFY(actions.actionHistory->m_pToolbarAction->isEnabled());
+        QVERIFY2(session.MenuWindowAddresses().contains(session.Link(pane)),
+                 qPrintable(session.MenuWindowAddresses().join("|")));
+        const QString get = "CMOXGetFilesDlg " + FilesShown(pane);
+        QCOMPARE(session.RunGetAndHistory(), (QStringList{get, get, "CMOXHistoryDlg"}));
+    }
+
+    // Top-level: from the view to the window of the menus, then to the
+    // Information window, or the view closed from the Window menu. The view
+    // lost the focus to another window than the menus, or is gone: its
+    // commands go and the address field empties, as when the view loses the
+    // focus to that window directly.
+    void leavingTheMenusForAnotherWindowWithdrawsTheViewsCommands_data() {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("the Information window") << "the Information window";
+        QTest::newRow("Window > Close") << "Window > Close";
+    }
+    void leavingTheMenusForAnotherWindowWithdrawsTheViewsCommands() {
+        QFETCH(QString, then);
+        Session session(false);
+        QVERIFY(session.view);
+        QVERIFY(session.Select(QStringLiteral("file list")));
+        CMOXDocWindow& window = *session.window;
+        CMOXActions& actions = window.GetActions();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+        QVERIFY(Session::Activate(&window));
+        QCoreApplication::processEvents();
+        QVERIFY(actions.actionGet->isEnabled());
+        if (then == "the Information window") {
+            CMOXDockWidget* information = window.GetInformationWindow();
+            QVERIFY(information && information->isVisible() && information->isWindow());
+            QVERIFY(Session::Activate(information));
+        } else {
+            QPointer<CMOXSourceView> view = session.view;
+            actions.actionWindowClose->trigger();
+            QTRY_VERIFY(!view || view->WasClosed());
+            QVERIFY(!window.GetWindowList().contains(view.data()));
+        }
+        QTRY_VERIFY(!actions.actionGet->isEnabled());
+        QVERIFY(!actions.actionHistory->isEnabled());
+        QTRY_COMPARE(session.MenuWindowAddresses(), QStringList{QString()});
+        if (then == "Window > Close") {
+            // The closed window goes while the main window, whose models it
+            // shows, is still there (as in the client's event loop).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return;
+        }
+        // Back in the view, its commands come back.
+        QVERIFY(Session::Activate(session.view));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowCommandFocusTest)
+#include "CMOXDocWindowCommandFocus_test.moc"
