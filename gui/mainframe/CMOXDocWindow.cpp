@@ -390,16 +390,30 @@ void FitTiledWindows(QMdiArea& area) {
     }
 }
 
+// Arranging the sub-windows brings a maximized one back to its normal
+// state, which hides and shows its contents: the focus fell to the next
+// field meanwhile (the source view's branch box), and goes back where the
+// user left it, so that the commands still follow that pane.
+template <typename Arrange>
+void ArrangeKeepingTheFocus(Arrange arrange) {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    arrange();
+    if (focus && focus != QApplication::focusWidget() && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 void CMOXDocWindow::slotactionWindowTile() {
     if (!m_mdiArea) return;
-    m_mdiArea->tileSubWindows();
-    FitTiledWindows(*m_mdiArea);
+    ArrangeKeepingTheFocus([this] {
+        m_mdiArea->tileSubWindows();
+        FitTiledWindows(*m_mdiArea);
+    });
 }
 
 void CMOXDocWindow::slotactionWindowCascade() {
-    if (m_mdiArea) m_mdiArea->cascadeSubWindows();
+    if (m_mdiArea) ArrangeKeepingTheFocus([this] { m_mdiArea->cascadeSubWindows(); });
 }
 
 void CMOXDocWindow::slotSetStatusWorkDirText(const QString& text) {

@@ -157,7 +157,12 @@ void CMOXDocWindow::slotSwitchToTopLevelMode() {
             document->show();
         else
             window->show();
-        if (QWidget* focus = window->focusWidget()) focus->setFocus(Qt::OtherFocusReason);
+        // Taken out of its sub-window, a window lost its focus: a source
+        // view's goes back to the pane the commands followed.
+        if (auto* view = qobject_cast<CMOXSourceView*>(window))
+            view->FocusTheLastPane();
+        else if (QWidget* focus = window->focusWidget())
+            focus->setFocus(Qt::OtherFocusReason);
     }
     if (reactivate) reactivate->activateWindow();
     UpdateChangelistsPaneWithNewMainline(false);
@@ -165,9 +170,13 @@ void CMOXDocWindow::slotSwitchToTopLevelMode() {
 
 void CMOXDocWindow::slotSwitchToDockedMode() {
     if (m_dockedUIMode) return;
+    // Chosen from the window of the menus, the switch keeps the window the
+    // menus acted on: the focus goes back to it, not to the menus.
+    QMainWindow* user = GetActiveQMainWindow();
     m_dockedUIMode = true;
     QWidget* focus = QApplication::focusWidget();
     QWidget* active = QApplication::activeWindow();
+    if (focus && focus->window() == this) focus = nullptr;
     const bool activeFullScreen = active && NativeWindowUtils::IsNSWindowFullScreen(active);
     for (QWidget* window : m_topLevelWindows)
         if (NativeWindowUtils::IsNSWindowFullScreen(window)) LeaveFullScreenAndWait(window);
@@ -220,7 +229,12 @@ void CMOXDocWindow::slotSwitchToDockedMode() {
         }
     }
     if (active) QApplication::setActiveWindow(active);
-    if (focus) focus->setFocus(Qt::OtherFocusReason);
+    if (focus) {
+        focus->setFocus(Qt::OtherFocusReason);
+    } else if (auto* view = qobject_cast<CMOXSourceView*>(user)) {
+        // Its pane's focus makes its sub-window the active one.
+        view->FocusTheLastPane();
+    }
     UpdateChangelistsPaneWithNewMainline(false);
     if (activeFullScreen) {
         NativeWindowUtils::EnableNSWindowFullScreenMode(this);

@@ -182,6 +182,11 @@ void CMOXDockWidget::slotTopLevelChanged(bool floating) {
         const QPoint inside = mapTo(m_container, QPoint(0, 0));
         m_offsetX = inside.x();
         m_offsetY = inside.y();
+        // Docked again by the user from its own window, which had the
+        // activation and is gone: the main window it is part of again takes
+        // the activation back, and with it the focus the commands follow.
+        if (m_mainWindow && m_mainWindow->IsDockedUIMode() && !m_mainWindow->isActiveWindow())
+            m_mainWindow->activateWindow();
     }
 }
 

@@ -1,14 +1,19 @@
 // The main window's commands act on what the user sees, in either window
 // mode, after the user's click went somewhere that runs no command: a menu
 // opened and closed with Escape (the menu bar keeps the keys), the status
-// bar or the address field of the top-level mode's window of the menus: the
-// toolbar's Get stays enabled, the address field names the selection, and
-// Get (its command and its key) and History open on it.
+// bar or the address field of the top-level mode's window of the menus.
+// Nor do a mode switch, Window > Tile or Cascade of a maximized window, or
+// the Information pane floated and docked again take the commands from the
+// selection: the toolbar's Get stays enabled, the address field names the
+// selection, and Get (its command and its key) and History open on it.
 // Leaving the window of the menus for another window than the view, or
 // closing the view from its Window menu, withdraws the view's commands, as
 // leaving the view for that window does.
 #include <QAction>
+#include <QDockWidget>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -204,6 +209,68 @@ private slots:
         QVERIFY(actions.actionHistory->m_pToolbarAction->isEnabled());
         QVERIFY2(session.MenuWindowAddresses().contains(session.Link(pane)),
                  qPrintable(session.MenuWindowAddresses().join("|")));
+        const QString get = "CMOXGetFilesDlg " + FilesShown(pane);
+        QCOMPARE(session.RunGetAndHistory(), (QStringList{get, get, "CMOXHistoryDlg"}));
+    }
+
+    // The window's arrangement changes under the user's selected file; the
+    // commands stay on it.
+    void aModeSwitchOrArrangementKeepsTheCommands_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("docked to top-level") << true << "docked to top-level";
+        QTest::newRow("top-level to docked, from the window of the menus") << false << "top-level to docked";
+        QTest::newRow("Tile with the window maximized") << true << "Tile";
+        QTest::newRow("Cascade with the window maximized") << true << "Cascade";
+        QTest::newRow("the Information pane floated and docked again") << true << "Information pane";
+    }
+    void aModeSwitchOrArrangementKeepsTheCommands() {
+        QFETCH(bool, docked);
+        QFETCH(QString, change);
+        Session session(docked);
+        QVERIFY(session.view);
+        const QString pane = QStringLiteral("file list");
+        QVERIFY(session.Select(pane));
+        CMOXDocWindow& window = *session.window;
+        CMOXActions& actions = window.GetActions();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+        if (change == "docked to top-level") {
+            actions.actionViewSemiSDI->trigger();
+            QVERIFY(!window.IsDockedUIMode());
+        } else if (change == "top-level to docked") {
+            // Chosen from the View menu of the window of the menus.
+            QVERIFY(Session::Activate(&window));
+            actions.actionViewMDI->trigger();
+            QVERIFY(window.IsDockedUIMode());
+        } else if (change == "Tile" || change == "Cascade") {
+            QMdiSubWindow* sub = window.GetMDIArea()->activeSubWindow();
+            QVERIFY(sub && sub->widget() == session.view);
+            sub->showMaximized();
+            QTRY_VERIFY(sub->isMaximized());
+            QTRY_VERIFY(session.view->FileContainerHasFocus());
+            (change == "Tile" ? actions.actionWindowTile : actions.actionWindowCascade)->trigger();
+            QTRY_VERIFY(!sub->isMaximized());
+        } else {
+            // The user drags the pane out (its own window takes the
+            // activation and the keys) and back in.
+            auto* dock = window.findChild<QDockWidget*>();
+            QVERIFY(dock && !dock->isFloating());
+            dock->setFloating(true);
+            // A floating pane counts as active with its main window: the
+            // application's active window tells.
+            dock->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dock));
+            QVERIFY(!actions.actionGet->isEnabled());
+            dock->setFloating(false);
+            // The platform tells of the floating window's going.
+            QTRY_VERIFY(QApplication::activeWindow() != dock);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->m_pToolbarAction->isEnabled(), 5000);
+        QTRY_VERIFY2(session.view->FileContainerHasFocus(),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                            : "no focus"));
+        QTRY_VERIFY2(session.MenuWindowAddresses().contains(session.Link(pane)),
+                     qPrintable(session.MenuWindowAddresses().join("|")));
         const QString get = "CMOXGetFilesDlg " + FilesShown(pane);
         QCOMPARE(session.RunGetAndHistory(), (QStringList{get, get, "CMOXHistoryDlg"}));
     }
