@@ -264,6 +264,9 @@ void CMOXDocWindow::closeEvent(QCloseEvent* event) {
 void CMOXDocWindow::slotactionExit() {
     if (!m_dockedUIMode) {
         SetSavedOptions();
+        // The windows close now; the next start opens them again from this
+        // save, which the close's own save does not overwrite with none.
+        m_windowsSavedForExit = true;
         slotactionWindowCloseAll(false);
     }
     if (m_newsWindow) {

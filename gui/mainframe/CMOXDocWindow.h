@@ -336,6 +336,9 @@ private:
     int m_informationTab = -1;
     bool m_dockedUIMode = true;
     bool m_keepRecursiveView = false;
+    // Exit in the top-level mode saved the windows' layout before it closed
+    // them: the save at close keeps it.
+    bool m_windowsSavedForExit = false;
 
     CZQString m_commandLineLink;
     bool m_showNewsOnLogin = false;
@@ -566,6 +569,8 @@ private:
     QPointer<CVRMDIWindow> m_lastActiveView;
     // Follows the application's focus; gone before the window's parts.
     QMetaObject::Connection m_lastActiveFollowsFocus;
+    // Top-level, the window the saved layout reopened as the active one.
+    QPointer<CVRMDIWindow> m_reopenedActiveWindow;
     std::unique_ptr<CMOXReport> m_lastReportRun;
 
     // ---- source views (CMOXDocWindowSourceViews.cpp) ----

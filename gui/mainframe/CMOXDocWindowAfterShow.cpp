@@ -133,10 +133,12 @@ void CMOXDocWindow::ActivateTheWindowWorkedIn() {
     // The start ends with the window the user works in active, its focus
     // where the commands follow it: a desktop without a window manager
     // activates no window by itself, and the commands stayed off until a
-    // click. Docked that is the main window; top-level the source view
-    // opened at login.
+    // click. Docked that is the main window; top-level the window the saved
+    // layout had active, else the source view opened at login.
     if (m_dockedUIMode) {
         if (isVisible()) activateWindow();
+    } else if (CVRMDIWindow* reopened = m_reopenedActiveWindow.data(); reopened && !reopened->WasClosed()) {
+        reopened->activateWindow();
     } else if (CVRMDIWindow* view = GetAnySourceView()) {
         view->activateWindow();
     }

@@ -179,10 +179,15 @@ bool CMOXDocWindow::SaveServerWindows(CZQRegistry& store) {
     const QList<QWidget*> windows = GetWindowList();
     if (!GetSafeServerNameForReg(server) || server.IsEmpty() || !m_mdiArea || (windows.isEmpty() && !IsLoggedIn()))
         return true;
+    // Exit saved them before it closed them.
+    if (m_windowsSavedForExit && windows.isEmpty()) return true;
     ServerKeys keys(store, server);
     bool ok = keys.SetInt(keys.Key("-OpenWindows"), windows.size());
+    // Top-level, the window of the menus (active at Exit chosen from its
+    // File menu) stands for the window it acts on.
     QWidget* active = m_dockedUIMode ? (m_mdiArea->activeSubWindow() ? m_mdiArea->activeSubWindow()->widget() : nullptr)
-                                     : QApplication::activeWindow();
+                      : QApplication::activeWindow() == this ? GetActiveQMainWindow()
+                                                             : QApplication::activeWindow();
     for (int n = 0; n < windows.size(); ++n) {
         auto* window = qobject_cast<QMainWindow*>(windows[n]);
         if (!window) continue;
@@ -380,6 +385,8 @@ void CMOXDocWindow::ShowWindowsFromSavedSettings(bool refresh) {
             if (sub->widget() == window) m_mdiArea->setActiveSubWindow(sub);
     } else {
         window->activateWindow();
+        // The start ends with it active (ActivateTheWindowWorkedIn).
+        m_reopenedActiveWindow = qobject_cast<CVRMDIWindow*>(window);
     }
     if (auto* view = qobject_cast<CMOXSourceView*>(window)) {
         view->SetFocusToRepo();

@@ -1,6 +1,7 @@
 // Start-up as the user meets it, through the devserver: a first login opens
 // a source view; the windows left open are saved per server when the main
-// window closes and reopened at the next login, the active one activated;
+// window closes (top-level, at File > Exit before it closes them) and
+// reopened at the next login, the active one activated;
 // the file details pane (F7) shows and hides; the Pending Changelists tab
 // lists the logged-in user's pending changelists of the source view's
 // mainline.
@@ -19,6 +20,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXMenuWindow.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/panes/text/CMOXViewFileWindow.h"
@@ -502,6 +504,68 @@ private slots:
         QCOMPARE(first->geometry(), QRect(10, 20, 400, 200));
         QCOMPARE(next->isMaximized(), maximized);
         if (!maximized) QCOMPARE(next->geometry(), rect);
+    }
+
+    // Top-level mode: File > Exit, chosen from the menus' window, saves the
+    // two source views it then closes (their places, the one the user left
+    // for the menus as the active one), and the next start opens them
+    // again there, the same one active: the save when the main window
+    // closes, with the windows gone, leaves that layout as Exit saved it.
+    void aTopLevelExitKeepsTheWindowsItCloses() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line",
+                                                   "file Demo/src/s.txt text 1 0 s"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, {QStringLiteral("IsDockedUIMode:false")});
+        const auto start = [](CMOXDocWindow& window) {
+            if (window.IsDockedUIMode()) return false;
+            MOXShowTopLevelModeMainWindow(window);
+            mainwintest::ModalAnswerer login;
+            return window.InitAfterShow() && window.IsLoggedIn() && login.messages().isEmpty();
+        };
+        // Inside the offscreen platform's screen (800 by 600), and no
+        // smaller than the views may be.
+        const QRect places[] = {QRect(4, 30, 790, 400), QRect(6, 180, 790, 380)};
+        {
+            CMOXDocWindow window;
+            QVERIFY(start(window));
+            QCOMPARE(SourceViews(window).size(), 1);
+            window.GetActions().actionViewSourceTree->trigger();
+            const QList<CMOXSourceView*> views = SourceViews(window);
+            QCOMPARE(views.size(), 2);
+            views[1]->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
+            QTRY_COMPARE_WITH_TIMEOUT(Repository(views[1]), QStringLiteral("Demo/src"), 20000);
+            for (int n = 0; n < 2; ++n) {
+                views[n]->setGeometry(places[n]);
+                QCOMPARE(views[n]->geometry(), places[n]);
+            }
+            views[1]->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(views[1]));
+            // File > Exit from the menus' window.
+            static_cast<QWidget&>(window).activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            window.GetActions().actionExit->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const QStringList saved = mainwintest::ReadSettings();
+        for (const QString& line :
+             {QStringLiteral("Serv-devserver-OpenWindows:2"), QStringLiteral("Serv-devserver-ActiveWindow:2"),
+              QStringLiteral("Serv-devserver-Win0-Type:SourceView"), QStringLiteral("Serv-devserver-Win1-Type:SourceView"),
+              QStringLiteral("Serv-devserver-Win1-DefaultRepo:Demo/src"), QStringLiteral("Serv-devserver-Win1-WindowX:6"),
+              QStringLiteral("Serv-devserver-Win1-WindowY:180")})
+            QVERIFY2(saved.contains(line), qPrintable(line));
+
+        CMOXDocWindow again;
+        QVERIFY(start(again));
+        const QList<CMOXSourceView*> views = SourceViews(again);
+        QCOMPARE(views.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(Repository(views[0]), QStringLiteral("Demo"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Repository(views[1]), QStringLiteral("Demo/src"), 20000);
+        for (int n = 0; n < 2; ++n) {
+            QVERIFY(views[n]->isWindow());
+            QCOMPARE(views[n]->geometry(), places[n]);
+        }
+        QCOMPARE(again.GetActiveSourceViewWindow(), views[1]);
     }
 
     // A layout whose windows are all of kinds that are not reopened opens
