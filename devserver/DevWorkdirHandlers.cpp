@@ -259,9 +259,11 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
         const std::string mainline = model.MainlineOf(dir.repo);
         const std::string mainlineName = mainline.empty() ? dir.repo.substr(0, dir.repo.find('/')) : mainline;
         const uint32_t id = BranchIdLocked(s, dir.branch, mainlineName);
-        // A mapping on every computer is the asking computer's too.
+        // A mapping on every computer is the asking computer's too; in a
+        // listing of every computer's mappings it is named as the clients'
+        // computer, the one they ask for as their own.
         std::string on = ComputerLocked(s, c.m_user, dir.branch, dir.repo);
-        if (on.empty()) on = computer;
+        if (on.empty()) on = computer.empty() ? HostName() : computer;
         auto* record =
             new CMOXWorkingDirListObj(DevStr(dir.repo), id, DevStr(on), DevStr(dir.folder), dir.recursive);
         if (!mappings->AddMOXWorkingDirListObjToList(record, false, false)) delete record;

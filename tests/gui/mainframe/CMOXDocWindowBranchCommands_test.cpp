@@ -475,9 +475,11 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
     }
 
-    // Working Directories opens the dialog over the user's mappings; its Add
-    // offers the branch and repository browser; a mapping deleted there is
-    // gone from the server and from the status bar.
+    // Working Directories opens the dialog over the user's mappings, on this
+    // computer with its mapping listed (a mapping the server keeps for every
+    // computer is this one's, never a nameless computer's); its Add offers
+    // the branch and repository browser; a mapping deleted there is gone from
+    // the server and from the status bar.
     void workingDirectoriesDialog() {
         tmoxtest::TempDir work;
         Session session({"--line", "workdir demo Dev Demo/src " + work.path()});
@@ -487,14 +489,16 @@ private slots:
         QTRY_VERIFY(view->GetWorkDirLabel()->text().contains(QString::fromStdString(work.path())));
         CMOXAction* command = window.GetActions().actionEditWorkingDirectories;
         QVERIFY(command->isEnabled());
-        QStringList rows;
+        QStringList rows, computers;
+        QString shownComputer;
         bool browsed = false;
         Driver driver({
             On<CEditWorkingDirectoriesDlg>([&](CEditWorkingDirectoriesDlg& d) {
-                d.m_comboMachine->setCurrentIndex(0);
-                d.slotactionMachineNameChanged(0);
+                for (int i = 0; i < d.m_comboMachine->count(); ++i) computers << d.m_comboMachine->itemText(i);
+                shownComputer = d.m_comboMachine->currentText();
                 for (int i = 0; i < d.m_treewidgetWorkDirs->topLevelItemCount(); ++i)
-                    rows << d.m_treewidgetWorkDirs->topLevelItem(i)->text(2) + "|" +
+                    rows << d.m_treewidgetWorkDirs->topLevelItem(i)->text(0) + "|" +
+                                d.m_treewidgetWorkDirs->topLevelItem(i)->text(2) + "|" +
                                 d.m_treewidgetWorkDirs->topLevelItem(i)->text(3);
                 d.m_buttonAdd->click();
             }),
@@ -511,7 +515,11 @@ private slots:
             On<CEditWorkingDirectoriesDlg>([](CEditWorkingDirectoriesDlg& d) { d.m_buttonClose->click(); }),
         });
         const QStringList messages = driver.Run([&] { command->m_pMenuAction->trigger(); });
-        QCOMPARE(rows, QStringList{"Demo/src|" + QString::fromStdString(work.path())});
+        const QString computer = ToQString(window.Comms()->GetClientDescription());
+        QVERIFY(!computer.isEmpty());
+        QCOMPARE(computers, (QStringList{"<All>", computer}));
+        QCOMPARE(shownComputer, computer);
+        QCOMPARE(rows, QStringList{computer + "|Demo/src|" + QString::fromStdString(work.path())});
         QCOMPARE(messages.size(), 1);
         QVERIFY(driver.Done());
         QVERIFY(browsed);
