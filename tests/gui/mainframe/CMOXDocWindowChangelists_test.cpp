@@ -20,6 +20,8 @@
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "records/CMOXChangelist.h"
+#include "comms/CMOXFileListQuery.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXDiffMergeSettings.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -37,7 +39,8 @@ using tmoxqtest::On;
 // demo's pending changelists "Work" (a check-in of main.c, checked out to
 // the working folder) and "Other", over a main window showing its pane.
 struct PendingRun {
-    explicit PendingRun(const std::vector<std::string>& extra = {}) {
+    // workLines: seed lines of Work's own (its computer, say).
+    explicit PendingRun(const std::vector<std::string>& extra = {}, const std::vector<std::string>& workLines = {}) {
         std::vector<std::string> seed{"--line", "repo Demo/src",
                                       "--line", "file Demo/src/main.c text 1 0 int main(void) { return 0; }\\n",
                                       "--line", "file Demo/src/main.c text 2 0 int main(void) { return 1; }\\n",
@@ -45,8 +48,9 @@ struct PendingRun {
                                       "--line", "checkout demo Demo Demo/src/main.c exclusive " + work.path(),
                                       "--line", "changelist Demo Demo demo pending 1600000000 Work",
                                       "--line", "changelistaction checkin Demo/src/main.c version=2 local=" +
-                                                    work.file("main.c") + " comment=old",
-                                      "--line", "changelist Demo Demo demo pending 1600000100 Other"};
+                                                    work.file("main.c") + " comment=old"};
+        for (const std::string& line : workLines) seed.insert(seed.end(), {"--line", line});
+        seed.insert(seed.end(), {"--line", "changelist Demo Demo demo pending 1600000100 Other"});
         seed.insert(seed.end(), extra.begin(), extra.end());
         work.write("main.c", "int main(void) { return 2; }\n");
         ok = mainwintest::StartServer(server, seed);
@@ -91,6 +95,18 @@ struct PendingRun {
         }
         out.sort();
         return out;
+    }
+
+    // The latest version of a file of Demo/src on the server ("" when none).
+    QString VersionOnServer(const char* name) {
+        CMOXFileList* raw = nullptr;
+        W().Comms()->GetFileList(CMOXFileListQuery(CZQString("Demo/src"), CZQString("Demo")), raw);
+        std::unique_ptr<CMOXFileList> list(raw);
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+            if (!item->IsRepository() && item->m_name.Compare(name) == 0) return ToQString(item->m_version);
+        }
+        return QString();
     }
 
     tmoxtest::TempDir work;
@@ -208,6 +224,46 @@ private slots:
         QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:"}));
         QCOMPARE(tmoxtest::TempDir::read(run.work.file("main.c")), std::string("int main(void) { return 2; }\n"));
         run.W().slotactionWindowCloseAll(true);
+    }
+
+    // Commit Changelist from the pane's command, by the computer the
+    // changelist names: one made on another computer is refused with that
+    // computer's name (nothing sent, the changelist still pending, the
+    // user's edit in place); one that names no computer is not refused as
+    // another computer's: it commits.
+    void commitByTheComputerTheChangelistNames() {
+        const struct {
+            const char* name;
+            std::vector<std::string> workLines;
+            QStringList shown;
+            QStringList pending;  // on the server after the command
+            const char* version;  // of main.c on the server after it
+        } rows[] = {
+            {"another computer", {"changelistcomputer elsewhere"},
+             {"Error committing changelist:\nYou must commit the changelist from the same machine that the "
+              "changelist was created on.\n\nThis changelist was created on the following machine: elsewhere"},
+             {"Other:", "Work:main.c=old"}, "2"},
+            {"no computer named", {}, {}, {"Other:"}, "3"},
+        };
+        for (const auto& row : rows) {
+            PendingRun run({}, row.workLines);
+            QVERIFY2(run.ok, run.server.error().c_str());
+            QVERIFY2(run.Open(), row.name);
+            QTreeWidgetItem* work = run.Row("Work");
+            run.pane->GetTreeWidget()->clearSelection();
+            work->setSelected(true);
+            run.pane->slotUpdateButtonEnables();
+            QAction* command = run.pane->GetActions()->actionCLCommitCL;
+            QVERIFY2(command && command->isEnabled(), row.name);
+            Driver driver({});
+            const QStringList shown = driver.Run([&] { command->trigger(); });
+            QVERIFY2(shown == row.shown, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(run.OnServer() == row.pending, qPrintable(QString(row.name) + ": " + run.OnServer().join("|")));
+            QVERIFY2(run.VersionOnServer("main.c") == row.version,
+                     qPrintable(QString(row.name) + ": " + run.VersionOnServer("main.c")));
+            QCOMPARE(tmoxtest::TempDir::read(run.work.file("main.c")), std::string("int main(void) { return 2; }\n"));
+            run.W().slotactionWindowCloseAll(true);
+        }
     }
 
     // Differences of the pending check-in: the stand-in tool compares the
