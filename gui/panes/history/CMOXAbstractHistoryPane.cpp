@@ -4,12 +4,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -24,6 +28,12 @@ const QString& CMOXAbstractHistoryPane::FileContentsChangedText() {
 CMOXAbstractHistoryPane::CMOXAbstractHistoryPane(QWidget* parent, CMOXClientDoc* clientDoc)
     : QWidget(parent), m_pClientDoc(clientDoc) {
     setupUi(this);
+    m_labelFailure = MOXMakeFailureLine(this);
+    verticalLayout->insertWidget(verticalLayout->indexOf(m_stackLists), m_labelFailure);
+}
+
+void CMOXAbstractHistoryPane::TellLoadResult(const CZQString& prefix, const CMOXResult& result) {
+    MOXTellFailureInLine(m_labelFailure, prefix, result);
 }
 
 CMOXAbstractHistoryPane::~CMOXAbstractHistoryPane() = default;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/panes/history/UiHistory.h"
@@ -20,6 +21,7 @@
 class CMOXClientDoc;
 class CMOXEvent;
 class CMOXFileListObj;
+class QLabel;
 
 class CMOXAbstractHistoryPane : public QWidget, public Ui::History {
     Q_OBJECT
@@ -102,7 +104,17 @@ public:
     // The static setup of the form and its connections.
     virtual void InitializeCtrls();
 
+    // The pane's own line above the list: why the list is empty after a
+    // load that failed (of one outage only the first failure is boxed, so an
+    // empty list would otherwise say nothing); hidden after a load that
+    // succeeded.
+    QLabel* m_labelFailure = nullptr;
+
 protected:
+    // Tells how the last load ended in the pane's line (the prefix and the
+    // result's text, as its box words it; hidden for success).
+    void TellLoadResult(const CZQString& prefix, const CMOXResult& result);
+
     // The handlers of the history group: the version commands reach this
     // pane's virtual slots, as a derived pane overrides them.
     CMOXActions::Handlers HistoryHandlers();

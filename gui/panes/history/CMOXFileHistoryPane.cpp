@@ -401,8 +401,10 @@ bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* 
         m_checkoutDone = false;
     }
     delete current;
+    const CZQString prefix("Error getting history: ");
+    TellLoadResult(prefix, result);
     if (!result.Ok()) {
-        MOXShowFailure(this, CZQString("Error getting history: "), result);
+        MOXShowFailure(this, prefix, result);
         ClearItemToHistory();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "gui/panes/history/CMOXRepositoryHistoryController.h"
 
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "records/CMOXEvent.h"
@@ -38,15 +39,19 @@ QModelIndex CMOXRepositoryHistoryController::UpdateDataForView(QAbstractItemView
     const uint8_t status = m_doc->GetRepositoryHistory(view->window(), m_mainline, m_branch, m_item.get(), m_since,
                                                        m_includeFileHistory, m_listRecursively, raw, error);
     std::unique_ptr<CMOXEventContainerList> list(raw);
+    m_failureText = CZQString();
     if (status == kCmdStatusTooManyItems) {
+        m_failureText = error;
         VRMessageBox(error, view->window(), QMessageBox::NoIcon);
         return QModelIndex();
     }
     if (status != kCmdStatusOK) {
         if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
-        CZQString text("Error retrieving history: ");
-        text += error;
-        VRMessageBox(text, view->window(), QMessageBox::NoIcon);
+        m_failureText = "Error retrieving history: ";
+        m_failureText += error;
+        // One box per outage: a failure of one already told shows none.
+        if (CMOXServerOutage::Instance().ShouldTell(status))
+            VRMessageBox(m_failureText, view->window(), QMessageBox::NoIcon);
         return QModelIndex();
     }
     if (!list) return QModelIndex();

@@ -1,7 +1,9 @@
 // CMOXRepositoryHistoryController: fetches one repository's history on one
 // branch for the views registered with it (each a CMOXTreeView with its own
 // filter proxy over the one model). A load asks the document for the events
-// since the since date; a failure shows one box and leaves the list empty.
+// since the since date; a failure shows one box (none for a failure of an
+// outage already told) and leaves the list empty, its text kept for the
+// pane to say why the list is empty.
 #pragma once
 
 #include <QList>
@@ -49,6 +51,9 @@ public:
     const CZQString& GetBranch() const { return m_branch; }
     const CMOXFileListObj* GetHistoryItem() const { return m_item.get(); }
     CMOXRepositoryHistoryModel* GetModel() { return &m_model; }
+    // The text of the last load's failure as its box words it; empty after
+    // a load that succeeded.
+    const CZQString& GetLastFailureText() const { return m_failureText; }
 
 private:
     static CMOXRepositoryHistorySortFilterProxyModel* ProxyOf(QAbstractItemView* view);
@@ -62,4 +67,5 @@ private:
     CVRDateTime m_since;
     bool m_includeFileHistory = false;
     bool m_listRecursively = false;
+    CZQString m_failureText;
 };

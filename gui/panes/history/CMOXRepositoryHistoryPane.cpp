@@ -151,6 +151,9 @@ CMOXEvent* CMOXRepositoryHistoryPane::GetEventDetailsForIndex(const QModelIndex&
 
 void CMOXRepositoryHistoryPane::FetchHistory() {
     m_controller.RefreshDataForView(m_treeviewDetails, true);
+    const CZQString& failure = m_controller.GetLastFailureText();
+    m_labelFailure->setText(ToShownQString(failure));
+    m_labelFailure->setVisible(!failure.IsEmpty());
     Resort();
     PopulateFilterCombos();
 }

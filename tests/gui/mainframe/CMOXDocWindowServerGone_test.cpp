@@ -37,6 +37,8 @@
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/panes/history/CMOXAbstractHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "support/DevServer.h"
@@ -556,6 +558,92 @@ private slots:
         }
         QCOMPARE(listed, (QStringList{"<New label>", "Rel"}));
         QCOMPARE(lines, QStringList{"<hidden>"});
+    }
+
+    // History in an outage already told (by a Get): its dialog opens with an
+    // empty list and no box, and the pane's line says why, for a file (the
+    // file history pane) and for a repository (the repository history pane);
+    // once the server is back the next History lists the events and the
+    // line is gone.
+    void historySaysWhyItsListIsEmpty() {
+        const struct {
+            const char* name;
+            bool repository;
+            const char* prefix;
+        } rows[] = {
+            {"file", false, "Error getting history: "},
+            {"repository", true, "Error retrieving history: "},
+        };
+        for (const auto& row : rows) {
+            CMOXServerOutage::Instance().End();
+            tmoxtest::DevServer server;
+            const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
+            QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+            CMOXDocWindow window;
+            CMOXSourceView* view = LogInWithAFileSelected(window);
+            QVERIFY2(view, row.name);
+            server.Stop();
+            QCOMPARE(GetWithOK(window).size(), 1);
+            if (row.repository) {
+                window.activateWindow();
+                QVERIFY(view->SetFocusToRepo());
+                QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            }
+            QAction* history = window.GetActions().actionHistory->m_pMenuAction;
+            QTRY_VERIFY_WITH_TIMEOUT(history->isEnabled(), 5000);
+            struct Seen {
+                QString line;
+                bool lineShown = false;
+                int rows = -1;
+                int dialogs = 0;
+                bool settled = false;
+            };
+            const auto open = [&](Seen& seen) {
+                mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                    auto* shown = qobject_cast<CMOXHistoryDlg*>(dialog);
+                    if (!shown || !shown->GetPane()) return;
+                    CMOXAbstractHistoryPane* pane = shown->GetPane();
+                    seen.line = pane->m_labelFailure->text();
+                    seen.lineShown = pane->m_labelFailure->isVisibleTo(shown);
+                    seen.rows = pane->m_treeviewDetails->model()->rowCount();
+                });
+                history->trigger();
+                seen.settled = tmoxqtest::AfterQueuedWork();
+                seen.dialogs = answers.dialogsSeen();
+                return answers.messages();
+            };
+            Seen down;
+            QStringList shown = open(down);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY(down.settled);
+            QCOMPARE(down.dialogs, 1);
+            QCOMPARE(down.rows, 0);
+            QVERIFY2(down.lineShown, row.name);
+            // The outage's reason: the server could not be reached, or the
+            // window's connection was found lost (the status's own text ends
+            // in "." in the file pane's words, as its box has it).
+            QString reason = down.line.mid(int(std::strlen(row.prefix)));
+            if (reason.endsWith('.')) reason.chop(1);
+            QVERIFY2(down.line.startsWith(row.prefix) &&
+                         QStringList({"Server not found", "Socket closed",
+                                      QString::fromLocal8Bit(std::strerror(ECONNRESET)),
+                                      QString::fromLocal8Bit(std::strerror(EPIPE)),
+                                      "The connection to the server was lost"})
+                             .contains(reason),
+                     qPrintable(QString(row.name) + ": " + down.line));
+
+            QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
+            Seen back;
+            shown = open(back);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY(back.settled);
+            QCOMPARE(back.dialogs, 1);
+            // (The seed gives the file its version's event; the repository
+            // none of its own.)
+            if (!row.repository) QVERIFY2(back.rows > 0, row.name);
+            QVERIFY2(!back.lineShown, qPrintable(QString(row.name) + ": " + back.line));
+        }
+        CMOXServerOutage::Instance().End();
     }
 
     // Working Directories, which opens nothing without the list of them,
