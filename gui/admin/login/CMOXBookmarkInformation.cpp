@@ -150,10 +150,11 @@ CMOXBookmark* CMOXBookmarkInformation::CreateMOXBookmark() const {
 }
 
 void CMOXBookmarkInformation::GetShortcutString(CZQString& text) const {
-    text = CZQString();
-    if (m_number < 1 || m_number > 9) return;
-    text = "\xE2\x8C\x98";  // the Command-key sign, U+2318
-    text += static_cast<unsigned int>(m_number);
+    // The key as this platform writes it, as the bookmark's menu entry shows
+    // it: "Ctrl+1" here, the Command sign and the digit on a Mac.
+    QKeySequence key;
+    GetShortcutKey(key);
+    text = CZQStringFromQString(key.toString(QKeySequence::NativeText));
 }
 
 void CMOXBookmarkInformation::GetShortcutKey(QKeySequence& key) const {

@@ -57,8 +57,9 @@ public:
     // The server record of this bookmark; the caller owns it.
     CMOXBookmark* CreateMOXBookmark() const;
 
-    // Numbers 1 to 9: the Command sign and the digit, and Ctrl (Command on
-    // macOS) with the digit; otherwise empty.
+    // Numbers 1 to 9: Ctrl (Command on macOS) with the digit, the text as
+    // the platform writes the key ("Ctrl+1"; the Command sign and the digit
+    // on macOS); otherwise empty.
     void GetShortcutString(CZQString& text) const;
     void GetShortcutKey(QKeySequence& key) const;
     QPixmap* GetPixmapIcon() const;

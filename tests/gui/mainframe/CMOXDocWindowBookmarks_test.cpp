@@ -264,8 +264,9 @@ private slots:
         QCOMPARE(Entries(window), QStringList());
     }
 
-    // Manage Bookmarks: a deletion and a move are saved as the new list;
-    // closing without a change sends nothing.
+    // Manage Bookmarks: its Shortcut column writes each key as the menu
+    // entry does on this platform; a deletion and a move are saved as the
+    // new list; closing without a change sends nothing.
     void manageBookmarksSavesTheList() {
         Session session;
         QVERIFY2(session.started, session.server.error().c_str());
@@ -283,9 +284,24 @@ private slots:
         QVERIFY(window.IsDockedUIMode());
         CMOXAction* manage = window.GetActions().actionManageBookmarks;
         QVERIFY(manage->isEnabled());
-        Driver unchanged({On<CMOXManageBookmarksDlg>([](CMOXManageBookmarksDlg& d) { d.m_buttonClose->click(); })});
+        QStringList listed;
+        Driver unchanged({On<CMOXManageBookmarksDlg>([&](CMOXManageBookmarksDlg& d) {
+            for (int i = 0; i < d.m_ptreewidgetBookmarks->topLevelItemCount(); ++i)
+                listed << d.m_ptreewidgetBookmarks->topLevelItem(i)->text(1) + "|" +
+                              d.m_ptreewidgetBookmarks->topLevelItem(i)->text(2);
+            d.m_buttonClose->click();
+        })});
         unchanged.Run([&] { manage->m_pMenuAction->trigger(); });
         QVERIFY(unchanged.Done());
+        QCOMPARE(listed, (QStringList{"one|Ctrl+1", "two|Ctrl+2", "three|Ctrl+3"}));
+        QMenu* menu = BookmarksMenu(window);
+        QVERIFY(menu);
+        QStringList shown;  // the menu's own words for its keys
+        for (QAction* action : menu->actions())
+            if (!action->shortcut().isEmpty() && action->text() != QStringLiteral("Add Bookmark...") &&
+                action->text() != QStringLiteral("Manage Bookmarks..."))
+                shown << action->text() + "|" + action->shortcut().toString(QKeySequence::NativeText);
+        QCOMPARE(listed, shown);
         QCOMPARE(session.Sent(kSetBookmarks), 0);
         Driver edit({On<CMOXManageBookmarksDlg>([](CMOXManageBookmarksDlg& d) {
             d.m_ptreewidgetBookmarks->clearSelection();

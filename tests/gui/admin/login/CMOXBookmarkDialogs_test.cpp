@@ -35,7 +35,8 @@ QStringList Rows(CMOXManageBookmarksDlg& dialog) {
     return rows;
 }
 
-QString Key(int digit) { return QString::fromUtf8("\u2318") + QString::number(digit); }
+// The shortcut as this platform writes it.
+QString Key(int digit) { return QStringLiteral("Ctrl+") + QString::number(digit); }
 
 void Fill(CMOXBookmarkInformationList& list, int count) {
     for (int i = 1; i <= count; ++i)

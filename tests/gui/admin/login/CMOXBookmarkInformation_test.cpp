@@ -108,8 +108,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QKeySequence>("key");
         QTest::newRow("0") << 0 << QString() << QKeySequence();
-        QTest::newRow("1") << 1 << QString::fromUtf8("\u23181") << QKeySequence(Qt::CTRL | Qt::Key_1);
-        QTest::newRow("9") << 9 << QString::fromUtf8("\u23189") << QKeySequence(Qt::CTRL | Qt::Key_9);
+        // The text as the platform writes the key, as the menu entry shows it.
+        QTest::newRow("1") << 1 << QStringLiteral("Ctrl+1") << QKeySequence(Qt::CTRL | Qt::Key_1);
+        QTest::newRow("9") << 9 << QStringLiteral("Ctrl+9") << QKeySequence(Qt::CTRL | Qt::Key_9);
         QTest::newRow("10") << 10 << QString() << QKeySequence();
     }
     void shortcutsForTheFirstNine() {
