@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
+#include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "records/CMOXCodeReview.h"
@@ -233,6 +235,65 @@ private slots:
         QVERIFY(!shown.seen.isEmpty());
         QVERIFY2(!shown.seen.contains("allowed"), qPrintable(shown.seen.join("|")));
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // View Code Reviews on a file opens the window of the reviews that hold
+    // it, its status bar counting them: one review in the singular, two in
+    // the plural.
+    void theFileReviewsWindowCountsInTheRightNumber() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 one\\n"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY(view->FileContainerHasFocus());
+        // a.txt in a review, by its record.
+        uint32_t fileID = 0;
+        {
+            CMOXFileList files;
+            view->GetActiveSelections(files, false, nullptr, false);
+            if (files.GetCount() == 1) fileID = files.FetchMOXFileListObjAt(1)->m_recordID;
+            files.EmptyListAndDeleteContents();
+        }
+        QVERIFY(fileID != 0);
+        const auto review = [&](const char* name) {
+            CMOXCodeReview record;
+            record.m_name = name;
+            record.m_authors.AddUInt32(2);
+            uint32_t reviewID = 0;
+            CAdvDynamicArray versions(4);
+            versions.AddUInt32(1);
+            return window.Comms()->CreateCodeReview("Demo", record, reviewID) == 0 &&
+                   window.Comms()->AddFileToCodeReview("Demo", reviewID, 0, fileID, "Demo/src", "a.txt", versions) ==
+                       0;
+        };
+        QVERIFY(review("First"));
+        QAction* command = window.GetActions().actionViewCodeReviewsForFile->m_pMenuAction;
+        const auto count = [&]() -> QString {
+            for (QWidget* open : window.GetWindowList())
+                if (auto* list = qobject_cast<CMOXCodeReviewListWindow*>(open))
+                    return list->GetCountLabel() ? list->GetCountLabel()->text() : QStringLiteral("no label");
+            return QStringLiteral("no window");
+        };
+        {
+            mainwintest::ModalAnswerer answers;
+            command->trigger();
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QCOMPARE(count(), QStringLiteral("1 code review (1 unapproved)"));
+        QVERIFY(review("Second"));
+        {
+            mainwintest::ModalAnswerer answers;
+            for (QWidget* open : window.GetWindowList())
+                if (auto* list = qobject_cast<CMOXCodeReviewListWindow*>(open)) list->RefreshView();
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QCOMPARE(count(), QStringLiteral("2 code reviews (2 unapproved)"));
     }
 
     void reviewFileAndUnaddressedComments() {
