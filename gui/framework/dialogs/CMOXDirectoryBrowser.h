@@ -3,7 +3,8 @@
 // views share one selection), with a "Look in" combo box, an up button and a
 // view button above and a file-name box and a files-of-type combo box
 // below; the name and the type filter the files by pattern (folders always
-// show). The view menu switches the view and toggles show all files,
+// show); a typed name that names an entry of the shown folder selects that
+// entry, as a file dialog's name does. The view menu switches the view and toggles show all files,
 // symbolic links and hidden files. Symbolic links are listed as entries and
 // never resolved: a link to a folder opens its target only on a double
 // click, and the file collection never walks into one.
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include "foundation/text/CZQString.h"
@@ -135,6 +137,10 @@ protected slots:
     void slotactionShowAllFiles();
     void slotResetFilterOptions();
     void slotResetNameFilterOptions();
+    // The name typed into the file-name box: an entry of the shown folder of
+    // exactly that name (not a pattern) becomes the selection; a name that
+    // names none drops a selection the box made.
+    void slotFileNameEdited(const QString& name);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -158,4 +164,6 @@ private:
     DirectoryBrowserViewMode m_outsideWithout = DirectoryBrowserShowNormal;
     DirectoryBrowserViewMode m_controlledWithShowAll = DirectoryBrowserShowNormal;
     DirectoryBrowserViewMode m_controlledWithout = DirectoryBrowserShowNormal;
+    // The row the file-name box selected, while it is the selection.
+    QPersistentModelIndex m_typedRow;
 };

@@ -213,6 +213,116 @@ private slots:
         }
     }
 
+    // Add Files: a name typed into the file-name box that names a file of
+    // the folder shown picks that file, so OK is enabled without a click in
+    // the list, and OK adds it; a name of no file there, or a pattern,
+    // leaves OK grey (a pattern filters the list at Return); erasing a typed
+    // name drops the file it picked.
+    void aTypedFileNameIsPicked() {
+        const struct {
+            const char* name;
+            const char* typed;
+            bool ok;  // OK enabled after typing
+        } rows[] = {
+            {"a file there", "typed.txt", true},
+            {"no such file", "missing.txt", false},
+            {"a pattern", "*.txt", false},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::TempDir folder;
+            folder.write("typed.txt", "typed\n");
+            folder.write("other.txt", "other\n");
+            LoggedIn session({"file Demo/a.txt text 1 0 alpha"});
+            QVERIFY2(session.view, session.server.error().c_str());
+            CMOXDocWindow& window = *session.window;
+            bool okBefore = true, okTyped = false;
+            QStringList picked, inside;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog);
+                if (!add) return;
+                CMOXDirectoryBrowser* browser = add->m_paneDirectoryBrowser;
+                browser->SetDirectory(QString::fromStdString(folder.path()));
+                QAbstractItemModel* proxy = browser->GetProxyModel();
+                QTRY_COMPARE(proxy->rowCount(browser->m_treeviewDirContents->rootIndex()), 2);
+                okBefore = add->m_buttonOK->isEnabled();
+                QLineEdit* name = browser->m_editFileName;
+                name->setFocus(Qt::OtherFocusReason);
+                QTest::keyClicks(name, QString::fromLatin1(row.typed));
+                okTyped = add->m_buttonOK->isEnabled();
+                for (const QFileInfo& entry : browser->SelectedEntries()) picked << entry.fileName();
+                if (!row.ok) {
+                    dialog->reject();
+                    return;
+                }
+                add->m_texteditComments->setPlainText(QStringLiteral("typed"));
+                tmoxqtest::Driver driver({});
+                inside << driver.Run([&] { add->m_buttonOK->click(); });
+            });
+            window.activateWindow();
+            QVERIFY(session.view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(session.view->RepoTreeHasFocus(), 5000);
+            QAction* action = window.GetActions().actionAddFile->m_pMenuAction;
+            QTRY_VERIFY_WITH_TIMEOUT(action->isEnabled(), 5000);
+            action->trigger();
+            QVERIFY2(!okBefore, row.name);
+            QVERIFY2(okTyped == row.ok, row.name);
+            QVERIFY2(picked == (row.ok ? QStringList{"typed.txt"} : QStringList()),
+                     qPrintable(QString(row.name) + ": " + picked.join("|")));
+            QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+            const QStringList items = ServerItems(window);
+            QVERIFY2(items.contains("Demo/typed.txt") == row.ok, qPrintable(QString(row.name) + ": " + items.join("|")));
+            QVERIFY2(!items.contains("Demo/other.txt"), qPrintable(items.join("|")));
+        }
+    }
+
+    // Erasing the typed name drops the file it picked; a file the user
+    // picked in the list stays picked whatever is typed.
+    void erasingATypedNameDropsItsFile() {
+        tmoxtest::TempDir folder;
+        folder.write("typed.txt", "typed\n");
+        folder.write("other.txt", "other\n");
+        LoggedIn session({"file Demo/a.txt text 1 0 alpha"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog);
+            if (!add) return;
+            CMOXDirectoryBrowser* browser = add->m_paneDirectoryBrowser;
+            browser->SetDirectory(QString::fromStdString(folder.path()));
+            QAbstractItemModel* proxy = browser->GetProxyModel();
+            QTRY_COMPARE(proxy->rowCount(browser->m_treeviewDirContents->rootIndex()), 2);
+            const QModelIndex root = browser->m_treeviewDirContents->rootIndex();
+            const auto state = [&] {
+                QStringList names;
+                for (const QFileInfo& entry : browser->SelectedEntries()) names << entry.fileName();
+                return (add->m_buttonOK->isEnabled() ? QStringLiteral("OK:") : QStringLiteral("grey:")) +
+                       names.join(",");
+            };
+            QLineEdit* name = browser->m_editFileName;
+            name->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(name, QStringLiteral("typed.txt"));
+            seen << state();
+            for (int i = 0; i < 4; ++i) QTest::keyClick(name, Qt::Key_Backspace);  // "typed"
+            seen << state();
+            // The user's own pick in the list, then a name of no file.
+            for (int r = 0; r < proxy->rowCount(root); ++r)
+                if (proxy->index(r, 0, root).data().toString() == QStringLiteral("other.txt"))
+                    browser->m_treeviewDirContents->selectionModel()->select(
+                        proxy->index(r, 0, root), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QTest::keyClicks(name, QStringLiteral("x"));
+            seen << state();
+            dialog->reject();
+        });
+        window.activateWindow();
+        QVERIFY(session.view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(session.view->RepoTreeHasFocus(), 5000);
+        QAction* action = window.GetActions().actionAddFile->m_pMenuAction;
+        QTRY_VERIFY_WITH_TIMEOUT(action->isEnabled(), 5000);
+        action->trigger();
+        QCOMPARE(seen, (QStringList{"OK:typed.txt", "grey:", "OK:other.txt"}));
+    }
+
     // With the file list focused, a right-click on a repository of the tree
     // selects and focuses it: the menu shows the repository commands on,
     // and the one chosen acts on that repository.
