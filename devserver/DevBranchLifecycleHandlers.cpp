@@ -92,6 +92,8 @@ struct BranchRecord {
     std::string owner;
     std::string comment;
     bool removed = false;
+    int64_t created = 0;  // seconds since 1970, UTC; 0 for a seeded branch given a record
+    std::string creator;  // the user who made it
 };
 
 struct Records {
@@ -191,6 +193,8 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
     record.type = ask->m_branchType;
     record.owner = c.m_user;
     record.comment = DevText(ask->m_comment);
+    record.created = static_cast<int64_t>(std::time(nullptr));
+    record.creator = c.m_user;
     records.branches.push_back(record);
     if (ask->m_template.m_included.GetCount() > 0 || ask->m_template.m_excluded.GetCount() > 0)
         model.SetBranchTemplate(name, DevTemplateData(ask->m_template));
@@ -739,13 +743,22 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
         branch->m_ownerUserID = kNoId;
         list.AddMOXBranchToList(branch);
     }
+    // Each made branch's creator and time, given once the records' lock is
+    // released (the user list and the events have locks of their own).
+    struct Made {
+        CMOXBranch* branch;
+        std::string creator;
+        int64_t created;
+    };
+    std::vector<Made> made;
     Records& records = TheRecords();
-    std::lock_guard<std::mutex> guard(records.lock);
+    std::unique_lock<std::mutex> guard(records.lock);
     for (const BranchRecord& r : records.branches) {
         if (r.mainline != Fold(mainline) || (r.removed && !includeRemoved)) continue;
         const bool own = Fold(r.owner) == Fold(askingUser);
         if (r.type == 0 && !includeWorkspaces) continue;
         auto* branch = new CMOXBranch();
+        if (r.created != 0) made.push_back(Made{branch, r.creator, r.created});
         branch->m_name = DevStr(r.name);
         branch->SetDBRecordID(r.id);
         branch->m_parentBranchID = r.parentId;
@@ -757,6 +770,17 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
         DevRepository::BranchTemplateData templated;
         if (DevRepository::Instance().GetBranchTemplate(r.name, templated)) branch->m_flags |= CMOXBranch::kFlagTemplated;
         list.AddMOXBranchToList(branch);
+    }
+    guard.unlock();
+    // Created when it was made, by whom, and last modified by its latest
+    // event (a rename, a type or owner change, a restore) when there is one.
+    for (const Made& m : made) {
+        m.branch->m_created = DevTimeOf(m.created);
+        int64_t last = m.created;
+        for (const DevBranchEvent& event : DevBranchEvents(mainline, DevText(m.branch->m_name)))
+            last = std::max(last, event.when);
+        m.branch->m_lastModified = DevTimeOf(last);
+        m.branch->m_createdByUserID = c ? DevUserId(*c, m.creator) : kNoId;
     }
 }
 

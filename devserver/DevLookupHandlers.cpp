@@ -111,17 +111,19 @@ CMOXBranch* RemovedBranch(const std::string& mainline, const std::string& branch
     return nullptr;
 }
 
-// The type and notes of a branch made through 1565 (a seeded branch is a
-// baseline), then what the change requests set: attribute bits, notes and
-// a workspace branch made a baseline.
-void FoldBranchChanges(const std::string& mainline, const std::string& user, CMOXBranch& branch) {
+// The type, notes, creation and last change of a branch made through 1565
+// (a seeded branch is a baseline, with no creation recorded), then what the
+// change requests set: attribute bits, notes and a workspace branch made a
+// baseline.
+void FoldBranchChanges(const std::string& mainline, DevConnection& c, CMOXBranch& branch) {
+    const std::string& user = c.m_user;
     const std::string name = DevText(branch.m_name);
     // The mainline branch itself is a baseline.
     if (branch.IsMainline()) branch.m_type = 1;
     if (!branch.IsMainline()) {
         branch.m_type = 1;
         CMOXBranchList made;
-        DevAppendCreatedBranches(mainline, user, false, true, made);
+        DevAppendCreatedBranches(mainline, user, false, true, made, &c);
         for (uint32_t i = 1; i <= made.GetCount(); ++i) {
             const CMOXBranch* b = made.FetchMOXBranchAt(i);
             if (!b || DevRepository::Fold(DevText(b->m_name)) != DevRepository::Fold(name)) continue;
@@ -130,6 +132,9 @@ void FoldBranchChanges(const std::string& mainline, const std::string& user, CMO
             branch.m_comments = b->m_comments;
             branch.m_parentBranchID = b->m_parentBranchID;
             branch.m_rootRepositoryPath = b->m_rootRepositoryPath;
+            branch.m_created = b->m_created;
+            branch.m_lastModified = b->m_lastModified;
+            branch.m_createdByUserID = b->m_createdByUserID;
             branch.m_flags |= b->m_flags & CMOXBranch::kFlagTemplated;
         }
     }
@@ -158,7 +163,7 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
         return (void)c.Reply(request, response);
     }
     response.m_branch.reset(NewBranch(mainline, DevText(ask->m_branch)));
-    FoldBranchChanges(mainline, c.m_user, *response.m_branch);
+    FoldBranchChanges(mainline, c, *response.m_branch);
     DevFillIndexInfo(DevText(response.m_branch->m_name), true, *response.m_branch);
     // The security mode the branch properties request set.
     DevBranchChanges changes;

@@ -783,7 +783,7 @@ void CMOXPropertiesBranchDlg::SetDataOnHistoryTab() {
     connect(m_treewidgetHistory, &QTreeWidget::itemActivated, this, &CMOXPropertiesBranchDlg::slotShowHistoryDetails);
     connect(m_buttonDetails, &QPushButton::clicked, this, &CMOXPropertiesBranchDlg::slotShowHistoryDetails);
     slotUpdateHistoryListBasedOnCombos();
-    VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetHistory, 0);
+    VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetHistory, -1);
 }
 
 void CMOXPropertiesBranchDlg::slotUpdateHistoryListBasedOnCombos() {

@@ -543,7 +543,7 @@ void CMOXHistoryDetailsDlg::PopulateCustomFieldValuesFromEvent(const CMOXEvent& 
         if (!oldText.isEmpty()) addRow(*field, QString(), oldText);
     }
     m_stackComments->setCurrentWidget(m_pageCustomFields);
-    VRQt_ResizeQTreeWidgetColumnsToContents(m_treeCustomFields, 0);
+    VRQt_ResizeQTreeWidgetColumnsToContents(m_treeCustomFields, -1);
 }
 
 void CMOXHistoryDetailsDlg::slotEditComments() {

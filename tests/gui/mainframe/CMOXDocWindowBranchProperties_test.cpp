@@ -19,7 +19,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QHeaderView>
 #include <QtTest>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -36,6 +38,7 @@
 #include "gui/operations/CBranchHistoryDetailsDlg.h"
 #include "gui/operations/CMapFileExtensionsToFileTypeDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXMainlineOptions.h"
 #include "support/DevServer.h"
@@ -65,8 +68,23 @@ public:
             CMOXRequestAddBranch add("Dev");
             add.m_repository = "Demo";
             add.m_branchType = 1;
+            m_madeFrom = std::time(nullptr);
             m_started = other.comms.CreateBranch(add, nullptr) == 0;
+            m_madeTo = std::time(nullptr);
         }
+    }
+
+    // The texts Branch Info may show for the time Dev was made, as it
+    // writes a time (the locale's short date and time, with seconds).
+    QStringList MadeTexts() const {
+        QStringList texts;
+        for (std::time_t t = m_madeFrom; t <= m_madeTo; ++t) {
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(static_cast<long>(t));
+            CZQString text;
+            texts << ToQString(when.GetShortDateTimeLocal(text, true, false));
+        }
+        return texts;
     }
 
     // A second client, as another user's, for setting up and reading back.
@@ -114,7 +132,17 @@ public:
     std::string m_record;
     tmoxtest::DevServer m_server;
     bool m_started = false;
+    std::time_t m_madeFrom = 0, m_madeTo = 0;
 };
+
+// The columns of the list narrower than their header's text ("logical:width<wanted").
+QStringList NarrowerThanTheirHeaders(const QTreeWidget* tree) {
+    QStringList narrow;
+    for (int c = 0; c < tree->columnCount(); ++c)
+        if (!tree->isColumnHidden(c) && tree->columnWidth(c) < tree->header()->sectionSizeHint(c))
+            narrow << QStringLiteral("%1:%2<%3").arg(c).arg(tree->columnWidth(c)).arg(tree->header()->sectionSizeHint(c));
+    return narrow;
+}
 
 QStringList TabTexts(const QTabWidget* tabs) {
     QStringList out;
@@ -157,15 +185,18 @@ class CMOXDocWindowBranchPropertiesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Dev's facts and tabs; comments and own security saved in one press of
-    // OK (one request each) and shown again; OK without changes sends nothing.
+    // Dev's facts and tabs (when it was made and by whom; the History tab,
+    // with no event yet, shows each column's header whole); comments and own
+    // security saved in one press of OK (one request each) and shown again;
+    // OK without changes sends nothing.
     void branchInfoSavesCommentsAndSecurityAndReadsThemBack() {
         Session session;
         QVERIFY2(session.ok(), session.error().c_str());
         CMOXDocWindow window;
         QVERIFY(session.Open(window, "Dev"));
-        QStringList tabs;
-        QString type, branch, title;
+        QStringList tabs, narrowHistory;
+        QString type, branch, title, created, modified, createdBy;
+        int historyRows = -1;
         bool allBranches = false, createdFromShown = false, commandEnabled = false;
         commandEnabled = window.GetActions().actionBranchProperties->isEnabled();
         branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
@@ -175,6 +206,13 @@ private slots:
             title = d.windowTitle();
             allBranches = d.m_radioAllBranches->isChecked();
             createdFromShown = !d.m_peditCreatedFrom->isHidden();
+            created = d.m_peditCreatedTime->text();
+            modified = d.m_peditLastModified->text();
+            createdBy = d.m_peditCreateBy->text();
+            d.m_ptab->setCurrentWidget(d.m_tabpageHistory);
+            historyRows = d.m_treewidgetHistory->topLevelItemCount();
+            narrowHistory = branchinfotest::NarrowerThanTheirHeaders(d.m_treewidgetHistory);
+            d.m_ptab->setCurrentWidget(d.m_tabpageGeneral);
             d.m_peditComments->setPlainText(QStringLiteral("Release line"));
             d.m_radioOwnSecurity->click();
             d.m_buttonOK->click();
@@ -186,6 +224,11 @@ private slots:
         QCOMPARE(branch, QStringLiteral("Dev"));
         QCOMPARE(type, QStringLiteral("Baseline"));
         QVERIFY(createdFromShown);
+        QVERIFY2(session.MadeTexts().contains(created), qPrintable(created + " | " + session.MadeTexts().join(",")));
+        QCOMPARE(modified, created);
+        QCOMPARE(createdBy, QStringLiteral("demo"));
+        QCOMPARE(historyRows, 0);
+        QVERIFY2(narrowHistory.isEmpty(), qPrintable(narrowHistory.join(" ")));
         QCOMPARE(tabs, QStringList() << "General" << "Security" << "Template" << "History" << "Index");
         QVERIFY(allBranches);
         QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties), 1);
@@ -352,7 +395,7 @@ private slots:
         }
         CMOXDocWindow window;
         QVERIFY(session.Open(window, "Rel"));
-        QStringList users, actions, row;
+        QStringList users, actions, row, narrow;
         int rowsAll = -1, rowsNone = -1, details = 0;
         bool detailsBefore = true, detailsAfter = false, detailsDefault = false;
         branchinfotest::BranchInfo(
@@ -362,6 +405,7 @@ private slots:
                 for (int i = 0; i < d.m_comboFilterAction->count(); ++i)
                     actions << d.m_comboFilterAction->itemText(i);
                 rowsAll = d.m_treewidgetHistory->topLevelItemCount();
+                narrow = branchinfotest::NarrowerThanTheirHeaders(d.m_treewidgetHistory);
                 if (rowsAll > 0)
                     for (int c = 0; c < 4; ++c) row << d.m_treewidgetHistory->topLevelItem(0)->text(c);
                 detailsBefore = d.m_buttonDetails->isEnabled();
@@ -385,6 +429,7 @@ private slots:
         QCOMPARE(actions.size(), 2);
         QCOMPARE(actions.first(), QStringLiteral("All Actions"));
         QCOMPARE(rowsAll, 1);
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(" ")));
         QCOMPARE(row.at(0), QStringLiteral("demo"));
         QCOMPARE(row.at(2), actions.at(1));
         QCOMPARE(row.at(3), QStringLiteral("for the release"));
