@@ -4,8 +4,18 @@
 The names come from the tables of MOXIconSet.cpp; each image is drawn from
 simple shapes chosen by the words of its name, coloured by its name (twins
 such as "x", "x_32x32" and "x@2x" share a look). Images already present are
-kept, so hand-drawn art survives; their sizes are checked. Writes
-moxresources.qrc and the tests' collection that lacks three images.
+kept, so hand-drawn art survives; their sizes are checked. The graphical
+history's legend is such art: the three kinds of arrow between branches
+(solid: promote; dotted: rebase and add from branch; dash-dot: duplicated
+changes) with their names, drawn with ImageMagick:
+  convert -size 129x70 xc:white -fill none -stroke '#B4B4B4' -strokewidth 1
+    -draw "rectangle 0,0 128,69" -stroke '#828282' -strokewidth 2
+    -draw "line 8,15 36,15" -draw "stroke-dasharray 2 3 line 8,35 36,35"
+    -draw "stroke-dasharray 8 3 2 3 line 8,55 36,55" -stroke none
+    -fill '#525252' -font DejaVu-Sans -pointsize 10 -draw "text 44,19 'Promote'"
+    -draw "text 44,39 'Rebase, add'" -draw "text 44,59 'Duplicate'"
+    PNG32:graphicalhistory_legend.png
+Writes moxresources.qrc and the tests' collection that lacks three images.
 Standard library only: python3 generate-icons.py
 """
 import math
