@@ -29,6 +29,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/dialogs/MOXPaneOperationDialogs.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
@@ -197,6 +198,12 @@ void CMOXShelfDetailsPane::Init(CMOXClientDoc* doc, ViewMode mode) {
         {FormText("Filename"), FormText("Change"), FormText("Repository"), FormText("Date Shelved")});
     if (qobject_cast<CVRQCustSortHeaderView*>(m_treewidgetFileContents->header()))
         m_treewidgetFileContents->header()->moveSection(3, 2);
+    // Until saved columns are applied, each column is as wide as its title,
+    // and once the shelf's files come as their values (to a bound), the
+    // list's spare width shared among them.
+    for (int column = 0; column < m_treewidgetFileContents->columnCount(); ++column)
+        m_treewidgetFileContents->resizeColumnToContents(column);
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_treewidgetFileContents, kVRQtWidestDefaultColumn);
     const struct {
         QPushButton* button;
         QPixmap* icon;

@@ -43,6 +43,7 @@
 #include "gui/operations/MOXPaneOperationOpeners.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/shelves/CMOXEditShelfDlg.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
@@ -59,6 +60,7 @@
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "support/qt/NarrowColumns.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
@@ -356,6 +358,24 @@ private slots:
         QCOMPARE(shelves->GetMainlineName(), CZQString("Demo"));
         QTRY_COMPARE_WITH_TIMEOUT(ShownRows(pane), QStringList{"Work:Demo/a.txt,Demo/b.txt"}, 10000);
         QCOMPARE(shelves->GetSelectionName(), CZQString("Work"));
+
+        // Edit Shelf on Work: its files' columns each show their title and
+        // values whole.
+        QVERIFY(SelectRow(pane, "Work"));
+        QStringList cut;
+        int fileRows = -1;
+        {
+            tmoxqtest::Driver edit({tmoxqtest::On<CMOXEditShelfDlg>([&](CMOXEditShelfDlg& dialog) {
+                CMOXTreeWidget* files = dialog.m_paneShelfDetails->m_treewidgetFileContents;
+                fileRows = files->topLevelItemCount();
+                cut = tmoxqtest::NarrowColumns(files, kVRQtWidestDefaultColumn);
+                dialog.m_buttonCancel->click();
+            })});
+            QCOMPARE(edit.Run([&] { pane.GetShelfActions()->actionShelvesEditShelf->trigger(); }), QStringList());
+            QVERIFY(edit.Done());
+        }
+        QCOMPARE(fileRows, 2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" ")));
 
         // View File and Differences on one shelved file.
         QVERIFY(SelectRow(pane, "Work", "Demo/a.txt"));

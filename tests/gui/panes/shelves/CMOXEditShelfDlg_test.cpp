@@ -16,6 +16,7 @@
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "records/CMOXShelf.h"
 #include "records/CMOXUserDetail.h"
+#include "support/qt/DragDivider.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -80,7 +81,8 @@ private slots:
         const std::unique_ptr<CMOXShelf> shelf = Shelf();
         CMOXEditShelfDlg saved(nullptr, &offline.doc, "Main", shelf.get());
         saved.resize(640, 420);
-        saved.m_paneShelfDetails->m_treewidgetFileContents->setColumnWidth(0, 222);
+        // The user's own width, dragged.
+        tmoxqtest::DragDivider(saved.m_paneShelfDetails->m_treewidgetFileContents->header(), 0, 222);
         const QString text = ToQString(CMOXDialogConfiguration_Parts(&saved).BuildCurrentConfiguration());
         const QStringList segments = text.split('|');
         QVERIFY2(text.startsWith("1|640") && segments.size() == 4, qPrintable(text));
