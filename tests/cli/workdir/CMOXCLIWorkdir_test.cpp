@@ -533,10 +533,13 @@ TEST_F(WorkdirTest, ListingsForThisAnotherAndAllComputers) {
         mine.out);
     auto all = Run("swd", {"-m"});
     ASSERT_EQ(0, all.exitCode) << all.err;
-    // Sorted by computer: the seeded mapping has none.
-    EXPECT_EQ(0u, all.out.find("Computer: \nBranch: <Branch name not found, Branch ID: 1001>\n")) << all.out;
+    // Every computer's: the seeded mapping, which the server keeps for
+    // every computer, is listed as this one's, as the one set from here.
+    EXPECT_EQ(0u, all.out.find("Computer: " + m_host + "\nBranch: <Branch name not found, Branch ID: 1001>\n"))
+        << all.out;
     EXPECT_NE(std::string::npos, all.out.find("\n\nComputer: " + m_host + "\nBranch: Main\nRepository: Main/sub\n"))
         << all.out;
+    EXPECT_EQ(std::string::npos, all.out.find("Computer: \n")) << all.out;
     auto other = Run("swd", {"-mother-box"});
     ASSERT_EQ(0, other.exitCode) << other.err;
     EXPECT_EQ(std::string::npos, other.out.find("Main/sub")) << other.out;
