@@ -121,7 +121,9 @@ bool CMOXCLICheckout::ProcessCommand() {
     options.fileDate = m_fileDate;
     options.version = m_version;
     options.localDirectory = m_localDirectory;
-    options.writable = m_writableOperation;
+    // Without prompts a writable or modified copy is replaced unless -wskip.
+    options.writable =
+        m_skipPrompts && m_writableOperation == kWritableFilePrompt ? kWritableFileReplace : m_writableOperation;
     options.force = m_force;
     options.eolFormat = m_eolFormat;
     options.quiet = m_skipResults;
@@ -141,11 +143,9 @@ bool CMOXCLICheckout::ProcessCommand() {
             changelistFailed = true;
         Report(event);
     };
-    // Without prompts a writable or modified copy is replaced unless -wskip.
     // The copies kept because the input ended before an answer came.
     std::vector<CZQString> keptUnanswered;
     context.ask = [this, &keptUnanswered](CMOXTransferAsk question, const CZQString& path) {
-        if (m_skipPrompts) return true;
         FlushOutput();
         const bool replace = question == CMOXTransferAsk::kReplaceModified
                                  ? CMOXCLIParseUtils::IsModifiedFileToBeReplaced(path, kWritableFilePrompt)

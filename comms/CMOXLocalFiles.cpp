@@ -923,16 +923,58 @@ bool CMOXLocalFiles::FolderJoin::Join(const CZQString& name, bool checked, CZQSt
     return true;
 }
 
-bool CMOXLocalFiles::SameBytes(const std::string& a, const std::string& b) {
-    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-    if (!x || !y) return false;
-    char bx[65536], by[65536];
-    for (;;) {
-        x.read(bx, sizeof bx);
-        y.read(by, sizeof by);
-        if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0) return false;
-        if (x.gcount() == 0) return x.eof() && y.eof();
+namespace {
+
+// A regular file opened for reading without waiting (-1: anything else).
+int OpenRegular(const std::string& path, int extra, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extra);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
     }
+    return fd;
+}
+
+// Up to n bytes, fewer only at the end; -1 when a read fails.
+ssize_t ReadUpTo(int fd, char* buf, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, buf + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+bool SameBytesOf(const std::string& a, int aFlags, const std::string& b) {
+    struct stat sa, sb;
+    const int x = OpenRegular(a, aFlags, sa);
+    if (x < 0) return false;
+    const int y = OpenRegular(b, 0, sb);
+    bool same = y >= 0 && sa.st_size == sb.st_size;
+    static thread_local char bx[65536], by[65536];
+    while (same) {
+        const ssize_t n = ReadUpTo(x, bx, sizeof bx), m = ReadUpTo(y, by, sizeof by);
+        same = n >= 0 && n == m && std::memcmp(bx, by, static_cast<size_t>(n)) == 0;
+        if (n == 0) break;
+    }
+    ::close(x);
+    if (y >= 0) ::close(y);
+    return same;
+}
+
+}  // namespace
+
+bool CMOXLocalFiles::SameBytes(const std::string& a, const std::string& b) {
+    // Regular files only, opened without waiting: a FIFO is never read.
+    return SameBytesOf(a, 0, b);
+}
+
+bool CMOXLocalFiles::SameBytesAsItStands(const std::string& local, const std::string& other) {
+    return SameBytesOf(local, O_NOFOLLOW, other);
 }
 
 bool CMOXLocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& linkPath,

@@ -295,8 +295,12 @@ public:
     // ZQLinkLeadsInside does; why receives the reason when it does not.
     static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target,
                                    std::string* why = nullptr);
-    // Whether two files hold the same bytes (false when either cannot be read).
+    // Whether two regular files hold the same bytes (false when either
+    // cannot be read or is no regular file; a FIFO is never waited for).
     static bool SameBytes(const std::string& a, const std::string& b);
+    // The same with local taken as it stands: a link there is not followed
+    // (and is no file that holds bytes).
+    static bool SameBytesAsItStands(const std::string& local, const std::string& other);
 
     // Joins the names of one folder's files to the folder's path as
     // JoinInsideWithoutLinks joins a name of one component (a link allowed

@@ -345,6 +345,35 @@ uint8_t CMOXShelfTransfer::PlaceUnshelved(const CMOXShelfFile& file, CMOXUnshelv
     return kCmdStatusOK;
 }
 
+CMOXLocalCopyPolicy CMOXShelfTransfer::UnshelvePolicy(bool asksAboutOtherBranch) {
+    CMOXLocalCopyPolicy policy;
+    policy.operation = CMOXLocalCopyPolicy::kUnshelve;
+    policy.asksAboutOtherBranch = asksAboutOtherBranch;
+    return policy;
+}
+
+CMOXLocalCopyAction CMOXShelfTransfer::DecideLocalCopy(CMOXLocalFiles& files, const CZQString& folder,
+                                                       const CZQString& target, const CMOXShelfFile& file,
+                                                       const CZQString& received, int32_t method, bool otherBranch,
+                                                       const CMOXLocalCopyPolicy& policy, CMOXLocalCopyState& state) {
+    if (!files.Cache() || !files.Cache()->IsForWorkingDir(folder)) files.SwitchCache(folder);
+    struct stat seen;
+    state = MOXLookAtLocalCopy(target, files.FindRecordOfPath(target) != nullptr, &seen);
+    // Compared with its line alone (no version of the server's).
+    if (state.Comparable()) {
+        CZQString localVersion;
+        state.status = files.GetFileDifferences(method, target, CZQString(), localVersion, nullptr, nullptr, &seen);
+    }
+    state.receivedIsLink = file.m_fileType == kMOXFileTypeSymlink;
+    state.otherBranch = otherBranch;
+    CMOXLocalCopyAction action = MOXDecideLocalCopy(state, policy);
+    if (action.kind == CMOXLocalCopyAction::kCompareFirst) {
+        state.received = MOXHoldsReceivedBytes(received, target);
+        action = MOXDecideLocalCopy(state, policy);
+    }
+    return action;
+}
+
 bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp& got) {
     const CMOXShelfFile* file = request.m_shelfFile.Get();
     // 1. Where the file goes: only a plain name inside that folder.
@@ -364,24 +393,26 @@ bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUn
                                 " as a file of its own (or a symbolic link lies on the way)");
         return false;
     }
-    // 2. A modified or writable local copy, or one the folder's metadata
-    // does not record (the user's own, whatever its mode, unless it holds
-    // the shelved bytes already), is replaced only when the answer is yes.
+    // 2. The local copy's rule: a modified or writable local copy, or one
+    // the folder's metadata does not record (the user's own, whatever its
+    // mode, unless it holds the shelved bytes already), is replaced only
+    // when the answer is yes; a folder or a FIFO there is left and named.
     if (IsReadableDirectory(directory)) {
-        if (!m_localFiles.Cache() || !m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.SwitchCache(directory);
-        CZQString localVersion;
-        const int32_t state =
-            m_localFiles.GetFileDifferences(m_options.comparisonMethod, target, CZQString(), localVersion);
-        const bool exists = Exists(target);
-        const bool link = exists && zq_issymlink(target);
-        const bool usersOwn = exists && !m_localFiles.FindRecordOfPath(target) &&
-                              (link || file->m_fileType == kMOXFileTypeSymlink ||
-                               !CMOXLocalFiles::SameBytes(Std(got.GetLocalFilename()), Std(target)));
-        bool replace = true;
-        if (exists && (state == kLocalModifiedByTime || state == kLocalModifiedByCRC))
-            replace = m_context.ask && m_context.ask(CMOXTransferAsk::kReplaceModified, target);
-        else if (exists && (usersOwn || (!link && !CZQFile::IsFileReadOnlyStat(target))))
-            replace = m_context.ask && m_context.ask(CMOXTransferAsk::kReplaceWritable, target);
+        CMOXLocalCopyState copy;
+        const CMOXLocalCopyAction action =
+            DecideLocalCopy(m_localFiles, directory, target, *file, got.GetLocalFilename(),
+                            m_options.comparisonMethod, false, UnshelvePolicy(false), copy);
+        if (action.kind == CMOXLocalCopyAction::kRefuse) {
+            NotUnshelved(*file, std::string(MOXWhatStandsThere(copy.mode)) + " stands at " + Printable(Std(target)) +
+                                    ", where it goes, and is left as it is");
+            return false;
+        }
+        const CMOXTransferAsk question = action.question == CMOXCopyQuestion::kModified
+                                             ? CMOXTransferAsk::kReplaceModified
+                                             : CMOXTransferAsk::kReplaceWritable;
+        const bool replace = action.kind == CMOXLocalCopyAction::kPlace ||
+                             (action.kind == CMOXLocalCopyAction::kAsk && m_context.ask &&
+                              m_context.ask(question, target));
         if (!replace) {
             // The local file stays and so does the shelved one.
             if (m_context.notify) {

@@ -8,9 +8,11 @@
 //     files of one name are refused before anything is sent)
 //     -> per returned file: its folder (the chosen one, or the one this
 //        client maps for the file's repository on the target branch, which
-//        the reply must name), the stays-inside check of its name; a modified
-//        or writable local copy, or one its folder's metadata does not record
-//        (the user's own), is replaced only when the ask callback says so;
+//        the reply must name), the stays-inside check of its name; the local
+//        copy's rule (CMOXLocalCopy.h, DecideLocalCopy): a modified or
+//        writable local copy, or one its folder's metadata does not record
+//        (the user's own), is replaced only when the ask callback says so,
+//        and a folder or a FIFO there is left and named;
 //        placed by the transfer engine (CMOXTransferEngine::
 //        PlaceReturnedFile); in a working directory its metadata line keeps
 //        the recorded state, so the file shows as modified
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXLocalCopy.h"
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXShelvedFiles.h"
@@ -89,6 +92,19 @@ public:
     static uint8_t PlaceUnshelved(const CMOXShelfFile& file, CMOXUnshelveReply& reply,
                                   const CZQString& folder, const CZQString& target, bool record,
                                   CMOXCachedClientHiddenFile*& cache);
+    // The unshelve's policy for local copies: every question asked (the
+    // unshelve has no overwrite option); a file shelved from another branch
+    // asked about where the front end asks so (the desktop's).
+    static CMOXLocalCopyPolicy UnshelvePolicy(bool asksAboutOtherBranch);
+    // What the local copy's rule does with what stands at target, a file
+    // of folder: looked at without following a link, compared with its line
+    // in folder's metadata by method (files is switched to folder), and with
+    // the shelved contents (received) only where they decide. state
+    // receives what was seen.
+    static CMOXLocalCopyAction DecideLocalCopy(CMOXLocalFiles& files, const CZQString& folder,
+                                               const CZQString& target, const CMOXShelfFile& file,
+                                               const CZQString& received, int32_t method, bool otherBranch,
+                                               const CMOXLocalCopyPolicy& policy, CMOXLocalCopyState& state);
 
 private:
     bool SendBundle(CMOXRequestBundledRequests*& bundle);

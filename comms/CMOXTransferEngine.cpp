@@ -62,6 +62,8 @@ bool IsTextForEOLCheck(int type) { return type == kMOXFileTypeText || type == kM
 bool SameText(const CZQString& received, const CZQString& local, int32_t type, eEOLFormat eol) {
     if (!MOXIsTextFileType(type) || type == kMOXFileTypeUTF16Text) return false;
     CZQFile receivedFile(received), localFile(local);
+    // The local file is read only as a regular file, never waited for.
+    if (!localFile.Open(CZQFile::kOpenReadOnly | CZQFile::kOpenRegularOnly)) return false;
     unsigned int theirs = receivedFile.GetTextCRC32(nullptr);
     const unsigned int mine = localFile.GetTextCRC32(nullptr);
     if (mine == 0 || mine == 0xFFFFFFFFu || theirs == 0xFFFFFFFFu) return false;
@@ -101,10 +103,6 @@ bool CopyContents(const CZQString& path, int fd, int& error) {
     }
     ::close(in);
     return good;
-}
-
-bool IsModified(int32_t status) {
-    return status == kLocalModifiedByTime || status == kLocalModifiedByCRC || status == kLocalOldAndModified;
 }
 
 // An open descriptor of a folder (-1 when it cannot be opened or is a link),
@@ -174,9 +172,6 @@ constexpr size_t kHeldReports = 1024;
 // The most it holds while the bundle being filled goes on past folders of
 // copies to be compared: more, as handling that bundle waits for its reply.
 constexpr size_t kHeldReportsSpanning = 2048;
-
-// Whether a file (no link) is read-only, as CZQFile::IsFileReadOnlyStat says.
-bool IsReadOnly(const struct stat& st) { return (st.st_mode & 0400) && !(st.st_mode & 0200); }
 
 // Gives a file (no link) whose lstat is st the owner's write bit or takes
 // every write bit away, as CZQFile::SetFileReadWrite and SetFileReadOnly do,
@@ -292,11 +287,20 @@ void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQS
     Notify(event);
 }
 
-bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path) {
+CMOXLocalCopyPolicy CMOXTransferEngine::CopyPolicy(bool workingFolder) const {
+    CMOXLocalCopyPolicy policy;
+    policy.force = m_options.force;
+    policy.forceReplacesLocalCopies = m_options.forceReplacesLocalCopies;
+    policy.overwrite = m_options.writable;
+    policy.recordsTellOwnFiles = workingFolder;
+    policy.sameTextIsCurrent = m_options.sameTextIsCurrent;
+    policy.keepChangedUnlisted = m_options.keepChangedUnlisted;
+    return policy;
+}
+
+bool CMOXTransferEngine::Ask(CMOXTransferAsk question, const CZQString& path) {
     // After a cancel nothing more is asked, and the local copy stays.
-    if (m_cancelled || m_options.writable == kWritableFileSkip) return false;
-    if (m_options.writable == kWritableFileReplace) return true;
-    if (!m_context.ask) return false;
+    if (m_cancelled || !m_context.ask) return false;
     // The question comes after the earlier bundles are done; a run that
     // stopped there asks nothing more.
     if ((m_inFlight || Spanning()) && !DrainBundleAndGoOn()) return false;
@@ -305,7 +309,7 @@ bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path)
     return m_context.ask(question, path);
 }
 
-bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
+bool CMOXTransferEngine::AskAbout(CMOXTransferQuestion& question) {
     DrainBundle();
     const bool modified = question.kind == CMOXTransferAsk::kReplaceModified;
     if (!m_context.askAbout) {
@@ -314,12 +318,9 @@ bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
             SettleWritesBehind();
             return m_context.askCheckedOut(question.localPath, modified);
         }
-        return Decide(question.kind, question.localPath);
+        return Ask(question.kind, question.localPath);
     }
     if (m_cancelled) return false;
-    // A file checked out here is asked about whatever the policy.
-    if (!question.checkedOut && m_options.writable == kWritableFileSkip) return false;
-    if (!question.checkedOut && m_options.writable == kWritableFileReplace) return true;
     SettleWritesBehind();
     return m_context.askAbout(question);
 }
@@ -1384,9 +1385,20 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
         }
         hasLine = false;
     };
-    if (S_ISDIR(st.st_mode)) {
-        endLine(CMOXTransferEvent::kFetched);
-        Error("Could not rename local file: " + Std(localPath) + " (" + std::strerror(EISDIR) + ")");
+    // What the one lstat saw: a folder or a FIFO in the way is refused
+    // before anything would read it.
+    CMOXLocalCopyState copy = MOXLocalCopyOf(st, false);
+    copy.removedOnServer = removalEntry;
+    if (MOXDecideLocalCopy(copy, CopyPolicy(inWorkDir)).kind == CMOXLocalCopyAction::kRefuse) {
+        if (S_ISDIR(st.st_mode)) {
+            endLine(CMOXTransferEvent::kFetched);
+            Error("Could not rename local file: " + Std(localPath) + " (" + std::strerror(EISDIR) + ")");
+        } else {
+            endLine(CMOXTransferEvent::kSkipped);
+            Error("Skipped " + Printable(Std(localPath)) + ": " + MOXWhatStandsThere(st.st_mode) +
+                      " stands where the file goes; it is left as it is.",
+                  localPath);
+        }
         failed = true;
         return WalkStep::kNextRow;
     }
@@ -1425,14 +1437,37 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     // whatever its mode. (A folder that is no working folder, such as a get
     // into a folder of the user's choosing, records nothing: there a
     // read-only copy counts as one a get placed.)
-    const bool usersOwn = inWorkDir && !(m_local.Cache() && (record || m_local.RecordOf(localName)));
+    copy.recorded = inWorkDir && m_local.Cache() && (record || m_local.RecordOf(localName));
     if (o.eolGiven && (localStatus == kLocalUnknown || localStatus == kLocalCurrent) && exists &&
         IsTextForEOLCheck(row->m_fileType) && !CMOXLocalFiles::DoesEOLFormatMatch(localPath, o.eolFormat))
         localStatus = kLocalEOLDiffers;
+    copy.status = localStatus;
     const bool checkedOutHere = inWorkDir && (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
                                 row->m_checkedOutBy.Compare(o.userName, true) == 0;
+    copy.checkedOutHere = checkedOutHere;
+    const CMOXLocalCopyAction action = MOXDecideLocalCopy(copy, CopyPolicy(inWorkDir));
 
-    if (localStatus == kLocalCurrent && !o.force && !removalEntry) {
+    if (removalEntry) {
+        if (action.kind == CMOXLocalCopyAction::kLeave) return WalkStep::kNextRow;
+        if (action.kind == CMOXLocalCopyAction::kRemove ||
+            (action.kind == CMOXLocalCopyAction::kAsk && Ask(CMOXTransferAsk::kDeleteModified, localPath))) {
+            if (!link) CZQFile::SetFileReadWrite(localPath);
+            if (::unlink(Std(localPath).c_str()) == 0)
+                endLine(CMOXTransferEvent::kDeleted);
+            else
+                endLine(CMOXTransferEvent::kUnableToDelete, Z(std::strerror(errno)));
+        } else {
+            endLine(CMOXTransferEvent::kNotDeleted);
+        }
+        // A question about a modified copy may have been answered.
+        if (action.kind == CMOXLocalCopyAction::kRemove)
+            LocalChanged(target);
+        else
+            LocalChanged();
+        return WalkStep::kNextRow;
+    }
+    if (action.kind == CMOXLocalCopyAction::kRecordOnly) {
+        // Current: its line is mended where it is out of date.
         endLine(CMOXTransferEvent::kCurrent);
         if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged(target);
         if (link && inWorkDir) m_local.RenewComparedLinkLine();
@@ -1441,47 +1476,26 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
                                            row->m_versionRecordID);
         return WalkStep::kNextRow;
     }
-    if (removalEntry) {
-        if (inWorkDir && exists) {
-            if ((!usersOwn && !IsModified(localStatus)) || Decide(CMOXTransferAsk::kDeleteModified, localPath)) {
-                if (!link) CZQFile::SetFileReadWrite(localPath);
-                if (::unlink(Std(localPath).c_str()) == 0)
-                    endLine(CMOXTransferEvent::kDeleted);
-                else
-                    endLine(CMOXTransferEvent::kUnableToDelete, Z(std::strerror(errno)));
-            } else {
-                endLine(CMOXTransferEvent::kNotDeleted);
-            }
-            // A question about a modified copy may have been answered.
-            if (IsModified(localStatus) || usersOwn)
-                LocalChanged();
-            else
-                LocalChanged(target);
-        }
+    if (action.kind == CMOXLocalCopyAction::kKeep) {
+        endLine(CMOXTransferEvent::kSkipped);
         return WalkStep::kNextRow;
     }
-    // A modified or writable local copy, or the user's own file, is
-    // compared with the received bytes before the question: a copy that
-    // already holds the server's version (an interrupted run placed it) is
-    // only recorded. Only an unchanged read-only copy or link that is not
-    // the user's own is replaced unasked; such a link that changed is kept.
-    // A forced get fetches every copy again, but asks about these all the
-    // same (without the comparison), unless its caller has force replace
-    // them too.
+    // Placed unasked, or the file travels to be compared with the local
+    // copy first (one that holds its bytes is only recorded) or to be asked
+    // about; what follows a comparison that finds other bytes is decided
+    // now, with what the walk saw.
     Pending pending;
-    const bool replacesAll = o.force && o.forceReplacesLocalCopies;
-    if (exists && !replacesAll) {
-        pending.modified = IsModified(localStatus);
-        const bool replace =
-            o.writable == kWritableFileReplace || (!usersOwn && !pending.modified && (link || IsReadOnly(st)));
-        if (!replace && ((link && !usersOwn) || (!inWorkDir && o.writable == kWritableFileSkip))) {
-            endLine(CMOXTransferEvent::kSkipped);
-            return WalkStep::kNextRow;
-        }
-        pending.verify = !replace;
-        pending.byText =
-            !o.force && o.sameTextIsCurrent && localStatus == kLocalUnknown && S_ISREG(st.st_mode);
+    pending.compare = action.kind == CMOXLocalCopyAction::kCompareFirst;
+    pending.byText = pending.compare && action.byText;
+    if (pending.compare) {
+        CMOXLocalCopyState differs = copy;
+        differs.received = CMOXReceivedBytes::kDifferent;
+        pending.after = MOXDecideLocalCopy(differs, CopyPolicy(inWorkDir));
+    } else {
+        pending.after = action;
     }
+    pending.verify = pending.after.kind != CMOXLocalCopyAction::kPlace;
+    pending.keptIfChanged = action.keptIfChanged;
     // With reportWhenPlaced a file is reported as got once it is in
     // place (PlaceReceivedFile); a compared one once it is compared.
     if (o.reportWhenPlaced || pending.verify || pending.byText) {
@@ -1552,9 +1566,7 @@ void CMOXTransferEngine::QueueGet(ItemWalk& walk, const CMOXFileListObj& listed,
     pending.recordedVersion = recordedVersion;
     pending.listedSize = row->m_size;
     // A local copy the run may keep is kept if it changes before it is
-    // replaced (the user may be editing it).
-    pending.keptIfChanged =
-        exists && !(o.force && o.forceReplacesLocalCopies) && o.writable != kWritableFileReplace;
+    // replaced (the user may be editing it): what it looked like now.
     if (pending.keptIfChanged) {
         pending.looked.dev = st.st_dev;
         pending.looked.ino = st.st_ino;
@@ -1709,8 +1721,14 @@ bool CMOXTransferEngine::BundleEndsAtFolder() const {
 }
 
 bool CMOXTransferEngine::DeletionAsksNothing() const {
-    return m_options.keepChangedUnlisted || m_cancelled || m_options.writable == kWritableFileSkip ||
-           m_options.writable == kWritableFileReplace || !m_context.ask;
+    // What the rule does with an edited copy of a file that left the server.
+    CMOXLocalCopyState edited;
+    edited.kind = CMOXCopyKind::kFile;
+    edited.recorded = true;
+    edited.unlisted = true;
+    edited.status = kLocalModifiedByTime;
+    return m_cancelled || !m_context.ask ||
+           MOXDecideLocalCopy(edited, CopyPolicy(true)).kind != CMOXLocalCopyAction::kAsk;
 }
 
 bool CMOXTransferEngine::LeaveFolder() {
@@ -2120,7 +2138,9 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 ok = false;
                 continue;
             }
-            if ((p.verify || p.byText) && !m_options.force) {
+            // The comparison the rule asked for: a copy that holds the
+            // received bytes is recorded as it stands.
+            if (p.compare) {
                 if (IsLocalCopyTheReceivedOne(i - 1, *got)) continue;
                 if (m_cannotWrite) {
                     ok = false;
@@ -2131,7 +2151,8 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 FileLine(CMOXTransferEvent::kFetched, p.localPath, p.shownVersion);
             if (p.verify) {
                 CMOXTransferQuestion question;
-                question.kind = p.modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable;
+                question.kind = p.after.question == CMOXCopyQuestion::kModified ? CMOXTransferAsk::kReplaceModified
+                                                                                 : CMOXTransferAsk::kReplaceWritable;
                 question.checkedOut = p.checkedOutHere;
                 question.localPath = p.localPath;
                 if (request) {
@@ -2146,7 +2167,8 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 question.secondId = got->m_secondFileId;
                 // The question comes under its folder's heading.
                 if (m_options.reportWhenPlaced) AnnounceRepository(p.repository);
-                const bool replace = DecideAbout(question);
+                // Kept by the overwrite option, or as the answer says.
+                const bool replace = p.after.kind == CMOXLocalCopyAction::kAsk && AskAbout(question);
                 // A merged copy stands on the version it was merged with.
                 if (!replace && question.recordMerged && question.metadata &&
                     !QueueLine(p.localPath, 0, question.mergedTime, ReceivedVersion(p, *got),
@@ -2440,9 +2462,9 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
     // One look at the local copy: no link, and its mode and time.
     struct stat st;
     if (reply.m_fileType == kMOXFileTypeSymlink || ::lstat(Std(p.localPath).c_str(), &st) != 0 ||
-        S_ISLNK(st.st_mode))
+        !S_ISREG(st.st_mode))
         return false;
-    const bool sameBytes = CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath));
+    const bool sameBytes = MOXHoldsReceivedBytes(reply.GetLocalFilename(), p.localPath) == CMOXReceivedBytes::kSame;
     if (!sameBytes &&
         !(p.byText && SameText(reply.GetLocalFilename(), p.localPath, reply.m_fileType, m_options.eolFormat)))
         return false;
@@ -2451,6 +2473,7 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
     if (!sameBytes) {
         // Its line names the local bytes, which differ from the received ones.
         CZQFile local(p.localPath);
+        if (!local.Open(CZQFile::kOpenReadOnly | CZQFile::kOpenRegularOnly)) return false;
         CVRDateTime when;
         when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
         if (!QueueLine(p.localPath, local.GetCRC32(false, nullptr, nullptr), when, ReceivedVersion(p, reply),
@@ -2719,14 +2742,21 @@ void CMOXTransferEngine::DeleteUnlisted(CMOXLocalFiles& files, const CZQString& 
         CZQString path;
         if (!CMOXLocalFiles::JoinInsideWithoutLinks(dir, name, path, true) || !ZQIsSafeRelativeName(name, false))
             continue;
-        if (Exists(path)) {
+        // Compared with its line alone; a folder or a FIFO there is left.
+        struct stat seen;
+        CMOXLocalCopyState copy = MOXLookAtLocalCopy(path, true, &seen);
+        copy.unlisted = true;
+        if (copy.Comparable()) {
             CZQString localVersion;
-            const int32_t st = files.GetFileDifferences(m_options.comparisonMethod, path, CZQString(), localVersion);
-            bool remove = st == kLocalCurrent;
-            if (st == kLocalModifiedByTime || st == kLocalModifiedByCRC) {
-                remove = !m_options.keepChangedUnlisted && Decide(CMOXTransferAsk::kDeleteModified, path);
-                if (!remove) FileLine(CMOXTransferEvent::kNotDeleted, path, CZQString(), CZQString(), true);
-            }
+            copy.status = files.GetFileDifferences(m_options.comparisonMethod, path, CZQString(), localVersion,
+                                                   nullptr, nullptr, &seen);
+        }
+        const CMOXLocalCopyAction action = MOXDecideLocalCopy(copy, CopyPolicy(true));
+        if (action.kind != CMOXLocalCopyAction::kLeave) {
+            const bool remove =
+                action.kind == CMOXLocalCopyAction::kRemove ||
+                (action.kind == CMOXLocalCopyAction::kAsk && Ask(CMOXTransferAsk::kDeleteModified, path));
+            if (!remove) FileLine(CMOXTransferEvent::kNotDeleted, path, CZQString(), CZQString(), true);
             if (remove) {
                 if (!zq_issymlink(path)) CZQFile::SetFileReadWrite(path);
                 if (::unlink(Std(path).c_str()) == 0)

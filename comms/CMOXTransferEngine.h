@@ -4,8 +4,9 @@
 //   resolve the item (repository, file name, branch)
 //     -> list the server's files (CMOXRequestGetFileList)
 //     -> per folder: the stays-inside check, create it, its metadata file
-//     -> per file: compare with the local copy, then keep, skip, delete or
-//        queue a get-file request in the bundle
+//     -> per file: the local copy looked at and compared, then, as the
+//        local copy's rule says (MOXDecideLocalCopy, CMOXLocalCopy.h): keep,
+//        skip, delete, refuse or queue a get-file request in the bundle
 //     -> send a bundle once it holds kBundleMaxMembers or kBundleMaxBytes;
 //        each member's contents arrive in a temporary file beside the target,
 //        are checked (size and CRC by the socket layer) and placed by rename;
@@ -17,8 +18,8 @@
 //
 // A check-out walks the same way with check-out requests (a current local
 // copy is named, so that its contents do not travel again); each member's
-// contents are placed unless the user keeps an edited or writable copy, and
-// the file is left writable.
+// contents are placed as the same rule says (an edited, writable or own copy
+// is asked about, and kept on no), and the file is left writable.
 //
 // It never prints and never reads the console: it reports per file through
 // the context's notify callback, asks through its ask callback (no callback
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "comms/CMOXFolderTrail.h"
+#include "comms/CMOXLocalCopy.h"
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXMetadataWriteBehind.h"
 #include "comms/CMOXSeenSet.h"
@@ -495,6 +497,10 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     // Set (the desktop client): a listed file that this user has checked
     // out already sends nothing; it is reported as kHeldCheckout.
     bool passOverOwnCheckouts = false;
+    // Set (the desktop client's check-out of several files): a local copy
+    // that holds the bytes the server sent is kept without a question
+    // unless forced (CMOXLocalCopyPolicy::sameBytesKeptUnasked).
+    bool sameBytesKeptUnasked = false;
     // Set (the desktop client): called once per listing, its cloaked
     // repositories left out and its folders settled, with the listing as it
     // will be walked, before any check-out goes out; false cancels the run.
@@ -789,11 +795,15 @@ private:
         CZQString version;
         CZQString shownVersion;  // the listed version, for the report
         bool checkedOutHere = false;
-        // Compared with the received bytes before the question is asked.
-        bool verify = false;
-        // No metadata line describes it: compared by its text too (sameTextIsCurrent).
+        // What the local copy's rule said of it (MOXDecideLocalCopy): the
+        // received bytes are compared with it first (a copy that holds them
+        // is only recorded), by its text too (byText); and what becomes of
+        // it otherwise, when that is not to be placed unasked (verify:
+        // asked, or kept).
+        bool compare = false;
         bool byText = false;
-        bool modified = false;
+        bool verify = false;
+        CMOXLocalCopyAction after;
         bool reported = false;  // its report waits for the comparison or the placing
         CZQString repository;   // its server folder, announced before its report
         mode_t mode = 0;  // the mode the placed file gets
@@ -1170,10 +1180,19 @@ private:
                          const CZQString& mainlineId, uint32_t branchRepoId) {
         return SwitchFolder(cache, folder, m_workingBranch, repository, mainlineId, branchRepoId);
     }
-    bool Decide(CMOXTransferAsk question, const CZQString& path);
-    // The replace question with the file's details (askAbout, else as
-    // Decide, or askCheckedOut for a file checked out here).
-    bool DecideAbout(CMOXTransferQuestion& question);
+    // The local copy's rule with this run's policy (see CMOXLocalCopy.h);
+    // workingFolder: the copy's folder is a working folder whose metadata
+    // the run keeps.
+    CMOXLocalCopyPolicy CopyPolicy(bool workingFolder) const;
+    // The same for the check-out placing into the bundle's folder.
+    CMOXLocalCopyPolicy CheckoutPolicy() const;
+    // Asks the front end the question the rule chose (the rule has applied
+    // the overwrite option already): after a cancel, or with nobody to ask,
+    // the answer is no and the local copy stays.
+    bool Ask(CMOXTransferAsk question, const CZQString& path);
+    // The replace question with the file's details (askAbout, else as Ask,
+    // or askCheckedOut for a file checked out here).
+    bool AskAbout(CMOXTransferQuestion& question);
 
     // ---- check-in and undo check-out ----
     bool WalkCheckedOutItems(const std::vector<CZQString>& items);

@@ -37,10 +37,6 @@ using MOXPathUtils::Z;
 
 namespace {
 
-bool IsModified(int32_t status) {
-    return status == kLocalModifiedByTime || status == kLocalModifiedByCRC || status == kLocalOldAndModified;
-}
-
 CZQString FolderOf(const CZQString& path) {
     const int slash = path.ReverseFind('/');
     return slash < 0 ? CZQString() : path.Left(slash);
@@ -88,6 +84,18 @@ bool CMOXTransferEngine::PlaceCheckedOutFile(CMOXRequestCheckoutFileResp& reply,
     if (fileDate == kFileDateCheckIn) zq_stat_setmodifiedtime(localPath, reply.m_checkedIn);
     if (fileDate == kFileDateModified) zq_stat_setmodifiedtime(localPath, reply.m_modified);
     return true;
+}
+
+CMOXLocalCopyPolicy CMOXTransferEngine::CheckoutPolicy() const {
+    CMOXLocalCopyPolicy policy;
+    policy.operation = CMOXLocalCopyPolicy::kCheckout;
+    policy.force = m_options.force;
+    policy.overwrite = m_options.writable;
+    // Where the run keeps the folder's metadata file, a copy it does not
+    // record is the user's.
+    policy.recordsTellOwnFiles = !m_bundleMetadataDir.IsEmpty();
+    policy.sameBytesKeptUnasked = m_checkout.sameBytesKeptUnasked;
+    return policy;
 }
 
 bool CMOXTransferEngine::Checkout(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options) {
@@ -494,44 +502,42 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
                                        CMOXRequestCheckoutFileResp& reply) {
     const CZQString& localPath = p.localPath;
     const bool contents = reply.m_fileReturned && !reply.GetLocalFilename().IsEmpty();
-    // A folder where the file goes is no copy of it to keep: the contents
-    // cannot be placed (as a get says), and no line is recorded for it.
-    struct stat st;
-    if (contents && ::lstat(Std(localPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        Error("Could not place the file " + Std(localPath) + ": " + std::strerror(EISDIR), localPath);
-        return false;
-    }
     bool replace = contents;
-    if (contents && Exists(localPath)) {
+    if (contents) {
+        // The local copy as it stands (no link followed), compared with its
+        // line by the CRC-32 method unless a folder or a FIFO stands there.
+        struct stat st;
+        CMOXLocalCopyState copy = MOXLookAtLocalCopy(localPath, false, &st);
         CZQString localVersion;
-        const int32_t state =
-            m_local.GetFileDifferences(kComparisonByTimeAndCRC, localPath, reply.m_fileText, localVersion);
-        const bool link = zq_issymlink(localPath);
-        const bool readOnly = link || CZQFile::IsFileReadOnlyStat(localPath);
-        // Whether the copy (not a link) holds the received bytes: read at
-        // most once, and only where the answer decides something.
-        int sameBytes = -1;
-        const auto holdsTheReceivedBytes = [&] {
-            if (sameBytes < 0)
-                sameBytes = !link && CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(localPath));
-            return sameBytes == 1;
-        };
-        // In a working folder a copy its metadata does not record is the
-        // user's, whatever its mode, unless it holds the received bytes.
-        const bool usersOwn =
-            !m_bundleMetadataDir.IsEmpty() && !m_local.FindRecordOfPath(localPath) && !holdsTheReceivedBytes();
-        // A copy that holds the received bytes is no edit to lose, whatever
-        // its record says (a record that a run without metadata left at an
-        // older version, the file's time in another second than the
-        // record's): a read-only one is placed without a question. A
-        // writable one is still asked about, and so is every copy in a
-        // forced check-out.
-        const bool modified = IsModified(state) && !(!m_options.force && !usersOwn &&
-                                                     reply.m_fileType != kMOXFileTypeSymlink && holdsTheReceivedBytes());
-        if (modified || !readOnly || usersOwn) {
+        if (copy.Comparable())
+            copy.status = m_local.GetFileDifferences(kComparisonByTimeAndCRC, localPath, reply.m_fileText,
+                                                     localVersion, nullptr, nullptr, &st);
+        copy.recorded = m_local.FindRecordOfPath(localPath) != nullptr;
+        copy.receivedIsLink = reply.m_fileType == kMOXFileTypeSymlink;
+        CMOXLocalCopyAction action = MOXDecideLocalCopy(copy, CheckoutPolicy());
+        // The received bytes are read once, and only where they decide.
+        if (action.kind == CMOXLocalCopyAction::kCompareFirst) {
+            copy.received = MOXHoldsReceivedBytes(reply.GetLocalFilename(), localPath);
+            action = MOXDecideLocalCopy(copy, CheckoutPolicy());
+        }
+        // A folder or a FIFO where the file goes is no copy of it to keep:
+        // the contents cannot be placed (as a get says), and no line is
+        // recorded for it.
+        if (action.kind == CMOXLocalCopyAction::kRefuse) {
+            if (S_ISDIR(st.st_mode))
+                Error("Could not place the file " + Std(localPath) + ": " + std::strerror(EISDIR), localPath);
+            else
+                Error("Could not place the file " + Std(localPath) + ": " + MOXWhatStandsThere(st.st_mode) +
+                          " stands there; it is left as it is.",
+                      localPath);
+            return false;
+        }
+        replace = action.kind == CMOXLocalCopyAction::kPlace;
+        if (action.kind == CMOXLocalCopyAction::kAsk) {
             // A kept copy is recorded below as the checked-out version.
             CMOXTransferQuestion question;
-            question.kind = modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable;
+            question.kind = action.question == CMOXCopyQuestion::kModified ? CMOXTransferAsk::kReplaceModified
+                                                                            : CMOXTransferAsk::kReplaceWritable;
             question.localPath = localPath;
             question.branch = branch;
             question.serverPath = serverPath;
@@ -543,7 +549,7 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
             question.firstId = reply.m_firstFileId;
             question.secondId = reply.m_secondFileId;
             const bool before = m_cancelled;
-            replace = DecideAbout(question);
+            replace = AskAbout(question);
             Stopping();
             m_questionCancelled = !before && m_cancelled;
             // Its check-out is undone: the copy stays as it was, and so does its line.

@@ -293,14 +293,29 @@ bool CZQFile::OpenDescriptor(int oflags, mode_t mode) {
 bool CZQFile::Open(int flags) {
     if (IsOpen()) return false;
     int oflags;
+    const bool regularOnly = (flags & kOpenReadOnly) && (flags & kOpenRegularOnly);
     if (flags & kOpenReadOnly) {
         oflags = O_RDONLY;
+        // Opened without waiting for a writer, should a FIFO stand there.
+        if (regularOnly) oflags |= O_NONBLOCK | O_NOCTTY;
     } else {
         oflags = O_WRONLY | O_CREAT;
         if (!(flags & kOpenNoTruncate)) oflags |= O_TRUNC;
         if (flags & kOpenAppend) oflags |= O_APPEND;
     }
-    return OpenDescriptor(oflags, 0666);
+    if (!OpenDescriptor(oflags, 0666)) return false;
+    if (!regularOnly) return true;
+    struct stat st = {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        Close();
+        errno = error;
+        SetError(feErrno);
+        return false;
+    }
+    const int now = ::fcntl(m_fd, F_GETFL);
+    if (now >= 0) ::fcntl(m_fd, F_SETFL, now & ~O_NONBLOCK);
+    return true;
 }
 
 bool CZQFile::Open(CZQString& name, int flags) {

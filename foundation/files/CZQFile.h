@@ -45,6 +45,9 @@ public:
         kOpenNoTruncate = 0x02,
         kOpenReadOnly = 0x04,
         kOpenWrite = 0x10,
+        // With kOpenReadOnly: only a regular file opens, and the open never
+        // waits (a FIFO, a socket or a device fails, unread).
+        kOpenRegularOnly = 0x20,
         kOpenAppend = 0x8000
     };
     static const uint32_t kChunkSize = 32768;

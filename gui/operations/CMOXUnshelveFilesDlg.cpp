@@ -47,14 +47,26 @@ constexpr uint32_t kBundleMembers = 31;
 constexpr const char* kRestricted = "<restricted>";
 constexpr const char* kMultiple = "<Multiple working directories>";
 
-enum Question { kDifferentBranch = 0, kModified = 1, kWritable = 2 };
+enum Question { kDifferentBranch = 0, kModified = 1, kWritable = 2, kOwn = 3 };
 
 const char* const kQuestions[] = {
     "The following file was shelved from a different branch: \n%s \nDo you want to replace it with the file from "
     "the shelf?",
     "The following file is modified: \n%s \nDo you want to replace it with the file from the shelf?",
     "The following file is writable: \n%s \nDo you want to replace it with the file from the shelf?",
+    "The following file is not recorded in its folder's metadata (a file of your own): \n%s \nDo you want to "
+    "replace it with the file from the shelf?",
 };
+
+// The dialog's question for the rule's.
+int QuestionOf(CMOXCopyQuestion question) {
+    switch (question) {
+        case CMOXCopyQuestion::kOtherBranch: return kDifferentBranch;
+        case CMOXCopyQuestion::kModified: return kModified;
+        case CMOXCopyQuestion::kOwn: return kOwn;
+        default: return kWritable;
+    }
+}
 
 // A "%s" text with the value, in at most 1024 bytes.
 CZQString Formatted(const char* pattern, const CZQString& value) {
@@ -299,7 +311,7 @@ CMOXUnshelveFilesDlg::Choice CMOXUnshelveFilesDlg::AskReplace(int question, cons
     std::unique_ptr<B> box;
     if (single)
         box.reset(new B(text, &progress, nullptr, B::MBReplace, B::MBSkip, B::MBMerge, B::MBCancel));
-    else if (question == kWritable)
+    else if (question == kWritable || question == kOwn)
         box.reset(new B(text, &progress, nullptr, B::MBReplace, B::MBReplaceAll, B::MBSkip, B::MBSkipAll,
                         B::MBCancel));
     else
@@ -378,37 +390,36 @@ uint8_t CMOXUnshelveFilesDlg::HandleUnshelveToLocalFile(const CMOXShelfFile& she
         return kCmdStatusErrorCopyingFiles;
     }
     const bool sameBranch = m_targetBranchId == file->m_branchID;
-    if (zq_access(local, 'r')) {
-        if (zq_isdir(local, 'e')) {
-            VRMessageBox(Formatted("A directory by the name of \"%s\" already exists.", local), &progress,
-                         QMessageBox::Warning, nullptr, CZQStringFromQString(windowTitle()));
-            return skipped = true, kCmdStatusOK;
-        }
-        const bool readOnly = CZQFile::IsFileReadOnlyStat(local);
-        int question = kDifferentBranch;
-        bool ask = true;
-        if (sameBranch) {
-            bool modified = false;
-            CMOXClientHiddenFile metadata(folder);
-            if (metadata.DoesHiddenFileExist())
-                CMOXClientDoc::GetFileDifferences(&metadata, local, file->m_version,
-                                                  GetClientDoc()->GetUserOptions().GetFileComparison(), false,
-                                                  &modified);
-            if (readOnly && !modified) ask = false;
-            question = modified ? kModified : kWritable;
-        }
-        if (ask) {
-            const Choice choice = AskReplace(question, local, progress);
-            if (choice == kChoiceCancel) return kCmdStatusCancelled;
-            // A merged file is unshelved in place: nothing moved, the
-            // metadata file as it was.
-            if (choice == kChoiceMerge) return skipped = !MergeShelvedFile(*file, response, local, progress),
-                                                kCmdStatusOK;
-            if (choice == kChoiceSkip) return skipped = true, kCmdStatusOK;
-        }
-    } else if (!zq_isdir(folder, 'r') && !zq_mkdir(folder, true)) {
+    // The local copy's rule, as every unshelve has it; this dialog also asks
+    // about any file in the way of one shelved from another branch.
+    CMOXLocalFiles files;
+    CMOXLocalCopyState copy;
+    const CMOXLocalCopyAction action = CMOXShelfTransfer::DecideLocalCopy(
+        files, folder, local, *file, response.received, GetClientDoc()->GetUserOptions().GetFileComparison(),
+        !sameBranch, CMOXShelfTransfer::UnshelvePolicy(true), copy);
+    if (action.kind == CMOXLocalCopyAction::kRefuse && S_ISDIR(copy.mode)) {
+        VRMessageBox(Formatted("A directory by the name of \"%s\" already exists.", local), &progress,
+                     QMessageBox::Warning, nullptr, CZQStringFromQString(windowTitle()));
+        return skipped = true, kCmdStatusOK;
+    }
+    if (action.kind == CMOXLocalCopyAction::kRefuse) {
+        CZQString text(MOXWhatStandsThere(copy.mode));
+        text.Append(" stands at ");
+        text.Append(local);
+        text.Append(", where the file goes: it is left as it is.");
+        response.text = text;
         return kCmdStatusErrorCopyingFiles;
     }
+    if (action.kind == CMOXLocalCopyAction::kKeep) return skipped = true, kCmdStatusOK;
+    if (action.kind == CMOXLocalCopyAction::kAsk) {
+        const Choice choice = AskReplace(QuestionOf(action.question), local, progress);
+        if (choice == kChoiceCancel) return kCmdStatusCancelled;
+        // A merged file is unshelved in place: nothing moved, the
+        // metadata file as it was.
+        if (choice == kChoiceMerge) return skipped = !MergeShelvedFile(*file, response, local, progress), kCmdStatusOK;
+        if (choice == kChoiceSkip) return skipped = true, kCmdStatusOK;
+    }
+    if (!copy.Exists() && !zq_isdir(folder, 'r') && !zq_mkdir(folder, true)) return kCmdStatusErrorCopyingFiles;
     const bool plain = file->m_baseFileID == kNone || file->m_version.IsEmpty() || !m_browseLocation.IsEmpty();
     const bool record = !plain && sameBranch;
     const uint8_t placed = CMOXShelfTransfer::PlaceUnshelved(*file, response, folder, local, record, cache);

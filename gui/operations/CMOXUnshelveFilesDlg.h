@@ -104,5 +104,5 @@ private:
     uint32_t m_targetBranchId = 0xFFFFFFFFu;
     CMOXShelf* m_shelf;
     CMOXShelfFileList* m_files;
-    int m_answers[3] = {kAsk, kAsk, kAsk};  // different branch, modified, writable
+    int m_answers[4] = {kAsk, kAsk, kAsk, kAsk};  // different branch, modified, writable, own
 };

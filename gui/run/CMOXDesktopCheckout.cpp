@@ -113,7 +113,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
     // The options as sent: the run fills in the desktop's part.
     CMOXCheckoutOptions sent = options;
     const CMOXCheckoutHooks* const hooks = this->hooks;
-    TransferRun run{m_parent, m_doc, m_progress, false, false, true, {}, {}, !singleFile, false, g_ppixmapCheckOut};
+    TransferRun run{m_parent, m_doc, m_progress, false, false, true, {}, {}, !singleFile, g_ppixmapCheckOut};
     CMOXTransferContext context = StartRun(run, sent, policies, false);
     // A failure before the listing is in (the listing itself) is the
     // caller's to show: no file's report for it.
@@ -221,6 +221,9 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
     // bundle checked out are undone again, their local copies left as they are.
     std::vector<CMOXTransferEvent> undo;
     if (!singleFile) sent.cancelledBundle = [&undo](const std::vector<CMOXTransferEvent>& files) { undo = files; };
+    // A bundled check-out keeps a local copy that holds the received bytes
+    // without a question (a single file's asks about a writable one).
+    sent.sameBytesKeptUnasked = !singleFile;
     CMOXCheckoutRun checkout(context);
     CMOXResult result = checkout.Run(*m_doc->Comms(), items, sent, m_progress);
     if (hooks) hooks->started = checkout.Started();

@@ -24,7 +24,7 @@ const CMOXResult& CMOXDesktopGet::Run(const std::vector<CZQString>& items, CMOXG
 const CMOXResult& CMOXDesktopGet::Transfer(const std::vector<CZQString>& items, CMOXGetHooks* hooks, bool single,
                                            CMOXProgressLabels* shown) {
     if (!m_doc || !m_doc->Comms()) return m_result = CMOXResult::Of(kCmdStatusInvalidParameter);
-    TransferRun run{m_parent, m_doc, m_progress, false, autoMerge, !single, {}, {}, !single, false, g_ppixmapGet};
+    TransferRun run{m_parent, m_doc, m_progress, false, autoMerge, !single, {}, {}, !single, g_ppixmapGet};
     if (shown) run.labels = shown;
     CMOXTransferContext context = StartRun(run, options, policies, true);
     if (hooks) {

@@ -103,11 +103,6 @@ CMOXTransferContext Context(TransferRun& run, CMOXLocalFilePolicies& policies) {
         return Decide(run, policies, question, path);
     };
     context.askAbout = [&run, &policies](CMOXTransferQuestion& file) {
-        // A bundled check-out's local copy that holds the received bytes
-        // stays, unasked.
-        if (!run.force && !run.SingleFile() && !file.received.IsEmpty() &&
-            CMOXClientDoc::GetBinaryFileDiff(file.received, file.localPath) == 1)
-            return false;
         const bool modified = file.kind == CMOXTransferAsk::kReplaceModified;
         WritableFileOperation& policy =
             file.checkedOut ? policies.checkedOut : modified ? policies.modified : policies.writable;
@@ -143,7 +138,6 @@ CMOXTransferContext Context(TransferRun& run, CMOXLocalFilePolicies& policies) {
 CMOXTransferContext StartRun(TransferRun& run, CMOXGetOptions& options, CMOXLocalFilePolicies& policies, bool get) {
     g_fReportCopyErrors = g_fReportRemoveErrors = true;
     run.multiple = run.progress && run.progress->Maximum() > 1;
-    run.force = options.force;
     if (options.userName.IsEmpty()) options.userName = run.doc->Comms()->GetUserName();
     if (!options.cloaks) options.cloaks = &run.doc->GetCloakedRepoList();
     options.eolFormat = run.doc->GetEOLFormat();

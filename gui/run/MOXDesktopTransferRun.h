@@ -37,7 +37,6 @@ struct TransferRun {
     CZQString errorText;
     CZQString lastFile;  // the local path of the last file reported
     bool reportFailures = true;  // failed files asked about (a single file's caller reports its own)
-    bool force = false;  // the run replaces current local copies too
     QPixmap* icon = nullptr;     // of the folder question: the get's or the check-out's
     bool askSwitch = true;       // the folder question is asked (Yes All clears it for the run)
     CZQString serverFolder = CZQString();  // of the files being reported

@@ -48,6 +48,9 @@ const char* const kWritable =
 const char* const kOtherBranch =
     "The following file was shelved from a different branch: \n%1 \nDo you want to replace it with the file from "
     "the shelf?";
+const char* const kOwn =
+    "The following file is not recorded in its folder's metadata (a file of your own): \n%1 \nDo you want to "
+    "replace it with the file from the shelf?";
 
 // Shelves "shelved\n" as Main/NAME, based on version (empty: a new file),
 // into the new shelf S, and gives the shelf back.
@@ -189,6 +192,77 @@ private slots:
             } else if (row.replaced && row.present) {
                 QVERIFY2(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).find("a.txt;") !=
                              std::string::npos,
+                         row.name);
+            }
+        }
+    }
+
+    // What stands where a shelved new file goes and no line records is the
+    // user's own: a read-only file, and a link (whatever the file it names
+    // holds), are asked about as such and replaced only on Replace; a
+    // read-only file that holds the shelved bytes already is written
+    // without a question; a FIFO there is named and left as it is.
+    void ownFilesInTheWay() {
+        tmoxtest::TempDir elsewhere;
+        const std::string named = elsewhere.write("named.txt", "shelved\n");
+        struct Row {
+            const char* name;
+            const char* holds;  // a read-only file's text; null: a link to named
+            bool fifo;
+            const char* answer;  // none: no question expected
+            bool replaced;
+        } rows[] = {
+            {"read-only, skip", "my own\n", false, "&Skip", false},
+            {"read-only, replace", "my own\n", false, "R&eplace", true},
+            {"a link to a file that holds the shelved bytes, skip", nullptr, false, "&Skip", false},
+            {"read-only, the shelved bytes", "shelved\n", false, nullptr, true},
+            {"a FIFO", nullptr, true, nullptr, false},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir scratch;
+            Session s({"file Main/a.txt text 1 1000 one\\n"}, true);
+            QVERIFY2(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            const std::string local = s.work.file("new.txt");
+            if (row.fifo) {
+                QVERIFY2(::mkfifo(local.c_str(), 0644) == 0, row.name);
+            } else if (row.holds) {
+                Write(local, row.holds);
+                ::chmod(local.c_str(), 0444);
+            } else {
+                QVERIFY2(::symlink(named.c_str(), local.c_str()) == 0, row.name);
+            }
+            std::unique_ptr<CMOXShelf> shelf = Shelve(s, scratch, "new.txt", "");
+            QVERIFY2(shelf && shelf->m_files.GetCount() == 1, row.name);
+            CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+            std::deque<tmoxqtest::Step> steps;
+            if (row.answer) steps.push_back(tmoxqtest::Answer(row.answer));
+            tmoxqtest::Driver driver({steps.begin(), steps.end()});
+            const QStringList shown = driver.Run([&]() { dialog.accept(); });
+            struct stat st;
+            QVERIFY2(::lstat(local.c_str(), &st) == 0, row.name);
+            if (row.fifo) {
+                QVERIFY2(shown.size() == 1 && shown[0].startsWith("Error unshelving files: ") &&
+                             shown[0].contains(QString::fromStdString("a FIFO stands at " + local)),
+                         qPrintable(QString(row.name) + ": " + shown.join("|")));
+                QVERIFY2(S_ISFIFO(st.st_mode), row.name);
+                QVERIFY2(!dialog.IsShelfChanged(), row.name);
+                continue;
+            }
+            const QStringList expected =
+                row.answer ? QStringList{QString(kOwn).arg(QString::fromStdString(local)).trimmed().remove('\n')}
+                           : QStringList();
+            // The box wraps the question's long first line.
+            QStringList flat;
+            for (const QString& text : shown) flat << QString(text).remove('\n');
+            QVERIFY2(flat == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            if (row.replaced) {
+                QVERIFY2(S_ISREG(st.st_mode) && tmoxtest::TempDir::read(local) == "shelved\n", row.name);
+            } else if (row.holds) {
+                QVERIFY2(S_ISREG(st.st_mode) && tmoxtest::TempDir::read(local) == row.holds, row.name);
+            } else {
+                char target[4096];
+                const ssize_t n = ::readlink(local.c_str(), target, sizeof target);
+                QVERIFY2(S_ISLNK(st.st_mode) && n > 0 && std::string(target, static_cast<size_t>(n)) == named,
                          row.name);
             }
         }
