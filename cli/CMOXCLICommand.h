@@ -292,8 +292,10 @@ public:
     int32_t GetFileDifferences(int32_t method, const CZQString& localPath, const CZQString& serverVersion,
                                CZQString& localVersion, const uint32_t* id1 = nullptr, const uint32_t* id2 = nullptr);
     static bool DoesEOLFormatMatch(const CZQString& path, eEOLFormat format);
+    // known, when given, is the file's lstat (st_mode 0: no file).
     void GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
-                               const CZQString& serverVersion, CZQString& status, bool showLocalVersion);
+                               const CZQString& serverVersion, CZQString& status, bool showLocalVersion,
+                               const struct stat* known = nullptr);
     void HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version, uint32_t id1,
                                                   uint32_t id2);
     // The local copy of a file renamed, moved or removed on the server; the

@@ -292,8 +292,9 @@ bool CMOXCLICommand::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format
 
 void CMOXCLICommand::GetLocalFileStatusStr(int32_t method, const CZQString& directory,
                                            const CZQString& fileName, const CZQString& serverVersion,
-                                           CZQString& status, bool showLocalVersion) {
-    m_localFiles.GetLocalFileStatusStr(method, directory, fileName, serverVersion, status, showLocalVersion);
+                                           CZQString& status, bool showLocalVersion, const struct stat* known) {
+    m_localFiles.GetLocalFileStatusStr(method, directory, fileName, serverVersion, status, showLocalVersion,
+                                       known);
 }
 
 void CMOXCLICommand::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath,

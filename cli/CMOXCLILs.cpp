@@ -17,6 +17,7 @@
 #include "cli/vr_outstream.h"
 #include "comms/CMOXItemValues.h"
 #include "comms/CMOXListingValues.h"
+#include "comms/CMOXLocalCopy.h"
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
@@ -464,7 +465,7 @@ bool CMOXCLILs::ProcessCommand() {
         EmptyBuffers();
         if (listed.Ok()) {
             ProcessResult(&listing, search, branch, method);
-            return !m_folderRefused;
+            return !m_folderRefused && !m_notAFile;
         }
         if (k == 0) {
             // A reply without its list, or a refusal without a status of its
@@ -618,8 +619,28 @@ void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQSt
         CZQString status;
         // A server name that would leave the folder is not looked up locally.
         const bool safeName = ZQIsSafeRelativeName(row->m_name, false);
-        GetLocalFileStatusStr(comparisonMethod, safeName ? comparedIn : CZQString(), row->m_name, row->m_version,
-                              status, m_showVersions);
+        // One look at the local file: a FIFO (a socket, a device) where the
+        // file belongs is never opened; its status is unknown, and said so.
+        struct stat seen;
+        const struct stat* known = nullptr;
+        CZQString localPath;
+        if (safeName && !comparedIn.IsEmpty()) {
+            localPath = comparedIn;
+            localPath += "/";
+            localPath += row->m_name;
+            if (::lstat(localPath.GetSafeStringPtr(), &seen) != 0) std::memset(&seen, 0, sizeof seen);
+            known = &seen;
+        }
+        if (known && MOXCopyKindOf(seen.st_mode) == CMOXCopyKind::kOther) {
+            status = "unknown status";
+            m_message.Append(("ls error: " + ZQShownName(Std(localPath)) + " is " + MOXWhatStandsThere(seen.st_mode) +
+                              ", not a file: its status is unknown.\n")
+                                 .c_str());
+            m_notAFile = true;
+        } else {
+            GetLocalFileStatusStr(comparisonMethod, safeName ? comparedIn : CZQString(), row->m_name,
+                                  row->m_version, status, m_showVersions, known);
+        }
         if (row->m_flags & CMOXFileListObj::kFlagChangePending) status += ",pending commit";
         if (statusFilter) {
             const std::string text = Std(status);

@@ -62,6 +62,7 @@ public:
     bool m_showVersions = false;
     // A listed working folder whose files could not be compared (named).
     bool m_folderRefused = false;
+    bool m_notAFile = false;  // a FIFO (a socket, a device) stood where a listed file belongs
 
 protected:
     // The rules of a search, added to the filter.

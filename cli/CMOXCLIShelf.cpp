@@ -18,6 +18,7 @@
 #include "cli/vr_outstream.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXListingValues.h"
+#include "comms/CMOXLocalCopy.h"
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXLookupValues.h"
 #include "comms/CMOXShelfTransfer.h"
@@ -394,13 +395,13 @@ bool CMOXCLIShelf::ProcessCommand() {
     }
     // A run that took no file did nothing it was asked: it says why.
     if (ok && !m_exchangeFailed && m_queued == 0) {
-        m_message.Append(m_folderRefused ? "shelf error: Nothing was shelved.\n"
+        m_message.Append(m_folderRefused || m_notAFile ? "shelf error: Nothing was shelved.\n"
                          : m_includeNew  ? "shelf error: Nothing was shelved: no file named is modified or new.\n"
                                          : "shelf error: Nothing was shelved: no file named is modified.\n");
         ok = false;
     }
     MOXEndMultipleTransactions(channel);
-    return ok && !m_exchangeFailed && !m_folderRefused;
+    return ok && !m_exchangeFailed && !m_folderRefused && !m_notAFile;
 }
 
 bool CMOXCLIShelf::QueueFile(const CMOXShelvingFile& file) {
@@ -527,6 +528,16 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
                 m_newBaseDirs.DeleteStringAt(k);
                 m_newRepositories.DeleteStringAt(k);
             }
+        }
+        // A FIFO (a socket, a device) where the file belongs is never read:
+        // it is named, and the run fails.
+        struct stat seen;
+        if (::lstat(Std(localPath).c_str(), &seen) == 0 && MOXCopyKindOf(seen.st_mode) == CMOXCopyKind::kOther) {
+            m_message.Append(("shelf error: " + ZQShownName(Std(localPath)) + " is " +
+                              MOXWhatStandsThere(seen.st_mode) + ", not a file: it is not shelved.\n")
+                                 .c_str());
+            m_notAFile = true;
+            continue;
         }
         if (!CanShelveLocalFile(directory, entry, localPath)) continue;
         CMOXShelvingFile file;

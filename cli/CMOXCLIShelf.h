@@ -87,6 +87,7 @@ protected:
     uint32_t m_queued = 0;        // the files handed to the run
     // A working folder whose files could not be shelved (named).
     bool m_folderRefused = false;
+    bool m_notAFile = false;  // a FIFO (a socket, a device) stood where a file to shelve belongs
 };
 
 class CMOXCLIUnshelf : public CMOXCLICommand {

@@ -411,20 +411,15 @@ int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const
     }
     // The time compared is the file's own; a symbolic link's is the link's,
     // which is what its line records when it is placed (its target is
-    // another file, whose time says nothing of the link). Only a time that
-    // cannot be read leaves the rating to the versions. A file this user may
-    // not read is still compared: its content cannot show it unchanged, so
-    // an edit is never taken for the placed copy.
-    struct stat target;
-    const struct stat* now = &st;
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        if (zq_stat(localPath, &target) != 0) return old ? kLocalOld : kLocalCurrent;
-        now = &target;
-    }
+    // another file, whose time says nothing of the link). A file this user
+    // may not read is still compared: its content cannot show it unchanged,
+    // so an edit is never taken for the placed copy. A folder, a FIFO or a
+    // device where the file belongs is never opened: it is not the copy its
+    // line records.
     uint32_t textCRC = 0;
     const int32_t code =
-        MOXCompareWithRecordedLine(localPath, *now, method, false, recordedSeconds, static_cast<uint32_t>(crc), false,
-                                   m_markChecked && now == &st && !old, &textCRC);
+        MOXCompareWithRecordedLine(localPath, st, method, false, recordedSeconds, static_cast<uint32_t>(crc), false,
+                                   m_markChecked && !old, &textCRC);
     if (textCRC) {
         m_renewRecord = record;
         m_renewCRC = textCRC;
@@ -511,6 +506,9 @@ std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
                                    int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark,
                                    uint32_t* textCRC) {
+    // Only a file or a link can be the copy a line records; anything else
+    // (a folder, a FIFO, a device) is never opened, and differs.
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return kLocalModifiedByCRC;
     const bool timeDiffers = static_cast<int64_t>(st.st_mtime) != recordedSeconds;
     const int32_t byTime = timeDiffers ? kLocalModifiedByTime : kLocalCurrent;
     // The file as it was placed, or as it was when its bytes were last found
@@ -540,13 +538,15 @@ int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st,
         if (timeDiffers || ::stat(Std(path).c_str(), &named) != 0 || !S_ISREG(named.st_mode))
             return kLocalModifiedByCRC;
         CZQFile file(path);
-        if (!file.Open(CZQFile::kOpenReadOnly) || file.GetCRC32(false, nullptr, nullptr) != recordedCRC)
+        if (!file.Open(CZQFile::kOpenReadOnly | CZQFile::kOpenRegularOnly) ||
+            file.GetCRC32(false, nullptr, nullptr) != recordedCRC)
             return kLocalModifiedByCRC;
         if (textCRC) *textCRC = crc;
         return kLocalCurrent;
     }
+    // Opened without waiting: it may have become a FIFO since it was looked at.
     CZQFile file(path);
-    if (!file.Open(CZQFile::kOpenReadOnly)) return kLocalModifiedByCRC;
+    if (!file.Open(CZQFile::kOpenReadOnly | CZQFile::kOpenRegularOnly)) return kLocalModifiedByCRC;
     unsigned int text = 0;
     if (file.GetCRC32(macForm, nullptr, &text) != recordedCRC) return kLocalModifiedByCRC;
     // Marked only as the file the caller looked at (not one that took its
@@ -569,7 +569,7 @@ bool MOXHoldsRecordedBytes(const CZQString& path, int64_t recordedSeconds, uint3
 
 void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
                                               const CZQString& serverVersion, CZQString& status,
-                                              bool showLocalVersion) {
+                                              bool showLocalVersion, const struct stat* known) {
     status.Empty(0);
     CZQString path;
     if (!directory.IsEmpty()) {
@@ -578,7 +578,7 @@ void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& dire
         path += fileName;
     }
     CZQString local;
-    const int32_t result = GetFileDifferences(method, path, serverVersion, local);
+    const int32_t result = GetFileDifferences(method, path, serverVersion, local, nullptr, nullptr, known);
     RenewComparedLinkLine();
     switch (result) {
         case kLocalCurrent: status = "current"; break;

@@ -103,7 +103,9 @@ std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string
 // longer than kLargestFileForCRC go by their time alone (unless read at any
 // size, MOXReadCRCAtAnySize). forceCRC reads the
 // CRC-32 always. A file that cannot be read for
-// its CRC-32 is modified. mark: a regular file (st its own lstat) of an
+// its CRC-32 is modified, and so is anything but a file or a link (a
+// folder, a FIFO, a device), which is never opened; a file is opened
+// without waiting (CZQFile::kOpenRegularOnly). mark: a regular file (st its own lstat) of an
 // equal second whose bytes are read and match is marked as checked. A link
 // of the line's second whose line records the CRC-32 of the regular file
 // it names (as earlier check-ins wrote it) is current too: textCRC, when
@@ -237,9 +239,11 @@ public:
     int32_t GetFileDifferences(int32_t method, const CZQString& localPath, const CZQString& serverVersion,
                                CZQString& localVersion, const uint32_t* id1 = nullptr, const uint32_t* id2 = nullptr,
                                const struct stat* known = nullptr);
-    // The status text ("current", "old", ...) of a file.
+    // The status text ("current", "old", ...) of a file (known: as for
+    // GetFileDifferences).
     void GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
-                               const CZQString& serverVersion, CZQString& status, bool showLocalVersion);
+                               const CZQString& serverVersion, CZQString& status, bool showLocalVersion,
+                               const struct stat* known = nullptr);
     // Repairs a file's metadata line whose version or ids are out of date.
     void HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
                                                   uint32_t id1, uint32_t id2);

@@ -1207,6 +1207,17 @@ bool CMOXTransferEngine::SendUndoBundle() {
             if (byName) RewriteLine(dir, name);
             continue;
         }
+        // A FIFO (a socket, a device) where the file belongs is never read
+        // nor replaced: the check-out is undone, the file is not got back.
+        struct stat seen;
+        if (::lstat(Std(localPath).c_str(), &seen) == 0 && MOXCopyKindOf(seen.st_mode) == CMOXCopyKind::kOther) {
+            Error("The check-out of " + Printable(Std(request->m_filePath)) + " is undone, but " +
+                      Printable(Std(localPath)) + " is " + MOXWhatStandsThere(seen.st_mode) +
+                      ", not a file: it is left as it is.",
+                  localPath);
+            ok = false;
+            continue;
+        }
         CMOXCachedClientHiddenFile* cache = m_local.Cache() && m_local.Cache()->IsForWorkingDir(dir)
                                                 ? m_local.Cache()
                                                 : m_local.SwitchCache(dir);
