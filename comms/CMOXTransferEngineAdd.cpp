@@ -646,6 +646,19 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
         Error("Could not place the file " + Std(localPath) + ": " + CauseOf(added->GetLocalWriteError()));
         return false;
     }
+    // Cut off by the connection while it arrived: not the server's refusal,
+    // and not done (the server may hold the file).
+    if (member->WasCutOff()) {
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kFile;
+        event.path = localPath;
+        Notify(event);
+        CZQString text = member->GetErrorTextRef();
+        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(kCmdStatusCommunicationError, text);
+        ServerError(kCmdStatusCommunicationError, text, file ? file->m_event.m_repository : CZQString(),
+                    file ? file->m_event.m_branch : CZQString());
+        return false;
+    }
     // Refused, or nothing local to do: done with.
     done = true;
     CZQString created;

@@ -749,8 +749,10 @@ bool CMOXTransferEngine::SendCheckinBundle() {
                     failed ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError),
                     RefusalText(*member), repository, checkin->m_event.m_branch);
                 ok = false;
-                // Refused: nothing of it changed.
-                if (failed && settles) done[Std(workDir)].push_back(memberIntents[i]);
+                // Refused: nothing of it changed. A reply the connection cut
+                // off mid-way refused nothing: the server may hold the new
+                // version, and the intent waits for the next command there.
+                if (failed && settles && !member->WasCutOff()) done[Std(workDir)].push_back(memberIntents[i]);
                 continue;
             }
             event.version = got->m_fileText;

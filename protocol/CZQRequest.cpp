@@ -255,6 +255,7 @@ const CZQString* CZQRequestResponse::GetErrorText() { return &m_errorText; }
 bool CZQRequestResponse::ClearRequestDetails() {
     m_commandStatus = 0;
     m_errorText = "";
+    m_cutOff = false;
     return true;
 }
 

@@ -178,6 +178,12 @@ public:
     const CZQString& GetErrorTextRef() const { return m_errorText; }
     void SetErrorText(const CZQString& text) { m_errorText = text; }
     void SetErrorText(const char* text) { m_errorText = text; }
+    // The connection broke while this reply arrived (a bundle's member
+    // whose rest never came): its failure flag, status and text are this
+    // side's, not the server's answer, and what the server did with its
+    // request is not known.
+    bool WasCutOff() const { return m_cutOff; }
+    void SetCutOff(bool on) { m_cutOff = on; }
 
     // A reply's text costs what it shows: one longer than this many bytes is
     // read as its first part and a note that says it was cut, in all at most
@@ -200,6 +206,7 @@ public:
 protected:
     uint8_t m_commandStatus = 0;
     CZQString m_errorText;
+    bool m_cutOff = false;
 };
 
 class CZQServerRequestResponse : public CZQRequestResponse {

@@ -849,6 +849,7 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
                     response->SetErrorText(m_errorText);
                     response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
                     response->SetCommandStatus(16);
+                    response->SetCutOff(true);
                 }
                 rb->AddResponse(response);
                 ++added;

@@ -19,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCheckinRun.h"
 #include "comms/CMOXCheckoutRun.h"
+#include "comms/CMOXCommsChannel.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
@@ -27,7 +28,9 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/RecordedRequests.h"
 #include "support/WireBytes.h"
 #include "support/QuietProgress.h"
@@ -765,6 +768,89 @@ TEST_F(CommsCheckinEngineTest, AConnectionDroppedMidBundleKeepsTheUsersWork) {
                 << line << " in\n" << journal;
     }
     EXPECT_GT(failed, 0u);
+}
+
+// The command line's road for a check-in: the console's exchange, which
+// keeps a bundle's members answered before a cut (and the one whose reply
+// was arriving, flagged), over a connection of its own. The run's result.
+bool ConsoleCheckin(const tmoxtest::DevServer& server, const std::vector<CZQString>& items,
+                    const CMOXCheckinOptions& options, std::vector<CMOXTransferEvent>& events) {
+    CMOXComms comms;
+    CMOXConsoleConnection how;
+    how.address = "127.0.0.1";
+    how.port = server.port();
+    how.userName = "ann";
+    how.password = "secret";
+    how.hostName = "tests";
+    how.replyTimeout = 10;
+    CMOXConsoleLogon logon;
+    if (comms.ConsoleConnect(how, logon) != 0) return false;
+    CMOXCommsChannel channel(comms, CMOXConsoleUse());
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) { events.push_back(event); };
+    CMOXTransferEngine engine(channel, context);
+    const bool ok = engine.Checkin(items, options);
+    comms.ConsoleDisconnect();
+    return ok;
+}
+
+// The connection is cut at each byte of the check-in bundle's answer (its
+// head, the returned file's reply, its contents and CRC word), on the
+// command line's road: whatever was under way, the file the server took is
+// not left untrue. It is recorded as its new version, or its check-in waits
+// in the folder's journal for the next command there; above all where its
+// reply was arriving at the cut, a failure that is the connection's and not
+// the server's refusal. The user's bytes stay.
+TEST_F(CommsCheckinEngineTest, ACutAtEachByteOfTheAnswerLeavesTheFileRecordedOrJournalled) {
+    const std::string name = "c0.txt";
+    size_t cutInTheReply = 0, swept = 0;
+    bool whole = false;
+    // Past the logon and the file list in strides, then a byte at a time
+    // from a stride before the first cut that left the bundle sent, to the
+    // cut that lets the answer through whole.
+    int stride = 32;
+    for (int dropAfter = 2000; dropAfter < 4000 && !whole; dropAfter += stride) {
+        SCOPED_TRACE(dropAfter);
+        m_server.Stop();
+        for (const std::string& file : tmoxtest::Names(m_dir.path())) {
+            ::chmod(m_dir.file(file).c_str(), 0644);
+            ::unlink(m_dir.file(file).c_str());
+        }
+        CMOXClientHiddenFile meta(Z(m_dir.path()));
+        ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", "MID-1", 0xFFFFFFFFu));
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(1000);
+        const CZQString version("1");
+        ASSERT_TRUE(meta.UpdateServerFileInfo(Z(name), tmoxtest::CrcOf("one\n"), when, &version));
+        m_dir.write(name, "edited\n");
+        Start({"--fault", "drop-after=" + std::to_string(dropAfter), "--line", "file Main/" + name + " text 1 1000 one\\n",
+               "--line", "checkout ann Main Main/" + name + " shared " + m_dir.path()});
+        const size_t before = RecordedLines(m_log);
+        m_events.clear();
+        whole = ConsoleCheckin(m_server, {CZQString("/")}, Options(), m_events);
+        // Before the bundle went, nothing was checked in.
+        if (Recorded(m_log, CMOXRequestBundledRequests::kType, before) == 0) continue;
+        if (stride > 1) {
+            dropAfter -= stride;
+            stride = 1;
+            continue;
+        }
+        ++swept;
+        for (const CMOXTransferEvent& event : m_events)
+            if (event.kind == CMOXTransferEvent::kCheckedIn && event.outcome == CMOXTransferEvent::kSkipped)
+                ++cutInTheReply;
+        const std::string journal = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo.temps"));
+        const auto lines = tmoxtest::ReadMetadataLines(m_dir.path());
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(m_dir.file(name)));
+        const bool recorded = lines.count(name) && lines.at(name).version == "2";
+        const bool waits = journal.find(" >" + name + ";") != std::string::npos;
+        EXPECT_TRUE(recorded || waits) << "journal:\n" << journal;
+        EXPECT_FALSE(recorded && waits) << journal;
+    }
+    EXPECT_TRUE(whole) << "the sweep never reached the answer's end";
+    EXPECT_GT(swept, 100u);
+    // The file's reply was arriving at the cut at some of the bytes.
+    EXPECT_GT(cutInTheReply, 0u);
 }
 
 }  // namespace

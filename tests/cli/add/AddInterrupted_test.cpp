@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/LocalFault.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
@@ -279,6 +280,76 @@ TEST(AddLocalStepFailedTest, AnAddWhoseIntentsFindNoRoomSendsNothing) {
     EXPECT_EQ(0, r.exitCode) << r.err << r.out;
     const auto lines = tmoxtest::ReadMetadataLines(work.path());
     for (int i = 0; i < 3; ++i) EXPECT_EQ("1", lines.at(Name(i)).version) << Name(i);
+}
+
+// The connection cut throughout the add's answer (its head, each returned
+// file's reply, its contents and CRC word): each file the server took is
+// recorded as version 1, or its add waits in the folder's journal for the
+// next command there, the file whose reply was arriving at the cut too (its
+// failure is the connection's, not the server's refusal); the run names the
+// lost connection and fails.
+TEST(AddLocalStepFailedTest, ACutThroughTheAnswerLeavesEveryFileRecordedOrJournalled) {
+    const std::string request = "1601 ";
+    size_t cutInAReply = 0, swept = 0;
+    bool whole = false;
+    // In strides past the run's first requests, then in small ones from a
+    // stride before the first cut that left the bundle sent, to the one that
+    // lets the answer through whole.
+    int stride = 64;
+    for (int dropAfter = 2000; dropAfter < 5000 && !whole; dropAfter += stride) {
+        SCOPED_TRACE(dropAfter);
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir work;
+        tmoxtest::TempDir logs;
+        tmoxtest::DevServer server;
+        const std::string log = logs.file("requests.log");
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                  "workdir ann Main Main " + work.path(), "--fault",
+                                  "drop-after=" + std::to_string(dropAfter), "--fault", "record=" + log}))
+            << server.error();
+        CMOXClientHiddenFile meta(CZQString::fromUTF8(work.path().c_str()));
+        ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", "MID-7", 0xFFFFFFFFu));
+        std::vector<std::string> add;
+        for (int i = 0; i < 2; ++i) {
+            work.write(Name(i), Bytes(i));
+            add.push_back(work.file(Name(i)));
+        }
+        add.insert(add.begin(), "add");
+        add.insert(add.end(), {"-pMain", "-bMain", "-c-", "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        const tmoxtest::ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), add);
+        whole = r.exitCode == 0;
+        if (tmoxtest::TempDir::read(log).find("\n" + request) == std::string::npos &&
+            tmoxtest::TempDir::read(log).compare(0, request.size(), request) != 0)
+            continue;
+        if (stride > 8) {
+            dropAfter -= stride;
+            stride = 5;
+            continue;
+        }
+        ++swept;
+        if (!whole) {
+            EXPECT_EQ(1, r.exitCode) << r.err;
+            EXPECT_FALSE(r.err.empty());
+        }
+        const bool cut = r.err.find("Communication error.") != std::string::npos;
+        const std::string journal = tmoxtest::TempDir::read(work.file(".MyMOXServerInfo.temps"));
+        const auto lines = tmoxtest::ReadMetadataLines(work.path());
+        bool pending = false;
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(Name(i));
+            EXPECT_EQ(Bytes(i), tmoxtest::TempDir::read(work.file(Name(i))));
+            const bool recorded = lines.count(Name(i)) && lines.at(Name(i)).version == "1";
+            const bool waits = journal.find(" >" + Name(i) + ";") != std::string::npos;
+            EXPECT_TRUE(recorded || waits) << r.err << "journal:\n" << journal;
+            EXPECT_FALSE(recorded && waits) << journal;
+            pending = pending || waits;
+        }
+        // Cut inside a file's reply (the connection's loss is said there).
+        if (cut && pending) ++cutInAReply;
+    }
+    EXPECT_TRUE(whole) << "the sweep never reached the answer's end";
+    EXPECT_GT(swept, 20u);
+    EXPECT_GT(cutInAReply, 0u);
 }
 
 }  // namespace
