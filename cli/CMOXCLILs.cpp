@@ -465,7 +465,7 @@ bool CMOXCLILs::ProcessCommand() {
         EmptyBuffers();
         if (listed.Ok()) {
             ProcessResult(&listing, search, branch, method);
-            return !m_folderRefused && !m_notAFile;
+            return !m_folderRefused && !m_notAFile && !m_unfinished;
         }
         if (k == 0) {
             // A reply without its list, or a refusal without a status of its
@@ -489,7 +489,25 @@ void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& 
     CMOXCLITransferChannel channel;
     CMOXTransferContext context;
     context.notify = [this](const CMOXTransferEvent& event) {
-        if (event.kind == CMOXTransferEvent::kText) m_helpOut.Append(event.text.GetSafeStringPtr());
+        switch (event.kind) {
+            case CMOXTransferEvent::kText: m_helpOut.Append(event.text.GetSafeStringPtr()); break;
+            // The server could not be asked (a lost connection, a refusal):
+            // the files of those check-ins are not shown as they are.
+            case CMOXTransferEvent::kServerError:
+                AddCommunicationMessage(event.status, event.text, event.path, event.branch, CZQString("ls error: "));
+                m_unfinished = true;
+                break;
+            case CMOXTransferEvent::kError:
+                // A metadata file that cannot be written is read as the
+                // journal says meanwhile (the work waits in the journal).
+                if (event.status == kCmdStatusCannotEditHiddenFile) break;
+                m_message.Append("ls error: ");
+                m_message.Append(event.text.GetSafeStringPtr());
+                m_message.EndMessage();
+                m_unfinished = true;
+                break;
+            default: break;
+        }
     };
     CMOXTransferEngine engine(channel, context);
     CMOXGetOptions options;

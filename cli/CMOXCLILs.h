@@ -63,6 +63,8 @@ public:
     // A listed working folder whose files could not be compared (named).
     bool m_folderRefused = false;
     bool m_notAFile = false;  // a FIFO (a socket, a device) stood where a listed file belongs
+    // A check-in cut off in a listed folder could not be finished (said).
+    bool m_unfinished = false;
 
 protected:
     // The rules of a search, added to the filter.

@@ -1627,6 +1627,16 @@ bool CMOXHiddenFileBatch::WriteQueued() {
     } else {
         rest();
         ok = WritePiecesOver(pieces, now);
+        // What finishes a killed run's work, not written (a full disk): this
+        // process reads it in the file's place meanwhile.
+        if (!ok && m_keepUnwritten) {
+            const int e = errno;
+            std::string unwritten;
+            unwritten.reserve(size);
+            for (const std::string_view& piece : pieces) unwritten.append(piece.data(), piece.size());
+            KeepUnwrittenBytes(Std(GetWorkingDir()), now, std::move(unwritten));
+            errno = e;
+        }
     }
     if (ok) {
         m_haveBase = StatHiddenFile(m_baseStatus);

@@ -458,6 +458,11 @@ public:
     const std::string* DroppedLines(const CZQString& file) const;
     // The next flush makes the metadata file (CreateOnFlush).
     bool MakesFile() const { return m_create; }
+    // The queued lines finish what a killed run left: a rewrite that cannot
+    // be written (a full disk) is read in the file's place by this process
+    // while the file stays as it is (the journal keeps the work for a run
+    // that can write it), so that a listing tells what the journal says.
+    void KeepUnwrittenForReaders(bool on) { m_keepUnwritten = on; }
     // Reaches the folder through fd, an open descriptor of it that keeper
     // keeps open (the walk's, of the folder it checked): the lock, the
     // looks at the metadata file and its rewrites, and the folder's
@@ -568,6 +573,7 @@ private:
     bool m_create = false;
     int m_newMode = 0644;
     bool m_lastFlush = false;
+    bool m_keepUnwritten = false;
     std::vector<std::string> m_toSettle;
     std::vector<std::string> m_toSettleOld;  // kind "<"
     // Whether the folder was looked through for staging files no journal

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "comms/CMOXTransferEngine.h"
@@ -817,6 +818,7 @@ namespace {
 
 // A check-in's intent read back: false for a text of another form.
 struct KilledCheckin {
+    std::string text;  // as the journal holds it
     std::string name;
     uint64_t crc = 0;
     std::string listedVersion;
@@ -862,9 +864,15 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
     for (const ZQTempJournal::Intent& intent : intents) {
         KilledCheckin one;
         if (intent.kind == '>' && ParseCheckinIntent(intent.text, one) &&
-            ZQIsSafeRelativeName(one.name.data(), one.name.size(), false))
+            ZQIsSafeRelativeName(one.name.data(), one.name.size(), false)) {
+            one.text = intent.text;
             checkins.push_back(std::move(one));
+        }
     }
+    // The check-ins finished here (or found to have left nothing to do):
+    // their intents go once what they recorded is written, whatever becomes
+    // of the others.
+    std::vector<const KilledCheckin*> finished;
     // What else the killed runs left goes first.
     CMOXClientHiddenFile::SettleKilledRuns(folder, -1);
     CZQString branch, repository;
@@ -891,8 +899,11 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
         uint8_t status = kCmdStatusOK;
         const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
         auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-        // Not known now: the check-ins wait for a later run.
-        if (!sent || !answer || !answer->GetFileList()) return false;
+        // Not known now: the check-ins wait for a later run, which is said.
+        if (!sent || !answer || !answer->GetFileList()) {
+            ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, repository, branch);
+            return false;
+        }
         const CMOXFileList* list = answer->GetFileList();
         for (const KilledCheckin& one : checkins) {
             const CMOXFileListObj* row = nullptr;
@@ -902,7 +913,10 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             }
             // Gone from the server, or no newer version: nothing was checked
             // in (an add listed none before: the server has it, or not).
-            if (!row || Std(row->m_version) == one.listedVersion) continue;
+            if (!row || Std(row->m_version) == one.listedVersion) {
+                finished.push_back(&one);
+                continue;
+            }
             const CZQString* into = row->GetCheckoutWorkDir();
             const bool checkedOutHere = !row->m_checkedOutBy.IsEmpty() &&
                                         row->m_checkedOutBy.Compare(m_options.userName, true) == 0 &&
@@ -921,6 +935,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
         }
     }
     bool ok = true;
+    bool told = false;
     if (!asked.empty()) {
         if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(folder);
         std::unique_ptr<CZQRequestResponse> reply;
@@ -928,9 +943,25 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
         if (!ExchangeBundle(*gets, reply, files)) return false;
         for (uint32_t i = 1; i <= gets->GetRequestCount() && i <= asked.size(); ++i) {
             const KilledCheckin& one = *asked[i - 1].first;
-            auto* got = dynamic_cast<CMOXRequestGetFileResp*>(files->GetResponseAt(i));
+            CZQRequestResponse* member = files->GetResponseAt(i);
+            auto* got = dynamic_cast<CMOXRequestGetFileResp*>(member);
+            // Only the version and its CRC-32 are compared with the local
+            // file: contents that could not be written here (a full disk)
+            // serve while their CRC-32 is known.
+            const bool unwritten = got && got->GetLocalWriteError() != 0 && got->GetFileCRC() != 0;
             if (!got || got->GetRequestId() != gets->GetRequestAt(i)->GetRequestId() ||
-                got->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+                (got->HasRequestFlags(CZQReqBuffer::kFlagFailure) && !unwritten)) {
+                // The server could not be asked for it (the connection was
+                // lost, or the server refused): said once, and the check-in
+                // waits for a later run.
+                if (!told) {
+                    const bool answered = member && member->GetRequestId() == gets->GetRequestAt(i)->GetRequestId();
+                    CZQString text = answered ? member->GetErrorTextRef() : CZQString();
+                    if (text.IsEmpty()) text = "The server's reply is missing a file.";
+                    ServerError(answered ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError),
+                                text, repository, branch);
+                    told = true;
+                }
                 ok = false;
                 continue;
             }
@@ -942,9 +973,13 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             // Removed already, as the check-in asked: its line goes too.
             if (!there && errno == ENOENT && one.localCopy == kRemoveLocalCopy) {
                 if (CMOXHiddenFileBatch* meta = Metadata(folder)) meta->Drop(localPath);
+                finished.push_back(&one);
                 continue;
             }
-            if (!there || !S_ISREG(st.st_mode)) continue;
+            if (!there || !S_ISREG(st.st_mode)) {
+                finished.push_back(&one);
+                continue;
+            }
             CMOXTransferEvent note;
             note.kind = CMOXTransferEvent::kText;
             note.path = localPath;
@@ -957,9 +992,13 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             if (LocalFileCRC(localPath) != static_cast<uint32_t>(got->GetFileCRC())) {
                 note.text = Z(shown + ", but the local file differs from that version: it is left as it is.\n");
                 Notify(note);
+                finished.push_back(&one);
                 continue;
             }
             CMOXHiddenFileBatch* meta = Metadata(folder);
+            // What it records is read in the metadata file's place while it
+            // cannot be written, as a killed run's lines are.
+            if (meta) meta->KeepUnwrittenForReaders(true);
             // Checked out here again since (not kept so by the check-in): the
             // user's copy now, recorded as the version it holds.
             const bool checkedOutAgain = asked[i - 1].second && one.mode != 'k';
@@ -973,6 +1012,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 if (meta) meta->Drop(localPath);
                 note.text = Z(shown + ": its local copy is removed, as the check-in asked.\n");
                 Notify(note);
+                finished.push_back(&one);
                 continue;
             }
             // The mode the check-in gave it: read-only unless it stays checked
@@ -984,6 +1024,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 if (readOnly) CZQFile::SetFileReadOnly(localPath);
                 note.text = Z(shown + ": the local copy is left as it was sent.\n");
                 Notify(note);
+                finished.push_back(&one);
                 continue;
             }
             CVRDateTime modified;
@@ -996,13 +1037,24 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             if (readOnly) CZQFile::SetFileReadOnly(localPath);
             note.text = Z(shown + ": it is recorded so.\n");
             Notify(note);
+            finished.push_back(&one);
             if (recorded) recorded->push_back(localPath);
         }
-        if (!FlushMetadata()) return false;
+        const bool flushed = FlushMetadata();
         m_metadata.reset();
         m_local.DropCache();
+        if (!flushed) return false;
     }
-    if (!ok) return false;
+    if (!ok) {
+        // Those finished go; the others wait, and are said again, only once
+        // the server can be asked about them.
+        if (!finished.empty()) {
+            std::unordered_set<std::string> texts;
+            for (const KilledCheckin* one : finished) texts.insert(one->text);
+            ZQTempJournal::Withdraw(dir, -1, '>', [&](const std::string& text) { return texts.count(text) != 0; });
+        }
+        return false;
+    }
     // Done with: the journal lets them go (the files the folder's metadata
     // records are never taken for temporaries). The lines the settling above
     // kept (a metadata file it could not read or write) wait for the next.

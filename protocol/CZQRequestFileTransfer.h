@@ -69,7 +69,9 @@ public:
     // The errno of a write of the received contents that failed on this
     // side (a full disk, a read-only folder); 0 when none did. Such a
     // reply fails alone: its contents were read to the end, so the
-    // connection stays in step.
+    // connection stays in step. Its CRC-32 is then that of the contents as
+    // they came where the transfer was not compressed and its CRC word
+    // agrees, else 0.
     int GetLocalWriteError() const { return m_localWriteError; }
     void SetLocalWriteError(int error) { m_localWriteError = error; }
 

@@ -478,7 +478,12 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
         response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
         response->SetErrorText(CZQString(std::strerror(error)));
         info->SetLocalWriteError(error);
-        info->SetFileCRC(0);
+        // The CRC-32 of what came stays known where it is the contents' own
+        // (a transfer not compressed, whose CRC word agrees): a caller that
+        // only compares a local file with the version needs no more.
+        const uint32_t word = uint32_t(tail[0]) | (uint32_t(tail[1]) << 8) | (uint32_t(tail[2]) << 16) |
+                              (uint32_t(tail[3]) << 24);
+        info->SetFileCRC(!info->IsCompressed() && (word == computed || word == 0) ? computed : 0);
         return true;
     } else if (got != size && !IsErrorLatched()) {
         CZQString prefix;

@@ -385,6 +385,10 @@ int WithUnwritten(int fd, struct stat& st) {
 
 }  // namespace
 
+void CMOXClientHiddenFile::KeepUnwrittenBytes(const std::string& folder, const struct stat& was, std::string bytes) {
+    KeepUnwritten(folder.empty() ? std::string(".") : folder, was, std::move(bytes));
+}
+
 bool CMOXClientHiddenFile::SameFileStatus(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
@@ -615,7 +619,9 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
     std::vector<ZQTempJournal::Intent> intents;
     const ZQTempJournal::JournalState state = ZQTempJournal::KilledRunsOf(dir, folderFd, intents);
     if (state != ZQTempJournal::JournalState::kKilled) {
-        ForgetUnwritten(dir);
+        // Check-ins a gone run left are finished by a caller that asks the
+        // server; the lines it could not write stay read in the meantime.
+        if (state != ZQTempJournal::JournalState::kCheckins) ForgetUnwritten(dir);
         errno = e;
         return false;
     }

@@ -315,6 +315,12 @@ protected:
     bool WriteOver(const std::function<bool(int fd)>& write, const struct stat& st) const;
     // Writes the pieces in order into fd (short ones gathered into larger writes).
     static bool WritePieces(int fd, const std::vector<std::string_view>& pieces);
+    // Bytes that finish what a killed run left in folder (its journal's
+    // lines) but could not be written over its metadata file, whose status
+    // was: while that file stays as it was and the journal stands, this
+    // process's reads of it read them instead, so that what a listing tells
+    // of the files is what the journal says, not what the old lines said.
+    static void KeepUnwrittenBytes(const std::string& folder, const struct stat& was, std::string bytes);
     // Makes the metadata file, which is not there, with bytes and mode: the
     // bytes are written to a file without a name that is then linked in, so
     // no temporary name is ever seen (through a temporary file as WriteBytes

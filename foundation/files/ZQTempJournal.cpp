@@ -1692,6 +1692,46 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
     return removed;
 }
 
+size_t Withdraw(const std::string& folder, int folderFd, char kind,
+                const std::function<bool(const std::string&)>& which) {
+    const int e = errno;
+    std::lock_guard<std::mutex> io(Reg().io);
+    Registry::Scope* scope = nullptr;
+    std::string bytes;
+    const int fd = LockJournalToRead(folder, folderFd, scope, bytes);
+    if (fd < 0) {
+        errno = e;
+        return 0;
+    }
+    std::vector<Line> lines;
+    if (bytes.empty() || !Parse(bytes, &lines)) {
+        if (!bytes.empty() && scope) scope->onlyOurs = false;
+        UnlockJournal(fd, scope);
+        errno = e;
+        return 0;
+    }
+    const Seen seen(fd);
+    const auto taken = [&](const Line& line) {
+        return line.kind == kind && !IsLiveLine(line, folder, seen) && which(line.name);
+    };
+    size_t count = 0;
+    for (const Line& line : lines) count += taken(line) ? 1 : 0;
+    if (count == 0) {
+        UnlockJournal(fd, scope);
+        errno = e;
+        return 0;
+    }
+    // This process's own orphans among them are forgotten with their lines.
+    ReconcileOrphans(folder, lines, taken);
+    const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) { return !taken(line); }, {},
+                              [&](const Line& line) { return !IsLiveLine(line, folder, seen); });
+    if (!gone && scope) scope->onlyOurs = false;
+    if (gone) ReleaseLive(seen.dev, seen.ino);
+    UnlockJournal(fd, scope, gone);
+    errno = e;
+    return count;
+}
+
 size_t RemoveUnjournalled(const std::string& folder, int folderFd,
                           const std::function<bool(const std::string&)>& folderFile) {
     const int e = errno;

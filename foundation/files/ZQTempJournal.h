@@ -150,6 +150,14 @@ enum class JournalState {
 // unless -1): the texts runs no longer running intended, in order.
 JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<Intent>& intents);
 
+// Takes out of folder's journal (through folderFd unless -1) the intents of
+// kind of runs that are no longer running whose text which picks: what a
+// later run finished (or found done) for them. The rest stays as it is (a
+// journal left empty goes). Returns how many were taken out; a file of the
+// journal's name that is not one is left as it is.
+size_t Withdraw(const std::string& folder, int folderFd, char kind,
+                const std::function<bool(const std::string& text)>& which);
+
 // Removes the recorded temporaries of runs that are no longer running from
 // folder: a plain name of one of the temporaries' forms (IsTemporaryName)
 // that known does not claim (the folder's listed and recorded files), a

@@ -23,7 +23,9 @@
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "platform/LocalFault.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -44,13 +46,18 @@ const FileState kStates[] = {{"as sent", false, false}, {"edited again", true, f
 
 class CheckinInterruptedTest : public ::testing::Test {
 protected:
-    void Start(const std::vector<std::string>& faults) {
+    // checkedOut: the files are checked out here by the seed (nothing but
+    // the run under test asks for files).
+    void Start(const std::vector<std::string>& faults, bool checkedOut = false) {
         m_server.Stop();
         std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7",
                                          "--line", "workdir ann Main Main " + m_work.path()};
         for (int i = 0; i < kFiles; ++i) {
             args.push_back("--line");
             args.push_back("file Main/" + Name(i) + " text 1 1000 first " + std::to_string(i) + "\\n");
+            if (!checkedOut) continue;
+            args.push_back("--line");
+            args.push_back("checkout ann Main Main/" + Name(i) + " exclusive " + m_work.path());
         }
         for (const std::string& fault : faults) {
             args.push_back("--fault");
@@ -77,6 +84,23 @@ protected:
             ::utime(m_work.file(Name(i)).c_str(), &times);
         }
     }
+    // The files as a get and a check-out of the seeded ones leave them
+    // (their lines written here), then edited.
+    void WriteCheckedOutAndEdit() {
+        CMOXClientHiddenFile meta(CZQString::fromUTF8(m_work.path().c_str()));
+        ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", "MID-7", 0xFFFFFFFFu));
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string first = "first " + std::to_string(i) + "\n";
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(1000);
+            const CZQString version("1");
+            ASSERT_TRUE(meta.UpdateServerFileInfo(CZQString::fromUTF8(Name(i).c_str()), tmoxtest::CrcOf(first), when,
+                                                  &version));
+            m_work.write(Name(i), Sent(i));
+            struct utimbuf times = {1500000000, 1500000000};
+            ::utime(m_work.file(Name(i)).c_str(), &times);
+        }
+    }
     // Empties the working folder.
     void ClearWork() {
         for (const std::string& name : tmoxtest::Names(m_work.path())) {
@@ -87,9 +111,13 @@ protected:
     // The files got, checked out and edited; then a check-in of them all
     // (with the options given) that the server cuts off after its third
     // file, killed (kill -9) once the server holds those three.
-    void CheckInAndKill(const std::vector<std::string>& options = {}) {
-        Start({"cut-checkin=" + std::to_string(kTaken)});
-        GetAndEdit();
+    void CheckInAndKill(const std::vector<std::string>& options = {},
+                        const std::vector<std::string>& faults = {}) {
+        std::vector<std::string> all = {"cut-checkin=" + std::to_string(kTaken)};
+        all.insert(all.end(), faults.begin(), faults.end());
+        Start(all, !faults.empty());
+        if (faults.empty()) GetAndEdit();
+        else WriteCheckedOutAndEdit();
         if (HasFatalFailure()) return;
         const std::string program = tmoxtest::TmoxProgramPath();
         std::vector<std::string> checkin = {"/", "-pMain", "-bMain", "-ccsent"};
@@ -476,6 +504,104 @@ TEST_F(CheckinInterruptedTest, ACheckinWhoseReplyWasCutOrCouldNotBeKeptIsFinishe
         r = Run("checkin", {"/", "-pMain", "-bMain", "-c-"});
         EXPECT_EQ("", r.out);
         EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
+    }
+}
+
+// A killed check-in whose files the next listing cannot all ask the server
+// for (the server fails the second file's get): the listing finishes the
+// others, says why the rest is not, fails, and leaves only that file's
+// check-in in the journal (not said again); the next listing finishes it.
+TEST_F(CheckinInterruptedTest, AListingThatCannotAskForAFileFinishesTheOthersAndSaysSo) {
+    CheckInAndKill({}, {"member-error-at=1558:2"});
+    if (HasFatalFailure()) return;
+    const std::string w = m_work.path();
+    const auto said = [&](int i) {
+        return w + "/" + Name(i) + " was checked in as version 2 by a run that was cut off: it is recorded so.\n";
+    };
+    tmoxtest::ProgramResult r = Run("ls", {"/", "-pMain", "-bMain"});
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(0u, r.err.find("ls error: ")) << r.err;
+    EXPECT_EQ(0u, r.out.find(said(0) + said(2) + "Main\n")) << r.out;
+    const std::string journal = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps"));
+    EXPECT_NE(std::string::npos, journal.find(" >" + Name(1) + ";")) << journal;
+    EXPECT_EQ(std::string::npos, journal.find(" >" + Name(0) + ";")) << journal;
+    EXPECT_EQ(std::string::npos, journal.find(" >" + Name(2) + ";")) << journal;
+    r = Run("ls", {"/", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(0u, r.out.find(said(1) + "Main\n")) << r.out;
+    EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+    const auto lines = tmoxtest::ReadMetadataLines(w);
+    for (int i = 0; i < kTaken; ++i) {
+        SCOPED_TRACE(Name(i));
+        ASSERT_TRUE(lines.count(Name(i)));
+        EXPECT_EQ("2", lines.at(Name(i)).version);
+        EXPECT_TRUE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
+    }
+}
+
+// A check-in or an add whose returned copies could not be written (a full
+// disk), then listings while the disk stays full: each lists the files as
+// the journal says they are (current, the version the server took) though
+// it can write neither their lines nor the server's copies, and leaves the
+// journal for a run that can; the first listing once there is room records
+// them, and the journal goes.
+TEST_F(CheckinInterruptedTest, AListingOnAFullDiskTellsWhatTheJournalSays) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "no local fault switch in this build";
+    const std::string full = "TMOX_TEST_LOCAL_FAULT=write:ENOSPC:0:";
+    for (const bool add : {false, true}) {
+        SCOPED_TRACE(add ? "an add" : "a check-in");
+        ClearWork();
+        Start({});
+        const std::string w = m_work.path();
+        std::vector<std::string> names;
+        if (add) {
+            ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
+            for (int i = 0; i < 3; ++i) {
+                names.push_back("new" + std::to_string(i) + ".txt");
+                m_work.write(names.back(), Sent(i));
+            }
+        } else {
+            GetAndEdit();
+            if (HasFatalFailure()) return;
+            for (int i = 0; i < kFiles; ++i) names.push_back(Name(i));
+        }
+        std::vector<std::string> items = add ? std::vector<std::string>{} : std::vector<std::string>{"/"};
+        for (const std::string& name : names)
+            if (add) items.push_back(m_work.file(name));
+        items.insert(items.end(), {"-pMain", "-bMain", "-c-"});
+        tmoxtest::ProgramResult r =
+            tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(add ? "add" : "checkin", items), "", {full + w});
+        ASSERT_EQ(1, r.exitCode) << r.err << r.out;
+        const std::string journal = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps"));
+        ASSERT_NE("", journal);
+        const std::string version = add ? "1" : "2";
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass < 2 ? "the disk full" : "room made");
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args("ls", {"/", "-pMain", "-bMain"}), "",
+                                     pass < 2 ? std::vector<std::string>{full + w} : std::vector<std::string>{});
+            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+            EXPECT_EQ("", r.err);
+            for (const std::string& name : names) {
+                const size_t at = r.out.find(" " + name + " ");
+                ASSERT_NE(std::string::npos, at) << r.out;
+                EXPECT_NE(std::string::npos, r.out.substr(at, r.out.find('\n', at) - at).find(" current "))
+                    << r.out;
+            }
+            if (pass < 2) {
+                EXPECT_EQ(journal, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps")));
+                continue;
+            }
+            EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+            const auto lines = tmoxtest::ReadMetadataLines(w);
+            for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+                SCOPED_TRACE(names[i]);
+                ASSERT_TRUE(lines.count(names[i]));
+                EXPECT_EQ(version, lines.at(names[i]).version);
+                EXPECT_EQ(tmoxtest::CrcOf(Sent(i)), lines.at(names[i]).crc);
+                EXPECT_TRUE(tmoxtest::IsReadOnly(m_work.file(names[i])));
+            }
+        }
+        m_server.Stop();
     }
 }
 

@@ -312,6 +312,37 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
     EXPECT_EQ(std::vector<std::string>{"mine.txt"}, tmoxtest::Names(dir.path()));
 }
 
+// A later run takes out of the journal the intents of gone runs it finished
+// (those picked by their text, of one kind): the others stay as they were,
+// a run's that goes on too, and a journal left without lines goes.
+TEST(TempJournal, WithdrawTakesOutOnlyTheGoneRunsIntentsPicked) {
+    TempDir dir;
+    // Lines of a run known to be gone (a start no process has).
+    const std::string gone = std::to_string(tmoxtest::GonePid()) + ":-";
+    const std::string own = ZQTempJournal::LineTagOf(::getpid());
+    const std::string lines = gone + " >a.txt;1;1;0;r|0|0\n" + gone + " >b.txt;2;1;0;r|0|0\n" + gone +
+                              " =a.txt;1;2;0;|3|4\n";
+    dir.write(ZQTempJournal::kJournalName, lines);
+    ::chmod(Journal(dir).c_str(), 0600);
+    {
+    ZQTempJournal::Hold hold;
+    ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '>', {"a.txt;1;1;0;r|0|0"}));
+    const auto picked = [](const std::string& text) { return text.compare(0, 6, "a.txt;") == 0; };
+    // The gone run's check-in of a.txt; not its "=" line, nor this run's.
+    EXPECT_EQ(1u, ZQTempJournal::Withdraw(dir.path(), -1, '>', picked));
+    EXPECT_EQ(gone + " >b.txt;2;1;0;r|0|0\n" + gone + " =a.txt;1;2;0;|3|4\n" + own + " >a.txt;1;1;0;r|0|0\n",
+              TempDir::read(Journal(dir)));
+    EXPECT_EQ(0u, ZQTempJournal::Withdraw(dir.path(), -1, '>', picked));
+    ZQTempJournal::Settle(dir.path(), '>', {"a.txt;1;1;0;r|0|0"});
+    EXPECT_EQ(1u, ZQTempJournal::Withdraw(dir.path(), -1, '=', [](const std::string&) { return true; }));
+    EXPECT_EQ(1u, ZQTempJournal::Withdraw(dir.path(), -1, '>', [](const std::string&) { return true; }));
+    // This run's settled line waits for its end, and goes with it.
+    std::vector<ZQTempJournal::Intent> intents;
+    EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+    }
+    EXPECT_FALSE(Present(Journal(dir)));
+}
+
 // A line names its process by its number and when it started, so a number
 // given to another process since (after a reboot, in a container) does not
 // keep a killed run's line alive, nor does this process's own number where
