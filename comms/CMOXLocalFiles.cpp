@@ -489,6 +489,17 @@ std::string MOXWorkingFolderTrouble(const CZQString& folder, bool writing) {
     return trouble;
 }
 
+bool MOXCheckinIntentName(std::string_view text, std::string_view& name) {
+    size_t at = text.size();
+    for (int k = 0; k < 4; ++k) {
+        const size_t semi = at == 0 ? std::string_view::npos : text.rfind(';', at - 1);
+        if (semi == std::string_view::npos) return false;
+        at = semi;
+    }
+    name = text.substr(0, at);
+    return !name.empty();
+}
+
 std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string_view version,
                                 uint32_t firstId, uint32_t secondId) {
     std::string line(name);
@@ -1320,9 +1331,30 @@ bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString
 
 bool CMOXHiddenFileBatch::Flush() {
     const bool writes = !m_lines.empty() || m_create;
-    const bool ok = WriteQueued();
     const CZQString& dir = GetWorkingDir();
     const std::string folder = dir.IsEmpty() ? std::string(".") : Std(dir);
+    // The names this flush records a version for, where the folder has a
+    // journal: a check-in or add a gone run left there for one of them is
+    // over once its file is recorded again (a copy got or checked out since
+    // the cut is the user's now, never removed or unrecorded later).
+    std::unordered_set<std::string> versioned;
+    if (!m_lines.empty()) {
+        struct stat st;
+        const int fd = FolderDescriptor();
+        const bool journal =
+            fd >= 0 ? ::fstatat(fd, ZQTempJournal::kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0
+                    : ::lstat((folder + "/" + ZQTempJournal::kJournalName).c_str(), &st) == 0;
+        if (journal)
+            for (const auto& queued : m_pending)
+                if (!m_lines[queued.second].empty() && !m_unsettled.count(queued.first))
+                    versioned.insert(queued.first);
+    }
+    const bool ok = WriteQueued();
+    if (ok && !versioned.empty())
+        ZQTempJournal::Withdraw(folder, FolderDescriptor(), '>', [&](const std::string& text) {
+            std::string_view name;
+            return MOXCheckinIntentName(text, name) && versioned.count(std::string(name)) != 0;
+        });
     // The lines of the files placed so far are in the file now: what their
     // folder's journal says was to be made true is.
     if (ok && (!m_toSettle.empty() || !m_toSettleOld.empty())) {

@@ -89,6 +89,10 @@ bool MOXMarkAsChecked(int fd);
 // (0; the placed file's own time is recorded) and its line end.
 std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string_view version,
                                 uint32_t firstId, uint32_t secondId);
+// The file name a check-in's or an add's journal intent (kind ">",
+// CMOXTransferEngine::CheckinIntent) is about: all before the fourth ";"
+// from its end (a name may hold ";"). False for a text of another form.
+bool MOXCheckinIntentName(std::string_view text, std::string_view& name);
 
 // The one comparison of a local file with its metadata line that every
 // front end makes. st is the file's status as the caller read it (its time

@@ -827,7 +827,8 @@ struct KilledCheckin {
 };
 
 bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
-    // The name ends at the fourth ";" from the end (a name may hold ";").
+    // The name ends at the fourth ";" from the end (a name may hold ";":
+    // MOXCheckinIntentName).
     size_t ends[4];
     size_t at = text.size();
     for (int k = 0; k < 4; ++k) {
@@ -992,6 +993,18 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             if (LocalFileCRC(localPath) != static_cast<uint32_t>(got->GetFileCRC())) {
                 note.text = Z(shown + ", but the local file differs from that version: it is left as it is.\n");
                 Notify(note);
+                finished.push_back(&one);
+                continue;
+            }
+            // Got again since the cut and recorded so (its line names the new
+            // version; a run killed after writing it had no time to let the
+            // check-in go): the user's copy now, neither removed nor
+            // unrecorded.
+            uint64_t lineCRC = 0;
+            CZQString lineVersion;
+            if (one.localCopy != 0 && header.GetMOXFileInfo(Z(one.name), lineCRC, nullptr, &lineVersion) &&
+                lineVersion == got->m_fileText && Std(lineVersion) != one.listedVersion &&
+                static_cast<uint32_t>(lineCRC) == static_cast<uint32_t>(got->GetFileCRC())) {
                 finished.push_back(&one);
                 continue;
             }

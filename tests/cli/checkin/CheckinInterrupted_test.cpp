@@ -445,6 +445,64 @@ TEST_F(CheckinInterruptedTest, ACheckinKilledAfterItRemovedItsCopiesLosesTheirLi
     EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
 }
 
+// A check-in that removes the local copy (-d) or leaves it (-g-), killed once
+// the server took some files; the user removes the copies and gets the files
+// again. The get lets the journal's check-ins of the files it recorded go,
+// and the copies it got are the user's: the next listing neither removes
+// them nor takes their lines away, even where the get was killed after
+// writing its lines and before letting the check-ins go (the journal put
+// back as it was).
+TEST_F(CheckinInterruptedTest, ACopyGotAgainAfterTheCutIsNeitherRemovedNorUnrecordedLater) {
+    const struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        bool journalBack;  // the journal as it was before the get
+    } rows[] = {
+        {"remove the local copy (-d)", {"-d"}, false},
+        {"remove the local copy (-d), the get killed after its lines", {"-d"}, true},
+        {"leave the local copy (-g-)", {"-g-"}, false},
+        {"leave the local copy (-g-), the get killed after its lines", {"-g-"}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClearWork();
+        CheckInAndKill(row.options);
+        if (HasFatalFailure()) return;
+        const std::string journalPath = m_work.file(".MyMOXServerInfo.temps");
+        const std::string journal = tmoxtest::TempDir::read(journalPath);
+        ASSERT_NE("", journal);
+        for (int i = 0; i < kFiles; ++i) {
+            ::chmod(m_work.file(Name(i)).c_str(), 0644);
+            ::unlink(m_work.file(Name(i)).c_str());
+        }
+        tmoxtest::ProgramResult r = Run("get", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        for (int i = 0; i < kFiles; ++i) EXPECT_TRUE(tmoxtest::Exists(m_work.file(Name(i)))) << Name(i);
+        EXPECT_FALSE(tmoxtest::Exists(journalPath)) << tmoxtest::TempDir::read(journalPath);
+        if (row.journalBack) {
+            m_work.write(".MyMOXServerInfo.temps", journal);
+            ::chmod(journalPath.c_str(), 0600);
+        }
+        r = Run("ls", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(0u, r.out.find("Main\n")) << r.out;
+        EXPECT_FALSE(tmoxtest::Exists(journalPath));
+        const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+        for (int i = 0; i < kFiles; ++i) {
+            SCOPED_TRACE(Name(i));
+            const size_t at = r.out.find(" " + Name(i) + " ");
+            ASSERT_NE(std::string::npos, at) << r.out;
+            EXPECT_NE(std::string::npos, r.out.substr(at, r.out.find('\n', at) - at).find(" current ")) << r.out;
+            const bool taken = i < kTaken;
+            EXPECT_EQ(taken ? Sent(i) : "first " + std::to_string(i) + "\n",
+                      tmoxtest::TempDir::read(m_work.file(Name(i))));
+            ASSERT_TRUE(lines.count(Name(i)));
+            EXPECT_EQ(taken ? "2" : "1", lines.at(Name(i)).version);
+        }
+        m_server.Stop();
+    }
+}
+
 // A check-in whose reply never came whole: the connection cut after the
 // reply's head and its first K members' answers, or the returned copies
 // could not be written here (a full disk), or the metadata file could not
