@@ -249,6 +249,7 @@ bool CMOXCLICheckin::ProcessCommand() {
         CMOXCLIMakeExternalAttachments(m_externalIssueIds, m_trackerConnection, *m_external);
     }
     m_nothingCheckedOut = false;
+    m_fileMissing = false;
     if (ok) {
         ok = RunCheckin();
     } else {
@@ -259,7 +260,7 @@ bool CMOXCLICheckin::ProcessCommand() {
     m_signature.reset();
     m_external.reset();
     FlushOutput();
-    return ok && !m_nothingCheckedOut;
+    return ok && !m_nothingCheckedOut && !m_fileMissing;
 }
 
 char CMOXCLICheckin::AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
@@ -344,6 +345,7 @@ void CMOXCLICheckin::Report(const CMOXTransferEvent& event) {
             m_message.Append("  Unable to check in file ");
             m_message.Append(ZQShownName(event.text));
             m_message.Append(" because it cannot be found in the check out directory.\n");
+            m_fileMissing = true;
             break;
         case CMOXTransferEvent::kNoWorkingDirectory: AddNoWorkingDirectoryMessage("checkin error: ", event.path); break;
         default: return;

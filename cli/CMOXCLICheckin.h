@@ -105,6 +105,9 @@ protected:
     std::unique_ptr<CMOXExternalIssueAttachmentList> m_external;
     // An item named files none of which were checked out: the run fails.
     bool m_nothingCheckedOut = false;
+    // A checked-out file had no local copy to check in (named): the run did
+    // not do all it was asked.
+    bool m_fileMissing = false;
 
     // The tracker preparation for the command's repository; false with the
     // message.

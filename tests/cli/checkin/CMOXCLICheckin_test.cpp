@@ -390,14 +390,22 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
     EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
 
-    // Checked out, but the local copy is gone: reported and skipped.
+    // Checked out, but the local copy is gone (or a FIFO stands in its
+    // place): reported and skipped, and the run, which did not do all it
+    // was asked, fails.
     CheckOut("a.txt");
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO in its place" : "removed");
+        ::unlink(Work("a.txt").c_str());
+        if (fifo) {
+            ASSERT_EQ(0, ::mkfifo(Work("a.txt").c_str(), 0644));
+        }
+        r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ(1, r.exitCode) << r.err;
+        EXPECT_EQ("  Unable to check in file Main/a.txt because it cannot be found in the check out directory.\n\n",
+                  r.err);
+    }
     ::unlink(Work("a.txt").c_str());
-    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_NE(std::string::npos,
-              r.err.find("Unable to check in file Main/a.txt because it cannot be found in the check out directory."))
-        << r.err;
 
     // An unknown repository fails.
     r = Run("checkin", "ann", {"a.txt", "-pNowhere", "-bMain", "-c-"});
