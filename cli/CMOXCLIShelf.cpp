@@ -283,6 +283,9 @@ bool CMOXCLIShelf::ProcessCommand() {
         const CMOXResult listed = MOXGetShelves(channel, query, shelves);
         // A reply of another class is a list without shelves.
         if (!listed.Ok() && !listed.wrongReply) {
+            // A lost connection is told first (no later exchange tells it).
+            if (listed.status == kCmdStatusCommunicationError)
+                AddCommunicationMessage(listed.status, listed.text, m_repository, m_usedBranch, CZQString());
             m_lastCommandStatus = listed.status;
             m_message.Append("shelf error: Unable to retrieve shelf list.\n");
             return false;
@@ -317,6 +320,13 @@ bool CMOXCLIShelf::ProcessCommand() {
                                   status))
             m_serverWorkDir.Empty(0);
         m_message = before;
+        // The working directory is only looked up; a lost connection is not:
+        // it is told here, where it was met (every later exchange fails
+        // without a word), and the run ends.
+        if (status == kCmdStatusCommunicationError) {
+            AddCommunicationMessage(status, errorText, m_repository, m_usedBranch, CZQString());
+            return false;
+        }
     }
     // 5. The shelving run, then the items.
     CMOXShelvingOptions run;
@@ -411,6 +421,8 @@ bool CMOXCLIShelf::QueueFile(const CMOXShelvingFile& file) {
         CMOXCLITransferChannel channel;
         const CMOXResult made = MOXSaveShelf(channel, m_shelfToMake, created);
         if (!made.Ok()) {
+            if (made.status == kCmdStatusCommunicationError)
+                AddCommunicationMessage(made.status, made.text, m_repository, m_usedBranch, CZQString());
             m_lastCommandStatus = made.status;
             m_message.Append("shelf error: Unable to create new shelf.\n");
             return false;
@@ -782,8 +794,12 @@ bool CMOXCLIUnshelf::ProcessCommand() {
     if (m_directory.IsEmpty()) {
         auto mappings = std::make_shared<Mappings>();
         CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
-        if (!MOXGetWorkingFolders(quiet, machine, mappings->folders, mappings->branches).Ok())
-            mappings.reset();
+        const CMOXResult mapped = MOXGetWorkingFolders(quiet, machine, mappings->folders, mappings->branches);
+        if (!mapped.Ok()) mappings.reset();
+        // The mappings only help; a lost connection is told here, where it
+        // was met (the exchanges after it fail without a word).
+        if (mapped.status == kCmdStatusCommunicationError)
+            AddCommunicationMessage(mapped.status, mapped.text, CZQString(), CZQString(), CZQString("unshelf error: "));
         // The server lists this computer's mappings (those of every computer
         // without a name).
         for (uint32_t i = 1; mappings && mappings->folders && i <= mappings->folders->GetCount(); ++i)

@@ -145,6 +145,8 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kServerError;
             event.status = status;  // the text stays the command's own
+            // but for a lost connection, which no later exchange tells.
+            if (status == kCmdStatusCommunicationError) event.text = errorText;
             m_context.notify(event);
         }
         Error("Unable to retrieve shelf.");

@@ -192,10 +192,15 @@ uint8_t CMOXShelving::SendBundle(std::unique_ptr<CMOXRequestBundledRequests> bun
         if (!request) break;
         if (!HandleReply(*request, member)) return m_status;
     }
-    // A reply that leaves members unanswered: those files are named.
-    if (k <= bundle->GetRequestCount() && !Cancelled())
-        Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, kCmdStatusGeneralError,
-               CZQString("The server's answer left out some of the files sent."), false, pathsFrom(k));
+    // A reply that leaves members unanswered: those files are named, with
+    // the lost connection where it broke off between two of them.
+    if (k <= bundle->GetRequestCount() && !Cancelled()) {
+        const bool lost = status != kCmdStatusOK && !errorText.IsEmpty();
+        const uint8_t told = lost ? status : static_cast<uint8_t>(kCmdStatusGeneralError);
+        Notify(CMOXShelvingEvent::kExchangeFailed, nullptr, told,
+               lost ? errorText : CZQString("The server's answer left out some of the files sent."), false,
+               pathsFrom(k));
+    }
     return m_status;
 }
 

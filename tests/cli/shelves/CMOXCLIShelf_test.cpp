@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "cli/CMOXCLIAddShelf.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "platform/LocalFault.h"
 #include "cli/CMOXCLICommandFactory.h"
@@ -24,6 +26,7 @@
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXShelf.h"
 #include "records/MOX_Constants.h"
 #include "support/DevServer.h"
@@ -1203,6 +1206,78 @@ TEST(ShelfFaults, EachFileNotShelvedOrNotPutBackIsNamedAndFails) {
         EXPECT_EQ(row.inShelf, Has(listed, "Main/a.txt")) << listed;
         EXPECT_EQ(row.inShelf && row.serverFaults.empty(), Has(listed, "Main/new.txt")) << listed;
     }
+}
+
+// The connection closes at one step of a shelf or an unshelf (as one of
+// their requests arrives, or after so many bytes whatever is under way):
+// the run fails and names the lost connection once, wherever it met it (the
+// working directory's lookup, the shelf's list, its making, between two of
+// a bundle's answers), beside what it did not do ("Unable to retrieve
+// shelf." included). Each row: the command and the server's fault; an
+// unshelf's shelf is made first by a shelf that meets no fault (the counts
+// of drop-type take its requests into account).
+TEST(ShelfConnectionLost, TheLostConnectionIsNamedWhereverItCloses) {
+    struct Row {
+        std::string command;
+        std::string fault;
+    };
+    std::vector<Row> rows;
+    // The shelf list, the server options, the working directory's lookup,
+    // the file list, the new shelf, a file shelved.
+    for (const char* type : {"1786:0", "1552:0", "1580:0", "1557:0", "1787:0", "1789:0"})
+        rows.push_back({"shelf", std::string("drop-type=") + type});
+    // From the logon's last reply through the shelve bundle's answer.
+    for (int bytes = 1900; bytes <= 4300; bytes += 100) rows.push_back({"shelf", "drop-after=" + std::to_string(bytes)});
+    // The server options, the working folders, the shelf list, a file unshelved.
+    for (const char* type : {"1552:1", "1635:0", "1786:1", "1790:0"})
+        rows.push_back({"unshelf", std::string("drop-type=") + type});
+    int failed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command + ", " + row.fault);
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                  "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/b.txt text 1 1000 two\\n",
+                                  "--line", "workdir ann Main Main " + work.path(), "--fault", row.fault}))
+            << server.error();
+        // As a get left them (without one: a get meets the fault too), then edited.
+        CMOXClientHiddenFile meta(CZQString::fromUTF8(work.path().c_str()));
+        ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", CZQString(), 0xFFFFFFFFu));
+        for (const char* name : {"a.txt", "b.txt"}) {
+            const std::string first = std::string(name) == "a.txt" ? "one\n" : "two\n";
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(1000);
+            const CZQString version("1");
+            ASSERT_TRUE(meta.UpdateServerFileInfo(name, ZQCrc32Update(0, first.data(), first.size()), when, &version));
+            work.write(name, first + "mine\n");
+            Touch(work.file(name), 1600000000);
+        }
+        const std::vector<std::string> shelf = {"shelf", "a.txt", "b.txt", "-nWork", "-pMain", "-bMain",
+                                                "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
+        ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), shelf);
+        if (row.command == "unshelf") {
+            ASSERT_EQ(0, r.exitCode) << r.err;
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                     {"unshelf", "-nWork", "-pMain", "-z127.0.0.1:" + std::to_string(server.port()),
+                                      "-yann:pw"},
+                                     "y\ny\ny\n");
+        }
+        // The cut came after the run.
+        if (r.exitCode == 0 && row.fault.compare(0, 10, "drop-after") == 0) continue;
+        ++failed;
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        const std::string lost = "Communication error.";
+        const std::string closed = "The connection was closed by the Tavrin MOX server at 127.0.0.1:" +
+                                   std::to_string(server.port()) + ".";
+        const std::string& told = Has(r.err, closed) ? closed : lost;
+        const size_t at = r.err.find(told);
+        EXPECT_NE(std::string::npos, at) << r.err << r.out;
+        if (at == std::string::npos) continue;
+        EXPECT_EQ(std::string::npos, r.err.find(told, at + 1)) << r.err;
+        EXPECT_FALSE(Has(r.err, lost) && Has(r.err, closed)) << r.err;
+    }
+    EXPECT_GT(failed, 20);
 }
 
 // A run whose every file the server refuses shelved nothing it was asked:
