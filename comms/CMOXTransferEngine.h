@@ -709,6 +709,15 @@ public:
     // the new version (CheckinIntent).
     static constexpr char kRemoveLocalCopy = 'd';
     static constexpr char kLeaveLocalCopy = 'n';
+    // The text a check-in's intent holds (ZQTempJournal::Intend, kind ">"):
+    // the file's name, the sent bytes' CRC-32, the version the server listed
+    // before, the mode the check-in leaves it in ("r" read-only, "w"
+    // writable, "k" kept checked out) and what becomes of the local copy
+    // (0: it is the new version; kRemoveLocalCopy: it goes, with its line;
+    // kLeaveLocalCopy: it stays as sent, without a line), in a metadata
+    // line's form. A changelist commit's check-ins and adds write the same.
+    static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode,
+                                     char localCopy = 0);
     bool FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
                               std::vector<CZQString>* recorded = nullptr);
     // Undoes the check-outs of every item's files and puts the working files
@@ -1214,15 +1223,6 @@ private:
                       const CZQString& storedVersion, const CZQString& mergeText);
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
     bool SendCheckinBundle();
-    // The text a check-in's intent holds (ZQTempJournal::Intend, kind ">"):
-    // the file's name, the sent bytes' CRC-32, the version the server listed
-    // before, the mode the check-in leaves it in ("r" read-only, "w"
-    // writable, "k" kept checked out) and what becomes of the local copy
-    // (0: it is the new version; kRemoveLocalCopy: it goes, with its line;
-    // kLeaveLocalCopy: it stays as sent, without a line), in a metadata
-    // line's form.
-    static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode,
-                                     char localCopy = 0);
     bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir,
                     const SentFile& sent);
     // Adds a checked-in file to every external issue attachment of the run.

@@ -3,22 +3,28 @@
 #include "cli/CMOXCLIChangelist.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
+#include "platform/LocalFault.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "records/CMOXChangelist.h"
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -181,6 +187,23 @@ protected:
     }
     // More devserver arguments.
     virtual std::vector<std::string> Extra() const { return {}; }
+    // A new server (the seed of SetUp with these arguments too), and an
+    // empty working folder.
+    void Restart(const std::vector<std::string>& extra) {
+        m_server.Stop();
+        for (const std::string& name : tmoxtest::Names(m_work.path())) {
+            ::chmod(m_work.file(name).c_str(), 0644);
+            ::unlink(m_work.file(name).c_str());
+        }
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--user", "bob:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "workdir ann Main Main " + m_work.path(),
+                                         "--line", "workdir bob Main Main " + m_bob.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
     std::vector<std::string> Args(const char* command, const char* user, std::vector<std::string> args) {
         args.insert(args.begin(), command);
         args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
@@ -446,11 +469,139 @@ TEST_F(ChangelistEditRun, ALocalStepThatFailsAfterTheCommitIsShownAndTheCommitSt
     // A folder where the committed file should go.
     ASSERT_EQ(0, ::mkdir(m_work.file("n.txt").c_str(), 0755));
     r = Run("ccl", {"1", "-pMain"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    // Not all it was asked: the run fails.
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_TRUE(Has(r.err, "Cannot place the committed file at " + m_work.file("n.txt") + ".\n")) << r.err;
     r = Run("get", {"n.txt", "-pMain", "-bMain"}, "bob");
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("new\n", tmoxtest::TempDir::read(m_bob.file("n.txt")));
+}
+
+// A changelist commit (the check-in of a.txt, the add of n.txt of the
+// working folder) cut off at each of its steps: killed while the server
+// holds its answer to the queue's start, an upload, the end (the server has
+// committed) or the first file fetched back; or the connection lost as the
+// committed files come back; or no room to write them. Before the end,
+// nothing is committed: the next listing shows the files as the user left
+// them and the changelist is still pending. From the end on, the commit
+// stands; a run that lived names what it could not do and fails, and the
+// next listing records each file as the server has it (as it finishes a
+// killed check-in), leaving no journal.
+TEST_F(ChangelistRun, ACommitCutOffAtEachStepIsFinishedByTheNextListing) {
+    const std::string held = m_src.file("go");
+    const struct Row {
+        const char* what;
+        uint16_t holds;            // the reply held while the run is killed (0: none)
+        bool lost;                 // the connection closes at the first file fetched back
+        const char* localFault;    // below the working folder
+        bool committed;
+    } rows[] = {
+        {"killed at the start", 1655, false, nullptr, false},
+        {"killed at the check-in's upload", 1577, false, nullptr, false},
+        {"killed at the add's upload", 1556, false, nullptr, false},
+        {"killed at the end", 1656, false, nullptr, true},
+        {"killed as the first file comes back", 1558, false, nullptr, true},
+        {"the connection lost as the files come back", 0, true, nullptr, true},
+        {"no room for the files coming back", 0, false, "write:ENOSPC:0:", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.localFault && !tmoxfault::Built()) continue;
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> extra = record.ServerArgs();
+        if (row.holds) extra.insert(extra.end(), {"--fault", "hold=" + std::to_string(row.holds) + ":" + held});
+        // The fetches before the commit's own count: the fault meets its first.
+        ::unlink(held.c_str());
+        Restart(extra);
+        if (HasFatalFailure()) return;
+        CheckInTo("a.txt", "Work", "one\ntwo\n", "revised");
+        if (HasFatalFailure()) return;
+        m_work.write("n.txt", "new file\n");
+        auto r = Run("add", {m_work.file("n.txt"), "-pMain", "-bMain", "-ccadded", "-xWork", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        if (row.lost) {
+            const size_t fetched = record.All(CMOXRequestGetFile::kType).size();
+            Restart({"--fault", "drop-type=1558:" + std::to_string(fetched)});
+            if (HasFatalFailure()) return;
+            CheckInTo("a.txt", "Work", "one\ntwo\n", "revised");
+            m_work.write("n.txt", "new file\n");
+            r = Run("add", {m_work.file("n.txt"), "-pMain", "-bMain", "-ccadded", "-xWork", "-q"});
+            ASSERT_EQ(0, r.exitCode) << r.err;
+        }
+        const std::vector<std::string> ccl = Args("ccl", "ann", {"1", "-pMain"});
+        if (row.holds) {
+            const size_t before = record.All(row.holds).size();
+            const std::string program = tmoxtest::TmoxProgramPath();
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                std::vector<std::string> args = ccl;
+                args.insert(args.begin(), program);
+                std::vector<char*> argv;
+                for (std::string& a : args) argv.push_back(&a[0]);
+                argv.push_back(nullptr);
+                ::freopen("/dev/null", "w", stdout);
+                ::freopen("/dev/null", "w", stderr);
+                ::execv(program.c_str(), argv.data());
+                _exit(127);
+            }
+            // The server has the request (and holds its answer).
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (record.All(row.holds).size() == before && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ASSERT_GT(record.All(row.holds).size(), before) << "the run never reached the step";
+            m_src.write("go", "");
+        } else {
+            const std::vector<std::string> env =
+                row.localFault ? std::vector<std::string>{std::string("TMOX_TEST_LOCAL_FAULT=") + row.localFault +
+                                                          m_work.path()}
+                               : std::vector<std::string>{};
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), ccl, "", env);
+            EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+            // The file, or its folder's metadata file, named.
+            EXPECT_TRUE(Has(r.err, row.lost ? "Cannot place the committed file at " + m_work.file("a.txt") + ".\n"
+                                            : "Cannot update the metadata file of " + m_work.path() + ".\n"))
+                << r.err;
+            if (row.lost) {
+                EXPECT_TRUE(Has(r.err, "Communication error.\n")) << r.err;
+            }
+        }
+        r = Run("ls", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")))
+            << tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps"));
+        const auto status = [&](const char* name) {
+            const size_t at = r.out.find(std::string(" ") + name + " ");
+            return at == std::string::npos ? std::string() : r.out.substr(at, r.out.find('\n', at) - at);
+        };
+        EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
+        EXPECT_EQ("new file\n", tmoxtest::TempDir::read(m_work.file("n.txt")));
+        const std::string pending = Run("lcl", {"-pMain"}).out;
+        if (!row.committed) {
+            EXPECT_EQ(0u, r.out.find("Main\n")) << r.out;
+            EXPECT_TRUE(Has(status("a.txt"), "modified")) << r.out;
+            EXPECT_FALSE(IsReadOnly(m_work.file("a.txt")));
+            EXPECT_TRUE(Has(pending, "Work")) << pending;
+            continue;
+        }
+        const std::string said = m_work.file("a.txt") +
+                                 " was checked in as version 2 by a run that was cut off: it is recorded so.\n" +
+                                 m_work.file("n.txt") +
+                                 " was added as version 1 by a run that was cut off: it is recorded so.\n";
+        // A run that lived recorded what it could before it failed.
+        if (row.holds) {
+            EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
+        }
+        EXPECT_TRUE(Has(status("a.txt"), " current ")) << r.out;
+        EXPECT_TRUE(Has(status("n.txt"), " current ")) << r.out;
+        EXPECT_TRUE(IsReadOnly(m_work.file("a.txt")));
+        EXPECT_TRUE(IsReadOnly(m_work.file("n.txt")));
+        EXPECT_FALSE(Has(pending, "Work")) << pending;
+        const std::string meta = Meta();
+        EXPECT_TRUE(Has(meta, "a.txt;" + std::to_string(tmoxtest::CrcOf("one\ntwo\n")) + ";2;")) << meta;
+        EXPECT_TRUE(Has(meta, "n.txt;" + std::to_string(tmoxtest::CrcOf("new file\n")) + ";1;")) << meta;
+    }
 }
 
 // Two symbolic links of a sub-repository, whose folder the mainline's
@@ -465,7 +616,8 @@ protected:
 // The committed links come back as links: one that leads into the mapped
 // working folder above its own folder is placed, one that leads out of it
 // (to a file that is there, as the commit's checks want) is refused and
-// named, and the commit stands.
+// named, and the commit stands (the run, which did not do all it was
+// asked, fails).
 TEST_F(ChangelistLinkRun, CommittedLinksComeBackInsideTheWorkingFolderOnly) {
     auto r = Run("get", {"/", "-pMain", "-bMain", "-r"});
     ASSERT_EQ(0, r.exitCode) << r.err;
@@ -485,8 +637,9 @@ TEST_F(ChangelistLinkRun, CommittedLinksComeBackInsideTheWorkingFolderOnly) {
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     }
     r = Run("ccl", {"1", "-pMain"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_EQ("Cannot place the committed file at " + m_work.file("sub/out") + ".\n", r.err);
+    // Not all it was asked: the run fails.
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_EQ("Cannot place the committed file at " + m_work.file("sub/out") + ".\n\n", r.err);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         char to[128] = {0};
