@@ -1410,16 +1410,27 @@ bool CMOXHiddenFileBatch::KeepsNewerLine(const std::string& ours, const char* th
                       ourVersion) ||
         !PlainVersion(std::string_view(theirs + t.versionBegin, t.versionEnd - t.versionBegin),
                       theirVersion) ||
-        theirVersion <= ourVersion)
+        theirVersion < ourVersion)
         return false;
-    // A newer version of the very bytes ours names: ours would set the
-    // file back to an older version of what it holds.
-    if (o.checksum == t.checksum) return true;
-    // Other bytes: the line of the bytes the file holds now stands.
     const CZQString& dir = GetWorkingDir();
     CZQString path = dir.IsEmpty() ? CZQString(".") : dir;
     path += "/";
     path += FromBytes(ours.substr(0, o.nameEnd));
+    if (theirVersion == ourVersion) {
+        // The same version of the same bytes, recorded with the time the
+        // file has now, where ours records the time it had when this run
+        // looked at it: another run placed it again since (a check-in's
+        // copy coming back while a get compared the one before) and wrote
+        // its line after. Ours, written last, would make the file look
+        // changed.
+        struct stat st;
+        return o.checksum == t.checksum && o.hasTime && t.hasTime && o.seconds != t.seconds &&
+               ::lstat(Std(path).c_str(), &st) == 0 && static_cast<int64_t>(st.st_mtime) == t.seconds;
+    }
+    // A newer version of the very bytes ours names: ours would set the
+    // file back to an older version of what it holds.
+    if (o.checksum == t.checksum) return true;
+    // Other bytes: the line of the bytes the file holds now stands.
     const uint64_t now = MOXPathUtils::LocalFileCRC(path);
     return now == t.checksum && now != o.checksum;
 }

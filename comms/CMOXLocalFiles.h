@@ -487,8 +487,10 @@ private:
     // writer rewrote since this batch last read or wrote it, stays in place
     // of ours, the line queued for the name: it records a newer version
     // (both versions numbers) and names the same bytes, or the file holds
-    // its bytes now and not those ours names. A dropped line and one that
-    // names no version go as queued.
+    // its bytes now and not those ours names; or it records the same
+    // version of the same bytes with the time the file has now, where ours
+    // records another (the file was placed again after this run looked at
+    // it). A dropped line and one that names no version go as queued.
     bool KeepsNewerLine(const std::string& ours, const char* theirs, size_t n) const;
     static CZQString NameOf(const CZQString& file);
     // The name of a file line of n bytes at line, as its bytes stand (the

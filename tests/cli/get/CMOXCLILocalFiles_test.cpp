@@ -706,9 +706,12 @@ TEST_F(LocalFilesTest, BatchFlushKeepsALineWrittenSinceItLooked) {
 // before the batch queues its own line for a.txt and flushes. A line of the
 // other writer that records a newer version stays where the batch's would
 // set the file back to an older version of the same bytes, or of bytes the
-// file no longer holds; otherwise the batch's line is written, as it is
-// when no one wrote in between. The other writer's line of another name
-// stays whatever the batch queued.
+// file no longer holds; so does one of the same version of the same bytes
+// that records the time the file has now where the batch's records another
+// (the check-in placed its copy again after the get looked at the one
+// before: the get's line, written last, made it read modified); otherwise
+// the batch's line is written, as it is when no one wrote in between. The
+// other writer's line of another name stays whatever the batch queued.
 TEST_F(LocalFilesTest, BatchFlushKeepsANewerVersionAnotherWriterRecorded) {
     enum Holds { kSent, kOurs, kNeither };  // what a.txt holds at the flush
     const struct Row {
@@ -720,6 +723,8 @@ TEST_F(LocalFilesTest, BatchFlushKeepsANewerVersionAnotherWriterRecorded) {
         bool oursOfSent;
         Holds holds;
         const char* kept;  // whose line a.txt ends with: "theirs", "ours" or "none"
+        // The seconds each line records, and a.txt's time at the flush.
+        int64_t theirTime = 7000, ourTime = 7000, fileTime = 7000;
     } rows[] = {
         {"an older version of the same bytes", true, "2", true, "1", true, kSent, "theirs"},
         {"a newer version of the same bytes", true, "2", true, "3", true, kSent, "ours"},
@@ -729,6 +734,14 @@ TEST_F(LocalFilesTest, BatchFlushKeepsANewerVersionAnotherWriterRecorded) {
         {"their line names no version", true, "4294967295", false, "1", true, kSent, "ours"},
         {"a line dropped", true, "2", true, "", true, kSent, "none"},
         {"an older version of the same bytes, no one in between", false, "2", true, "1", true, kSent, "ours"},
+        {"the same version of the same bytes, theirs of the file's time", true, "2", true, "2", true, kSent, "theirs",
+         7001, 7000, 7001},
+        {"the same version of the same bytes, ours of the file's time", true, "2", true, "2", true, kSent, "ours",
+         7000, 7001, 7001},
+        {"the same version of the same bytes, neither of the file's time", true, "2", true, "2", true, kSent, "ours",
+         7000, 7001, 7002},
+        {"the same version of other bytes, theirs of the file's time", true, "2", false, "2", true, kSent, "ours",
+         7001, 7000, 7001},
     };
     const std::string sent = "sent\n", placed = "placed\n", other = "neither\n";
     const uint32_t sentCRC = ZQCrc32Update(0, sent.data(), sent.size()),
@@ -747,8 +760,9 @@ TEST_F(LocalFilesTest, BatchFlushKeepsANewerVersionAnotherWriterRecorded) {
             ASSERT_TRUE(fresh.CreateHiddenFile("Main", "Main", "MID", 5));
             if (large) m_dir.write(".MyMOXServerInfo", tmoxtest::TempDir::read(path) + filler);
             Record("b.txt", "b\n", "1");
-            CVRDateTime when;
-            when.SetDateTimeFromSeconds(7000);
+            CVRDateTime when, ourWhen;
+            when.SetDateTimeFromSeconds(static_cast<long>(row.theirTime));
+            ourWhen.SetDateTimeFromSeconds(static_cast<long>(row.ourTime));
             const uint32_t id1 = 7, id2 = 8;
             // Without another writer, a.txt's line is the newer one from the start.
             CMOXClientHiddenFile writer(Z(m_dir.path()));
@@ -767,9 +781,11 @@ TEST_F(LocalFilesTest, BatchFlushKeepsANewerVersionAnotherWriterRecorded) {
                 ASSERT_TRUE(writer.UpdateServerFileInfo("c.txt", 5, when, &v, nullptr, &id1, &id2));
             }
             m_dir.write("a.txt", row.holds == kSent ? sent : row.holds == kOurs ? placed : other);
+            const struct timespec fileTime[2] = {{row.fileTime, 0}, {row.fileTime, 0}};
+            ASSERT_EQ(0, ::utimensat(AT_FDCWD, m_dir.file("a.txt").c_str(), fileTime, 0));
             if (*row.ourVersion) {
                 ASSERT_TRUE(
-                    batch.Queue("a.txt", row.oursOfSent ? sentCRC : placedCRC, when, row.ourVersion, 7, 8));
+                    batch.Queue("a.txt", row.oursOfSent ? sentCRC : placedCRC, ourWhen, row.ourVersion, 7, 8));
             } else {
                 batch.Drop("a.txt");
             }
@@ -777,15 +793,18 @@ TEST_F(LocalFilesTest, BatchFlushKeepsANewerVersionAnotherWriterRecorded) {
             CMOXClientHiddenFile meta(Z(m_dir.path()));
             uint64_t crc = 0;
             CZQString version;
-            const bool has = meta.GetMOXFileInfo("a.txt", crc, nullptr, &version);
+            CVRDateTime recorded;
+            const bool has = meta.GetMOXFileInfo("a.txt", crc, &recorded, &version);
             const std::string kept = row.kept;
             EXPECT_EQ(kept != "none", has);
             if (kept == "theirs") {
                 EXPECT_EQ(row.theirVersion, std::string(version.GetSafeStringPtr()));
                 EXPECT_EQ(theirCRC, crc);
+                EXPECT_EQ(row.theirTime, recorded.GetSecondsSince1970GMT());
             } else if (kept == "ours") {
                 EXPECT_EQ(row.ourVersion, std::string(version.GetSafeStringPtr()));
                 EXPECT_EQ(row.oursOfSent ? sentCRC : placedCRC, crc);
+                EXPECT_EQ(row.ourTime, recorded.GetSecondsSince1970GMT());
             }
             EXPECT_EQ(row.otherWrites, meta.GetMOXFileInfo("c.txt", crc, nullptr, &version));
             EXPECT_TRUE(meta.GetMOXFileInfo("b.txt", crc, nullptr, &version));
