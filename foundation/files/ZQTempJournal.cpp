@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -893,29 +894,50 @@ bool HoldsLive(const Seen& seen, const std::string& tag) {
     return ::fcntl(seen.fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
-// When the system booted, in seconds of the clock (0: unknown).
-long long BootSeconds() {
+constexpr long long kNanosecondsPerSecond = 1000000000LL;
+
+// When the system booted, in nanoseconds of the clock: the clock now less
+// the time since the boot, read one after the other (the boot's time in
+// /proc/stat has whole seconds, which would leave a process started in the
+// second or two after a journal's last write looking as if it could have
+// written it). 0: unknown.
+long long BootNanoseconds() {
     static const long long boot = [] {
-        long long seconds = 0;
-        if (FILE* f = std::fopen("/proc/stat", "re")) {
-            char text[256];
-            while (std::fgets(text, sizeof text, f))
-                if (std::sscanf(text, "btime %lld", &seconds) == 1) break;
-            std::fclose(f);
-        }
-        return seconds;
+        struct timespec now, up;
+        if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::clock_gettime(CLOCK_BOOTTIME, &up) != 0) return 0LL;
+        const long long ns = (static_cast<long long>(now.tv_sec) - up.tv_sec) * kNanosecondsPerSecond +
+                             (static_cast<long long>(now.tv_nsec) - up.tv_nsec);
+        return ns > 0 ? ns : 0LL;
     }();
     return boot;
 }
 
+// How far behind the clock a time written to a file may be: the step of
+// the clock's coarse form, which file times are taken from.
+long long FileTimeLagNanoseconds() {
+    static const long long lag = [] {
+        struct timespec res;
+        if (::clock_getres(CLOCK_REALTIME_COARSE, &res) != 0) return 10000000LL;
+        const long long ns = static_cast<long long>(res.tv_sec) * kNanosecondsPerSecond + res.tv_nsec;
+        return ns > 0 ? ns : 10000000LL;
+    }();
+    return lag;
+}
+
 // Whether a process that started ticks clock ticks after the boot started
-// after written (by more than the boot time's rounding).
+// after written. Its start is known to a tick (cut down to one: it started
+// no earlier), and the journal's time is the coarse clock's when its last
+// line was written (behind it by a step at most): a process that started
+// more than a step after that time cannot have written a line of it.
 bool StartedAfter(unsigned long long ticks, const struct timespec& written) {
-    const long long boot = BootSeconds();
+    const long long boot = BootNanoseconds();
     const long perSecond = ::sysconf(_SC_CLK_TCK);
     if (boot <= 0 || perSecond <= 0 || written.tv_sec <= 0) return false;
-    return boot + static_cast<long long>(ticks / static_cast<unsigned long long>(perSecond)) >
-           static_cast<long long>(written.tv_sec) + 2;
+    const unsigned long long per = static_cast<unsigned long long>(perSecond);
+    const long long start = boot + static_cast<long long>(ticks / per) * kNanosecondsPerSecond +
+                            static_cast<long long>(ticks % per) * (kNanosecondsPerSecond / perSecond);
+    const long long at = static_cast<long long>(written.tv_sec) * kNanosecondsPerSecond + written.tv_nsec;
+    return start > at + FileTimeLagNanoseconds();
 }
 
 // Whether the process that wrote a line (not this one) still runs: it holds

@@ -11,12 +11,14 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -368,6 +370,38 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
         pid_t pid;
         ~Reaped() { ::waitpid(pid, nullptr, 0); }
     } reaped{zombie};
+    // Running, started after this test's journals' times are set (below).
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    struct Ended {
+        pid_t pid;
+        ~Ended() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ended{child};
+    // When the child started, in the clock's nanoseconds: its start in
+    // clock ticks since the boot (the stat line's twenty-second field).
+    long long childStart = 0;
+    {
+        const std::string stat = TempDir::read("/proc/" + std::to_string(child) + "/stat");
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {
+        }
+        struct timespec now, up;
+        ASSERT_EQ(0, ::clock_gettime(CLOCK_REALTIME, &now));
+        ASSERT_EQ(0, ::clock_gettime(CLOCK_BOOTTIME, &up));
+        const long long perSecond = ::sysconf(_SC_CLK_TCK);
+        const unsigned long long ticks = std::stoull(field);
+        childStart = (static_cast<long long>(now.tv_sec) - up.tv_sec) * 1000000000LL + now.tv_nsec - up.tv_nsec +
+                     static_cast<long long>(ticks / perSecond) * 1000000000LL +
+                     static_cast<long long>(ticks % perSecond) * (1000000000LL / perSecond);
+    }
     const long parent = static_cast<long>(::getppid());
     const std::string parentTag = ZQTempJournal::LineTagOf(parent);
     ASSERT_NE(std::string::npos, parentTag.find(':')) << parentTag;
@@ -384,8 +418,9 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
     const std::string ownTag = ZQTempJournal::LineTagOf(::getpid());
     ASSERT_NE(std::string::npos, ownTag.find(':')) << ownTag;
     // When the journal was last written: now, or long before any process
-    // here started (the clock's second plays no part), or long after.
-    enum Written { kNow, kLongBefore, kLongAfter };
+    // here started (the clock's second plays no part), or long after, or a
+    // tenth of a second before the child started (in the second before).
+    enum Written { kNow, kLongBefore, kLongAfter, kJustBeforeTheChild };
     // pinned: a line of the number alone that this process's write into
     // the journal finds to be a gone run's, given a start no process has
     // (":-") so that the write's new time does not bring it back.
@@ -403,6 +438,8 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
         {"a running process's number alone", number, kNow, true, false},
         {"a running process's number alone, the journal written long after", number, kLongAfter, true, false},
         {"a running process's number alone, the journal written before it started", number, kLongBefore, false, false},
+        {"a running process's number alone, the journal written a tenth of a second before it started",
+         std::to_string(child), kJustBeforeTheChild, false, false},
         {"this process's number, started at another time", own + ":" + oneTickLater(ownTag), kNow, false, false},
         {"this process's number alone", own, kNow, false, true},
         {"a number no process has", std::to_string(tmoxtest::GonePid()) + ":" + parentStart, kNow, false, false},
@@ -425,7 +462,12 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
         ASSERT_EQ(tag + " =a.txt;1;2;0;|3|4\n" + tag + " .a.txt.ZQtKilled000001\n", TempDir::read(Journal(dir)))
             << "this process's lines went, and only those";
         if (row.written != kNow) {
-            const struct timespec times[2] = {{0, UTIME_OMIT}, {row.written == kLongBefore ? 946684800 : 4102444800, 0}};
+            const long long before = childStart - 100000000LL;
+            const struct timespec times[2] = {
+                {0, UTIME_OMIT},
+                row.written == kJustBeforeTheChild
+                    ? timespec{static_cast<time_t>(before / 1000000000LL), static_cast<long>(before % 1000000000LL)}
+                    : timespec{row.written == kLongBefore ? 946684800 : 4102444800, 0}};
             ASSERT_EQ(0, ::utimensat(AT_FDCWD, Journal(dir).c_str(), times, 0));
         }
         std::vector<ZQTempJournal::Intent> intents;
