@@ -823,8 +823,9 @@ TEST_F(CommsCheckinEngineTest, ACutAtEachByteOfTheAnswerLeavesTheFileRecordedOrJ
         const CZQString version("1");
         ASSERT_TRUE(meta.UpdateServerFileInfo(Z(name), tmoxtest::CrcOf("one\n"), when, &version));
         m_dir.write(name, "edited\n");
-        Start({"--fault", "drop-after=" + std::to_string(dropAfter), "--line", "file Main/" + name + " text 1 1000 one\\n",
-               "--line", "checkout ann Main Main/" + name + " shared " + m_dir.path()});
+        Start({"--fault", "drop-after=" + std::to_string(dropAfter), "--line",
+               "file Main/" + name + " text 1 1000 one\\n", "--line",
+               "checkout ann Main Main/" + name + " shared " + m_dir.path()});
         const size_t before = RecordedLines(m_log);
         m_events.clear();
         whole = ConsoleCheckin(m_server, {CZQString("/")}, Options(), m_events);

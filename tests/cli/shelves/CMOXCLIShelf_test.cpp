@@ -1227,7 +1227,8 @@ TEST(ShelfConnectionLost, TheLostConnectionIsNamedWhereverItCloses) {
     for (const char* type : {"1786:0", "1552:0", "1580:0", "1557:0", "1787:0", "1789:0"})
         rows.push_back({"shelf", std::string("drop-type=") + type});
     // From the logon's last reply through the shelve bundle's answer.
-    for (int bytes = 1900; bytes <= 4300; bytes += 100) rows.push_back({"shelf", "drop-after=" + std::to_string(bytes)});
+    for (int bytes = 1900; bytes <= 4300; bytes += 100)
+        rows.push_back({"shelf", "drop-after=" + std::to_string(bytes)});
     // The server options, the working folders, the shelf list, a file unshelved.
     for (const char* type : {"1552:1", "1635:0", "1786:1", "1790:0"})
         rows.push_back({"unshelf", std::string("drop-type=") + type});
