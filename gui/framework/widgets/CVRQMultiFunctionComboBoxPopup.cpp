@@ -12,8 +12,10 @@
 #include "gui/framework/widgets/CVRQComboBoxItemModel.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 
+// The typed text is an expression: "v1.2" also shows "v102", and an
+// expression left open ("(") shows no row until it is closed or removed.
 void CVRQMultiFunctionComboBox::setFilterFromText(const QString& text) {
-    m_proxy->setFilterRegExp(QRegExp(text, Qt::CaseInsensitive, QRegExp::FixedString));
+    m_proxy->setFilterRegExp(QRegExp(text, Qt::CaseInsensitive, QRegExp::RegExp));
 }
 
 // Open: remember the selection, filter, pick a first row, sync the current

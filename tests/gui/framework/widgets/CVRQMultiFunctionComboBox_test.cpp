@@ -383,22 +383,26 @@ private slots:
         QCOMPARE(s.combo->displayText(), QStringLiteral("Gamma"));
     }
 
-    // The typed text filters literally and ignoring case, also where it
-    // holds characters that are special in regular expressions.
-    void typeAheadFiltersLiterally() {
+    // The typed text filters as an expression, ignoring case: characters
+    // special in expressions keep their meaning, and an expression left open
+    // shows no row until it is mended.
+    void typeAheadFiltersByExpression() {
         struct Row {
             QString typed;
             QStringList shown;
         };
-        const QStringList texts{"Item (draft)", "v1.2", "a*b", "Plain", "Apple"};
+        const QStringList texts{"Item (draft)", "v1.2", "a*b", "Plain", "Apple", "v102"};
         const Row rows[] = {
-            {"(", {"Item (draft)"}},
-            {".", {"v1.2"}},
-            {"*", {"a*b"}},
+            {"(", {}},
+            {"(d", {}},
+            {"\\(d", {"Item (draft)"}},
+            {"v1.2", {"v1.2", "v102"}},
+            {"v1\\.2", {"v1.2"}},
+            {"a\\*", {"a*b"}},
             {"ap", {"Apple"}},
             {"AP", {"Apple"}},
             {"  ap", {"Apple"}},
-            {"(d", {"Item (draft)"}},
+            {"^p", {"Plain"}},
             {"x", {}},
         };
         for (const Row& row : rows) {
