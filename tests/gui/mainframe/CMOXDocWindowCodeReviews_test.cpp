@@ -144,7 +144,8 @@ private slots:
     }
 
     // "Code Reviews" opens the next list window as the last one was left:
-    // its filter, columns and mainline.
+    // its filter, columns and mainline. A list of one file's reviews, whose
+    // filter box is hidden, leaves them as they were.
     void theNextListWindowStartsAsTheLastWasLeft() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a"}), server.error().c_str());
@@ -171,6 +172,19 @@ private slots:
         const CZQString mainline = first->GetMainlineName();
         first->close();
         QTRY_VERIFY(!window.GetWindowList().contains(first));
+        CMOXCodeReview review;
+        review.m_name = "Demo review";
+        review.m_authors.AddUInt32(2);
+        uint32_t id = 0;
+        QCOMPARE(window.Comms()->CreateCodeReview("Demo", review, id), uint8_t(0));
+        CAdvDynamicArray versions(4);
+        versions.AddUInt32(1);
+        QCOMPARE(window.Comms()->AddFileToCodeReview("Demo", id, 0, 11, "Demo", "a.txt", versions), uint8_t(0));
+        const std::unique_ptr<CMOXFileListObj> a = DemoFile("a.txt", 11);
+        CVRMDIWindow* fileWindow = window.ViewMOXCodeReviews(false, false, "Demo", "Demo", a.get());
+        QVERIFY(fileWindow);
+        fileWindow->close();
+        QTRY_VERIFY(!window.GetWindowList().contains(fileWindow));
         CMOXCodeReviewListWindow* next = open();
         QVERIFY(next);
         QCOMPARE(next->GetCurrentFilterID(), chosen);
