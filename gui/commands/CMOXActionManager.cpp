@@ -409,6 +409,7 @@ void CMOXActionManager::SourceViewGainedFocus(CMOXSourceView* view) {
         const auto options = cache ? cache->GetMainlineOptions(view->GetMainlineBranchName(), false, nullptr) : nullptr;
         Enable(m_pActions->actionViewSourceThumbs, options && options->GetEnableThumbnails());
         Enable({&CMOXActions::actionPrintFileList, &CMOXActions::actionSaveFileList}, true);
+        if (m_pMainWindow) m_pMainWindow->UpdateContextMenuEnablingForQMainWindow(view);
     }
     UpdatePlugins();
 }

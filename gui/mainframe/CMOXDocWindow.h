@@ -1175,6 +1175,7 @@ public:
     CMOXPluginAction* FindRepositoryContextMenuPluginAction(const CZQString& text) const override;
     CMOXPluginAction* FindFileContextMenuPluginAction(const CZQString& text) const override;
     void UpdateEnablingAndVisibilityForPlugins() override;
+    void UpdateContextMenuEnablingForQMainWindow(QMainWindow*) override {}
     // Every source view rebuilds its right-click menus.
     void RebuildCustomContextMenus();
     const QList<CMOXGuiPlugin*>& GetGuiPlugins() const override { return m_guiPlugins; }

@@ -169,6 +169,9 @@ public:
     virtual bool ValidateContextMenuPluginActions(CMOXPluginAction* action) = 0;
     // The plug-in commands' rules applied to the current selection.
     virtual void UpdateEnablingAndVisibilityForPlugins() = 0;
+    // Called when a source view gains the focus; its context menus are
+    // enabled as they open, so nothing is left to do here.
+    virtual void UpdateContextMenuEnablingForQMainWindow(QMainWindow* window) = 0;
     // The context menus' plug-in command of the text: the first plug-in in
     // load order that offers it, or null.
     virtual CMOXPluginAction* FindBranchContextMenuPluginAction(const CZQString& text) const = 0;
