@@ -955,8 +955,8 @@ private:
     // without options).
     uint32_t RollbackMinimumComment(const CZQString& mainline);
     // The two branches' repositories read again in the view's mainline (a
-    // connect each), then the activity log.
-    void RefreshAfterRollback(CMOXSourceView& view, const CZQString& first, const CZQString& second);
+    // connect each; none when the view is gone), then the activity log.
+    void RefreshAfterRollback(const CMOXSourceView* view, const CZQString& first, const CZQString& second);
     void SetBranchIndexing(bool on);
     // Sends one attribute change and reports a refusal; the status.
     uint8_t SendBranchAttribute(const CZQString& mainline, const CZQString& branch, uint32_t mask, uint32_t value,

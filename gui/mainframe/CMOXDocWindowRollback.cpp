@@ -4,6 +4,7 @@
 // for a promote, the branch the promote went to), the files, then the
 // results dialog, which rolls them back; the branches' repositories and the
 // activity log are refreshed when it changed something.
+#include <QPointer>
 #include <QProgressDialog>
 #include <memory>
 
@@ -47,8 +48,10 @@ uint32_t CMOXDocWindow::RollbackMinimumComment(const CZQString& mainline) {
     return options ? uint32_t(std::max<int16_t>(0, options->GetMinCommentLengthForPromoteRebase())) : 0;
 }
 
-void CMOXDocWindow::RefreshAfterRollback(CMOXSourceView& view, const CZQString& first, const CZQString& second) {
-    const CZQString mainline = view.GetMainlineBranchName();
+void CMOXDocWindow::RefreshAfterRollback(const CMOXSourceView* view, const CZQString& first,
+                                         const CZQString& second) {
+    // A view the dialogs closed leaves only the activity log to refresh.
+    const CZQString mainline = view ? view->GetMainlineBranchName() : CZQString();
     if (!mainline.IsEmpty()) {
         for (const CZQString& branch : {first, second}) {
             if (branch.IsEmpty()) continue;
@@ -62,7 +65,8 @@ void CMOXDocWindow::RefreshAfterRollback(CMOXSourceView& view, const CZQString& 
 
 void CMOXDocWindow::slotactionRollbackPromote() {
     SetRefreshIsAllowed(false);
-    CMOXSourceView* view = GetActiveSourceViewWindow();
+    // The dialogs' runs may close the view.
+    const QPointer<CMOXSourceView> view(GetActiveSourceViewWindow());
     std::unique_ptr<CMOXBranch> branch(view && view->GetController() ? view->GetSelectedBranch() : nullptr);
     CMOXComms* comms = Comms();
     if (branch && comms) {
@@ -113,7 +117,7 @@ void CMOXDocWindow::slotactionRollbackPromote() {
                     if (resultsDialog.IsLogoffRequested())
                         emit signalForceServerDisconnectAndLogoff();
                     else if (resultsDialog.WereChangesMade())
-                        RefreshAfterRollback(*view, name, chosen->m_name);
+                        RefreshAfterRollback(view, name, chosen->m_name);
                 }
             }
         }
@@ -124,7 +128,8 @@ void CMOXDocWindow::slotactionRollbackPromote() {
 
 void CMOXDocWindow::slotactionRollbackRebase() {
     SetRefreshIsAllowed(false);
-    CMOXSourceView* view = GetActiveSourceViewWindow();
+    // The dialogs' runs may close the view.
+    const QPointer<CMOXSourceView> view(GetActiveSourceViewWindow());
     std::unique_ptr<CMOXBranch> branch(view && view->GetController() ? view->GetSelectedBranch() : nullptr);
     CMOXComms* comms = Comms();
     if (branch && comms && branch->GetRecordID() != CMOXBranch::kMainlineRecordID) {
@@ -163,7 +168,7 @@ void CMOXDocWindow::slotactionRollbackRebase() {
                 if (resultsDialog.IsLogoffRequested())
                     emit signalForceServerDisconnectAndLogoff();
                 else if (resultsDialog.WereChangesMade())
-                    RefreshAfterRollback(*view, parent, name);
+                    RefreshAfterRollback(view, parent, name);
             }
         }
     }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -32,6 +33,7 @@
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -46,6 +48,7 @@
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/CRollbackFileResult.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -411,6 +414,72 @@ private slots:
         actions.actionRollbackRebase->trigger();
         QCOMPARE(seen, QStringList());
         QCOMPARE(answers.messages().last(), QStringLiteral("There were no rebases to branch Dev to rollback"));
+    }
+
+    // Rollback Rebase of a branch takes the comment rule of the branch's
+    // mainline, as its rebase did (the branch's own name names no
+    // mainline's options). A view closed while the dialogs run is not used
+    // afterwards: only the activity log is refreshed.
+    void rollbackRebaseOfABranch_data() {
+        QTest::addColumn<bool>("closeTheView");
+        QTest::newRow("the mainline's comment rule") << false;
+        QTest::newRow("the view closed meanwhile") << true;
+    }
+    void rollbackRebaseOfABranch() {
+        QFETCH(bool, closeTheView);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/b.txt text 1 0 bee\\n", "--line",
+                                                   "allow checkin-without-checkout", "--line",
+                                                   "mainlineoptions Demo"}),
+                 server.error().c_str());
+        OtherClient other(server);
+        QCOMPARE(int(other.CreateBranch("Dev")), 0);
+        QCOMPARE(int(other.CheckIn("Dev", "b.txt", "dev b\n")), 0);
+        QVERIFY(other.Promote("Dev"));
+        QCOMPARE(int(other.CheckIn("Demo", "b.txt", "two\n")), 0);
+        QVERIFY(other.Rebase("Dev"));
+
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QPointer<CMOXSourceView> view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QVERIFY(SelectBranch(*view, "Dev"));
+        const std::shared_ptr<CMOXMainlineOptions> options =
+            window.ClientCache()->GetMainlineOptions(CZQString("Demo"), false, nullptr);
+        QVERIFY(options);
+        options->GetOverridesNonConst().Set(CMOXOptionsOverrides::kMinCommentLengthForPromoteRebase, true);
+        options->m_minCommentLengthForPromoteRebase = 10;
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* first = qobject_cast<CRollbackPromoteRebaseDlg*>(dialog)) {
+                first->m_editComments->setPlainText(QStringLiteral("undo"));
+                tmoxqtest::Driver driver({});
+                seen << driver.Run([&] { first->m_buttonPreview->click(); });
+                first->m_editComments->setPlainText(QStringLiteral("undo the rebase"));
+                first->m_buttonPreview->click();
+                return;
+            }
+            auto* results = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(dialog);
+            if (!results) return;
+            results->m_listResults->topLevelItem(0)->setSelected(true);
+            tmoxqtest::Driver driver({});
+            seen << driver.Run([&] { results->m_buttonRollback->click(); });
+            seen << Rows(*results);
+            if (closeTheView) {
+                view->close();
+                QTRY_VERIFY(!view);
+            }
+            results->m_buttonClose->click();
+        });
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionRollbackRebase->isEnabled(), 5000);
+        window.GetActions().actionRollbackRebase->trigger();
+        QCOMPARE(seen.join("\n"), (QStringList{"Comments must be at least 10 characters long.",
+                                               "Demo/b.txt | 1.2 | Changes need to be rolled out (done)"})
+                                      .join("\n"));
+        QCOMPARE(other.FileIn("Dev", "Demo/b.txt"), QByteArray("dev b\n"));
+        QCOMPARE(bool(view), !closeTheView);
+        QVERIFY(window.IsRefreshAllowed());
     }
 
     // A rollback the server refuses is told and leaves the row as it was;
