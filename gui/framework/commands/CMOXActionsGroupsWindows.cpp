@@ -20,7 +20,7 @@ const Row kZazoRepoBrowserWindow[] = {
 
 const Row kHistory[] = {
     {&CMOXActions::actionHistoryAddToCodeReview, "Add to Code Review...", &g_ppixmapAddToCodeReview, "Add the selected versions to code review"},
-    {&CMOXActions::actionHistoryAttachToDefect, "&Attach to %INTG_L%...", &g_ppixmapZQLogoAttached, "Attach to %INTG_L%..."},
+    {&CMOXActions::actionHistoryAttachToDefect, "&Attach to%INTG_L%...", &g_ppixmapZQLogoAttached, "Attach to%INTG_L%..."},
     {&CMOXActions::actionHistoryCheckOut, "Check &Out...", &g_ppixmapCheckOut, "Check out"},
     {&CMOXActions::actionHistoryCreateLabel, "Add to &Label...", &g_ppixmapCreateLabel, "Add to label"},
     {&CMOXActions::actionHistoryDetails, "De&tails", &g_ppixmapHistory_Details, "Details"},

@@ -98,7 +98,7 @@ const Expect kZazoRepoBrowserWindow[] = {
 
 const Expect kHistory[] = {
     {&CMOXActions::actionHistoryAddToCodeReview, "Add to Code Review...", &g_ppixmapAddToCodeReview, "Add the selected versions to code review", "slotAddToCodeReview()"},
-    {&CMOXActions::actionHistoryAttachToDefect, "&Attach to %INTG_L%...", &g_ppixmapZQLogoAttached, "Attach to %INTG_L%...", "slotAttachToDefect()"},
+    {&CMOXActions::actionHistoryAttachToDefect, "&Attach to%INTG_L%...", &g_ppixmapZQLogoAttached, "Attach to%INTG_L%...", "slotAttachToDefect()"},
     {&CMOXActions::actionHistoryCheckOut, "Check &Out...", &g_ppixmapCheckOut, "Check out", "slotCheckOut()"},
     {&CMOXActions::actionHistoryCreateLabel, "Add to &Label...", &g_ppixmapCreateLabel, "Add to label", "slotCreateLabel()"},
     {&CMOXActions::actionHistoryDetails, "De&tails", &g_ppixmapHistory_Details, "Details", "slotDetails()"},

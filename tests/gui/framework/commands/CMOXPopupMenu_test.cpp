@@ -233,7 +233,7 @@ const QList<ContextRow>& ContextRows() {
         {M::MenuHistory, G::History, false,
          {"De&tails", "&Differences", "Differences Re&port", "---", "&Get...", "Check &Out...", "&View File",
           "&Edit File", "&Rollback File...", "Track Changes", "---", "Review Changes", "Add to Code Review...",
-          "View Code Reviews", "---", "&Attach to %INTG_L%...", "V&iew Attached", "View &Changelist",
+          "View Code Reviews", "---", "&Attach to%INTG_L%...", "V&iew Attached", "View &Changelist",
           "Set &State...", "Add to &Label...", "Show La&bels", "View &File History"}},
         {M::MenuHistoryHeader, G::HistoryHeader, true,
          {"Version", "User", "Timestamp", "Action", "Changelist", "Comments", "Branch", "File Name",
