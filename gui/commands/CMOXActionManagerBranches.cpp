@@ -135,8 +135,7 @@ CMOXFileListObj* CMOXActionManager::CopyOfBranchRootRepository(const CMOXBranch*
     if (!branch || !cache) return nullptr;
     // A mainline's root repository is named after the mainline.
     const CZQString path = branch->IsMainline() ? branch->GetMainlineName() : branch->m_rootRepositoryPath;
-    const CMOXFileListObj* root = cache->Part<CMOXBranchRepoFileModelManager>().FindRepository(branch->m_name, path);
-    return root ? root->Clone() : nullptr;
+    return cache->Part<CMOXBranchRepoFileModelManager>().FindRepository(branch->m_name, path).release();
 }
 
 void CMOXActionManager::DisableBranchCommandSet() {

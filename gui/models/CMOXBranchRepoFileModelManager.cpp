@@ -173,11 +173,9 @@ bool CMOXBranchRepoFileModelManager::HasRepositoryRow(const CZQString& branch, c
     return m_branchTreeModel && m_branchTreeModel->FindModelItemForRepo(branch, repositoryPath);
 }
 
-const CMOXFileListObj* CMOXBranchRepoFileModelManager::FindRepository(const CZQString& branch,
-                                                                      const CZQString& repositoryPath) const {
-    const CMOXRepoTreeModelItem* item =
-        m_branchTreeModel ? m_branchTreeModel->FindModelItemForRepo(branch, repositoryPath) : nullptr;
-    return item ? item->GetRepository() : nullptr;
+std::unique_ptr<CMOXFileListObj> CMOXBranchRepoFileModelManager::FindRepository(
+    const CZQString& branch, const CZQString& repositoryPath) const {
+    return m_branchTreeModel ? m_branchTreeModel->FindMOXFileObjForRepo(branch, repositoryPath) : nullptr;
 }
 
 CMOXBranch* CMOXBranchRepoFileModelManager::FindMOXBranchFromIndex(const QModelIndex& index) const {

@@ -131,7 +131,8 @@ public:
     CZQString FindBranchNameByID(uint32_t id, const CZQString& mainline) const override;
     bool HasRepositoryRow(const CZQString& branch, const CZQString& repositoryPath) const override;
     CZQString FindMainlineUUIDByName(const CZQString& mainline) const override;
-    const CMOXFileListObj* FindRepository(const CZQString& branch, const CZQString& repositoryPath) const override;
+    std::unique_ptr<CMOXFileListObj> FindRepository(const CZQString& branch,
+                                                    const CZQString& repositoryPath) const override;
 
     // Clones the caller owns, or null.
     CMOXBranch* FindMOXBranchFromIndex(const QModelIndex& index) const;

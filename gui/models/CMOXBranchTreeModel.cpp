@@ -682,3 +682,10 @@ CMOXRepoTreeModelItem* CMOXBranchTreeModel::FindModelItemForRepo(const CZQString
     if (!item->GetTopmostRepoTreeModelItem()) m_manager->FetchRepositoryForBranch(item, false);
     return m_manager->FindRepoTreeModelItem(item->GetTopmostRepoTreeModelItem(), repositoryPath);
 }
+
+std::unique_ptr<CMOXFileListObj> CMOXBranchTreeModel::FindMOXFileObjForRepo(const CZQString& branch,
+                                                                            const CZQString& repositoryPath) const {
+    const CMOXRepoTreeModelItem* item = FindModelItemForRepo(branch, repositoryPath);
+    const CMOXFileListObj* record = item ? item->GetRepository() : nullptr;
+    return std::unique_ptr<CMOXFileListObj>(record ? record->Clone() : nullptr);
+}

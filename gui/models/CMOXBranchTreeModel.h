@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 #include "foundation/datetime/CVRDateTime.h"
@@ -21,6 +22,7 @@ class CMOXBranchList;
 class CMOXBranchListList;
 class CMOXBranchRepoFileModelManager;
 class CMOXFileList;
+class CMOXFileListObj;
 class CMOXNamedFilter;
 class CMOXRepoTreeModel;
 class CMOXRepoTreeModelItem;
@@ -201,6 +203,10 @@ public:
     // The repository item of path in branch, fetching the branch's tree
     // first when it has none (null while a background fetch is running).
     CMOXRepoTreeModelItem* FindModelItemForRepo(const CZQString& branch, const CZQString& repositoryPath) const;
+    // A copy of that item's record, the caller's to keep: the tree may be
+    // replaced (and freed on a worker) while the caller still uses it.
+    std::unique_ptr<CMOXFileListObj> FindMOXFileObjForRepo(const CZQString& branch,
+                                                           const CZQString& repositoryPath) const;
 
     // ---- file lists ----
     // Each good file list answer of a combined exchange becomes its

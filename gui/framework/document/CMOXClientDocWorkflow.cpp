@@ -129,7 +129,8 @@ CMOXStateList* CMOXClientDoc::GetValidStatesForRepo(const CZQString& branch, con
     std::unique_ptr<CMOXStateList> list(new CMOXStateList());
     CMOXClientCacheManager* cache = ClientCache();
     const CMOXBranchStructure* tree = cache ? cache->BranchStructure() : nullptr;
-    const CMOXFileListObj* repository = tree ? tree->FindRepository(branch, repositoryPath) : nullptr;
+    // A copy: reading the states and workflows may replace the tree.
+    const std::unique_ptr<CMOXFileListObj> repository = tree ? tree->FindRepository(branch, repositoryPath) : nullptr;
     const std::shared_ptr<CMOXStateList> states = repository ? cache->GetStateList(nullptr) : nullptr;
     const std::shared_ptr<CMOXWorkflowList> workflows = states ? cache->GetWorkflowList(nullptr) : nullptr;
     const CMOXWorkflow* workflow = workflows ? RowWorkflow(*repository, *workflows) : nullptr;

@@ -66,8 +66,9 @@ public:
     virtual CZQString FindBranchNameByID(uint32_t id, const CZQString& mainline) const = 0;
     // Whether the tree holds a row for the branch's repository.
     virtual bool HasRepositoryRow(const CZQString& branch, const CZQString& repositoryPath) const = 0;
-    // The record of that row; null without a row or a record.
-    virtual const CMOXFileListObj* FindRepository(const CZQString& branch, const CZQString& repositoryPath) const = 0;
+    // A copy of that row's record; null without a row or a record.
+    virtual std::unique_ptr<CMOXFileListObj> FindRepository(const CZQString& branch,
+                                                            const CZQString& repositoryPath) const = 0;
     // The unique id of the mainline of that name; empty without a match.
     virtual CZQString FindMainlineUUIDByName(const CZQString& mainline) const = 0;
 };

@@ -108,6 +108,23 @@ private slots:
         QVERIFY(fixture.manager.IsViewControllerRegistered(&none));
     }
 
+    // A repository's record is looked up as a copy the caller keeps: the
+    // branch's tree may be replaced (and the old one freed) meanwhile.
+    void aRepositoryRecordFoundOutlivesItsTree() {
+        Fixture fixture;
+        const std::unique_ptr<CMOXFileListObj> found = fixture.manager.FindRepository("Dev", "Alpha/doc");
+        QVERIFY(found);
+        QVERIFY(!fixture.manager.FindRepository("Dev", "Alpha/none"));
+        QVERIFY(!fixture.manager.FindRepository("Nowhere", "Alpha/doc"));
+        fixture.Hang("Dev", 60);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(ToQString(found->m_repositoryPath), QStringLiteral("Alpha/doc"));
+        const std::unique_ptr<CMOXFileListObj> again =
+            fixture.manager.GetBranchTreeModel()->FindMOXFileObjForRepo("Dev", "Alpha/doc");
+        QVERIFY(again && again.get() != found.get());
+        QCOMPARE(ToQString(again->m_repositoryPath), QStringLiteral("Alpha/doc"));
+    }
+
     void theLastViewOfABranchFreesItsData() {
         Fixture fixture;
         auto first = std::make_unique<Panes>(fixture.manager);
