@@ -65,6 +65,7 @@ CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
     CMOXSourceFileListView* fileListView, CMOXBranchComboBox* branchCombo, QObject* parent)
     : CMOXCommonBranchRepoFileViewController(manager, branchTreeView, repoTreeView, fileListView, parent) {
     if (!branchCombo) return;
+    m_branchCombo = branchCombo;
     branchCombo->SetViewController(this);
     if (m_branchTreeView) {
         branchCombo->SetModel(m_branchProxy);
@@ -331,6 +332,8 @@ void CMOXCommonBranchRepoFileViewController::SoftRefreshSelectedBranch() {
 
 void CMOXCommonBranchRepoFileViewController::UpdateBranchTreeViewports() {
     if (m_branchTreeView) m_branchTreeView->viewport()->update();
+    if (m_branchCombo && m_branchCombo->GetTree() && m_branchCombo->GetTree() != m_branchTreeView)
+        m_branchCombo->GetTree()->viewport()->update();
 }
 
 void CMOXCommonBranchRepoFileViewController::BranchSelectionChanged(const QItemSelection& selected,
@@ -521,12 +524,18 @@ void CMOXCommonBranchRepoFileViewController::SaveBranchViewState() {
         CMOXBranch* branch = m_manager ? m_manager->FindMOXBranchFromIndex(m_branchProxy->mapToSource(row)) : nullptr;
         if (branch) m_savedExpandedBranches.emplace_back(branch);
     }
+    // Rows changing in the combo's drop-down during the rebuild pick nothing.
+    if (m_branchCombo) m_branchCombo->SaveState();
     ConnectBranchSelection(false);
 }
 
 void CMOXCommonBranchRepoFileViewController::RestoreBranchViewState() {
     if (!m_branchProxy || !m_manager) return;
     m_branchProxy->invalidate();
+    if (m_branchCombo) {
+        m_branchCombo->RestoreState();
+        m_branchCombo->Sort();
+    }
     ConnectBranchSelection(true);
     if (m_savedSelectedBranch) {
         const CMOXBranch* saved = m_savedSelectedBranch.get();
@@ -611,6 +620,7 @@ void CMOXCommonBranchRepoFileViewController::RestoreRepoViewState() {
 void CMOXCommonBranchRepoFileViewController::slotClearBranchSavedModelItems() {
     if (!m_branchProxy) return;
     if (m_branchTreeView) m_branchTreeView->setCurrentIndex(QModelIndex());
+    if (m_branchCombo) m_branchCombo->setCurrentIndex(-1);
     m_cachedSelectedBranch.reset();
     m_branchProxy->setSourceModel(nullptr);
 }

@@ -352,6 +352,8 @@ private:
 
     CMOXBranchRepoFileModelManager* m_manager;
     QPointer<CMOXTreeView> m_branchTreeView;
+    // The branch picker when it is a combo box (alone, or beside the tree).
+    QPointer<CMOXBranchComboBox> m_branchCombo;
     // The branch view is a combo's drop-down tree (no branch pane of its own).
     bool m_branchViewIsComboTree = false;
     QPointer<CMOXTreeView> m_repoTreeView;

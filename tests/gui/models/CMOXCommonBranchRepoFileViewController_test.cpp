@@ -13,6 +13,7 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
@@ -123,6 +124,38 @@ private slots:
             fixture.manager.GetBranchTreeModel()->FindMOXFileObjForRepo("Dev", "Alpha/doc");
         QVERIFY(again && again.get() != found.get());
         QCOMPARE(ToQString(again->m_repositoryPath), QStringLiteral("Alpha/doc"));
+    }
+
+    // A combo box alone as the branch picker (as the dialogs have it): while
+    // the manager rebuilds the branch model the box shows no row, and rows
+    // selected in its drop-down meanwhile pick nothing; afterwards it shows
+    // the branch it showed before.
+    void aBranchComboPicksNothingWhileTheBranchesAreRebuilt() {
+        Fixture fixture;
+        CMOXBranchComboBox combo;
+        CMOXCommonBranchRepoFileViewController controller(&fixture.manager, nullptr, nullptr, nullptr, &combo,
+                                                          nullptr);
+        QVERIFY(controller.SetSelectedBranch("Dev", "Alpha", true, false));
+        QCOMPARE(combo.currentText(), QStringLiteral("Dev"));
+        QSignalSpy activated(&combo, QOverload<int>::of(&QComboBox::activated));
+        QSignalSpy picked(&combo, &CMOXHierarchicalComboBox::signalComboBoxSelectionChanged);
+        fixture.manager.BeginUpdateBranchTreeModel();
+        QCOMPARE(combo.currentIndex(), -1);
+        fixture.manager.EndUpdateBranchTreeModel();
+        QCOMPARE(combo.currentText(), QStringLiteral("Dev"));
+        activated.clear();
+        picked.clear();
+        controller.SaveBranchViewState();
+        const QModelIndex fix = controller.GetBranchProxy()->mapFromSource(
+            fixture.manager.GetBranchTreeModel()->FindIndexForBranch("Fix", "Alpha"));
+        QVERIFY(fix.isValid());
+        combo.GetTree()->SelectOnly(fix);
+        QCOMPARE(activated.count(), 0);
+        QCOMPARE(picked.count(), 0);
+        QCOMPARE(combo.currentText(), QStringLiteral("Dev"));
+        controller.RestoreBranchViewState();
+        QCOMPARE(combo.currentText(), QStringLiteral("Dev"));
+        QCOMPARE(ToQString(std::unique_ptr<CMOXBranch>(controller.GetSelectedBranch())->m_name), QStringLiteral("Dev"));
     }
 
     void theLastViewOfABranchFreesItsData() {
