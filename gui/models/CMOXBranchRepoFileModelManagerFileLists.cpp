@@ -40,12 +40,9 @@ CmdStatus CMOXBranchRepoFileModelManager::FetchFileListForRepo(CMOXRepoTreeModel
     CVRDateTime when;
     CmdStatus status = kCmdStatusOK;
     if (!filter) {
+        // The same request as a view's list in the combined exchange.
         status = static_cast<CmdStatus>(
-            comms->GetFileList(CMOXFileListQuery(repository->m_repositoryPath, branch->m_name, recursive)
-                                   .FifthFlag()
-                                   .SixthFlag()
-                                   .SeventhFlag()
-                                   .IncludeRemoved(),
+            comms->GetFileList(CMOXFileListQuery(repository->m_repositoryPath, branch->m_name, recursive).FifthFlag(),
                                list, nullptr, &when));
     } else {
         status = FetchFilteredFileList(*comms, *branch, *repository, *filter, recursive, list, when);

@@ -123,6 +123,36 @@ private slots:
         QVERIFY(!sent.m_timestamp.IsDateTimeSet());
     }
 
+    // A view's own fetch of its list sends the request the combined
+    // exchange sends for it, field for field (removed entries not asked for).
+    void bothRoadsSendTheFileViewsRequest() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXBranchRepoFileModelManager& manager = session.Manager();
+        Panes panes(manager);
+        QVERIFY(panes.Show("Main/src", false));
+        CMOXRepoTreeModelItem* src = panes.controller.GetSelectedRepoModelItem();
+        QVERIFY(src);
+        const auto fields = [&session] {
+            CMOXRequestGetFileList sent;
+            if (!session.record.ReadLast(CMOXRequestGetFileList::kType, sent)) return QString("none");
+            const auto n = [](unsigned value) { return QString::number(value); };
+            return QStringList{n(sent.m_recursive), n(sent.m_secondFlag), n(sent.m_thirdFlag),
+                               ToQString(sent.m_repository), ToQString(sent.m_branch), ToQString(sent.m_fileName),
+                               n(sent.m_checkedOutOnly), ToQString(sent.m_checkoutUser), ToQString(sent.m_label),
+                               n(sent.m_timestamp.IsDateTimeSet()), n(sent.m_fifthFlag), n(sent.m_sixthFlag),
+                               n(sent.m_seventhFlag), n(sent.m_eighthFlag), n(sent.m_stateId), n(sent.m_ninthFlag),
+                               n(sent.m_tenthFlag), n(sent.m_number)}
+                .join('|');
+        };
+        const QString expected = QStringLiteral("0|1|1|Main/src|Main||0|||0|1|0|0|0|0|0|0|0");
+        Refetch(manager, src, false);
+        QCOMPARE(fields(), expected);
+        QCOMPARE(int(manager.FetchFileListForRepo(src, nullptr, false)), 0);
+        QCOMPARE(fields(), expected);
+        QCOMPARE(Names(src->GetCurrentFileList()), QStringLiteral("a.c b.c"));
+    }
+
     void aRecursiveListGathersTheSubRepositories() {
         Session session;
         QVERIFY2(session.Start(), session.server.error().c_str());
