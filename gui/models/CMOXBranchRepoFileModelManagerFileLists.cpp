@@ -28,6 +28,13 @@ bool StartsWith(const CZQString& path, const CZQString& prefix, bool ignoreCase)
            path.Left(int(prefix.GetLength())).Compare(prefix, ignoreCase) == 0;
 }
 
+// path is a repository below parent ("Main/web/app" below "Main/web", not
+// "Main/webapp").
+bool IsBelow(const CZQString& path, const CZQString& parent) {
+    return path.GetLength() > parent.GetLength() && StartsWith(path, parent, false) &&
+           path[static_cast<int>(parent.GetLength())] == '/';
+}
+
 }  // namespace
 
 CmdStatus CMOXBranchRepoFileModelManager::FetchFileListForRepo(CMOXRepoTreeModelItem* item,
@@ -200,7 +207,7 @@ void CMOXBranchRepoFileModelManager::PreserveFileListForController(CMOXCommonBra
     QList<CMOXPendingFileListWrapper*> covered;
     for (CMOXPendingFileListWrapper* entry : m_pendingFileLists) {
         if (!(entry->m_branch == wanted->m_branch) || !(entry->m_repository == wanted->m_repository)) {
-            if (entry->m_branch == wanted->m_branch && StartsWith(entry->m_repository, wanted->m_repository, false) &&
+            if (entry->m_branch == wanted->m_branch && IsBelow(entry->m_repository, wanted->m_repository) &&
                 wanted->m_recursive && entry->m_recursive && entry->DoesFilterMatch(wanted->GetFilter()))
                 covered.append(entry);
             continue;

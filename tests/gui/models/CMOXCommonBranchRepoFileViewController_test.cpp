@@ -18,6 +18,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXPendingFileListWrapper.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "comms/CMOXAsyncQueries.h"
@@ -156,6 +157,38 @@ private slots:
         controller.RestoreBranchViewState();
         QCOMPARE(combo.currentText(), QStringLiteral("Dev"));
         QCOMPARE(ToQString(std::unique_ptr<CMOXBranch>(controller.GetSelectedBranch())->m_name), QStringLiteral("Dev"));
+    }
+
+    // The lists queued during a rebuild: a recursive view's list below a
+    // later recursive view's is dropped (that one's fetch holds it); one that
+    // only starts with the same letters is not below it and is kept.
+    void aRecursiveListDropsOnlyTheListsBelowIt() {
+        const struct {
+            const char* first;
+            const char* second;
+            const char* queued;
+        } rows[] = {
+            {"Alpha/src/lib", "Alpha/src", "Alpha/src"},
+            {"Alpha/srcs", "Alpha/src", "Alpha/srcs Alpha/src"},
+            {"Alpha/src2/lib", "Alpha/src", "Alpha/src2/lib Alpha/src"},
+            {"Alpha/doc", "Alpha/src", "Alpha/doc Alpha/src"},
+            {"Alpha/src", "Alpha/src/lib", "Alpha/src Alpha/src/lib"},
+        };
+        for (const auto& row : rows) {
+            Fixture fixture;
+            Panes first(fixture.manager), second(fixture.manager);
+            first.controller.SetPendingFileList(
+                new CMOXPendingFileListWrapper(nullptr, &first.controller, "Alpha", row.first, true, false));
+            second.controller.SetPendingFileList(
+                new CMOXPendingFileListWrapper(nullptr, &second.controller, "Alpha", row.second, true, false));
+            fixture.manager.PreserveFileListForController(&first.controller);
+            fixture.manager.PreserveFileListForController(&second.controller);
+            QStringList queued;
+            for (const CMOXPendingFileListWrapper* entry : fixture.manager.GetPendingFileLists())
+                queued << ToQString(entry->m_repository);
+            QCOMPARE(queued.join(' '), QString::fromUtf8(row.queued));
+            fixture.manager.ClearPendingFileLists();
+        }
     }
 
     void theLastViewOfABranchFreesItsData() {
