@@ -84,11 +84,8 @@ QString ParentRepository(const QString& destination) {
 void Append(CZQStringList& list, const QString& text) { list.AddStringToList(Z(text)); }
 
 // A show toggle of the folder browser; before the browser is set up (an
-// explicit list) the user's add default, else the form's own default.
-bool Shows(const QAction* toggle, CMOXClientDoc* doc, CMOXDialogDefaults::Field field, bool fallback) {
-    if (toggle) return toggle->isChecked();
-    return doc ? doc->GetUserOptions().GetDialogDefaults().GetFlag(field) : fallback;
-}
+// explicit list) it has none, and neither hidden entries nor links show.
+bool Shows(const QAction* toggle) { return toggle && toggle->isChecked(); }
 
 uint8_t ShowError(const CMOXResult& result, QWidget* parent) {
     MOXShowFailure(parent, CZQString(kMOXAddErrorPrefix), result);
@@ -342,10 +339,8 @@ void CMOXAddFilesDlg::AddDirToSelectedList(const CZQString& folder, const CZQStr
     Append(folders, path);
     QDir::Filters filters = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System;
     const CMOXActions* toggles = m_paneDirectoryBrowser->GetActions();
-    if (Shows(toggles->actionShowHiddenFiles, GetClientDoc(), CMOXDialogDefaults::kAddShowHiddenFiles, false))
-        filters |= QDir::Hidden;
-    if (!Shows(toggles->actionShowSymbolicLinks, GetClientDoc(), CMOXDialogDefaults::kAddShowSymLinks, true))
-        filters |= QDir::NoSymLinks;
+    if (Shows(toggles->actionShowHiddenFiles)) filters |= QDir::Hidden;
+    if (!Shows(toggles->actionShowSymbolicLinks)) filters |= QDir::NoSymLinks;
     const QFileInfoList entries = QDir(path).entryInfoList(filters, QDir::Name | QDir::DirsLast);
     for (const QFileInfo& entry : entries) {
         const CZQString name = Z(entry.fileName());

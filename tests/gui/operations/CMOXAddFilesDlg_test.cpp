@@ -300,14 +300,16 @@ private slots:
 
     // A walked folder drops the metadata file, "vssver" and subfolders
     // ending "."; every walked folder is a repository, an empty one too,
-    // before its files and its files before its subfolders.
+    // before its files and its files before its subfolders. Before the
+    // folder browser is set up (an explicit list) hidden entries and
+    // symbolic links are left out, whatever the user's add defaults.
     void folderWalk_data() {
         QTest::addColumn<bool>("recursive");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("created");
-        QTest::newRow("recursive") << true << QStringList{"Main/t/a.txt", "Main/t/link", "Main/t/sub/b.txt"}
+        QTest::newRow("recursive") << true << QStringList{"Main/t/a.txt", "Main/t/sub/b.txt"}
                                    << QStringList{"Main/t", "Main/t/empty", "Main/t/sub"};
-        QTest::newRow("not recursive") << false << QStringList{"Main/t/a.txt", "Main/t/link"} << QStringList{"Main/t"};
+        QTest::newRow("not recursive") << false << QStringList{"Main/t/a.txt"} << QStringList{"Main/t"};
     }
     void folderWalk() {
         QFETCH(bool, recursive);
@@ -322,9 +324,14 @@ private slots:
         s.work.write("t/sub/b.txt", "b\n");
         s.work.write("t/sub./c.txt", "c\n");
         QDir().mkpath(QString::fromStdString(s.work.file("t/empty")));
-        // Before the folder browser is set up the user's defaults decide:
-        // symbolic links are shown.
+        s.work.write("t/.hidden", "h\n");
+        QDir().mkpath(QString::fromStdString(s.work.file("t/.hiddenfolder")));
         QVERIFY(::symlink("a.txt", s.work.file("t/link").c_str()) == 0);
+        QVERIFY(::symlink("sub", s.work.file("t/linkedfolder").c_str()) == 0);
+        CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+        defaults.SetValue(CMOXDialogDefaults::kAddShowHiddenFiles, 1);
+        defaults.SetValue(CMOXDialogDefaults::kAddShowSymLinks, 1);
+        s.doc.GetUserOptions().SetDialogDefaults(defaults);
         CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
         Lists lists;
         dialog.AddDirToSelectedList(s.work.file("t").c_str(), "Main", lists.files, lists.repositories, lists.names,
