@@ -182,12 +182,17 @@ void HandleSetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
 }
 
 // Seed directive "serveroption tracker": the server options enable the
-// issue-tracker integration; "serveroption displayname ID NAME": the
-// renamable term ID (26001 to 26012) is shown as NAME (text escapes).
+// issue-tracker integration; "serveroption plugin UUID": the external
+// issue-tracker plug-in UUID is the active one; "serveroption displayname ID
+// NAME": the renamable term ID (26001 to 26012) is shown as NAME (text
+// escapes).
 bool ApplyServerOption(const std::string& rest, std::string& error) {
     std::function<void(CMOXOptions&)> change;
     if (rest == "tracker") {
         change = [](CMOXOptions& options) { options.m_enableVUDurIntegration = true; };
+    } else if (rest.compare(0, 7, "plugin ") == 0 && rest.size() > 7) {
+        const CZQString uuid = DevStr(rest.substr(7));
+        change = [uuid](CMOXOptions& options) { options.m_activeExternalIssuePluginUUID = uuid; };
     } else if (rest.compare(0, 12, "displayname ") == 0) {
         const std::string what = rest.substr(12);
         const size_t blank = what.find(' ');
@@ -199,7 +204,7 @@ bool ApplyServerOption(const std::string& rest, std::string& error) {
         const CZQString name = DevStr(DevUnescape(what.substr(blank + 1)));
         change = [id, name](CMOXOptions& options) { options.SetDisplayNameValue(static_cast<uint32_t>(id), name); };
     } else {
-        return error = "serveroption needs tracker or displayname ID NAME", false;
+        return error = "serveroption needs tracker, plugin UUID or displayname ID NAME", false;
     }
     AdminState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);

@@ -39,6 +39,7 @@
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -162,8 +163,14 @@ void CMOXAddFilesDlg::ShowExplicitList() {
     m_stackFileSelectionGroup->setCurrentWidget(m_pageSpecificFiles);
     m_explicitList = true;
     m_buttonOK->setEnabled(true);
+    // Offered for the integration or an external plug-in; without the
+    // server's options the button is left as it is.
     CMOXClientDoc* doc = GetClientDoc();
-    if (m_attach->IsOffered() && doc) m_buttonAttachToDefect->setEnabled(doc->IsVUDurIntegrationEnabled());
+    CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    const std::shared_ptr<CMOXOptions> options = cache ? cache->GetServerOptions(nullptr) : nullptr;
+    if (m_attach->IsOffered() && options)
+        m_buttonAttachToDefect->setEnabled(options->GetEnableVUDurIntegration() ||
+                                           !options->GetActiveExternalIssuePluginUUID().IsEmpty());
 }
 
 void CMOXAddFilesDlg::SetAddFilesList(const QStringList& folders, const QStringList& names) {

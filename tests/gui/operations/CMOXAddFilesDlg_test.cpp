@@ -44,12 +44,15 @@
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXState.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
@@ -661,6 +664,29 @@ private slots:
             else
                 QVERIFY2(!chain.contains("field"), qPrintable(chain.join(",")));
         }
+    }
+
+    // An explicit list leaves the attach button enabled for an active
+    // external plug-in as for the integration, and takes it away only when
+    // neither is on.
+    void attachAfterAnExplicitList_data() {
+        QTest::addColumn<bool>("plugin");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("an external plug-in, the integration off") << true << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void attachAfterAnExplicitList() {
+        QFETCH(bool, plugin);
+        QFETCH(bool, enabled);
+        std::vector<std::string> seed = {"mainlineoptions Main"};
+        if (plugin) seed.push_back(std::string("serveroption plugin ") + tmoxqtest::kDevPluginUUID);
+        OperationSession s(seed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        s.work.write("a.txt", "a\n");
+        dialog.SetAddFilesList(QStringList{QString::fromStdString(s.work.path())}, QStringList{"a.txt"});
+        QCOMPARE(dialog.m_buttonAttachToDefect->isEnabled(), enabled);
     }
 
     // The attach button names the issue tracker, never the code in its text.
