@@ -565,8 +565,7 @@ void CMOXAddFilesDlg::accept() {
         return;
     }
     ShowError(result, this);
-    if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked() &&
-        GetChosenChangelistId() != kMOXNoChangelist)
+    if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, m_mainline, GetChosenChangelistId());
     if (!m_explicitList || m_listSpecificFilesToAdd->topLevelItemCount() == 0)
         doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kAddFilesDlg, m_startFolder,

@@ -512,6 +512,30 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(fresh.file("sub/b.txt")), std::string("b\n"));
     }
 
+    // A successful add with "View pending changelists after add" checked
+    // opens the mainline's changelists, selecting the run's changelist
+    // (none here).
+    void thePendingChangelistsOpenAfterTheAdd() {
+        OperationSession s({"mainlineoptions Main"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        QStringList viewed;
+        MOXOpeners::Install<CMOXChangelistsViewer>(
+            [&](CMOXClientDoc*, QWidget*, const CZQString& mainline, uint32_t selected) {
+                viewed << ToQString(mainline) + " " + QString::number(selected, 16);
+            });
+        s.work.write("a.txt", "a\n");
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"a.txt"});
+        dialog.m_texteditComments->setPlainText("one");
+        dialog.m_checkShowPendingChangelistsAfter->setChecked(true);
+        dialog.accept();
+        MOXOpeners::Install<CMOXChangelistsViewer>({});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(s.record.Count(CMOXRequestAddFile::kType), size_t(1));
+        QCOMPARE(viewed, QStringList{"Main ffffffff"});
+    }
+
     // A changelist made for the add takes its tracker attachments once the
     // files are added, and its fix actions are saved to it.
     void newChangelistAttachments() {
