@@ -145,11 +145,13 @@ void CMOXAddToShelfDlg::BuildForm() {
         WithAccessibleTexts(new QLineEdit(browsePage), "branch line edit control", "display branch");
     m_editBranch->setObjectName("m_editBranch");
     m_labelBranch = FormLabel(browsePage, "Branch:", m_editBranch, Qt::AlignRight | Qt::AlignVCenter);
+    m_labelBranch->setObjectName("m_labelBranch");
     m_editRepository =
         WithAccessibleTexts(new QLineEdit(browsePage), "repository line edit control", "display repository");
     m_editRepository->setObjectName("m_editRepository");
     m_labelRepository =
         FormLabel(browsePage, "Repository:", m_editRepository, Qt::AlignRight | Qt::AlignVCenter);
+    m_labelRepository->setObjectName("m_labelRepository");
     browseGrid->addWidget(m_labelBranch, 0, 0);
     browseGrid->addWidget(m_editBranch, 0, 1);
     browseGrid->addWidget(m_labelRepository, 0, 2);

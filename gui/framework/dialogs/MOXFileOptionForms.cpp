@@ -68,6 +68,7 @@ CMOXProgressiveDisclosureControl* MOXShelfLocalFileSection(QWidget* parent, QLab
                                  "Select How to handle local files");
     handle->setObjectName("m_comboHandleLocalFiles");
     label = FormLabel(frame, "&Handle local files:", handle, Qt::AlignLeft | Qt::AlignVCenter);
+    label->setObjectName("m_labelHandleLocalFiles");
     makeWritable =
         FormCheckBox(frame, "Make files &writable", "make files writable check box", "make files writable");
     makeWritable->setObjectName("m_checkMakeWritable");

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidgetItem>
+#include <QLabel>
 #include <QtTest>
 #include <fstream>
 #include <memory>
@@ -462,6 +463,20 @@ private slots:
                      std::string(row.contents));
             QCOMPARE(tmoxtest::TempDir::read(mine), std::string("mine\n"));
         }
+    }
+
+    // The form's controls carry their object names.
+    void controlsByName() {
+        const CMOXShelf shelf;
+        CMOXAddToShelfDlg dialog(nullptr, nullptr, "Main", shelf, nullptr);
+        QCOMPARE(dialog.objectName(), QStringLiteral("AddToShelf"));
+        for (const char* name : {"m_groupFileSelection", "m_stackFiles", "m_labelBranch", "m_editBranch",
+                                 "m_labelRepository", "m_editRepository", "m_paneDirectoryBrowser",
+                                 "m_treewidgetSpecificFiles", "m_frameHandleLocal", "m_labelHandleLocalFiles",
+                                 "m_comboHandleLocalFiles", "m_checkMakeWritable", "m_checkRecursive", "m_buttonOK",
+                                 "m_buttonCancel"})
+            QVERIFY2(dialog.findChild<QWidget*>(QString::fromUtf8(name)), name);
+        QCOMPARE(dialog.findChild<QLabel*>("m_labelHandleLocalFiles")->buddy(), dialog.m_comboHandleLocalFiles);
     }
 
     // Without a document the form stays bare: nothing listed, OK disabled.
