@@ -144,6 +144,9 @@ CMOXResult CMOXComms::VoidCheckouts(const CZQString& branch,
             result = CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef(),
                                     i <= userAndFile.size() ? userAndFile[i - 1].second : CZQString());
     }
+    // A reply that leaves check-outs unanswered fails: they may still stand.
+    if (result.Ok() && reply)
+        result = ShortBundleReply(*reply, static_cast<uint32_t>(userAndFile.size()), "check-outs to void.");
     return result;
 }
 

@@ -46,11 +46,13 @@ QString Tr(const char* text) { return QCoreApplication::translate("VoidCheckout"
 const char kAllUsers[] = "<all users>";
 enum Column { kColumnFile = 0, kColumnVersion = 1, kColumnCheckedOutTo = 2, kColumnDate = 3 };
 
-// The members' first failure, else the send status; the batch is emptied.
-uint8_t SendBundle(CMOXComms& comms, const CZQString& branch, std::vector<std::pair<CZQString, CZQString>>& batch) {
-    const uint8_t status = comms.VoidCheckouts(branch, batch).status;
+// The members' first failure (with the server's text), else the send's
+// result; the batch is emptied.
+CMOXResult SendBundle(CMOXComms& comms, const CZQString& branch,
+                      std::vector<std::pair<CZQString, CZQString>>& batch) {
+    const CMOXResult result = comms.VoidCheckouts(branch, batch);
     batch.clear();
-    return status;
+    return result;
 }
 
 }  // namespace
@@ -244,8 +246,8 @@ void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
     if (!ConfirmVoid()) return;
     CMOXClientDoc* doc = GetClientDoc();
     const QList<QListWidgetItem*> users = m_listwidgetUsers->selectedItems();
-    CMOXConnectionScope connection(users.isEmpty() ? nullptr : doc, false, kCmdStatusGeneralError);
-    uint8_t status = connection.Status();
+    CMOXConnectionScope connection(users.isEmpty() ? nullptr : doc, false, kCmdStatusClientFailure);
+    CMOXResult result = CMOXResult::Of(connection.Status());
     if (connection.IsConnected()) {
         const bool allUsers = users.front()->data(kShownNameRawRole).isNull();
         const QList<QTreeWidgetItem*> rows = m_treewidgetFiles->selectedItems();
@@ -261,18 +263,18 @@ void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
                                RawNameOf(row, kColumnFile));
             if (static_cast<int>(batch.size()) == kBundleSize) {
                 m_changesMade = true;
-                status = SendBundle(*doc->Comms(), m_branch, batch);
+                result = SendBundle(*doc->Comms(), m_branch, batch);
             }
-            if (status != kCmdStatusOK) break;
+            if (!result.Ok()) break;
             progress.SetValue(progress.Value() + 1);
         }
-        if (!batch.empty() && status == kCmdStatusOK) {
+        if (!batch.empty() && result.Ok()) {
             m_changesMade = true;
-            status = SendBundle(*doc->Comms(), m_branch, batch);
+            result = SendBundle(*doc->Comms(), m_branch, batch);
         }
         progress.SetValue(progress.Maximum());
         connection.Release();
     }
-    MOXShowFailure(this, CZQString("Error with void check out: "), CMOXResult::Of(status));
+    MOXShowFailure(this, CZQString("Error with void check out: "), result);
     slotPopulateFileList();
 }

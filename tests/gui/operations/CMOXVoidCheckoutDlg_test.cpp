@@ -141,6 +141,42 @@ private slots:
         QCOMPARE(VoidBundles(s), (std::vector<int>{1, 1}));
     }
 
+    // Each failure is told with what the server said, the check-outs left
+    // listed again: a refused member, a reply that leaves members
+    // unanswered (they were done here, but the client cannot know), and a
+    // void with no user chosen.
+    void failuresAreTold() {
+        const std::string voidType = std::to_string(CMOXRequestVoidcheckoutFile::kType);
+        const struct Row {
+            const char* name;
+            std::vector<std::string> faults;
+            bool user;
+            QString shown;
+            int left;
+        } rows[] = {
+            {"a refused member", {"--fault", "member-error-at=" + voidType + ":2"}, true,
+             "Error with void check out: Fault switch: error reply for member type " + QString::fromStdString(voidType) +
+                 ".",
+             1},
+            {"a member left unanswered", {"--fault", "short-bundle"}, true,
+             "Error with void check out: The server answered 2 of the 3 check-outs to void.", 0},
+            {"no user chosen", {}, false, "Error with void check out: Unknown error: cmdStat=255.", 3},
+        };
+        for (const Row& row : rows) {
+            Session s(Seed(3), false, row.faults);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            Dialog dialog(&s.doc, true);
+            SelectUser(dialog, "bob");
+            QVERIFY2(dialog.m_treewidgetFiles->topLevelItemCount() == 3, row.name);
+            dialog.m_treewidgetFiles->selectAll();
+            if (!row.user) dialog.m_listwidgetUsers->clearSelection();
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.slotDoVoidCheckout(); });
+            QVERIFY2(shown == QStringList{row.shown}, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            if (row.user) QVERIFY2(dialog.m_treewidgetFiles->topLevelItemCount() == row.left, row.name);
+        }
+    }
+
     // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
     void picture() {
         const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
