@@ -58,13 +58,13 @@ void Ui::BranchHistoryDetails::setupUi(QDialog* dialog) {
     meditBranch = Edit(dialog, "meditBranch", "Branch text", "display Branch", false);
     mlblBranch = Label(dialog, "mlblBranch", "Branch:", meditBranch, true);
     meditAction = Edit(dialog, "meditAction", "Action text", "display Action", true);
-    mlblAction = Label(dialog, "mlblAction", "Action:", meditAction, true);
+    mlblAction = Label(dialog, "mlblAction", "Action:", meditAction, false);
     meditTimestamp = Edit(dialog, "meditTimestamp", "Timestamp text", "display timestamp", true);
-    mlblTimestamp = Label(dialog, "mlblTimestamp", "Timestamp:", meditTimestamp, true);
+    mlblTimestamp = Label(dialog, "mlblTimestamp", "Timestamp:", meditTimestamp, false);
     meditUser = Edit(dialog, "meditUser", "User text", "display User", true);
-    mlblUser = Label(dialog, "mlblUser", "User:", meditUser, true);
+    mlblUser = Label(dialog, "mlblUser", "User:", meditUser, false);
     meditFrom = Edit(dialog, "meditFrom", "Import from repository", "Import from repository", false);
-    mlblFrom = Label(dialog, "mlblFrom", "Import From:", meditFrom, true);
+    mlblFrom = Label(dialog, "mlblFrom", "Import From:", meditFrom, false);
     meditTo = Edit(dialog, "meditTo", "Import to repository", "Import to repository", false);
     mlblTo = Label(dialog, "mlblTo", "Import To:", meditTo, true);
     meditComments = new QTextEdit(dialog);

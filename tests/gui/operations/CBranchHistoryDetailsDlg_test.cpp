@@ -120,6 +120,18 @@ private slots:
         QCOMPARE(run(none), 0);
     }
 
+    // Only the Branch and Import To labels are right-aligned.
+    void labelAlignment() {
+        CBranchHistoryDetailsDlg dialog(nullptr, nullptr, CZQString("Dev"), nullptr, 1);
+        const QLabel* right[] = {dialog.mlblBranch, dialog.mlblTo};
+        const QLabel* left[] = {dialog.mlblAction, dialog.mlblTimestamp, dialog.mlblUser, dialog.mlblFrom,
+                                dialog.mlblComments};
+        for (const QLabel* label : right)
+            QVERIFY2(label->alignment() == (Qt::AlignRight | Qt::AlignVCenter), qPrintable(label->objectName()));
+        for (const QLabel* label : left)
+            QVERIFY2(label->alignment() == (Qt::AlignLeft | Qt::AlignVCenter), qPrintable(label->objectName()));
+    }
+
     void importRowsOnlyForExports() {
         CMOXEventExportRepositoryToMainline exported;
         exported.SetUserName(CZQString("demo"));
