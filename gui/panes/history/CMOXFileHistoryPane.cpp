@@ -236,8 +236,10 @@ void CMOXFileHistoryPane::InitializeCtrls() {
     m_contextMenu = new CMOXPopupMenu(nullptr, m_pClientDoc);
     m_contextMenu->CreateMenu(CMOXPopupMenu::MenuHistory, m_actions.get());
     if (a.actionHistoryFileHistory) a.actionHistoryFileHistory->setVisible(false);
+    // Attach To takes its icon and tip from the integration of the moment
+    // (slotUpdateIssueTrackingInfo), not from its action.
     for (const CommandLook& look : Commands()) {
-        if (!look.action) continue;
+        if (!look.action || look.button == m_buttonAttachToDefect) continue;
         look.button->setIcon(look.action->icon());
         look.button->setToolTip(look.action->toolTip());
     }
@@ -534,6 +536,14 @@ void CMOXFileHistoryPane::SaveState(CMOXEventList& selected, CMOXEventList& expa
 }
 
 void CMOXFileHistoryPane::RestoreState(CMOXEventList& selected, CMOXEventList& expanded, CMOXEvent*& current) {
+    // The first row from the top whose event is wanted.
+    const auto firstRowOf = [this](const CMOXEvent& wanted) {
+        for (QModelIndex row = m_sortFilterModel->index(0, 0); row.isValid(); row = m_treeviewDetails->indexBelow(row))
+            if (const CMOXEvent* event = EventOf(row)) {
+                if (SameEvent(*event, wanted)) return row;
+            }
+        return QModelIndex();
+    };
     for (QModelIndex row = m_sortFilterModel->index(0, 0); row.isValid() && expanded.GetCount() > 0;
          row = m_treeviewDetails->indexBelow(row)) {
         const CMOXEvent* event = EventOf(row);
@@ -541,11 +551,16 @@ void CMOXFileHistoryPane::RestoreState(CMOXEventList& selected, CMOXEventList& e
         for (uint32_t i = 1; i <= expanded.GetCount(); ++i) {
             const CMOXEvent* wanted = expanded.FetchMOXEventAt(i);
             if (!wanted || !SameEvent(*event, *wanted)) continue;
+            // The fetch filters and sorts the rows again: the row is found
+            // afresh from the top, and the walk goes on below it.
             slotFetchChildItemHistoryForIndex(row);
-            m_treeviewDetails->expand(row);
+            const QModelIndex again = firstRowOf(*wanted);
+            if (again.isValid()) m_treeviewDetails->expand(again);
+            row = again;
             DeleteEventAt(expanded, i);
             break;
         }
+        if (!row.isValid()) break;
     }
     expanded.EmptyListAndDeleteContents();
     QItemSelectionModel* selection = m_treeviewDetails->selectionModel();
