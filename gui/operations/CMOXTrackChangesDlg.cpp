@@ -350,6 +350,7 @@ void CMOXTrackChangesDlg::RegisterAsHistoryTrackChangesOpener() {
         std::unique_ptr<CMOXChangeObject> change(
             MakeHistoryChange(*item, pane.GetMainline(), pane.GetFromVersion(), pane.GetToVersion()));
         if (!change) return false;
+        pane.SetFromVersion(change->m_startVersion);
         CMOXChangeObjectList changes;
         changes.AddChangeObject(change.release());
         CMOXTrackChangesDlg dialog(pane.GetClientDoc(), nullptr, pane.GetMainline(), &pane, pane.GetBranchText(),

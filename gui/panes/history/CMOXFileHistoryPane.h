@@ -26,6 +26,7 @@
 #include "gui/panes/history/CMOXAbstractHistoryPane.h"
 #include "records/CMOXZQDbConfigSecurityMapping.h"
 
+class QAbstractItemView;
 class CMOXActions;
 class CMOXCustomFieldList;
 class CMOXBranch;
@@ -100,6 +101,8 @@ public:
     bool PreSelectForChangelistEvent(const CZQString& changelist, const CZQString& version) override;
     bool PreSelectEvent(uint32_t eventId) override;
     uint32_t GetFromVersion() override { return static_cast<uint32_t>(m_fromVersion); }
+    // Track Changes keeps the from version it worked out.
+    void SetFromVersion(uint32_t version) { m_fromVersion = static_cast<int>(version); }
     uint32_t GetToVersion() override { return static_cast<uint32_t>(m_toVersion); }
     void SelectInitialEvent() override;
     void InitializeCtrls() override;
@@ -201,6 +204,7 @@ private:
         QAction* action;
     };
     QList<CommandLook> Commands() const;
+    void SelectRowForContextMenu(QAbstractItemView& view, const QPoint& position);
     void ArrangeForRepository();
     void ArrangeForFile();
     void HideAllButTheList();

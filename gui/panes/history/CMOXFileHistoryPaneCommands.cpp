@@ -1,5 +1,7 @@
 // The file history pane's commands on its versions and the enabling pass
 // that decides which of them the selection allows.
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QAction>
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include <QListView>
@@ -346,12 +348,25 @@ void CMOXFileHistoryPane::ChangesMade() {
     m_treeviewDetails->setFocus(Qt::OtherFocusReason);
 }
 
+// The row under the pointer, when it is not selected, becomes the only
+// selection (a right-click with Ctrl or Shift leaves Qt's selection alone),
+// so that the menu acts on the row it was opened on.
+void CMOXFileHistoryPane::SelectRowForContextMenu(QAbstractItemView& view, const QPoint& position) {
+    const QModelIndex index = view.indexAt(position);
+    QItemSelectionModel* selection = view.selectionModel();
+    if (!index.isValid() || !selection || selection->isSelected(index)) return;
+    selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(index, QItemSelectionModel::Current);
+}
+
 void CMOXFileHistoryPane::slotContextMenuDetails(const QPoint& position) {
+    SelectRowForContextMenu(*m_treeviewDetails, position);
     slotUpdateButtonEnables();
     if (m_contextMenu) m_contextMenu->exec(m_treeviewDetails->viewport()->mapToGlobal(position));
 }
 
 void CMOXFileHistoryPane::slotContextMenuThumbnails(const QPoint& position) {
+    SelectRowForContextMenu(*m_listviewThumbnails, position);
     slotUpdateButtonEnables();
     if (m_contextMenu) m_contextMenu->exec(m_listviewThumbnails->viewport()->mapToGlobal(position));
 }

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+#include <QApplication>
+#include <QListView>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -279,6 +282,57 @@ private slots:
         QVERIFY(bare.m_buttonGet->isEnabled());
         QVERIFY(!bare.m_buttonCheckOut->isEnabled());
         QVERIFY(!bare.GetActions()->actionHistoryCheckOut->isEnabled());
+    }
+
+    // A row's context menu acts on the row it was opened on: an unselected
+    // row under the pointer becomes the only selection and the current row
+    // (a Ctrl or Shift right-click leaves Qt's selection as it was); a
+    // selected one keeps the selection. The details list and the thumbnails
+    // alike.
+    void theContextMenuSelectsTheRowUnderThePointer() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        pane.GetSortFilterModel()->SetShowLabelEvents(false);
+        pane.GetSortFilterModel()->InvalidateFilter();
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const auto openMenuAt = [](QAbstractItemView* view, const QModelIndex& index,
+                                   void (CMOXFileHistoryPane::*slot)(const QPoint&), CMOXFileHistoryPane& on) {
+            bool closed = false;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    popup->close();
+                    closed = true;
+                }
+            });
+            closer.start(10);
+            (on.*slot)(view->visualRect(index).center());
+            return closed;
+        };
+        for (const bool thumbnails : {false, true}) {
+            QAbstractItemView* view = thumbnails ? static_cast<QAbstractItemView*>(pane.m_listviewThumbnails)
+                                                 : pane.m_treeviewDetails;
+            const auto slot = thumbnails ? &CMOXFileHistoryPane::slotContextMenuThumbnails
+                                         : &CMOXFileHistoryPane::slotContextMenuDetails;
+            if (thumbnails) pane.m_listviewThumbnails->setModel(pane.m_treeviewDetails->model());
+            if (thumbnails) pane.m_listviewThumbnails->setSelectionModel(pane.m_treeviewDetails->selectionModel());
+            view->show();
+            QItemSelectionModel* selection = view->selectionModel();
+            QAbstractItemModel* model = view->model();
+            QVERIFY(model->rowCount() >= 3);
+            SelectRows(pane, {0});
+            QVERIFY(openMenuAt(view, model->index(2, 0), slot, pane));
+            QCOMPARE(selection->selectedRows().size(), 1);
+            QCOMPARE(selection->selectedRows().front().row(), 2);
+            QCOMPARE(selection->currentIndex().row(), 2);
+            SelectRows(pane, {0, 1});
+            QVERIFY(openMenuAt(view, model->index(1, 0), slot, pane));
+            QCOMPARE(selection->selectedRows().size(), 2);
+        }
     }
 
     // View Attached: an issue always; a test case or requirement only with
