@@ -117,7 +117,6 @@ CMOXDifferencesPaneText::CMOXDifferencesPaneText(QWidget* parent) : QWidget(pare
         view->installEventFilter(this);
     // A page shown for the first time gives its path label its width then.
     for (QLabel* label : {m_labelFilePathCombined, m_labelFilePathSimple}) label->installEventFilter(this);
-    m_currentView = m_editNewVersion;
 }
 
 CMOXDifferencesPaneText::~CMOXDifferencesPaneText() { delete m_list; }
@@ -545,6 +544,7 @@ bool CMOXDifferencesPaneText::SetBranchFileToPane(QWidget* parent, unsigned int 
     for (QPushButton* button : {m_buttonShowSideBySide, m_buttonShowTopOverBottom, m_buttonShowCombined})
         button->setEnabled(false);
     SetViewMode(kSimple);
+    SetIsViewUnaddressedComments(viewUnaddressedComments);
     m_comboSimpleVersion->setEnabled(viewUnaddressedComments);
     bool result = true;
     if (m_doc && m_doc->Comms() && m_editSimpleView) {
@@ -576,6 +576,7 @@ bool CMOXDifferencesPaneText::SetBranchFileDifferencesToPane(QWidget* parent, un
                                                              CZQString& toVersion) {
     for (QPushButton* button : {m_buttonShowSideBySide, m_buttonShowTopOverBottom, m_buttonShowCombined})
         button->setEnabled(true);
+    SetIsViewUnaddressedComments(false);
     m_comboSimpleVersion->setEnabled(true);
     delete m_list;
     m_list = nullptr;
@@ -603,6 +604,7 @@ bool CMOXDifferencesPaneText::SetBranchFileDifferencesToPane(QWidget* parent, un
 
 bool CMOXDifferencesPaneText::SetCodeReviewFileToPane(QWidget* parent, const CMOXCodeReviewFile& file,
                                                       CZQString& fromVersion, CZQString& toVersion) {
+    SetIsViewUnaddressedComments(false);
     m_comboSimpleVersion->setEnabled(true);
     delete m_list;
     m_list = nullptr;
@@ -939,9 +941,7 @@ void CMOXDifferencesPaneText::SetCursorSelection(unsigned startLine, unsigned st
     // that shows the version (the old view only for the from version).
     const unsigned markFirst = wholeFile || startLine == 0 ? 1 : startLine;
     const unsigned markLast = wholeFile ? 1 : std::max(markFirst, endLine);
-    // The simple view, which shows one version alone, is marked too.
-    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, m_editSimpleView})
-        ReviewView(view)->SetSelectedCommentLineRange(markFirst, markLast);
+    ReviewView(m_editCombinedDiff)->SetSelectedCommentLineRange(markFirst, markLast);
     const bool onOld = IsOldViewTarget(version, wholeFile);
     ReviewView(onOld ? m_editOldVersion : m_editNewVersion)->SetSelectedCommentLineRange(markFirst, markLast);
     CMOXCodeReviewTextEdit* cleared = ReviewView(onOld ? m_editNewVersion : m_editOldVersion);

@@ -5,6 +5,7 @@
 // only for the user's picks, find with wrap-around, a version the server
 // lacks, and no temporary version file left behind.
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
+#include "gui/panes/differences/CMOXCodeReviewFileVersionList.h"
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QStandardItemModel>
 #include <QtTest>
 
 #include <algorithm>
@@ -113,6 +115,10 @@ private slots:
     // back with the version of the view's side, Add Comment per view; the
     // selected range follows the cursor selection; Clear empties it all.
     void codeReviewHooks() {
+        // A pane has no current view until a mode is applied (a document's
+        // mode, or a view given the focus).
+        CMOXDifferencesPaneText fresh(nullptr);
+        QVERIFY(!fresh.GetCurrentView());
         PaneHost host(nullptr);
         CMOXDifferencesPaneText& pane = *host.pane;
         for (QComboBox* combo : {pane.m_comboLeftVersion, pane.m_comboRightVersion, pane.m_comboCombinedFromVersion,
@@ -205,14 +211,15 @@ private slots:
         pane.SetAddCommentEnabled(true);
         QVERIFY(review(pane.m_editSimpleView)->GetAddCommentAction()->isEnabled());
 
-        // The selected range: the combined view and the side of the version.
+        // The selected range: the combined view and the side of the version
+        // (not the simple view).
         pane.SetCursorSelection(4, 1, 5, 3, 8, true);
         const auto selected = [&](CMOXDifferencesTextView* view) {
             return review(view)->GetCommentLineFrame()->SelectedLineNumbers;
         };
         QCOMPARE(selected(pane.m_editNewVersion), (QList<quint32>{4, 5}));
         QCOMPARE(selected(pane.m_editCombinedDiff), (QList<quint32>{4, 5}));
-        QCOMPARE(selected(pane.m_editSimpleView), (QList<quint32>{4, 5}));
+        QCOMPARE(selected(pane.m_editSimpleView), QList<quint32>());
         QCOMPARE(selected(pane.m_editOldVersion), QList<quint32>());
         pane.ClearCursorSelection();
         for (CMOXDifferencesTextView* view : {pane.m_editOldVersion, pane.m_editNewVersion, pane.m_editCombinedDiff,
@@ -239,8 +246,17 @@ private slots:
         QCOMPARE(pane.GetViewMode(), int(CMOXDifferencesPaneText::kSideBySide));
         QSignalSpy versions(&pane, &CMOXDifferencesPaneText::signalVersionsChanged);
 
+        // The simple picker's unaddressed-comments filter is a single
+        // version's alone: differences clear it.
+        QStandardItemModel versionsModel;
+        auto* picker = new CMOXCodeReviewFileVersionListSortFilterProxyModel(&pane, &versionsModel);
+        pane.m_comboSimpleVersion->setModel(picker);
+        pane.SetIsViewUnaddressedComments(true);
+        QVERIFY(picker->m_viewUnaddressedComments);
+
         CZQString from("1"), to("2");
         QVERIFY(pane.SetBranchFileDifferencesToPane(&host, 0, SeededFile(), from, to));
+        QVERIFY(!picker->m_viewUnaddressedComments);
         QCOMPARE(pane.m_editOldVersion->toPlainText(), QStringLiteral("one\ntwo\nthree\n\nfive\n"));
         QCOMPARE(pane.m_editNewVersion->toPlainText(), QStringLiteral("one\n2\nthree\nfour\nfive\n"));
         QCOMPARE(pane.m_editOldVersion->ChangedLines, (QList<quint32>{1}));
