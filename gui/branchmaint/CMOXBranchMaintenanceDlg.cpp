@@ -969,13 +969,17 @@ int Depth(const QTreeWidgetItem* item) {
     return depth;
 }
 
+// The Owner values go with the General tab's columns: they are exported
+// while the Template column (column 2) shows, whatever the Owner column.
+bool OwnerIsExported(const QTreeView& tree) { return tree.columnWidth(2) > 0; }
+
 }  // namespace
 
 void CMOXBranchMaintenanceDlg::GetListAsText(CZQString& text) const {
     text = CZQString();
     const CMOXBranchMaintenanceTreeView* tree = m_treewidgetBranches;
     if (!tree || tree->topLevelItemCount() == 0) return;
-    const bool owner = !tree->isColumnHidden(kMaintOwnerColumn) && tree->columnWidth(kMaintOwnerColumn) > 0;
+    const bool owner = OwnerIsExported(*tree);
     QString out;
     out.reserve(10240);
     bool first = true;
@@ -1000,7 +1004,7 @@ void CMOXBranchMaintenanceDlg::GetListAsHTML(CZQString& text) const {
     text = CZQString();
     const CMOXBranchMaintenanceTreeView* tree = m_treewidgetBranches;
     if (!tree) return;
-    const bool owner = !tree->isColumnHidden(kMaintOwnerColumn) && tree->columnWidth(kMaintOwnerColumn) > 0;
+    const bool owner = OwnerIsExported(*tree);
     QString out;
     out.reserve(10240);
     out += QStringLiteral("<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "

@@ -262,7 +262,8 @@ private slots:
     }
 
     // Both exports escape every cell; the text form indents by depth and
-    // marks removed branches.
+    // marks removed branches. The Owner values are written while the
+    // Template column shows.
     void exportsEscapeEveryCell() {
         CMOXBranchList list;
         list.AddMOXBranchToList(Make(kMainline));
@@ -271,6 +272,9 @@ private slots:
         CMOXBranchMaintenanceDlg dialog(nullptr, nullptr, nullptr);
         dialog.m_treewidgetBranches->m_pBranchList = &list;
         dialog.m_treewidgetBranches->BuildView({}, {}, true, true, true, false, true, false, false);
+        // The Owner values go with the Template column (column 2), as on the
+        // Indexing tab, where it is hidden.
+        dialog.m_treewidgetBranches->setColumnHidden(2, true);
         CZQString text, html;
         dialog.GetListAsText(text);
         QCOMPARE(ToQString(text),
@@ -288,6 +292,15 @@ private slots:
                  qPrintable(page));
         QVERIFY(page.contains("<td>Baseline - deleted</td>"));
         QVERIFY(!page.contains("a<b>"));
+        // With the Template column shown they are written, the Owner column
+        // hidden or not.
+        dialog.m_treewidgetBranches->setColumnHidden(2, false);
+        dialog.m_treewidgetBranches->setColumnHidden(3, true);  // Owner
+        dialog.GetListAsText(text);
+        QVERIFY2(ToQString(text).startsWith(QStringLiteral("Demo\tMainline\t\t Frozen: unfrozen")), qPrintable(ToQString(text)));
+        dialog.GetListAsHTML(html);
+        QVERIFY2(ToQString(html).contains("<tr><th>Branch</th><th>Type</th><th>Owner</th><th>Frozen</th>"),
+                 qPrintable(ToQString(html)));
         dialog.m_treewidgetBranches->clear();
         dialog.m_treewidgetBranches->m_pBranchList = nullptr;
     }
