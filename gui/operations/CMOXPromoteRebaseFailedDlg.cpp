@@ -416,10 +416,12 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     m_horizontalResizeMode = kResizeSizeHint;
 }
 
+// The command among the user's granted ones ("Add/Remove Files from
+// Labels"); false without a security record.
 bool CMOXPromoteRebaseFailedDlg::CanUserLabel() const {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    return cache && cache->CanUserDo(m_strMainline, m_strToBranch, kMOXLabelFilesCommand);
+    return cache && cache->CanUserDo(kMOXLabelFilesCommand);
 }
 
 bool CMOXPromoteRebaseFailedDlg::IsLabelChecked() const { return m_checkLabel && m_checkLabel->isChecked(); }

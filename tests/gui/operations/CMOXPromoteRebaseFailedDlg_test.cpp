@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(results.reasons.GetUInt32At(1), 4u);
     }
 
+    // The label row of a preview follows the user's granted command "Add/
+    // Remove Files from Labels", whatever the cache knows of the
+    // destination branch; without a document (no security) it is off.
+    void theLabelRowFollowsTheUsersCommand() {
+        tmoxqtest::OperationSession s({});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        for (const char* to : {"Main", "NotInTheCache"}) {
+            const uint32_t none = Dlg::kNoLabel;
+            Dlg dialog(&s.doc, CZQString("Dev"), CZQString(to), CZQString("Main"), CZQString("c"), true, true,
+                       false, true, none, CZQString(), CVRDateTime(), CZQString(), 0u, nullptr);
+            Results results;
+            results.Add("Main/a.txt", 0, 0);
+            dialog.SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+            QVERIFY2(dialog.m_checkLabel->isEnabled(), to);
+        }
+        const std::unique_ptr<Dlg> bare = Make(true, true);
+        QVERIFY(!bare->m_checkLabel->isEnabled());
+    }
+
     void captionsByMode() {
         auto promote = Make(true, true);
         QCOMPARE(promote->windowTitle(), QStringLiteral("Promote Preview"));
