@@ -314,7 +314,6 @@ CMOXResult CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
     get.options.repository = node->GetRepository()->m_repositoryPath;
     get.options.recursive = m_checkAllowChildren->isChecked();
     get.options.fileDate = static_cast<FileDate>(defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
-    get.options.force = defaults.GetFlag(CMOXDialogDefaults::kGetForceFetch);
     get.options.editable = defaults.GetFlag(CMOXDialogDefaults::kGetMakeWritable);
     get.autoMerge = defaults.GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst);
     progress.SetLabelText(CZQString("Getting Files..."));

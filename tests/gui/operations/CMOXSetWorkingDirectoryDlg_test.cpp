@@ -26,6 +26,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/run/CMOXDesktopTransfer.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -133,6 +134,33 @@ private slots:
             QCOMPARE(Exists(folder + "/x.txt"), getFiles);
             QCOMPARE(std::string(dialog.GetWorkDir().GetSafeStringPtr()), folder);
         }
+    }
+
+    // Get files takes the Get defaults' writable policy, date, make writable
+    // and merge first, but never forces: a copy already current in the
+    // folder is not fetched again, the Get dialog's default "force" set or
+    // not.
+    void getFilesDoesNotForce() {
+        Session s(Seed());
+        QVERIFY(s.LogInWithBranches());
+        const std::string folder = s.outside.path() + "/other";
+        {
+            CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(),
+                                              nullptr, nullptr, true);
+            const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {Answer("&Yes")}, true);
+            QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+        }
+        QVERIFY(Exists(folder + "/x.txt"));
+        CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+        defaults.SetValue(CMOXDialogDefaults::kGetForceFetch, 1);
+        s.doc.GetUserOptions().SetDialogDefaults(defaults);
+        const size_t fetched = s.record.Count(CMOXRequestGetFile::kType);
+        CMOXSetWorkingDirectoryDlg again(&s.doc, "Other", "Other", CZQString(folder.c_str()), false, true,
+                                         CZQString(), nullptr, nullptr, true);
+        const QStringList shown = RunWith(again, QString::fromStdString(folder), {}, true);
+        QVERIFY2(again.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+        QCOMPARE(s.record.Count(CMOXRequestGetFile::kType), fetched);
+        QCOMPARE(tmoxtest::TempDir::read(folder + "/x.txt"), std::string("x"));
     }
 
     // Get files where the server names one file unsafely: the folder is set
