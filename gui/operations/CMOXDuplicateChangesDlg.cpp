@@ -60,11 +60,17 @@ constexpr uint32_t kFrozenBranchFlag = 0x1u;
 
 QString Tr(const char* text) { return QCoreApplication::translate("DuplicateChanges", text); }
 
-QPushButton* Button(QWidget* parent, const char* text, const char* name) {
+QPushButton* Button(QWidget* parent, const char* text, const char* objectName, const char* accessibleName) {
     auto* button = new QPushButton(Tr(text), parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setAccessibleName(QString::fromUtf8(name));
+    button->setObjectName(QString::fromUtf8(objectName));
+    button->setAccessibleName(QString::fromUtf8(accessibleName));
     return button;
+}
+
+QLabel* Label(QWidget* parent, const char* text, const char* objectName) {
+    auto* label = new QLabel(Tr(text), parent);
+    label->setObjectName(QString::fromUtf8(objectName));
+    return label;
 }
 
 }  // namespace
@@ -126,22 +132,22 @@ void CMOXDuplicateChangesDlg::BuildForm() {
     m_pcomboToBranch = new CMOXBranchComboBox(this);
     SetQtAccessibleNames(m_pcomboToBranch, "m_pcomboToBranch", "To Branch");
     for (CMOXBranchComboBox* combo : {m_pcomboFromBranch, m_pcomboToBranch}) combo->setMinimumWidth(207);
-    grid->addWidget(new QLabel(Tr("From Branch:"), this), 0, 0);
+    grid->addWidget(Label(this, "From Branch:", "label"), 0, 0);
     grid->addWidget(m_pcomboFromBranch, 0, 1);
-    grid->addWidget(new QLabel(Tr("To Branch:"), this), 1, 0);
+    grid->addWidget(Label(this, "To Branch:", "label_2"), 1, 0);
     grid->addWidget(m_pcomboToBranch, 1, 1);
     grid->setColumnStretch(2, 1);
     outer->addLayout(grid);
 
     auto* select = new QHBoxLayout();
-    select->addWidget(new QLabel(Tr("Select files and versions by:"), this));
+    select->addWidget(Label(this, "Select files and versions by:", "label_3"));
     m_pcomboSelectContainer = new QComboBox(this);
     SetQtAccessibleNames(m_pcomboSelectContainer, "m_pcomboSelectContainer", "Select files and versions by");
     m_pcomboSelectValue = new QComboBox(this);
     SetQtAccessibleNames(m_pcomboSelectValue, "m_pcomboSelectValue", "Select item");
     m_pcomboSelectValue->setEnabled(false);
     m_pcomboSelectValue->setMinimumWidth(180);
-    m_buttonOpenBrowseFor = Button(this, "&Select", "Browse button");
+    m_buttonOpenBrowseFor = Button(this, "&Select", "m_buttonOpenBrowseFor", "Browse button");
     m_buttonOpenBrowseFor->setEnabled(false);
     select->addWidget(m_pcomboSelectContainer);
     select->addWidget(m_pcomboSelectValue, 1);
@@ -159,9 +165,9 @@ void CMOXDuplicateChangesDlg::BuildForm() {
     outer->addWidget(m_ptreeWidgetDiffList, 1);
 
     auto* bottom = new QHBoxLayout();
-    m_buttonTrackChanges = Button(this, "&Track Changes", "Track Changes Button");
-    m_buttonPreview = Button(this, "Preview", "Preview Button");
-    m_buttonCancel = Button(this, "Close", "Close Button");
+    m_buttonTrackChanges = Button(this, "&Track Changes", "m_buttonTrackChanges", "Track Changes Button");
+    m_buttonPreview = Button(this, "Preview", "m_buttonPreview", "Preview Button");
+    m_buttonCancel = Button(this, "Close", "m_buttonCancel", "Close Button");
     bottom->addWidget(m_buttonTrackChanges);
     bottom->addStretch();
     bottom->addWidget(m_buttonPreview);
@@ -369,7 +375,8 @@ void CMOXDuplicateChangesDlg::slotSelectByItemChanged(int index) {
     m_itemId = m_subjects->Take(index);
     m_ptreeWidgetDiffList->clear();
     m_currentRow = nullptr;
-    if (m_pcomboSelectValue->currentText() != kSelect) BuildAndDisplayChangesList(false);
+    // No current entry (a chosen label the list lacks): nothing to list.
+    if (index >= 0 && m_pcomboSelectValue->currentText() != kSelect) BuildAndDisplayChangesList(false);
 }
 
 void CMOXDuplicateChangesDlg::slotSelectByTypeChanged(int) {

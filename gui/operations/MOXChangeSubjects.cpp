@@ -190,7 +190,8 @@ void MOXChangeSubjectChooser::SelectLabel(CMOXClientDoc* doc, const CZQString& m
         relabel(true);
         at = FindShownName(m_values, name);
     }
-    if (at >= 0) MakeCurrent(at);
+    // Not found: no entry is current, and the changes shown go with it.
+    MakeCurrent(at);
 }
 
 void MOXChangeSubjectChooser::ChooseDefect(const CZQString& line, unsigned number, bool fetched) {

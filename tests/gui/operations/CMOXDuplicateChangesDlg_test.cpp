@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QtTest>
 #include <memory>
 #include <deque>
@@ -152,6 +153,28 @@ class CMOXDuplicateChangesDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The form's controls by their object names, the buttons with their
+    // accessible names.
+    void controlsByName() {
+        Dlg dialog(nullptr, nullptr, "Main", nullptr, Dlg::kSelectChangelist, Dlg::kNoItem, nullptr, "Main");
+        for (const char* name : {"label", "m_pcomboFromBranch", "label_2", "m_pcomboToBranch", "label_3",
+                                 "m_pcomboSelectContainer", "m_pcomboSelectValue", "m_ptreeWidgetDiffList"})
+            QVERIFY2(dialog.findChild<QWidget*>(QString::fromUtf8(name)), name);
+        const struct {
+            const char* name;
+            const char* accessible;
+        } buttons[] = {{"m_buttonOpenBrowseFor", "Browse button"},
+                       {"m_buttonTrackChanges", "Track Changes Button"},
+                       {"m_buttonPreview", "Preview Button"},
+                       {"m_buttonCancel", "Close Button"}};
+        for (const auto& b : buttons) {
+            const auto* button = dialog.findChild<QPushButton*>(QString::fromUtf8(b.name));
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->accessibleName(), QString::fromUtf8(b.accessible));
+        }
+        QCOMPARE(dialog.findChild<QLabel*>("label_3")->text(), QStringLiteral("Select files and versions by:"));
+    }
+
     void versionTexts_data() {
         QTest::addColumn<uint>("from");
         QTest::addColumn<uint>("to");
