@@ -197,7 +197,6 @@ void CMOXGraphicalHistoryControl::InitializeCtrls() {
     m_filterView = new CMOXBranchFilterTreeView(this);
     m_filterView->setMinimumWidth(150);
     m_filter.RegisterBranchFilterView(m_filterView);
-    m_filter.SetEnforceParentChildCheckmark(true);
     connect(&m_filter.GetModel(), &CMOXBranchFilterModel::signalBranchSelectionChanged, this,
             &CMOXGraphicalHistoryControl::slotBranchFilterChanged);
     connect(m_filterView, &CMOXBranchFilterTreeView::signalViewResorted, this,

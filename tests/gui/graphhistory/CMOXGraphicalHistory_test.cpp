@@ -598,17 +598,16 @@ private slots:
                                                     "version for this operation."});
         }
 
-        // Clearing Demo's mark clears Dev below it: nothing drawn, the
-        // selection gone; checking Dev again checks Demo too, from the rows
-        // already read.
+        // Each branch's mark is its own (no parent or child follows it):
+        // clearing Demo's leaves Dev drawn alone, its node still selected;
+        // checking Demo again draws both from the rows already read.
         QAbstractItemModel* filter = control->GetFilterView()->model();
         const int reads = session.PropertyReads();
         QVERIFY(filter->setData(FilterRow(control, "Demo"), Qt::Unchecked, Qt::CheckStateRole));
-        QCOMPARE(Drawn(control), QString());
-        QCOMPARE(Columns(control), QString());
-        QVERIFY(!promoted->isSelected());
-        QVERIFY(!control->GetShowSourceAction()->isEnabled());
-        QVERIFY(filter->setData(FilterRow(control, "Dev"), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(FilterRow(control, "Dev").data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(Drawn(control), QStringLiteral("Dev:1@0,2@0,3@1"));
+        QVERIFY(NodeOf(control, "Dev", "3") && NodeOf(control, "Dev", "3")->isSelected());
+        QVERIFY(filter->setData(FilterRow(control, "Demo"), Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(Drawn(control), QStringLiteral("Demo:1@0,2@0 Dev:1@0,2@0,3@1"));
         QCOMPARE(session.PropertyReads(), reads);
         // Show Source Version selects the promote's source branch in the filter.
