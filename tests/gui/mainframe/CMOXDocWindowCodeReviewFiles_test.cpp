@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QtTest>
 #include <memory>
 
@@ -384,11 +386,16 @@ private slots:
         QVERIFY(comments->GetPane()->m_checkShowAddressed->isHidden());
         auto* simple = static_cast<CMOXCodeReviewTextEdit*>(comments->GetPane()->m_paneDifferencesText->m_editSimpleView);
         QVERIFY(simple->GetCommentLineFrame()->m_commentedLines.contains(2));
-        // The comment selected: its lines marked in the margin.
+        // The comment selected: its text selected in the view (the simple
+        // view's margin marks no range).
         CMOXCodeReviewFilePane* commentsPane = comments->GetPane();
         commentsPane->m_listviewComments->setCurrentIndex(
             commentsPane->GetCommentProxy()->index(0, 0, commentsPane->m_listviewComments->rootIndex()));
-        QCOMPARE(simple->GetCommentLineFrame()->SelectedLineNumbers, QList<quint32>{2});
+        const QTextCursor cursor = simple->textCursor();
+        QVERIFY(cursor.hasSelection());
+        QCOMPARE(simple->document()->findBlock(cursor.selectionStart()).blockNumber(), 1);
+        QCOMPARE(cursor.selectionEnd() - cursor.selectionStart(), 3);
+        QCOMPARE(simple->GetCommentLineFrame()->SelectedLineNumbers, QList<quint32>());
         window.resize(1000, 750);
         window.show();
         SavePicture(window, "review-file-comments");
