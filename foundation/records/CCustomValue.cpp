@@ -232,9 +232,9 @@ bool CCustomValueList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
 bool CCustomValueList::AddValueToList(CCustomValue* value) {
     if (value == nullptr || value->GetCustomFieldRecordID() == CCustomValue::kNoFieldID) return false;
     uint32_t index = 0;
-    // Only a value of the same field and the same coverage state is replaced.
-    CCustomValue* held = FindByCustomFieldRecordIDNonConstant(value->GetCustomFieldRecordID(), &index,
-                                                             value->GetCoverageState());
+    // The field's plain value (state 0) gives up its slot, whatever the new
+    // value's state; any other value is appended.
+    CCustomValue* held = FindByCustomFieldRecordIDNonConstant(value->GetCustomFieldRecordID(), &index);
     if (held != nullptr) {
         if (held == value) return true;
         SetItemAt(index, &value);

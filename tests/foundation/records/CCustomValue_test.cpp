@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CZQFieldDefinition.h"
@@ -167,16 +168,18 @@ TEST(CCustomValue, ValueStringHelpers) {
 
 TEST(CCustomValueList, LookupsByFieldAndState) {
     CCustomValueList list;
-    ASSERT_TRUE(list.AddValueToList(NewValue(10, "plain")));
+    // A coverage value first: the plain value added after it finds no plain
+    // value to replace.
     ASSERT_TRUE(list.AddValueToList(NewValue(10, "excluded", CCustomValue::kExcluded)));
+    ASSERT_TRUE(list.AddValueToList(NewValue(10, "plain")));
     ASSERT_TRUE(list.AddValueToList(NewValue(20, "2026010203:04:05")));
     EXPECT_EQ(list.GetCount(), 3u);
     uint32_t index = 99;
     EXPECT_EQ(S(list.FindByCustomFieldRecordID(10, &index)->GetValueStr()), "plain");
-    EXPECT_EQ(index, 1u);
-    EXPECT_EQ(S(list.FindByCustomFieldRecordID(10, &index, CCustomValue::kExcluded)->GetValueStr()), "excluded");
     EXPECT_EQ(index, 2u);
-    EXPECT_EQ(S(list.FindByCustomFieldRecordID(10, &index, CCustomValue::kAnyState)->GetValueStr()), "plain");
+    EXPECT_EQ(S(list.FindByCustomFieldRecordID(10, &index, CCustomValue::kExcluded)->GetValueStr()), "excluded");
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(S(list.FindByCustomFieldRecordID(10, &index, CCustomValue::kAnyState)->GetValueStr()), "excluded");
     EXPECT_EQ(list.FindByCustomFieldRecordID(30, &index), nullptr);
     EXPECT_EQ(index, 0u);
     EXPECT_TRUE(list.DoesListContainCoverageVariables());
@@ -212,8 +215,8 @@ TEST(CCustomValueList, LookupsByFieldAndState) {
     list.RemoveByCustomFieldRecordID(50);
     EXPECT_TRUE(list.AddValueToList(NewValue(10, "new")));
     EXPECT_EQ(list.GetCount(), 3u);
-    EXPECT_EQ(S(list.FindByIndex(1)->GetValueStr()), "new");
-    EXPECT_EQ(S(list.FindByIndex(2)->GetValueStr()), "excluded");
+    EXPECT_EQ(S(list.FindByIndex(1)->GetValueStr()), "excluded");
+    EXPECT_EQ(S(list.FindByIndex(2)->GetValueStr()), "new");
 
     uint32_t field = 9, value = 9;
     EXPECT_FALSE(list.GetCustomFieldRecordIDByIndex(4, field, value));
@@ -226,6 +229,39 @@ TEST(CCustomValueList, LookupsByFieldAndState) {
 
     list.RemoveByCustomFieldRecordID(10);
     EXPECT_EQ(list.GetCount(), 2u);
+}
+
+// A value added for a field takes the slot of the field's plain value
+// (state 0), whatever its own state; without a plain value it is appended.
+TEST(CCustomValueList, AnAddedValueReplacesTheFieldsPlainValue) {
+    struct Added {
+        const char* text;
+        uint16_t state;
+    };
+    const struct Row {
+        const char* what;
+        std::vector<Added> added;
+        std::vector<std::string> expected;  // "text/state" per slot
+    } rows[] = {
+        {"plain over plain", {{"a", 0}, {"b", 0}}, {"b/0"}},
+        {"excluded over plain", {{"a", 0}, {"b", CCustomValue::kExcluded}}, {"b/2"}},
+        {"a second excluded value", {{"a", CCustomValue::kExcluded}, {"b", CCustomValue::kExcluded}},
+         {"a/2", "b/2"}},
+        {"plain after excluded", {{"a", CCustomValue::kExcluded}, {"b", 0}}, {"a/2", "b/0"}},
+        {"included over plain after excluded",
+         {{"a", CCustomValue::kExcluded}, {"b", 0}, {"c", CCustomValue::kIncluded}},
+         {"a/2", "c/1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CCustomValueList list;
+        for (const Added& a : row.added) ASSERT_TRUE(list.AddValueToList(NewValue(10, a.text, a.state)));
+        std::vector<std::string> got;
+        for (uint32_t i = 1; i <= list.GetCount(); ++i)
+            got.push_back(S(list.FindByIndex(i)->GetValueStr()) + "/" +
+                          std::to_string(list.FindByIndex(i)->GetCoverageState()));
+        EXPECT_EQ(got, row.expected);
+    }
 }
 
 TEST(CCustomValueList, DropdownSelections) {
