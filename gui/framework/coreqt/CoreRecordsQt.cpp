@@ -1,5 +1,7 @@
 #include "gui/framework/coreqt/CoreRecordsQt.h"
 
+#include <QXmlInputSource>
+
 #include <vector>
 
 #include "foundation/records/CApplicationSpecifics.h"
@@ -25,6 +27,24 @@ QString& ReplaceAppSpecificCodesInQString(QString& text) {
     text = ToQString(s);
     return text;
 }
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+CQtXMLTreeNode* parseSource(CQtXMLTreeParser& parser, QXmlInputSource& source) {
+    // The source hands its text over a chunk at a time; a text past the
+    // parser's cap is read no further (the parse then fails on its size).
+    QString text;
+    for (;;) {
+        const QChar c = source.next();
+        if (c == QXmlInputSource::EndOfDocument) break;
+        if (c == QXmlInputSource::EndOfData) continue;
+        text.append(c);
+        if (static_cast<size_t>(text.size()) > CQtXMLTreeParser::kMaxDocumentBytes) break;
+    }
+    const QByteArray bytes = text.toUtf8();
+    return parser.parseString(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+QT_WARNING_POP
 
 QString GetDescriptionForFileTypeAsQString(enumMOXFileType type, bool autoDetectFallback) {
     return ToQString(GetDescriptionForFileType(type, autoDetectFallback));

@@ -1,6 +1,7 @@
 // The Qt-valued members of small core records and helpers, as free functions
 // with the object first: the process's environment additions, the
-// application's code substitution, file type descriptions, the display
+// application's code substitution, the XML tree parser's input sources, file
+// type descriptions, the display
 // text of annotation lines, the display values of code review statuses
 // and events, the patterns of extension filters, and the thumbnails of file
 // attachments.
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include "foundation/files/CVRProcess.h"
+#include "foundation/records/CQtXMLTreeParser.h"
 #include "foundation/records/CFileAttachment.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXExtensionFilter.h"
@@ -23,6 +25,15 @@ bool AddEnvironmentVars(CVRProcess& process, const QStringList& vars);
 
 // Lets the registered application replace its codes inside the text; returns it.
 QString& ReplaceAppSpecificCodesInQString(QString& text);
+
+class QXmlInputSource;
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+// The parser's parseSource: the source's text, from where it stands to its
+// end, parsed as parseString parses a text (the same size cap); the root,
+// which the caller then owns, or null on any failure.
+CQtXMLTreeNode* parseSource(CQtXMLTreeParser& parser, QXmlInputSource& source);
+QT_WARNING_POP
 
 // GetDescriptionForFileType as a Qt string.
 QString GetDescriptionForFileTypeAsQString(enumMOXFileType type, bool autoDetectFallback);

@@ -1,5 +1,7 @@
 // The Qt forms of process environment additions, application codes, file type
 // descriptions and annotation display texts.
+#include <QBuffer>
+#include <QXmlInputSource>
 #include <QtTest>
 
 #include <memory>
@@ -39,6 +41,54 @@ class CoreRecordsQtTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A prepared input source parses as its text does: from a device, from a
+    // text, past the source's first chunk, and in the encoding it declares.
+    void xmlTreesParseFromAnInputSource_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("fromDevice");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<int>("children");
+        QTest::newRow("device") << QByteArray("<a x=\"1\"><b/></a>") << true << true << "1" << 1;
+        QTest::newRow("text") << QByteArray("<a x=\"1\"><b/></a>") << false << true << "1" << 1;
+        QByteArray many("<a x=\"long\">");
+        for (int i = 0; i < 600; ++i) many += "<b/>";
+        many += "</a>";
+        QTest::newRow("past the first chunk") << many << true << true << "long" << 600;
+        QTest::newRow("Latin-1 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"gr\xFC\xDF\"/>")
+                                          << true << true << QString::fromUtf8("gr\xC3\xBC\xC3\x9F") << 0;
+        QTest::newRow("two top-level elements") << QByteArray("<a/><b/>") << true << false << QString() << 0;
+        QTest::newRow("empty device") << QByteArray() << true << false << QString() << 0;
+    }
+    void xmlTreesParseFromAnInputSource() {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, fromDevice);
+        QFETCH(bool, parsed);
+        QFETCH(QString, x);
+        QFETCH(int, children);
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QBuffer device(&document);
+        std::unique_ptr<QXmlInputSource> source;
+        if (fromDevice) {
+            source.reset(new QXmlInputSource(&device));
+        } else {
+            source.reset(new QXmlInputSource());
+            source->setData(QString::fromUtf8(document));
+        }
+        CQtXMLTreeParser parser;
+        std::unique_ptr<CQtXMLTreeNode> root(parseSource(parser, *source));
+        QT_WARNING_POP
+        QCOMPARE(root != nullptr, parsed);
+        if (!root) {
+            QCOMPARE(ToQString(parser.errorString()), QStringLiteral("XML parse error"));
+            return;
+        }
+        QCOMPARE(ToQString(root->GetName()), QStringLiteral("a"));
+        QCOMPARE(ToQString(root->GetProperty(CZQString("x"))), x);
+        QCOMPARE(static_cast<int>(root->GetChildCount()), children);
+    }
+
     void codeReviewDisplayValues() {
         QCOMPARE(GetCodeReviewStatusTextQVariant(1).toString(), QStringLiteral("Work in progress"));
         QCOMPARE(GetCodeReviewStatusTextQVariant(4).toString(), QStringLiteral("Approved"));
