@@ -13,6 +13,10 @@ CZQString& ReplaceAppSpecificCodesInCZQString(CZQString& text) {
     return text;
 }
 
+bool IsCompositeFieldIDAcceptedByApplication(uint32_t composite) {
+    return g_spApplicationSpecifics == nullptr || g_spApplicationSpecifics->AcceptsCompositeFieldID(composite);
+}
+
 namespace CCodeBaseUtils {
 
 bool IsCodeBaseDatabaseType(short type) { return type == 1; }

@@ -19,6 +19,10 @@ public:
 
     // Replaces the application's codes inside the text.
     virtual void ReplaceAppSpecificCodes(CZQString& text) const = 0;
+    // Whether field definition lists take a definition of this composite
+    // field id (owner in the high 16 bits, field id in the low); all by
+    // default.
+    virtual bool AcceptsCompositeFieldID(uint32_t /*composite*/) const { return true; }
 
     CZQString m_startupLogName{"Startup.log"};
     CZQString m_numberedStartupLogPattern{"Startup.%d.log"};
@@ -31,6 +35,8 @@ public:
 
 // Lets the registered application replace its codes; returns the text.
 CZQString& ReplaceAppSpecificCodesInCZQString(CZQString& text);
+// False when a registered application refuses the composite field id.
+bool IsCompositeFieldIDAcceptedByApplication(uint32_t composite);
 
 namespace CCodeBaseUtils {
 // True only for type 1.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CApplicationSpecifics.h"
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -223,7 +224,7 @@ bool CZQFieldDefinitionList::CloneFrom(const CZQFieldDefinitionList* source, uin
 }
 
 bool CZQFieldDefinitionList::AddFieldDefinitionToList(CZQFieldDefinition* definition) {
-    if (definition == nullptr) return false;
+    if (definition == nullptr || !IsCompositeFieldIDAcceptedByApplication(definition->GetCompositeID())) return false;
     Insert(definition);
     return true;
 }
@@ -715,6 +716,11 @@ bool CZQFieldDefinitionReadOnlyList::ReadFromReqBuff(CZQReqBuffer& buffer) {
     for (uint32_t i = 0; i < count && buffer.GetRemaining() > 0; ++i) {
         auto* d = new CZQFieldDefinition();
         d->ReadFromReqBuffer(buffer);
+        // One the application refuses is read past and dropped.
+        if (!IsCompositeFieldIDAcceptedByApplication(d->GetCompositeID())) {
+            delete d;
+            continue;
+        }
         m_items.push_back(d);
     }
     return true;
@@ -734,7 +740,7 @@ bool CZQFieldDefinitionReadOnlyList::WriteToReqBuff(CZQReqBuffer& buffer) const 
 }
 
 bool CZQFieldDefinitionReadOnlyList::AddFieldDefinitionToList(const CZQFieldDefinition* definition) {
-    if (definition == nullptr) return false;
+    if (definition == nullptr || !IsCompositeFieldIDAcceptedByApplication(definition->GetCompositeID())) return false;
     m_items.push_back(definition);
     return true;
 }

@@ -62,7 +62,8 @@ public:
     // Appends a complete copy of every definition; false for null.
     virtual bool CloneFrom(const CZQFieldDefinitionList* source);
     virtual bool CloneFrom(const CZQFieldDefinitionList* source, uint32_t table, uint32_t owner);
-    // Inserts in sorted position; false for null.
+    // Inserts in sorted position; false for null and for a composite id the
+    // registered application refuses (the caller keeps that definition).
     virtual bool AddFieldDefinitionToList(CZQFieldDefinition* definition);
     virtual CZQFieldDefinition* FetchFieldDefinition(uint32_t table, uint32_t owner, int16_t fieldID,
                                                      bool skipDeleted) const;
@@ -212,12 +213,14 @@ public:
     ~CZQFieldDefinitionReadOnlyList();
 
     // Clears, then reads u32 count and the definitions; owns them when the
-    // count is not 0.
+    // count is not 0. A definition the registered application refuses is
+    // read and dropped.
     bool ReadFromReqBuff(CZQReqBuffer& buffer);
     bool WriteToReqBuff(CZQReqBuffer& buffer) const;
     // Deletes owned definitions and empties; the owns flag is kept.
     void Clear();
-    // The caller keeps ownership; false for null.
+    // The caller keeps ownership; false for null and for a composite id the
+    // registered application refuses.
     bool AddFieldDefinitionToList(const CZQFieldDefinition* definition);
     uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
     bool FetchItemAt(uint32_t index, const CZQFieldDefinition*& out) const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/records/CApplicationSpecifics.h"
 #include "foundation/records/CZQFieldDefinitionList.h"
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -279,6 +280,58 @@ TEST(CZQFieldDefinitionReadOnlyList, OwnershipAndSortModes) {
         EXPECT_NE(read.FetchFieldDefinition(kDfct, CZQCompositeFieldID::Make(7, 2)), nullptr);
     }  // the first list deletes nothing; ASan would flag a double delete here
     EXPECT_EQ(a->GetShortName(), "b");
+}
+
+// An application that refuses one composite field id: while it is
+// registered, neither list takes a definition of that id, and a read-only
+// list read from a buffer drops it; without one every definition is taken.
+class RefusesOne : public CApplicationSpecifics {
+public:
+    explicit RefusesOne(uint32_t composite) : m_refused(composite) {}
+    void ReplaceAppSpecificCodes(CZQString&) const override {}
+    bool AcceptsCompositeFieldID(uint32_t composite) const override { return composite != m_refused; }
+
+private:
+    uint32_t m_refused;
+};
+
+TEST(CZQFieldDefinitionList, TheRegisteredApplicationDecidesWhichDefinitionsAListTakes) {
+    const uint32_t refusedID = CZQCompositeFieldID::Make(7, 2);
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "an application refuses (7, 2)" : "no application");
+        std::unique_ptr<RefusesOne> application(registered ? new RefusesOne(refusedID) : nullptr);
+        const uint32_t expected = registered ? 1u : 2u;
+
+        CZQFieldDefinitionList list;
+        std::unique_ptr<CZQFieldDefinition> refused(Def(kDfct, 7, 2, "refused"));
+        EXPECT_TRUE(list.AddFieldDefinitionToList(Def(kDfct, 7, 3, "taken")));
+        EXPECT_EQ(list.AddFieldDefinitionToList(refused.get()), !registered);
+        if (!registered) refused.release();  // the list owns it
+        EXPECT_EQ(list.GetCount(), expected);
+
+        std::unique_ptr<CZQFieldDefinition> taken(Def(kDfct, 7, 3, "taken"));
+        std::unique_ptr<CZQFieldDefinition> other(Def(kDfct, 7, 2, "refused"));
+        CZQFieldDefinitionReadOnlyList added;
+        EXPECT_TRUE(added.AddFieldDefinitionToList(taken.get()));
+        EXPECT_EQ(added.AddFieldDefinitionToList(other.get()), !registered);
+        EXPECT_EQ(added.GetCount(), expected);
+
+        // Both definitions on the wire; the reader keeps what is taken.
+        application.reset();
+        CZQFieldDefinitionReadOnlyList both;
+        both.AddFieldDefinitionToList(taken.get());
+        both.AddFieldDefinitionToList(other.get());
+        CZQReqBuffer b;
+        both.WriteToReqBuff(b);
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        application.reset(registered ? new RefusesOne(refusedID) : nullptr);
+        CZQFieldDefinitionReadOnlyList read;
+        EXPECT_TRUE(read.ReadFromReqBuff(b));
+        ASSERT_EQ(read.GetCount(), expected);
+        EXPECT_EQ(S(read.At(1)->m_fieldName), "taken");
+        EXPECT_EQ(read.FetchFieldDefinition(kDfct, refusedID) != nullptr, !registered);
+        EXPECT_EQ(b.GetRemaining(), 0u);
+    }
 }
 
 }  // namespace
