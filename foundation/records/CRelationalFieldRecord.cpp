@@ -180,10 +180,9 @@ void CRelationalFieldRecordList::Clear() {
     LList::Clear();
 }
 
-void CRelationalFieldRecordList::EmptyListAndDeleteContents() {
-    for (uint32_t i = 1; i <= GetCount(); ++i) delete GetRecordAt(i);
-    LList::Clear();
-}
+// A list that does not own its records (a sub-list of another's) only
+// forgets them: they are still the other list's.
+void CRelationalFieldRecordList::EmptyListAndDeleteContents() { Clear(); }
 
 bool CRelationalFieldRecordList::AddRecord(CRelationalFieldRecord* record) {
     if (record == nullptr) return false;
@@ -307,7 +306,7 @@ void CRelationalFieldRecordList::DeleteFieldRelationshipAtIndex(uint32_t index) 
     if (index == 0 || index > GetCount()) return;
     CRelationalFieldRecord* r = GetRecordAt(index);
     RemoveItemsAt(1, index);
-    delete r;
+    if (m_owns) delete r;
 }
 
 bool CRelationalFieldRecordList::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {

@@ -66,9 +66,13 @@ public:
     CRelationalFieldRecordList& operator=(const CRelationalFieldRecordList&) = delete;
     ~CRelationalFieldRecordList() override;
 
+    // Deletes the records only when the list owns them, then empties it;
+    // EmptyListAndDeleteContents and DeleteFieldRelationshipAtIndex do the
+    // same, so a sub-list never deletes another list's records.
     void Clear() override;
     virtual bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
-    // Replaces the records; false when the count cannot fit in the bytes that remain.
+    // Replaces the records (deleting those it owns) and owns the records
+    // read; false when the count cannot fit in the bytes that remain.
     virtual bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
 
     bool AddRecord(CRelationalFieldRecord* record);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -79,6 +80,41 @@ TEST(CRelationalFieldRecordList, SubListsAndRoundTrip) {
     CRelationalFieldRecordList hostile;
     EXPECT_FALSE(hostile.ReadMembersFromReqBuffer(b));
     EXPECT_EQ(hostile.GetCount(), 0u);
+}
+
+// A sub-list shares the records of its list: emptying it, reading into it or
+// deleting one of its entries leaves the list's records alone (ASan sees any
+// record deleted twice or read after it was deleted).
+TEST(CRelationalFieldRecordList, ASubListNeverDeletesTheRecordsItShares) {
+    std::unique_ptr<CRelationalFieldRecordList> list(Chain());
+    CZQReqBuffer wire;
+    list->WriteMembersToReqBuffer(wire);
+    for (const char* how : {"emptied", "read again", "entry deleted"}) {
+        SCOPED_TRACE(how);
+        CRelationalFieldRecordList sub;
+        list->GetSubListForEntity(sub, kDfct);
+        ASSERT_EQ(sub.GetCount(), 2u);
+        if (std::string(how) == "emptied") {
+            sub.EmptyListAndDeleteContents();
+            EXPECT_EQ(sub.GetCount(), 0u);
+        } else if (std::string(how) == "read again") {
+            wire.SetCursor(CZQReqBuffer::kHeaderSize);
+            EXPECT_TRUE(sub.ReadMembersFromReqBuffer(wire));
+            EXPECT_TRUE(sub.GetOwnsRecords());  // the records read are its own
+            EXPECT_EQ(sub.GetCount(), 2u);
+            EXPECT_NE(sub.GetRecordAt(1), list->GetRecordAt(1));
+        } else {
+            sub.DeleteFieldRelationshipAtIndex(1);
+            EXPECT_EQ(sub.GetCount(), 1u);
+        }
+        ASSERT_EQ(list->GetCount(), 2u);
+        EXPECT_EQ(list->FindRootLevelParentFieldID(kDfct, 3), 1);
+    }
+    // An owning list deletes what it drops.
+    list->DeleteFieldRelationshipAtIndex(1);
+    EXPECT_EQ(list->GetCount(), 1u);
+    list->EmptyListAndDeleteContents();
+    EXPECT_EQ(list->GetCount(), 0u);
 }
 
 TEST(CRecIDListKeyMap, KeepsUniqueAscendingValuesPerKey) {
