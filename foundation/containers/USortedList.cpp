@@ -1,5 +1,6 @@
 #include "foundation/containers/USortedList.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -133,6 +134,8 @@ CompareResult CompareLongIntegerPtrs(const int32_t* a, const int32_t* b) {
 }
 
 CompareResult CompareDoubles(double a, double b) {
+    const bool aNaN = std::isnan(a), bNaN = std::isnan(b);
+    if (aNaN || bNaN) return aNaN == bNaN ? kCompareEqual : aNaN ? kCompareGreater : kCompareLess;
     if (a > b) return kCompareGreater;
     if (a < b) return kCompareLess;
     return kCompareEqual;

@@ -66,7 +66,7 @@ CompareResult CompareLongLongIntegers(int64_t a, int64_t b);
 CompareResult CompareULongLongIntegers(uint64_t a, uint64_t b);
 // Null sorts first; two nulls are equal.
 CompareResult CompareLongIntegerPtrs(const int32_t* a, const int32_t* b);
-// A NaN compares equal to anything.
+// A NaN sorts after every number; two NaNs are equal (a consistent order).
 CompareResult CompareDoubles(double a, double b);
 CompareResult CompareDoubles(const double* a, const double* b);
 // false before true.
