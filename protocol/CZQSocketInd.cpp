@@ -932,10 +932,9 @@ void CZQSocketInd::RedirectToProxy(CZQRequest*& object, uint32_t timeoutSeconds,
 
     const CZQString host = response->m_proxyServerAddress;
     const uint32_t port = response->m_proxyServerPort;
-    // A key without an address points nowhere: the reply stands as it came.
-    if (host.IsEmpty()) return;
+    // A key without an address points nowhere: a failed proxy connection.
     // Only proxies the user configured are contacted, whatever the server names.
-    if (!IsConfiguredProxy(host, port)) {
+    if (host.IsEmpty() || !IsConfiguredProxy(host, port)) {
         fail(kProxyConnectMessage);
         return;
     }

@@ -163,12 +163,11 @@ int64_t CZQSocketInd::SendFromFile(CZQFile& file, int64_t offset, int64_t size, 
     while (remaining > 0 && !stop && !IsErrorLatched()) {
         const uint32_t take = remaining < blockLength ? static_cast<uint32_t>(remaining) : blockLength;
         const unsigned got = file.Read(block.GetData(), take);
-        // A short read ends the contents at the last whole chunk read.
+        // A short read ends the contents at the last whole chunk read, and
+        // the CRC word is then 1 (set below, once those chunks are sent).
         const uint32_t usable = got >= take ? take : got - got % kFileChunk;
-        if (got < take) {
-            c = 1;
-            stop = true;
-        }
+        const bool shortRead = got < take;
+        if (shortRead) stop = true;
         uint32_t at = 0;
         while (at < usable) {
             unsigned char* chunk = block.GetData() + at;
@@ -201,6 +200,7 @@ int64_t CZQSocketInd::SendFromFile(CZQFile& file, int64_t offset, int64_t size, 
             }
         }
         if (at > 0) Send(block.GetData(), at, 0);
+        if (shortRead) c = 1;
     }
     file.Close();
     if (crc) *crc = c;
@@ -442,8 +442,9 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
     const CZQString path = destination->GetFileName();
     m_writeError = 0;
 
-    // A stalled sender is waited on as long as for any reply.
-    const uint32_t contentTimeout = timeoutSeconds ? timeoutSeconds : kContentTimeout;
+    // Every receive of the contents waits its own 120 seconds, whatever the
+    // caller's wait; the CRC word after them takes the caller's.
+    const uint32_t contentTimeout = kContentTimeout;
     uint32_t computed = 0;
     int64_t got = 0;
     if (isResponse && info->IsResourceForkFile() && !inMemory && size <= 0xFFFFFFFFll) {
@@ -494,9 +495,7 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
             prefix += " - ";
         }
         if (!inMemory) destination->Remove();
-        // Without a write error the contents stopped coming: the peer closed.
-        if (prefix.IsEmpty()) SetError(socketErrClosed);
-        else SetError(socketErrFileTransfer, prefix.GetSafeStringPtr());
+        SetError(socketErrFileTransfer, prefix.GetSafeStringPtr());
         return false;
     } else if (got != size) {
         if (!inMemory) destination->Remove();
@@ -508,7 +507,7 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
     int n = Receive(word, 4, 0, timeoutSeconds);
     if (n != 4) {
         if (!inMemory) destination->Remove();
-        SetError(socketErrClosed);
+        SetError(socketErrFileTransfer);
         return false;
     }
     const uint32_t received = uint32_t(word[0]) | (uint32_t(word[1]) << 8) | (uint32_t(word[2]) << 16) |

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -617,6 +618,41 @@ TEST_F(SocketPairTest, CancelledDownloadLeavesTheConnectionUsable) {
     EXPECT_EQ(after->GetRequestId(), next->GetRequestId());
 }
 
+// A sender that pauses after the frame, longer than the receiver's own wait:
+// the contents are waited for as long as they take (up to two minutes a
+// receive), and arrive whole.
+bool g_pausedOnce = false;
+void PauseOnceCallback(void* record) {
+    auto* status = static_cast<CZQRequestStatusResponse*>(record);
+    if (!status || status->GetFirstCount() == 0 || g_pausedOnce) return;
+    g_pausedOnce = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+}
+
+TEST_F(SocketPairTest, ContentsAreWaitedForLongerThanTheCallersWait) {
+    const std::string contents = Random(4 * 8192, 17);
+    const std::string source = m_temp.write("slow.bin", contents);
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    m_a.SetProgressInterval(1);
+    g_pausedOnce = false;
+    TestDownload download;
+    download.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+    download.ValidateRequestDetails();
+    bool sent = false;
+    std::thread sender([&] { sent = m_a.SendRequest(&download, PauseOnceCallback); });
+    auto received = Receive(true, 1);
+    sender.join();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(g_pausedOnce);
+    EXPECT_FALSE(m_b.IsErrorLatched()) << Text(m_b.GetErrorText());
+    auto* response = dynamic_cast<CZQRequestFileTransferResponse*>(received.get());
+    ASSERT_NE(response, nullptr);
+    const std::string path = Text(response->GetLocalFilename());
+    EXPECT_NE(path, source);
+    EXPECT_TRUE(tmoxtest::TempDir::read(path) == contents);
+    if (!path.empty() && path != source) CZQFile(response->GetLocalFilename()).Remove();
+}
+
 TEST_F(SocketPairTest, BundleMembersFollowTheirBundle) {
     const std::string contents = Random(9000, 3);
     const std::string source = m_temp.write("member.bin", contents);
@@ -744,9 +780,10 @@ TEST_F(SocketPairTest, DownloadsAreRedirectedOnlyToConfiguredProxies) {
         {"unconfigured", "127.0.0.1", proxy.port(), false, connectMessage},
         // Configured: contacted, but it cannot serve the file.
         {"configured", "127.0.0.1", proxy.port(), true, retrieveMessage},
-        // A key without an address: an ordinary reply, no proxy failure.
-        {"no address", "", 0, false, ""},
-        {"no address, a proxy configured", "", 0, true, ""},
+        // A key without an address: a failed proxy connection, whether or
+        // not a proxy is configured.
+        {"no address", "", 0, false, connectMessage},
+        {"no address, a proxy configured", "", 0, true, connectMessage},
     };
     m_a.AddFlags(CZQSocketInd::kFlagConnectReceived);
     for (const Case& c : cases) {
@@ -1195,6 +1232,86 @@ TEST_F(SocketPairTest, DamagedLongFileListRepliesAreRefusedAsWholeOnesAre) {
             EXPECT_EQ(0u, EntriesIn(m_temp.path()));
         }
     }
+}
+
+// A download whose stream stops short, in its contents or in its CRC word, is
+// a file transfer error: error 6 with its text, no file named by the reply
+// and no temporary file left. The stream is cut where the row says.
+TEST_F(SocketPairTest, ADownloadCutShortIsAFileTransferError) {
+    const uint32_t size = 3 * 8192 + 100;
+    const std::string source = m_temp.write("cut.bin", Random(size, 23));
+    // The whole stream: frame, contents, CRC word.
+    std::string stream;
+    {
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        CZQSocket from, to;
+        from.Attach(fds[0]);
+        to.Attach(fds[1]);
+        TestDownload download;
+        download.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+        download.ValidateRequestDetails();
+        std::thread sender([&] {
+            from.SendRequest(&download, nullptr);
+            from.Close();
+        });
+        char buffer[8192];
+        for (int n; (n = to.Receive(buffer, sizeof buffer, 0, 5)) > 0;) stream.append(buffer, n);
+        sender.join();
+    }
+    const uint32_t frame = 16 + BodyLengthOf(stream) + 12;
+    ASSERT_EQ(stream.size(), frame + size + 4);
+    const struct Row {
+        const char* what;
+        size_t keep;
+    } rows[] = {{"in the contents", frame + 5000}, {"in the CRC word", frame + size + 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        CZQSocket from, to;
+        from.Attach(fds[0]);
+        to.Attach(fds[1]);
+        to.AddFlags(CZQSocketInd::kFlagConnectReceived);
+        const std::string tempFolder = m_temp.path() + "/temps";
+        ASSERT_EQ(0, ::mkdir(tempFolder.c_str(), 0700));
+        to.SetTempFilePrefix(CZQString::fromUTF8(tempFolder.c_str()));
+        std::thread sender([&] {
+            from.Send(stream.data(), static_cast<uint32_t>(row.keep), 0);
+            from.Close();
+        });
+        CZQRequest* out = nullptr;
+        EXPECT_FALSE(to.ReceiveRequest(&out, 5, false, nullptr));
+        sender.join();
+        std::unique_ptr<CZQRequest> owned(out);
+        // The reply, if handed over, names no file.
+        if (auto* got = dynamic_cast<CZQRequestFileTransferResponse*>(out)) {
+            EXPECT_EQ("", Text(got->GetLocalFilename()));
+        }
+        EXPECT_EQ(6, to.GetErrorCode());
+        EXPECT_EQ("File Transfer Error.", Text(to.GetErrorText()));
+        EXPECT_EQ(0u, EntriesIn(tempFolder));
+        ::rmdir(tempFolder.c_str());
+    }
+}
+
+// A file that reads short is sent as far as its last whole chunk read, and
+// the CRC word is then 1, whatever the chunks before it held.
+TEST_F(SocketPairTest, AShortReadMakesTheCRCWordOne) {
+    const std::string source = m_temp.write("short.bin", Random(2 * 8192 + 10, 29));
+    CZQFile file(CZQString::fromUTF8(source.c_str()));
+    uint32_t crc = 0;
+    std::string sent;
+    std::thread reader([&] {
+        char buffer[8192];
+        for (int n; (n = m_b.Receive(buffer, sizeof buffer, 0, 5)) > 0;) sent.append(buffer, n);
+    });
+    const int64_t count = m_a.SendFromFile(file, 0, 5 * 8192, &crc, nullptr, CZQString("short.bin"));
+    m_a.Close();
+    reader.join();
+    EXPECT_EQ(count, 2 * 8192);
+    EXPECT_EQ(sent.size(), 2u * 8192u);
+    EXPECT_EQ(crc, 1u);
 }
 
 TEST(SocketHelpers, ProgressMessagesShortenLongNames) {

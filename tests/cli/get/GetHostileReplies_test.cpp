@@ -100,8 +100,10 @@ TEST_F(GetHostileTest, ContentsThatDoNotInflateAsDeclaredKeepTheUsersFile) {
     EXPECT_EQ(4000u, tmoxtest::TempDir::read(m_work.file("z0.txt")).size());
 }
 
-// A server that stops sending mid-file or mid-frame is waited on for the
-// reply timeout once; the run ends with one message and sends nothing more.
+// A server that stops sending mid-frame is waited on for the reply timeout
+// once; the run ends with one message and sends nothing more. (Contents are
+// waited for two minutes a receive whatever the reply timeout: the socket's
+// tests show that wait.)
 TEST_F(GetHostileTest, AStalledServerEndsTheRunAfterOneReplyTimeout) {
     {
         CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
@@ -112,7 +114,7 @@ TEST_F(GetHostileTest, AStalledServerEndsTheRunAfterOneReplyTimeout) {
     struct Row {
         const char* what;
         const char* stall;
-    } rows[] = {{"mid-file", "stall-after=1500000"}, {"mid-frame", "stall-after=4000"}};
+    } rows[] = {{"mid-frame", "stall-after=4000"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         m_server.Stop();

@@ -186,7 +186,8 @@ private slots:
     }
 
     // The server drops the connection part way through a get of 60 files:
-    // the box says the connection was lost, the activity log lists the files
+    // the box says the connection was lost or a file could not be received
+    // (where the cut falls in its contents), the activity log lists the files
     // got and how the get ended, and the list shows those files current.
     void aGetCutPartWayIsToldInTheUsersWords() {
         tmoxtest::TempDir work;
@@ -205,9 +206,11 @@ private slots:
         QVERIFY(view->SetFocusToRepo());
         QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionGet->isEnabled(), 5000);
         const QStringList shown = GetWithOK(window);
-        // The prefix, then the socket's own text.
+        // The prefix, then the socket's own text (a cut inside a file's
+        // contents is a file transfer error).
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.front() == "Error getting files: Socket closed." ||
+                     shown.front() == "Error getting files: A file could not be received." ||
                      shown.front() == "Error getting files: " + QString::fromLocal8Bit(std::strerror(ECONNRESET)) ||
                      shown.front() == "Error getting files: " + QString::fromLocal8Bit(std::strerror(EPIPE)),
                  qPrintable(shown.front()));
