@@ -5,8 +5,7 @@
 CMOXRequestAddRepository::CMOXRequestAddRepository() : CZQRequest(kType) {}
 
 bool CMOXRequestAddRepository::ClearRequestDetails() {
-    CMOXChangelistCreateRepositoryEvent empty;
-    m_event.CopyFrom(empty);
+    // Changes nothing: the constructor set the defaults.
     return true;
 }
 

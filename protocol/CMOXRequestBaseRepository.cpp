@@ -100,8 +100,7 @@ int CMOXRequestAddBaseRepositoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& 
 CMOXRequestRemoveBaseRepository::CMOXRequestRemoveBaseRepository() : CZQRequest(kType) {}
 
 bool CMOXRequestRemoveBaseRepository::ClearRequestDetails() {
-    m_mainline.Empty(0);
-    m_comment.Empty(0);
+    // Changes nothing: the constructor set the defaults.
     m_complete = true;
     return true;
 }
@@ -260,12 +259,7 @@ int CMOXRequestGetRDBMSConnectionListResp::GetRequestDetailsFromBuffer(CZQReqBuf
 CMOXRequestExportRepositoryToMainline::CMOXRequestExportRepositoryToMainline() : CZQRequest(kType) {}
 
 bool CMOXRequestExportRepositoryToMainline::ClearRequestDetails() {
-    m_destination.Empty(0);
-    m_destinationRepository.Empty(0);
-    m_sourceBranch.Empty(0);
-    m_sourceRepository.Empty(0);
-    m_comment.Empty(0);
-    m_connectionId = kExistingBranch;
+    // Changes nothing: the constructor set the defaults.
     m_complete = true;
     return true;
 }

@@ -7,11 +7,7 @@
 CMOXRequestDeleteFileOrDirectory::CMOXRequestDeleteFileOrDirectory() : CZQRequest(kType) {}
 
 bool CMOXRequestDeleteFileOrDirectory::ClearRequestDetails() {
-    CMOXChangelistRemoveEvent empty;
-    m_event.CopyFrom(empty);
-    m_event.m_destroy = false;
-    m_event.m_forceRecursive = false;
-    m_event.m_isRepository = false;
+    // Changes nothing: the constructor set the defaults.
     return true;
 }
 
@@ -30,11 +26,7 @@ int CMOXRequestDeleteFileOrDirectory::GetRequestDetailsFromBuffer(CZQReqBuffer& 
 CMOXRequestUndeleteFileOrDirectory::CMOXRequestUndeleteFileOrDirectory() : CZQRequest(kType) {}
 
 bool CMOXRequestUndeleteFileOrDirectory::ClearRequestDetails() {
-    m_name.Empty(0);
-    m_branch.Empty(0);
-    m_repository.Empty(0);
-    m_comment.Empty(0);
-    m_recursive = 0;
+    // Changes nothing: the constructor set the defaults.
     return true;
 }
 
@@ -75,11 +67,7 @@ CMOXRequestRenameFileOrRepo::CMOXRequestRenameFileOrRepo(const CZQString& branch
 }
 
 bool CMOXRequestRenameFileOrRepo::ClearRequestDetails() {
-    CMOXChangelistRenameEvent empty;
-    m_event.CopyFrom(empty);
-    m_event.m_text.Empty(0);
-    m_event.m_firstFlag = true;
-    m_event.m_isRepository = false;
+    // Changes nothing: the constructor set the defaults.
     return true;
 }
 
@@ -98,10 +86,7 @@ int CMOXRequestRenameFileOrRepo::GetRequestDetailsFromBuffer(CZQReqBuffer& buffe
 CMOXRequestMoveFileOrRepo::CMOXRequestMoveFileOrRepo() : CZQRequest(kType) {}
 
 bool CMOXRequestMoveFileOrRepo::ClearRequestDetails() {
-    CMOXChangelistMoveEvent empty;
-    m_event.CopyFrom(empty);
-    m_event.m_text.Empty(0);
-    m_event.m_isRepository = false;
+    // Changes nothing: the constructor set the defaults.
     return true;
 }
 
@@ -120,11 +105,7 @@ int CMOXRequestMoveFileOrRepo::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer)
 CMOXRequestRollbackFile::CMOXRequestRollbackFile() : CZQRequest(kType) {}
 
 bool CMOXRequestRollbackFile::ClearRequestDetails() {
-    m_fileName.Empty(0);
-    m_repository.Empty(0);
-    m_branch.Empty(0);
-    m_comment.Empty(0);
-    m_version.Empty(0);
+    // Changes nothing: the constructor set the defaults.
     return true;
 }
 

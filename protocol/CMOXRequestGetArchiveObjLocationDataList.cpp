@@ -6,10 +6,7 @@
 CMOXRequestGetArchiveObjLocationDataList::CMOXRequestGetArchiveObjLocationDataList() : CZQRequest(kType) {}
 
 bool CMOXRequestGetArchiveObjLocationDataList::ClearRequestDetails() {
-    m_mainline.Empty(0);
-    m_fileId = kNoId;
-    m_secondId = kNoId;
-    m_option = 0;
+    // Changes nothing: the constructor set the defaults.
     m_complete = true;
     return true;
 }

@@ -5,12 +5,7 @@
 CMOXRequestShareFile::CMOXRequestShareFile() : CZQRequest(kType) {}
 
 bool CMOXRequestShareFile::ClearRequestDetails() {
-    m_recursive = 0;
-    m_sourceRepository.Empty(0);
-    m_destinationRepository.Empty(0);
-    m_branch.Empty(0);
-    m_files.EmptyListAndDeleteContents();
-    m_comment.Empty(0);
+    // Changes nothing: the constructor set the defaults.
     return true;
 }
 
@@ -40,11 +35,7 @@ int CMOXRequestShareFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
 CMOXRequestBreakShareFile::CMOXRequestBreakShareFile() : CZQRequest(kType) {}
 
 bool CMOXRequestBreakShareFile::ClearRequestDetails() {
-    m_repository.Empty(0);
-    m_branch.Empty(0);
-    m_files.EmptyListAndDeleteContents();
-    m_comment.Empty(0);
-    m_recursive = 0;
+    // Changes nothing: the constructor set the defaults.
     return true;
 }
 
@@ -72,10 +63,7 @@ int CMOXRequestBreakShareFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer)
 CMOXRequestBreakShareAcrossAllBranches::CMOXRequestBreakShareAcrossAllBranches() : CZQRequest(kType) {}
 
 bool CMOXRequestBreakShareAcrossAllBranches::ClearRequestDetails() {
-    m_repository.Empty(0);
-    m_branch.Empty(0);
-    m_files.EmptyListAndDeleteContents();
-    m_comment.Empty(0);
+    // Changes nothing: the constructor set the defaults.
     m_complete = true;
     return true;
 }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBaseRepository.h"
+#include "protocol/CMOXRequestGetArchiveObjLocationDataList.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
@@ -143,4 +148,132 @@ TEST(FileOperationMessages, ShareSendsItsFlagAfterTheComment) {
     EXPECT_EQ(0u, breakBack.m_files.GetCount());
     EXPECT_EQ("own", Text(breakBack.m_comment));
     EXPECT_EQ(0, breakBack.m_recursive);
+}
+
+// Clearing a request of these kinds changes none of its fields: only the
+// destroy, convert and upgrade requests reset fields of their own (their
+// tests are with the mainline messages).
+TEST(FileOperationMessages, ClearingKeepsTheFieldsOfRequestsWithoutAResetOfTheirOwn) {
+    struct Row {
+        const char* what;
+        std::function<CZQRequest*()> make;
+    };
+    const Row rows[] = {
+        {"1548 remove mainline",
+         [] {
+             auto* r = new CMOXRequestRemoveBaseRepository();
+             r->m_mainline = "Main";
+             r->m_comment = "old";
+             return r;
+         }},
+        {"1819 export",
+         [] {
+             auto* r = new CMOXRequestExportRepositoryToMainline();
+             r->m_destination = "Other";
+             r->m_destinationRepository = "Other/in";
+             r->m_sourceBranch = "Main";
+             r->m_sourceRepository = "Main/src";
+             r->m_comment = "copy";
+             r->m_connectionId = 7;
+             return r;
+         }},
+        {"1570 create repository",
+         [] {
+             auto* r = new CMOXRequestAddRepository();
+             r->m_event.m_repository = "Main";
+             r->m_event.m_name = "new";
+             r->m_event.SetComment("made");
+             return r;
+         }},
+        {"1571 remove",
+         [] {
+             auto* r = new CMOXRequestDeleteFileOrDirectory();
+             r->m_event.m_repository = "Main/src";
+             r->m_event.m_name = "a.c";
+             r->m_event.m_destroy = true;
+             r->m_event.m_forceRecursive = true;
+             r->m_event.m_isRepository = true;
+             return r;
+         }},
+        {"1572 restore",
+         [] {
+             auto* r = new CMOXRequestUndeleteFileOrDirectory();
+             r->m_name = "a.c";
+             r->m_branch = "Main";
+             r->m_repository = "Main/src";
+             r->m_comment = "back";
+             r->m_recursive = 1;
+             return r;
+         }},
+        {"1623 rename", [] { return new CMOXRequestRenameFileOrRepo("Main", "Main/src", "a.c", "b.c", "why", false); }},
+        {"1771 move",
+         [] {
+             auto* r = new CMOXRequestMoveFileOrRepo();
+             r->m_event.m_repository = "Main/src";
+             r->m_event.m_name = "sub";
+             r->m_event.m_text = "Main/dst";
+             r->m_event.m_isRepository = true;
+             return r;
+         }},
+        {"1615 rollback",
+         [] {
+             auto* r = new CMOXRequestRollbackFile();
+             r->m_fileName = "a.c";
+             r->m_repository = "Main/src";
+             r->m_branch = "Dev";
+             r->m_comment = "undo";
+             r->m_version = "3";
+             return r;
+         }},
+        {"1598 share",
+         [] {
+             auto* r = new CMOXRequestShareFile();
+             r->m_recursive = 1;
+             r->m_sourceRepository = "Main/a";
+             r->m_destinationRepository = "Main/b";
+             r->m_branch = "Main";
+             r->m_files.AddStringToList(CZQString("x.c"));
+             r->m_comment = "shared";
+             return r;
+         }},
+        {"1603 break share",
+         [] {
+             auto* r = new CMOXRequestBreakShareFile();
+             r->m_repository = "Main/b";
+             r->m_branch = "Main";
+             r->m_files.AddStringToList(CZQString("x.c"));
+             r->m_comment = "apart";
+             r->m_recursive = 1;
+             return r;
+         }},
+        {"1680 break share everywhere",
+         [] {
+             auto* r = new CMOXRequestBreakShareAcrossAllBranches();
+             r->m_repository = "Main/b";
+             r->m_branch = "Main";
+             r->m_files.AddStringToList(CZQString("x.c"));
+             r->m_comment = "apart";
+             return r;
+         }},
+        {"1772 locations",
+         [] {
+             auto* r = new CMOXRequestGetArchiveObjLocationDataList();
+             r->m_mainline = "Main";
+             r->m_fileId = 12;
+             r->m_secondId = 13;
+             r->m_option = 1;
+             return r;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<CZQRequest> request(row.make());
+        CZQReqBuffer before, after;
+        request->GetRequestDetailsIntoBuffer(before);
+        EXPECT_TRUE(request->ClearRequestDetails());
+        request->ClearRequest();
+        request->GetRequestDetailsIntoBuffer(after);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(before.GetData()), before.GetLength()),
+                  std::string(reinterpret_cast<const char*>(after.GetData()), after.GetLength()));
+    }
 }
