@@ -315,7 +315,7 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
         text += m_socket->GetErrorText();
         if (!EndsInSentenceMark(text)) text += ".";
         text += "\n";
-        DescribeConsoleLoss(true);
+        MarkConsoleLost();
         return false;
     }
     return true;
@@ -337,7 +337,7 @@ CMOXConsoleVerdict CMOXComms::JudgeConsoleReply(const CZQRequest& request, const
 CZQString CMOXComms::ConsoleLossText() {
     // The connection counts as lost, so the run says it once; what is said
     // is the status's own text.
-    DescribeConsoleLoss(false);
+    MarkConsoleLost();
     CZQString text;
     MOXGetDefaultErrorTextForCmdStatus(kCmdStatusCommunicationError, text);
     if (!EndsInSentenceMark(text)) text += ".";

@@ -1922,14 +1922,10 @@ private:
     uint8_t ConnectionLost();
     // The console's logon on a connected socket.
     uint8_t ConsoleLogon(const CMOXConsoleConnection& how, CMOXConsoleLogon& logon);
-    // Why a console exchange got no reply, in words a user can act on: the
-    // server's address and what the connection did (closed, silent, failed).
-    // Marks the connection lost and closes it.
-    enum ConsoleLossHint { kLossUnknown, kLossSilent, kLossClosed };
-    CZQString DescribeConsoleLoss(bool sending, ConsoleLossHint hint = kLossUnknown);
     // A console exchange whose reply did not come (or broke off): marks the
-    // connection lost and closes it, as DescribeConsoleLoss does, and gives
-    // the communication error's own text.
+    // connection lost, so the run says it once, and closes it.
+    void MarkConsoleLost();
+    // The same, and gives the communication error's own text.
     CZQString ConsoleLossText();
     bool m_consoleLost = false;
 

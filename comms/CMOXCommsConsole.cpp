@@ -2,13 +2,7 @@
 // line's and the C interface's) on the object's socket and session. The
 // connect and logon exchanges are those of ZQConnectUtils; this file maps
 // their results to the console's statuses and texts.
-#include <poll.h>
-
-#include <cctype>
-#include <chrono>
-#include <cstring>
 #include <memory>
-#include <string>
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
@@ -29,13 +23,6 @@ uint8_t ConsoleStatus(uint8_t status) {
     return status == kCmdStatusClientFailure ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
 }
 
-// Whether a step that failed took the whole reply wait: a failed connect or
-// logon closes the socket, and the time tells a silent server from one that
-// hung up.
-bool WaitedOut(std::chrono::steady_clock::time_point started, uint32_t seconds) {
-    return std::chrono::steady_clock::now() - started >= std::chrono::seconds(seconds);
-}
-
 }  // namespace
 
 uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleLogon& logon) {
@@ -52,23 +39,19 @@ uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleL
         const ZQConnectOptions options = ConnectOptions(how.clientKind);
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(how.allowInsecureDowngrade);
         ZQSessionResult result;
-        const auto started = std::chrono::steady_clock::now();
         if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
             switch (result.failedStep) {
                 case ZQSessionResult::kStepTCP:
                     logon.unreachable = true;
                     return kCmdStatusCommunicationError;
                 case ZQSessionResult::kStepRSA:
-                    m_lastError = kKeyMismatchText;
+                    // The negotiation's own text when it has one.
+                    m_lastError = result.errorText.IsEmpty() ? CZQString(kKeyMismatchText) : result.errorText;
                     return kCmdStatusInvalidParameter;
                 default: {
                     // A missing reply shows the status table's text.
                     const uint8_t status = ConsoleStatus(result.status);
-                    m_lastError =
-                        status == kCmdStatusCommunicationError
-                            ? DescribeConsoleLoss(
-                                  false, WaitedOut(started, how.replyTimeout) ? kLossSilent : kLossClosed)
-                            : result.errorText;
+                    m_lastError = status == kCmdStatusCommunicationError ? ConsoleLossText() : result.errorText;
                     return status;
                 }
             }
@@ -111,7 +94,6 @@ uint8_t CMOXComms::ConsoleLogon(const CMOXConsoleConnection& how, CMOXConsoleLog
     }
 
     ZQSessionResult result;
-    const auto started = std::chrono::steady_clock::now();
     if (!ZQConnectUtils::Logon(*m_socket, options, how.allowInsecureDowngrade, result)) {
         const uint8_t status = ConsoleStatus(result.status);
         if (result.failedStep == ZQSessionResult::kStepProof) {
@@ -121,8 +103,7 @@ uint8_t CMOXComms::ConsoleLogon(const CMOXConsoleConnection& how, CMOXConsoleLog
         if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword) {
             m_lastError = kBadUserText;
         } else if (status == kCmdStatusCommunicationError) {
-            m_lastError =
-                DescribeConsoleLoss(false, WaitedOut(started, how.replyTimeout) ? kLossSilent : kLossClosed);
+            m_lastError = ConsoleLossText();
         } else {
             m_lastError = result.errorText;
         }
@@ -154,47 +135,10 @@ void CMOXComms::ConsoleDisconnect() {
     m_useCount = 0;
 }
 
-CZQString CMOXComms::DescribeConsoleLoss(bool sending, ConsoleLossHint hint) {
-    std::string where = "the Tavrin MOX server at ";
-    where += std::string(m_serverAddress.GetSafeStringPtr(), m_serverAddress.GetLength());
-    where += ":" + std::to_string(m_port);
-    const bool latched = m_socket && m_socket->IsErrorLatched();
-    const int code = latched ? m_socket->GetErrorCode() : socketErrNone;
-    const int fd = m_socket ? m_socket->GetDescriptor() : -1;
-    // A peer that has gone shows as a hang-up on the socket.
-    struct pollfd p = {fd, POLLRDHUP, 0};
-    const bool hungUp = fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-    const bool silent =
-        hint == kLossSilent ||
-        (hint == kLossUnknown && !hungUp && (code == socketErrTimeout || (code == socketErrNone && fd >= 0)));
-    const auto said = [this](const char* words) {
-        return m_socket && std::strstr(m_socket->GetErrorText().GetSafeStringPtr(), words);
-    };
-    std::string text;
-    if (m_serverAddress.IsEmpty()) {
-        text = "Not connected to a Tavrin MOX server.";
-    } else if (silent) {
-        const uint32_t seconds = sending ? 300 : m_replyWaitSeconds;
-        text = (sending ? "The request could not be sent to " : "No reply from ") + where + " within " +
-               std::to_string(seconds) + (seconds == 1 ? " second." : " seconds.");
-    } else if (hint == kLossClosed || hungUp || code == socketErrClosed || code == socketErrNone ||
-               code == socketErrFileTransfer ||
-               (code == socketErrSystem && (said("Broken pipe") || said("reset by peer")))) {
-        text = "The connection was closed by " + where + ".";
-    } else {
-        text = "Communication with " + where + " failed: ";
-        text += m_socket->GetErrorText().GetSafeStringPtr();
-        if (text.back() != '.') text += ".";
-    }
-    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+void CMOXComms::MarkConsoleLost() {
     m_consoleLost = true;
     if (m_socket) {
         m_socket->ClearErrorLatch();
         m_socket->Close();
     }
-    if (sending) text += "\n";
-    CZQString out;
-    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()),
-                              static_cast<unsigned>(text.size()));
-    return out;
 }

@@ -453,18 +453,13 @@ TEST_F(CheckinFailureTest, AClosedConnectionIsNamedWhereverItCloses) {
         Start({"--line", "checkout ann Main Main/a.txt exclusive " + m_work.path(), "--fault", fault});
         Edit("a.txt", "edited\n");
         auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
-        // A request's reply cut off: the status's own text; the logon's last
-        // reply cut off: the logon's words for a closed connection.
-        const std::string lost = "Communication error.\n";
-        const std::string closedAtLogon = "The connection was closed by the Tavrin MOX server at 127.0.0.1:" +
-                                          std::to_string(m_server.port()) + ".\n";
+        // A request's reply cut off, or the logon's last reply: the status's
+        // own text.
+        const std::string closed = "Communication error.\n";
         if (fault.compare(0, 10, "drop-after") == 0 && r.exitCode == 0)
             continue;  // the cut came after the run
         ++failed;
         EXPECT_EQ(1, r.exitCode) << r.err << r.out;
-        const bool atLogon = r.err.find(closedAtLogon) != std::string::npos;
-        EXPECT_FALSE(atLogon && r.err.find(lost) != std::string::npos) << r.err;
-        const std::string& closed = atLogon ? closedAtLogon : lost;
         const size_t at = r.err.find(closed);
         EXPECT_NE(std::string::npos, at) << r.err << r.out;
         if (at != std::string::npos) {

@@ -28,6 +28,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "protocol/CVRCrypt.h"
+#include "protocol/CVRPublicKeyCrypt.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/ZQConnectUtils.h"
@@ -266,23 +267,63 @@ TEST_F(CLIConnectTest, ServerThatNeverAnswersTimesOut) {
     Outcome o = Run("ann", "open sesame");
     close(fd);
     EXPECT_EQ(o.code, 1);
-    // Where and what: the server's address and how long it was waited for.
-    EXPECT_EQ(o.err, "No reply from the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_port) +
-                         " within 1 second.\n");
+    // No reply to the connect: the communication error's own text.
+    EXPECT_EQ(o.err, "Communication error.\n");
     EXPECT_EQ(o.out, "");
 }
 
-// A server that hangs up in the middle of the logon is named as one that
-// closed the connection, as it is where it hangs up during a command.
-TEST_F(CLIConnectTest, ServerThatHangsUpDuringTheLogonClosedTheConnection) {
+// A server that hangs up in the middle of the logon gets no reply: the
+// communication error's own text, as where it hangs up during a command.
+TEST_F(CLIConnectTest, ServerThatHangsUpDuringTheLogonIsACommunicationError) {
     for (const char* fault : {"drop-type=1828:0", "drop-type=1829:0"}) {
         SCOPED_TRACE(fault);
         m_server.Stop();
         StartServer({fault});
         Outcome o = Run("ann", "open sesame");
         EXPECT_EQ(o.code, 1);
-        EXPECT_EQ(o.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_port) +
-                             ".\n");
+        EXPECT_EQ(o.err, "Communication error.\n");
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+// A key negotiation the server refuses with a text of its own fails with that
+// text; one the server does not answer, with the key mismatch text.
+TEST_F(CLIConnectTest, AFailedKeyNegotiationKeepsTheServersText) {
+    CVRRSAKeyExchangeServer key, other;
+    ASSERT_TRUE(key.GenerateKeyPair());
+    ASSERT_TRUE(other.GenerateKeyPair());
+    CZQString privateText, publicText, otherText;
+    key.GetPrivateKeyString(privateText);
+    key.GetPublicKeyString(publicText);
+    other.GetPublicKeyString(otherText);
+    tmoxtest::TempDir temp;
+    const std::string serverKey = temp.write("server.key", Text(privateText));
+    const std::string mismatch =
+        "You cannot log in because there is a key mismatch authentication issue with the Tavrin MOX Server. "
+        "See help for details.";
+    struct Row {
+        const char* what;
+        std::vector<std::string> faults;
+        CZQString clientKey;
+        std::string err;  // a prefix of standard error
+    } rows[] = {
+        {"refused with a text", {"error-type=706"}, publicText, "Fault switch: error reply for request type 706."},
+        {"another key", {}, otherText, "Key negotiation failed."},
+        {"no answer", {"drop-type=706:0"}, publicText, mismatch},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args = {"--user", "ann:open sesame", "--rsa-key", serverKey};
+        for (const std::string& f : row.faults) {
+            args.push_back("--fault");
+            args.push_back(f);
+        }
+        m_server.Stop();
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        m_port = m_server.port();
+        Outcome o = Run("ann", "open sesame", [&](AboutCommand& c) { c.SetServerPublicKey(row.clientKey); });
+        EXPECT_EQ(o.code, 1);
+        EXPECT_EQ(o.err.rfind(row.err, 0), 0u) << o.err;
         EXPECT_EQ(o.out, "");
     }
 }
