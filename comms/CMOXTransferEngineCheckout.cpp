@@ -435,10 +435,13 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
             text += "\n";
             ServerError(member->GetCommandStatus(), text, repository, request->m_branch, bundle->GetRequestCount(),
                         p.localPath);
-            // 52: this user has it checked out already; it stays writable.
-            // Where every refusal fails the run, the local file stays as it is.
+            // 52: this user has it checked out already; it stays writable
+            // (a symbolic link there is a failure). Where every refusal fails
+            // the run, the local file stays as it is.
             const uint8_t status = member->GetCommandStatus();
             if (m_checkout.everyRefusalFails) ok = false;
+            else if (status == kCmdStatusAlreadyCheckedOut && zq_issymlink(p.localPath))
+                ok = false;
             else if (status == kCmdStatusAlreadyCheckedOut)
                 MakeWritable(p.localPath);
             else if (status != kCmdStatusAlreadyInPendingChangelist)

@@ -339,6 +339,28 @@ TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCh
     EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
 }
 
+// Checked out already by the same user: no failure for a file, which stays
+// writable; a failure where the local path is a symbolic link.
+TEST_F(CheckoutTest, AFileCheckedOutAgainIsNoFailureButALinkIs) {
+    Start({"--line", "file Main/link symlink 1 1000 a.txt"});
+    const struct Row {
+        const char* name;
+        int secondExit;
+    } rows[] = {{"a.txt", 0}, {"link", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto r = Run("co", "ann", {row.name, "-pMain", "-bMain", "-c-"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        r = Run("co", "ann", {row.name, "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ(row.secondExit, r.exitCode) << r.err << r.out;
+        EXPECT_NE(std::string::npos, r.err.find("You already have the file checked out")) << r.err;
+    }
+    struct stat st;
+    ASSERT_EQ(0, ::lstat(Work("link").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+}
+
 TEST_F(CheckoutTest, RepositoryRecursiveAndCurrentCopiesAreNotSentAgain) {
     Start();
     // Read-only copies recorded as current.
