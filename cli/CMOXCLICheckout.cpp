@@ -162,10 +162,14 @@ bool CMOXCLICheckout::ProcessCommand() {
     if (engine.ItemNotFound()) m_itemNotFound = true;
     FlushOutput();
     // The run fails for the questions left unanswered, and says what it did:
-    // the files are checked out, their local copies kept as they were.
+    // the files are checked out, their local copies kept as they were. The
+    // interface library asks no question at all: it says why it kept them.
     if (!keptUnanswered.empty()) {
-        m_message.Append("check out error: No answer came to the question whether to replace these local copies: "
-                         "the files are checked out, and the local copies keep their contents:\n");
+        m_message.Append(IsInterfaceBuild()
+                             ? "check out error: These local copies are writable or modified, so they were not "
+                               "replaced: the files are checked out, and the local copies keep their contents:\n"
+                             : "check out error: No answer came to the question whether to replace these local "
+                               "copies: the files are checked out, and the local copies keep their contents:\n");
         for (const CZQString& path : keptUnanswered) {
             m_message.Append("  ");
             m_message.Append(ZQShownName(path));

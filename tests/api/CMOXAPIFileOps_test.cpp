@@ -413,6 +413,16 @@ TEST_F(InterfaceGets, CheckOutOverACopyItsRecordCallsOlder) {
         const int code = tmox_checkout(&m_context, "Demo", "a.txt", m_work.path().c_str(), "", nullptr, 0);
         EXPECT_EQ(c.code, code) << LastError(code);
         EXPECT_EQ(c.code ? c.local : "two\n", TempDir::read(path));
+        if (c.code) {
+            // Why the copy was kept, with no question the caller never saw.
+            const std::string said = LastError(code);
+            EXPECT_NE(std::string::npos, said.find("check out error: These local copies are writable or modified, "
+                                                   "so they were not replaced: the files are checked out"))
+                << said;
+            EXPECT_NE(std::string::npos, said.find(path)) << said;
+            EXPECT_EQ(std::string::npos, said.find("question")) << said;
+            EXPECT_EQ(std::string::npos, said.find("No answer")) << said;
+        }
         ASSERT_EQ(0, tmox_undo_checkout(&m_context, "Demo", "a.txt", nullptr)) << LastError(1);
     }
 }
