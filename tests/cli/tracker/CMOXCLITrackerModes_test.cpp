@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -237,4 +238,33 @@ TEST_F(TrackerModes, WithoutATrackerLoginNothingIsUploaded) {
            CMOXRequestCheckinFile::kType);
     const std::string path = m_src.write("new.txt", "new\n");
     Expect("add", open, refusal, kNewFileStates.front(), path, {path}, CMOXRequestAddFile::kType);
+}
+
+// The repository's settings are asked for by its parent's path, without a
+// trailing "/", and its name; a mainline's root by its own path and "/".
+TEST_F(TrackerModes, TheSettingsAreAskedForByTheParentsPathAndTheName) {
+    Start(1, {"--line", "workdir ann Main Main " + m_work.path(), "--line", "file Main/root.txt text 1 1000 one\\n"});
+    const struct Row {
+        const char* repo;
+        const char* file;
+        const char* location;
+        const char* name;
+    } rows[] = {{"needissue/deep", "f0.txt", "Main/needissue", "deep"}, {"", "root.txt", "Main", "/"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.location + std::string(" ") + row.name);
+        const std::string repository = *row.repo ? "Main/" + std::string(row.repo) : "Main";
+        ASSERT_EQ(0, Run("checkout", {row.file, "-p" + repository, "-bMain", "-c-", "-q"}).exitCode);
+        const size_t before = m_record.All(CMOXRequestProperty::kType).size();
+        Run("checkin", {row.file, "-p" + repository, "-bMain", "-c-"});
+        const std::vector<std::string> asked = m_record.All(CMOXRequestProperty::kType);
+        bool found = false;
+        for (size_t i = before; i < asked.size(); ++i) {
+            CMOXRequestProperty property;
+            ASSERT_TRUE(tmoxtest::RequestRecord::ReadHex(asked[i], property));
+            const std::string location = tmoxtest::Text(property.m_location);
+            EXPECT_TRUE(location.empty() || location.back() != '/') << location;
+            found = found || (location == row.location && tmoxtest::Text(property.m_itemName) == row.name);
+        }
+        EXPECT_TRUE(found);
+    }
 }
