@@ -26,7 +26,6 @@
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "foundation/text/ZQShownName.h"
-#include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -402,82 +401,49 @@ bool CMOXCLILs::ProcessCommand() {
     // Where the request looks: a regular expression is sent whole as the file
     // name (without -p the working directory's repository is searched);
     // otherwise the item is split against the repository.
-    struct Place {
-        CZQString repository, file;
-    };
-    std::vector<Place> places;
-    CZQString repo, file;
+    CZQString repository, file;
     if (m_regexFileName && !m_repository.IsEmpty()) {
-        places.push_back({m_repository, item});
-    } else {
-        const CZQString split = m_regexFileName ? CZQString() : item;
-        if (!DistributeServerFileAndRepoNames(m_repository, split, repo, file) || repo.IsEmpty()) {
-            m_message.Empty(0);
-            AddNoRepositoryMessage();
-            return false;
-        }
-        places.push_back({repo, m_regexFileName ? item : file});
-        // An item that begins with the mainline's name, with no such local
-        // folder, may be a full server path: a repository, else a file of one.
-        CZQString root;
-        GetRootFromRepoPath(repo, root);
-        const std::string rootText = Std(root) + "/";
-        if (!m_regexFileName && !root.IsEmpty() && itemText.compare(0, rootText.size(), rootText) == 0 &&
-            !Exists(Z(itemText))) {
-            std::string full = itemText;
-            while (!full.empty() && full.back() == '/') full.pop_back();
-            const size_t slash = full.rfind('/');
-            places.push_back({Z(full), CZQString()});
-            places.push_back({Z(full.substr(0, slash)), Z(full.substr(slash + 1))});
-        }
+        repository = m_repository;
+        file = item;
+    } else if (!DistributeServerFileAndRepoNames(m_repository, m_regexFileName ? CZQString() : item, repository,
+                                                 file) ||
+               repository.IsEmpty()) {
+        m_message.Empty(0);
+        AddNoRepositoryMessage();
+        return false;
     }
+    if (m_regexFileName) file = item;
     CZQString branch = m_branch;
     if (branch.IsEmpty()) DistributeServerFileAndBranchNames(CZQString(), item, branch, nullptr);
-    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(places.front().repository, branch);
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
 
     const int32_t method = ComparisonMethodSetting();
-
-    CMOXResult firstError;
-    CZQString firstRepository;
-    for (size_t k = 0; k < places.size(); ++k) {
-        const Place& place = places[k];
-        // The whole item as a repository is listed as such.
-        const bool search = filtered && !(k > 0 && place.file.IsEmpty() && m_commentText.IsEmpty() &&
-                                          m_eventType == 0 && m_labelText.IsEmpty() && m_customFieldId == 0 &&
-                                          m_customFieldValue.IsEmpty() && m_filterName.IsEmpty());
-        CMOXFileListQuery query(place.repository, branch, m_recursive);
-        query.fileName = place.file;
-        if (!m_checkoutUser.IsEmpty()) query.CheckedOutTo(m_checkoutUser);
-        query.FifthFlag().SixthFlag(m_requestFlag);
-        CMOXFileListing listing;
-        CMOXResult listed;
-        if (search) {
-            // A search ticks the progress indicator while the server works.
-            CMOXCLITransferChannel channel(CMOXCLIMessages::kSearchTicks);
-            CMOXNamedFilter rules;
-            BuildRules(rules, query.fileName);
-            listed = MOXSearchFileListing(channel, query, m_filterName, rules.Rules().GetCount() > 0 ? &rules : nullptr,
-                                          listing);
-        } else {
-            CMOXCLITransferChannel channel;
-            listed = MOXGetFileListing(channel, query, listing);
-        }
-        EmptyBuffers();
-        if (listed.Ok()) {
-            ProcessResult(&listing, search, branch, method);
-            return !m_folderRefused && !m_notAFile && !m_unfinished;
-        }
-        if (k == 0) {
-            // A reply without its list, or a refusal without a status of its
-            // own, is told as the general error in its default words.
-            firstError.status = listed.status;
-            firstError.text = listed.wrongReply ? CZQString() : listed.text;
-            firstRepository = query.repository;
-        }
-        if (listed.status != kCmdStatusInvalidRepository && listed.status != kCmdStatusRecordNotFound) break;
+    CMOXFileListQuery query(repository, branch, m_recursive);
+    query.fileName = file;
+    if (!m_checkoutUser.IsEmpty()) query.CheckedOutTo(m_checkoutUser);
+    query.FifthFlag().SixthFlag(m_requestFlag);
+    CMOXFileListing listing;
+    CMOXResult listed;
+    if (filtered) {
+        // A search ticks the progress indicator while the server works.
+        CMOXCLITransferChannel channel(CMOXCLIMessages::kSearchTicks);
+        CMOXNamedFilter rules;
+        BuildRules(rules, query.fileName);
+        listed = MOXSearchFileListing(channel, query, m_filterName, rules.Rules().GetCount() > 0 ? &rules : nullptr,
+                                      listing);
+    } else {
+        CMOXCLITransferChannel channel;
+        listed = MOXGetFileListing(channel, query, listing);
     }
     EmptyBuffers();
-    AddCommunicationMessage(firstError.status, firstError.text, firstRepository, branch, CZQString("ls error: "));
+    if (listed.Ok()) {
+        ProcessResult(&listing, filtered, branch, method);
+        return !m_folderRefused && !m_notAFile && !m_unfinished;
+    }
+    // A reply without its list, or a refusal without a status of its own, is
+    // told as the general error in its default words.
+    AddCommunicationMessage(listed.status, listed.wrongReply ? CZQString() : listed.text, query.repository, branch,
+                            CZQString("ls error: "));
     return false;
 }
 
@@ -514,35 +480,6 @@ void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& 
     options.branch = branch;
     options.userName = LoggedOnUserName();
     engine.FinishKilledCheckins(CMOXCLIPathUtils::TrimSlashes(workDir), options);
-}
-
-bool CMOXCLILs::AppendOtherCheckouts(const CMOXFileListObj& row, const CZQString& branch) {
-    CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
-    CMOXItemProperties found;
-    const CMOXResult result = MOXGetItemProperties(quiet, row.m_repositoryPath, branch, row.m_name, found);
-    const CMOXCheckoutInfoList* holders = result.Ok() && found.file ? found.file->GetCheckoutInfoList() : nullptr;
-    if (!holders || holders->GetCount() == 0) return false;
-    for (uint32_t i = 1; i <= holders->GetCount(); ++i) {
-        const CMOXCheckoutInfo* held = holders->FetchMOXCheckoutInfoAt(i);
-        if (!held) continue;
-        m_helpOut.Append("   -checked out by ");
-        m_helpOut.Append(held->m_user);
-        if (held->m_date.IsDateTimeSet()) {
-            CZQString when;
-            held->m_date.GetShortDateTimeLocal(when, false, false);
-            m_helpOut.Append(" on ");
-            m_helpOut.Append(when);
-        }
-        // Only the listing's own holder has its folder named.
-        if (held->m_user.Compare(row.m_checkedOutBy, true) == 0 && row.GetCheckoutWorkDir() &&
-            !row.GetCheckoutWorkDir()->IsEmpty()) {
-            m_helpOut.Append(" to [");
-            m_helpOut.Append(*row.GetCheckoutWorkDir());
-            m_helpOut.Append("]");
-        }
-        m_helpOut.Append("\n");
-    }
-    return true;
 }
 
 void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQString& branch,
@@ -686,10 +623,7 @@ void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQSt
         AppendFileLine(line, ZQShownName(row->m_name), status, m_showVersions ? &row->m_version : nullptr,
                        row->m_fileType, date);
         m_helpOut.Append(line);
-        // A file several users hold: the server's property record names
-        // each of them; the listing's own holder is shown when it cannot.
-        if ((row->m_flags & CMOXFileListObj::kFlagMultipleCheckouts) && AppendOtherCheckouts(*row, branch)) {
-        } else if (!row->m_checkedOutBy.IsEmpty()) {
+        if (!row->m_checkedOutBy.IsEmpty()) {
             m_helpOut.Append("   -checked out by ");
             m_helpOut.Append(ZQShownName(row->m_checkedOutBy));
             if (row->m_checkoutDate.IsDateTimeSet()) {

@@ -72,9 +72,6 @@ protected:
     // The custom field rule for the given id and value; null when the
     // definition cannot be found or its type has no rule.
     class CMOXRule* MakeCustomFieldRule();
-    // One "-checked out by" line per user who holds the file, from the
-    // server's property record; false (nothing appended) when it names none.
-    bool AppendOtherCheckouts(const class CMOXFileListObj& row, const CZQString& branch);
     // A check-in cut off in a working folder is finished before the folder's
     // files are shown (CMOXTransferEngine::FinishKilledCheckins); what it
     // says goes out first.

@@ -599,16 +599,21 @@ TEST_F(LsPlaceTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
 
 // A refused listing or search: the server's text, or the general error when
 // the refusal carries no status of its own.
-// What ls sends, byte for byte: a repository's listing, an item's (first
-// as a repository, then as a file), a search by label, a listing of one
-// user's check-outs, and the property look-up of a file several users hold.
+// What ls sends, byte for byte: a repository's listing, an item's, a search
+// by label and a listing of one user's check-outs; a file several users hold
+// is shown from its listing row, with no look-up of its own.
 TEST_F(LsSearchTest, RequestsOnTheWire) {
     const tmoxtest::RequestRecord record;
     std::vector<std::string> extra = record.ServerArgs();
     extra.insert(extra.end(), {"--line", "checkout bob Main Main/notes.md shared /home/bob/w", "--line",
                                "checkout ann Main Main/notes.md shared /elsewhere"});
     Start(extra);
-    ASSERT_EQ(0, Ls({"-pMain", "-bMain"}).exitCode);
+    const auto listed = Ls({"-pMain", "-bMain"});
+    ASSERT_EQ(0, listed.exitCode);
+    // The listing row's holder, once.
+    const size_t held = listed.out.find("   -checked out by ");
+    EXPECT_NE(std::string::npos, held) << listed.out;
+    EXPECT_EQ(std::string::npos, listed.out.find("   -checked out by ", held + 1)) << listed.out;
     ASSERT_EQ(0, Ls({"a.txt", "-pMain", "-bMain"}).exitCode);
     ASSERT_EQ(0, Ls({"-lREL*", "-pMain", "-bMain", "-r"}).exitCode);
     ASSERT_EQ(0, Ls({"-ubob", "-pMain", "-bMain", "-r"}).exitCode);
@@ -628,10 +633,7 @@ TEST_F(LsSearchTest, RequestsOnTheWire) {
             "0101010000000b000000ffffffff00000e000000000000000100000400000052454c2a",
     };
     EXPECT_EQ(searches, record.All(CMOXRequestGetFilteredFileList::kFilteredType));
-    // One look-up of the file several users hold in each listing that shows it.
-    const std::vector<std::string> lookUps(3, "040000004d61696e040000004d61696e080000006e6f7465732e6d640000000000000000000000000001000000000100"
-            "0000010000000100000000010101010100010101010000000100000001");
-    EXPECT_EQ(lookUps, record.All(CMOXRequestProperty::kType));
+    EXPECT_EQ(std::vector<std::string>(), record.All(CMOXRequestProperty::kType));
 }
 
 class LsRefusedTest : public LsTest {};
