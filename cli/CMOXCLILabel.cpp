@@ -132,9 +132,10 @@ bool CMOXCLILabelCommand::ProcessCommand() {
     const bool bothGiven = !m_repository.IsEmpty() && !m_branch.IsEmpty();
     if (!bothGiven && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
 
-    // One request per repository the items are in.
+    // One request per repository the items are in; an item that names a
+    // repository itself ("/") goes as "/" in that repository.
     std::vector<ItemGroup> groups;
-    if (!GroupItemsByRepository(m_repository, m_items, groups) || groups.empty()) {
+    if (!GroupItemsByRepository(m_repository, m_items, groups, false) || groups.empty()) {
         m_message.Append("label error: Cannot get the repository name.\n");
         return false;
     }
@@ -144,6 +145,7 @@ bool CMOXCLILabelCommand::ProcessCommand() {
         GetMainlineBranchFromFullRepoPath(groups.front().repository, branch);
     for (const ItemGroup& group : groups) {
         CZQStringList names;
+        if (group.whole) names.AddStringToList(CZQString("/"));
         for (const CZQString& each : group.names) names.AddStringToList(each);
         CMOXLabelling labelling;
         labelling.branch = branch;

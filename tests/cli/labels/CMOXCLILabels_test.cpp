@@ -645,6 +645,15 @@ TEST_F(LabelServerTest, EachCommandSendsItsFields) {
          1573,
          U32(1) + Str("/") + U32(0) + U32(0) + U32(0) + Str("Main") + Str("") + Str("New") + U32(none) +
              Str("Main") + Str("") + U8(1) + U8(0) + U8(0) + Date(false, 0)},
+        // "/" is the repository of -p itself, below the root too.
+        {{"unlabel", "/", "-pMain/sub", "-bMain", "-lNew", "-r", "-c-"},
+         1573,
+         U32(1) + Str("/") + U32(0) + U32(0) + U32(0) + Str("Main") + Str("") + Str("New") + U32(none) +
+             Str("Main/sub") + Str("") + U8(1) + U8(0) + U8(0) + Date(false, 0)},
+        {{"label", "/", "-pMain/sub", "-bMain", "-lNew", "-r", "-c-"},
+         1573,
+         U32(1) + Str("/") + U32(0) + U32(0) + U32(0) + Str("Main") + Str("") + Str("New") + U32(none) +
+             Str("Main/sub") + Str("") + U8(1) + U8(0) + U8(1) + Date(false, 0)},
         {{"editlabel", "New", "-pMain", "-bMain", "-dOther"}, 1754, Str("Main") + U32(none) + Str("Main") + Str("")},
         {{"renamelabel", "New", "Newer", "-pMain"},
          1748,
