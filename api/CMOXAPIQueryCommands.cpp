@@ -95,6 +95,7 @@ void CMOXAPIHistory::SetArgs(TMOXContext* context, const CZQString& item, int16_
 }
 
 void CMOXAPIHistory::ProcessHistoryResponse(const CMOXFileHistory* reply, CZQStringList&) {
+    if (reply) m_more = reply->m_flag != 0;
     const CMOXEventList* events = reply ? reply->GetEventList() : nullptr;
     if (!events) return;
     m_hasList = true;

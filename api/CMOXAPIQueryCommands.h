@@ -96,13 +96,17 @@ public:
                  const CVRDateTime& from, const CVRDateTime& to, const CZQString& fromVersion,
                  const CZQString& toVersion);
     // Keeps copies of the events inside the ranges, of the action, without
-    // the state and custom field changes not asked for.
+    // the state and custom field changes not asked for, and notes whether
+    // the reply said more follow (its flag byte).
     void ProcessHistoryResponse(const CMOXFileHistory* history, CZQStringList& visited) override;
     // Null when the reply carried no event list.
     const std::vector<std::unique_ptr<CMOXEvent>>* Events() const { return m_hasList ? &m_events : nullptr; }
+    // Whether the reply said there is more history than it carried.
+    bool HasMore() const { return m_more; }
 
 private:
     int16_t m_action = 0;
     bool m_hasList = false;
+    bool m_more = false;
     std::vector<std::unique_ptr<CMOXEvent>> m_events;
 };

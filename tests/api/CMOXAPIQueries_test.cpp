@@ -11,6 +11,8 @@
 #include "InterfaceSession.h"
 #include "api/CMOXAPICall.h"
 #include "api/CMOXAPIQueryCommands.h"
+#include "comms/CMOXItemValues.h"
+#include "foundation/containers/CZQStringList.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
 
@@ -428,6 +430,34 @@ TEST_F(InterfaceQueries, ListingAndSearchChecks) {
     EXPECT_EQ(-100, tmox_get_mainlines(&m_context, &names, nullptr));
     EXPECT_EQ("Invalid parameter.", LastError(-100));
     EXPECT_EQ(-100, tmox_get_mainlines(&m_context, nullptr, &count));
+}
+
+// The history command notes whether the reply said more history follows
+// (its flag byte), with or without events in the reply.
+TEST(InterfaceHistoryReply, NotesWhetherTheReplySaidMoreFollows) {
+    const struct Row {
+        const char* what;
+        uint8_t flag;
+        bool events;
+        bool more;
+    } rows[] = {{"more, with events", 1, true, true},
+                {"more, without events", 1, false, true},
+                {"no more", 0, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CMOXAPIHistory history;
+        CMOXFileHistory reply;
+        reply.m_flag = row.flag;
+        if (row.events) reply.m_events.reset(new CMOXEventList());
+        CZQStringList visited;
+        history.ProcessHistoryResponse(&reply, visited);
+        EXPECT_EQ(row.more, history.HasMore());
+        EXPECT_EQ(row.events, history.Events() != nullptr);
+    }
+    CMOXAPIHistory none;
+    CZQStringList visited;
+    none.ProcessHistoryResponse(nullptr, visited);
+    EXPECT_FALSE(none.HasMore());
 }
 
 // A file with four versions, a state change at version 2 and a custom field
