@@ -64,17 +64,10 @@ void CMOXAPILs::SetArgs(TMOXContext* context, const CZQString& item, const CZQSt
 
 void CMOXAPILs::ProcessResult(CMOXFileListing* listing, bool, const CZQString&, int32_t) {
     if (!listing || !listing->files) return;
-    m_files = std::move(listing->files);
     // A failed fetch leaves the names of states or custom fields out.
     RetrieveStates();
-    for (uint32_t i = 1; i <= m_files->GetCount(); ++i) {
-        const CMOXFileListObj* entry = m_files->FetchMOXFileListObjAt(i);
-        const CMOXCustomFieldValueList* values = entry ? entry->GetCustomFieldValues() : nullptr;
-        if (values && values->GetCount() > 0) {
-            RetrieveCustomFieldDefinitions();
-            break;
-        }
-    }
+    RetrieveCustomFieldDefinitions();
+    m_files = std::move(listing->files);
 }
 
 void CMOXAPIHistory::SetArgs(TMOXContext* context, const CZQString& item, int16_t action,

@@ -12,6 +12,8 @@
 #include "api/CMOXAPICall.h"
 #include "api/CMOXAPIQueryCommands.h"
 #include "comms/CMOXItemValues.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "support/RecordedRequests.h"
 #include "foundation/containers/CZQStringList.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
@@ -430,6 +432,27 @@ TEST_F(InterfaceQueries, ListingAndSearchChecks) {
     EXPECT_EQ(-100, tmox_get_mainlines(&m_context, &names, nullptr));
     EXPECT_EQ("Invalid parameter.", LastError(-100));
     EXPECT_EQ(-100, tmox_get_mainlines(&m_context, nullptr, &count));
+}
+
+// A listing asks for the workflow states and the custom field definitions
+// once each, whether or not its files carry custom field values.
+class InterfaceListingLookups : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override { StartSession({"mainline Demo", "file Demo/a.txt text 1 0 one\\n"}, m_record.ServerArgs()); }
+    tmoxtest::RequestRecord m_record;
+};
+
+TEST_F(InterfaceListingLookups, AListingAsksForTheStatesAndTheCustomFieldDefinitions) {
+    At("Demo", "Demo");
+    const size_t states = m_record.Count(CMOXRequestGetWorkflow::kType);
+    const size_t definitions = m_record.Count(CMOXRequestGetCustomFieldDefinitions::kType);
+    TMOXFile** files = nullptr;
+    int count = -1;
+    ASSERT_EQ(0, tmox_list_files_in_repo(&m_context, "Demo", &files, &count)) << LastError(1);
+    EXPECT_EQ(1, count);
+    tmox_free_file_propslist(files, count);
+    EXPECT_EQ(states + 1, m_record.Count(CMOXRequestGetWorkflow::kType));
+    EXPECT_EQ(definitions + 1, m_record.Count(CMOXRequestGetCustomFieldDefinitions::kType));
 }
 
 // The history command notes whether the reply said more history follows
