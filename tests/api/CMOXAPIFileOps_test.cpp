@@ -237,6 +237,26 @@ protected:
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 };
 
+// The version pointer of tmox_get_file, in and out: 0 gets the latest and
+// gives its version back; a chosen version is got and stays as given.
+TEST_F(InterfaceGets, TheVersionPointerGivesTheVersionGot) {
+    const struct Row {
+        unsigned int asked;
+        unsigned int expected;
+        const char* contents;
+    } rows[] = {{0, 2, "two\n"}, {1, 1, "one\n"}, {2, 2, "two\n"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.asked);
+        TempDir folder;
+        unsigned int version = row.asked;
+        ASSERT_EQ(0, tmox_get_file(&m_context, "Demo", "a.txt", folder.path().c_str(), TMOX_TIMESTAMP_CURRENT,
+                                   &version, 0))
+            << LastError(1);
+        EXPECT_EQ(row.expected, version);
+        EXPECT_EQ(row.contents, TempDir::read(folder.file("a.txt")));
+    }
+}
+
 TEST_F(InterfaceGets, FileByLabelAndByTimestamp) {
     TempDir folder;
     unsigned int version = 0;
