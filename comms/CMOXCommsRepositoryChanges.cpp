@@ -144,9 +144,16 @@ CMOXResult CMOXComms::VoidCheckouts(const CZQString& branch,
             result = CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef(),
                                     i <= userAndFile.size() ? userAndFile[i - 1].second : CZQString());
     }
-    // A reply that leaves check-outs unanswered fails: they may still stand.
-    if (result.Ok() && reply)
-        result = ShortBundleReply(*reply, static_cast<uint32_t>(userAndFile.size()), "check-outs to void.");
+    // A reply that leaves check-outs unanswered: the first of them is named.
+    if (result.Ok() && reply) {
+        const CMOXResult unanswered =
+            ShortBundleReply(*reply, static_cast<uint32_t>(userAndFile.size()), "check-outs to void.");
+        const size_t first = reply->GetResponseCount();
+        if (!unanswered.Ok())
+            result = CMOXResult::Of(unanswered.status, unanswered.text,
+                                    first < userAndFile.size() ? userAndFile[first].second : CZQString());
+    }
+    if (!result.Ok()) m_lastError = result.TextOrDefault();
     return result;
 }
 

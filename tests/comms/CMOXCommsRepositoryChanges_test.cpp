@@ -232,4 +232,52 @@ TEST_F(CommsRepositoryChangesTest, RemoveFileMakesTheCountChoiceOnce) {
     EXPECT_EQ(0, m_comms.RemoveRepository(repository)) << Text(m_comms.GetLastErrorMessage());
 }
 
+// A void of several check-outs in one bundle whose reply leaves the last
+// unanswered fails, says so and names that file; every check-out ends all
+// the same.
+TEST(CommsVoidCheckouts, AReplyThatLeavesCheckOutsUnansweredFails) {
+    const struct Row {
+        const char* name;
+        bool shortReply;
+        uint8_t status;
+        const char* text;
+        const char* path;
+    } rows[] = {
+        {"every check-out answered", false, kCmdStatusOK, "", ""},
+        {"the last answer left out", true, kCmdStatusGeneralError, "The server answered 2 of the 3 check-outs to void.",
+         "Main/c.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = {"--user", "ann:secret", "--user", "bob:pw", "--line", "mainline Main MID-1"};
+        for (const char* name : {"a", "b", "c"}) {
+            const std::string file = std::string("Main/") + name + ".txt";
+            args.insert(args.end(), {"--line", "file " + file + " text 1 1000 x\\n", "--line",
+                                     "checkout bob Main " + file + " exclusive /tmp/bob"});
+        }
+        if (row.shortReply) args.insert(args.end(), {"--fault", "short-bundle"});
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        tmoxtest::NoCommsCache cache;
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(30);
+        comms.SetCacheManager(&cache);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                                   false, false, false));
+        const CMOXResult result =
+            comms.VoidCheckouts("Main", {{"bob", "Main/a.txt"}, {"bob", "Main/b.txt"}, {"bob", "Main/c.txt"}});
+        EXPECT_EQ(row.status, result.status);
+        EXPECT_EQ(row.text, Text(result.text));
+        EXPECT_EQ(row.path, Text(result.path));
+        if (!result.Ok()) {
+            EXPECT_EQ(row.text, Text(comms.GetLastErrorMessage()));
+        }
+        CMOXFileList* list = nullptr;
+        ASSERT_EQ(0, comms.GetFileList(CMOXFileListQuery("Main", "Main"), list));
+        std::unique_ptr<CMOXFileList> owned(list);
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+            EXPECT_EQ("", Text(list->FetchMOXFileListObjAt(i)->m_checkedOutBy));
+    }
+}
+
 }  // namespace
