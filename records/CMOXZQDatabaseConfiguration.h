@@ -31,7 +31,7 @@ public:
     const char* GetDescriptor(CZQString& out) override;
 
     // Record base, connection name, server address, i32 port, database name,
-    // u32 database id, i32 order number, project UUID, public key.
+    // u32 database id, u32 order number, project UUID, public key.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
@@ -101,8 +101,8 @@ public:
     // The first connection with exactly that project UUID; its 1-based index
     // to index (when given). Null for none.
     CMOXZQDatabaseConfiguration* FetchObjectByProjectUUID(const CZQString& uuid, uint32_t* index = nullptr) const;
-    // The connection of that record id, or the first named exactly name;
-    // its 1-based index to index (when given). Null for none.
+    // The connection of that record id; its 1-based index to index (when
+    // given). Null for none.
     CMOXZQDatabaseConfiguration* FetchObjectByID(uint32_t id, uint32_t* index = nullptr) const;
     CMOXZQDatabaseConfiguration* FetchObjectByName(const CZQString& name, uint32_t* index = nullptr) const;
     // One more than the largest order number; 1 for an empty list.
