@@ -28,6 +28,7 @@
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -337,6 +338,18 @@ TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCh
     r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-q"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+}
+
+// A check-out batch goes as a bundle with its bundle flag cleared and the
+// status 52 in its byte list: one member, flag 0, one byte, 52.
+TEST_F(CheckoutTest, TheCheckOutBundleClearsItsFlagAndListsStatus52) {
+    const tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    auto r = Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    using tmoxtest::U32;
+    using tmoxtest::U8;
+    EXPECT_EQ(tmoxtest::BytesHex(U32(1) + U8(0) + U32(1) + U8(52)), record.Last(1601));
 }
 
 // Checked out already by the same user: no failure for a file, which stays
