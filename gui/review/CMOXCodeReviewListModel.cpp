@@ -480,8 +480,6 @@ void CMOXCodeReviewFileModelItem::BuildCachedData(CMOXClientCacheManager* cacheM
             if (reviewer && !reviewer->m_reviewComplete) pending.push_back(reviewer->m_user);
         }
         m_reviewers = NamesOf(*users, pending);
-    }
-    if (cacheManager) {
         m_branch = kRestricted;
         CZQString mainline;
         GetRootFromRepoPath(m_file->m_repository, mainline);
@@ -623,7 +621,7 @@ void CMOXCodeReviewCommentModelItem::BuildCachedData(CMOXClientCacheManager* cac
     m_header = m_addressedBy = m_context = m_text = QString();
     m_headerWidth = m_addressedWidth = m_contextWidth = 0;
     m_textSizes.clear();
-    if (!m_comment) return;
+    if (!m_comment || !cacheManager) return;
     const std::shared_ptr<const UserRow> users = UsersOf(cacheManager);
     const CMOXCodeReviewComment& c = *m_comment;
     const CMOXUserDetail* author = FindUser(users.get(), c.m_author);

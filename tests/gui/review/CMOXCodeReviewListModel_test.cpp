@@ -150,6 +150,34 @@ private slots:
         QCOMPARE(CMOXCodeReviewListModelItem_Base::GetModelItemTypeForIndex(QModelIndex()), -1);
     }
 
+    // A file's reviewers and branch wait for the user list; a comment's texts
+    // for a cache manager.
+    void textsWithoutUsersOrCache() {
+        CMOXClientDoc noUsers;
+        CMOXCodeReviewListModel model(noUsers.ClientCache());
+        std::unique_ptr<CMOXCodeReviewList> list(Reviews({Review(1, "R", 2)}));
+        model.UpdateCodeReviewListForMainline(*Mainline("Main"), *list, nullptr);
+        std::unique_ptr<CMOXCodeReview> review(model.FindCodeReviewInModel("Main", 1)->Clone());
+        std::unique_ptr<CMOXCodeReviewFileList> files(Files({File(5, "Main/src", "a.c", 3, {{kCarl, false}})}));
+        model.UpdateCodeReview(*Mainline("Main"), *review, *files);
+        const QModelIndex row = model.FindModelIndexForCodeReviewFile("Main", 1, 5);
+        QCOMPARE(Text(row, kCodeReviewColReviewers), QString());
+        QCOMPARE(Text(row, kCodeReviewColBranch), QString());
+        QCOMPARE(Text(row, kCodeReviewColReviewFile), QString("Main/src/a.c"));
+
+        CMOXCodeReviewListModel bare(nullptr);
+        std::unique_ptr<CMOXCodeReviewList> bareList(Reviews({Review(1, "R", 2)}));
+        bare.UpdateCodeReviewListForMainline(*Mainline("Main"), *bareList, nullptr);
+        std::unique_ptr<CMOXCodeReviewFileList> commented(
+            Files({File(5, "Main", "a.c", 2, {}, {Comment(1, kCarl, true, 4, 2, kDana)})}));
+        bare.UpdateCodeReview(*Mainline("Main"), *review, *commented);
+        auto* comment = bare.FindCodeReviewFileModelItem("Main", 1, 5)->FindCodeReviewCommentModelItem(1);
+        QVERIFY(comment);
+        QCOMPARE(comment->GetCachedHeader() + comment->GetCachedAddressedBy() + comment->GetCachedContext() +
+                     comment->GetCachedText(),
+                 QString());
+    }
+
     void fileIcons_data() {
         QTest::addColumn<int>("comments");
         QTest::addColumn<int>("addressed");
