@@ -203,7 +203,7 @@ void CMOXCodeReviewListPane::ConnectControls() {
             &CMOXCodeReviewListPane::slotSearchTextEntered, Qt::DirectConnection);
     if (m_branchController)
         connect(m_branchController, &CMOXCommonBranchRepoFileViewController::signalBranchSelectionChanged, this,
-                &CMOXCodeReviewListPane::slotMainlineSelectionChanged);
+                &CMOXCodeReviewListPane::slotMainlineChanged);
     connect(m_comboFilter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXCodeReviewListPane::slotFilterChanged);
     if (tree->selectionModel()) {
@@ -358,16 +358,10 @@ void CMOXCodeReviewListPane::RefreshView() { slotMainlineChanged(); }
 void CMOXCodeReviewListPane::ViewIsClosed() {
     if (m_branchController)
         disconnect(m_branchController, &CMOXCommonBranchRepoFileViewController::signalBranchSelectionChanged, this,
-                   &CMOXCodeReviewListPane::slotMainlineSelectionChanged);
+                   &CMOXCodeReviewListPane::slotMainlineChanged);
     m_comboMainline->ViewIsClosed();
     disconnect(m_comboFilter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                &CMOXCodeReviewListPane::slotFilterChanged);
-}
-
-void CMOXCodeReviewListPane::slotMainlineSelectionChanged() {
-    const CMOXCodeReviewListSortFilterProxyModel* proxy = GetProxy();
-    if (proxy && GetMainlineName().Compare(proxy->m_mainlineName) == 0) return;
-    slotMainlineChanged();
 }
 
 void CMOXCodeReviewListPane::slotMainlineChanged() {

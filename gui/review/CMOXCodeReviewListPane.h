@@ -221,13 +221,6 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private slots:
-    // The branch view controller's word on the mainline combo: it speaks
-    // when the selection changes and again when the selected mainline's
-    // repository tree has come (for the views that show a tree). Only a
-    // mainline other than the one listed refreshes the list.
-    void slotMainlineSelectionChanged();
-
 private:
     void InitializeCtrls(const CZQString& mainline, uint32_t filterID);
     void InitializeTree();
