@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "records/CMOXBranchRepoRule.h"
@@ -938,10 +939,38 @@ void CMOXRuleList::PreCalculateData(const CZQString& userName, uint32_t userID) 
             FillCurrentUser(static_cast<CMOXUserRule&>(*rule), userName, userID);
         rule->CalculateRelativeSpeedWeighting();
     }
-    std::stable_sort(m_rules.begin(), m_rules.end(),
-                     [](const std::unique_ptr<CMOXRule>& a, const std::unique_ptr<CMOXRule>& b) {
-                         return a->m_weight < b->m_weight;
-                     });
+    LArray order(sizeof(CMOXRule*), new CMOXRuleListComparator, false);
+    for (auto& rule : m_rules) {
+        CMOXRule* item = rule.release();
+        order.InsertItemsAt(1, LArray::index_Last, &item);
+    }
+    order.SetIsSorted(false);
+    order.Sort();
+    for (uint32_t i = 1; i <= order.GetCount(); ++i) {
+        CMOXRule* item = nullptr;
+        order.FetchItemAt(i, &item);
+        m_rules[i - 1].reset(item);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// CMOXRuleListComparator
+
+CMOXRuleListComparator sSharedCMOXRuleListComparator;
+CMOXRuleListComparator* CMOXRuleListComparator::sCMOXRuleListComparator = &sSharedCMOXRuleListComparator;
+
+int32_t CMOXRuleListComparator::Compare(const void* a, const void* b, uint32_t, uint32_t) const {
+    const CMOXRule* left = nullptr;
+    const CMOXRule* right = nullptr;
+    if (a) std::memcpy(&left, a, sizeof left);
+    if (b) std::memcpy(&right, b, sizeof right);
+    if (!left || !right) return 0;
+    return left->m_weight < right->m_weight ? -1 : left->m_weight > right->m_weight ? 1 : 0;
+}
+
+CMOXRuleListComparator* CMOXRuleListComparator::GetComparator() {
+    if (!sCMOXRuleListComparator) sCMOXRuleListComparator = new CMOXRuleListComparator;
+    return sCMOXRuleListComparator;
 }
 
 // ---------------------------------------------------------------------------

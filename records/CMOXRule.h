@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CItemWithDBRecordId.h"
@@ -373,6 +374,22 @@ protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
 
+// Orders the items of an array of rule pointers by the weights that
+// CalculateRelativeSpeedWeighting stored, cheapest first: -1, 0 or 1, and 0
+// when either pointer is null. One shared instance lives for the whole
+// process; sCMOXRuleListComparator starts out pointing at it.
+class CMOXRuleListComparator : public LComparator {
+public:
+    int32_t Compare(const void* a, const void* b, uint32_t sizeA, uint32_t sizeB) const override;
+    // The comparator sCMOXRuleListComparator points at (one is made when it
+    // is null).
+    static CMOXRuleListComparator* GetComparator();
+
+    static CMOXRuleListComparator* sCMOXRuleListComparator;
+};
+
+extern CMOXRuleListComparator sSharedCMOXRuleListComparator;
+
 // Owning list of rules, 1-based. On the wire: i32 count (-1 for no list), then
 // each rule in the form above.
 class CMOXRuleList {
@@ -418,9 +435,11 @@ public:
     bool GetDoesRuleListContainDeletedCustomFields(const CMOXCustomFieldList* customFields) const;
     // Gives this list's own user rules that stand for the current user the
     // user's name and id, weighs every rule of this list and orders it
-    // cheapest first (equal weights keep their order). Only the list's own
-    // entries are visited: the user conditions inside history rules and the
-    // sub-rules of groups are left as they are.
+    // cheapest first with a comparator of its own and the arrays' Shell sort
+    // (below 18 rules equal weights keep their order; from 18 on they may
+    // change places). Only the list's own entries are visited: the user
+    // conditions inside history rules and the sub-rules of groups are left
+    // as they are.
     void PreCalculateData(const CZQString& userName, uint32_t userID);
     // A user condition that stands for the current user names exactly this
     // user and id afterwards; any other is left as it is.

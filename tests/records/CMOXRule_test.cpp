@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -422,6 +423,54 @@ TEST(CMOXRule, PreCalculateOrdersCheapestFirstAndFillsTheCurrentUser) {
     EXPECT_STREQ("ann", user->m_userNames.GetStringAt(1)->GetSafeStringPtr());
     EXPECT_EQ(12u, user->m_userIDs.GetUInt32At(1));
     EXPECT_EQ(1u, user->m_userIDs.GetCount());
+}
+
+// The list is ordered with the arrays' Shell sort: one insertion pass below
+// 18 rules (equal weights keep their order), gaps 4 then 1 at 18 rules (the
+// first text rule changes places with the other text rules). The integer
+// rule (weight 1) is the fifth rule; the rest are text rules (weight 5),
+// each named by its field id.
+TEST(CMOXRule, PreCalculateSortsLikeTheArrays) {
+    const struct {
+        uint32_t count;
+        std::vector<uint32_t> order;
+    } rows[] = {
+        {17, {5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+        {18, {5, 2, 3, 4, 1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+    };
+    for (const auto& row : rows) {
+        CMOXRuleList list;
+        for (uint32_t id = 1; id <= row.count; ++id)
+            list.AddRule(id == 5 ? static_cast<CMOXRule*>(new CMOXIntegerRule(id)) : new CMOXTextRule(id));
+        list.PreCalculateData(CZQString("ann"), 12);
+        std::vector<uint32_t> order;
+        for (uint32_t i = 1; i <= list.GetCount(); ++i) order.push_back(list.FetchRuleAt(i)->m_fieldID);
+        EXPECT_EQ(row.order, order) << row.count;
+    }
+}
+
+// The comparator orders rule pointers by weight (-1, 0, 1, also for weights
+// far apart), a null pointer comparing equal; one shared instance.
+TEST(CMOXRule, RuleListComparatorOrdersByWeight) {
+    CMOXTextRule light(1), heavy(2), same(3);
+    light.m_weight = INT32_MIN;
+    heavy.m_weight = INT32_MAX;
+    same.m_weight = INT32_MIN;
+    const CMOXRule* none = nullptr;
+    const CMOXRule* pLight = &light;
+    const CMOXRule* pHeavy = &heavy;
+    const CMOXRule* pSame = &same;
+    const struct {
+        const CMOXRule* const* a;
+        const CMOXRule* const* b;
+        int32_t result;
+    } rows[] = {
+        {&pLight, &pHeavy, -1}, {&pHeavy, &pLight, 1}, {&pLight, &pSame, 0},
+        {&none, &pHeavy, 0},    {&pLight, &none, 0},
+    };
+    CMOXRuleListComparator* shared = CMOXRuleListComparator::GetComparator();
+    ASSERT_EQ(&sSharedCMOXRuleListComparator, shared);
+    for (const auto& row : rows) EXPECT_EQ(row.result, shared->Compare(row.a, row.b, 8, 8));
 }
 
 // A user rule copied over one holding other values becomes the same rule,
