@@ -333,7 +333,7 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetViewerEditorUseSyntaxHighlighting(m_checkboxUseSyntaxHighlighting->isChecked());
     o.SetViewerEditorSyntaxHighlightingFileSizeCheck(m_checkboxSyntaxHighlightingFileSizeCheck->isChecked());
     o.SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize());
-    // The Word comparison is not shown: its choice passes through.
+    o.SetMSWordSideBySide(GetMSWordSideBySide());
     o.SetDoubleClickOption(GetDoubleClickOption());
     o.SetDragAndDropSourceViewOption(GetDragAndDropSourceViewOption());
     o.SetCodeReviewerDiffAlgorithmOption(GetCodeReviewerDiffAlgorithmOption());
@@ -519,6 +519,8 @@ void CMOXUserOptionsDlg::SetMSWordSideBySide(bool sideBySide) {
     m_radioSideBySide->setEnabled(enabled);
     m_radioCompareAndMerge->setEnabled(enabled);
 }
+
+bool CMOXUserOptionsDlg::GetMSWordSideBySide() const { return m_radioSideBySide->isChecked(); }
 
 void CMOXUserOptionsDlg::SetCodeReviewerDiffAlgorithmOption(eCodeReviewerDiffAlgorithm algorithm) {
     const int value = static_cast<int>(algorithm);

@@ -365,6 +365,7 @@ public:
     void SetGuiffyLanguage(const CZQString& language);
     CZQString GetGuiffyLanguage() const;
     void SetMSWordSideBySide(bool sideBySide);
+    bool GetMSWordSideBySide() const;
     void SetCodeReviewerDiffAlgorithmOption(eCodeReviewerDiffAlgorithm algorithm);
     eCodeReviewerDiffAlgorithm GetCodeReviewerDiffAlgorithmOption() const;
 

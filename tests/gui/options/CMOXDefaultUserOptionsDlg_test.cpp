@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -190,7 +191,8 @@ private slots:
     }
 
     // From the command: a group changed in the dialog is sent (1793) and
-    // read back (1792); Cancel sends nothing.
+    // read back (1792), the Word comparison choice with it; Cancel sends
+    // nothing.
     void roundTripFromCommand() {
         QAction* command = m_window().GetActions().actionDefaultUserOptions->m_pMenuAction;
         QVERIFY(command->isEnabled());
@@ -198,6 +200,13 @@ private slots:
             QCOMPARE(d.Selector(18)->currentIndex(), 0);
             d.Selector(18)->setCurrentIndex(2);
             d.findChild<QCheckBox*>("m_checkCheckOut_Exclusive")->setChecked(true);
+            auto* word = d.findChild<QComboBox*>("m_comboMSWordConfigDefault");
+            auto* sideBySide = d.findChild<QRadioButton*>("m_radioSideBySide");
+            QVERIFY(word && sideBySide);
+            QVERIFY(!sideBySide->isChecked());
+            word->setCurrentIndex(1);
+            QVERIFY(sideBySide->isEnabled());
+            sideBySide->setChecked(true);
             d.accept();
         })});
         QVERIFY(change.Run([&] { command->trigger(); }).isEmpty());
@@ -205,9 +214,12 @@ private slots:
         std::unique_ptr<CMOXDefaultUserOptions> stored = Fetch(m_window());
         QVERIFY(stored);
         QCOMPARE(stored->GetPolicy(G::kCheckOutFiles), 2);
+        QCOMPARE(stored->GetPolicy(G::kMSWordConfiguration), 1);
+        QVERIFY(stored->GetMSWordSideBySide());
         int seen = -1;
         Driver cancel({On<CMOXDefaultUserOptionsDlg>([&](CMOXDefaultUserOptionsDlg& d) {
             seen = d.Selector(18)->currentIndex();
+            QVERIFY(d.findChild<QRadioButton*>("m_radioSideBySide")->isChecked());
             QVERIFY(Enabled(&d, "m_checkCheckOut_Exclusive"));
             d.Selector(18)->setCurrentIndex(0);
             d.reject();
