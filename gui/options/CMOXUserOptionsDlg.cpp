@@ -532,16 +532,16 @@ eCodeReviewerDiffAlgorithm CMOXUserOptionsDlg::GetCodeReviewerDiffAlgorithmOptio
     return static_cast<eCodeReviewerDiffAlgorithm>(index < 0 ? 0 : index);
 }
 
-// The choosers start in the folder the field names, when it names one.
+// The choosers open with no start folder of their own.
 void CMOXUserOptionsDlg::slotBrowseJavaRuntimePath() {
-    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Browse For Java Runtime Path:"),
-                                                             m_editJavaRuntimePath->text(), QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Browse For Java Runtime Path:"), QString(),
+                                                             QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty()) m_editJavaRuntimePath->setText(QDir::toNativeSeparators(folder));
 }
 
 void CMOXUserOptionsDlg::slotBrowseGuiffyPath() {
-    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Browse For Guiffy Directory:"),
-                                                             m_editGuiffyPath->text(), QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(this, Tr("Browse For Guiffy Directory:"), QString(),
+                                                             QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty()) m_editGuiffyPath->setText(QDir::toNativeSeparators(folder));
 }
 

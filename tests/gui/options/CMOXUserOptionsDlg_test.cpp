@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -439,6 +440,9 @@ private slots:
                                          << "Code Review configuration default combo box"
                                          << "Select Code Review configuration default";
         QTest::newRow("review option, none") << "m_checkCodeReviewerIgnoreCase" << "" << "";
+        QTest::newRow("review group, none") << "m_groupCodeReviewer" << "" << "";
+        QTest::newRow("word group") << "m_groupWordConfig" << "microsoft word configuration groupbox"
+                                    << "microsoft word configuration";
     }
     void accessibleTexts() {
         QFETCH(QString, object);
@@ -506,11 +510,14 @@ private slots:
         QCOMPARE(four.m_listAddFileExtensions->columnWidth(0), width);
     }
 
-    // The two folder choosers: their captions, the chosen folder put in the
-    // field, a cancelled chooser leaving the field as it was.
+    // The two folder choosers: their captions, no start folder (not the
+    // folder the field names), the chosen folder put in the field, a
+    // cancelled chooser leaving the field as it was.
     void folderChoosers() {
         QTemporaryDir root;
         const QString folder = QDir::toNativeSeparators(root.path());
+        const QString named = root.path() + "/named";
+        QVERIFY(QDir().mkpath(named));
         CMOXUserOptionsDlg dialog(nullptr, nullptr);
         const struct {
             QPushButton* button;
@@ -519,17 +526,19 @@ private slots:
         } rows[] = {{dialog.m_buttonBrowseJavaRuntimePath, dialog.m_editJavaRuntimePath, "Browse For Java Runtime Path:"},
                     {dialog.m_buttonBrowseGuiffyPath, dialog.m_editGuiffyPath, "Browse For Guiffy Directory:"}};
         for (const auto& row : rows) {
-            row.field->setText("/kept");
-            QString caption;
+            row.field->setText(named);
+            QString caption, start;
             const tmoxqtest::Step cancel = tmoxqtest::ChooseFile(QString());
             Driver cancelled({[&](QWidget* modal) {
                 caption = modal->windowTitle();
+                if (auto* chooser = qobject_cast<QFileDialog*>(modal)) start = chooser->directory().absolutePath();
                 return cancel(modal);
             }});
             cancelled.Run([&] { row.button->click(); });
             QVERIFY2(cancelled.Done(), row.caption);
             QCOMPARE(caption, QString(row.caption));
-            QCOMPARE(row.field->text(), QString("/kept"));
+            QVERIFY2(!start.isEmpty() && start != named, qPrintable(start));
+            QCOMPARE(row.field->text(), named);
             Driver chosen({tmoxqtest::ChooseFile(root.path())});
             chosen.Run([&] { row.button->click(); });
             QVERIFY2(chosen.Done(), row.caption);
