@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -353,18 +354,22 @@ void CMOXUserOptionsDlg::slotAddExtFilterTop() {
     m_buttonAddMoveDown->setFocus();
 }
 
+// On the first row Move Up moves nothing and selects that row again; on the
+// last row Move Down moves nothing and leaves no row selected (the list has
+// no row past its end).
 void CMOXUserOptionsDlg::slotAddExtFilterMoveUp() {
     const std::vector<uint32_t> selected = SelectedFilterIndexes();
-    if (selected.size() != 1 || selected.front() < 2) return;
-    m_filters.Swap(selected.front(), selected.front() - 1);
+    if (selected.size() != 1) return;
+    const uint32_t to = std::max<uint32_t>(selected.front() - 1, 1);
+    m_filters.Swap(selected.front(), to);
     UpdateAddFileExtensionFilters();
-    SelectFilterRows({selected.front() - 1});
+    SelectFilterRows({to});
     (m_buttonAddMoveUp->isEnabled() ? m_buttonAddMoveUp : m_buttonAddMoveDown)->setFocus();
 }
 
 void CMOXUserOptionsDlg::slotAddExtFilterMoveDown() {
     const std::vector<uint32_t> selected = SelectedFilterIndexes();
-    if (selected.size() != 1 || selected.front() >= m_filters.GetCount()) return;
+    if (selected.size() != 1) return;
     m_filters.Swap(selected.front(), selected.front() + 1);
     UpdateAddFileExtensionFilters();
     SelectFilterRows({selected.front() + 1});

@@ -615,7 +615,9 @@ private slots:
     // Each move selects the moved filter and hands the focus to the button
     // that moves it on: Move Up keeps it while it can go on up, Move Down
     // while it can go on down, else the other way; after Top it is on Move
-    // Down, after Bottom on Move Up.
+    // Down, after Bottom on Move Up. Called for the first row, Move Up moves
+    // nothing and selects that row; for the last row, Move Down moves
+    // nothing and leaves no row selected.
     void filterMovesHandOnTheFocus() {
         CMOXExtensionFilterList list;
         for (const char* name : {"A", "B", "C", "D"})
@@ -627,32 +629,41 @@ private slots:
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QTreeWidget* view = dialog.m_listAddFileExtensions;
+        using Slot = void (CMOXUserOptionsDlg::*)();
         const struct {
             int row;  // 0-based, selected before the move
             QPushButton* button;
             QString order;
-            int selected;
-            QPushButton* focus;
+            int selected;  // -1: none
+            QPushButton* focus;  // null: not looked at
+            Slot slot;  // called where the button is disabled
         } moves[] = {
-            {2, dialog.m_buttonAddMoveUp, "ACBD", 1, dialog.m_buttonAddMoveUp},
-            {1, dialog.m_buttonAddMoveUp, "CABD", 0, dialog.m_buttonAddMoveDown},
-            {0, dialog.m_buttonAddMoveDown, "ACBD", 1, dialog.m_buttonAddMoveDown},
-            {2, dialog.m_buttonAddMoveDown, "ACDB", 3, dialog.m_buttonAddMoveUp},
-            {1, dialog.m_buttonAddTop, "CADB", 0, dialog.m_buttonAddMoveDown},
-            {0, dialog.m_buttonAddBottom, "ADBC", 3, dialog.m_buttonAddMoveUp},
+            {2, dialog.m_buttonAddMoveUp, "ACBD", 1, dialog.m_buttonAddMoveUp, nullptr},
+            {1, dialog.m_buttonAddMoveUp, "CABD", 0, dialog.m_buttonAddMoveDown, nullptr},
+            {0, dialog.m_buttonAddMoveDown, "ACBD", 1, dialog.m_buttonAddMoveDown, nullptr},
+            {2, dialog.m_buttonAddMoveDown, "ACDB", 3, dialog.m_buttonAddMoveUp, nullptr},
+            {1, dialog.m_buttonAddTop, "CADB", 0, dialog.m_buttonAddMoveDown, nullptr},
+            {0, dialog.m_buttonAddBottom, "ADBC", 3, dialog.m_buttonAddMoveUp, nullptr},
+            {0, dialog.m_buttonAddMoveUp, "ADBC", 0, dialog.m_buttonAddMoveDown,
+             &CMOXUserOptionsDlg::slotAddExtFilterMoveUp},
+            {3, dialog.m_buttonAddMoveDown, "ADBC", -1, nullptr, &CMOXUserOptionsDlg::slotAddExtFilterMoveDown},
         };
         for (const auto& move : moves) {
             const QString name = move.button->text() + " " + move.order;
             view->setFocus();
             view->clearSelection();
             view->topLevelItem(move.row)->setSelected(true);
-            move.button->click();
+            if (move.slot)
+                (dialog.*move.slot)();
+            else
+                move.button->click();
             QString order;
             for (int i = 0; i < view->topLevelItemCount(); ++i) order += view->topLevelItem(i)->text(0);
             QCOMPARE(order, move.order);
-            QCOMPARE(view->selectedItems().size(), 1);
+            QCOMPARE(view->selectedItems().size(), move.selected < 0 ? 0 : 1);
+            if (move.selected < 0) continue;
             QVERIFY2(view->topLevelItem(move.selected)->isSelected(), qPrintable(name));
-            QVERIFY2(QApplication::focusWidget() == move.focus,
+            if (move.focus) QVERIFY2(QApplication::focusWidget() == move.focus,
                      qPrintable(name + ": " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                            : QString("none"))));
         }
