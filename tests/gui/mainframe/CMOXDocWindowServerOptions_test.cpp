@@ -1015,6 +1015,8 @@ private slots:
     // Lists the server does not give are told, not shown as empty lists:
     // the plug-ins as the dialog loads, the RDBMS connections on the first
     // visit of their page (and again on the next while none are held).
+    // Without the list Change opens no connection dialog: there is no
+    // server database record to take what it would validate on the server.
     void failedListsAreTold() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--fault", "error-type=1781", "--fault", "error-type=1738"}),
@@ -1023,16 +1025,23 @@ private slots:
         CMOXDocWindow window;
         QVERIFY(LogIn(window));
         int plugins = -1;
+        bool connectionDialog = false;
         Driver driver({Answer("OK"), On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
                            plugins = d.m_treewidgetIntegrationPlugins->topLevelItemCount();
                            d.ShowCategory("RDBMS Connections");
                            d.ShowCategory("Merge");
                            d.ShowCategory("Server Database");
+                           Driver change({On<CMOXAddEditRDBMSConnectionDlg>([&](CMOXAddEditRDBMSConnectionDlg& c) {
+                               connectionDialog = true;
+                               c.reject();
+                           })});
+                           change.Run([&] { d.m_buttonChangeServerDB->click(); });
                            d.m_buttonCancel->click();
                        }),
                        Answer("OK"), Answer("OK")});
         const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
         QVERIFY(driver.Done());
+        QVERIFY(!connectionDialog);
         QCOMPARE(plugins, 0);
         QCOMPARE(shown, QStringList({"Error getting the issue tracking plug-ins: Fault switch: error reply for "
                                      "request type 1781.",
