@@ -647,9 +647,9 @@ bool CVRUser::Validate(CZQString& message, CVRLookup*) {
     return ok;
 }
 
-bool CVRUser::ValidatePassword(const CZQString& password, CZQString& message, const CZQPasswordOptions& policy) const {
+bool CVRUser::ValidatePassword(CZQString& message, const CZQPasswordOptions& policy) const {
     if (m_userName.IsEmpty()) return true;
-    const int code = policy.Validate(password, m_userName, m_firstName, m_lastName, &m_oldPasswords, true);
+    const int code = policy.Validate(m_password, m_userName, m_firstName, m_lastName, &m_oldPasswords, true);
     if (code == 0) return true;
     policy.GetErrorStr(code, message);
     return false;

@@ -302,10 +302,11 @@ public:
     // enter a unique login name ..." without a user name; the lookup is not
     // used.
     bool Validate(CZQString& message, CVRLookup* lookup) override;
-    // The password through the policy with the user's names and the former
-    // passwords the record holds (reuse checked); true at once without a
-    // user name. On a refusal the rule's message goes into message.
-    bool ValidatePassword(const CZQString& password, CZQString& message, const CZQPasswordOptions& policy) const;
+    // The record's password through the policy with the user's names and
+    // the former passwords the record holds (reuse checked); true at once
+    // without a user name. On a refusal the rule's message goes into
+    // message.
+    bool ValidatePassword(CZQString& message, const CZQPasswordOptions& policy) const;
     // Not marked for deletion and with a directory id.
     static bool isLDAPUser(const CVRUser* user);
     // The two records' current full layouts are the same bytes.

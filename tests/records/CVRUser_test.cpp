@@ -404,17 +404,20 @@ TEST(UserRecords, FormerPasswordsAreTheListThePolicyChecks) {
     policy.m_reuseRule = 2;
     policy.m_reusePeriod = 30;
     CZQString message("kept");
-    EXPECT_FALSE(user.ValidatePassword(CZQString("SPRING1"), message, policy));
+    user.m_password = "SPRING1";
+    EXPECT_FALSE(user.ValidatePassword(message, policy));
     EXPECT_EQ("The password has been used previously by this user and cannot be reused for 30 days.", Text(message));
     message = "kept";
-    EXPECT_TRUE(user.ValidatePassword(CZQString("Summer1"), message, policy));
+    user.m_password = "Summer1";
+    EXPECT_TRUE(user.ValidatePassword(message, policy));
     EXPECT_EQ("kept", Text(message));
     int days = -1;
     EXPECT_TRUE(user.m_oldPasswords.PasswordPreviouslyUsed(CZQString("spring1"), days));
     EXPECT_EQ(10, days);
     CVRUser nameless;
     nameless.AddOldPassword(new COldPassword(7, CZQString("Spring1"), tenDaysAgo));
-    EXPECT_TRUE(nameless.ValidatePassword(CZQString("Spring1"), message, policy));
+    nameless.m_password = "Spring1";
+    EXPECT_TRUE(nameless.ValidatePassword(message, policy));
 
     // One element's bytes: base, user id, password, unset date.
     COldPassword entry(7, CZQString("pw"), CVRDateTime());
