@@ -82,7 +82,6 @@ void CMOXUserDetail::CopyFrom(const CMOXUserDetail& other) {
     other.WriteMembersToReqBuffer(scratch);
     scratch.SetCursor(CZQReqBuffer::kHeaderSize);
     ReadMembersFromReqBuffer(scratch);
-    m_extraDateTime3 = other.m_extraDateTime3;
 }
 
 void CMOXUserDetail::CopyFrom(const CVRUser& other) { CVRUser::CopyFrom(other); }

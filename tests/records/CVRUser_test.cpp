@@ -159,7 +159,9 @@ TEST(UserRecords, FullRecordAndServerRecordRoundTrip) {
         EXPECT_FALSE(partial.ReadMembersFromReqBuffer(part)) << "cut at " << cut;
     }
 
-    // Copying a server record as a full record keeps its own extras.
+    // Copying a server record as a full record keeps its own extras, and
+    // takes extra date-time 3 as a full record's copy does.
+    user.m_extraDateTime3.SetDateTime(2021, 3, 4, 5, 6, 7);
     CMOXUserDetail other;
     other.AddSecurityGroup(3);
     other.m_trackerUser = "keep";
@@ -167,6 +169,18 @@ TEST(UserRecords, FullRecordAndServerRecordRoundTrip) {
     EXPECT_EQ("ann", Text(other.m_userName));
     EXPECT_EQ("keep", Text(other.m_trackerUser));
     EXPECT_EQ(1u, other.GetSecurityGroups().GetCount());
+    EXPECT_TRUE(other.m_extraDateTime3.IsDateTimeSet());
+
+    // A server record's own copies carry what its layout carries: extra
+    // date-time 3, which that layout leaves out, keeps its default.
+    std::unique_ptr<CMOXUserDetail> clone(user.Clone());
+    CMOXUserDetail over;
+    over.CopyFrom(user);
+    for (const CMOXUserDetail* copy : {clone.get(), &over}) {
+        EXPECT_EQ("tracker secret", Text(copy->m_trackerPassword));
+        EXPECT_EQ(2u, copy->GetSecurityGroups().GetCount());
+        EXPECT_FALSE(copy->m_extraDateTime3.IsDateTimeSet());
+    }
 }
 
 // Clone gives a full record with every member of the current full layout,
