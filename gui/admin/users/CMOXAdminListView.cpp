@@ -181,7 +181,7 @@ CZQString CMOXAdminListView::GetColumnSettingsInSaveFormat() const { return MOXG
 
 CVRMDIWindow* CMOXAdminListView::WithSavedColumns(CMOXAdminListView* window, MOXMainWindowHost* mainWindow,
                                                   CZQString& saved) {
-    if (!saved.IsEmpty() || window->m_kind.fitEmptyColumns) window->SetColumnSettingsFromSaveFormat(saved);
+    window->SetColumnSettingsFromSaveFormat(saved);
     connect(window, &CVRMDIWindow::signalWasClosed, mainWindow->HostWindow(),
             [&saved, window]() { saved = window->GetColumnSettingsInSaveFormat(); });
     return window;

@@ -92,8 +92,8 @@ protected:
         // A double click without a row opens the add dialog even when View
         // and Edit are disabled.
         bool addWithoutRights;
-        // Saved column text that is empty fits the columns to their contents;
-        // otherwise the window's maker leaves the list as the window built it.
+        // Saved column text that is empty also fits the columns to their
+        // contents (it always sorts by the first column).
         bool fitEmptyColumns;
         // The pictures of the window's failure messages: a status's own text
         // shows under icon, the server's error text under textIcon (null:

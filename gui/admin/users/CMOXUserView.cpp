@@ -111,7 +111,8 @@ void CMOXUserView::InitializeCtrls() {
     setMinimumSize(600, 175);
     m_comboDisplayInactiveUsers->setChecked(true);
     m_pActions->InitializeUser(ContextHandlers(MOX_HANDLER(actionContextRetrieve, slotactionContextRetrieve)));
-    // Sorted by user name until the user sorts otherwise.
+    // Sorted by user name as built; the maker then applies the saved column
+    // text, an empty one sorting by the first column.
     m_tree->Sort(1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     SetUpList({Tr("User"), Tr("Username"), Tr("Security Groups"), Tr("Status")}, {100, 100, 120, 75},
               m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve);

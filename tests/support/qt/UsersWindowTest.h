@@ -44,10 +44,14 @@ struct DemoSession {
     bool ok = false;
 };
 
-// The users window opened by the Users command.
-inline CMOXUserView* OpenUsers(CMOXDocWindow& window) {
+// The users window opened by the Users command (a first window sorts by
+// its User column); byUserName: then sorted by the Username column, as a
+// click on its header does, so that the rows come in user name order.
+inline CMOXUserView* OpenUsers(CMOXDocWindow& window, bool byUserName = true) {
     window.GetActions().actionUsers->m_pMenuAction->trigger();
-    return qobject_cast<CMOXUserView*>(window.GetUserView());
+    auto* view = qobject_cast<CMOXUserView*>(window.GetUserView());
+    if (view && byUserName) view->m_tree->Sort(1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    return view;
 }
 
 inline QTreeWidgetItem* RowOf(CMOXUserView& view, const QString& userName) {

@@ -19,6 +19,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXUserDetail.h"
 #include "support/DevServer.h"
@@ -134,7 +135,8 @@ private slots:
         QVERIFY(renamed->DoesOldUsernameExist(CZQString("Dana")));
     }
 
-    // The column layout text: written as read, and a text naming columns
+    // The column layout text: none saved yet sorts the first window by its
+    // first column, ascending; written as read, and a text naming columns
     // the list lacks, or no sort at all, leaves the list usable.
     void columnLayoutText() {
         tmoxtest::DevServer server;
@@ -142,8 +144,12 @@ private slots:
         mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         CMOXDocWindow window;
         QVERIFY(LogIn(window));
-        CMOXUserView* view = OpenUsers(window);
+        CMOXUserView* view = OpenUsers(window, false);
         QVERIFY(view);
+        QCOMPARE(view->m_tree->GetSortHeader()->m_primarySortCol, 0);
+        QCOMPARE(view->m_tree->GetSortHeader()->m_primarySortOrder, Qt::AscendingOrder);
+        QVERIFY2(ToQString(view->GetColumnSettingsInSaveFormat()).endsWith(";Sort0-1;"),
+                 qPrintable(ToQString(view->GetColumnSettingsInSaveFormat())));
         view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-90;Sort3-0;Sort0-1;"));
         QCOMPARE(view->m_tree->columnWidth(0), 150);
         QCOMPARE(view->m_tree->columnWidth(1), 90);
