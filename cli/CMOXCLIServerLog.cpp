@@ -65,7 +65,7 @@ void AppendQueuedMail(const CZQMailMessageList& list, std::vector<CMOXCLIQueuedM
         m.subject = read.m_subject;
         m.attempts = read.m_attempts;
         m.lastAttempt = read.m_lastAttempt;
-        for (const CZQMailRecipient& r : read.m_recipients) m.recipients.push_back({r.m_value2, r.m_name, r.m_address});
+        for (const auto& r : read.m_recipients) m.recipients.push_back({r->m_value2, r->m_name, r->m_address});
         messages.push_back(m);
     }
 }

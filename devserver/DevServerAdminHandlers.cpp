@@ -563,12 +563,8 @@ void FillMailList(const std::vector<QueuedMail>& mail, CZQMailMessageList& list)
         message->m_sendDate = m.lastAttempt;
         message->m_lastError = "Could not connect to the mail server.";
         for (const MailRecipient& r : m.recipients) {
-            CZQMailRecipient recipient;
-            recipient.m_name = CZQString(r.name.c_str());
-            recipient.m_address = CZQString(r.address.c_str());
-            recipient.m_recipientType = CZQMailRecipient::kInternet;
-            recipient.m_value2 = static_cast<short>(r.kind);
-            message->m_recipients.push_back(recipient);
+            message->AddRecipient(new CZQMailRecipient(CZQString(r.name.c_str()), CZQString(r.address.c_str()),
+                                                       CZQMailRecipient::kInternet, static_cast<short>(r.kind)));
         }
         list.AddMailMessage(message.release());
     }

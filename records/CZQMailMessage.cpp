@@ -68,24 +68,24 @@ void CZQMailMessage::InitMembers() {
 
 void CZQMailMessage::AddRecipient(const CZQString& name, const CZQString& address, short mailType, short kind,
                                   uint32_t extraNumber) {
-    m_recipients.emplace_back(name, address, mailType, kind);
-    m_recipients.back().m_value3 = extraNumber;
+    m_recipients.push_back(std::make_unique<CZQMailRecipient>(name, address, mailType, kind));
+    m_recipients.back()->m_value3 = extraNumber;
 }
 
 bool CZQMailMessage::AddRecipient(CZQMailRecipient* recipient) {
     if (!recipient) return false;
-    std::unique_ptr<CZQMailRecipient> owned(recipient);
-    m_recipients.push_back(*owned);
+    m_recipients.emplace_back(recipient);
     return true;
 }
 
 void CZQMailMessage::SetRecipientList(const CZQMailRecipientList& list) {
     m_recipients.clear();
-    for (uint32_t i = 1; i <= list.GetCount(); ++i) m_recipients.push_back(*list.GetRecipientAt(i));
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        if (const CZQMailRecipient* r = list.GetRecipientAt(i)) m_recipients.emplace_back(r->Clone());
 }
 
 const CZQMailRecipient* CZQMailMessage::GetRecipient(uint32_t index) const {
-    return index >= 1 && index <= m_recipients.size() ? &m_recipients[index - 1] : nullptr;
+    return index >= 1 && index <= m_recipients.size() ? m_recipients[index - 1].get() : nullptr;
 }
 
 CZQString CZQMailMessage::GetRecipientName(uint32_t index) const {
@@ -111,16 +111,16 @@ CZQString& CZQMailMessage::GetRecipientTypeStr(uint32_t index, CZQString& out) c
 }
 
 bool CZQMailMessage::HasInvalidRecipients() const {
-    return std::any_of(m_recipients.begin(), m_recipients.end(), [](const auto& r) { return r.m_cannotSend; });
+    return std::any_of(m_recipients.begin(), m_recipients.end(), [](const auto& r) { return r->m_cannotSend; });
 }
 
 void CZQMailMessage::GetInvalidRecipientsString(CZQString& out) const {
-    for (const CZQMailRecipient& r : m_recipients) {
-        if (!r.m_cannotSend) continue;
+    for (const auto& r : m_recipients) {
+        if (!r->m_cannotSend) continue;
         out.Append("\t");
-        out.Append(r.m_name);
+        out.Append(r->m_name);
         out.Append("; ");
-        out.Append(r.m_address);
+        out.Append(r->m_address);
         out.Append("\n");
     }
 }
@@ -132,7 +132,17 @@ void CZQMailMessage::RegisterFailedAttempt() {
 
 void CZQMailMessage::MakeCopyExceptRecipientList(CZQMailMessage& target) const {
     if (&target == this) return;
-    target = *this;
+    static_cast<CItemWithDBRecordId&>(target) = *this;
+    target.m_sender = m_sender;
+    target.m_replyTo = m_replyTo;
+    target.m_subject = m_subject;
+    target.m_body = m_body;
+    target.m_htmlBody = m_htmlBody;
+    target.m_attempts = m_attempts;
+    target.m_lastAttempt = m_lastAttempt;
+    target.m_sendDate = m_sendDate;
+    target.m_lastError = m_lastError;
+    target.m_flag = m_flag;
     target.m_recipients.clear();
 }
 
@@ -163,7 +173,7 @@ bool CZQMailMessage::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += m_lastError;
     buffer += static_cast<unsigned char>(m_flag ? 1 : 0);
     buffer += static_cast<int>(m_recipients.size());
-    for (const CZQMailRecipient& r : m_recipients) r.WriteMembersToReqBuffer(buffer);
+    for (const auto& r : m_recipients) r->WriteMembersToReqBuffer(buffer);
     return true;
 }
 
@@ -180,12 +190,14 @@ bool CZQMailMessage::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     if (!ok) return false;
     if (count < 0) return true;
     if (!ZQCountFits(static_cast<uint64_t>(count), kMinRecipientWireSize, buffer)) return false;
-    m_recipients.resize(static_cast<size_t>(count));
-    for (CZQMailRecipient& r : m_recipients) {
-        if (!r.ReadMembersFromReqBuffer(buffer)) {
+    m_recipients.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto r = std::make_unique<CZQMailRecipient>();
+        if (!r->ReadMembersFromReqBuffer(buffer)) {
             m_recipients.clear();
             return false;
         }
+        m_recipients.push_back(std::move(r));
     }
     return true;
 }

@@ -74,7 +74,9 @@ public:
     uint32_t CountRecipients() const { return static_cast<uint32_t>(m_recipients.size()); }
     void AddRecipient(const CZQString& name, const CZQString& address, short mailType, short kind,
                       uint32_t extraNumber);
-    // Takes the recipient over (and deletes it); false for null.
+    // Appends the recipient; the message owns it from then on (a pointer
+    // the caller keeps stays valid while the message holds it). False for
+    // null.
     bool AddRecipient(CZQMailRecipient* recipient);
     // Replaces the recipients by copies of the list's.
     void SetRecipientList(const CZQMailRecipientList& list);
@@ -112,7 +114,8 @@ public:
     CVRDateTime m_sendDate;
     CZQString m_lastError;
     bool m_flag = false;
-    std::vector<CZQMailRecipient> m_recipients;
+    // Owned, in order.
+    std::vector<std::unique_ptr<CZQMailRecipient>> m_recipients;
 };
 
 class CZQMailMessageList {

@@ -254,7 +254,7 @@ TEST_F(CommsServerAdminTest, MailQueueIsListedAndProcessed) {
     ASSERT_GT(mail->GetCount(), 0u);
     const CZQMailMessage* first = mail->FetchMailMessageAt(1);
     EXPECT_FALSE(first->m_subject.IsEmpty());
-    EXPECT_FALSE(first->m_recipients.empty());
+    EXPECT_NE(0u, first->CountRecipients());
     const uint32_t before = mail->GetCount();
     CAdvDynamicArray ids(4);
     ids.AddUInt32(first->GetDBRecordID());

@@ -356,7 +356,7 @@ const Row kRows[] = {
          auto* r = new CZQRequestSendEmail();
          auto* m = r->m_message.Adopt(new CZQMailMessage());
          m->m_subject = "Nightly build";
-         m->m_recipients.resize(1);
+         m->AddRecipient(new CZQMailRecipient());
          return r;
      },
      nullptr},
@@ -954,12 +954,12 @@ TEST(CZQRequestGen, MailListReplyCarriesItsMessageListBehindAShortMarker) {
     out->SetDBRecordID(7);
     out->m_subject = "Build failed";
     out->m_attempts = 2;
-    CZQMailRecipient ann;
-    ann.m_name = "Ann";
-    ann.m_address = "ann@example.com";
-    ann.m_recipientType = CZQMailRecipient::kInternet;
-    ann.m_value2 = 2;
-    out->m_recipients.push_back(ann);
+    auto* ann = new CZQMailRecipient();
+    ann->m_name = "Ann";
+    ann->m_address = "ann@example.com";
+    ann->m_recipientType = CZQMailRecipient::kInternet;
+    ann->m_value2 = 2;
+    out->AddRecipient(ann);
     reply.m_messages.Adopt(new CZQMailMessageList())->AddMailMessage(out);
     EXPECT_EQ(whole, tmoxtest::Written(reply));
 
@@ -988,7 +988,7 @@ TEST(CZQRequestGen, MailListReplyCarriesItsMessageListBehindAShortMarker) {
         EXPECT_EQ(7u, m->GetDBRecordID());
         EXPECT_EQ("Build failed", Text(m->m_subject));
         ASSERT_EQ(1u, m->m_recipients.size());
-        EXPECT_EQ("ann@example.com", Text(m->m_recipients[0].m_address));
+        EXPECT_EQ("ann@example.com", Text(m->m_recipients[0]->m_address));
     }
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         CZQRequestMailListResp read;
@@ -1017,11 +1017,11 @@ TEST(CZQRequestGen, SendMailCarriesItsMessageRecord) {
     out->m_subject = "Nightly build";
     out->m_body = "<b>green</b>";
     out->m_htmlBody = true;
-    CZQMailRecipient bob;
-    bob.m_name = "Bob";
-    bob.m_address = "bob@example.com";
-    bob.m_recipientType = CZQMailRecipient::kInternet;
-    out->m_recipients.push_back(bob);
+    auto* bob = new CZQMailRecipient();
+    bob->m_name = "Bob";
+    bob->m_address = "bob@example.com";
+    bob->m_recipientType = CZQMailRecipient::kInternet;
+    out->AddRecipient(bob);
     EXPECT_EQ(U8(1) + message, tmoxtest::Written(send));
     CZQRequestSendEmail none;
     EXPECT_EQ(U8(0), tmoxtest::Written(none));
@@ -1047,7 +1047,7 @@ TEST(CZQRequestGen, SendMailCarriesItsMessageRecord) {
         EXPECT_EQ("Nightly build", Text(m.m_subject));
         EXPECT_TRUE(m.m_htmlBody);
         ASSERT_EQ(1u, m.m_recipients.size());
-        EXPECT_EQ("bob@example.com", Text(m.m_recipients[0].m_address));
+        EXPECT_EQ("bob@example.com", Text(m.m_recipients[0]->m_address));
     }
 }
 

@@ -54,8 +54,8 @@ TEST(MailMessageBytes, MessageWithRecipientsWritesAndReadsItsFields) {
     EXPECT_EQ("Build failed", Text(m.m_subject));
     EXPECT_EQ(2, m.m_attempts);
     ASSERT_EQ(2u, m.m_recipients.size());
-    EXPECT_EQ("b@x", Text(m.m_recipients[1].m_address));
-    EXPECT_EQ(2, m.m_recipients[1].m_value2);
+    EXPECT_EQ("b@x", Text(m.m_recipients[1]->m_address));
+    EXPECT_EQ(2, m.m_recipients[1]->m_value2);
     CZQReqBuffer out;
     list.WriteToReqBuffer(out);
     EXPECT_EQ(bytes, Details(out));
@@ -202,7 +202,13 @@ TEST(MailMessageHelpers, RecipientAccessorsOutOfRangeAndInvalidRecipients) {
     CZQMailMessage message;
     message.AddRecipient(CZQString("Ann"), CZQString("ann@x"), CZQMailRecipient::kMAPI, 2, 77);
     message.AddRecipient(Person("Bob", CZQMailRecipient::kInternet, true));
-    message.AddRecipient(Person("Cy", 4, true));
+    // The message owns the recipient handed over: the caller's pointer is
+    // the message's recipient.
+    CZQMailRecipient* cy = Person("Cee", 4, true);
+    ASSERT_TRUE(message.AddRecipient(cy));
+    EXPECT_EQ(cy, message.GetRecipient(3));
+    cy->m_name = "Cy";
+    cy->m_address = "Cy@x";
     EXPECT_FALSE(message.AddRecipient(nullptr));
     EXPECT_EQ(3u, message.CountRecipients());
     EXPECT_EQ(77u, message.GetRecipient(1)->m_value3);

@@ -198,7 +198,8 @@ void CMOXMailQueueDlg::slotUpdateRecipients() {
     if (m_listMessages->topLevelItemCount() == 0) return;
     const CZQMailMessage* message = MessageOf(m_listMessages->GetFirstSelectedItem());
     if (!message) return;
-    for (const CZQMailRecipient& recipient : message->m_recipients) {
+    for (uint32_t i = 1; i <= message->CountRecipients(); ++i) {
+        const CZQMailRecipient& recipient = *message->GetRecipient(i);
         auto* row = new CMOXTreeWidgetItem(m_listRecipients);
         row->setText(0, ToShownQString(recipient.m_name));
         row->setText(1, ToShownQString(recipient.m_address));
