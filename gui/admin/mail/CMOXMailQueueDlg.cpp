@@ -26,8 +26,10 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("MailQueue", text); }
 
-QPushButton* Button(QWidget* parent, const char* text, const char* name, const char* description) {
+QPushButton* Button(QWidget* parent, const char* objectName, const char* text, const char* name,
+                    const char* description) {
     auto* button = new QPushButton(Tr(text), parent);
+    button->setObjectName(QString::fromLatin1(objectName));
     button->setMinimumSize(80, 25);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAccessibleName(Tr(name));
@@ -76,11 +78,14 @@ void CMOXMailQueueDlg::BuildForm() {
     m_listMessages->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_listMessages->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_labelMessages = new QLabel(Tr("The following messages have not been sent:"), this);
+    m_labelMessages->setObjectName(QStringLiteral("m_labelMessages"));
     m_labelMessages->setBuddy(m_listMessages);
     grid->addWidget(m_labelMessages, 0, 0);
     grid->addWidget(m_listMessages, 1, 0, 3, 1);
-    m_buttonDelete = Button(this, "&Delete", "delete push button", "delete the selected messages");
-    m_buttonReattempt = Button(this, "R&eattempt", "reattempt push button", "send the selected messages again");
+    m_buttonDelete =
+        Button(this, "m_buttonDelete", "&Delete", "delete push button", "delete the selected messages");
+    m_buttonReattempt = Button(this, "m_buttonReattempt", "R&eattempt", "reattempt push button",
+                               "send the selected messages again");
     grid->addWidget(m_buttonDelete, 1, 1);
     grid->addWidget(m_buttonReattempt, 2, 1);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 1);
@@ -93,9 +98,12 @@ void CMOXMailQueueDlg::BuildForm() {
     m_listRecipients->setRootIsDecorated(false);
     m_listRecipients->setFocusPolicy(Qt::NoFocus);
     m_labelRecipients = new QLabel(Tr("Recipients:"), this);
+    m_labelRecipients->setObjectName(QStringLiteral("m_labelRecipients"));
     grid->addWidget(m_labelRecipients, 4, 0);
     grid->addWidget(m_listRecipients, 5, 0);
-    grid->addWidget(new QLabel(Tr("Errors:"), this), 6, 0);
+    auto* errors = new QLabel(Tr("Errors:"), this);
+    errors->setObjectName(QStringLiteral("textLabel1"));
+    grid->addWidget(errors, 6, 0);
     m_editErrorText = new QTextEdit(this);
     m_editErrorText->setObjectName(QStringLiteral("m_editErrorText"));
     m_editErrorText->setAccessibleName(Tr("errors"));
@@ -104,8 +112,9 @@ void CMOXMailQueueDlg::BuildForm() {
     m_editErrorText->setTabChangesFocus(true);
     grid->addWidget(m_editErrorText, 7, 0, 3, 1);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 1);
-    m_buttonRefresh = Button(this, "&Refresh", "refresh push button", "read the queue again");
-    m_buttonClose = Button(this, "&Close", "close push button", "close the mail queue");
+    m_buttonRefresh =
+        Button(this, "m_buttonRefresh", "&Refresh", "refresh push button", "read the queue again");
+    m_buttonClose = Button(this, "m_buttonClose", "&Close", "close push button", "close the mail queue");
     m_buttonClose->setDefault(true);
     m_buttonClose->setAutoDefault(true);
     grid->addWidget(m_buttonRefresh, 8, 1);

@@ -22,6 +22,7 @@
 #include "protocol/CZQRequestChangeActivation.h"
 #include "records/CZQMailMessage.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -101,16 +102,24 @@ private slots:
     void initTestCase() { MOXLoadAllResources(); }
 
     // The queue with its states; both rows selected show the first one's
-    // recipients and error; Reattempt and Delete act on the selection.
+    // recipients and error; Reattempt and Delete act on the selection, its
+    // messages named in display order whatever order they were selected
+    // in. The form's controls carry their names.
     void listReattemptDelete() {
-        Session session;
+        tmoxtest::TempDir folder;
+        const std::string record = folder.file("requests");
+        Session session({"--fault", "record=" + record});
         QVERIFY2(session.ok(), session.error().c_str());
         QCOMPARE(session.Queue(), kSeeded);
-        QStringList headers, subjects, states, recipients, types, afterDelete;
+        QStringList headers, subjects, states, recipients, types, afterDelete, unnamed;
         QString error, errorAfterRefresh, title;
+        std::string reattempted;
         bool disabledAtStart = false, enabledOnSelect = false, refreshHeld = false;
         const QStringList messages = session.Run({
             On<CMOXMailQueueDlg>([&](CMOXMailQueueDlg& d) {
+                for (const char* name : {"m_buttonDelete", "m_buttonReattempt", "m_buttonRefresh", "m_buttonClose",
+                                         "m_labelMessages", "m_labelRecipients", "textLabel1"})
+                    if (!d.findChild<QWidget*>(QString::fromLatin1(name))) unnamed << name;
                 title = d.windowTitle();
                 refreshHeld = !session.window().IsRefreshAllowed();
                 for (int c = 0; c < 4; ++c) headers << d.m_listMessages->headerItem()->text(c);
@@ -126,6 +135,7 @@ private slots:
                 types = Column(d.m_listRecipients, 2);
                 error = d.m_editErrorText->toPlainText();
                 d.m_buttonReattempt->click();
+                reattempted = tmoxtest::LastRecordedOfType(record, CZQRequestMailProcess::kType);
                 errorAfterRefresh = d.m_editErrorText->toPlainText();
                 Select(d, {"Build failed"});
                 d.m_buttonDelete->click();
@@ -133,6 +143,13 @@ private slots:
                 d.m_buttonClose->click();
             }),
         });
+        QCOMPARE(unnamed, QStringList());
+        CAdvDynamicArray ids(4);
+        ids.AddUInt32(7);
+        ids.AddUInt32(12);
+        CZQRequestMailProcess expected;
+        expected.m_messageIds.Set(&ids);
+        QCOMPARE(QString::fromStdString(reattempted), QString::fromStdString(tmoxtest::RequestHex(expected)));
         QCOMPARE(title, QStringLiteral("Mail Queue"));
         QVERIFY(refreshHeld);
         QVERIFY(session.window().IsRefreshAllowed());
