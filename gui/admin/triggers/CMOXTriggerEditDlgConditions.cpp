@@ -42,25 +42,52 @@ CZQString CMOXTriggerEditDlg::GetCustomFieldNameFromRule(CMOXClientDoc* doc, con
     return field ? ZQShownName(field->GetName()) : CZQString();
 }
 
+// The sentence by the rule's category and field id: the rule's wording after
+// the prefix the chosen table gives its condition (an empty prefix where the
+// table has none, or where the condition is not one of the table's), the
+// group sentences, or the unaddressed-comments entry alone. Move repository
+// triggers name no file conditions, file triggers no repository name.
 QString CMOXTriggerEditDlg::GetStringForRule(CMOXClientDoc* doc, const CMOXRule* rule, bool repoEvent,
                                              bool codeReview) {
     if (!rule) return QString();
-    if (rule->m_category == CMOXRule::kCategoryItem && rule->m_fieldID >= CMOXRule::kFirstCustomFieldID) {
-        if (repoEvent) return QString();
-        return ToQString(GetSummaryTextWithNames(doc, rule, GetCustomFieldNameFromRule(doc, rule)));
-    }
     const char* const* prefixes = repoEvent ? gPreCondReplaceStringRepo
                                             : codeReview ? gPreCondReplaceStringCodeReview : gPreCondReplaceStringFile;
-    for (int row = 1; row < kPreCondRowCount; ++row) {
-        const MOXPreCondRule& spec = gPreCondRuleForRow[row];
-        if (row == kPreCondChangelistCommit || spec.category != rule->m_category || spec.fieldID != rule->m_fieldID)
-            continue;
-        if (!prefixes[row] || !*prefixes[row]) return QString();
-        if (row == kPreCondEventUserGroup || row == kPreCondAuthorGroup || row == kPreCondReviewerGroup)
+    const auto entry = [prefixes](int row) { return CZQString(prefixes[row] ? prefixes[row] : ""); };
+    const auto after = [&](const CZQString& prefix) {
+        return ToQString(GetSummaryTextWithNames(doc, rule, prefix));
+    };
+    const auto afterEntry = [&](int row) { return after(entry(row)); };
+    const uint32_t field = rule->m_fieldID;
+    switch (rule->m_category) {
+        case CMOXRule::kCategoryItem:
+            if (field == 4) return repoEvent ? QString() : afterEntry(kPreCondFileName);
+            if (field == 11) return repoEvent ? QString() : afterEntry(kPreCondFileState);
+            if (field == 23) return repoEvent ? afterEntry(kPreCondRepositoryName) : QString();
+            if (field >= CMOXRule::kFirstCustomFieldID)
+                return repoEvent ? QString() : after(GetCustomFieldNameFromRule(doc, rule));
+            return after(CZQString());
+        case CMOXRule::kCategoryEventUser:
+            return afterEntry(kPreCondEventUser);
+        case CMOXRule::kCategoryEventUserGroup:
             return GetStringForUserInGroupRule(doc, rule);
-        return ToQString(GetSummaryTextWithNames(doc, rule, CZQString(prefixes[row])));
+        case CMOXRule::kCategoryCodeReview:
+            switch (field) {
+                case 2: return afterEntry(kPreCondReviewName);
+                case 4: return afterEntry(kPreCondReviewStatus);
+                case 5: return afterEntry(kPreCondReviewAuthor);
+                case 6: return afterEntry(kPreCondReviewer);
+                case 7: return afterEntry(kPreCondReviewDueDate);
+                case 9:
+                case 10: return GetStringForUserInGroupRule(doc, rule);
+                default: return after(CZQString());
+            }
+        case CMOXRule::kCategoryCodeReviewFile:
+            if (field == 4) return afterEntry(kPreCondReviewFileStatus);
+            if (field == 11) return ToQString(entry(kPreCondUnaddressedComments));
+            return after(CZQString());
+        default:
+            return after(CZQString());
     }
-    return QString();
 }
 
 bool CMOXTriggerEditDlg::EmailTemplateDialogAvailable() { return true; }

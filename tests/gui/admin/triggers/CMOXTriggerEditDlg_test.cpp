@@ -21,10 +21,13 @@
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRRadioListDelegate.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXRule.h"
+#include "records/CMOXSecurityGroup.h"
 #include "records/CMOXTrigger.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/NamedControls.h"
@@ -199,6 +202,74 @@ private slots:
             trigger->AddAction(action);
         }
         QCOMPARE(CMOXTriggerEditDlg::GetSummaryTextForTrigger(nullptr, trigger.get(), notification), expected);
+    }
+
+    // The sentence of one precondition rule by its category and field id in
+    // each kind of trigger: the condition's own prefix, an empty prefix
+    // where the kind's table has none or the condition is not one of the
+    // table's (the sentence then starts with the wording's blank), the
+    // group sentences, the unaddressed-comments entry alone, and the empty
+    // text only where the kind names no such condition.
+    void ruleSentences_data() {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("kind");  // text, user, group, check
+        QTest::addColumn<QString>("trigger");  // file, repo, review
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("file name") << 0 << 4 << "text" << "file" << "filename [does] [match] [rv]";
+        QTest::newRow("file name, move repository") << 0 << 4 << "text" << "repo" << "";
+        QTest::newRow("repository name, move repository")
+            << 0 << 23 << "text" << "repo" << "repository name [does] [match] [rv]";
+        QTest::newRow("repository name, file event") << 0 << 23 << "text" << "file" << "";
+        QTest::newRow("an item field of no row") << 0 << 99 << "text" << "file" << " [does] [match] [rv]";
+        QTest::newRow("review name, file event") << 5 << 2 << "text" << "file" << " [does] [match] [rv]";
+        QTest::newRow("review name") << 5 << 2 << "text" << "review" << "code review name [does] [match] [rv]";
+        QTest::newRow("a review field of no row") << 5 << 3 << "text" << "review" << " [does] [match] [rv]";
+        QTest::newRow("user of any field") << 1 << 7 << "user" << "file"
+                                          << "user performing event [is in list] [alice]";
+        QTest::newRow("group of any field") << 2 << 5 << "group" << "file"
+                                           << "user performing event [is] in security group [Reviewers]";
+        QTest::newRow("author group, file event") << 5 << 9 << "group" << "file"
+                                                 << "author [is] in security group [Reviewers]";
+        QTest::newRow("unaddressed comments") << 6 << 11 << "check" << "review" << "unaddressed code review comments";
+        QTest::newRow("unaddressed comments, file event") << 6 << 11 << "check" << "file" << "";
+        QTest::newRow("another category") << 4 << 1 << "text" << "file" << " [does] [match] [rv]";
+    }
+    void ruleSentences() {
+        QFETCH(int, category);
+        QFETCH(int, field);
+        QFETCH(QString, kind);
+        QFETCH(QString, trigger);
+        QFETCH(QString, sentence);
+        CMOXClientDoc doc;
+        auto* groups = new CMOXSecurityGroupList();
+        auto* reviewers = new CMOXSecurityGroup();
+        reviewers->SetDBRecordID(3);
+        reviewers->m_name = "Reviewers";
+        groups->AddMOXSecurityGroupToList(reviewers);
+        doc.ClientCache()->SetSecurityGroupListCache(groups, CVRDateTime());
+        std::unique_ptr<CMOXRule> rule;
+        if (kind == "text") {
+            auto* text = new CMOXTextRule(static_cast<uint32_t>(field));
+            text->m_pattern = CZQString("rv");
+            rule.reset(text);
+        } else if (kind == "user") {
+            auto* user = new CMOXUserRule(static_cast<uint32_t>(field));
+            user->m_userNames.AddStringToList("alice");
+            rule.reset(user);
+        } else if (kind == "group") {
+            auto* group = new CMOXIntegerRule(static_cast<uint32_t>(field));
+            group->m_value = 3;
+            rule.reset(group);
+        } else {
+            auto* check = new CMOXCheckBoxRule(static_cast<uint32_t>(field));
+            check->m_checked = 1;
+            rule.reset(check);
+        }
+        rule->m_category = category;
+        rule->m_fieldID = static_cast<uint32_t>(field);
+        QCOMPARE(CMOXTriggerEditDlg::GetStringForRule(&doc, rule.get(), trigger == "repo", trigger == "review"),
+                 sentence);
     }
 
     // The precondition rows each kind of trigger shows, and the status rule
