@@ -19,11 +19,10 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
@@ -507,20 +506,25 @@ void CZazoCheckInDlg::slotZazoDoDiff() {
     serverPath += fileName;
     if (m_folderSelection) {
         // A folder: its working directory compared with the server's
-        // repository in the branch.
+        // repository in the branch, whose properties the server gives.
         CMOXFileList* raw = nullptr;
         m_context->Comms()->GetRepository(repository, branch, raw);
         std::unique_ptr<CMOXFileList> objects(raw);
         const CMOXFileListObj* object = objects ? objects->FetchMOXFileListObjAt(1) : nullptr;
-        CMOXBranchTreeModel* model =
-            m_context->ClientCache()
-                ? m_context->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
-                : nullptr;
-        const std::unique_ptr<CMOXBranch> properties(
-            object && model ? model->FindMOXBranchByName(branch, MOXMainlineOf(repository)) : nullptr);
-        if (object && properties) {
-            CMOXWorkingDirDiffDlg diff(this, m_context, properties.get(), object);
-            diff.exec();
+        if (object) {
+            CMOXBranch* read = nullptr;
+            uint32_t security = 0;
+            CMOXComms& comms = *m_context->Comms();
+            const CZQString mainline = MOXMainlineOf(repository);
+            const uint8_t status = comms.GetBranchProperties(mainline, branch, read, security, false);
+            const std::unique_ptr<CMOXBranch> properties(read);
+            if (status == kCmdStatusOK && properties) {
+                CMOXWorkingDirDiffDlg diff(this, m_context, properties.get(), object);
+                diff.exec();
+            } else {
+                const uint8_t failed = status != kCmdStatusOK ? status : uint8_t(kCmdStatusGeneralError);
+                MOXShowFailure(this, CZQString(), comms.ResultOf(failed), g_ppixmapCheckIn);
+            }
         }
         if (objects) objects->EmptyListAndDeleteContents();
     } else {

@@ -100,6 +100,11 @@ public:
     static const CZQString& ZAZOGetEventDescription(CConnectionContext* context, const CMOXEvent* event,
                                                CZQString& text);
 
+    // Starts the desktop client where the host's platform has a way to:
+    // on this one there is none, so it starts nothing (the Java binding
+    // starts the client itself).
+    void RunClient() {}
+
     // True when the path, without trailing "/" and "\", has no "/".
     static bool IsRootRepository(const CZQString& repositoryPath);
     // A local folder's branch and repository. ownFile (when given) tells

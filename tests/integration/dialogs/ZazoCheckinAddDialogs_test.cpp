@@ -28,7 +28,11 @@
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
+#include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
+#include "records/CMOXBranch.h"
 #include "integration/dialogs/CZazoAddFilesDlg.h"
 #include "integration/dialogs/CZazoChangelistSelectionDlg.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
@@ -272,6 +276,40 @@ private slots:
         tmoxqtest::Driver driver({});
         QCOMPARE(driver.Run([&] { dialog.m_buttonDiff->click(); }), QStringList());
         QCOMPARE(context.launches, QStringList{"Main/a.c type2 [" + encoding + "]"});
+        context.Disconnect(true);
+    }
+
+    // Differences of a folder compare its working directory with the
+    // server's repository in the branch, whose properties the server gives:
+    // the comparison opens also while the context's branch tree does not
+    // hold the branch (emptied here, as for a branch made since the tree
+    // was read).
+    void checkinFolderDiffAsksTheServerForTheBranch() {
+        tmoxtest::DevServer server;
+        const std::unique_ptr<void, std::function<void(void*)>> relogin(
+            this, [this](void*) { SaveDevServerLogin(m_server.port(), "ann", "pw"); });
+        QVERIFY2(StartServer(server), server.error().c_str());
+        CConnectionContext context(CZQString("Eclipse"), true);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        auto& models = context.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+        if (CMOXBranchTreeModel* tree = models.GetBranchTreeModel()) {
+            tree->RemoveDeletedMainlinesFromCache(nullptr);
+            const CZQString main("Main");
+            QVERIFY(!std::unique_ptr<CMOXBranch>(tree->FindMOXBranchByName(main, main)));
+        }
+        QTemporaryDir folder;
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        CZQStringList one;
+        FillList(one, {folder.path()});
+        CZazoCheckinOptions options{CMOXDialogDefaults()};
+        CZazoCheckInDlg dialog(nullptr, context, 0, options, CZQString("Main"), CZQString("Main"), one,
+                               CZQString());
+        dialog.m_folderSelection = true;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXWorkingDirDiffDlg>([](CMOXWorkingDirDiffDlg& diff) {
+            diff.reject();
+        })});
+        QCOMPARE(driver.Run([&] { dialog.m_buttonDiff->click(); }), QStringList());
+        QVERIFY(driver.Done());
         context.Disconnect(true);
     }
 
