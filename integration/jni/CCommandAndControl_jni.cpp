@@ -255,11 +255,12 @@ void CCommandAndControl_jni::GetUpdatedFilesList(CZQStringList& list) {
     if (m_context) list.AddStringListToList(m_context->GetFileStatusesToUpdate());
 }
 
-bool CCommandAndControl_jni::BuildErrorMessage(const CZQString& format, const CMOXResult& result, bool force) {
-    if (result.Ok()) return true;
+bool CCommandAndControl_jni::BuildErrorMessage(const CZQString& format, uint8_t status, bool force) {
+    if (status == kCmdStatusOK) return true;
     if (!m_context) return false;
     if (!force && !m_context->GetLastErrorMessage().IsEmpty()) return true;
-    const CZQString error = result.TextOrDefault();
+    CZQString error = m_context->GetLastServerErrorMessage();
+    if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
     if (error.IsEmpty()) return false;
     // The format is the host's own text with one "%s"; only that one is
     // filled, whatever else it holds.

@@ -62,8 +62,10 @@ public:
     void RunClient();
     void GetUpdatedFilesList(CZQStringList& list);
     // The context's last error message made from the host's format (one
-    // "%s") and the failure's own text (else its status's standard text).
-    bool BuildErrorMessage(const CZQString& format, const CMOXResult& result, bool force);
+    // "%s") and the context's last server error text (else the status's
+    // standard text). True for status 0, and without force when the context
+    // holds an error message already (it stays).
+    bool BuildErrorMessage(const CZQString& format, uint8_t status, bool force);
     void BeginQtInit();
     void EndQtInit();
     void EndQtInit2(QWidgetCapsule* capsule);

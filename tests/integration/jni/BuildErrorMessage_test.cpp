@@ -1,0 +1,60 @@
+// The Java adapter's error message for a host: the host's format filled
+// with the context's last server error text, else the status's standard
+// text; status 0, and an error message the context already holds (without
+// force), leave the context as it is.
+#include <QtTest>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "integration/core/CConnectionContext.h"
+#include "integration/jni/CCommandAndControl_jni.h"
+#include "records/MOXCmdStatus.h"
+#include "support/qt/QtTestMain.h"
+
+class BuildErrorMessageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void messagesFromTheServersTextOrTheStatus_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("server");  // the context's last server error text
+        QTest::addColumn<QString>("held");    // the context's error message before
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QString>("message");
+        const QString notFound =
+            QStringLiteral("Get failed: Record not found; the selected item may not exist.");
+        QTest::newRow("the server's text") << int(kCmdStatusRecordNotFound) << "It is locked."
+                                           << "" << false << "Get failed: It is locked.";
+        QTest::newRow("the status's text") << int(kCmdStatusRecordNotFound) << ""
+                                           << "" << false << notFound;
+        QTest::newRow("status 0 changes nothing") << int(kCmdStatusOK) << "It is locked."
+                                                  << "" << false << "";
+        QTest::newRow("a held message stays") << int(kCmdStatusRecordNotFound) << ""
+                                              << "earlier" << false << "earlier";
+        QTest::newRow("force replaces it") << int(kCmdStatusRecordNotFound) << ""
+                                           << "earlier" << true << notFound;
+    }
+    void messagesFromTheServersTextOrTheStatus() {
+        QFETCH(int, status);
+        QFETCH(QString, server);
+        QFETCH(QString, held);
+        QFETCH(bool, force);
+        QFETCH(QString, message);
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CConnectionContext& context = *adapter.GetContext();
+        context.GetDocument().Comms()->SetLastErrorMessage(CZQStringFromQString(server));
+        context.SetLastErrorMessage(held.toUtf8().constData());
+        QVERIFY(adapter.BuildErrorMessage(CZQString("Get failed: %s"), static_cast<uint8_t>(status), force));
+        QCOMPARE(ToQString(context.GetLastErrorMessage()), message);
+    }
+
+    void withoutContextOnlyStatusZeroSucceeds() {
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.BuildErrorMessage(CZQString("%s"), kCmdStatusOK, false));
+        QVERIFY(!adapter.BuildErrorMessage(CZQString("%s"), kCmdStatusRecordNotFound, true));
+    }
+};
+
+TMOX_QTEST_CLASS(BuildErrorMessageTest)
+#include "BuildErrorMessage_test.moc"
