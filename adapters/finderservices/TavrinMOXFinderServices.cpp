@@ -203,10 +203,11 @@ public:
             if (!std::getline(in, line)) return false;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             const std::string prefix = key + "=";
-            // Split at the prefix: exactly two parts means it occurs once.
+            // Split at the prefix: exactly two parts means it occurs once;
+            // the value is the part after it.
             const auto at = line.find(prefix);
             if (at != std::string::npos && line.find(prefix, at + 1) == std::string::npos)
-                out[key] = line.substr(0, at) + line.substr(at + prefix.size());
+                out[key] = line.substr(at + prefix.size());
             return true;
         };
         if (take("MOXBranch")) take("MOXRepository");

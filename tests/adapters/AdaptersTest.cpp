@@ -201,15 +201,20 @@ private slots:
         QTest::addColumn<QString>("branch");
         QTest::addColumn<QString>("repository");
         QTest::addColumn<QString>("file");  // "" selects the working folder itself
-        QTest::newRow("plain file") << "Main" << "Demo/src" << "a.c";
-        QTest::newRow("escaped name and branch") << "Rel:1@x" << "Demo/my src" << "a b#c%41?.c";
-        QTest::newRow("folder") << "Main" << "Demo/src" << "";
+        QTest::addColumn<QByteArray>("lead");  // before the key on each marker line: not part of the value
+        QTest::newRow("plain file") << "Main" << "Demo/src" << "a.c" << QByteArray();
+        QTest::newRow("escaped name and branch") << "Rel:1@x" << "Demo/my src" << "a b#c%41?.c" << QByteArray();
+        QTest::newRow("folder") << "Main" << "Demo/src" << "" << QByteArray();
+        QTest::newRow("a byte-order mark before the keys")
+            << "Main" << "Demo/src" << "a.c" << QByteArray("\xEF\xBB\xBF");
     }
     void launchLinks() {
         QFETCH(QString, branch);
         QFETCH(QString, repository);
         QFETCH(QString, file);
-        WriteFile(m_wd + "/.MyMOXServerInfo", ("MOXBranch=" + branch + "\nMOXRepository=" + repository + "\n").toUtf8());
+        QFETCH(QByteArray, lead);
+        WriteFile(m_wd + "/.MyMOXServerInfo", lead + ("MOXBranch=" + branch + "\n").toUtf8() + lead +
+                                                  ("MOXRepository=" + repository + "\n").toUtf8());
         if (!file.isEmpty()) WriteFile(m_wd + "/" + file, "x");
         const Run r = RunHelper("launchtmox", {file.isEmpty() ? m_wd : m_wd + "/" + file});
         QCOMPARE(r.exitCode, 0);
@@ -227,8 +232,10 @@ private slots:
         QVERIFY(view);
         CZQString user, host, port, br, path, version;
         view->PopulateMembers(user, host, port, br, path, version);
-        QCOMPARE(QString::fromLatin1(br.GetLatin1Ptr()), branch);
-        QCOMPARE(QString::fromLatin1(path.GetLatin1Ptr()), repository + "/" + file);
+        // Bytes, not texts: reading UTF-8 into a QString drops a leading
+        // byte-order mark.
+        QCOMPARE(QByteArray(br.GetSafeStringPtr()), branch.toUtf8());
+        QCOMPARE(QByteArray(path.GetSafeStringPtr()), (repository + "/" + file).toUtf8());
         QCOMPARE(QString::fromLatin1(host.GetLatin1Ptr()), QString());
     }
 
