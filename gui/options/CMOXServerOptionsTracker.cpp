@@ -3,10 +3,10 @@
 // renamable tracker terms (edited, restored to their built-in texts), and
 // which one of the server's issue-tracker plug-ins is active. Labels and the
 // active plug-in are edited in the dialog's own copies and go back into the
-// record at acceptance; only the first fill of the plug-in list talks to the
-// server. Synchronising the labels with a tracker project needs the tracker
-// connection dialog, which this client does not have yet: its button stays
-// disabled.
+// record at acceptance; only the first fill of the plug-in list and Sync
+// talk to the server. Sync takes the labels from a tracker project chosen
+// in the tracker connection dialog (preset with the server's first stored
+// connection) and is enabled with the integration switch.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
