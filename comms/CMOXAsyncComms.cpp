@@ -154,6 +154,16 @@ bool CMOXAsyncCommsHolder::IsInUse() {
 
 CMOXAsyncComms* CMOXAsyncCommsHolder::GetAndLockComms() {
     Acquire();
+    // Parameters that came while another query held the connection are
+    // taken before the next query runs, not at the next idle check: until
+    // then a query after a login would still use the old server and user
+    // (or none at all).
+    std::lock_guard<std::mutex> lock(m_parameterLock);
+    if (m_pending) {
+        if (m_comms->IsConnected()) m_comms->ServerDisconnect(true);
+        m_pendingParameters.ApplyTo(*m_comms);
+        m_pending = false;
+    }
     return m_comms.get();
 }
 

@@ -104,10 +104,12 @@ public:
     CMOXAsyncCommsHolder& operator=(const CMOXAsyncCommsHolder&) = delete;
 
     // Applied at once when the connection is free (closing it first),
-    // else kept until the next idle check that finds it free.
+    // else kept until the connection is next taken or an idle check finds
+    // it free.
     void UpdateConnectionParameters(const CMOXComms* main);
     bool IsInUse();
-    // Waits for the connection; ReleaseCommsLock gives it back.
+    // Waits for the connection, applying pending parameters first;
+    // ReleaseCommsLock gives it back.
     CMOXAsyncComms* GetAndLockComms();
     void ReleaseCommsLock();
     // Only when free: applies pending parameters, or closes a connection

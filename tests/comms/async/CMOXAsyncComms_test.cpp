@@ -261,6 +261,32 @@ TEST_F(AsyncCommsTest, IdleConnectionsCloseAndNewParametersWaitForAFreeConnectio
     ASSERT_TRUE(Until([&] { return userOf(busy) == "bob"; }));
 }
 
+// A login while a query holds a connection: the next query on that
+// connection runs as the new user, without waiting for an idle check (here
+// none comes), where it ran with the parameters of before (none at all in a
+// window opened before the first login: "Missing parameter").
+TEST_F(AsyncCommsTest, ParametersThatCameWhileAConnectionWasBusyServeItsNextQuery) {
+    m_settings.idleCheckInterval = std::chrono::hours(1);
+    m_settings.connections = 1;
+    CMOXAsyncCommsManager service(&m_main, m_dispatcher, m_settings);
+    CMOXQueuedQueriesAsyncCommsWorker worker(service);
+    Collect(worker);
+    GateQuery::Gate& gate = m_gate;
+    worker.AddQuery(new GateQuery(gate, 1));
+    ASSERT_TRUE(gate.WaitStarted(1));
+    ASSERT_TRUE(service.HolderAt(0)->IsInUse());
+    ASSERT_EQ(0, m_main.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "bob", "other", "tests",
+                                                false, false, false));
+    service.UpdateAsyncCommsConnectionInfo();
+    gate.Open();
+    ASSERT_TRUE(Until([&] { return m_results.size() == 1; }));
+    CMOXAsyncCommsHolder* holder = service.HolderAt(0);
+    CMOXAsyncComms* comms = holder->GetAndLockComms();
+    const std::string user = Text(comms->GetUserName());
+    holder->ReleaseCommsLock();
+    EXPECT_EQ("bob", user);
+}
+
 TEST_F(AsyncCommsTest, AnExceptionBecomesStatus16AndAWorkerGoneMidQueryGetsNothing) {
     CMOXAsyncCommsManager service(&m_main, m_dispatcher, m_settings);
     GateQuery::Gate& gate = m_gate;
