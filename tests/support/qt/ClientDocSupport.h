@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -66,11 +67,15 @@ inline void CacheMainMainlineOptions(CMOXClientDoc& doc, const std::function<voi
     doc.ClientCache()->GetClientCache().SetMainlineOptions(list, CVRDateTime());
 }
 
-// As the user (password "pw").
+// As the user (password "pw"). The background connections are told, as the
+// main window tells them after every connect: a pane's background query
+// then reaches the same server, as in the client.
 inline uint8_t PointAtDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server, const char* user = "ann") {
     doc.Comms()->SetReplyWaitSeconds(10);
-    return doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), user, "pw", "tests", false,
-                                                false, false);
+    const uint8_t status = doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), user, "pw",
+                                                                "tests", false, false, false);
+    if (CMOXAsyncCommsManager* async = doc.AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
+    return status;
 }
 
 // Pointed at the devserver and logged in as the user, the connection given back.
