@@ -2,11 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,22 +16,15 @@
 #include "comms/CMOXChangelistValues.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXLookupValues.h"
-#include "comms/CMOXTransferEngine.h"
 #include "comms/MOXFileVersionToTemp.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "foundation/files/ZQNativeMacFile.h"
-#include "foundation/files/ZQSafePath.h"
-#include "foundation/files/ZQTempJournal.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/CVRComparisonString.h"
 #include "foundation/text/ZQShownName.h"
-#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
-#include "records/CMOXClientHiddenFile.h"
-#include "records/CMOXFileListObj.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
@@ -80,10 +70,6 @@ void SplitLocalPath(const CZQString& path, CZQString& folder, CZQString& name) {
     folder = Z(slash == 0 ? std::string("/") : s.substr(0, slash));
     name = Z(s.substr(slash + 1));
 }
-
-// The CRC-32 of a local file (a symbolic link's own target text is not read);
-// 0 when it cannot be read.
-uint32_t LocalCRC(const CZQString& path) { return MOXPathUtils::LocalFileCRC(path); }
 
 }  // namespace
 
@@ -532,21 +518,14 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     hooks.sign = [this](uint32_t, std::unique_ptr<CElectronicSignature>& signature) {
         return ObtainElectronicSignature(m_mainline, signature);
     };
-    // After the checks, before the queue: the intents.
-    hooks.queueing = [this]() { return JournalCommit(); };
+    // The run journals the check-ins and adds before its queue: a run cut
+    // off once the server committed leaves them for the next command there.
     const CMOXResult committed = run.Run(commit, hooks);
     if (!committed.Ok()) {
         if (run.StoppedAt() == CMOXChangelistCommitRun::Stage::kChecks) {
             CheckRefused(run);
             return false;
         }
-        // Nothing was committed (a queue left open is dropped with the
-        // session), unless the end's answer never came: whether the server
-        // committed is not known then, and the intents wait for the next
-        // command in their folders.
-        const bool unknown = run.StoppedAt() == CMOXChangelistCommitRun::Stage::kEnd &&
-                             (committed.status == kCmdStatusCommunicationError || committed.wrongReply);
-        if (!unknown) SettleIntent(0);
         return FailResult(committed);
     }
     std::unique_ptr<CMOXCommitChangelistResultList> results(run.ReleaseResults());
@@ -559,75 +538,9 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     }
     // The commit stands; what could not be done locally is shown, not
     // hidden, and fails the run (its intents wait in the journals).
-    const bool done = !results || UpdateLocalFiles(*results);
+    const bool done = !results || UpdateLocalFiles(run, *results);
     if (!m_message.IsEmpty()) FlushOutput();
     return done;
-}
-
-CMOXResult CMOXCLICommitChangelist::JournalCommit() {
-    const uint32_t count = m_changelist->GetEventCount();
-    m_intents.assign(count, CommitIntent());
-    std::map<std::string, std::vector<std::string>> byFolder;
-    for (uint32_t i = 1; i <= count; ++i) {
-        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
-        if (!event) continue;
-        CZQString local;
-        char mode = 'r', localCopy = 0;
-        const bool add = event->GetType() == kEventOptionsAdd;
-        if (event->GetType() == kEventOptionsCheckIn) {
-            const auto& checkin = static_cast<const CMOXChangelistCheckInEvent&>(*event);
-            local = Slashed(checkin.m_localFilePath);
-            mode = checkin.m_keepCheckedOut ? 'k' : checkin.m_makeWritable ? 'w' : 'r';
-            localCopy = checkin.m_removeLocalCopy ? CMOXTransferEngine::kRemoveLocalCopy
-                        : checkin.m_doNotGet     ? CMOXTransferEngine::kLeaveLocalCopy
-                                                 : 0;
-        } else if (add) {
-            const auto& added = static_cast<const CMOXChangelistAddEvent&>(*event);
-            if (added.m_doNotGetAfterAdd) continue;
-            local = Slashed(added.m_localFilePath);
-            mode = added.m_checkOutAfterAdd ? 'k' : added.m_makeWritable ? 'w' : 'r';
-        } else {
-            continue;
-        }
-        CZQString folder, name;
-        SplitLocalPath(local, folder, name);
-        // A symbolic link is finished by no later run (its target text is
-        // its content): it has none.
-        if (!(name == event->m_name) || !ZQIsSafeRelativeName(name, false) || zq_issymlink(local)) continue;
-        // The version its edit was made on: the one its line records.
-        CMOXClientHiddenFile meta(folder);
-        uint64_t crc = 0;
-        CZQString version;
-        if (!meta.DoesHiddenFileExist() || (!add && !meta.GetMOXFileInfo(name, crc, nullptr, &version))) continue;
-        CommitIntent& intent = m_intents[i - 1];
-        intent.folder = Std(folder);
-        intent.text = CMOXTransferEngine::CheckinIntent(name, LocalCRC(local), add ? CZQString() : version, mode,
-                                                        localCopy);
-        byFolder[intent.folder].push_back(intent.text);
-    }
-    std::vector<std::string> written;
-    for (const auto& folder : byFolder) {
-        if (ZQTempJournal::Intend(folder.first, '>', folder.second)) {
-            written.push_back(folder.first);
-            continue;
-        }
-        const int error = errno;
-        for (const std::string& done : written) ZQTempJournal::Settle(done, '>', byFolder[done]);
-        m_intents.clear();
-        return CMOXResult::Of(kCmdStatusGeneralError,
-                              Z("Cannot record the check-ins in " + ZQShownName(folder.first) + " (" +
-                                std::strerror(error) + "). The changelist is not committed.\n"));
-    }
-    return CMOXResult();
-}
-
-void CMOXCLICommitChangelist::SettleIntent(uint32_t position) {
-    for (uint32_t i = position ? position : 1; i <= m_intents.size() && (position == 0 || i == position); ++i) {
-        CommitIntent& intent = m_intents[i - 1];
-        if (intent.folder.empty()) continue;
-        ZQTempJournal::Settle(intent.folder, '>', {intent.text});
-        intent = CommitIntent();
-    }
 }
 
 void CMOXCLICommitChangelist::CheckRefused(const CMOXChangelistCommitRun& run) {
@@ -659,35 +572,36 @@ void CMOXCLICommitChangelist::CheckRefused(const CMOXChangelistCommitRun& run) {
     }
 }
 
-bool CMOXCLICommitChangelist::UpdateLocalFiles(const CMOXCommitChangelistResultList& results) {
-    bool ok = true;
-    for (uint32_t i = 1; i <= results.GetCount(); ++i) {
-        const CMOXCommitChangelistResult* result = results.FetchCommitResultAt(i);
-        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
-        if (!result || !event) continue;
-        bool done = true;
-        if (event->GetType() == kEventOptionsAdd)
-            done = FollowUpAdd(*static_cast<const CMOXChangelistAddEvent*>(event), *result);
-        else if (event->GetType() == kEventOptionsCheckIn)
-            done = FollowUpCheckIn(*static_cast<const CMOXChangelistCheckInEvent*>(event), *result);
-        // Done: its intent goes; not done, it waits for the next command there.
-        if (done) SettleIntent(i);
-        ok = ok && done;
-    }
-    return ok;
-}
-
-void CMOXCLICommitChangelist::PrepareMetadata(CMOXCachedClientHiddenFile& meta, const CMOXChangelistEvent& event,
-                                              const CMOXCommitChangelistResult& result) {
-    GetMainlineUUIDFromServer(event.m_branch, event.m_repository);
-    if (meta.DoesHiddenFileExist()) {
-        if (!meta.IsForBranchAndRepoUpdateIfNeeded(event.m_branch, event.m_repository, m_mainlineId,
-                                                   result.m_branchRepositoryID))
-            meta.SetWorkingDirectorySwitch(event.m_branch, event.m_repository, m_mainlineId,
-                                           result.m_branchRepositoryID);
-    } else {
-        meta.CreateHiddenFile(event.m_branch, event.m_repository, m_mainlineId, result.m_branchRepositoryID);
-    }
+bool CMOXCLICommitChangelist::UpdateLocalFiles(CMOXChangelistCommitRun& run,
+                                               const CMOXCommitChangelistResultList& results) {
+    CMOXChangelistCommitRun::LocalHooks hooks;
+    hooks.mainlineId = [this](const CMOXChangelistEvent& event) {
+        GetMainlineUUIDFromServer(event.m_branch, event.m_repository);
+        return m_mainlineId;
+    };
+    hooks.place = [this](const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
+                         const CZQString& target, bool) { return FetchFileBack(event, result, target); };
+    hooks.undone = [this](const CMOXChangelistCommitRun::Undone& step) {
+        using Undone = CMOXChangelistCommitRun::Undone;
+        switch (step.kind) {
+            case Undone::kOutsideFolder:
+                m_message.Append("Cannot place the committed file ");
+                m_message.Append(ZQShownName(step.name));
+                m_message.Append(": its name would leave the working directory.\n");
+                break;
+            case Undone::kNoFolder:
+            case Undone::kNotPlaced:
+                AppendLocalFailure("Cannot place the committed file at ", step.path);
+                break;
+            case Undone::kNotCopied:
+                AppendLocalFailure("Cannot copy the committed file to ", step.path);
+                break;
+            case Undone::kNotRecorded:
+                AppendLocalFailure("Cannot update the metadata file of ", step.folder);
+                break;
+        }
+    };
+    return run.UpdateWorkingFolders(results, hooks);
 }
 
 CZQString CMOXCLICommitChangelist::MappedWorkingFolder(const CMOXChangelistEvent& event, const CZQString& folder) {
@@ -722,10 +636,10 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
     CMOXFetchedFile got;
     const CMOXResult fetched = MOXFetchFileVersion(channel, ask, got);
     if (!fetched.Ok()) {
+        // The file is named after it, as one not placed (a lost connection
+        // is told once, here).
         AddCommunicationMessage(fetched.status, fetched.text, event.m_repository, event.m_branch,
                                 CZQString());
-        // The file is named too (a lost connection is told once, above).
-        AppendLocalFailure("Cannot place the committed file at ", target);
         return false;
     }
     const bool link = got.fileType == kMOXFileTypeSymlink;
@@ -735,105 +649,7 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
     SplitLocalPath(Slashed(target), folder, name);
     const CZQString workFolder = link ? MappedWorkingFolder(event, folder) : CZQString();
     CZQFile temp(got.Path());
-    if (!temp.MoveMOXTempFileToLocalFile(target, link, link ? &workFolder : nullptr)) {
-        AppendLocalFailure("Cannot place the committed file at ", target);
-        return false;
-    }
+    if (!temp.MoveMOXTempFileToLocalFile(target, link, link ? &workFolder : nullptr)) return false;
     got.Release();
     return true;
-}
-
-bool CMOXCLICommitChangelist::FollowUpAdd(const CMOXChangelistAddEvent& event,
-                                          const CMOXCommitChangelistResult& result) {
-    if (event.m_doNotGetAfterAdd || result.m_localDirectory.IsEmpty()) return true;
-    // The server names the folder; the event's name must stay inside it.
-    CZQString target;
-    if (!ZQIsSafeRelativeName(event.m_name, false) ||
-        !ZQJoinInsideFolder(result.m_localDirectory, event.m_name, target)) {
-        m_message.Append("Cannot place the committed file ");
-        m_message.Append(ZQShownName(event.m_name));
-        m_message.Append(": its name would leave the working directory.\n");
-        return false;
-    }
-    CMOXCachedClientHiddenFile meta(result.m_localDirectory, false, 0);
-    PrepareMetadata(meta, event, result);
-    const CZQString local = Slashed(event.m_localFilePath);
-    const bool same = Slashed(target) == local;
-    if (same) target = event.m_localFilePath;
-    bool ok = true;
-    if (result.m_getAgain) {
-        ok = FetchFileBack(event, result, target);
-    } else if (!same && !MacSafeFileCopy(event.m_localFilePath, target, true)) {
-        AppendLocalFailure("Cannot copy the committed file to ", target);
-        ok = false;
-    }
-    CVRDateTime modified;
-    CMOXFileListObj::GetModifiedTimestampForLocalFile(target, modified,
-                                                      static_cast<enumMOXFileType>(event.m_fileType));
-    const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
-    if (!meta.UpdateServerFileInfo(event.m_name, LocalCRC(target), modified, &result.m_version, nullptr, &archiveId,
-                                   &recordId)) {
-        AppendLocalFailure("Cannot update the metadata file of ", result.m_localDirectory);
-        ok = false;
-    }
-    if (zq_issymlink(target)) return ok;
-    if (event.m_makeWritable || event.m_checkOutAfterAdd)
-        CZQFile::SetFileReadWrite(target);
-    else
-        CZQFile::SetFileReadOnly(target);
-    return ok;
-}
-
-bool CMOXCLICommitChangelist::FollowUpCheckIn(const CMOXChangelistCheckInEvent& event,
-                                              const CMOXCommitChangelistResult& result) {
-    const CZQString local = Slashed(event.m_localFilePath);
-    CZQString folder, name;
-    SplitLocalPath(local, folder, name);
-    CMOXCachedClientHiddenFile meta(folder, false, 0);
-    bool ok = true;
-    if (event.m_doNotGet) {
-        if (meta.DoesHiddenFileExist()) {
-            GetMainlineUUIDFromServer(event.m_branch, event.m_repository);
-            meta.UpdateHiddenFilePathsIDsIfNeeded(event.m_branch, event.m_repository, m_mainlineId,
-                                                  result.m_branchRepositoryID);
-            uint64_t storedCrc = 0;
-            CZQString version;
-            uint32_t archiveId = 0, secondId = 0;
-            if (meta.GetMOXFileInfo(name, storedCrc, nullptr, &version, nullptr, &archiveId, &secondId)) {
-                CVRDateTime modified;
-                zq_lstat_getmodifiedtime(local, modified);
-                if (!meta.UpdateServerFileInfo(name, LocalCRC(local), modified, &version, nullptr, &archiveId,
-                                               &secondId)) {
-                    AppendLocalFailure("Cannot update the metadata file of ", folder);
-                    ok = false;
-                }
-            }
-        }
-    } else {
-        PrepareMetadata(meta, event, result);
-        if (result.m_getAgain && !FetchFileBack(event, result, local)) ok = false;
-        if (!result.m_version.IsEmpty()) {
-            CVRDateTime modified;
-            zq_lstat_getmodifiedtime(local, modified);
-            const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
-            if (!meta.UpdateServerFileInfo(name, LocalCRC(local), modified, &result.m_version, nullptr, &archiveId,
-                                           &recordId)) {
-                AppendLocalFailure("Cannot update the metadata file of ", folder);
-                ok = false;
-            }
-        }
-    }
-    const bool link = zq_issymlink(local);
-    if (event.m_makeWritable || event.m_keepCheckedOut) {
-        if (!link)
-            CZQFile::SetFileReadWrite(local);
-        else if (event.m_removeLocalCopy)
-            std::remove(Std(local).c_str());
-    } else if (event.m_removeLocalCopy) {
-        if (!link) CZQFile::SetFileReadWrite(local);
-        std::remove(Std(local).c_str());
-    } else if (!link) {
-        CZQFile::SetFileReadOnly(local);
-    }
-    return ok;
 }

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "cli/CMOXCLICommand.h"
 #include "foundation/text/CZQString.h"
@@ -129,40 +127,18 @@ protected:
     // The local check of the added and checked-in files; false ends the run.
     // A check before the queue refused: its text.
     void CheckRefused(const CMOXChangelistCommitRun& run);
-    // Brings the working directories up to date from the commit results;
-    // false when the local work of an action could not all be done (said),
-    // whose intent then waits in its folder's journal.
-    bool UpdateLocalFiles(const class CMOXCommitChangelistResultList& results);
-    // Each false when its local work could not all be done (said).
-    bool FollowUpAdd(const class CMOXChangelistAddEvent& event, const class CMOXCommitChangelistResult& result);
-    bool FollowUpCheckIn(const class CMOXChangelistCheckInEvent& event,
-                         const class CMOXCommitChangelistResult& result);
-    // What the commit's check-ins and adds are to make of their local files
-    // goes into their folders' journals before the queue starts, as a
-    // check-in's intents (CMOXTransferEngine::CheckinIntent): a run cut off
-    // once the server committed (killed, its connection lost, a full disk)
-    // leaves them for the next command there, which finishes them as a
-    // check-in's. A file of a working folder under the name the server
-    // gives it has one. A folder whose journal cannot take them: nothing
-    // is committed (the result says so).
-    struct CMOXResult JournalCommit();
-    // Lets go of the intent of the action at a 1-based position (its work
-    // is done, or it was not committed); 0: of every action.
-    void SettleIntent(uint32_t position);
-    struct CommitIntent {
-        std::string folder;
-        std::string text;
-    };
-    std::vector<CommitIntent> m_intents;  // by action position - 1; an empty folder: none
-    // Brings the metadata file of folder to the event's branch and repository.
-    void PrepareMetadata(class CMOXCachedClientHiddenFile& meta, const class CMOXChangelistEvent& event,
-                         const class CMOXCommitChangelistResult& result);
+    // Brings the working directories up to date from the commit results
+    // (the run's own update, with this command's fetch and texts); false
+    // when the local work of an action could not all be done (said), whose
+    // intent then waits in its folder's journal.
+    bool UpdateLocalFiles(CMOXChangelistCommitRun& run, const class CMOXCommitChangelistResultList& results);
     // The working folder that a symbolic link fetched back into folder may
     // lead around in: folder, or above it the folder of each parent
     // repository that holds folder as the folder of its own child (a
     // mapping that covers the repositories below it).
     CZQString MappedWorkingFolder(const class CMOXChangelistEvent& event, const CZQString& folder);
-    // Fetches the committed version into target; false after reporting.
+    // Fetches the committed version into target; false when it is not
+    // placed (a failed exchange said).
     bool FetchFileBack(const class CMOXChangelistEvent& event, const class CMOXCommitChangelistResult& result,
                        const CZQString& target);
 

@@ -253,6 +253,8 @@ CMOXResult CMOXChangelistCommitRun::Run(const CMOXChangelistCommitOptions& optio
     m_results.reset();
     m_attachStatus = 0;
     m_attachError = CZQString();
+    m_changelist = options.changelist;
+    m_intents.clear();
     if (!options.changelist) return CMOXResult::Of(kCmdStatusInvalidParameter);
     if (options.check) {
         const CMOXResult checked = Checks(options, hooks);
@@ -265,17 +267,31 @@ CMOXResult CMOXChangelistCommitRun::Run(const CMOXChangelistCommitOptions& optio
             return ready;
         }
     }
+    // What the check-ins and adds are to make of their files, before the
+    // server can commit any of them.
+    const CMOXResult journalled = Journal(*options.changelist);
+    if (!journalled.Ok()) {
+        m_stage = Stage::kStart;
+        return journalled;
+    }
     // The queue belongs to the session: the connection is held from its
     // start to its end.
     if (m_comms) {
         const uint8_t connected = m_comms->ServerConnect(false);
         if (connected != kCmdStatusOK) {
             m_stage = Stage::kStart;
+            Settle(0);
             return CMOXResult::Of(connected, m_comms->GetLastErrorMessage());
         }
     }
     const CMOXResult result = Queue(options, hooks);
     if (m_comms) m_comms->ServerDisconnect(false);
+    // Nothing was committed (a queue left open is dropped with the session),
+    // unless the end's answer never came: whether the server committed is not
+    // known then, and the intents wait for the next command in their folders.
+    const bool unknown = m_stage == Stage::kEnd &&
+                         (result.status == kCmdStatusCommunicationError || result.wrongReply);
+    if (!result.Ok() && !unknown) Settle(0);
     return result;
 }
 

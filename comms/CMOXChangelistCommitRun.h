@@ -17,22 +17,47 @@
 //        once more (when asked)
 //
 // A failure stops the run where it happens, its text taken there: the queue
-// left open is dropped by the server with the session. The working folders
-// after the queue stay with the front ends.
+// left open is dropped by the server with the session.
+//
+// The working folders (UpdateWorkingFolders, CMOXChangelistCommitLocal.cpp):
+// after the checks and the front end's queueing, before the queue starts,
+// each check-in and add of a file in a working folder (under the name the
+// server gives it) has its intent in that folder's journal, in a check-in's
+// form (CMOXTransferEngine::CheckinIntent). After the end, each added and
+// checked-in file is brought to what the server committed:
+//
+//   the metadata file's header brought to the action's branch and repository
+//     -> the committed version placed (the front end's transfer), or the
+//        added file copied into its working folder
+//     -> its line written
+//     -> the local copy left read-only, writable or removed as the action asks
+//
+// An action whose local work is all done lets its intent go; one that is not
+// keeps it, and what was not done is handed to the front end to tell. A run
+// that stops before the end has committed nothing and lets every intent go;
+// one whose end's answer never came keeps them (whether the server committed
+// is not known). The next listing, check-in or add in a folder finishes what
+// is left there as it finishes a killed check-in
+// (CMOXTransferEngine::FinishKilledCheckins).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 
 class CElectronicSignature;
+class CMOXCachedClientHiddenFile;
 class CMOXChangelist;
+class CMOXChangelistAddEvent;
 class CMOXChangelistCheckInEvent;
 class CMOXChangelistEvent;
+class CMOXCommitChangelistResult;
 class CMOXComms;
 class CMOXTransferChannel;
 class CMOXCommitChangelistResultList;
@@ -111,6 +136,44 @@ public:
         std::function<CMOXResult()> queueing;
     };
 
+    // A step of the working folders' update that could not be done.
+    struct Undone {
+        enum Kind {
+            kOutsideFolder,  // the added file's name would leave its working folder
+            kNoFolder,       // the added file's working folder could not be made
+            kNotPlaced,      // the committed version could not be placed
+            kNotCopied,      // the added file could not be copied into its working folder
+            kNotRecorded,    // the file's line could not be written in folder's metadata file
+        };
+        Kind kind = kNotPlaced;
+        uint32_t position = 0;  // the action's, 1-based
+        CZQString path;         // the local file (kOutsideFolder: the action's own local path)
+        CZQString folder;       // its working folder
+        CZQString name;         // the file's name on the server
+    };
+    // What a front end adds to the working folders' update.
+    struct LocalHooks {
+        // The mainline's id text that a metadata file's header records, asked
+        // each time a header is brought to an action's branch and repository.
+        std::function<CZQString(const CMOXChangelistEvent& action)> mainlineId;
+        // Places the committed version of the action (result.m_version) at
+        // target, writable or read-only: the front end's own transfer, which
+        // tells a failure of its own (a lost connection). False: not placed.
+        std::function<bool(const CMOXChangelistEvent& action, const CMOXCommitChangelistResult& result,
+                           const CZQString& target, bool writable)>
+            place;
+        // Before an action's local work (target: where its file stands or is
+        // to go): true leaves the file untouched and unrecorded, which the
+        // front end tells itself (an edit made while the commit ran).
+        std::function<bool(const CMOXChangelistEvent& action, uint32_t position, const CZQString& target)> leave;
+        // A step not done, in the order met.
+        std::function<void(const Undone& step)> undone;
+        // An added file's missing working folder is made (without parents).
+        bool makeFolders = false;
+        // A metadata file is made writable before it is written.
+        bool writableMetadata = false;
+    };
+
     // Through a communications object (progress: shown while the end is
     // awaited).
     explicit CMOXChangelistCommitRun(CMOXComms& comms, CMOXProgressTarget* progress = nullptr);
@@ -141,6 +204,17 @@ public:
     uint8_t AttachStatus() const { return m_attachStatus; }
     const CZQString& AttachError() const { return m_attachError; }
 
+    // After a run that ended with its results: brings each added and
+    // checked-in file of the run's changelist up to date from its result
+    // (results pairs with the changelist's actions by position). False when
+    // an action's local work could not all be done: each step not done is
+    // handed to hooks.undone, and that action's intent waits in its folder's
+    // journal.
+    bool UpdateWorkingFolders(const CMOXCommitChangelistResultList& results, const LocalHooks& hooks);
+    // Whether the action at a 1-based position still has its intent in a
+    // journal.
+    bool HoldsIntent(uint32_t position) const;
+
 private:
     CMOXResult Checks(const CMOXChangelistCommitOptions& options, const Hooks& hooks);
     CMOXResult Refuse(Check check);
@@ -149,6 +223,21 @@ private:
     CMOXResult Start(const CMOXChangelistCommitOptions& options);
     CMOXResult Upload(CMOXChangelistEvent& action, const CMOXChangelistCommitOptions& options);
     CMOXResult End();
+    // The intents of the changelist's check-ins and adds, into their folders'
+    // journals; a folder whose journal cannot take them: none is left and
+    // the result says so (nothing is to be committed).
+    CMOXResult Journal(const CMOXChangelist& changelist);
+    // Lets go of the intent of the action at a 1-based position (its work is
+    // done, or it was not committed); 0: of every action.
+    void Settle(uint32_t position);
+    bool UpdateAdd(const CMOXChangelistAddEvent& action, const CMOXCommitChangelistResult& result, uint32_t position,
+                   const LocalHooks& hooks);
+    bool UpdateCheckIn(const CMOXChangelistCheckInEvent& action, const CMOXCommitChangelistResult& result,
+                       uint32_t position, const LocalHooks& hooks);
+    // Brings the metadata file's header to the action's branch and repository
+    // (made when there is none).
+    static void PrepareHeader(CMOXCachedClientHiddenFile& metadata, const CMOXChangelistEvent& action,
+                              const CMOXCommitChangelistResult& result, const LocalHooks& hooks);
 
     CMOXComms* m_comms = nullptr;
     CMOXProgressTarget* m_progress = nullptr;
@@ -162,4 +251,10 @@ private:
     std::unique_ptr<CMOXCommitChangelistResultList> m_results;
     uint8_t m_attachStatus = 0;
     CZQString m_attachError;
+    const CMOXChangelist* m_changelist = nullptr;  // the last run's
+    struct Intent {
+        std::string folder;  // empty: none
+        std::string text;
+    };
+    std::vector<Intent> m_intents;  // by action position - 1
 };
