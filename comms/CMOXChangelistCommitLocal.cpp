@@ -112,6 +112,7 @@ CMOXResult CMOXChangelistCommitRun::Journal(const CMOXChangelist& changelist) {
                                                         localCopy);
         byFolder[intent.folder].push_back(intent.text);
     }
+    if (!byFolder.empty()) m_hold.reset(new ZQTempJournal::Hold());
     std::vector<std::string> written;
     for (const auto& folder : byFolder) {
         if (ZQTempJournal::Intend(folder.first, '>', folder.second)) {
@@ -121,6 +122,7 @@ CMOXResult CMOXChangelistCommitRun::Journal(const CMOXChangelist& changelist) {
         const int error = errno;
         for (const std::string& done : written) ZQTempJournal::Settle(done, '>', byFolder[done]);
         m_intents.clear();
+        m_hold.reset();
         return CMOXResult::Of(kCmdStatusGeneralError,
                               Z("Cannot record the check-ins in " + ZQShownName(folder.first) + " (" +
                                 std::strerror(error) + "). The changelist is not committed.\n"));
@@ -158,6 +160,8 @@ bool CMOXChangelistCommitRun::UpdateWorkingFolders(const CMOXCommitChangelistRes
         if (done) Settle(i);
         ok = ok && done;
     }
+    // The run is over: what it left is the next command's.
+    m_hold.reset();
     return ok;
 }
 

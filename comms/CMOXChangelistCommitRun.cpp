@@ -11,6 +11,7 @@
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
@@ -255,6 +256,7 @@ CMOXResult CMOXChangelistCommitRun::Run(const CMOXChangelistCommitOptions& optio
     m_attachError = CZQString();
     m_changelist = options.changelist;
     m_intents.clear();
+    m_hold.reset();
     if (!options.changelist) return CMOXResult::Of(kCmdStatusInvalidParameter);
     if (options.check) {
         const CMOXResult checked = Checks(options, hooks);
@@ -281,6 +283,7 @@ CMOXResult CMOXChangelistCommitRun::Run(const CMOXChangelistCommitOptions& optio
         if (connected != kCmdStatusOK) {
             m_stage = Stage::kStart;
             Settle(0);
+            m_hold.reset();
             return CMOXResult::Of(connected, m_comms->GetLastErrorMessage());
         }
     }
@@ -292,6 +295,7 @@ CMOXResult CMOXChangelistCommitRun::Run(const CMOXChangelistCommitOptions& optio
     const bool unknown = m_stage == Stage::kEnd &&
                          (result.status == kCmdStatusCommunicationError || result.wrongReply);
     if (!result.Ok() && !unknown) Settle(0);
+    if (!result.Ok()) m_hold.reset();
     return result;
 }
 

@@ -36,9 +36,9 @@
 // keeps it, and what was not done is handed to the front end to tell. A run
 // that stops before the end has committed nothing and lets every intent go;
 // one whose end's answer never came keeps them (whether the server committed
-// is not known). The next listing, check-in or add in a folder finishes what
-// is left there as it finishes a killed check-in
-// (CMOXTransferEngine::FinishKilledCheckins).
+// is not known). Once the run is over, the next listing, check-in or add in a
+// folder (of another process, or of this one) finishes what is left there as
+// it finishes a killed check-in (CMOXTransferEngine::FinishKilledCheckins).
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,9 @@ class CMOXProgressTarget;
 class CMOXStateList;
 class CZQRequest;
 class CZQRequestResponse;
+namespace ZQTempJournal {
+class Hold;
+}
 
 struct CMOXChangelistCommitOptions {
     CZQString mainline;
@@ -257,4 +260,9 @@ private:
         std::string text;
     };
     std::vector<Intent> m_intents;  // by action position - 1
+    // From the intents' writing to the working folders' update: what the run
+    // leaves unsettled when it goes is a killed run's to this process's next
+    // command there as well, never before (a get inside the update holds the
+    // journal of its own).
+    std::unique_ptr<ZQTempJournal::Hold> m_hold;
 };

@@ -76,6 +76,10 @@ bool gArmed = TMOX_LOCAL_FAULTS && Parse(std::getenv("TMOX_TEST_LOCAL_FAULT"), T
 
 bool Built() { return TMOX_LOCAL_FAULTS != 0; }
 
+Lifted::Lifted() : m_armed(detail::gArmed) { detail::gArmed = false; }
+
+Lifted::~Lifted() { detail::gArmed = m_armed; }
+
 int Check(Op op, const char* path) {
     Fault& fault = TheFault();
     if (!detail::gArmed || op != fault.op || op == kWrite || !Below(fault.folder, path)) return 0;

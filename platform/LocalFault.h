@@ -27,6 +27,19 @@ extern bool gArmed;
 }
 
 inline bool Armed() { return detail::gArmed; }
+// While one lives the fault is lifted (room made, the folder opened again)
+// for a test that goes on to what follows it: every check passes. Made and
+// ended while no other thread works on files.
+class Lifted {
+public:
+    Lifted();
+    ~Lifted();
+    Lifted(const Lifted&) = delete;
+    Lifted& operator=(const Lifted&) = delete;
+
+private:
+    bool m_armed;
+};
 // Whether this build reads the variable at all (the tests that need the
 // switch are skipped where it is not built).
 bool Built();

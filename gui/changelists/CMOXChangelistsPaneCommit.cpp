@@ -8,7 +8,10 @@
 //        check-in (Cancel honoured between uploads), its end with a result
 //        per action
 //     -> 0: the working folders and their metadata files brought up to date
-//        (the server's copy got, or the local one recorded)
+//        by the run (CMOXChangelistCommitRun::UpdateWorkingFolders: the
+//        server's copy got through the desktop's get, or the local one
+//        recorded); what could not be done is said in a box and waits in
+//        the folders' journals for the next listing, check-in or add there
 //     -> 24: the failed automatic merges merged locally, then the whole
 //        commit again
 //
@@ -20,7 +23,6 @@
 #include <QMessageBox>
 #include <QTreeWidgetItem>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -29,9 +31,7 @@
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "foundation/files/ZQNativeMacFile.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "foundation/files/ZQSafePath.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/ZQShownName.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -50,7 +50,7 @@
 #include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "gui/run/CMOXDesktopGet.h"
 #include "records/CMOXBranch.h"
-#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -150,17 +150,19 @@ private:
     bool Sign(uint32_t state, std::unique_ptr<CElectronicSignature>& signature);
     CMOXResult Connect(CMOXChangelistCommitRun& run);
     void Prepare(CMOXChangelistEvent& event, uint32_t position);
-    Outcome AfterEnd(uint8_t status);
+    Outcome AfterEnd(CMOXChangelistCommitRun& run, uint8_t status);
     void FailureListing(uint8_t status);
-    bool UpdateLocalFiles();
-    void UpdateAdd(const CMOXChangelistAddEvent& event, const CMOXCommitChangelistResult& result, size_t index);
-    void UpdateCheckIn(const CMOXChangelistCheckInEvent& event, const CMOXCommitChangelistResult& result,
-                       size_t index);
-    void PrepareHeader(CMOXCachedClientHiddenFile& metadata, const CMOXChangelistEvent& event,
-                       const CMOXCommitChangelistResult& result);
+    // The run's update of the working folders, with the desktop's get, its
+    // care for edits made meanwhile and its boxes; false when a file could
+    // not be brought up to date (said).
+    bool UpdateLocalFiles(CMOXChangelistCommitRun& run);
+    // Whether the action's file is the user's to keep as it stands: edited
+    // since its upload, or (an add from elsewhere) a file of the user's own
+    // in its place in the working folder.
+    bool LeftAsItIs(const CMOXChangelistEvent& event, uint32_t position, const CZQString& target);
     const CZQString& MainlineId(const CMOXChangelistEvent& event);
-    uint8_t GetFromServer(const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
-                          const CZQString& target, bool writable);
+    bool GetFromServer(const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
+                       const CZQString& target, bool writable);
     // Whether the local file at the action's position was changed since its upload.
     bool EditedSinceUpload(size_t index, const CZQString& path) const;
     Outcome HandleFailedMerges();
@@ -218,7 +220,7 @@ CommitRun::Outcome CommitRun::Run() {
     m_attachError = run.AttachError();
     m_ended = result;
     m_progress->setValue(m_progress->maximum() - 1);
-    return AfterEnd(m_ended.status);
+    return AfterEnd(run, m_ended.status);
 }
 
 CMOXChangelistCommitOptions CommitRun::Options() const {
@@ -382,13 +384,15 @@ void CommitRun::Prepare(CMOXChangelistEvent& event, uint32_t position) {
     }
 }
 
-CommitRun::Outcome CommitRun::AfterEnd(uint8_t status) {
+CommitRun::Outcome CommitRun::AfterEnd(CMOXChangelistCommitRun& run, uint8_t status) {
     if (status == kCmdStatusUnresolvedMergeConflicts) return HandleFailedMerges();
     if (status != kCmdStatusOK) {
         FailureListing(status);
         return Outcome::kNothing;
     }
-    if (m_results && m_results->GetCount() > 0) UpdateLocalFiles();
+    // The commit stands whatever the working folders' update leaves undone:
+    // that is said, and waits in the folders' journals.
+    if (m_results && m_results->GetCount() > 0) UpdateLocalFiles(run);
     Finish();
     return Outcome::kCommitted;
 }
@@ -418,18 +422,25 @@ void CommitRun::FailureListing(uint8_t status) {
     Finish();
 }
 
-bool CommitRun::UpdateLocalFiles() {
+bool CommitRun::UpdateLocalFiles(CMOXChangelistCommitRun& run) {
     m_progress->SetLabelText(CZQString("Updating local files..."));
     ProcessEvents();
-    for (uint32_t i = 1; i <= m_results->GetCount(); ++i) {
-        const CMOXCommitChangelistResult* result = m_results->FetchCommitResultAt(i);
-        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
-        if (!result || !event) continue;
-        if (event->GetType() == kEventOptionsAdd)
-            UpdateAdd(static_cast<const CMOXChangelistAddEvent&>(*event), *result, i);
-        else if (event->GetType() == kEventOptionsCheckIn)
-            UpdateCheckIn(static_cast<const CMOXChangelistCheckInEvent&>(*event), *result, i);
-    }
+    CMOXChangelistCommitRun::LocalHooks hooks;
+    hooks.mainlineId = [this](const CMOXChangelistEvent& event) { return MainlineId(event); };
+    hooks.place = [this](const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
+                         const CZQString& target, bool writable) {
+        return GetFromServer(event, result, target, writable);
+    };
+    hooks.leave = [this](const CMOXChangelistEvent& event, uint32_t position, const CZQString& target) {
+        return LeftAsItIs(event, position, target);
+    };
+    // Each file once, however many of its steps were not done.
+    hooks.undone = [this](const CMOXChangelistCommitRun::Undone& step) {
+        if (!m_notPlaced.IsStringInList(step.path, false)) m_notPlaced.AddStringToList(step.path);
+    };
+    hooks.makeFolders = true;
+    hooks.writableMetadata = true;
+    const bool done = run.UpdateWorkingFolders(*m_results, hooks);
     if (m_keptEdited.GetCount() > 0) {
         CZQString text("These files changed while the changelist was committed and were left as they are:");
         for (uint32_t i = 1; i <= m_keptEdited.GetCount(); ++i) text += Cat("\n", ZQShownText(*m_keptEdited.GetStringAt(i), false));
@@ -446,7 +457,7 @@ bool CommitRun::UpdateLocalFiles() {
         QtReplaceRenamableFieldCodesInCZQString(prefix, m_doc);
         ErrorBox(m_attachStatus, prefix.GetSafeStringPtr(), m_attachError);
     }
-    return true;
+    return done;
 }
 
 bool CommitRun::EditedSinceUpload(size_t index, const CZQString& path) const {
@@ -466,133 +477,55 @@ const CZQString& CommitRun::MainlineId(const CMOXChangelistEvent& event) {
     return m_mainlineId;
 }
 
-void CommitRun::PrepareHeader(CMOXCachedClientHiddenFile& metadata, const CMOXChangelistEvent& event,
-                              const CMOXCommitChangelistResult& result) {
-    const CZQString& id = MainlineId(event);
-    if (metadata.DoesHiddenFileExist()) {
-        CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
-        if (!metadata.IsForBranchAndRepoUpdateIfNeeded(event.m_branch, event.m_repository, id,
-                                                       result.m_branchRepositoryID))
-            metadata.SetWorkingDirectorySwitch(event.m_branch, event.m_repository, id, result.m_branchRepositoryID);
-    } else {
-        metadata.CreateHiddenFile(event.m_branch, event.m_repository, id, result.m_branchRepositoryID);
+// The committed version through the desktop's get of one file, replacing
+// what stands there (LeftAsItIs kept the user's own work out of its way).
+bool CommitRun::GetFromServer(const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
+                              const CZQString& target, bool writable) {
+    // A checked-in file's line goes first: the get takes the copy as one it
+    // has no record of.
+    if (event.GetType() == kEventOptionsCheckIn) {
+        CZQString folder, name;
+        GetDirectoryFromFullFilePathname(Slashed(target), folder, 0);
+        GetFilenameFromFullFilePathname(Slashed(target), name);
+        CMOXClientHiddenFile metadata(folder);
+        if (metadata.DoesHiddenFileExist()) {
+            CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
+            metadata.RemoveFile(name);
+        }
     }
-}
-
-uint8_t CommitRun::GetFromServer(const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
-                                 const CZQString& target, bool writable) {
     CMOXProgressDlg progress(m_progress.get(), CZQString("Get"), true, g_ppixmapGet);
     CMOXDesktopGet get(&progress, m_doc, &progress);
     get.options.branch = event.m_branch;
     get.options.version = result.m_version;
     get.options.fileDate = kFileDateCurrent;
     get.options.editable = writable;
-    const uint8_t status = get.OneFile(ServerPath(event), Slashed(target), kWritableFileReplace, false).status;
-    if (status != kCmdStatusOK) m_notPlaced.AddStringToList(target);
-    return status;
+    return get.OneFile(ServerPath(event), Slashed(target), kWritableFileReplace, false).Ok();
 }
 
-void CommitRun::UpdateAdd(const CMOXChangelistAddEvent& event, const CMOXCommitChangelistResult& result,
-                          size_t index) {
-    if (event.m_doNotGetAfterAdd || result.m_localDirectory.IsEmpty()) return;
-    const CZQString& folder = result.m_localDirectory;
-    // The server names the folder; the action's name must stay inside it.
-    CZQString target;
-    if (!ZQIsSafeRelativeName(event.m_name, false) || !ZQJoinInsideFolder(folder, event.m_name, target)) {
-        m_notPlaced.AddStringToList(event.m_localFilePath);
-        return;
+bool CommitRun::LeftAsItIs(const CMOXChangelistEvent& event, uint32_t position, const CZQString& target) {
+    if (event.GetType() == kEventOptionsAdd) {
+        const auto& add = static_cast<const CMOXChangelistAddEvent&>(event);
+        const bool same = Slashed(target) == Slashed(add.m_localFilePath);
+        const CZQString& edited = same ? target : add.m_localFilePath;
+        if (EditedSinceUpload(position, edited)) {
+            m_keptEdited.AddStringToList(edited);
+            return true;
+        }
+        // A file of that name already in the working folder is the user's
+        // own: it is replaced only when it holds what was added.
+        if (!same && zq_access(target, 'r') && LocalCRC(target) != LocalCRC(add.m_localFilePath)) {
+            m_keptEdited.AddStringToList(target);
+            return true;
+        }
+        return false;
     }
-    if (!zq_isdir(folder, 'r') && !zq_mkdir(folder, false)) {
-        m_notPlaced.AddStringToList(target);
-        return;
-    }
-    const bool same = Slashed(target) == Slashed(event.m_localFilePath);
-    if (same) target = event.m_localFilePath;
-    const CZQString& edited = same ? target : event.m_localFilePath;
-    if (EditedSinceUpload(index, edited)) {
-        m_keptEdited.AddStringToList(edited);
-        return;
-    }
-    // A file of that name already in the working folder is the user's own:
-    // it is replaced only when it holds what was added.
-    if (!same && zq_access(target, 'r') && LocalCRC(target) != LocalCRC(event.m_localFilePath)) {
-        m_keptEdited.AddStringToList(target);
-        return;
-    }
-    CMOXCachedClientHiddenFile metadata(folder, false, 0);
-    PrepareHeader(metadata, event, result);
-    const bool writable = event.m_makeWritable || event.m_checkOutAfterAdd;
-    if (result.m_getAgain) {
-        GetFromServer(event, result, target, writable);
-        return;
-    }
-    if (!same && !MacSafeFileCopy(event.m_localFilePath, target, true)) {
-        m_notPlaced.AddStringToList(target);
-        return;
-    }
-    CVRDateTime modified;
-    CMOXFileListObj::GetModifiedTimestampForLocalFile(target, modified, static_cast<enumMOXFileType>(event.m_fileType));
-    const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
-    metadata.UpdateServerFileInfo(event.m_name, LocalCRC(target), modified, &result.m_version, nullptr, &archiveId,
-                                  &recordId);
-    if (zq_issymlink(target)) return;
-    if (writable)
-        CZQFile::SetFileReadWrite(target);
-    else
-        CZQFile::SetFileReadOnly(target);
-}
-
-void CommitRun::UpdateCheckIn(const CMOXChangelistCheckInEvent& event, const CMOXCommitChangelistResult& result,
-                              size_t index) {
-    const CZQString local = Slashed(event.m_localFilePath);
-    CZQString folder, name;
-    GetDirectoryFromFullFilePathname(local, folder, 0);
-    GetFilenameFromFullFilePathname(local, name);
     // An edit made while the commit ran is the user's work: kept as it is,
     // its metadata line untouched, so the file still shows as changed.
-    if (EditedSinceUpload(index, local)) {
-        m_keptEdited.AddStringToList(local);
-        return;
+    if (EditedSinceUpload(position, target)) {
+        m_keptEdited.AddStringToList(target);
+        return true;
     }
-    CMOXCachedClientHiddenFile metadata(folder, false, 0);
-    if (metadata.DoesHiddenFileExist() && result.m_getAgain) {
-        CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
-        metadata.RemoveFile(name);
-    }
-    if (event.m_doNotGet) {
-        if (metadata.DoesHiddenFileExist()) {
-            uint64_t crc = 0;
-            CZQString version;
-            uint32_t archiveId = 0, secondId = 0;
-            if (metadata.GetMOXFileInfo(name, crc, nullptr, &version, nullptr, &archiveId, &secondId)) {
-                CVRDateTime modified;
-                zq_lstat_getmodifiedtime(local, modified);
-                CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
-                metadata.UpdateServerFileInfo(name, LocalCRC(local), modified, &version, nullptr, &archiveId,
-                                              &secondId);
-            }
-        }
-    } else {
-        PrepareHeader(metadata, event, result);
-        if (result.m_getAgain) {
-            GetFromServer(event, result, local, event.m_keepCheckedOut || event.m_makeWritable);
-        } else if (!result.m_version.IsEmpty()) {
-            CVRDateTime modified;
-            zq_lstat_getmodifiedtime(local, modified);
-            const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
-            metadata.UpdateServerFileInfo(name, LocalCRC(local), modified, &result.m_version, nullptr, &archiveId,
-                                          &recordId);
-        }
-    }
-    if (zq_issymlink(local)) return;
-    if (event.m_makeWritable || event.m_keepCheckedOut) {
-        CZQFile::SetFileReadWrite(local);
-    } else if (event.m_removeLocalCopy) {
-        CZQFile::SetFileReadWrite(local);
-        std::remove(local.GetSafeStringPtr());
-    } else {
-        CZQFile::SetFileReadOnly(local);
-    }
+    return false;
 }
 
 CommitRun::Outcome CommitRun::HandleFailedMerges() {
