@@ -1319,10 +1319,11 @@ bool CMOXClientHiddenFile::UpdateServerFileInfo(const CZQString& file, uint64_t 
     CopyHeader(reader, bytes, out);
     std::string wanted = Bytes(name), raw;
     size_t start = reader.Position();
+    // A name is matched on the bytes written for it (those it was placed
+    // under), as every other reader of the lines takes it.
     while (reader.Next(raw)) {
-        std::string text = LineText(raw);
         size_t p0 = 0;
-        if (NameEndByPosition(text, p0) && text.compare(0, p0, wanted) == 0 && p0 == wanted.size()) {
+        if (NameEndByPosition(raw, p0) && raw.compare(0, p0, wanted) == 0 && p0 == wanted.size()) {
             out.append(bytes, start, reader.Position() - raw.size() - start);
             out.append(bytes, reader.Position(), std::string::npos);
             start = std::string::npos;
@@ -1355,11 +1356,10 @@ bool CMOXClientHiddenFile::GetMOXFileInfo(const CZQString& file, uint64_t& check
     std::string raw, wanted = Bytes(name);
     for (int i = oldForm ? 2 : 4; i > 0; --i) reader.Next(raw);
     while (reader.Next(raw)) {
-        std::string text = LineText(raw);
         size_t p0 = 0;
-        if (!NameEndByPosition(text, p0) || p0 != wanted.size() || text.compare(0, p0, wanted) != 0) continue;
+        if (!NameEndByPosition(raw, p0) || p0 != wanted.size() || raw.compare(0, p0, wanted) != 0) continue;
         FileLine f;
-        if (!SplitFileLine(text, p0, f)) continue;
+        if (!SplitFileLine(raw, p0, f)) continue;
         if (f.hasChecksum) checksum = f.checksum;
         if (modified && f.hasTime) modified->SetDateTimeFromSeconds(static_cast<long>(f.seconds));
         if (version) *version = f.version;
@@ -1413,11 +1413,10 @@ bool CMOXClientHiddenFile::RemoveFile(const CZQString& file) {
     CopyHeader(reader, bytes, out);
     bool dropped = false;
     while (reader.Next(raw)) {
-        std::string text = LineText(raw);
         size_t p0 = 0;
-        if (!NameEndByPosition(text, p0)) p0 = text.size();
-        while (p0 == text.size() && p0 > 0 && (text[p0 - 1] == '\n' || text[p0 - 1] == '\r')) --p0;
-        if (p0 == wanted.size() && text.compare(0, p0, wanted) == 0) {
+        if (!NameEndByPosition(raw, p0)) p0 = raw.size();
+        while (p0 == raw.size() && p0 > 0 && (raw[p0 - 1] == '\n' || raw[p0 - 1] == '\r')) --p0;
+        if (p0 == wanted.size() && raw.compare(0, p0, wanted) == 0) {
             dropped = true;
             continue;
         }

@@ -15,7 +15,9 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQCrc32.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQTempJournal.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -204,6 +206,54 @@ TEST_F(HiddenFileTest, HostileNamesAreRefusedAndSkipped) {
     ASSERT_TRUE(crafted.UpdateServerFileInfo(Z("x"), 9, At(0)));
     EXPECT_NE(Meta().find("x;1;;0;|7|8;6;6;0;|6|6\n"), std::string::npos);
     EXPECT_EQ(Meta().find("x;8;8;0;|8|8\n"), std::string::npos);
+}
+
+// A file's name is the bytes it was placed under, whatever their encoding:
+// every road finds, replaces and removes its line by those bytes, the cached
+// reader's as the plain one's.
+TEST_F(HiddenFileTest, NamesThatAreNotUTF8AreFoundReplacedAndRemoved) {
+    const struct {
+        const char* what;
+        std::string name;
+    } rows[] = {
+        {"plain", "plain.c"},
+        {"Latin-1", "caf\xE9.c"},
+        {"Windows-1252", "q\x93x\x94.c"},
+        {"UTF-8", "caf\xC3\xA9.c"},
+    };
+    for (const auto& r : rows) {
+        CZQString name;
+        ZQSetBytes(name, r.name.data(), r.name.size());
+        dir.write(".MyMOXServerInfo", "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=1\n"
+                                      "other.c;1;1;0;|1|1\n");
+        CMOXClientHiddenFile hf(Z(dir.path()));
+        ASSERT_TRUE(hf.UpdateServerFileInfo(name, 5, At(0))) << r.what;
+        ASSERT_TRUE(hf.UpdateServerFileInfo(name, 6, At(0))) << r.what;
+        EXPECT_EQ(Meta(), "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=1\n"
+                          "other.c;1;1;0;|1|1\n" + r.name + ";6;;0;||\n")
+            << r.what;
+        uint64_t crc = 0;
+        EXPECT_TRUE(hf.GetMOXFileInfo(name, crc)) << r.what;
+        EXPECT_EQ(crc, 6u) << r.what;
+        CZQString at;
+        ASSERT_TRUE(hf.GetMOXFileInfoForFileAt(2, at, crc)) << r.what;
+        EXPECT_EQ(S(at), r.name) << r.what;
+        EXPECT_EQ(crc, 6u) << r.what;
+        {
+            CMOXCachedClientHiddenFile cached(Z(dir.path()), false, 0);
+            crc = 0;
+            EXPECT_TRUE(cached.GetMOXFileInfo(name, crc)) << r.what;
+            EXPECT_EQ(crc, 6u) << r.what;
+            EXPECT_TRUE(cached.RemoveFile(name)) << r.what;
+        }
+        EXPECT_EQ(Meta(), "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=1\n"
+                          "other.c;1;1;0;|1|1\n")
+            << r.what;
+        ASSERT_TRUE(hf.UpdateServerFileInfo(name, 7, At(0))) << r.what;
+        EXPECT_TRUE(hf.RemoveFile(name)) << r.what;
+        EXPECT_FALSE(hf.GetMOXFileInfo(name, crc)) << r.what;
+        EXPECT_EQ(Meta().find(r.name + ";"), std::string::npos) << r.what;
+    }
 }
 
 TEST_F(HiddenFileTest, LastLineWithoutLineEndIsNotJoined) {
