@@ -364,6 +364,16 @@ uint8_t CMOXComms::GetBranchDiff(const CZQString& firstBranch, const CZQString& 
         }
         std::unique_ptr<CZQRequestResponse> reply(raw);
         auto* page = dynamic_cast<CMOXRequestGetBranchDiffResp*>(raw);
+        // A page that moves on no further would be asked for again and
+        // again: the comparison ends there, that page left out.
+        if (status == CMOXCommsStatus::kOK && page && !continuation.IsEmpty() &&
+            page->m_continuation == continuation && page->m_itemsDone == done) {
+            m_lastError = "The server answered the comparison page at ";
+            m_lastError.Append(continuation);
+            m_lastError.Append(" with the same page again.");
+            status = kCmdStatusGeneralError;
+            break;
+        }
         if (status == CMOXCommsStatus::kOK && page) {
             CMOXBranchDiffResultsList* rows = page->m_results.release();
             if (results && rows) {

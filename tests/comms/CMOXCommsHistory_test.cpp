@@ -349,6 +349,30 @@ TEST_F(CommsHistoryTest, ACancellableProgressDialogGetsTheSession) {
     m_comms.ServerDisconnect(false);
 }
 
+// A server whose comparison page names the continuation and position it was
+// asked with again: the comparison ends with a failure naming that page
+// instead of asking for it for ever (the dialog here gives up after many
+// pages, so that an endless loop ends too).
+TEST_F(CommsHistoryTest, AComparisonPageThatDoesNotMoveOnEndsTheComparison) {
+    Start({"--fault", "branchdiff-stuck"});
+    class GivingUp : public tmoxtest::QuietProgress {
+    public:
+        void ProcessEvents() override { ++pages; }
+        bool WasCancelled() const override { return pages > 50; }
+        int pages = 0;
+    };
+    GivingUp progress;
+    progress.m_cancellable = true;
+    CMOXBranchDiffResultsList* rows = nullptr;
+    const uint8_t status = m_comms.GetBranchDiff("Main", "Dev", "Main", true, rows, &progress);
+    std::unique_ptr<CMOXBranchDiffResultsList> owned(rows);
+    EXPECT_EQ(16, status);
+    EXPECT_EQ("The server answered the comparison page at 0:0 with the same page again.",
+              Text(m_comms.GetLastErrorMessage()));
+    EXPECT_EQ(1, progress.pages);
+    EXPECT_FALSE(m_comms.IsConnected());
+}
+
 TEST_F(CommsHistoryTest, BranchQueries) {
     Start();
     CMOXBranchList* branches = nullptr;
