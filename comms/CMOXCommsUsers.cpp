@@ -240,10 +240,26 @@ uint8_t CMOXComms::GetRepositorySecurityProperties(const CZQString& repositoryPa
     bundle.AddRequest(security);
     bundle.AddRequest(new CMOXRequestGetSecGroupList());
     return RunOperation<CMOXRequestBundledRequestsResp>(bundle, [&](CMOXRequestBundledRequestsResp& reply) {
-        if (auto* first = dynamic_cast<CMOXRequestGetRepositorySecurityPropertiesResp*>(reply.GetResponseAt(1)))
-            info = first->m_info.release();
-        if (auto* second = dynamic_cast<CMOXRequestGetSecGroupListResp*>(reply.GetResponseAt(2)))
-            groups = second->m_groups.release();
+        // Either member refused, unanswered or empty is the query's failure:
+        // the caller would show an empty security tab for it.
+        if (const uint8_t refused = FirstRefusedMember(reply)) return refused;
+        const CMOXResult unanswered = ShortBundleReply(reply, 2, "security requests.");
+        if (!unanswered.Ok()) {
+            m_lastError = unanswered.text;
+            return unanswered.status;
+        }
+        auto* first = dynamic_cast<CMOXRequestGetRepositorySecurityPropertiesResp*>(reply.GetResponseAt(1));
+        auto* second = dynamic_cast<CMOXRequestGetSecGroupListResp*>(reply.GetResponseAt(2));
+        if (!first || !first->m_info) {
+            m_lastError = "The server sent no repository security.";
+            return CMOXCommsStatus::kNoPayload;
+        }
+        if (!second || !second->m_groups) {
+            m_lastError = "The server sent no security group list.";
+            return CMOXCommsStatus::kNoPayload;
+        }
+        info = first->m_info.release();
+        groups = second->m_groups.release();
         return CMOXCommsStatus::kOK;
     });
 }

@@ -216,6 +216,45 @@ TEST_F(CommsUsersTest, RepositorySecurityComesWithTheGroups) {
     ASSERT_EQ(0, m_comms.SetRepositorySecurityProperties(*info));
 }
 
+// The repository's security and the groups come in one bundle: a member the
+// server refuses, a member it leaves unanswered or one that carries nothing
+// is the operation's failure with its text, never an empty security tab.
+TEST(CommsRepositorySecurity, AMemberThatFailsFailsTheQuery) {
+    const struct {
+        const char* fault;
+        int status;
+        const char* text;
+    } rows[] = {
+        {"member-error-type=1608", 16, "1608"},
+        {"member-error-type=1544", 16, "1544"},
+        {"short-bundle", 16, "The server answered 1 of the 2 security requests."},
+        {"member-bare-type=1608", 16, "The server sent no repository security."},
+        {"member-bare-type=1544", 16, "The server sent no security group list."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.fault);
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                  "file Main/src/a.txt text 1 1000 one\\n", "--fault", r.fault}))
+            << server.error();
+        tmoxtest::TimestampCache cache;
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        comms.SetCacheManager(&cache);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                                   false, false, false));
+        CRepositorySecurityEditInfo* info = nullptr;
+        CMOXSecurityGroupList* groups = nullptr;
+        EXPECT_EQ(r.status, comms.GetRepositorySecurityProperties("/Main/src", "Main", info, groups));
+        EXPECT_NE(std::string::npos, Text(comms.GetLastErrorMessage()).find(r.text))
+            << Text(comms.GetLastErrorMessage());
+        EXPECT_EQ(nullptr, info);
+        EXPECT_EQ(nullptr, groups);
+        delete info;
+        delete groups;
+    }
+}
+
 // A member of a group may do only what a group of theirs grants; the server
 // refuses the rest with status 5.
 TEST_F(CommsUsersTest, TheServerRefusesWhatTheUsersGroupsDoNotGrant) {
