@@ -607,7 +607,10 @@ bool CZQHtmlTagIterator::RemoveCurAttribute() {
     if (endsClean && from > 0 && IsWhite(p[from - 1])) --from;
     const int count = to - from + 1;
     if (!m_source->ReplaceCharsAtInFragment(m_fragment, from, count, CZQString())) return false;
-    m_attrEnd = from;
+    // The next attribute is looked for from the first byte after the removed
+    // range, which now stands at its start (that byte may begin the next
+    // attribute's name).
+    m_attrEnd = from - 1;
     m_tagEnd -= count;
     NextAttribute();
     return true;

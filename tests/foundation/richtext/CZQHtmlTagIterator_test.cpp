@@ -161,6 +161,39 @@ TEST(CZQHtmlTagIterator, RewritesTagsAndAttributes) {
     }
 }
 
+// After a removal the iterator stands on the attribute that followed, whole,
+// whether or not white space went with the removed one.
+TEST(CZQHtmlTagIterator, RemovingAnAttributeStandsOnTheNextOne) {
+    const struct {
+        const char* html;
+        const char* remove;
+        const char* after;
+        const char* next;  // name=value of the attribute stood on, or "" for none
+    } rows[] = {
+        {"<img width=\"5\"src=a>", "width", "<img src=a>", "src=a"},
+        {"<img width='5'alt=\"x\" src=a>", "width", "<img alt=\"x\" src=a>", "alt=x"},
+        {"<img width=5 src=a>", "width", "<img src=a>", "src=a"},
+        {"<img src=a width=5 alt=b>", "width", "<img src=a alt=b>", "alt=b"},
+        {"<img src=a width=5>", "width", "<img src=a>", ""},
+        {"<img src=a width=\"5\"/>", "width", "<img src=a/>", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.html);
+        CZQString text(r.html);
+        CZQHtmlTagIterator it;
+        it.SetHtmlSource(text);
+        ASSERT_TRUE(it.NextTag());
+        ASSERT_TRUE(it.NextAttribute(CZQString(r.remove)));
+        ASSERT_TRUE(it.RemoveCurAttribute());
+        EXPECT_EQ(S(text), r.after);
+        std::string on;
+        if (it.IsOnAttribute()) {
+            on = S(it.GetAttributeName()) + "=" + S(it.GetAttributeValue());
+        }
+        EXPECT_EQ(on, r.next);
+    }
+}
+
 TEST(CZQHtmlTagIterator, ImageSizes) {
     CZQString text("<img src=a width=5><img height=\"7\" src=b>");
     CZQHtmlTagIterator it;
