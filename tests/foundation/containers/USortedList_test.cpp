@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
@@ -111,9 +112,35 @@ TEST(USortedList, AddressOrderAndPopulate) {
     EXPECT_EQ(list.GetCount(), 10u);
 }
 
+// Doubles with a NaN among them sort into one order from any insertion order.
+TEST(USortedList, DoublesWithANaNSortTheSameFromAnyOrder) {
+    class Doubles : public USortedList {
+    public:
+        CompareResult Compare(void* a, void* b) const override {
+            return CompareDoubles(static_cast<double*>(a), static_cast<double*>(b));
+        }
+        std::string Text() const {
+            std::string out;
+            for (uint32_t i = 1; i <= GetCount(); ++i) {
+                const double d = *static_cast<double*>(At(i));
+                out += std::isnan(d) ? std::string("nan") : std::to_string(static_cast<int>(d));
+                out += " ";
+            }
+            return out;
+        }
+    };
+    std::vector<double> values = {3, std::nan(""), 1, 2, std::nan(""), 0};
+    std::vector<double> reversed(values.rbegin(), values.rend());
+    for (std::vector<double>* order : {&values, &reversed}) {
+        Doubles list;
+        for (double& d : *order) list.Insert(&d);
+        EXPECT_EQ(list.Text(), "0 1 2 3 nan nan ");
+    }
+}
+
 TEST(CompareHelpers, Table) {
     int32_t one = 1, two = 2;
-    double d1 = 1.0, d2 = 2.0;
+    double d1 = 1.0, d2 = 2.0, nanValue = std::nan("");
     struct Case {
         const char* name;
         CompareResult got;
@@ -131,6 +158,7 @@ TEST(CompareHelpers, Table) {
         {"double nan after a number", CompareDoubles(std::nan(""), 2.0), kCompareGreater},
         {"double number before nan", CompareDoubles(-INFINITY, std::nan("")), kCompareLess},
         {"double two nans", CompareDoubles(std::nan(""), -std::nan("")), kCompareEqual},
+        {"double ptr nan", CompareDoubles(&d1, &nanValue), kCompareLess},
         {"double ptr null", CompareDoubles(&d1, nullptr), kCompareGreater},
         {"double ptrs", CompareDoubles(&d2, &d1), kCompareGreater},
         {"bools", CompareBools(false, true), kCompareLess},
