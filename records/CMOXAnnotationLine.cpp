@@ -659,7 +659,9 @@ bool CMOXAnnotationBuilderLineList::HandleDelete(uint32_t start, uint32_t end, i
         errorText = Join(kDeletePrefix, kNoResultList);
         return false;
     }
-    for (uint32_t p = end; p >= start && p >= 1; --p) {
+    // From end down to start, start included (a start of 0 names no line).
+    for (uint64_t next = uint64_t{end} + 1; next-- > start;) {
+        const uint32_t p = static_cast<uint32_t>(next);
         CMOXAnnotationBuilderLine* w = FetchAnnotationLineAt(p);
         if (w == nullptr) {
             errorText = Join(kDeletePrefix, kNoLineToRemove);

@@ -165,6 +165,10 @@ TEST_F(CMOXAnnotationBuilder, StatesErrorsAndEdges) {
         {"1c\nno end\n", "End of file reached unexpectedly"},
         {"2,1d\n", "Starting line is greater than ending line."},
         {"9d\n", "Could not find the line to remove."},
+        // There is no line 0 to remove, however the range ends.
+        {"0d\n", "HandleEdDeleteCommand - An error occurred while building the annotation. The error was: Failed during "
+                 "the file deconstruction process. Could not find the line to remove."},
+        {"0,2d\n", "Could not find the line to remove."},
         {"99999999999d\n", "Failed to read in line number."},
     };
     for (const Row& r : rows) {
