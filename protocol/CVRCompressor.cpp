@@ -682,11 +682,15 @@ int CVRDecompressor::DecompressFileLZW12(CZQFile& input, CZQFile& output) {
     const int64_t inLength = input.GetLength64();
     if (output.IsMemFile() && output.GetLength64() == 0 && inLength > 0) {
         const uint64_t want = std::min<uint64_t>(uint64_t(inLength) * 2, limit);
+        auto& memory = static_cast<CZQMemFile&>(output);
         try {
-            static_cast<CZQMemFile&>(output).GrowTo(static_cast<uint32_t>(want));
+            memory.GrowTo(static_cast<uint32_t>(want));
         } catch (const std::bad_alloc&) {
             return decompressorMemoryErr;
         }
+        // Output past twice the input (a text that compresses well) grows in
+        // steps of half the input.
+        if (inLength > 1025) memory.SetGrowthStep(static_cast<uint32_t>(std::min<uint64_t>(inLength / 2, limit)));
     }
     LZWInInit();
     std::vector<uint16_t> prefixOf(4096, 0);

@@ -59,6 +59,10 @@ public:
     bool GrowTo(unsigned int n);
     void StealContentsFrom(CZQMemFile& other);
 
+    // The bytes allocated beyond a write that outgrows the buffer.
+    uint32_t GetGrowthStep() const { return m_growth; }
+    void SetGrowthStep(uint32_t step) { m_growth = step; }
+
     const uint8_t* GetContents() const { return m_buffer.GetData(); }
     uint32_t GetAllocatedSize() const { return m_buffer.GetAllocatedLength(); }
 

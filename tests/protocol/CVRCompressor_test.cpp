@@ -286,6 +286,52 @@ TEST_F(CompressorFiles, RoundTripsInBothForms) {
     }
 }
 
+// An empty memory file that takes an LZW12 stream of more than 1,025 bytes
+// grows in steps of half that stream's length (a text that compresses well
+// is written in a few steps, not one per block); a shorter stream leaves the
+// memory file's own step.
+TEST_F(CompressorFiles, Lzw12IntoMemoryGrowsByHalfTheInput) {
+    // literals 'a'.. then the end code, twelve bits each after the head.
+    auto stream = [](size_t literals) {
+        std::vector<unsigned> codes;
+        for (size_t i = 0; i < literals; ++i) codes.push_back('a' + i % 26);
+        codes.push_back(256);
+        std::string out("LZW12\0", 6);
+        for (size_t i = 0; i < codes.size(); i += 2) {
+            const unsigned c1 = codes[i];
+            out += static_cast<char>(c1 >> 4);
+            if (i + 1 < codes.size()) {
+                const unsigned c2 = codes[i + 1];
+                out += static_cast<char>(((c1 & 0xF) << 4) | (c2 >> 8));
+                out += static_cast<char>(c2 & 0xFF);
+            } else {
+                out += static_cast<char>((c1 & 0xF) << 4);
+            }
+        }
+        return out;
+    };
+    const struct {
+        size_t literals;
+        size_t length;
+        uint32_t step;
+    } rows[] = {
+        {678, 1025, CZQMemFile::kGrowthStep},
+        {679, 1026, 513},
+        {20000, 30008, 15004},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.length);
+        const std::string packed = stream(r.literals);
+        ASSERT_EQ(r.length, packed.size());
+        CZQFile in(CZQString(Write("lzw", packed).c_str()));
+        CZQMemFile mem;
+        CVRDecompressor dec;
+        ASSERT_EQ(0, dec.DecompressFile(in, mem)) << ErrorText(dec.GetErrorText());
+        EXPECT_EQ(r.literals, MemBytes(mem).size());
+        EXPECT_EQ(r.step, mem.GetGrowthStep());
+    }
+}
+
 TEST_F(CompressorFiles, Lzw12EmptyInputIsTwoEndCodes) {
     EXPECT_EQ(std::string("LZW12\0\x10\x01\x00", 9), Read(Pack("", compressorModeLZW12)));
 }
