@@ -18,6 +18,10 @@
 typedef struct evp_pkey_st EVP_PKEY;
 typedef struct bignum_st BIGNUM;
 
+class CZQRequest;
+class CZQRequestResponse;
+class CZQSocket;
+
 class CVRPublicKeyCryptBase {
 public:
     virtual ~CVRPublicKeyCryptBase();
@@ -145,6 +149,19 @@ public:
     virtual void SetSessionKey(const CZQBuffer& key) = 0;
 };
 
+// A connection to the server held by a backend of another system: the three
+// operations the negotiation needs of it.
+class CZQBackendServer {
+public:
+    virtual ~CZQBackendServer();
+    // Sends request and waits for its reply; true when a reply came, which
+    // response then holds (the caller deletes it).
+    virtual bool SendRequestAndReceiveResponse(CZQRequest& request, CZQRequestResponse*& response) = 0;
+    virtual void Disconnect() = 0;
+    // The socket the session key is installed on; null when none is open.
+    virtual CZQSocket* GetSocket() = 0;
+};
+
 namespace RSAUtils {
 
 // A random number of at most bits bits, as minimal big-endian bytes.
@@ -155,6 +172,15 @@ bool RandomBigNum(CZQBuffer& out, uint32_t bits);
 // session key is replaced and outKey (when given) receives a copy.
 bool NegotiateRSAKey(const CZQString& serverPublicKeyText, CVRRSANegotiationChannel& channel,
                      CZQBuffer* outKey = nullptr, CZQString* errorText = nullptr);
+// The same on a connected socket (replies waited for 120 seconds, with
+// resynchronisation): outKey receives the new key, errorText the server's
+// text when it answered with a failure.
+bool NegotiateRSAKey(const CZQString& serverPublicKeyText, CZQSocket& socket, CZQBuffer& outKey);
+bool NegotiateRSAKey(const CZQString& serverPublicKeyText, CZQSocket& socket, CZQBuffer& outKey,
+                     CZQString& errorText);
+// The same through a backend's connection; false for a null backend or one
+// without a socket to take the key.
+bool NegotiateRSAKey(const CZQString& serverPublicKeyText, CZQBackendServer* backend);
 
 void CleanupAllExData();
 

@@ -58,6 +58,64 @@ void CZQSocketRSAChannel::Disconnect() { ZQConnectUtils::Disconnect(m_socket, CZ
 void CZQSocketRSAChannel::SetSessionKey(const CZQBuffer& key) { m_socket.SetEncryptionKey(key); }
 
 // ---------------------------------------------------------------------------
+// the negotiation through a backend's connection
+
+CZQBackendServer::~CZQBackendServer() = default;
+
+namespace {
+
+class CZQBackendRSAChannel : public CVRRSANegotiationChannel {
+public:
+    explicit CZQBackendRSAChannel(CZQBackendServer& backend) : m_backend(backend) {}
+
+    bool ExchangeKey(const CZQBuffer& encryptedKey, CZQBuffer& signature, bool* responded,
+                     CZQString* errorText) override {
+        CZQRequestNegotiateRSAKey request;
+        request.m_encryptedKey = encryptedKey;
+        request.SetRequestId(CZQRequest::GenerateRequestId());
+        CZQRequestResponse* raw = nullptr;
+        const bool answered = m_backend.SendRequestAndReceiveResponse(request, raw);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        if (responded) *responded = answered && reply != nullptr;
+        if (!answered || !reply) return false;
+        auto* answer = dynamic_cast<CZQRequestNegotiateRSAKeyResp*>(reply.get());
+        if (!answer || reply->HasRequestFlags(CZQReqBuffer::kFlagFailure) || reply->GetCommandStatus() != 0) {
+            if (errorText) *errorText = reply->GetErrorTextRef();
+            return false;
+        }
+        signature = answer->m_signature;
+        return true;
+    }
+    void Disconnect() override { m_backend.Disconnect(); }
+    void SetSessionKey(const CZQBuffer& key) override {
+        if (CZQSocket* socket = m_backend.GetSocket()) socket->SetEncryptionKey(key);
+    }
+
+private:
+    CZQBackendServer& m_backend;
+};
+
+}  // namespace
+
+bool RSAUtils::NegotiateRSAKey(const CZQString& serverPublicKeyText, CZQSocket& socket, CZQBuffer& outKey) {
+    CZQSocketRSAChannel channel(socket);
+    return NegotiateRSAKey(serverPublicKeyText, channel, &outKey, nullptr);
+}
+
+bool RSAUtils::NegotiateRSAKey(const CZQString& serverPublicKeyText, CZQSocket& socket, CZQBuffer& outKey,
+                               CZQString& errorText) {
+    CZQSocketRSAChannel channel(socket);
+    return NegotiateRSAKey(serverPublicKeyText, channel, &outKey, &errorText);
+}
+
+bool RSAUtils::NegotiateRSAKey(const CZQString& serverPublicKeyText, CZQBackendServer* backend) {
+    // Without a socket the new key would be installed nowhere.
+    if (!backend || !backend->GetSocket()) return false;
+    CZQBackendRSAChannel channel(*backend);
+    return NegotiateRSAKey(serverPublicKeyText, channel, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------
 // exchanges
 
 uint8_t ZQConnectUtils::Exchange(CZQSocket& socket, CZQRequest& request, uint32_t timeoutSeconds,

@@ -335,6 +335,76 @@ TEST_F(TransportTest, StoredServerKeyIsNegotiatedAndPinsThePasswordLogon) {
     EXPECT_FALSE(second.IsConnected());
 }
 
+// The negotiation run by a caller on a socket it connected, and through a
+// backend's connection: the key is the server's to read, the session goes on
+// under it; a key that is not the server's closes the connection.
+TEST_F(TransportTest, TheKeyIsNegotiatedOnASocketOrThroughABackend) {
+    CVRRSAKeyExchangeServer key;
+    ASSERT_TRUE(key.GenerateKeyPair());
+    CZQString privateText, publicText;
+    key.GetPrivateKeyString(privateText);
+    key.GetPublicKeyString(publicText);
+    tmoxtest::TempDir temp;
+    StartServer({"--rsa-key", temp.write("server.key", Text(privateText))});
+    CVRRSAKeyExchangeServer other;
+    ASSERT_TRUE(other.GenerateKeyPair());
+    CZQString otherPublic;
+    other.GetPublicKeyString(otherPublic);
+
+    // A backend that runs its exchanges on a socket of its own.
+    struct Backend : CZQBackendServer {
+        CZQSocket* socket = nullptr;
+        int disconnects = 0;
+        bool SendRequestAndReceiveResponse(CZQRequest& request, CZQRequestResponse*& response) override {
+            std::unique_ptr<CZQRequestResponse> reply;
+            CZQString text;
+            ZQConnectUtils::Exchange(*socket, request, 20, reply, text);
+            response = reply.release();
+            return response != nullptr;
+        }
+        void Disconnect() override {
+            ++disconnects;
+            ZQConnectUtils::Disconnect(*socket, CZQRequest::kNoSession);
+        }
+        CZQSocket* GetSocket() override { return socket; }
+    };
+    enum Road { kSocket, kSocketWithText, kBackend };
+    for (Road road : {kSocket, kSocketWithText, kBackend}) {
+        for (bool theServersKey : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "road " << road << (theServersKey ? ", the server's key" : ", another key"));
+            CZQSocket socket;
+            ZQSessionResult result;
+            ASSERT_TRUE(ZQConnectUtils::Connect(socket, Options(), result)) << Text(result.errorText);
+            const CZQString& text = theServersKey ? publicText : otherPublic;
+            CZQBuffer newKey;
+            CZQString error;
+            Backend backend;
+            backend.socket = &socket;
+            const bool ok = road == kSocket           ? RSAUtils::NegotiateRSAKey(text, socket, newKey)
+                            : road == kSocketWithText ? RSAUtils::NegotiateRSAKey(text, socket, newKey, error)
+                                                      : RSAUtils::NegotiateRSAKey(text, &backend);
+            EXPECT_EQ(theServersKey, ok);
+            EXPECT_EQ(theServersKey, socket.IsConnected());
+            if (road != kBackend) {
+                EXPECT_EQ(theServersKey ? 32u : 0u, newKey.GetLength());
+            } else {
+                EXPECT_EQ(theServersKey ? 0 : 1, backend.disconnects);
+            }
+            if (!theServersKey) continue;
+            ZQLogonOptions logon;
+            logon.userName = "ann";
+            logon.password = "open sesame";
+            ASSERT_TRUE(ZQConnectUtils::Logon(socket, logon, false, result)) << Text(result.errorText);
+            ExpectAboutText(socket, result.sessionId);
+        }
+    }
+    // No backend, or one without a socket: nothing is sent.
+    EXPECT_FALSE(RSAUtils::NegotiateRSAKey(publicText, static_cast<CZQBackendServer*>(nullptr)));
+    Backend closed;
+    EXPECT_FALSE(RSAUtils::NegotiateRSAKey(publicText, &closed));
+    EXPECT_EQ(0, closed.disconnects);
+}
+
 TEST_F(TransportTest, ConnectsOverIPv6Loopback) {
     tmoxtest::DevServer server;
     if (!server.Start({"--ipv6", "--user", "ann:pw"})) GTEST_SKIP() << "no IPv6 loopback: " << server.error();
