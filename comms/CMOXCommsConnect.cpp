@@ -171,6 +171,9 @@ uint8_t CMOXComms::Logon(bool initial, const CZQString& connectText, eDefaultUse
     ZQLogonOptions options;
     options.userName = m_userName;
     options.password = m_password;
+    // The machine's name as the front end gave it (the user's override host
+    // name on the desktop); empty: this computer's own name.
+    options.hostName = m_clientDescription;
     options.firstLogon = initial;
     options.callerText = connectText;
     options.defaultUserOptionsWanted = wanted;

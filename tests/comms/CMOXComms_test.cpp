@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -233,6 +234,38 @@ TEST_F(CommsTest, ConnectReusesTheSessionAndCountsUses) {
     ASSERT_EQ(0, m_comms.ServerConnect(true));
     EXPECT_NE(first, m_comms.GetSessionId());
     EXPECT_EQ(1, m_comms.GetUseCount());
+}
+
+// The logon names the machine by the name the front end gave (the user's
+// override host name on the desktop), this computer's own name without one:
+// the name the working-folder and changelist queries use too.
+TEST(CommsLogonHost, TheLogonCarriesTheClientsMachineName) {
+    char host[256] = {0};
+    ASSERT_EQ(0, ::gethostname(host, sizeof host - 1));
+    const struct {
+        const char* description;
+        std::string sent;
+    } rows[] = {
+        {"override-host", "override-host"},
+        {"", host},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.description);
+        tmoxtest::RequestRecord record;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {"--user", "ann:secret"};
+        for (const std::string& a : record.ServerArgs()) args.push_back(a);
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret",
+                                                   CZQString(r.description), false, false, false));
+        ASSERT_EQ(0, comms.ServerConnect(false)) << Text(comms.GetLastErrorMessage());
+        comms.ServerDisconnect(false);
+        CMOXRequestCompleteLogon logon;
+        ASSERT_TRUE(record.ReadLast(CMOXRequestCompleteLogon::kType, logon));
+        EXPECT_EQ(r.sent, Text(logon.m_hostName));
+    }
 }
 
 TEST_F(CommsTest, LogonFailuresKeepTheServersStatusAndText) {
