@@ -407,6 +407,13 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     const CMOXAttachActionList* attachActions = nullptr;
     // Out, when given: set when a check-in sent carried attach actions.
     bool* attachedToIssues = nullptr;
+    // The issue-tracker cookie a check-in that carries attach actions sends:
+    // 0 from the command line; the desktop client's is the one the
+    // communications layer kept from its last issue-tracker exchange.
+    uint32_t issueTrackerCookie = 0;
+    // Set when the caller links the files with its issue-tracker item itself
+    // (the integration library's check-in and link): every check-in says so.
+    bool linkedByCaller = false;
     // Every file the server checked in joins each of these with its new
     // version (0 when the version stayed).
     CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
@@ -597,6 +604,10 @@ struct CMOXAddOptions {
     std::function<bool(const CZQString& repository, const CZQString& branch)> repositoryCheck;
     // Copied into every add-file event, each keyed by branch::repository/name.
     const CMOXAttachActionList* attachActions = nullptr;
+    // The issue-tracker cookie an add that carries attach actions sends: 0
+    // from the command line; the desktop client leaves the request's
+    // default (0xFFFFFFFF).
+    uint32_t issueTrackerCookie = 0;
     // Every added file joins each of these.
     CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
     // Set: each event (the callee owns it) goes into a pending changelist

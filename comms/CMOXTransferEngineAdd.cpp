@@ -404,7 +404,7 @@ std::unique_ptr<CZQRequest> CMOXTransferEngine::BuildAddFile(const CMOXAddEntry&
     request->AttachSignature(o.signature);
     if (o.attachActions && CopyAttachActions(*o.attachActions, entry.branch, repository, name, event.m_attachActions)) {
         request->m_attachToIssues = 1;
-        request->m_issueTrackerCookie = 0;
+        request->m_issueTrackerCookie = o.issueTrackerCookie;
         m_attachedToIssues = true;
     }
     for (uint32_t x = 1; o.externalAttachments && x <= o.externalAttachments->GetCount(); ++x) {

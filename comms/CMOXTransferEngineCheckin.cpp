@@ -616,8 +616,9 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
                                             event.m_name, event.m_attachActions);
     if (attached) {
         checkin->m_attachToIssues = 1;
-        checkin->m_issueTrackerCookie = 0;
+        checkin->m_issueTrackerCookie = m_checkin.issueTrackerCookie;
     }
+    checkin->m_linkedByCaller = m_checkin.linkedByCaller ? 1 : 0;
 
     if (inChangelist) return m_checkin.addToChangelist(event);
     m_attachedToIssues = m_attachedToIssues || attached;

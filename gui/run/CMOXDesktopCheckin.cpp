@@ -343,6 +343,9 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     CMOXCheckinOptions sent = options;
     if (sent.userName.IsEmpty()) sent.userName = doc->Comms()->GetUserName();
     if (sent.computer.IsEmpty()) sent.computer = doc->Comms()->GetClientDescription();
+    // A check-in attached to issues names the issue-tracker exchange it
+    // belongs to.
+    sent.issueTrackerCookie = doc->Comms()->GetIssueTrackerServerCookie();
     // The location and computer answers hold for the whole run; the user's
     // default says whether another computer is asked about or let through.
     CMOXCheckoutPlaceAnswers placeAnswers;
@@ -415,11 +418,14 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
             return answer;
         };
     }
+    // A caller that links the files with its item itself reports the run's
+    // failures and keeps the item's fixes: no box and no fix step here.
+    const bool callerLinks = sent.linkedByCaller;
     CMOXCheckinRunOptions runOptions;
     runOptions.items = items;
     runOptions.checkin = sent;
     runOptions.changelistId = changelistId;
-    runOptions.fixActions = fixActions;
+    runOptions.fixActions = callerLinks ? nullptr : fixActions;
     CMOXCheckinRun::Hooks hooks;
     hooks.mergeRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
         questions.AutoMergeFailed(refusal);
@@ -427,13 +433,16 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     hooks.scriptRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
         questions.ScriptRefused(refusal);
     };
-    hooks.refused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) { questions.Refused(refusal); };
+    hooks.refused = [&questions, callerLinks](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
+        if (!callerLinks) questions.Refused(refusal);
+    };
     hooks.beforeRetry = [&questions, &comment](CMOXCheckinRun&, const CZQString& serverPath, CZQString& again) {
         again = comment;
         // One file at once is asked about its conflicts now, after its merge.
         return !questions.single || questions.AskResolved(serverPath) == CMOXTransferAnswer::kYes;
     };
-    hooks.linkFailed = [&questions, doc](const CMOXResult& linking) {
+    hooks.linkFailed = [&questions, doc, callerLinks](const CMOXResult& linking) {
+        if (callerLinks) return;
         // The check-in stands.
         CZQString prefix(kMOXCheckInLinkErrorPrefix);
         MOXShowFailure(questions.BoxParent(), doc->ReplaceRenamableFieldCodesInCZQString(prefix), linking);

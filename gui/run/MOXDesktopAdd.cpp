@@ -323,6 +323,8 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     add.signature = signature.get();
     add.codeReviewId = options.m_codeReviewID;
     if (attachActions && attachActions->GetCount()) add.attachActions = attachActions;
+    // The desktop client's adds leave the request's cookie as it is.
+    add.issueTrackerCookie = 0xFFFFFFFFu;
     add.bundleMaxMembers = CMOXDesktopTransfer::kBundleMaxMembers;
     add.singleWithoutBundle = true;
     add.goOnStatuses = {kCmdStatusFileAlreadyExists, kCmdStatusRemovedFileExists, kCmdStatusTriggerScriptFailed};

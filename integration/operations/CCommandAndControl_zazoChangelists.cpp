@@ -118,8 +118,10 @@ public:
         options.SetPromptForIntegration(false);
         options.SetAttachActionList(attachActions);
         options.SetFixDefectActionList(CMOXFixDefectActionList());
+        options.SetLinkedByCaller(true);
     }
     ~LentCheckinLinks() {
+        m_options.SetLinkedByCaller(false);
         m_options.SetPromptForIntegration(m_prompt);
         m_options.SetAttachActionList(m_attach);
         m_options.SetFixDefectActionList(m_fix);

@@ -46,6 +46,12 @@ public:
     void SetChangeState(bool change) { m_changeState = change; }
     uint32_t GetStateID() const { return m_stateID; }
     void SetStateID(uint32_t id) { m_stateID = id; }
+    // Set while a check-in and link runs, which links the files with its
+    // issue-tracker item itself: the check-ins say so, and the check-in
+    // shows no failure box and saves no fix actions of its own. Neither
+    // stored nor copied.
+    bool GetLinkedByCaller() const { return m_linkedByCaller; }
+    void SetLinkedByCaller(bool linked) { m_linkedByCaller = linked; }
 
     const CMOXAttachActionList& GetAttachActionList() const { return m_attachActions; }
     const CMOXFixDefectActionList& GetFixDefectActionList() const { return m_fixActions; }
@@ -65,6 +71,7 @@ private:
     bool m_overwriteIfRemoved = false;
     bool m_changeState = false;
     uint32_t m_stateID = 0xFFFFFFFFu;
+    bool m_linkedByCaller = false;
     CMOXAttachActionList m_attachActions;
     CMOXFixDefectActionList m_fixActions;
     CMOXExternalIssueAttachmentList m_externalAttachments;

@@ -28,6 +28,7 @@
 #include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestZQItemQueries.h"
 #include "protocol/CZQRequestFactory.h"
 #include "records/CMOXAttachAction.h"
@@ -37,6 +38,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -878,13 +880,75 @@ private slots:
         context.Disconnect(true);
     }
 
+    // A check-in and link the server refuses: the caller reports it (a line
+    // to the host) and the check-in shows no box of its own.
+    void checkinAndLinkRefusedShowsNoBoxOfItsOwn() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        tmoxtest::DevServer server;
+        tmoxtest::RequestRecord record;
+        QStringList extra{"--fault", "member-error-type=1577"};
+        for (const std::string& arg : record.ServerArgs()) extra << QString::fromStdString(arg);
+        QVERIFY2(StartServer(server, {"checkout ann Main Main/a.c exclusive computer=" +
+                                      QSysInfo::machineHostName() + " " + folder.path()}, extra),
+                 server.error().c_str());
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TextOutRecorder::Attach(context);
+        TestAdapter adapter;
+        CMOXDialogDefaults defaults;
+        CZQString qualified;
+        QVERIFY(ConstructTavrinToVIZor5QualifiedFilenameWithLocalPath(
+            CZQString("Main"), CZQString("Main/a.c"), Z(folder.path()), qualified));
+        CZQStringList paths;
+        FillList(paths, {Q(qualified)});
+        CZazoGetOptions get{CZQString()};
+        QCOMPARE(int(adapter.GetHistoricalFile(&context, nullptr,
+                                               paths.GetStringAt(1) ? *paths.GetStringAt(1) : CZQString(),
+                                               CZQString(), get, CZQString())),
+                 0);
+        QFile file(folder.filePath("a.c"));
+        file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+        file.write("alpha 2");
+        file.close();
+        TextOutRecorder::Lines().clear();
+        CZazoCheckinOptions options(defaults);
+        CAdvDynamicArray statuses;
+        uint8_t status = 0;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            status = adapter.CheckinFilesAndLinkWithDefect(
+                &context, nullptr, options, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"), 80,
+                CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect,
+                CZQString("Defect"), CZQString(kTrackerHost), &statuses, nullptr);
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("\n")));
+        QVERIFY(status != 0);
+        QCOMPARE(statuses.GetCount(), 1u);
+        QVERIFY(statuses.GetUInt32At(1) != 0u);
+        QVERIFY(!TextOutRecorder::OfKind(kZazoTextError).isEmpty());
+        CMOXRequestCheckinFile sent;
+        QVERIFY(record.ReadLast(CMOXRequestCheckinFile::kType, sent));
+        QCOMPARE(int(sent.m_linkedByCaller), 1);
+        // The user's edit stays.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("alpha 2"));
+        file.close();
+        context.Disconnect(true);
+    }
+
     // A tracker check-in links every file to the item; other hosts link none.
+    // Its check-ins tell the server that the caller links them.
     void checkinLinkedToItem() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
+        tmoxtest::RequestRecord record;
+        QStringList recording;
+        for (const std::string& arg : record.ServerArgs()) recording << QString::fromStdString(arg);
         QVERIFY2(StartServer(server, {"checkout ann Main Main/a.c exclusive computer=" +
-                                      QSysInfo::machineHostName() + " " + folder.path()}),
+                                      QSysInfo::machineHostName() + " " + folder.path()}, recording),
                  server.error().c_str());
         QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
         CConnectionContext context(CZQString(kTrackerHost), true);
@@ -922,6 +986,11 @@ private slots:
         QCOMPARE(statuses.GetCount(), 1u);
         QCOMPARE(statuses.GetUInt32At(1), 0u);
         QCOMPARE(Q(*versions.GetStringAt(1)), QStringLiteral("2"));
+        CMOXRequestCheckinFile sent;
+        QVERIFY(record.ReadLast(CMOXRequestCheckinFile::kType, sent));
+        QCOMPARE(int(sent.m_linkedByCaller), 1);
+        QCOMPARE(int(sent.m_attachToIssues), 1);
+        QVERIFY(!options.GetLinkedByCaller());
         // The option set keeps its own links.
         QCOMPARE(options.GetAttachActionList().GetCount(), 0u);
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextInformation), QStringList{"New Version=2"});
