@@ -67,7 +67,7 @@ void CZQString::Protected_ReplaceBytesAtByte(unsigned int pos, unsigned int coun
 // Inserting
 
 void CZQString::InsertUTF8(const unsigned char* text, unsigned int pos) {
-    if (!text || !*text) return;
+    if (!text || !*text) return PrepareForChange();
     uint32_t n = CheckedLength(std::strlen(reinterpret_cast<const char*>(text)));
     if (pos >= m_byteLength) {
         AppendBytes(text, n);
@@ -84,7 +84,7 @@ void CZQString::InsertUTF8(const unsigned char* text, unsigned int pos) {
 }
 
 void CZQString::InsertRaw(const unsigned char* bytes, unsigned int pos) {
-    if (!bytes || !*bytes) return;
+    if (!bytes || !*bytes) return PrepareForChange();
     uint32_t n = CheckedLength(std::strlen(reinterpret_cast<const char*>(bytes)));
     if (pos >= m_byteLength) {
         AppendBytes(bytes, n);
@@ -94,7 +94,7 @@ void CZQString::InsertRaw(const unsigned char* bytes, unsigned int pos) {
 }
 
 void CZQString::Insert(const char* text, unsigned int pos) {
-    if (!text || !*text) return;
+    if (!text || !*text) return PrepareForChange();
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t n = std::strlen(text);
     if (IsLegalUTF8(p, n)) {
@@ -107,7 +107,7 @@ void CZQString::Insert(const char* text, unsigned int pos) {
 }
 
 void CZQString::Insert(const CZQString& text, unsigned int pos) {
-    if (text.m_byteLength == 0) return;
+    if (text.m_byteLength == 0) return PrepareForChange();
     if (&text == this) {
         CZQString copy(text.GetSafeStringPtr());
         InsertUTF8(reinterpret_cast<const unsigned char*>(copy.GetSafeStringPtr()), pos);
@@ -117,38 +117,39 @@ void CZQString::Insert(const CZQString& text, unsigned int pos) {
 }
 
 void CZQString::Insert(const CZQString* text, unsigned int pos) {
-    if (text) Insert(*text, pos);
+    if (!text) return PrepareForChange();
+    Insert(*text, pos);
 }
 
 void CZQString::Insert(char c, unsigned int pos) {
-    if (!c) return;
+    if (!c) return PrepareForChange();
     unsigned char b[2] = {static_cast<unsigned char>(c), 0};
     InsertUTF8(b, pos);
 }
 
 void CZQString::InsertLatin1(const char* text, unsigned int pos) {
-    if (!text || !*text) return;
+    if (!text || !*text) return PrepareForChange();
     std::string out;
     Latin1ToUTF8(reinterpret_cast<const uint8_t*>(text), std::strlen(text), out);
     InsertUTF8(reinterpret_cast<const unsigned char*>(out.c_str()), pos);
 }
 
 void CZQString::InsertWindows1252(const char* text, unsigned int pos) {
-    if (!text || !*text) return;
+    if (!text || !*text) return PrepareForChange();
     std::string out;
     Windows1252ToUTF8(reinterpret_cast<const uint8_t*>(text), std::strlen(text), out);
     InsertUTF8(reinterpret_cast<const unsigned char*>(out.c_str()), pos);
 }
 
 void CZQString::InsertLocal8Bit(const char* text, unsigned int pos) {
-    if (!text || !*text) return;
+    if (!text || !*text) return PrepareForChange();
     std::string out;
     Local8BitToUTF8(text, std::strlen(text), out);
     InsertUTF8(reinterpret_cast<const unsigned char*>(out.c_str()), pos);
 }
 
 void CZQString::InsertUCS2(const unsigned short* units, unsigned int pos) {
-    if (!units || !*units) return;
+    if (!units || !*units) return PrepareForChange();
     std::string out;
     UCS2ToUTF8(units, UnsignedLength(units), false, out);
     InsertUTF8(reinterpret_cast<const unsigned char*>(out.c_str()), pos);
@@ -310,9 +311,11 @@ void CZQString::ReplaceCharsAtChar(unsigned int charPos, unsigned int chars, con
 }
 
 void CZQString::ReplaceRawBytesAtByteWithStr(int pos, int count, const char* text) {
-    if (pos < 0 || count < 0 || !text) return;
-    if (static_cast<uint64_t>(pos) > m_byteLength) return;
-    if (static_cast<uint64_t>(pos) + static_cast<uint64_t>(count) > m_byteLength) return;
+    // A range outside the text changes nothing (the buffer is still made
+    // this string's own, as by every edit).
+    if (pos < 0 || count < 0 || !text || static_cast<uint64_t>(pos) > m_byteLength ||
+        static_cast<uint64_t>(pos) + static_cast<uint64_t>(count) > m_byteLength)
+        return PrepareForChange();
     Protected_ReplaceBytesAtByte(static_cast<unsigned>(pos), static_cast<unsigned>(count),
                                  reinterpret_cast<const unsigned char*>(text), CheckedLength(std::strlen(text)));
 }
@@ -482,7 +485,7 @@ const char* CZQString::GetOSSpecificEOLChar() { return "\n"; }
 // Appending helpers
 
 void CZQString::AppendMultiple(char c, int count) {
-    if (count < 1 || c == 0) return;
+    if (count < 1 || c == 0) return PrepareForChange();
     std::string run(static_cast<size_t>(count), c);
     AppendBytes(run.data(), CheckedLength(run.size()));
 }
@@ -493,7 +496,10 @@ void CZQString::AppendCommaSeperatedString(const char* text) {
 }
 
 bool CZQString::AppendDirSeperatorIfNotPresent() {
-    if (m_byteLength < 2 || m_data[m_byteLength - 1] == '/') return false;
+    if (m_byteLength < 2 || m_data[m_byteLength - 1] == '/') {
+        PrepareForChange();
+        return false;
+    }
     AppendBytes("/", 1);
     return true;
 }

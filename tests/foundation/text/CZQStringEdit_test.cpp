@@ -293,4 +293,42 @@ TEST(CZQStringEdit, AppendingHelpers) {
     }
 }
 
+// Every editing operation leaves the string's buffer its own, also when it
+// changes nothing: a copy that borrowed its text stops borrowing.
+TEST(CZQStringEdit, OperationsThatChangeNothingStillOwnTheirBuffer) {
+    static const unsigned short noUnits[] = {0};
+    const struct {
+        const char* name;
+        void (*edit)(CZQString&);
+    } rows[] = {
+        {"Insert empty", [](CZQString& s) { s.Insert("", 1); }},
+        {"Insert null", [](CZQString& s) { s.Insert(static_cast<const char*>(nullptr), 1); }},
+        {"Insert empty string", [](CZQString& s) { s.Insert(CZQString(), 1); }},
+        {"Insert null string", [](CZQString& s) { s.Insert(static_cast<const CZQString*>(nullptr), 1); }},
+        {"Insert NUL", [](CZQString& s) { s.Insert('\0', 1); }},
+        {"InsertUTF8 empty", [](CZQString& s) { s.InsertUTF8(reinterpret_cast<const unsigned char*>(""), 1); }},
+        {"InsertRaw empty", [](CZQString& s) { s.InsertRaw(reinterpret_cast<const unsigned char*>(""), 1); }},
+        {"InsertLatin1 empty", [](CZQString& s) { s.InsertLatin1("", 1); }},
+        {"InsertWindows1252 empty", [](CZQString& s) { s.InsertWindows1252("", 1); }},
+        {"InsertLocal8Bit empty", [](CZQString& s) { s.InsertLocal8Bit("", 1); }},
+        {"InsertUCS2 empty", [](CZQString& s) { s.InsertUCS2(noUnits, 1); }},
+        {"ReplaceRawBytesAtByteWithStr outside", [](CZQString& s) { s.ReplaceRawBytesAtByteWithStr(5, 99, "x"); }},
+        {"AppendMultiple none", [](CZQString& s) { s.AppendMultiple('x', 0); }},
+        {"AppendDirSeperatorIfNotPresent present", [](CZQString& s) {
+             s.AppendDirSeperatorIfNotPresent();
+             s.AppendDirSeperatorIfNotPresent();
+         }},
+    };
+    for (const auto& r : rows) {
+        CZQString lender("shared/text/");
+        lender.SetShareable(true);
+        CZQString borrower(lender);
+        ASSERT_TRUE(borrower.IsBorrowed()) << r.name;
+        r.edit(borrower);
+        EXPECT_FALSE(borrower.IsBorrowed()) << r.name;
+        EXPECT_EQ(Bytes(borrower), "shared/text/") << r.name;
+        EXPECT_EQ(Bytes(lender), "shared/text/") << r.name;
+    }
+}
+
 }  // namespace
