@@ -75,11 +75,10 @@ int ClampDecimals(long long d) {
     return static_cast<int>(d);
 }
 
-// Fetches one character of the environment's numeric locale, restoring the
-// numeric category afterwards.
+// Fetches one character of the environment's numeric locale, leaving the
+// numeric category "C" afterwards (so that "%f" and the number readers
+// keep using ".").
 char FetchLocaleChar(bool grouping) {
-    const char* prev = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = prev ? prev : "C";
     char c = 0;
     if (std::setlocale(LC_NUMERIC, "")) {
         const struct lconv* lc = std::localeconv();
@@ -88,7 +87,7 @@ char FetchLocaleChar(bool grouping) {
         // UTF-8: the default is used instead.
         if (s && static_cast<unsigned char>(s[0]) < 0x80) c = s[0];
     }
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    std::setlocale(LC_NUMERIC, "C");
     return c;
 }
 

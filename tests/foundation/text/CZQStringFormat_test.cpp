@@ -1,9 +1,11 @@
 // Numbers, parsing and formatting of CZQString.
 #include "foundation/text/CZQString.h"
+#include "foundation/text/ZQLocaleNumberHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -51,6 +53,26 @@ TEST(CZQStringNumbers, DoubleTexts) {
     EXPECT_EQ(Bytes(d), "3.14");
     d = 1e300;
     EXPECT_EQ(d.GetLength(), 301u);
+}
+
+// Fetching the locale's separator or decimal point (in a build without
+// Qt) leaves the numeric category "C", whatever it was before: number texts
+// written afterwards use "." and no grouping.
+TEST(CZQStringNumbers, FetchingTheLocalesCharactersLeavesTheNumericCategoryC) {
+    for (bool grouping : {true, false}) {
+        SCOPED_TRACE(grouping ? "separator" : "decimal point");
+        ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "C.utf8"));
+        ZQSetLocaleNumberHooks(nullptr, nullptr);
+        CZQString s;
+        if (grouping)
+            s.Commatize(1234);
+        else
+            s.AppendDoubleWithSystemLocale(2.5);
+        const char* now = std::setlocale(LC_NUMERIC, nullptr);
+        EXPECT_STREQ("C", now ? now : "");
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ZQSetLocaleNumberHooks(nullptr, nullptr);
 }
 
 TEST(CZQStringNumbers, LocaleAware) {
