@@ -140,16 +140,13 @@ void CVRComparisonString::SetIsCaseSensitive(bool caseSensitive) {
     if (m_matcher) m_matcher->SetCaseSensitive(caseSensitive);
 }
 
-// A pattern holds "*" or "?" that is not escaped, read as the matcher (with
-// escapes on) reads it.
+// A pattern holds a "*" or a "?" that does not stand right after a
+// backslash (one at the start counts); any other text is compared as it is.
 void CVRComparisonString::ResetWildcardFlag() {
     m_flags &= uint8_t(~kIsWildcard);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(m_text.GetSafeStringPtr());
-    unsigned char lit;
-    for (;;) {
-        Tok tok = NextToken(p, true, lit);
-        if (tok == Tok::End) return;
-        if (tok == Tok::Star || tok == Tok::One) {
+    const char* p = m_text.GetSafeStringPtr();
+    for (uint32_t i = 0; i < m_text.GetLength(); ++i) {
+        if ((p[i] == '*' || p[i] == '?') && (i == 0 || p[i - 1] != '\\')) {
             m_flags |= kIsWildcard;
             return;
         }

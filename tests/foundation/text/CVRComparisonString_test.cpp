@@ -107,8 +107,14 @@ TEST(CVRComparisonString, PlainAndPattern) {
     struct FlagCase {
         const char* text;
         bool wildcard;
-    } flags[] = {{"*", true}, {"?x", true}, {"\\*", false}, {"\\?\\*", false}, {"a\\*?", true}, {"", false}, {"a", false}};
+    } flags[] = {{"*", true}, {"?x", true}, {"\\*", false}, {"\\?\\*", false}, {"a\\*?", true}, {"", false}, {"a", false},
+                 // A star or question mark right after a backslash does not
+                 // make a pattern, even when that backslash follows another.
+                 {"a\\\\*", false}, {"a\\\\?", false}, {"a\\\\*b*", true}};
     for (const FlagCase& f : flags) EXPECT_EQ(CVRComparisonString(f.text, true).IsWildcard(), f.wildcard) << f.text;
+    CVRComparisonString doubled("a\\\\*", true);
+    EXPECT_EQ(doubled.Compare("a\\\\*"), 0);
+    EXPECT_NE(doubled.Compare("a\\x"), 0);
 }
 
 TEST(CVRComparisonStringList, AnyAndAll) {
