@@ -51,6 +51,9 @@ public:
     void SetSendStdOutToFile(bool on) { m_sendToFile = on; }
     void SetIgnoreStdErr(bool on) { m_ignoreStdErr = on; }
     bool AddEnvironmentVar(const CZQString& name, const CZQString& value);
+    // Appends one "NAME=value" entry as it stands (an empty value included);
+    // false only when the list cannot take it.
+    bool AddEnvironmentEntry(const CZQString& entry) { return m_env.AddStringToList(entry); }
     // Drops every entry of that name from the environment list (so that a
     // variable added after it replaces the inherited one); true when one went.
     bool RemoveEnvironmentVar(const CZQString& name);

@@ -10,13 +10,10 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 
 bool AddEnvironmentVars(CVRProcess& process, const QStringList& vars) {
-    for (const QString& var : vars) {
-        const int eq = var.indexOf(QLatin1Char('='));
-        if (eq <= 0) return false;
-        if (!process.AddEnvironmentVar(CZQStringFromQString(var.left(eq)),
-                                       CZQStringFromQString(var.mid(eq + 1))))
-            return false;
-    }
+    // Each entry as a process environment lists it (QProcessEnvironment's
+    // toStringList); the first the list cannot take ends the run.
+    for (const QString& var : vars)
+        if (!process.AddEnvironmentEntry(CZQStringFromQString(var))) return false;
     return true;
 }
 

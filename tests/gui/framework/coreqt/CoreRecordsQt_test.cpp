@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(&GetEventTypeTextQVariant(-1), &GetEventTypeTextQVariant(16));
     }
 
-    void environmentVarsStopAtTheFirstFailure_data() {
+    void environmentVarsGoAsTheyAre_data() {
         QTest::addColumn<QStringList>("vars");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("env");
@@ -108,13 +108,15 @@ private slots:
                                    << "TMOX_A=1\nTMOX_B=x=y z\n";
         QTest::newRow("non-ASCII value") << QStringList{QString::fromUtf8("TMOX_C=gr\xC3\xBC\xC3\x9F")} << true
                                          << QString::fromUtf8("TMOX_C=gr\xC3\xBC\xC3\x9F\n");
-        QTest::newRow("no equals sign stops") << QStringList{"TMOX_A=1", "TMOX_B", "TMOX_C=3"} << false
-                                              << "TMOX_A=1\n";
-        QTest::newRow("empty name stops") << QStringList{"=1", "TMOX_C=3"} << false << "";
-        QTest::newRow("empty value stops") << QStringList{"TMOX_A=", "TMOX_C=3"} << false << "";
+        // Each string goes as it is, as a process environment lists it: a
+        // variable set to nothing does not stop the ones after it.
+        QTest::newRow("empty value") << QStringList{"TMOX_A=", "TMOX_C=3"} << true << "TMOX_A=\nTMOX_C=3\n";
+        QTest::newRow("empty value last") << QStringList{"TMOX_C=3", "OLDPWD="} << true << "TMOX_C=3\nOLDPWD=\n";
+        QTest::newRow("no equals sign") << QStringList{"TMOX_A=1", "TMOX_B", "TMOX_C=3"} << true
+                                        << "TMOX_A=1\nTMOX_B\nTMOX_C=3\n";
         QTest::newRow("empty list") << QStringList{} << true << "";
     }
-    void environmentVarsStopAtTheFirstFailure() {
+    void environmentVarsGoAsTheyAre() {
         QFETCH(QStringList, vars);
         QFETCH(bool, ok);
         QFETCH(QString, env);
