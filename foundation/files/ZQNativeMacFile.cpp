@@ -95,18 +95,19 @@ void GetAppDir(CZQString& folder, const CZQString& programPath, const CZQRegistr
             return;
         }
     }
+    // The program's path up to its last "/"; a bare name (found through
+    // PATH) names no folder: the running program's own is taken.
     std::string dir;
-    char exe[PATH_MAX + 1];
-    ssize_t n = ::readlink("/proc/self/exe", exe, PATH_MAX);
-    if (n > 0) {
-        std::string p(exe, static_cast<size_t>(n));
-        size_t slash = p.rfind('/');
-        if (slash != std::string::npos) dir = p.substr(0, slash == 0 ? 1 : slash);
-    }
-    if (dir.empty()) {
-        std::string p = Str(programPath);
-        size_t slash = p.rfind('/');
-        dir = slash == std::string::npos ? std::string(".") : p.substr(0, slash == 0 ? 1 : slash);
+    const std::string p = Str(programPath);
+    const size_t slash = p.rfind('/');
+    if (slash != std::string::npos) {
+        dir = p.substr(0, slash == 0 ? 1 : slash);
+    } else {
+        char exe[PATH_MAX + 1];
+        const ssize_t n = ::readlink("/proc/self/exe", exe, PATH_MAX);
+        const std::string self = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
+        const size_t at = self.rfind('/');
+        dir = at == std::string::npos ? std::string(".") : self.substr(0, at == 0 ? 1 : at);
     }
     if (::chdir(dir.c_str()) == 0) {
         CZQString cwd;

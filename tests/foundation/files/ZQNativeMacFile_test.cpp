@@ -362,6 +362,16 @@ TEST(NativeMacAppDir, ProgramFolderAndSetting) {
     char real[PATH_MAX];
     ASSERT_NE(realpath(dir.path().c_str(), real), nullptr);
     EXPECT_EQ(std::string(now), std::string(real));
+
+    // A program path with a folder names that folder (the working folder
+    // changed to it, as the system reports it), also when the program runs
+    // from elsewhere through a link; a folder that cannot be entered stays
+    // as written.
+    dir.write("bin/prog", "x");
+    GetAppDir(folder, S(dir.path() + "/bin/prog"), nullptr);
+    EXPECT_EQ(Str(folder), std::string(real) + "/bin/");
+    GetAppDir(folder, S("/no/such/folder/prog"), nullptr);
+    EXPECT_EQ(Str(folder), "/no/such/folder/");
     ASSERT_EQ(chdir(cwd), 0);
 }
 
