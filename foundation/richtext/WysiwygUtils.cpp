@@ -299,7 +299,7 @@ bool MakeTemporaryFileFromLocalFile(const CZQString& path, CZQString& temporaryP
         base = name.substr(0, dot);
         ext = name.substr(dot);
     }
-    if (base.empty() || base == ".") return false;
+    if (base.empty()) return false;
     const std::string source = Bytes(path);
     for (unsigned n = 0; n < 100000; ++n) {
         std::string candidate = dir + base;

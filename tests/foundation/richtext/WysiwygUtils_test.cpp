@@ -145,6 +145,17 @@ TEST(WysiwygUtils, TemporaryCopyTakesAFreeNameAndNeverFollowsLinks) {
     EXPECT_EQ(S(none), "unchanged");
     EXPECT_FALSE(WysiwygUtils::MakeTemporaryFileFromLocalFile(CZQString(src.file("missing.png").c_str()), none));
     EXPECT_EQ(S(none), "unchanged");
+
+    // A file named "..png" (base ".") is a file like another: copied under
+    // its own name, or the next free one.
+    CZQString dotted;
+    ASSERT_TRUE(WysiwygUtils::MakeTemporaryFileFromLocalFile(CZQString(src.write("..png", "dots").c_str()), dotted));
+    const std::string made = S(dotted);
+    EXPECT_TRUE(made == tmp + "..png" || (made.compare(0, tmp.size() + 2, tmp + "._") == 0 &&
+                                         made.size() > 4 && made.compare(made.size() - 4, 4, ".png") == 0))
+        << made;
+    EXPECT_EQ(tmoxtest::TempDir::read(made), "dots");
+    unlink(made.c_str());
 }
 
 TEST(WysiwygUtils, NameMapWireForm) {
