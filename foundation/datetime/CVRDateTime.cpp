@@ -1,5 +1,6 @@
 #include "foundation/datetime/CVRDateTime.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -1224,10 +1225,21 @@ bool CVRDate::SetTarlowDate(const char* text) {
     if (first == std::string::npos) return false;
     size_t second = s.find('/', first + 1);
     if (second == std::string::npos || s.find('/', second + 1) != std::string::npos) return false;
+    // Each part as a decimal number: blanks before its digits and whatever
+    // follows them do not count; a part without digits, or past the range
+    // of a number, reads no date.
+    auto number = [&s](size_t from, size_t to, int& value) {
+        while (from < to && std::isspace(static_cast<unsigned char>(s[from]))) ++from;
+        size_t end = from;
+        long long v = 0;
+        while (end < to && std::isdigit(static_cast<unsigned char>(s[end])) && v <= 0x7FFFFFFF)
+            v = v * 10 + (s[end++] - '0');
+        if (end == from || v > 0x7FFFFFFF) return false;
+        value = static_cast<int>(v);
+        return true;
+    };
     int month, day, year;
-    if (!DateText::ReadNumber(s.data(), first, month) ||
-        !DateText::ReadNumber(s.data() + first + 1, second - first - 1, day) ||
-        !DateText::ReadNumber(s.data() + second + 1, s.size() - second - 1, year))
+    if (!number(0, first, month) || !number(first + 1, second, day) || !number(second + 1, s.size(), year))
         return false;
     return SetFromFields(year, month, day, 0);
 }

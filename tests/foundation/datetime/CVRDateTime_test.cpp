@@ -689,14 +689,22 @@ TEST_F(ZoneTest, SoapDatesAndTarlowDates) {
             EXPECT_FALSE(d.IsDateTimeSet());
     }
 
+    // Each part is read as a decimal number: blanks before it and whatever
+    // follows its digits do not count.
     struct Tarlow {
         const char* text;
         bool ok;
-    } tarlow[] = {{"3/4/2024", true}, {"3/4", false}, {"3/4/5/6", false}, {"3/x/2024", false}, {"13/4/2024", false}};
+        int y, m, d;
+    } tarlow[] = {{"3/4/2024", true, 2024, 3, 4},     {"3/4", false, 0, 0, 0},
+                  {"3/4/5/6", false, 0, 0, 0},                 {"3/x/2024", false, 0, 0, 0},
+                  {"13/4/2024", false, 0, 0, 0},               {"12/25/2024 3:00 PM", true, 2024, 12, 25},
+                  {" 3/ 4/2024", true, 2024, 3, 4},   {"03/04/2024 extra", true, 2024, 3, 4},
+                  {"99999999999/4/2024", false, 0, 0, 0}};
     for (const Tarlow& t : tarlow) {
         CVRDate d(2000, 1, 1);
         EXPECT_EQ(d.SetTarlowDate(t.text), t.ok) << t.text;
         EXPECT_EQ(d.IsDateTimeSet(), t.ok) << t.text;
+        if (t.ok) ExpectFields(d, {t.y, t.m, t.d, 0, 0, 0});
     }
     CVRDate d;
     ASSERT_TRUE(d.SetTarlowDate("3/4/2024"));
