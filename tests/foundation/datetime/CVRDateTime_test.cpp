@@ -526,7 +526,11 @@ TEST_F(ZoneTest, SoapAndIsoDateTimeTexts) {
         {"2024-02-30T01:30:00", false, false, {}},
         {"2024-03-01T24:30:00", false, false, {}},
         {"2024-03-01X01:30:00", false, false, {}},
+        // A zone whose hour or minute places are not digits names no
+        // instant: the text is refused and the value kept.
         {"2024-03-01T01:30:00+ab:cd", false, false, {}},
+        {"2024-03-01T01:30:00+0x:00", false, false, {}},
+        {"2024-03-01T01:30:00-05:3x", false, false, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
