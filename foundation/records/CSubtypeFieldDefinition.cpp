@@ -344,9 +344,10 @@ bool CPre7ZQFieldDefaultRowList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 bool CPre7ZQFieldDefaultRowList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     uint32_t count = 0;
     buffer.GetDetail(&count);
-    if (count == 0) return true;
     if (!ZQCountFits(count, 1, buffer)) return false;
+    // The rows are there once read, none of them when the count is 0.
     if (m_rows == nullptr) m_rows = new LList();
+    if (count == 0) return true;
     m_rows->EnsureSpaceForAdditionalItems(count);
     for (uint32_t i = 0; i < count; ++i) {
         unsigned char present = 0;

@@ -149,6 +149,18 @@ TEST(CPre7ZQFieldDefaultRowList, RoundTripDropsEmptySlotsAndAbsentWritesFalse) {
     CZQString text;
     r->m_dropdown.GetEntryAt(2, nullptr, text);
     EXPECT_EQ(text, "<current date>");
+
+    // A list read from a count of 0 has its (empty) rows: written again, it
+    // answers true, where an absent list answers false.
+    CZQReqBuffer none;
+    none += 0u;
+    none.SetCursor(CZQReqBuffer::kHeaderSize);
+    CPre7ZQFieldDefaultRowList empty;
+    EXPECT_TRUE(empty.ReadFromReqBuffer(none));
+    EXPECT_EQ(empty.GetCount(), 0u);
+    CZQReqBuffer again;
+    EXPECT_TRUE(empty.WriteToReqBuffer(again));
+    EXPECT_EQ(again.GetDetailLength(), 4u);
 }
 
 }  // namespace
