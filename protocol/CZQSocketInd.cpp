@@ -597,7 +597,8 @@ bool CZQSocketInd::ReceiveRequestHeader(CZQSocketWrapperHeadStruct_tag* head, ui
             DecodeHead(raw, *head);
             if (IsValidWrapperHeadStruct(head)) return true;
         }
-        if (!resync || static_cast<uint32_t>(n) < kHeadSize) return false;
+        // A short head is garbage like a head with the wrong magic words.
+        if (!resync) return false;
         // Scan forward two bytes at a time for the start of a head.
         bool found = false;
         for (;;) {

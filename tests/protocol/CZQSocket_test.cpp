@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -281,6 +282,51 @@ TEST_F(SocketPairTest, GarbageBeforeAFrameIsSkippedOnlyWithResync) {
             EXPECT_EQ(received, nullptr);
             EXPECT_FALSE(m_b.IsErrorLatched());
             m_b.FlushPendingReadData();
+        }
+    }
+}
+
+// A head that comes short (the receive's time ran out with 10 bytes) is
+// garbage like a head with the wrong magic words: with resync on the scan
+// finds the frame that follows; without it the receive fails.
+TEST(SocketShortHead, AShortHeadIsScannedPastWithResync) {
+    // The frame goes out once the first head receive has come back short.
+    class ShortHeadSocket : public CZQSocket {
+    public:
+        int Receive(void* bytes, uint32_t length, int flags, uint32_t timeoutSeconds) override {
+            const int n = CZQSocket::Receive(bytes, length, flags, timeoutSeconds);
+            if (!sent && length == 16 && flags == 0 && afterHead) {
+                sent = true;
+                afterHead();
+            }
+            return n;
+        }
+        std::function<void()> afterHead;
+        bool sent = false;
+    };
+    for (bool resync : {true, false}) {
+        SCOPED_TRACE(resync);
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        CZQSocket a;
+        ShortHeadSocket b;
+        a.Attach(fds[0]);
+        b.Attach(fds[1]);
+        b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+        CZQRequestNegotiateRSAKey request;
+        request.m_encryptedKey.AppendToBuffer("key", 3);
+        request.SetRequestId(CZQRequest::GenerateRequestId());
+        ASSERT_EQ(a.Send("0123456789", 10, 0), 10);
+        b.afterHead = [&] { ASSERT_TRUE(a.SendRequest(&request, nullptr)); };
+        CZQRequest* raw = nullptr;
+        b.ReceiveRequest(&raw, 1, resync, nullptr);
+        std::unique_ptr<CZQRequest> received(raw);
+        EXPECT_TRUE(b.sent);
+        if (resync) {
+            ASSERT_NE(received, nullptr);
+            EXPECT_EQ(received->GetRequestId(), request.GetRequestId());
+        } else {
+            EXPECT_EQ(received, nullptr);
         }
     }
 }
