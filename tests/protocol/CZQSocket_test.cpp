@@ -286,6 +286,35 @@ TEST_F(SocketPairTest, GarbageBeforeAFrameIsSkippedOnlyWithResync) {
     }
 }
 
+// Every request sent, each member of a bundle included, first discards the
+// input waiting for the socket (a reply to an earlier exchange); cancel and
+// authentication-data messages do not.
+TEST(SocketFlushes, EveryMemberOfABundleDiscardsTheInputWaiting) {
+    class FlushCounting : public CZQSocket {
+    public:
+        int FlushPendingReadData() override {
+            ++flushes;
+            return CZQSocket::FlushPendingReadData();
+        }
+        int flushes = 0;
+    };
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    FlushCounting a;
+    CZQSocket b;
+    a.Attach(fds[0]);
+    b.Attach(fds[1]);
+    CMOXRequestBundledRequests bundle;
+    for (int i = 0; i < 3; ++i) {
+        auto* member = new CZQRequestNegotiateRSAKey();
+        member->SetRequestId(CZQRequest::GenerateRequestId());
+        bundle.AddRequest(member);
+    }
+    bundle.SetRequestId(CZQRequest::GenerateRequestId());
+    ASSERT_TRUE(a.SendRequest(&bundle, nullptr));
+    EXPECT_EQ(4, a.flushes);
+}
+
 // A head that comes short (the receive's time ran out with 10 bytes) is
 // garbage like a head with the wrong magic words: with resync on the scan
 // finds the frame that follows; without it the receive fails.
