@@ -414,7 +414,8 @@ int CZQSocket::Receive(void* bytes, uint32_t length, int flags, uint32_t timeout
             if (n > 0) got += TakeBuffered(p + got, want, true);
         }
         if (n > 0) {
-            deadline = DeadlineFor(timeoutSeconds == 0 ? 1 : timeoutSeconds);
+            // An inactivity limit: bytes that came start the wait again.
+            deadline = DeadlineFor(timeoutSeconds);
             continue;
         }
         if (n == 0) return static_cast<int>(got);

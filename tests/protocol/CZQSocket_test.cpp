@@ -286,6 +286,34 @@ TEST_F(SocketPairTest, GarbageBeforeAFrameIsSkippedOnlyWithResync) {
     }
 }
 
+// A receive with no time to wait has until the end of the second it runs in
+// (the clock's whole seconds), bytes that come included: 8 of 16 bytes, the
+// timeout error, and no wait on past that second for the rest.
+TEST(SocketReceive, AZeroTimeoutEndsWithTheSecondItRunsIn) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    CZQSocket a, b;
+    a.Attach(fds[0]);
+    b.Attach(fds[1]);
+    ASSERT_EQ(a.Send("01234567", 8, 0), 8);
+    using Clock = std::chrono::system_clock;
+    auto msOfSecond = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count() % 1000;
+    };
+    // Started between 300 and 500 ms into a second: its end is at least half
+    // a second before a full second from the start.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!(msOfSecond() >= 300 && msOfSecond() < 500) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    const auto started = Clock::now();
+    const auto secondEnds = std::chrono::time_point_cast<std::chrono::seconds>(started) + std::chrono::seconds(1);
+    char buffer[16];
+    EXPECT_EQ(8, b.Receive(buffer, 16, 0, 0));
+    EXPECT_EQ(socketErrTimeout, b.GetErrorCode());
+    EXPECT_EQ(0, std::memcmp(buffer, "01234567", 8));
+    EXPECT_LT(Clock::now(), secondEnds + std::chrono::milliseconds(250));
+}
+
 // Every request sent, each member of a bundle included, first discards the
 // input waiting for the socket (a reply to an earlier exchange); cancel and
 // authentication-data messages do not.
