@@ -337,7 +337,9 @@ int CVRCompressor::CompressFileLZW12(CZQFile& input, CZQFile& output) {
     int err = LZWOutInit();
     if (err) return err;
 
-    std::unique_ptr<Dictionary> dict(new Dictionary());
+    // A fixed table of this call (some 30 KB), made again for every file.
+    Dictionary table;
+    Dictionary* const dict = &table;
     dict->Clear();
     uint16_t nextCode = kFirstFreeCode;
     std::vector<uint8_t> in(kBlockSize);
