@@ -225,12 +225,11 @@ bool CVRPublicKeyCrypt_RSA::DecryptLongBuffer(const CZQBuffer& in, CZQBuffer& ou
 void CVRPublicKeyCrypt_RSA::GetStringFromBigNum(const BIGNUM* number, CZQString& out) {
     out.Empty(0);
     if (!number) return;
-    // BN_bn2hex pads to whole bytes; the key text has no leading zeros.
+    // OpenSSL's text of whole bytes, as the server writes its keys (the
+    // fingerprint is taken over this text).
     char* hex = BN_bn2hex(number);
     if (hex) {
-        const char* digits = hex;
-        while (digits[0] == '0' && digits[1]) ++digits;
-        out = digits;
+        out = hex;
         OPENSSL_free(hex);
     }
 }

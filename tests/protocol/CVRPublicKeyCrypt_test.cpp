@@ -122,6 +122,10 @@ TEST_F(RSAKeyTest, MalformedKeyTextsAreRefused) {
         {"missing exponent", text.substr(0, c1) + ",," + modulus, false},
         {"short modulus", text.substr(0, c1) + ",71," + modulus.substr(0, 256), false},
         {"even modulus", text.substr(0, text.size() - 1) + "0", false},
+        // A weak key would make the negotiated session key readable.
+        {"exponent 1", text.substr(0, c1) + ",1," + modulus, false},
+        {"even exponent", text.substr(0, c1) + ",72," + modulus, false},
+        {"line end after the modulus", text + "\n", true},
     };
     for (auto& r : rows) {
         CVRRSAKeyExchangeClient c;
@@ -137,8 +141,10 @@ TEST_F(RSAKeyTest, MalformedKeyTextsAreRefused) {
     EXPECT_FALSE(s.SetPrivateKeyFromString(CZQString(bad.c_str())));
 }
 
-// The canonical text a loaded key is written back in: numbers in upper-case
-// hexadecimal without leading zeros, whatever form they were read in.
+// The canonical text a loaded key is written back in: numbers in OpenSSL's
+// upper-case hexadecimal of whole bytes (a leading 0 for an odd count of
+// digits, as the server writes them, so that fingerprints agree), whatever
+// form they were read in.
 TEST_F(RSAKeyTest, CanonicalTextOfALoadedKey) {
     std::string text = Text(*s_publicText);
     size_t c1 = text.find(','), c2 = text.find(',', c1 + 1);
@@ -147,8 +153,8 @@ TEST_F(RSAKeyTest, CanonicalTextOfALoadedKey) {
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     struct { const char* name; std::string in, exponent; } rows[] = {
         {"an even count of digits", date + ",71," + modulus, "71"},
-        {"an odd count of digits", date + ",10001," + modulus, "10001"},
-        {"leading zeros read", date + ",00010001," + modulus, "10001"},
+        {"an odd count of digits", date + ",10001," + modulus, "010001"},
+        {"leading zeros read", date + ",00010001," + modulus, "010001"},
         {"lower case read", date + ",71," + lower, "71"},
     };
     for (auto& r : rows) {
