@@ -710,7 +710,18 @@ int CZQRequestSaveEmailTemplateList::GetRequestDetailsFromBuffer(CZQReqBuffer& b
 }
 
 CZQRequestDynamicReportHTML::CZQRequestDynamicReportHTML() : CZQRequest(kType) {}
-bool CZQRequestDynamicReportHTML::ClearRequestDetails() { return true; }
+bool CZQRequestDynamicReportHTML::ClearRequestDetails() {
+    m_value1 = 0;
+    m_value2 = 0;
+    m_values1.Clear();
+    m_values2.Clear();
+    m_values3.Clear();
+    m_flag1 = false;
+    m_flag2 = false;
+    m_value3 = 0;
+    m_flag3 = false;
+    return true;
+}
 int CZQRequestDynamicReportHTML::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned int>(m_value1);
     buffer += static_cast<short>(m_value2);
@@ -777,6 +788,10 @@ int CZQRequestDynamicReportHTMLResp::GetRequestDetailsFromBuffer(CZQReqBuffer& b
 CZQRequestImportXMLFile::CZQRequestImportXMLFile() : CZQRequestFileTransfer(kType) {}
 bool CZQRequestImportXMLFile::ClearRequestDetails() {
     CZQRequestFileTransfer::ClearRequestDetails();
+    m_flag1 = false;
+    m_flag2 = false;
+    m_flag3 = true;
+    m_flag4 = false;
     return true;
 }
 int CZQRequestImportXMLFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
@@ -972,7 +987,10 @@ int CZQRequestImportXMLResultsResp::GetRequestDetailsFromBuffer(CZQReqBuffer& bu
 }
 
 CZQRequestServerLogon::CZQRequestServerLogon() : CZQRequest(kType) {}
-bool CZQRequestServerLogon::ClearRequestDetails() { return true; }
+bool CZQRequestServerLogon::ClearRequestDetails() {
+    m_value = 0;
+    return true;
+}
 int CZQRequestServerLogon::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned int>(m_value);
     buffer += m_text1;

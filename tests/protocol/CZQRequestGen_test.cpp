@@ -1051,4 +1051,35 @@ TEST(CZQRequestGen, SendMailCarriesItsMessageRecord) {
     }
 }
 
+// Clearing a message restores the defaults its fields start with (a text
+// with no default stays as it was).
+TEST(CZQRequestGen, ClearingRestoresTheDefaults) {
+    CZQRequestDynamicReportHTML report;
+    report.m_value1 = 1;
+    report.m_value2 = -2;
+    report.m_text1 = "a";
+    for (CAdvDynamicArray* a : {&report.m_values1, &report.m_values2, &report.m_values3}) a->AddUInt32(7);
+    report.m_flag1 = report.m_flag2 = report.m_flag3 = true;
+    report.m_value3 = 3;
+    EXPECT_TRUE(report.ClearRequestDetails());
+    EXPECT_EQ(0u, report.m_value1);
+    EXPECT_EQ(0, report.m_value2);
+    EXPECT_EQ(0u, report.m_values1.GetCount() + report.m_values2.GetCount() + report.m_values3.GetCount());
+    EXPECT_FALSE(report.m_flag1 || report.m_flag2 || report.m_flag3);
+    EXPECT_EQ(0u, report.m_value3);
+    EXPECT_EQ("a", Text(report.m_text1));
+
+    CZQRequestImportXMLFile import;
+    import.m_flag1 = import.m_flag2 = import.m_flag4 = true;
+    import.m_flag3 = false;
+    EXPECT_TRUE(import.ClearRequestDetails());
+    EXPECT_FALSE(import.m_flag1 || import.m_flag2 || import.m_flag4);
+    EXPECT_TRUE(import.m_flag3);
+
+    CZQRequestServerLogon logon;
+    logon.m_value = 9;
+    EXPECT_TRUE(logon.ClearRequestDetails());
+    EXPECT_EQ(0u, logon.m_value);
+}
+
 }  // namespace
