@@ -41,6 +41,7 @@ const CElectronicSignature* CMOXRequestAddFile::GetSignature() const {
 
 bool CMOXRequestAddFile::ClearRequestDetails() {
     CZQRequestFileTransfer::ClearRequestDetails();
+    m_event.CopyFrom(CMOXChangelistAddEvent());
     m_changelistCommit = 0;
     m_attachToIssues = 0;
     m_issueTrackerCookie = 0xFFFFFFFFu;
@@ -135,6 +136,7 @@ const CElectronicSignature* CMOXRequestCheckinFile::GetSignature() const {
 
 bool CMOXRequestCheckinFile::ClearRequestDetails() {
     CZQRequestFileTransfer::ClearRequestDetails();
+    m_event.CopyFrom(CMOXChangelistCheckInEvent());
     m_changelistCommit = 0;
     m_attachToIssues = 0;
     m_issueTrackerCookie = 0xFFFFFFFFu;

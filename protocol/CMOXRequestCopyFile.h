@@ -23,7 +23,11 @@ public:
     CMOXRequestCopyFile(const CZQString& branch, const CZQString& repository, const CZQString& name,
                         const CZQString& text1, const CZQString& text2, const CZQString& text3,
                         const CZQString& text4, const CZQString& comment, bool flag);
-    bool ClearRequestDetails() override { return true; }
+    // The event back to the empty event.
+    bool ClearRequestDetails() override {
+        m_event.CopyFrom(CMOXChangelistCopyFileEvent());
+        return true;
+    }
     bool ValidateRequestDetails() override { return true; }
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestCopyFile.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -27,6 +29,28 @@ void RoundTrip(CZQRequest& out, T& in) {
 using tmoxtest::Text;
 
 }  // namespace
+
+// A cleared add, check-in or copy request writes what a new one writes: its
+// event back to the empty event, as every other field to its default.
+TEST(UploadMessages, ClearingEmptiesTheEvent) {
+    CMOXRequestAddFile add;
+    add.m_event.m_name = "a.c";
+    add.m_event.m_repository = "Main";
+    add.m_attachToIssues = 1;
+    add.ClearRequest();
+    EXPECT_EQ(tmoxtest::Written(CMOXRequestAddFile()), tmoxtest::Written(add));
+
+    CMOXRequestCheckinFile checkin;
+    checkin.m_event.m_name = "b.c";
+    checkin.m_event.m_branch = "Dev";
+    checkin.m_linkedByCaller = 1;
+    checkin.ClearRequest();
+    EXPECT_EQ(tmoxtest::Written(CMOXRequestCheckinFile()), tmoxtest::Written(checkin));
+
+    CMOXRequestCopyFile copy("Main", "Main/src", "c.c", "1", "", "", "", "why", true);
+    copy.ClearRequest();
+    EXPECT_EQ(tmoxtest::Written(CMOXRequestCopyFile()), tmoxtest::Written(copy));
+}
 
 TEST(UploadMessages, FieldsRoundTrip) {
     CMOXRequestAddFile add, addBack;
