@@ -83,7 +83,7 @@ CMOXRequestGetRepositoryTree::~CMOXRequestGetRepositoryTree() = default;
 
 bool CMOXRequestGetRepositoryTree::ClearRequestDetails() {
     m_firstFlag = m_secondFlag = 0;
-    m_number = 500;
+    m_number = 0;
     m_thirdFlag = 1;
     m_branch.Empty(0);
     m_repository.Empty(0);

@@ -64,7 +64,7 @@ public:
 
     uint8_t m_firstFlag = 0;
     uint8_t m_secondFlag = 0;
-    int32_t m_number = 500;
+    int32_t m_number = 0;
     uint8_t m_thirdFlag = 1;
     CZQString m_branch;
     CZQString m_repository;

@@ -25,8 +25,12 @@ using tmoxtest::Text;
 
 TEST(RepositoryTreeMessages, TreeNamesAndExpandedRepositoriesTravel) {
     CMOXRequestGetRepositoryTree ask, askBack;
-    EXPECT_EQ(500, ask.m_number);
+    // The number starts at 0 (every sender names its own), also once cleared.
+    EXPECT_EQ(0, ask.m_number);
     EXPECT_EQ(1, ask.m_thirdFlag);
+    ask.m_number = 500;
+    ask.ClearRequestDetails();
+    EXPECT_EQ(0, ask.m_number);
     RoundTrip(ask, askBack);
     EXPECT_EQ(nullptr, askBack.GetExpanded());  // presence 0 without a list
     CZQStringList expanded;
