@@ -6,9 +6,10 @@
 
 namespace {
 
-// A filter behind a presence byte, kept only when it reads completely.
+// A filter behind a presence byte (any but 0), kept only when it reads
+// completely.
 std::unique_ptr<CMOXNamedFilter> ReadOptionalFilter(CZQReqBuffer& buffer) {
-    if (ZQReadU8(buffer) != 1) return nullptr;
+    if (ZQReadU8(buffer) == 0) return nullptr;
     std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
     if (!filter->ReadMembersFromReqBuffer(buffer)) return nullptr;
     return filter;
@@ -114,7 +115,7 @@ int CMOXRequestGetFilteredFileListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer
 
 int CMOXRequestGetFilteredFileListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CMOXRequestGetFileListResp::GetRequestDetailsFromBuffer(buffer);
-    m_hasResumePoint = ZQReadU8(buffer) == 1;
+    m_hasResumePoint = ZQReadU8(buffer) != 0;
     m_resumePoint.Empty(0);
     if (m_hasResumePoint) buffer.GetDetail(m_resumePoint);
     m_progressCount = ZQReadU32(buffer, 0);

@@ -122,4 +122,26 @@ TEST(CMOXRequestGetFilteredFileList, ReplyCarriesFilesResumePointAndFilter) {
     partial.GetRequestDetailsFromBuffer(shorter);
     EXPECT_EQ(nullptr, partial.GetFilter());
     EXPECT_EQ("Main/src/b", Text(partial.m_resumePoint));
+
+    // Any presence byte but 0 says the record follows.
+    CZQReqBuffer whole;
+    out.GetRequestDetailsIntoBuffer(whole);
+    std::string bytes(reinterpret_cast<const char*>(whole.GetData()) + CZQReqBuffer::kHeaderSize,
+                      whole.GetDetailLength());
+    const std::string resume = std::string("\x0a\0\0\0", 4) + "Main/src/b" + std::string("\x03\0\0\0", 4);
+    const size_t at = bytes.find(resume);
+    ASSERT_NE(std::string::npos, at);
+    ASSERT_EQ(1, bytes[at - 1]);
+    ASSERT_EQ(1, bytes[at + resume.size()]);
+    bytes[at - 1] = 2;
+    bytes[at + resume.size()] = 2;
+    CZQReqBuffer twos;
+    twos.AddDetail(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    twos.ResetCursor();
+    CMOXRequestGetFilteredFileListResp marked;
+    marked.GetRequestDetailsFromBuffer(twos);
+    EXPECT_TRUE(marked.m_hasResumePoint);
+    EXPECT_EQ("Main/src/b", Text(marked.m_resumePoint));
+    EXPECT_EQ(3u, marked.m_progressCount);
+    EXPECT_NE(nullptr, marked.GetFilter());
 }
