@@ -173,12 +173,6 @@ CItemWithDBRecordId* CSubtypeFieldSecurityList::CreateNewItem() {
     return new CSubtypeFieldSecurity();
 }
 
-bool CSubtypeFieldSecurityList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    CItemWithDBRecordIdList::ReadFromReqBuffer(buffer);
-    Sort();
-    return true;
-}
-
 void CSubtypeFieldSecurityList::RemoveNewSubtypeFieldSecurityItem(const CSubtypeFieldSecurity* record,
                                                                   bool destroy) {
     if (record == nullptr) return;

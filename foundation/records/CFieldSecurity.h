@@ -65,7 +65,6 @@ public:
     CompareResult Compare(void* a, void* b) const override;
     void Sort() override;
     CItemWithDBRecordId* CreateNewItem() override;
-    bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
 
     CSubtypeFieldSecurity* GetAt(uint32_t index) const {
         return static_cast<CSubtypeFieldSecurity*>(GetRecordAt(index));

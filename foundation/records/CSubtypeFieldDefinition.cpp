@@ -60,12 +60,6 @@ CItemWithDBRecordId* CSubtypeFieldDefinitionList::CreateNewItem() {
     return new CSubtypeFieldDefinition();
 }
 
-bool CSubtypeFieldDefinitionList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    CItemWithDBRecordIdList::ReadFromReqBuffer(buffer);
-    Sort();
-    return true;
-}
-
 void CSubtypeFieldDefinitionList::SynchronizeDeletesWithList(const CSubtypeFieldDefinitionList* other) {
     for (uint32_t i = GetCount(); i >= 1; --i) {
         CSubtypeFieldDefinition* item = GetAt(i);

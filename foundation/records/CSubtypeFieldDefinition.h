@@ -44,7 +44,8 @@ private:
     uint32_t m_defaultValue;
 };
 
-// Owning list kept sorted by table id, then subtype id (unsigned).
+// Owning list kept sorted by table id, then subtype id (unsigned), by its
+// inserts and Sort; a list read from the wire keeps the order it came in.
 class CSubtypeFieldDefinitionList : public CItemWithDBRecordIdList {
 public:
     CSubtypeFieldDefinitionList();
@@ -53,8 +54,6 @@ public:
     CompareResult Compare(void* a, void* b) const override;
     void Sort() override;
     CItemWithDBRecordId* CreateNewItem() override;
-    // Reads the record list, then sorts it.
-    bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
 
     CSubtypeFieldDefinition* GetAt(uint32_t index) const {
         return static_cast<CSubtypeFieldDefinition*>(GetRecordAt(index));

@@ -142,4 +142,21 @@ TEST(CFieldSecurityList, WireRoundTripKeepsEmptySlotsAndSubtypes) {
     EXPECT_EQ(fromEntries.GetSubtypeList(), nullptr);
 }
 
+// The subtype records come in the server's order and stay in it (the lookups
+// walk the whole list); Sort orders them by table, then subtype.
+TEST(CFieldSecurityList, SubtypeRecordsKeepTheWireOrder) {
+    CZQReqBuffer b;
+    b += 2;
+    CSubtypeFieldSecurity(kDfct, 8).WriteMembersToReqBuffer(b);
+    CSubtypeFieldSecurity(kDfct, 3).WriteMembersToReqBuffer(b);
+    b.SetCursor(CZQReqBuffer::kHeaderSize);
+    CSubtypeFieldSecurityList read;
+    read.ReadFromReqBuffer(b);
+    ASSERT_EQ(read.GetCount(), 2u);
+    EXPECT_EQ(read.GetAt(1)->m_subtypeID, 8u);
+    EXPECT_EQ(read.GetAt(2)->m_subtypeID, 3u);
+    read.Sort();
+    EXPECT_EQ(read.GetAt(1)->m_subtypeID, 3u);
+}
+
 }  // namespace

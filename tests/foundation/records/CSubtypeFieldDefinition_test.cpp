@@ -2,6 +2,7 @@
 // with empty slots, lookups.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "foundation/records/CSubtypeFieldDefinition.h"
@@ -29,7 +30,7 @@ TEST(CSubtypeFieldDefinition, NewRecordRoundTrip) {
     EXPECT_EQ(r.GetDBRecordID(), 0xFFFFFFFFu);
 }
 
-TEST(CSubtypeFieldDefinitionList, SortedByTableThenSubtypeAndAfterRead) {
+TEST(CSubtypeFieldDefinitionList, InsertsSortWireOrderIsKept) {
     CSubtypeFieldDefinitionList list;
     list.Insert(new CSubtypeFieldDefinition(kDfct, 7, false, 0, 0));
     list.Insert(new CSubtypeFieldDefinition(kRqmt, 1, false, 0, 0));
@@ -39,7 +40,8 @@ TEST(CSubtypeFieldDefinitionList, SortedByTableThenSubtypeAndAfterRead) {
     EXPECT_EQ(list.GetAt(2)->GetSubtypeID(), 7u);
     EXPECT_EQ(list.GetAt(3)->GetTableID(), kRqmt);
 
-    // An unsorted wire list comes back sorted.
+    // A wire list keeps the order it came in (the server's), and writes the
+    // same bytes back; Sort then orders it.
     CZQReqBuffer b;
     b += 2u;
     CSubtypeFieldDefinition(kRqmt, 1, false, 0, 0).WriteMembersToReqBuffer(b);
@@ -48,8 +50,16 @@ TEST(CSubtypeFieldDefinitionList, SortedByTableThenSubtypeAndAfterRead) {
     CSubtypeFieldDefinitionList read;
     read.ReadFromReqBuffer(b);
     ASSERT_EQ(read.GetCount(), 2u);
+    EXPECT_EQ(read.GetAt(1)->GetTableID(), kRqmt);
+    EXPECT_EQ(read.GetAt(2)->GetTableID(), kDfct);
+    EXPECT_TRUE(read.GetAt(2)->IsRequired());
+    CZQReqBuffer again;
+    read.WriteToReqBuffer(again);
+    ASSERT_EQ(again.GetDetailLength(), b.GetDetailLength());
+    EXPECT_EQ(0, std::memcmp(again.GetData() + CZQReqBuffer::kHeaderSize, b.GetData() + CZQReqBuffer::kHeaderSize,
+                             b.GetDetailLength()));
+    read.Sort();
     EXPECT_EQ(read.GetAt(1)->GetTableID(), kDfct);
-    EXPECT_TRUE(read.GetAt(1)->IsRequired());
 }
 
 TEST(CSubtypeFieldDefinitionList, SynchronizeDeletes) {
