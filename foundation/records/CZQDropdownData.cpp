@@ -487,9 +487,10 @@ void CZQDropdownData::GenerateOptionList(CZQString& out, CZQString* selectedText
     uint32_t n = GetCount();
     if (n == 0) return;
     std::string html;
-    html.reserve(static_cast<size_t>(m_totalTextLength) + size_t(n) * 40 + 1);
+    ReallocHTMLStr(html, 0, 0);
     bool groupOpen = false;
     for (uint32_t i = 1; i <= n; ++i) {
+        if (i > 1) ReallocHTMLStr(html, 0, i - 1);
         const CZQString* text = TextAt(i);
         if (text == nullptr) continue;
         if (onlySelected && i != m_selectedIndex) continue;
@@ -524,6 +525,20 @@ void CZQDropdownData::GenerateOptionList(CZQString& out, CZQString* selectedText
     SetUTF8(out, html);
 }
 
+void CZQDropdownData::ReallocHTMLStr(std::string& html, size_t startLength, uint32_t written) const {
+    const uint32_t n = GetCount();
+    if (n == 0) return;
+    if (written == 0) {
+        const size_t total = m_totalTextLength > 0 ? static_cast<size_t>(m_totalTextLength) : 0;
+        html.reserve(html.size() + size_t(n) * (total / n) + 1);
+        return;
+    }
+    if (written >= n || html.size() < startLength) return;
+    const size_t average = (html.size() - startLength) / written;
+    if (html.size() + average < html.capacity()) return;
+    html.reserve(html.size() + size_t(n - written) * average + 1);
+}
+
 void CZQDropdownData::GenerateHTML(CZQString& out, const LArray* selectedValues, bool) const {
     GenerateAndAppendHTML(out, selectedValues, nullptr, true, nullptr);
 }
@@ -538,8 +553,9 @@ void CZQDropdownData::GenerateAndAppendHTML(CZQString& out, const LArray* select
     if (idPrefix != nullptr) prefix = EscapedHTML(CZQString(idPrefix));
     bool noSelectedValues = selectedValues == nullptr || selectedValues->GetCount() == 0;
     std::string html;
-    html.reserve(static_cast<size_t>(m_totalTextLength) + size_t(n) * (60 + 2 * prefix.size()) + 1);
+    ReallocHTMLStr(html, 0, 0);
     for (uint32_t i = 1; i <= n; ++i) {
+        if (i > 1) ReallocHTMLStr(html, 0, i - 1);
         const CZQString* text = TextAt(i);
         if (text == nullptr) continue;
         uint32_t v = 0;
@@ -670,7 +686,14 @@ void CZQDropdownData::ToJSON(CZQString& out) const {
     uint32_t n = GetCount();
     if (n == 0) return;
     std::string json;
-    json.reserve(2 + static_cast<size_t>(m_totalTextLength) + size_t(n) * 16);
+    size_t room = 2;
+    for (uint32_t i = 1; i <= n; ++i) {
+        const CZQString* t = TextAt(i);
+        uint32_t v = 0;
+        if (t == nullptr || !m_data.FetchItemAt(i, &v)) continue;
+        room += UnsignedDecimal(v).size() + t->GetLength() + 4;
+    }
+    json.reserve(room);
     bool first = true;
     for (uint32_t i = 1; i <= n; ++i) {
         const CZQString* t = TextAt(i);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/containers/LArray.h"
 #include "foundation/records/CAdvDynamicArray.h"
@@ -103,6 +104,14 @@ public:
     void FromStringList(const CZQStringSortedList& list, const CZQString* selected);
 
     int32_t GetTotalTextLength() const { return m_totalTextLength; }
+
+    // Room for an HTML option list being written into html, which held
+    // startLength bytes before the first entry. With no entry written yet it
+    // reserves the current text plus N x (total text length / N) + 1 bytes;
+    // after written entries, once the text has come within one average entry
+    // (the bytes written per entry so far) of its capacity, it reserves the
+    // text plus the entries left times that average.
+    void ReallocHTMLStr(std::string& html, size_t startLength, uint32_t written) const;
 
 protected:
     // The option list of GenerateHTML; groupMarker null: no groups.

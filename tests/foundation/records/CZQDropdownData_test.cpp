@@ -224,6 +224,55 @@ TEST(CZQDropdownData, HtmlOptionLists) {
               "<optgroup label=\"Group 2\"><option value=\"6\">six</option>\n</optgroup>");
 }
 
+// The generators make room for the option list ahead of the entries: first
+// N x (total text length / N) + 1 bytes past the text, then, once the text is
+// within one average entry of its capacity, the entries left times the bytes
+// written per entry so far.
+TEST(CZQDropdownData, HtmlRoomIsReservedAhead) {
+    CZQDropdownData d;
+    d.AddEntry(1, "abc");
+    d.AddEntry(2, "defgh");
+    d.AddEntry(3, "ij");  // total 10, N 3: 3 x 3 + 1
+
+    std::string first = "<x>";
+    d.ReallocHTMLStr(first, first.size(), 0);
+    EXPECT_GE(first.capacity(), 3u + 10u);
+
+    struct Row {
+        const char* name;
+        size_t length;      // bytes written so far, from 0
+        size_t capacity;    // reserved before the call
+        uint32_t written;   // entries written
+        size_t atLeast;     // capacity after the call
+        bool unchanged;
+    };
+    const Row rows[] = {
+        {"within one average entry: room for the entry left", 40, 40, 2, 40 + 20 + 1, false},
+        {"one byte short of the average: room again", 40, 59, 2, 40 + 20 + 1, false},
+        {"more than an average entry left: no change", 40, 1000, 2, 1000, true},
+        {"every entry written: no change", 60, 60, 3, 60, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string html;
+        html.reserve(r.capacity);
+        html.assign(r.length, 'x');
+        const size_t before = html.capacity();
+        d.ReallocHTMLStr(html, 0, r.written);
+        if (r.unchanged)
+            EXPECT_EQ(html.capacity(), before);
+        else
+            EXPECT_GE(html.capacity(), r.atLeast);
+        EXPECT_EQ(html.size(), r.length);
+    }
+
+    CZQDropdownData empty;
+    std::string none;
+    const size_t before = none.capacity();
+    empty.ReallocHTMLStr(none, 0, 0);
+    EXPECT_EQ(none.capacity(), before);
+}
+
 TEST(CZQDropdownData, HtmlWithSelectedValuesAndIds) {
     CZQDropdownData d;
     d.AddEntry(0, "zero");
