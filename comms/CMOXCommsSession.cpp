@@ -133,8 +133,14 @@ uint8_t CMOXComms::GetSupportInfoFile(const CZQString& path) {
             m_lastError = "The server sent no support file.";
             return CMOXCommsStatus::kNoPayload;
         }
-        if (!MoveReceivedFile(reply.GetLocalFilename(), path, m_lastError))
+        // The reply leaves the received file where it is: once it is not
+        // where the user asked for it, nothing else would remove it.
+        if (!MoveReceivedFile(reply.GetLocalFilename(), path, m_lastError)) {
+            std::error_code ec;
+            std::filesystem::remove(std::filesystem::path(reply.GetLocalFilename().GetSafeStringPtr()), ec);
+            reply.ClearLocalFilename();
             return static_cast<uint8_t>(kCmdStatusErrorCopyingFiles);
+        }
         reply.ClearLocalFilename();
         return CMOXCommsStatus::kOK;
     });

@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -357,8 +358,10 @@ void HandleSupportFile(DevConnection& c, CZQRequest& request) {
     file.Close();
     response->SetFileName("supportinfo.txt");
     response->SetLocalFilename(file.GetFileName());
-    response->SetLocalFileIsTemporary(true);
     c.Reply(request, *response);
+    // The support file's reply keeps its file: the sender removes it.
+    response->ClearLocalFilename();
+    std::remove(file.GetFileName().GetSafeStringPtr());
 }
 
 void HandleNewSecurity(DevConnection& c, CZQRequest& request) {

@@ -178,8 +178,10 @@ public:
     int GetRequestDetailsFromBuffer(CZQReqBuffer&) override { return 0; }
 };
 
-// Its reply keeps the received file; the caller moves it.
+// Its reply keeps the received file when it is destroyed (unlike a get-file
+// reply); the caller moves it or removes it.
 class CMOXRequestGetSupportFileResp : public CZQRequestFileTransferResponse {
 public:
     CMOXRequestGetSupportFileResp() : CZQRequestFileTransferResponse(CMOXRequestGetSupportFile::kType) {}
+    ~CMOXRequestGetSupportFileResp() override { SetLocalFileIsTemporary(false); }
 };

@@ -2,6 +2,7 @@
 // logon, use counts, delayed disconnect, the request step's rules.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -809,8 +811,26 @@ TEST_F(CommsTest, SupportFileIsMovedToThePathChosen) {
         {folder.path() + "/supportinfo.zip", 0},
         {folder.path() + "/missing/supportinfo.zip", 29},
     };
+    // The received copies in the temporary folder (its reply leaves them).
+    auto receivedCopies = [] {
+        std::set<std::string> found;
+        if (DIR* d = opendir("/tmp")) {
+            while (dirent* e = readdir(d)) {
+                const std::string name = std::string("/tmp/") + e->d_name;
+                struct stat st;
+                if (lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+                if (tmoxtest::TempDir::read(name).find("support line 1199") != std::string::npos)
+                    found.insert(name);
+            }
+            closedir(d);
+        }
+        return found;
+    };
+    const std::set<std::string> before = receivedCopies();
     for (const Row& r : rows) {
         EXPECT_EQ(r.status, m_comms.GetSupportInfoFile(CZQString::fromUTF8(r.path.c_str()))) << r.path;
+        // Moved or not, no received copy stays behind.
+        for (const std::string& left : receivedCopies()) EXPECT_EQ(1u, before.count(left)) << r.path << ": " << left;
         const std::string body = tmoxtest::TempDir::read(r.path);
         if (r.status == 0) {
             EXPECT_NE(std::string::npos, body.find("support line 1199")) << r.path;

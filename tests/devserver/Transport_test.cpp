@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,8 @@ protected:
         if (status != 0 || !file) return std::string();
         std::string bytes = tmoxtest::TempDir::read(Text(file->GetLocalFilename()));
         EXPECT_EQ(static_cast<int64_t>(bytes.size()), file->GetFileSize());
+        // The reply leaves its file behind: the receiver removes it.
+        std::remove(file->GetLocalFilename().GetSafeStringPtr());
         return bytes;
     }
 

@@ -10,6 +10,7 @@
 
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQMemFile.h"
+#include "protocol/CMOXRequestLogon.h"
 #include "protocol/CVRCompressor.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
@@ -269,6 +270,17 @@ TEST_F(FileTransfer, TemporaryReceivedFileIsRemovedUnlessKept) {
             if (keep) resp.ClearLocalFilename();
         }
         EXPECT_EQ(keep, Exists(path.GetSafeStringPtr()));
+    }
+    // The support file's reply leaves its received file to its caller.
+    {
+        const CZQString path = WriteFile("support", "data");
+        {
+            CMOXRequestGetSupportFileResp resp;
+            resp.SetLocalFile(new CZQFile(path), true);
+            resp.SetLocalFilename(path);
+            resp.SetLocalFileIsTemporary(true);
+        }
+        EXPECT_TRUE(Exists(path.GetSafeStringPtr()));
     }
     // A local path changed after the mark is not removed.
     const CZQString temp = WriteFile("temp", "t");
