@@ -499,7 +499,11 @@ bool CZQSocketInd::SendRequest(CZQRequest* request, ZQSocketCallback callback) {
     }
 
     const uint16_t wireType = wire->GetRequestType();
-    if (!(rflags & (CZQReqBuffer::kFlagIntermediateStatus | CZQReqBuffer::kFlagNoInputFlush)) && wireType != 0xEEEE &&
+    // A bundle's members follow its own frame, which took the flush or went
+    // without it on purpose: a bundle sent while the replies of the one before
+    // are still arriving (transfers ahead) would lose them to a member's flush.
+    if (!m_sendingMembers &&
+        !(rflags & (CZQReqBuffer::kFlagIntermediateStatus | CZQReqBuffer::kFlagNoInputFlush)) && wireType != 0xEEEE &&
         wireType != 0xEEEF)
         FlushPendingReadData();
     // A bundle goes out in a few large writes rather than three or more per
@@ -560,9 +564,12 @@ bool CZQSocketInd::SendRequest(CZQRequest* request, ZQSocketCallback callback) {
                 if (!SendRequest(rb->GetResponseAt(i), nullptr)) break;
             }
         } else if (auto* qb = dynamic_cast<CZQRequestBundledRequest*>(wire)) {
+            const bool outer = m_sendingMembers;
+            m_sendingMembers = true;
             for (uint32_t i = 1; i <= qb->GetRequestCount() && !IsErrorLatched(); ++i) {
                 if (!SendRequest(qb->GetRequestAt(i), callback)) break;
             }
+            m_sendingMembers = outer;
         }
     }
     if (bundle) EndSendBatch();

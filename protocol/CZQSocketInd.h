@@ -324,6 +324,7 @@ protected:
                         uint8_t* statusOut);
 
     uint32_t m_flags = kInitialFlags;
+    bool m_sendingMembers = false;  // a bundle's members follow its head
     CZQString m_errorText;
     int m_errorCode = 0;
     socketActions m_lastActivityKind = socketActionNone;

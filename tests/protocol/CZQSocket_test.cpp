@@ -314,10 +314,11 @@ TEST(SocketReceive, AZeroTimeoutEndsWithTheSecondItRunsIn) {
     EXPECT_LT(Clock::now(), secondEnds + std::chrono::milliseconds(250));
 }
 
-// Every request sent, each member of a bundle included, first discards the
-// input waiting for the socket (a reply to an earlier exchange); cancel and
-// authentication-data messages do not.
-TEST(SocketFlushes, EveryMemberOfABundleDiscardsTheInputWaiting) {
+// A bundle discards the input waiting before its own frame unless it is sent
+// with no input flush (the next bundle of a transfer that reads ahead, while
+// the replies of the one before are still arriving); its members never do, so
+// those replies are still there to read once it is sent.
+TEST(SocketFlushes, ABundleFlushesOnceAndItsMembersNever) {
     class FlushCounting : public CZQSocket {
     public:
         int FlushPendingReadData() override {
@@ -326,21 +327,31 @@ TEST(SocketFlushes, EveryMemberOfABundleDiscardsTheInputWaiting) {
         }
         int flushes = 0;
     };
-    int fds[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    FlushCounting a;
-    CZQSocket b;
-    a.Attach(fds[0]);
-    b.Attach(fds[1]);
-    CMOXRequestBundledRequests bundle;
-    for (int i = 0; i < 3; ++i) {
-        auto* member = new CZQRequestNegotiateRSAKey();
-        member->SetRequestId(CZQRequest::GenerateRequestId());
-        bundle.AddRequest(member);
+    for (bool noFlush : {false, true}) {
+        SCOPED_TRACE(noFlush ? "sent with no input flush" : "plain bundle");
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        FlushCounting a;
+        CZQSocket b;
+        a.Attach(fds[0]);
+        b.Attach(fds[1]);
+        ASSERT_EQ(5, b.Send("reply", 5, 0));  // an earlier exchange's reply, arriving
+        CMOXRequestBundledRequests bundle;
+        for (int i = 0; i < 3; ++i) {
+            auto* member = new CZQRequestNegotiateRSAKey();
+            member->SetRequestId(CZQRequest::GenerateRequestId());
+            bundle.AddRequest(member);
+        }
+        bundle.SetRequestId(CZQRequest::GenerateRequestId());
+        if (noFlush) bundle.AddRequestFlags(CZQReqBuffer::kFlagNoInputFlush);
+        ASSERT_TRUE(a.SendRequest(&bundle, nullptr));
+        EXPECT_EQ(noFlush ? 0 : 1, a.flushes);
+        if (noFlush) {
+            char got[5] = {};
+            EXPECT_EQ(5, a.Receive(got, 5, 2, 0));
+            EXPECT_EQ(0, std::memcmp(got, "reply", 5));
+        }
     }
-    bundle.SetRequestId(CZQRequest::GenerateRequestId());
-    ASSERT_TRUE(a.SendRequest(&bundle, nullptr));
-    EXPECT_EQ(4, a.flushes);
 }
 
 // A head that comes short (the receive's time ran out with 10 bytes) is
