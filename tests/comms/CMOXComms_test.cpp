@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <cerrno>
 #include <cstring>
@@ -829,8 +830,23 @@ TEST_F(CommsTest, SupportFileIsMovedToThePathChosen) {
     const std::set<std::string> before = receivedCopies();
     for (const Row& r : rows) {
         EXPECT_EQ(r.status, m_comms.GetSupportInfoFile(CZQString::fromUTF8(r.path.c_str()))) << r.path;
-        // Moved or not, no received copy stays behind.
-        for (const std::string& left : receivedCopies()) EXPECT_EQ(1u, before.count(left)) << r.path << ": " << left;
+        // Moved or not, no received copy stays behind. Another test's copy
+        // may be there for a moment: only one that stays through every look
+        // until the deadline counts.
+        auto newCopies = [&] {
+            std::set<std::string> found;
+            for (const std::string& f : receivedCopies())
+                if (!before.count(f)) found.insert(f);
+            return found;
+        };
+        std::set<std::string> left = newCopies();
+        const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!left.empty() && std::chrono::steady_clock::now() < due) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::set<std::string> now = newCopies();
+            for (auto it = left.begin(); it != left.end();) it = now.count(*it) ? std::next(it) : left.erase(it);
+        }
+        EXPECT_TRUE(left.empty()) << r.path << ": " << (left.empty() ? std::string() : *left.begin());
         const std::string body = tmoxtest::TempDir::read(r.path);
         if (r.status == 0) {
             EXPECT_NE(std::string::npos, body.find("support line 1199")) << r.path;
