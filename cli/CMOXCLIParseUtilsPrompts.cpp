@@ -156,7 +156,21 @@ bool CMOXCLIParseUtils::PromptForPasswd(const char* prompt, CZQString& answer) {
     answer = CZQString();
     struct termios saved;
     if (tcgetattr(gInputFd, &saved) != 0) {
-        vrcerr << "Could not set attributes\n";
+        if (errno == ENOTTY) {
+            // A pipe or a file: nothing echoes there, so its line is the
+            // answer. Left unread, it would become the next question's
+            // answer, the password sent as a signature's reason.
+            std::string typed;
+            char c;
+            while (ReadByte(c) && c != '\n') {
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
+                typed += c;
+            }
+            answer = FromBytes(typed);
+            std::fill(typed.begin(), typed.end(), '\0');
+        } else {
+            vrcerr << "Could not set attributes\n";
+        }
     } else {
         struct termios quiet = saved;
         quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));

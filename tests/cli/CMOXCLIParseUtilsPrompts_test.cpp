@@ -196,14 +196,44 @@ TEST_F(PromptInput, EndOfInputIsSaidOnceAndAsksNoMore) {
     EXPECT_TRUE(P::AnswerMissing());
 }
 
-TEST_F(PromptInput, PasswordsAreNotReadWithoutATerminal) {
-    Feed("secret\n");
-    CZQString password("old");
-    EXPECT_TRUE(P::PromptForPasswd("Password: ", password));
+TEST_F(PromptInput, APasswordFromAPipeTakesItsLineOnly) {
+    // Its line is read (nothing echoed), so the next question gets the next
+    // line, never the password.
+    struct Case {
+        std::string input;
+        std::string password;
+        std::string next;
+    } cases[] = {
+        {"secret\nnext\n", "secret", "next"},
+        {"se\tcret\r\nnext\r\n", "secret", "next"},
+        {"\nnext\n", "", "next"},
+        {"last", "last", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Feed(c.input);
+        CZQString password("old");
+        EXPECT_TRUE(P::PromptForPasswd("Password: ", password));
+        CZQString next, error;
+        P::PromptForInput("Next: ", next, error, true);
+        EXPECT_EQ(Err(), "Password: \nNext: ");
+        EXPECT_EQ(std::string(password.GetSafeStringPtr()), c.password);
+        EXPECT_EQ(std::string(next.GetSafeStringPtr()), c.next);
+        TearDown();
+    }
+
+    // Without any input there is nothing to read and nothing is asked.
+    P::SetConsoleInput(-1);
+    ::testing::internal::CaptureStderr();
+    CZQString none("old");
+    EXPECT_TRUE(P::PromptForPasswd("Password: ", none));
     EXPECT_EQ(Err(), "Password: Could not set attributes\n\n");
-    EXPECT_TRUE(password.IsEmpty());
+    EXPECT_TRUE(none.IsEmpty());
     TearDown();
 
+    // A new password is never taken from a pipe: it cannot be typed unseen.
+    CZQString password;
     Feed("a\nb\n");
     CZQString error;
     EXPECT_FALSE(P::RepeatPasswdInput("New: ", "Again: ", "Mismatch", password, error));
@@ -212,13 +242,14 @@ TEST_F(PromptInput, PasswordsAreNotReadWithoutATerminal) {
 }
 
 TEST_F(PromptInput, ElectronicSignature) {
-    Feed("ann\nbecause\n");
+    Feed("ann\npw\nbecause\n");
     CZQString user, password, reason, error;
     EXPECT_TRUE(P::PromptForElectronicSignature(CZQString("Header"), CZQString("Approve"), true, user, password,
                                                 reason, error));
     std::string err = Err();
     EXPECT_EQ(std::string(user.GetSafeStringPtr()), "ann");
-    // Without a terminal the password is not read, so the next line is the reason.
+    // From a pipe the password takes its own line; the reason is the next.
+    EXPECT_EQ(std::string(password.GetSafeStringPtr()), "pw");
     EXPECT_EQ(std::string(reason.GetSafeStringPtr()), "because");
     EXPECT_EQ(err.rfind("Header\nSignature required:\n\"Approve\"\nUsername: Password: ", 0), 0u) << err;
     TearDown();

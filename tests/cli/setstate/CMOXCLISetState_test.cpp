@@ -220,6 +220,15 @@ TEST_F(SetStateRun, SignedStatesAskAgainAfterARefusedSignature) {
     EXPECT_EQ(1, piped.exitCode);
     EXPECT_TRUE(Has(piped.err, "Signature canceled.")) << piped.err;
     EXPECT_TRUE(Taken().empty());
+
+    // Answers from a pipe: the password takes its own line, so the reason is
+    // the next one (never the password) and the signature is taken.
+    piped = Run({"ss", "a.txt", "1", "-bMain", "-pMain/src"});
+    ASSERT_EQ(0, piped.exitCode) << piped.err;
+    Taken();
+    piped = Run({"ss", "a.txt", "2", "-bMain", "-pMain/src"}, "pw\nwhy\n");
+    EXPECT_EQ(0, piped.exitCode) << piped.err;
+    EXPECT_EQ(std::vector<std::string>{"setstate|Main|Main/src/a.txt||2||0|signed by ann"}, Taken());
 }
 
 }  // namespace
