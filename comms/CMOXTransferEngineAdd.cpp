@@ -393,6 +393,8 @@ std::unique_ptr<CZQRequest> CMOXTransferEngine::BuildAddFile(const CMOXAddEntry&
     event.m_eolFormat = o.eolFormat;
     event.m_fileType = link ? kMOXFileTypeSymlink
                             : static_cast<enumMOXFileType>(AddFileType(o.fileType, entry.path, o.typeOptions));
+    // A Mac Binary file travels with its resource fork.
+    if (event.m_fileType == kMOXFileTypeMacBinary) request->SetResourceForkFile(true);
     zq_stat_getmodifiedtime(entry.path, event.m_dateTime);
     event.m_overwriteIfFoundRemoved = o.undelete;
     event.m_makeWritable = o.makeWritable;

@@ -579,6 +579,8 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     std::unique_ptr<CMOXRequestCheckinFile> checkin(new CMOXRequestCheckinFile());
     checkin->SetLocalFilename(localPath);
     checkin->SetFileName(row.m_name);
+    // A Mac Binary file travels with its resource fork.
+    if (row.m_fileType == kMOXFileTypeMacBinary) checkin->SetResourceForkFile(true);
     checkin->AttachSignature(m_checkin.signature);
     CMOXChangelistCheckInEvent& event = checkin->m_event;
     event.m_branch = m_workingBranch;

@@ -15,6 +15,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
+#include "platform/MacForkStore.h"
+#include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFileList.h"
@@ -245,6 +247,40 @@ TEST_F(AddRun, RequestsAroundTheFilesOnTheWire) {
         "",
     };
     EXPECT_EQ(sentDoneWithMultipleTransactions, record.All(CMOXRequestDoneWithMultipleTransactions::kType));
+}
+
+// A Mac Binary file, named so or found so, is sent with its resource fork
+// (the transfer's Mac flag); another file is not.
+TEST_F(AddRun, AMacBinaryFileTravelsWithItsResourceFork) {
+    const tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    const std::string fork(64, 'R');
+    for (const char* name : {"named.bin", "found.bin"}) {
+        m_src.write(name, "data fork\n");
+        std::string error;
+        ASSERT_TRUE(tmoxmac::SetResourceFork(m_src.file(name), fork, &error)) << error;
+    }
+    m_src.write("plain.bin", "data fork\n");
+    const struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        bool marked;
+    } rows[] = {
+        {"named.bin", {"-tMac_Binary"}, true},
+        {"found.bin", {}, true},
+        {"plain.bin", {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = {m_src.file(row.name), "-pMain", "-bMain", "-c-"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        const auto r = Add(args);
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        CMOXRequestAddFile sent;
+        ASSERT_TRUE(record.ReadLast(CMOXRequestAddFile::kType, sent));
+        EXPECT_EQ(row.name, Std(sent.m_event.m_name));
+        EXPECT_EQ(row.marked, sent.IsResourceForkFile());
+    }
 }
 
 TEST_F(AddRun, FilesAndAFolderRecursivelyThenGetAndLsSeeThem) {

@@ -26,6 +26,7 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestSession.h"
 #include "platform/LocalFault.h"
+#include "platform/MacForkStore.h"
 #include "support/ParsedCommand.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
@@ -259,6 +260,32 @@ TEST_F(CheckinTest, EditedFileBecomesANewVersionThatOthersGetAndHistoryShows) {
     // And bob can now take it exclusively.
     r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
     EXPECT_EQ(0, r.exitCode) << r.err;
+}
+
+// A Mac Binary file is checked in with its resource fork (the transfer's
+// Mac flag); another file is not.
+TEST_F(CheckinTest, AMacBinaryFileTravelsWithItsResourceFork) {
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> extra = {"--line", "file Main/m.bin 4 1 1000 mac\\n"};
+    for (const std::string& a : record.ServerArgs()) extra.push_back(a);
+    Start(extra);
+    const struct Row {
+        const char* name;
+        bool marked;
+    } rows[] = {{"m.bin", true}, {"a.txt", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CheckOut(row.name);
+        Edit(row.name, "data fork\n");
+        std::string error;
+        ASSERT_TRUE(tmoxmac::SetResourceFork(Work(row.name), std::string(64, 'R'), &error)) << error;
+        auto r = Run("checkin", "ann", {row.name, "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        CMOXRequestCheckinFile sent;
+        ASSERT_TRUE(record.ReadLast(CMOXRequestCheckinFile::kType, sent));
+        EXPECT_EQ(row.name, std::string(sent.m_event.m_name.GetSafeStringPtr()));
+        EXPECT_EQ(row.marked, sent.IsResourceForkFile());
+    }
 }
 
 TEST_F(CheckinTest, KeepCheckedOutLeavesTheFileWritableAndTheLockHeld) {
