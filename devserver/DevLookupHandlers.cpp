@@ -465,9 +465,9 @@ void HandleSetCustomFieldOrder(DevConnection& c, CZQRequest& request) {
 }
 
 // Values for items of a branch: every value must name an active field and
-// pass its checks; an item's values replace its earlier ones field by field,
-// and a value without a datum clears the field. Bulk changes are taken as
-// the values they give from the item's current ones.
+// pass its checks. A list of values is the item's whole list: a field it
+// leaves out (or names without a datum) is cleared. Bulk changes are taken
+// as the values they give from the item's current ones, field by field.
 void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetCustomFieldValues*>(&request);
     if (!ask || ask->m_items.GetCount() == 0 || (!ask->GetValues() && !ask->GetBulkValues()))
@@ -490,7 +490,8 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
     for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) {
         const std::string key = ValuesKey(DevText(ask->m_branch), DevText(*ask->m_items.GetStringAt(i)));
         std::unique_ptr<CMOXCustomFieldValueList>& stored = fields.values[key];
-        std::unique_ptr<CMOXCustomFieldValueList> next(stored ? stored->Clone() : new CMOXCustomFieldValueList());
+        std::unique_ptr<CMOXCustomFieldValueList> next(stored && !ask->GetValues() ? stored->Clone()
+                                                                                   : new CMOXCustomFieldValueList());
         std::vector<std::unique_ptr<CMOXCustomFieldValue>> changes;
         const uint32_t plain = ask->GetValues() ? ask->GetValues()->GetCount() : 0;
         for (uint32_t v = 1; v <= plain; ++v)

@@ -113,18 +113,23 @@ protected:
 };
 
 TEST_F(SetCustomFieldRun, SetsClearsAndRefuses) {
+    // The file's values as property shows them after each row.
+    const std::string kEstimate5 = "\tField name: Estimate\t\tValue: 5\n";
+    const std::string kNote = "\tField name: Reviewer Notes\t\tValue: a note\n";
     struct Row {
         std::vector<std::string> args;
         int exitCode;
         const char* err;  // the start of standard error
+        std::vector<std::string> shown, notShown;
     } rows[] = {
-        {{"scf", "a.txt", "2", "5"}, 0, ""},
-        {{"scf", "a.txt", "1", "a note"}, 0, ""},
-        {{"scf", "a.txt", "2"}, 0, ""},  // clears
-        {{"scf", "a.txt", "2", "-5"}, 1, "Value is less than the minimum"},
-        {{"scf", "a.txt", "2", "five"}, 1, "Invalid numeric field value."},
-        {{"scf", "a.txt", "77", "x"}, 1, "Failed to find custom field definition. "},
-        {{"scf", "b.txt", "2", "5"}, 1, "File not found on server."},
+        {{"scf", "a.txt", "2", "5"}, 0, "", {kEstimate5}, {}},
+        {{"scf", "a.txt", "1", "a note"}, 0, "", {kEstimate5, kNote}, {}},
+        {{"scf", "a.txt", "2"}, 0, "", {kNote}, {"Estimate"}},  // clears
+        {{"scf", "a.txt", "2", "-5"}, 1, "Value is less than the minimum", {kNote}, {"Estimate"}},
+        {{"scf", "a.txt", "2", "five"}, 1, "Invalid numeric field value.", {kNote}, {"Estimate"}},
+        {{"scf", "a.txt", "77", "x"}, 1, "Failed to find custom field definition. ", {kNote}, {"Estimate"}},
+        {{"scf", "b.txt", "2", "5"}, 1, "File not found on server.", {kNote}, {"Estimate"}},
+        {{"scf", "a.txt", "1"}, 0, "", {}, {"Reviewer Notes", "Estimate"}},  // clears the last
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args[1] + " " + row.args[2]);
@@ -135,6 +140,10 @@ TEST_F(SetCustomFieldRun, SetsClearsAndRefuses) {
         EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
         EXPECT_EQ("", r.out);
         EXPECT_EQ(0u, r.err.find(row.err)) << r.err;
+        r = Run({"property", "a.txt", "-bMain", "-pMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        for (const std::string& text : row.shown) EXPECT_TRUE(r.out.find(text) != std::string::npos) << r.out;
+        for (const std::string& text : row.notShown) EXPECT_EQ(std::string::npos, r.out.find(text)) << r.out;
     }
 }
 
