@@ -179,7 +179,9 @@ uint8_t CMOXComms::GetIndexingServerLog(CZQString& text) {
                 return CMOXCommsStatus::kNoPayload;
             }
             const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            text = CZQString(log.c_str());
+            // The whole file: a NUL byte in it does not end the text.
+            text.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(log.data()),
+                                       static_cast<unsigned int>(log.size()));
             return CMOXCommsStatus::kOK;
         });
 }

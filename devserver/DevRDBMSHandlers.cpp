@@ -302,6 +302,18 @@ static bool ApplyRDBMSDirective(const std::string& rest, std::string& error) {
 
 static const bool gRDBMSDirective = DevRepository::AddDirective("rdbms", ApplyRDBMSDirective);
 
+// indexinglog TEXT (escapes as in file contents): the indexing server's log
+// as it begins.
+static bool ApplyIndexingLogDirective(const std::string& rest, std::string& error) {
+    if (rest.empty()) return error = "indexinglog needs TEXT", false;
+    RDBMSState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.indexingLog = DevUnescape(rest);
+    return true;
+}
+
+static const bool gIndexingLogDirective = DevRepository::AddDirective("indexinglog", ApplyIndexingLogDirective);
+
 bool DevRDBMSInUse(const std::string& dataSource) { return dataSource.rfind("inuse", 0) == 0; }
 
 bool DevRDBMSFindOtherConnection(const std::string& source, bool& inUse) {

@@ -201,6 +201,20 @@ TEST_F(CommsDatabaseTest, IndexingServerStateLogAndControl) {
     EXPECT_EQ("Indexing server started.\nIndexing server stopped.\n", Text(log));
 }
 
+// The log is the whole transferred file: a NUL byte in it ends nothing.
+TEST(CommsIndexingLog, TheWholeFileEvenPastANulByte) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                              "indexinglog first\\x00second\\n"}))
+        << server.error();
+    tmoxtest::NoCommsCache cache;
+    CMOXComms comms;
+    ASSERT_EQ(0, tmoxtest::PointAtDevServer(comms, server, cache, "ann", "secret"));
+    CZQString log;
+    ASSERT_EQ(0, comms.GetIndexingServerLog(log)) << Text(comms.GetLastErrorMessage());
+    EXPECT_EQ(std::string("first\0second\n", 13), Text(log));
+}
+
 TEST_F(CommsDatabaseTest, BookmarksAreAddedSavedListedAndRemoved) {
     CMOXBookmark mark(CMOXBookmark::kUnvalidatedUserID, "src", "sources", "Main", "Main/src", 0, 1);
     ASSERT_EQ(0, m_comms.AddEditBookmark(mark)) << Text(m_comms.GetLastErrorMessage());
