@@ -351,10 +351,10 @@ bool CMOXCLIParseUtils::ParseLongNumber(const CZQString& value, const char* name
 
 bool CMOXCLIParseUtils::ParseShortNumber(const CZQString& value, const char* name, int16_t& out,
                                          CZQString& error, bool nonNegative) {
-    // Kept in 16 bits: callers with an unsigned field (proxy ports) read
-    // 32768 to 65535 back; anything wider would wrap to another number.
+    // A signed 16-bit field: a wider number would be stored as another one
+    // (40000 as -25536), so it is refused.
     long wide = 0;
-    const bool inRange = LeadingNumberInRange(value.GetSafeStringPtr(), INT16_MIN, UINT16_MAX, wide);
+    const bool inRange = LeadingNumberInRange(value.GetSafeStringPtr(), INT16_MIN, INT16_MAX, wide);
     const int16_t v = static_cast<int16_t>(wide);
     if (!inRange || (v == 0 && !Eq(value, "0")) || (nonNegative && v < 0)) {
         AppendNamed(error, "", name, " expects a valid number.\n");

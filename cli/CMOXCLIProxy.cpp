@@ -402,11 +402,9 @@ bool CMOXCLIEditProxy::Parse(const CZQStringList& list) {
         return true;
     }));
     options.push_back(OptCall('l', [this](const CZQString& value) {
-        int16_t port16 = 0;
-        if (!PU::ParseShortNumber(value, "Proxy server port", port16, m_message)) return false;
-        // Ports above 32767 come through the 16-bit parse as negative
-        // numbers; the number itself must still be a port.
-        const long port = std::atol(value.GetSafeStringPtr());
+        // A port is unsigned: 1 to 65535.
+        long port = 0;
+        if (!PU::ParseLongNumber(value, "Proxy server port", port, m_message)) return false;
         if (port < 1 || port > 65535) {
             m_message.Append("Proxy server port expects a valid number.\n");
             return false;

@@ -62,6 +62,7 @@ TEST(SetClient, EachOptionStoresItsKeys) {
         {{"-U"}, {{"CheckInFileDefault_AllowNull", "true"}}, {}},
         {{"-s-"}, {{"ProxyCompressFiles", "false"}}, {}},
         {{"-a256"}, {{"GuiffyCLIMaxSize", "256"}}, {}},
+        {{"-a32767"}, {{"GuiffyCLIMaxSize", "32767"}}, {}},
         {{"-a-3"}, {{"GuiffyCLIMaxSize", "-3"}}, {}},
         {{"-j/opt/java"}, {{"JavaRuntimePath", "/opt/java"}}, {}},
         {{"-g/opt/guiffy"}, {{"GuiffyPath", "/opt/guiffy"}}, {}},
@@ -247,6 +248,9 @@ TEST(SetClient, RefusedOptionsWriteNothing) {
         {{"-dmydiff %2 %1"}, "setclient error: "},
         {{"-mmerge %1"}, "setclient error: "},
         {{"-aabc"}, "Guiffy RAM"},
+        // A signed 16-bit setting: a wider number would be stored as another.
+        {{"-a40000"}, "setclient error: Guiffy RAM expects a valid number.\n"},
+        {{"-a32768"}, "setclient error: Guiffy RAM expects a valid number.\n"},
         {{"-c+"}, "Incorrect option format of Compression enabled."},
         {{"-z127.0.0.1:"}, "Port number of server expected."},
         {{"-z/no/such/settings.xml"},
