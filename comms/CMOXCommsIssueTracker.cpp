@@ -83,9 +83,8 @@ uint8_t CMOXComms::FetchZQDatabaseConfigurationsData(CMOXZQDatabaseConfiguration
     return ExchangeTracker(
         request, nullptr, Typed<CMOXRequestFetchZQDatabaseConfigurationListResp>([&](auto& reply) -> uint8_t {
             if (!reply.IsListComplete() || !reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
-            auto list = std::make_unique<CMOXZQDatabaseConfigurationList>();
-            for (auto& held : reply.m_connections) list->AddZQDatabaseConfigurationToList(held.release());
-            reply.m_connections.clear();
+            std::unique_ptr<CMOXZQDatabaseConfigurationList> list(std::move(reply.m_connections));
+            if (!list) list = std::make_unique<CMOXZQDatabaseConfigurationList>();
             list->SortByOrderNumber();
             connections = list.release();
             return CMOXCommsStatus::kOK;

@@ -21,7 +21,9 @@ CMOXResult MOXGetTrackerConnections(CMOXTransferChannel& channel,
     CMOXRequestFetchZQDatabaseConfigurationList request;
     return MOXExchangeOn<CMOXRequestFetchZQDatabaseConfigurationListResp>(
         channel, request, [&](CMOXRequestFetchZQDatabaseConfigurationListResp& reply) {
-            connections = std::move(reply.m_connections);
+            for (uint32_t i = 1; reply.m_connections && i <= reply.m_connections->GetCount(); ++i)
+                connections.push_back(std::make_unique<CMOXZQDatabaseConfiguration>(
+                    *reply.m_connections->GetZQDatabaseConfiguration(i)));
             if (complete) *complete = reply.IsListComplete();
         });
 }

@@ -302,7 +302,7 @@ void HandleConnectionList(DevConnection& c, CZQRequest& request) {
     {
         std::lock_guard<std::mutex> guard(store.lock);
         for (const auto& held : store.connections)
-            response.m_connections.push_back(std::make_unique<CMOXZQDatabaseConfiguration>(*held));
+            response.m_connections->AddZQDatabaseConfigurationToList(new CMOXZQDatabaseConfiguration(*held));
     }
     c.Reply(request, response);
 }

@@ -9,27 +9,35 @@ constexpr uint32_t kMinConnectionBytes = 4 + 1 + 1 + 5 * 4 + 3 * 4;
 }  // namespace
 
 CMOXRequestFetchZQDatabaseConfigurationListResp::CMOXRequestFetchZQDatabaseConfigurationListResp()
-    : CZQRequestResponse(CMOXRequestFetchZQDatabaseConfigurationList::kType) {}
+    : CZQRequestResponse(CMOXRequestFetchZQDatabaseConfigurationList::kType) {
+    NewConfigurationList();
+}
 
 CMOXRequestFetchZQDatabaseConfigurationListResp::~CMOXRequestFetchZQDatabaseConfigurationListResp() = default;
 
+CMOXZQDatabaseConfigurationList* CMOXRequestFetchZQDatabaseConfigurationListResp::NewConfigurationList() {
+    m_connections = std::make_unique<CMOXZQDatabaseConfigurationList>();
+    return m_connections.get();
+}
+
 bool CMOXRequestFetchZQDatabaseConfigurationListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
-    m_connections.clear();
+    NewConfigurationList();
     m_complete = true;
     return true;
 }
 
 int CMOXRequestFetchZQDatabaseConfigurationListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
-    buffer += static_cast<int>(m_connections.size());
-    for (const auto& connection : m_connections) connection->WriteMembersToReqBuffer(buffer);
+    const uint32_t count = m_connections ? m_connections->GetCount() : 0;
+    buffer += static_cast<int>(count);
+    for (uint32_t i = 1; i <= count; ++i) m_connections->GetZQDatabaseConfiguration(i)->WriteMembersToReqBuffer(buffer);
     return 0;
 }
 
 int CMOXRequestFetchZQDatabaseConfigurationListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_connections.clear();
+    CMOXZQDatabaseConfigurationList* list = NewConfigurationList();
     m_complete = true;
     int count = 0;
     if (buffer.GetRemaining() < 4 || !buffer.GetDetail(&count)) return 0;
@@ -41,11 +49,11 @@ int CMOXRequestFetchZQDatabaseConfigurationListResp::GetRequestDetailsFromBuffer
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<CMOXZQDatabaseConfiguration> connection(new CMOXZQDatabaseConfiguration());
         if (buffer.GetRemaining() < kMinConnectionBytes || !connection->ReadMembersFromReqBuffer(buffer)) {
-            m_connections.clear();
+            NewConfigurationList();
             m_complete = false;
             return 0;
         }
-        m_connections.push_back(std::move(connection));
+        list->AddZQDatabaseConfigurationToList(connection.release());
     }
     return 0;
 }

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "protocol/CZQRequest.h"
@@ -33,8 +32,12 @@ public:
 
     // False when a list was announced but did not read.
     bool IsListComplete() const { return m_complete; }
+    // Replaces the held list by a new empty one, which it returns.
+    CMOXZQDatabaseConfigurationList* NewConfigurationList();
 
-    std::vector<std::unique_ptr<CMOXZQDatabaseConfiguration>> m_connections;
+    // Always a list (empty when there are no connections), until a caller
+    // takes it out; writing a response without one writes an empty list.
+    std::unique_ptr<CMOXZQDatabaseConfigurationList> m_connections;
 
 private:
     bool m_complete = true;

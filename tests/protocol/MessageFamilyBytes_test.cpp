@@ -214,16 +214,30 @@ TEST(MessageFamilyBytes, TrackerConnectionListAndItemFetch) {
     // The connection list: an i32 count and the records, no presence byte.
     CMOXRequestFetchZQDatabaseConfigurationListResp list;
     list.SetSessionId(4);
-    list.m_connections.emplace_back(new CMOXZQDatabaseConfiguration(connection));
+    list.m_connections->AddZQDatabaseConfigurationToList(new CMOXZQDatabaseConfiguration(connection));
     EXPECT_EQ(ReplyHead(0, 4) + U32(1) + record, Written(list));
     CMOXRequestFetchZQDatabaseConfigurationListResp listIn;
     ASSERT_TRUE(ReadAll(ReplyHead() + U32(1) + record, listIn));
-    ASSERT_EQ(1u, listIn.m_connections.size());
-    EXPECT_EQ(12u, listIn.m_connections[0]->GetDBRecordID());
-    EXPECT_EQ("10.0.0.5", Text(listIn.m_connections[0]->GetZQServerIP()));
-    EXPECT_EQ(5000, listIn.m_connections[0]->GetZQServerPort());
-    EXPECT_EQ(1, listIn.m_connections[0]->GetOrderNumber());
+    ASSERT_EQ(1u, listIn.m_connections->GetCount());
+    const CMOXZQDatabaseConfiguration* in = listIn.m_connections->GetZQDatabaseConfiguration(1);
+    EXPECT_EQ(12u, in->GetDBRecordID());
+    EXPECT_EQ("10.0.0.5", Text(in->GetZQServerIP()));
+    EXPECT_EQ(5000, in->GetZQServerPort());
+    EXPECT_EQ(1, in->GetOrderNumber());
     EXPECT_TRUE(listIn.IsListComplete());
+    // NewConfigurationList puts a new empty list in place of the held one.
+    const CMOXZQDatabaseConfigurationList* fresh = list.NewConfigurationList();
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ(fresh, list.m_connections.get());
+    EXPECT_EQ(0u, fresh->GetCount());
+    EXPECT_EQ(ReplyHead(0, 4) + U32(0), Written(list));
+    // Reading replaces the held list; one taken out leaves an empty one to
+    // write.
+    ASSERT_TRUE(ReadAll(ReplyHead() + U32(2) + record + record, listIn));
+    EXPECT_EQ(2u, listIn.m_connections->GetCount());
+    const std::unique_ptr<CMOXZQDatabaseConfigurationList> taken(std::move(listIn.m_connections));
+    EXPECT_EQ(2u, taken->GetCount());
+    EXPECT_EQ(ReplyHead() + U32(0), Written(listIn));
 
     // The item fetch: bool security wanted, user, scrambled password, the
     // connection, u32 table code, u32 filter, then the identifiers as a u32
@@ -486,7 +500,7 @@ TEST(MessageFamilyBytes, ConnectionCountAtTheSmallestRecordAndOneByteShort) {
         CMOXRequestFetchZQDatabaseConfigurationListResp list;
         list.GetRequestDetailsFromBuffer(b);
         EXPECT_EQ(r.complete, list.IsListComplete());
-        EXPECT_EQ(r.connections, list.m_connections.size());
+        EXPECT_EQ(r.connections, list.m_connections->GetCount());
         // The count check refuses before the first record is read.
         EXPECT_EQ(r.left, b.GetRemaining());
     }

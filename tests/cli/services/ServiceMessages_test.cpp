@@ -170,13 +170,13 @@ const Row kRows[] = {
          for (const char* name : {"One", "Two"}) {
              std::unique_ptr<CMOXZQDatabaseConfiguration> c(new CMOXZQDatabaseConfiguration());
              c->SetConnectionName(name);
-             r->m_connections.push_back(std::move(c));
+             r->m_connections->AddZQDatabaseConfigurationToList(c.release());
          }
          return r;
      },
      [](CZQRequest& q) {
          auto& r = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp&>(q);
-         return r.IsListComplete() && r.m_connections.size() == 2;
+         return r.IsListComplete() && r.m_connections->GetCount() == 2;
      }},
     {"tracker item request",
      [] {
@@ -404,7 +404,7 @@ TEST(LookupMessages, HostileCountsAreRefusedBeforeAllocating) {
         }
         if (auto* zq = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp*>(read.get())) {
             EXPECT_FALSE(zq->IsListComplete());
-            EXPECT_TRUE(zq->m_connections.empty());
+            EXPECT_EQ(0u, zq->m_connections->GetCount());
         }
     }
 }
