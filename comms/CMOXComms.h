@@ -181,6 +181,8 @@ class CListOfFieldDropdownList;
 class CZQDropdownData;
 class CVRDate;
 class CMOXRequestFetchZQDefectViewByDefectIdResp;
+class CMOXRequestGetRepoVUDurIntegrationSettings;
+class CMOXRequestGetRepoVUDurIntegrationSettingsResp;
 class CMOXExternalIssueConnectionList;
 class CMOXExternalIssueItem;
 class CMOXExternalIssueItemList;
@@ -1251,6 +1253,10 @@ public:
     uint8_t SyncFieldLabelsWithVUDur(const CMOXZQDatabaseConfiguration& connection, CMOXFieldDisplayNameList& names);
     uint8_t GetRepoVUDurIntegrationSettings(const CZQString& mainline, const CZQStringList& repositories,
                                             CZQStringList& strings, CMOXZQProRepositoryIntegrationList*& settings);
+    // A request the caller filled: the whole reply, the caller's to free
+    // (null for another class).
+    uint8_t GetRepoVUDurIntegrationSettings(CMOXRequestGetRepoVUDurIntegrationSettings& request,
+                                            CMOXRequestGetRepoVUDurIntegrationSettingsResp*& reply);
     // Appends the records of the identified items (nothing sent for none).
     uint8_t ConvertItemIDListToExpandedZQCoreItemRecordList(const CZQString& user, const CZQString& password,
                                                            const CAttachItemIdentifierList& items,
@@ -1971,8 +1977,10 @@ template <class Reply>
 uint8_t CMOXComms::ExchangeForReply(CZQRequest& request, const CMOXProgressUse& use, Reply*& out) {
     out = nullptr;
     CZQRequestResponse* reply = nullptr;
-    const uint8_t status = ExchangeUsing(request, use, reply);
+    uint8_t status = ExchangeUsing(request, use, reply);
     out = dynamic_cast<Reply*>(reply);
+    // A reply of another class (or none) answers nothing: a failure.
+    if (!out && status == CMOXCommsStatus::kOK) status = JudgeReply(request, reply);
     if (!out) delete reply;
     ServerDisconnect(false);
     return status;

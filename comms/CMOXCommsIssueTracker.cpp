@@ -394,6 +394,11 @@ uint8_t CMOXComms::FetchMOXZQProEventWithDisplayInfo(const CZQString& user, cons
                            }));
 }
 
+uint8_t CMOXComms::GetRepoVUDurIntegrationSettings(CMOXRequestGetRepoVUDurIntegrationSettings& request,
+                                                   CMOXRequestGetRepoVUDurIntegrationSettingsResp*& reply) {
+    return ExchangeForReply(request, CMOXProgressUse(), reply);
+}
+
 uint8_t CMOXComms::GetMOXViewZQDefectDlg(uint32_t itemID, const CZQString& user, const CZQString& password,
                                          const CMOXZQDatabaseConfiguration& connection,
                                          CMOXRequestFetchZQDefectViewByDefectIdResp*& reply) {

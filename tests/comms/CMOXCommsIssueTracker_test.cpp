@@ -12,6 +12,7 @@
 #include "foundation/records/CListOfFieldDropdownList.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "protocol/CAttachItemIdentifierList.h"
+#include "protocol/CZQRequestFactory.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
@@ -545,3 +546,58 @@ TEST(CommsTrackChangesAndFixActions, FormsOnTheWire) {
     EXPECT_EQ(16, refused.status);
     EXPECT_EQ("Fault switch: error reply for request type 1657.", Text(refused.text));
 }
+
+namespace {
+
+// The settings request as the caller fills it: the whole reply is handed
+// over, the caller's to free; a reply of another class is not.
+TEST(CommsIssueTrackerSettings, ACallerBuiltRequestGetsTheWholeReply) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                              "file Main/src/a.txt text 1 1000 one\\n", "--line",
+                              "integration Main/src fixed 3 2 1 Main Tracker"}))
+        << server.error();
+    tmoxtest::NoCommsCache cache;
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    comms.SetCacheManager(&cache);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    CMOXRequestGetRepoVUDurIntegrationSettings request;
+    request.m_branch = "Main";
+    request.m_repositories.AddStringToList("Main/src");
+    request.m_repositories.AddStringToList("Main");
+    CMOXRequestGetRepoVUDurIntegrationSettingsResp* reply = nullptr;
+    ASSERT_EQ(0, comms.GetRepoVUDurIntegrationSettings(request, reply)) << Text(comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXRequestGetRepoVUDurIntegrationSettingsResp> owned(reply);
+    ASSERT_NE(nullptr, reply);
+    ASSERT_EQ(2u, reply->m_integrations.GetCount());
+    const CMOXZQProRepositoryIntegration* own = reply->m_integrations.GetAt(1);
+    EXPECT_FALSE(own->m_canOverrideDefaultConnection);
+    EXPECT_EQ("Main Tracker", Text(own->m_defaultConnectionName));
+    EXPECT_EQ(3u, own->m_defectMode);
+    EXPECT_EQ(2u, own->m_requirementMode);
+    EXPECT_EQ(1u, own->m_testCaseMode);
+    const CMOXZQProRepositoryIntegration* inherited = reply->m_integrations.GetAt(2);
+    EXPECT_TRUE(inherited->m_canOverrideDefaultConnection);
+    EXPECT_EQ(1u, inherited->m_defectMode);
+    EXPECT_EQ(0, comms.GetUseCount());
+
+    // Read as a plain reply: nothing is handed over.
+    struct ReadPlain {
+        ReadPlain() { CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, kType); }
+        ~ReadPlain() {
+            CZQRequestFactory::Register(CZQRequestFactory::kResponse, kType, []() -> CZQRequest* {
+                return new CMOXRequestGetRepoVUDurIntegrationSettingsResp();
+            });
+        }
+        const uint16_t kType = CMOXRequestGetRepoVUDurIntegrationSettings::kType;
+    } readPlain;
+    CMOXRequestGetRepoVUDurIntegrationSettingsResp* plain = nullptr;
+    const uint8_t status = comms.GetRepoVUDurIntegrationSettings(request, plain);
+    std::unique_ptr<CMOXRequestGetRepoVUDurIntegrationSettingsResp> plainOwned(plain);
+    EXPECT_EQ(nullptr, plain);
+    EXPECT_NE(0, status);
+}
+
+}  // namespace
