@@ -430,7 +430,14 @@ bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
         CMOXBranchListing listing;
         const CMOXResult listed = MOXGetBranchListing(channel, query, listing);
         if (!listed.Ok()) return FailResult(listed);
-        if (!listing.branches || !listing.complete) continue;
+        // A listing cut short would leave that mainline's branches out.
+        if (!listing.complete) {
+            m_message.Append("The server's list of branches of ");
+            m_message.Append(*mainline);
+            m_message.Append(" was cut short.\n");
+            return false;
+        }
+        if (!listing.branches) continue;
         // Every branch moves into the list; the listing keeps none.
         CMOXBranchList* branches = listing.branches.get();
         while (branches->GetCount() > 0) {

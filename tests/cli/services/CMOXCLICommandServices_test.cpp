@@ -227,6 +227,19 @@ TEST_F(ServicesTest, BranchIdsAndEveryBranchOfEveryMainline) {
     }));
 }
 
+// A mainline's branch list cut short fails the walk with a text; the
+// branches of the mainlines read so far are not reported as all of them.
+TEST_F(ServicesTest, EveryBranchOfEveryMainlineFailsOnAListCutShort) {
+    StartServer({"--fault", "cut-type=1567"});
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        CMOXBranchList all;
+        c.MessageBuffer() = CZQString();
+        EXPECT_FALSE(c.GetListAllBranches(all));
+        EXPECT_EQ("The server's list of branches of Main was cut short.\n", Text(c.MessageBuffer()));
+        return true;
+    }));
+}
+
 TEST_F(ServicesTest, IssueTrackerConnectionByNameIgnoringCase) {
     StartServer();
     EXPECT_EQ(0, Run([](ServiceCommand& c) {
