@@ -284,11 +284,9 @@ bool CMOXCLILsCodeReview::ShowReview(const std::vector<CMOXUserSummaryEntry>& us
     std::unique_ptr<CMOXCodeReview> review;
     std::unique_ptr<CMOXCodeReviewFileList> files;
     const CMOXResult found = MOXGetCodeReview(channel, ask, review, files);
-    if (!found.Ok()) {
-        FailResult(found);
-        // A reply without the review is a general error, yet the run succeeds.
-        return found.wrongReply;
-    }
+    // A reply without the review (or of another class) showed nothing: a
+    // failure, with its text.
+    if (!found.Ok()) return FailResult(found);
     CZQString out;
     FormatReviewDetails(*review, files.get(), users, out);
     m_helpOut.Append(out);

@@ -186,6 +186,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         memberFlaggedTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-bare-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberBareTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "bare-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        bareTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
         errorStatus = static_cast<uint8_t>(n);
     } else if (name == "error-silent" && value.empty()) {
@@ -867,6 +869,11 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_
             return;
         }
         connection.ReplyError(request, m_options.faults.errorStatus, text);
+        return;
+    }
+    if (m_options.faults.bareTypes.count(type) && !dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
+        CZQRequestResponse bare;
+        connection.Reply(request, bare);
         return;
     }
     // A bundle is read as one request; the type read is its last member's.

@@ -74,6 +74,8 @@ struct DevFaults {
     std::set<uint16_t> memberFlaggedTypes;  // member-flagged-type=N: their usual sub-reply, flagged as failed
     // member-bare-type=N: bundle members of type N are answered done, with a reply that carries nothing
     std::set<uint16_t> memberBareTypes;
+    // bare-type=N: requests of type N are answered done, with a reply that carries nothing
+    std::set<uint16_t> bareTypes;
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     bool errorSilent = false;  // error-silent: those error replies carry no error text
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details

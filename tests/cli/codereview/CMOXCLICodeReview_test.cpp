@@ -242,6 +242,26 @@ TEST_F(CodeReviewCommands, LsCodeReviewRefusals) {
     EXPECT_TRUE(Has(r.out, "Authors:   ann\n")) << r.out;
 }
 
+// A review asked for by its id that the reply does not carry: the command
+// fails with a text, as for a review the server does not know.
+TEST(LsCodeReviewWithoutTheReview, FailsWithItsText) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--fault",
+                              "bare-type=" + std::to_string(CMOXRequestGetCodeReview::kType)}))
+        << server.error();
+    EXPECT_EQ(0, tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                      {"addcodereview", "r", "-pMain", "-z127.0.0.1:" + std::to_string(server.port()),
+                                       "-yann:pw"})
+                     .exitCode);
+    const auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                        {"lscodereview", "1", "-pMain",
+                                         "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("General error\n", r.err);
+}
+
 // What the code review commands send, byte for byte: a review made, the
 // users looked up, reviews listed (all, an author's approved ones) and one
 // shown, and a check-in's review made and then checked.
