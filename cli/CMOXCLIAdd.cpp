@@ -346,7 +346,10 @@ bool CMOXCLIAdd::ProcessCommand() {
     // 23, 24. Finishing.
     if (m_runChangelist != 0xFFFFFFFFu) {
         if (ok) ok = SendChangelistEvents();
-    } else if (ok) {
+    } else if (!theCLIapp.ConnectionLost()) {
+        // Whatever became of the last bundle: the files added have their
+        // issue attachments carried out, and the series of transactions
+        // ends (the answers do not matter).
         CMOXCLITransferChannel channel;
         if (m_attachPerformed) MOXCommitTrackerAttachments(channel);
         MOXEndMultipleTransactions(channel);

@@ -609,6 +609,27 @@ TEST_F(AddRun, IssueTrackerItemsGetTheAddedFilesOrSayWhyNot) {
     EXPECT_TRUE(tmoxtest::TrackerLinks(m_server, 0x64666374, 2).empty());
 }
 
+// A refused member of the last bundle fails the add, yet the files added
+// get their issue attachments and the series of transactions is ended.
+TEST_F(AddRun, ARefusedFileLeavesTheAddedFilesAttachedToTheIssue) {
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> extra = {"--fault", "member-error-at=1556:2"};
+    for (const std::string& a : record.ServerArgs()) extra.push_back(a);
+    Start(extra);
+    m_src.write("a.txt", "a\n");
+    m_src.write("b.txt", "b\n");
+    auto r = Add({m_src.file("a.txt"), m_src.file("b.txt"), "-pMain", "-bMain", "-c-", "-a1", "-sMain Tracker",
+                  "-iann:pw"});
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "Fault switch: error reply for member type 1556.")) << r.err;
+    EXPECT_EQ(std::vector<std::string>{"Main::Main/a.txt@1"}, tmoxtest::TrackerLinks(m_server, 0x64666374, 1));
+    const std::vector<uint16_t> after = {CMOXRequestAddFile::kType, CMOXRequestAttachMOXFileToDefect::kType,
+                                         CMOXRequestDoneWithMultipleTransactions::kType};
+    const std::vector<uint16_t> sent = record.Sequence(after);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(after, std::vector<uint16_t>(sent.end() - 3, sent.end()));
+}
+
 TEST_F(AddRun, ExternalIssuesTakeTheAddedFilesAndRefusalsArePrinted) {
     Start();
     m_src.write("e.txt", "e\n");
