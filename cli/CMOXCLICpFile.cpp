@@ -344,6 +344,8 @@ bool CMOXCLICpFile::ProcessCommand() {
     // The closing requests' own failures do not undo the copy.
     if (actions->GetCount() > 0) MOXCommitTrackerAttachments(channel);
     MOXEndMultipleTransactions(channel);
+    // The items the copy could not be attached to are said, though the copy stands.
+    FlushOutput();
     m_helpOut.Append("copied to: ");
     if (made) {
         m_helpOut.Append(made->m_repositoryPath);

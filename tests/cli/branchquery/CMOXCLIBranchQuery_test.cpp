@@ -469,6 +469,20 @@ TEST_F(BranchQueryTest, CopyFilesBetweenBranches) {
 
 // -e hands each external issue the new file version; a refusal is a line
 // of the output and the copy stands.
+// Issue numbers the copy cannot be attached to are warnings: said on
+// standard error, and the copy is made all the same.
+TEST_F(BranchQueryTest, CopyWarnsOfTheItemsItCouldNotAttachTo) {
+    Start();
+    BranchWithChange();
+    auto r = Run({"cpf", "b.txt", "Dev", "Main/sub/b1.txt", "-bMain", "-pMain", "-c-", "-a1:2:99999",
+                  "-sMain Tracker", "-iann:pw"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/sub/b1.txt\n\n", r.out);
+    EXPECT_EQ("cpfile message: Issue # 2 is locked by other user.\n"
+              "cpfile message: Issue # 99999 does not exist or you do not have access.\n",
+              r.err);
+}
+
 // What cpfile sends, byte for byte: the destination looked up, the copy
 // (over a file, into a repository, under a new name, with an issue's attach
 // action), the attachments committed and the end of the run.
