@@ -466,7 +466,8 @@ void CMOXCLILsCustomField::ShowSingleCustomField(const CMOXCustomField& field) {
         case 3: {
             const auto& number = static_cast<const CMOXCustomFloatField&>(field);
             out.Append("Default Value:\t");
-            if (number.IsDefaultValueSet()) out.Append(Number(number.m_default).c_str());
+            // The default as the system's locale writes a number.
+            if (number.IsDefaultValueSet()) out.AppendDoubleWithSystemLocale(number.m_default);
             out.Append("\nMinimum Value:\t");
             if (number.m_minimum != -1.7e308) out.Append(Number(number.m_minimum).c_str());
             out.Append("\nMaximum Value:\t");

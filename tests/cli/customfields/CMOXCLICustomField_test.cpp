@@ -7,6 +7,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,23 @@ TEST_F(CustomFieldRun, AddsEveryFieldType) {
     auto r = Run({"lcf"});
     EXPECT_NE(std::string::npos, r.out.find("      1006 Due                       %CF_DUE%                  Date/Time \n"))
         << r.out;
+}
+
+// A decimal field's default is listed as the system's locale writes a
+// number (here with a decimal comma), as property shows a value.
+TEST_F(CustomFieldRun, AFloatDefaultIsListedInTheLocalesNumberForm) {
+    tmoxtest::TempDir locales;
+    const std::string make = "localedef -i de_DE -f UTF-8 " + locales.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no localedef to make a locale with a decimal comma";
+    ::setenv("LOCPATH", locales.path().c_str(), 1);
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    auto r = Run({"acf", "-dRatio", "-cratio", "-fFloat", "-n-2.5", "-v1.25"});
+    const auto listed = Run({"lcf", "1000"});
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LOCPATH");
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    ASSERT_EQ(0, listed.exitCode) << listed.err;
+    EXPECT_NE(std::string::npos, listed.out.find("\nDefault Value:\t1,25\nMinimum Value:\t-2.5\n")) << listed.out;
 }
 
 // Values the command refuses before anything is sent: nothing is added.
