@@ -251,9 +251,13 @@ bool CMOXCLIReportHistory::Format(const CHistoryReportLineList& lines, CZQFile*&
         m_message.Append(formatter.GetErrorText());
         return false;
     }
-    CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&lines, file, kEOLTypeLF, CVRDateTime::Now(),
-                                                          m_request.filter, m_outputPath,
-                                                          m_showDifferences ? &m_differences : nullptr);
+    // The differences come from the server; a failed one is the block's own
+    // failure line, said nowhere else.
+    CMOXCLITransferChannel channel(CMOXCLIMessages::kQuiet);
+    CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(
+        &lines, file, kEOLTypeLF, CVRDateTime::Now(), m_request.filter, m_outputPath,
+        m_showDifferences ? &m_differences : nullptr,
+        CMOXHistoryDifferences::FetchOn(channel, static_cast<uint8_t>(GetEOLFormat())));
     if (formatter.FormatReport(m_format == kReportFormatHTML)) return true;
     m_message.Append(formatter.GetErrorText());
     return false;

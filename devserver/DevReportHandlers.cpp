@@ -25,7 +25,8 @@
 //     and group=1|2 (group by the primary column, or by both); users=1 lists the users
 //     of each group in a security report; trend reports also take groupby=N
 //     (0 user, 1 day, 2 week, 3 month) and perfile=0|1 (count an action once
-//     per file and key).
+//     per file and key); history reports take diffs=N (difference blocks, at
+//     most N, 0 without a limit).
 //   reportresult NAME FILETYPE TEXT
 //     a result file of an external report, its file type as the server names it
 #include <algorithm>
@@ -144,6 +145,20 @@ bool ApplyTrendSetting(CMOXReport& report, const std::string& setting, std::stri
     return true;
 }
 
+// A history report's diffs=N (difference blocks under its file events, at
+// most N of them, 0 without a limit); false for another setting, true with
+// the error set for one on another report kind.
+bool ApplyHistorySetting(CMOXReport& report, const std::string& setting, std::string& error) {
+    if (setting.rfind("diffs=", 0) != 0) return false;
+    auto* history = dynamic_cast<CMOXHistoryReport*>(&report);
+    if (!history) return error = "report: diffs are for history reports", true;
+    const uint32_t most = static_cast<uint32_t>(std::stoul(setting.substr(6)));
+    history->m_bIncludeDifferences = true;
+    history->m_bDiffLimitDifferences = most != 0;
+    if (most != 0) history->m_nDiffMaxDifferences = most;
+    return true;
+}
+
 // A list report's sort=P[-][,S[-]] (the primary and secondary sort columns,
 // "-" descending) or group=1|2 (group by the primary column, or by both);
 // false for another setting, true with the error set for one on another
@@ -187,7 +202,8 @@ bool ApplyReport(const std::string& rest, std::string& error) {
             report->m_eReportFormat = std::stoi(where.substr(7));
         } else if (where.rfind("style=", 0) == 0) {
             report->m_strStylesheet = DevStr(where.substr(6));
-        } else if (ApplyTrendSetting(*report, where, error) || ApplyListSetting(*report, where, error)) {
+        } else if (ApplyTrendSetting(*report, where, error) || ApplyListSetting(*report, where, error) ||
+                   ApplyHistorySetting(*report, where, error)) {
             if (!error.empty()) return false;
         } else if (where.rfind("columns=", 0) == 0) {
             CAdvDynamicArray* fields = ColumnsOf(*report);

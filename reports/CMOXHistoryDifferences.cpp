@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/MOX_Constants.h"
 #include "records/CMOXEvent.h"
@@ -107,6 +108,23 @@ CMOXHistoryDifferences::Fetch CMOXHistoryDifferences::FetchThrough(CMOXComms& co
         CZQString errorText;
         return GenerateDiffInfo(oldVersion, branch, newVersion, branch, path, options, text, errorText, comms,
                                 eolFormat);
+    };
+}
+
+CMOXHistoryDifferences::Fetch CMOXHistoryDifferences::FetchOn(CMOXTransferChannel& channel, uint8_t eolFormat) {
+    return [&channel, eolFormat](const CZQString& path, const CZQString& branch, const CZQString& oldVersion,
+                                 const CZQString& newVersion, const structDiffReportOptions& options,
+                                 CZQString& text) {
+        CMOXVersionDiffQuery query;
+        query.file = path;
+        query.firstBranch = branch;
+        query.firstVersion = oldVersion;
+        query.secondBranch = branch;
+        query.secondVersion = newVersion;
+        query.eolFormat = eolFormat;
+        query.options = options;
+        uint8_t replyStatus = 0;
+        return MOXGetVersionDifference(channel, query, text, replyStatus).Ok();
     };
 }
 

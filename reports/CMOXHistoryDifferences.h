@@ -3,8 +3,8 @@
 // it. A block is due only for a text file (types 2, 5, 8, 9, 10, 11), a
 // version other than "1", a change event (4, 5, 6, 12, 13, 14, 27, 28, 29,
 // 35, or 39 whose rolled-back event is one of them) and, with a limit, while
-// fewer blocks than the maximum were written in the report. Without a fetch
-// (the command line) every block holds the fixed failure text.
+// fewer blocks than the maximum were written in the report. A block whose
+// differences cannot be had (or without a fetch) holds the fixed failure text.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 class CHistoryReportLine;
 class CMOXComms;
+class CMOXTransferChannel;
 class CMOXEvent;
 class CMOXHistoryReportProgress;
 
@@ -32,6 +33,9 @@ public:
     // The server's differences through the communications object, in the
     // line-end format given (GenerateDiffInfo).
     static Fetch FetchThrough(CMOXComms& comms, uint8_t eolFormat);
+    // The same through a transfer channel (the command line's), which must
+    // outlive the fetch.
+    static Fetch FetchOn(CMOXTransferChannel& channel, uint8_t eolFormat);
 
     // No options: no blocks at all.
     explicit CMOXHistoryDifferences(const structDiffReportOptions* options, Fetch fetch = Fetch());

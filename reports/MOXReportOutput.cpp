@@ -47,7 +47,8 @@ bool FormatHistory(const CHistoryReportLineList& lines, const CMOXHistoryReport&
         CMOXSummaryStyleHistoryReportFormatter formatter(&lines, call.styleSheet, call.fileSlot, kEOLTypeLF,
                                                          CVRDateTime(kDateTimeNowGMT), &report,
                                                          call.sources.displayNames, call.outputPath,
-                                                         call.sources.customFields);
+                                                         call.sources.customFields, call.sources.differences,
+                                                         call.sources.progress);
         return Run(formatter, call.errorText);
     }
     const auto order = [](bool ascending) {

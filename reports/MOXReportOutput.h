@@ -3,13 +3,16 @@
 // list type and the report definition's options. Every front end calls it;
 // what the formatters need beyond the list and the definition (field display
 // names, custom field definitions, workflow states) comes from the front
-// end's caches. Every line ends with a line feed.
+// end's caches, the differences through its connection. Every line ends with
+// a line feed.
 #pragma once
 
 #include "foundation/text/CZQString.h"
+#include "reports/CMOXHistoryDifferences.h"
 
 class CMOXCustomFieldList;
 class CMOXFieldDisplayNameList;
+class CMOXProgressTarget;
 class CMOXReport;
 class CMOXStateList;
 class CReportLineList;
@@ -20,6 +23,12 @@ struct MOXReportOutputSources {
     const CMOXFieldDisplayNameList* displayNames = nullptr;
     const CMOXCustomFieldList* customFields = nullptr;
     const CMOXStateList* states = nullptr;
+    // The server's differences for the summary history report's blocks
+    // (without one each block says they cannot be had).
+    CMOXHistoryDifferences::Fetch differences;
+    // The progress display of the formatters that show one (the summary
+    // history report), whose Cancel stops the report; may be null.
+    CMOXProgressTarget* progress = nullptr;
 };
 
 // Formats the lines into the output path (empty: a new temporary file). True

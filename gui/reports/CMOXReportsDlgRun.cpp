@@ -140,7 +140,7 @@ void CMOXReportsDlg::GenerateAndSave(CMOXReport* report, bool quick) {
 }
 
 bool CMOXReportsDlg::SaveReportOutput(CMOXReport* report, CReportLineList* lines, const CZQString& styleSheet,
-                                      CVRProgressDlg*) {
+                                      CVRProgressDlg* progress) {
     if (!report || !lines) return false;
     m_lastReportType = report->GetReportType();
     m_lastReportFormat = report->m_eReportFormat;
@@ -153,6 +153,12 @@ bool CMOXReportsDlg::SaveReportOutput(CMOXReport* report, CReportLineList* lines
     sources.displayNames = options ? &options->GetDisplayNameList() : nullptr;
     sources.customFields = fields.get();
     sources.states = states.get();
+    // The history report's differences through the document's connection,
+    // in its line-end format; its progress and Cancel on the dialog.
+    if (CMOXComms* comms = m_main ? m_main->Comms() : nullptr)
+        sources.differences = CMOXHistoryDifferences::FetchThrough(
+            *comms, static_cast<uint8_t>(m_main->GetEOLFormatWithoutAppendOption()));
+    sources.progress = progress;
     CZQString error;
     const bool written =
         MOXGenerateFormattedReportOutput(sources, report, lines, styleSheet, error, m_outputFile, CZQString());

@@ -18,6 +18,7 @@
 #include "reports/CMOXHistoryDifferences.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter_Ver4.h"
+#include "reports/MOXReportOutput.h"
 #include "comms/CMOXComms.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
@@ -292,6 +293,42 @@ TEST_F(SummaryDifferenceBlocksTest, ProgressShowsEachLineAndBlockAndCancelLeaves
             }
         }
     }
+}
+
+// The report output dispatch hands the front end's fetch and progress
+// display to the summary formatter: the blocks hold what the fetch gives,
+// and Cancel stops the report without a file.
+TEST_F(SummaryDifferenceBlocksTest, TheDispatcherHandsOnTheFetchAndTheProgressDisplay) {
+    Fill("Main/src/a.c");
+    m_report.m_bIncludeDifferences = true;
+    m_report.m_bDiffLimitDifferences = false;
+    m_report.m_eReportFormat = 0;
+    MOXReportOutputSources sources;
+    sources.differences = [](const CZQString& path, const CZQString& branch, const CZQString& oldVersion,
+                             const CZQString& newVersion, const structDiffReportOptions&, CZQString& text) {
+        text = CZQString((Text(path) + "@" + Text(branch) + " " + Text(oldVersion) + ".." + Text(newVersion) + "\n")
+                             .c_str());
+        return true;
+    };
+    const std::string out = m_dir.file("out");
+    CZQFile* file = nullptr;
+    CZQString error;
+    ASSERT_TRUE(MOXGenerateFormattedReportOutput(sources, &m_report, &m_lines, "", error, file, out.c_str()))
+        << Text(error);
+    delete file;
+    const std::string text = TempDir::read(out);
+    EXPECT_EQ(1u, Occurrences(text, kSeparator + "Main/src/a.c@Main 1..2\n" + kSeparator)) << text;
+    EXPECT_EQ(1u, Occurrences(text, kSeparator + "Main/src/a.c@Main 2..3\n" + kSeparator)) << text;
+
+    RecordingProgress cancelled(2);
+    sources.progress = &cancelled;
+    file = nullptr;
+    EXPECT_FALSE(MOXGenerateFormattedReportOutput(sources, &m_report, &m_lines, "", error, file, out.c_str()));
+    EXPECT_EQ(nullptr, file);
+    EXPECT_EQ("The reporting process was cancelled.", Text(error));
+    EXPECT_EQ("Formatting data...", cancelled.m_shown.front());
+    struct stat st;
+    EXPECT_NE(0, ::lstat(out.c_str(), &st)) << "a cancelled report leaves no file";
 }
 
 // The blocks through the communications object: the server's differences

@@ -20,8 +20,12 @@ namespace {
 using tmoxtest::Has;
 using tmoxtest::TempDir;
 
-const std::string kBlock = std::string(80, '-') + "\nCannot generate the differences from previous version.\n" +
-                           std::string(80, '-') + "\n";
+// The start of a unified difference block of a.c.
+const std::string kBlock = std::string(80, '-') + "\n--- Main/src/a.c\tversion ";
+// A block whose differences could not be had.
+const std::string kFailedBlock = std::string(80, '-') +
+                                 "\nCannot generate the differences from previous version.\n" +
+                                 std::string(80, '-') + "\n";
 
 std::string Expected(const std::string& name) {
     return TempDir::read(std::string(TMOX_CLI_REPORTS_TEST_DATA) + "/" + name);
@@ -106,17 +110,38 @@ TEST_F(ReportHistoryRun, DifferenceBlocksUpToTheirLimit) {
                 {{"-x1", "-x-"}, 2}, {{"-c", "-j", "-k", "-w", "-lContext", "-m7"}, 2}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.options.empty() ? "default" : row.options.front());
+        // Each block names the file twice, in either form of differences.
         const std::string text = Report(row.options);
-        EXPECT_EQ(row.blocks, Occurrences(text, kBlock)) << text;
-        EXPECT_EQ(row.blocks, Occurrences(Report([&] {
-                                              auto html = row.options;
-                                              html.push_back("-fHTML");
-                                              return html;
-                                          }()),
-                                          "<td COLSPAN=\"5\"><PRE>Cannot generate the differences from previous "
-                                          "version.</PRE></td></tr>\n"));
+        EXPECT_EQ(2 * row.blocks, Occurrences(text, "Main/src/a.c\tversion ")) << text;
+        EXPECT_EQ(2 * row.blocks, Occurrences(Report([&] {
+                                                  auto html = row.options;
+                                                  html.push_back("-fHTML");
+                                                  return html;
+                                              }()),
+                                              "Main/src/a.c\tversion "));
     }
-    EXPECT_TRUE(Has(Report({"-x1"}), "2 bob 01/01/70 12:33 AM Check in  fix & tidy\n" + kBlock + "3 ann"));
+    // The options go to the server: the context form.
+    EXPECT_TRUE(Has(Report({"-lContext"}), std::string(80, '-') + "\n*** Main/src/a.c\tversion 1\n"));
+    EXPECT_TRUE(Has(Report({"-x1"}), "2 bob 01/01/70 12:33 AM Check in  fix & tidy\n" + kBlock +
+                                         "1\n+++ Main/src/a.c\tversion 2\n@@ -1 +1 @@\n-one\n+two" +
+                                         std::string(80, '-') + "\n3 ann"));
+}
+
+// Differences the server does not give: the block says so, and the report
+// is written all the same.
+TEST(ReportHistoryDifferences, ABlockTheServerRefusesSaysSo) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                              "file Main/src/a.c text 1 1000 one\\n", "--line", "file Main/src/a.c text 2 2000 two\\n",
+                              "--fault", "error-type=1682"}))
+        << server.error();
+    const auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                        {"reporthistory", "Main", "-bMain", "-x-",
+                                         "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(1u, Occurrences(r.out, kFailedBlock)) << r.out;
 }
 
 TEST_F(ReportHistoryRun, ActionsUsersAndRepositoriesAskedFor) {

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTextEdit>
 #include <QtTest>
 #include <deque>
@@ -22,6 +23,7 @@
 #include "support/qt/ReportsTest.h"
 #include "support/qt/DocumentWindowTest.h"
 #include "foundation/files/CZQFile.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
@@ -175,6 +177,55 @@ private slots:
                 QVERIFY2(bytes.contains("main.c") && bytes.contains("util.c"), bytes.constData());
             else
                 QCOMPARE(bytes, QByteArray("Filename  Version  \nmain.c    1        \nutil.c    1        \n"));
+        }
+    }
+
+    // A summary history report with difference blocks: each block holds the
+    // server's differences of that version; Cancel on the progress dialog
+    // while the report is written stops it (no report, the reason said).
+    void historyReportDifferencesAndCancel() {
+        for (bool cancel : {false, true}) {
+            Session session(Seed({"--line", "file Demo/src/main.c text 2 100 int main(void) { return 1; }\\n",
+                                  "--line", "report history demo public Diffs format=0 diffs=0 0 Demo/src"}));
+            QVERIFY2(session.ok(), session.error().c_str());
+            // Cancels the report's progress once it formats the lines.
+            QTimer canceller;
+            bool cancelled = false;
+            if (cancel) {
+                QObject::connect(&canceller, &QTimer::timeout, [&cancelled] {
+                    for (QWidget* widget : QApplication::topLevelWidgets())
+                        if (auto* progress = dynamic_cast<CVRProgressDlg*>(widget))
+                            if (progress->labelText().startsWith("Formatting") && !cancelled) {
+                                cancelled = true;
+                                progress->cancel();
+                            }
+                });
+                canceller.start(0);
+            }
+            bool done = false;
+            const QStringList shown = session.Run(session.ReportsCommand(),
+                                                  {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                                                      Select(d.m_listReports, {"Diffs"});
+                                                      d.m_buttonRun->click();
+                                                      if (d.isVisible()) d.reject();
+                                                  })},
+                                                  &done);
+            QVERIFY(done);
+            if (cancel) {
+                QVERIFY(cancelled);
+                QVERIFY2(shown.size() == 1 && shown.front() == "The reporting process was cancelled.",
+                         qPrintable(shown.join("|")));
+                QVERIFY(session.window().GetWindowList().isEmpty());
+                continue;
+            }
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            CMOXPreviewView* preview = OnlyPreview(session.window());
+            QVERIFY(preview);
+            const QByteArray bytes = Contents(ToQString(preview->GetReport().GetFile()->GetFileName()));
+            QVERIFY2(bytes.contains("--- Demo/src/main.c\tversion 1\n+++ Demo/src/main.c\tversion 2\n"),
+                     bytes.constData());
+            QVERIFY2(bytes.contains("+int main(void) { return 1; }"), bytes.constData());
+            QVERIFY2(!bytes.contains("Cannot generate the differences"), bytes.constData());
         }
     }
 
