@@ -617,12 +617,19 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     std::unique_ptr<CMOXCommitChangelistResultList> results(new CMOXCommitChangelistResultList());
     results->m_mainlineName = Str(e->mainline);
     results->m_changelistID = e->id;
-    for (const auto& event : e->events) results->AddCommitResult(ResultFor(*event, queue, c.m_user));
+    for (const auto& event : e->events) {
+        std::unique_ptr<CMOXCommitChangelistResult> result(ResultFor(*event, queue, c.m_user));
+        if (!c.Server().Faults().commitWithoutResults) results->AddCommitResult(result.release());
+    }
     ForgetPaths(*e);
     e->committed = true;
     e->committedAt = Now();
     CMOXRequestEndChangelistCommitQueueResp response;
     response.SetResults(results.release());
+    if (!c.Server().Faults().commitAttachError.empty()) {
+        response.m_attachStatus = 1;
+        response.m_attachError = Str(c.Server().Faults().commitAttachError);
+    }
     c.Reply(request, response);
 }
 

@@ -85,6 +85,10 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         stallAfterBytes = n;
     } else if (name == "commit-end-refuse" && !value.empty()) {
         refuseAtCommitEnd = value;
+    } else if (name == "commit-attach-error" && !value.empty()) {
+        commitAttachError = value;
+    } else if (name == "commit-no-results" && value.empty()) {
+        commitWithoutResults = true;
     } else if (name == "changelist-no-id" && value.empty()) {
         changelistWithoutId = true;
     } else if (name == "changelist-pages" && ParseNumber(value, n) && n <= 0x7FFFFFFF) {

@@ -121,6 +121,10 @@ struct DevFaults {
     uint32_t holdNth = 0;
     std::string holdNthUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
+    // commit-attach-error=TEXT: a changelist commit's end goes through but
+    // names attach status 1 and TEXT; commit-no-results: it lists no results
+    std::string commitAttachError;
+    bool commitWithoutResults = false;
     int64_t changelistPages = -1;  // changelist-pages=N: changelist listings report N pages
     // branchdiff-stuck: a branch comparison page asked from a continuation names
     // that continuation and position again; the first names "0:0" after it

@@ -393,6 +393,13 @@ CommitRun::Outcome CommitRun::AfterEnd(CMOXChangelistCommitRun& run, uint8_t sta
     // The commit stands whatever the working folders' update leaves undone:
     // that is said, and waits in the folders' journals.
     if (m_results && m_results->GetCount() > 0) UpdateLocalFiles(run);
+    // The attachments' failure, with or without results to bring up to date.
+    if (m_attachStatus != 0) {
+        CZQString prefix(
+            "Committing the changelist was successful, but there was an error attempting to attach to %DFLP_L%:\n");
+        QtReplaceRenamableFieldCodesInCZQString(prefix, m_doc);
+        ErrorBox(m_attachStatus, prefix.GetSafeStringPtr(), m_attachError);
+    }
     Finish();
     return Outcome::kCommitted;
 }
@@ -450,12 +457,6 @@ bool CommitRun::UpdateLocalFiles(CMOXChangelistCommitRun& run) {
         CZQString text("These files could not be brought up to date after the commit:");
         for (uint32_t i = 1; i <= m_notPlaced.GetCount(); ++i) text += Cat("\n", ZQShownText(*m_notPlaced.GetStringAt(i), false));
         VRMessageBox(text, BoxParent(), QMessageBox::Warning);
-    }
-    if (m_attachStatus != 0) {
-        CZQString prefix(
-            "Committing the changelist was successful, but there was an error attempting to attach to %DFLP_L%:\n");
-        QtReplaceRenamableFieldCodesInCZQString(prefix, m_doc);
-        ErrorBox(m_attachStatus, prefix.GetSafeStringPtr(), m_attachError);
     }
     return done;
 }

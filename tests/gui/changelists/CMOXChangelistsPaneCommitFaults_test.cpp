@@ -2,7 +2,8 @@
 // do not go through: an upload the server refuses, a connection cut during
 // the upload, and Cancel during the upload; neither is listed as committed, and the commit after
 // it goes through. A signature commit whose local file goes missing after
-// signing keeps one result per action. A list the pane cannot fetch is told
+// signing keeps one result per action. A commit whose tracker attachments
+// fail says so. A list the pane cannot fetch is told
 // above its tree, without a message box.
 #include <QApplication>
 #include <QLabel>
@@ -172,6 +173,25 @@ private slots:
         QVERIFY2(again.isEmpty(), qPrintable(again.join("|")));
         QCOMPARE(c.Version("a.txt"), std::string("2"));
         QCOMPARE(c.Recent(), 1);
+    }
+
+    // The commit goes through but the tracker attachments fail: the failure
+    // is shown whether or not the server listed results for the actions.
+    void attachFailureAfterTheCommitIsShown() {
+        for (bool results : {true, false}) {
+            std::vector<std::string> faults = {"--fault", "commit-attach-error=Tracker down"};
+            if (!results) faults.insert(faults.end(), {"--fault", "commit-no-results"});
+            Setup c(faults);
+            QVERIFY(c.ok);
+            const QStringList shown = c.Commit();
+            QVERIFY2(shown.size() == 1 &&
+                         shown[0].startsWith("Committing the changelist was successful, but there was an error "
+                                             "attempting to attach to ") &&
+                         shown[0].contains("Tracker down"),
+                     qPrintable(QString("results %1: ").arg(results) + shown.join("|")));
+            QCOMPARE(c.Version("a.txt"), std::string("2"));
+            QCOMPARE(c.Recent(), 1);
+        }
     }
 
     // A signature commit whose local file is gone after signing: one result
