@@ -102,7 +102,9 @@ const CZQString* CMOXCLIBranchAdminCommand::FirstWord(const CZQStringList& list,
         SetHelp(help.c_str());
         return nullptr;
     }
-    if (OptionLetter(*first) != 0) {
+    // Any word beginning with "-" is an option, a lone "-" included: never a
+    // branch's name.
+    if (OptionLetter(*first) != 0 || (first->GetLength() > 0 && first->GetSafeStringPtr()[0] == '-')) {
         m_message.Append(notAWord);
         FailParse(usage, false);
         return nullptr;
