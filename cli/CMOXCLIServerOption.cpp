@@ -761,7 +761,7 @@ bool CMOXCLIServeremailoption::ParseHost(const CZQString& value) {
         if (!PU::ParseConnectEnd(value, host, port, key, m_message)) return false;
         m_host.Set(host);
         m_port.Set(static_cast<uint16_t>(port));
-        m_portFromHost = true;
+        m_portGiven = true;
         return true;
     }
     return TextOption(value, "SMTP host", m_host, m_message, false) == kOptionParsed;
@@ -791,10 +791,13 @@ bool CMOXCLIServeremailoption::ParseProtocol(const CZQString& value) {
         }
     }
     m_protocol.Set(protocol);
-    // A port named with the host stays; otherwise the protocol's own.
-    if (!m_portFromHost)
+    // The protocol's own port, unless a port was given earlier in the run
+    // (with the host, or by an earlier protocol); a later host's port wins.
+    if (!m_portGiven) {
         m_port.Set(static_cast<uint16_t>(
             VRMailUtils::GetDefaultPort(VRMailUtils::kSMTP, static_cast<VRMailUtils::SslType>(protocol))));
+        m_portGiven = true;
+    }
     return true;
 }
 

@@ -139,7 +139,7 @@ protected:
     CMOXGivenValue<bool> m_oneMessagePerConnection;
     CMOXGivenValue<CZQString> m_host;
     CMOXGivenValue<uint16_t> m_port{25};
-    bool m_portFromHost = false;
+    bool m_portGiven = false;  // by the host or a protocol, earlier in the run
     CMOXGivenValue<CZQString> m_userName;
     CMOXGivenValue<CZQString> m_password;
     CMOXGivenValue<int32_t> m_protocol{-1};

@@ -300,7 +300,9 @@ TEST_F(ServerOptionGroupTest, EachGroupCommandChangesItsFieldsAndASecondRunReads
           Row("Server hostname for email file links =", "files.example.com")}},
         {"seo", {"-qtls"}, {Row("SMTP Protocol =", "TLS 1.0"), Row("SMTP Port =", "465")}},
         {"seo", {"-qstarttls"}, {Row("SMTP Protocol =", "STARTTLS 1.0"), Row("SMTP Port =", "25")}},
-        {"seo", {"-qtls", "-qNone"}, {Row("SMTP Protocol =", "<not set>"), Row("SMTP Port =", "25")}},
+        // The first protocol's port counts as given: a second keeps it.
+        {"seo", {"-qtls", "-qNone"}, {Row("SMTP Protocol =", "<not set>"), Row("SMTP Port =", "465")}},
+        {"seo", {"-tsmtphost:2525", "-qtls"}, {Row("SMTP Port =", "2525")}},
         {"seo", {"-qtls", "-tsmtphost:2525"}, {Row("SMTP Port =", "2525")}},
         {"seo", {"-qtls", "-tsmtphost"}, {Row("SMTP Host =", "smtphost"), Row("SMTP Port =", "465")}},
         {"seo", {"-qTLS 1.2"}, {Row("SMTP Protocol =", "TLS 1.2")}},
