@@ -309,8 +309,10 @@ int64_t SizeOf(const CZQString& path) {
 
 int32_t CMOXTransferEngine::AddFileType(int32_t asked, const CZQString& localPath, const CMOXOptions* typeOptions) {
     if (asked != kMOXFileTypeAutoDetect) return asked;
+    // Only a Mac file's type is the mainline's by its name; the server maps
+    // the others it is sent as Auto Detect.
     int32_t type = CheckMacFileType(localPath);
-    if (typeOptions) {
+    if (type == kMOXFileTypeMacBinary && typeOptions) {
         const int32_t mapped = typeOptions->GetFileTypeForFile(LastComponentOf(localPath));
         if (mapped > kMOXFileTypeAutoDetect) type = mapped;
     }

@@ -15,6 +15,7 @@
 #include "devserver/DevCodeReviews.h"
 #include "devserver/DevCommitQueue.h"
 #include "devserver/DevLookupHandlers.h"
+#include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -27,6 +28,7 @@
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
@@ -85,9 +87,13 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (!ReadAll(add->GetLocalFilename(), bytes))
         return DevErrorFor(request, kCmdStatusGeneralError, "The file's contents did not arrive.");
     int32_t type = event.m_fileType;
-    // Auto detection: a NUL byte makes a binary file.
-    if (type <= kMOXFileTypeAutoDetect)
-        type = bytes.find('\0') == std::string::npos ? kMOXFileTypeText : kMOXFileTypeBinary;
+    // Auto detection: the mainline's extension mapping, else a NUL byte
+    // makes a binary file.
+    if (type <= kMOXFileTypeAutoDetect) {
+        const int32_t mapped = DevMainlineOptionsFor(mainline)->GetFileTypeForFile(DevStr(name));
+        type = mapped > kMOXFileTypeAutoDetect ? mapped
+               : bytes.find('\0') == std::string::npos ? kMOXFileTypeText : kMOXFileTypeBinary;
+    }
     if (IsTextType(type)) bytes = ToLF(bytes);
     std::string comment = DevText(event.GetComment()), refusal, stateError;
     if (!DevTriggersBefore(DevEventAdd, branch, repo + "/" + name, comment, refusal))

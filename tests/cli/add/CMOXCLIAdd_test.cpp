@@ -283,6 +283,31 @@ TEST_F(AddRun, AMacBinaryFileTravelsWithItsResourceFork) {
     }
 }
 
+// The mainline's extension mapping names the type of a Mac file only; any
+// other file goes as Auto Detect and the server maps it.
+TEST_F(AddRun, TheExtensionMapTypesAMacFileTheServerTheRest) {
+    const tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    auto r = Run("serveroption", {"-dBinary:*.dat"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    m_src.write("mac.dat", "data fork\n");
+    std::string error;
+    ASSERT_TRUE(tmoxmac::SetResourceFork(m_src.file("mac.dat"), std::string(64, 'R'), &error)) << error;
+    m_src.write("plain.dat", "text that the map calls binary\n");
+    const struct Row {
+        const char* name;
+        int32_t sent;
+    } rows[] = {{"mac.dat", kMOXFileTypeBinary}, {"plain.dat", kMOXFileTypeAutoDetect}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        r = Add({m_src.file(row.name), "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        CMOXRequestAddFile sent;
+        ASSERT_TRUE(record.ReadLast(CMOXRequestAddFile::kType, sent));
+        EXPECT_EQ(row.sent, sent.m_event.m_fileType);
+    }
+}
+
 TEST_F(AddRun, FilesAndAFolderRecursivelyThenGetAndLsSeeThem) {
     Start();
     // Exclusions and an extension mapping in the server options.
