@@ -310,16 +310,16 @@ bool CMOXCLIAdd::ProcessCommand() {
     for (uint32_t i = 1; i <= m_items.GetCount(); ++i)
         if (!ExpandItem(*m_items.GetStringAt(i), *options)) return false;
 
+    // 10. Custom field values shared by every added file.
+    PrepareCustomValues();
+    // 11. Changelist.
+    if (!ResolveChangelist(mainline)) return false;
     // 12. Issue-tracker items to attach the added files to.
     if (m_tracker->AnyNumbers() && !PrepareTrackerAttachments()) return false;
     if (m_externalIds.GetCount() > 0) {
         m_external.reset(new CMOXExternalIssueAttachmentList());
         CMOXCLIMakeExternalAttachments(m_externalIds, m_trackerConnection, *m_external);
     }
-    // 10. Custom field values shared by every added file.
-    PrepareCustomValues();
-    // 11. Changelist.
-    if (!ResolveChangelist(mainline)) return false;
     // 13. The mainline id for the metadata files.
     for (const Entry& entry : m_entries) {
         if (entry.repository.IsEmpty()) continue;

@@ -579,6 +579,21 @@ TEST_F(AddRun, RefusedRunsExitWithOneAndSayWhy) {
     }
 }
 
+// The changelist is settled before the issue-tracker items: a changelist
+// the user declines to create ends the add before any tracker failure.
+TEST_F(AddRun, TheChangelistQuestionComesBeforeTheTrackerItems) {
+    Start();
+    m_src.write("f.txt", "f\n");
+    auto r = Add({m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-a1", "-xNewList"}, "n\n");
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "Changelist NewList not created.")) << r.err;
+    EXPECT_FALSE(Has(r.err, "connection name")) << r.err;
+    // Created, the add then fails on the items' connection.
+    r = Add({m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-a1", "-xNewList"}, "y\n");
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "add: unknown Pelcor ALM connection name.")) << r.err;
+}
+
 TEST_F(AddRun, ControlCharacterNamesAreRefusedAndLinksAreNotFollowed) {
     Start();
     tmoxtest::TempDir outside;
