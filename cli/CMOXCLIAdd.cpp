@@ -288,10 +288,8 @@ bool CMOXCLIAdd::ProcessCommand() {
     CMOXOptions* serverOptions = GetServerOptions();
     if (!options->GetGlobalServerOptions() && serverOptions)
         options->SetGlobalServerOptions(serverOptions, false);
-    // 3. A repository or branch taken from the current directory must be its
-    // working directory's.
-    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(branch, repository))
-        return false;
+    // 3. A repository and branch named by the current directory's metadata
+    // file count as given.
     // 4. The tracker login for the items.
     m_tracker.reset(new CMOXCLITrackerAttach(*this, CMOXCLITrackerAttach::kAddTexts, m_issues, m_requirements,
                                              m_testCases, m_trackerConnection, m_trackerUser, m_trackerPassword,

@@ -594,6 +594,24 @@ TEST_F(AddRun, TheChangelistQuestionComesBeforeTheTrackerItems) {
     EXPECT_TRUE(Has(r.err, "add: unknown Pelcor ALM connection name.")) << r.err;
 }
 
+// The repository and branch a folder's metadata file names count as given,
+// whichever folder holds the file.
+TEST_F(AddRun, TheMetadataFileNamesTheRepositoryAndBranch) {
+    Start();
+    m_src.write("a.txt", "a\n");
+    auto r = Add({m_src.file("a.txt"), "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    m_target.write(".MyMOXServerInfo", tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
+    m_target.write("new.c", "new\n");
+    {
+        tmoxtest::ScopedCwd here(m_target.path());
+        r = Add({"new.c", "-c-"});
+    }
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    r = Run("ls", {"-pMain", "-bMain"});
+    EXPECT_TRUE(Has(r.out, " new.c")) << r.out;
+}
+
 TEST_F(AddRun, ControlCharacterNamesAreRefusedAndLinksAreNotFollowed) {
     Start();
     tmoxtest::TempDir outside;
