@@ -659,10 +659,12 @@ bool CMOXCLISetCustomField::SetCustomFieldValue() {
         }
         case 3: {
             double v = 0;
-            if (!PU::IsNumericStringArg(text) || !PU::ParseDouble(m_value, "value", v, m_message)) {
+            if (!PU::IsNumericStringArg(text)) {
                 m_message.Append("Invalid float field value.");
                 return false;
             }
+            // A number the reader refuses says so in its own words.
+            if (!PU::ParseDouble(m_value, "value", v, m_message)) return false;
             current->SetDouble(v);
             break;
         }

@@ -68,6 +68,16 @@ TEST(SetCustomFieldValue, ConvertsTheTextPerFieldType) {
             EXPECT_NE(std::string::npos, Text(command.GetMessage()).find(row.message)) << Text(command.GetMessage());
         }
     }
+    // A float that passes the digits test but does not read is refused in
+    // the reader's words alone.
+    {
+        CMOXCLISetCustomField command;
+        command.SetFieldForTest(Field(3), CZQString("."));
+        EXPECT_FALSE(command.SetCustomFieldValue());
+        const std::string message = Text(command.GetMessage());
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(std::string::npos, message.find("Invalid float field value.")) << message;
+    }
     // An empty text clears the value.
     CMOXCLISetCustomField command;
     command.SetFieldForTest(Field(2), CZQString("3"));
