@@ -228,7 +228,7 @@ CZQString CMOXSummaryStyleHistoryReportFormatter::ActionsLine(bool html) const {
         const auto event = static_cast<MOXEventType>(type);
         if (!CMOXHistoryMatchRule::IsEventReportable(event) || !rule->IsEventSelectedInRule(event)) continue;
         if (!names.IsEmpty()) names.Append(", ");
-        names.Append(Replaced(CMOXEvent::GetBasicDescription(event, true), nullptr));
+        names.Append(Replaced(CMOXEvent::GetBasicDescription(event, true), m_displayNames));
     }
     if (names.IsEmpty()) {
         if (negated) return Joined(CZQString(plain), "All actions");

@@ -14,6 +14,7 @@
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
+#include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXHistoryMatchRule.h"
 #include "records/CMOXReport.h"
 #include "reports/CEventPathRelationList.h"
@@ -175,6 +176,29 @@ TEST_F(SummaryHistoryReportTest, ActionsAndUsersLinesFollowTheRule) {
     }
     m_report.m_listRules.EmptyListAndDeleteContents();
     EXPECT_TRUE(tmoxtest::Has(Format(0), "\nActions of type: All actions\nUser is in list: All Users\n"));
+}
+
+// The actions line names a renamable action in the server's terms.
+TEST_F(SummaryHistoryReportTest, TheActionsLineUsesTheServersTerms) {
+    auto* rule = static_cast<CMOXHistoryMatchRule*>(
+        m_report.m_listRules.FindRuleForType(CMOXRule::kCategoryItem, CMOXRule::kRuleHistoryMatch));
+    rule->ClearEventTypesFromRule();
+    rule->AddEventTypeToRule(kMOXEventAttachedToDefect);
+    CMOXFieldDisplayNameList names;
+    names.AddDefaultNames();
+    for (uint32_t id : {26001u, 26002u, 26003u, 26004u})
+        names.GetDisplayNameByID(id)->SetDisplayName(id % 2 ? CZQString("Bug") : CZQString("bug"));
+    m_report.m_eReportFormat = 0;
+    CZQFile* file = nullptr;
+    Formatter formatter(&m_lines, "", file, kEOLTypeLF, m_date, &m_report, &names, m_dir.file("out").c_str(),
+                        nullptr);
+    ASSERT_TRUE(formatter.FormatReport()) << Text(formatter.GetErrorText());
+    delete file;
+    const std::string text = tmoxtest::TempDir::read(m_dir.file("out"));
+    const size_t at = text.find("\nActions of type: ");
+    ASSERT_NE(std::string::npos, at) << text;
+    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    EXPECT_EQ("Actions of type: Attach to bug", line);
 }
 
 TEST(SummaryHistoryReportColumns, TextsOfTheEventKinds) {
