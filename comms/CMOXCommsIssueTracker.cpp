@@ -28,13 +28,13 @@ namespace {
 
 using Take = std::function<uint8_t(std::unique_ptr<CZQRequestResponse>&)>;
 
-// take(reply) for a reply of class Reply; missing or another class gives
-// otherClass.
+// take(reply) for a reply of class Reply; another class gives otherClass, no
+// reply at all 16.
 template <class Reply, class Fn>
 Take Typed(Fn fn, uint8_t otherClass = CMOXCommsStatus::kNoPayload) {
     return [fn, otherClass](std::unique_ptr<CZQRequestResponse>& reply) -> uint8_t {
         auto* typed = dynamic_cast<Reply*>(reply.get());
-        if (!typed) return reply ? otherClass : CMOXCommsStatus::kOK;
+        if (!typed) return reply ? otherClass : CMOXCommsStatus::kNoPayload;
         return fn(*typed);
     };
 }
@@ -66,8 +66,12 @@ uint8_t CMOXComms::ExchangeTracker(CZQRequest& request, CZQString* errorText, co
     if (status != CMOXCommsStatus::kOK) {
         if (reply && errorText) *errorText = reply->GetErrorTextRef();
     } else {
-        if (auto* server = dynamic_cast<CZQServerRequestResponse*>(reply)) m_issueTrackerCookie = server->GetServerCookie();
+        // The cookie of a reply that answers: one of another class keeps the
+        // one the check-in will send.
+        auto* server = dynamic_cast<CZQServerRequestResponse*>(reply);
+        const unsigned cookie = server ? server->GetServerCookie() : 0;
         status = take(owned);
+        if (server && status == CMOXCommsStatus::kOK) m_issueTrackerCookie = cookie;
         if (status != CMOXCommsStatus::kOK && owned && errorText && errorText->IsEmpty())
             *errorText = owned->GetErrorTextRef();
     }
@@ -140,8 +144,7 @@ uint8_t CMOXComms::FetchZQDatabasesFromZQServer(const CZQString& address, const 
                                    if (reply.m_hasDatabases) projects = reply.m_databases.release();
                                    if (reply.m_hasKeys) keys = reply.m_keys.release();
                                    return projects && keys ? CMOXCommsStatus::kOK : CMOXCommsStatus::kNoPayload;
-                               },
-                               CMOXCommsStatus::kOK));
+                               }));
 }
 
 uint8_t CMOXComms::SyncFieldLabelsWithVUDur(const CMOXZQDatabaseConfiguration& connection,
@@ -172,8 +175,7 @@ uint8_t CMOXComms::GetRepoVUDurIntegrationSettings(const CZQString& mainline, co
                                    settings = copy.release();
                                    strings.AddStringListToList(reply.m_strings);
                                    return CMOXCommsStatus::kOK;
-                               },
-                               CMOXCommsStatus::kOK));
+                               }));
 }
 
 // ---------------------------------------------------------------- items
@@ -261,8 +263,7 @@ uint8_t CMOXComms::ConvertAttachActionListToExpandedZQCoreItemRecordListForZQCon
                                            security.SetSecurityForType(kTypes[k], reply.m_security[k].get()))
                                            reply.m_security[k].release();
                                    return CMOXCommsStatus::kOK;
-                               },
-                               CMOXCommsStatus::kOK));
+                               }));
 }
 
 uint8_t CMOXComms::FetchZQItemDataForAttach(uint32_t itemType, const CZQString& user, const CZQString& password,
@@ -289,7 +290,7 @@ uint8_t CMOXComms::FetchZQItemDataForAttach(uint32_t itemType, const CZQString& 
                 return kCmdStatusUnsupportedCommand;
             }
             return CMOXCommsStatus::kOK;
-        }, CMOXCommsStatus::kOK));
+        }));
     if (status == kCmdStatusRecordNotFound && goTo) {
         records.EmptyListAndDeleteContents();
         return CMOXCommsStatus::kOK;
@@ -315,8 +316,7 @@ uint8_t CMOXComms::FetchZQCoreItemSecurity(uint32_t itemType, const CZQString& u
                                        security.SetSecurityForType(itemType, reply.m_security.Get()))
                                        reply.m_security.Take();
                                    return CMOXCommsStatus::kOK;
-                               },
-                               CMOXCommsStatus::kOK));
+                               }));
 }
 
 uint8_t CMOXComms::FetchFullZQItemDataForVUDurIntegration(
@@ -349,8 +349,7 @@ uint8_t CMOXComms::FetchFullZQItemDataForVUDurIntegration(
                                        Hand(reply.m_security, security);
                                    }
                                    return CMOXCommsStatus::kOK;
-                               },
-                               CMOXCommsStatus::kOK));
+                               }));
 }
 
 uint8_t CMOXComms::FetchDefectSpecificData(const CZQString& user, const CZQString& password,
@@ -372,8 +371,7 @@ uint8_t CMOXComms::FetchDefectSpecificData(const CZQString& user, const CZQStrin
                                    secondDate.SetDateOnlyFromDateTimeValue(reply.m_secondDate);
                                    Hand(reply.m_fieldValues, values);
                                    return CMOXCommsStatus::kOK;
-                               },
-                               CMOXCommsStatus::kOK));
+                               }));
 }
 
 uint8_t CMOXComms::FetchMOXZQProEventWithDisplayInfo(const CZQString& user, const CZQString& password,

@@ -12,6 +12,7 @@
 #include "foundation/records/CListOfFieldDropdownList.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "protocol/CAttachItemIdentifierList.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
@@ -250,6 +251,65 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
     CMOXRequestFetchZQDefectViewByDefectIdResp* missing = nullptr;
     EXPECT_EQ(6, m_comms.GetMOXViewZQDefectDlg(99, "ann.tracker", "t-ann", m_tracker, missing));
     delete missing;
+}
+
+namespace {
+
+// While it lives, replies of Request's type are read as a bare server reply
+// (another class than the request's own); then Reply is read again.
+template <class Request, class Reply>
+struct ReadBare {
+    ReadBare() {
+        CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, Request::kType);
+        CZQRequestFactory::Register(CZQRequestFactory::kResponse, Request::kType,
+                                    []() -> CZQRequest* { return new CZQServerRequestResponse(Request::kType); });
+    }
+    ~ReadBare() {
+        CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, Request::kType);
+        CZQRequestFactory::Register(CZQRequestFactory::kResponse, Request::kType,
+                                    []() -> CZQRequest* { return new Reply(); });
+    }
+};
+
+}  // namespace
+
+// An item reply of another class is a failure (16), and the tracker cookie
+// of the last reply that answered stays for the check-in.
+TEST_F(CommsIssueTrackerTest, AnItemReplyOfAnotherClassFailsAndKeepsTheCookie) {
+    CZQString error;
+    {
+        m_comms.SetIssueTrackerServerCookie(0x1234);
+        ReadBare<CMOXRequestFetchZQCoreItemSecurity, CMOXRequestFetchZQCoreItemSecurityResp> bare;
+        CMOXZQDbConfigSecurityMapping security(7);
+        EXPECT_EQ(16, m_comms.FetchZQCoreItemSecurity(kDefect, "ann.tracker", "t-ann", m_tracker, security, error));
+        EXPECT_EQ(0x1234u, m_comms.GetIssueTrackerServerCookie());
+    }
+    {
+        m_comms.SetIssueTrackerServerCookie(0x1234);
+        ReadBare<CMOXRequestFetchDefectSpecificDataForVUDurIntegration,
+                 CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp>
+            bare;
+        uint8_t flag = 0;
+        CVRDate first, second;
+        CListOfFieldDropdownList* values = nullptr;
+        EXPECT_EQ(16, m_comms.FetchDefectSpecificData("ann.tracker", "t-ann", m_tracker, 1, flag, first, second,
+                                                      values, error));
+        delete values;
+        EXPECT_EQ(0x1234u, m_comms.GetIssueTrackerServerCookie());
+    }
+    {
+        m_comms.SetIssueTrackerServerCookie(0x1234);
+        ReadBare<CMOXRequestFetchZQCoreItemDataForAttach, CMOXRequestFetchZQCoreItemDataForAttachResp> bare;
+        CAdvDynamicArray numbers;
+        numbers.AddUInt32(1);
+        CMOXExpandedZQCoreItemRecordList found;
+        EXPECT_EQ(16, m_comms.FetchZQItemDataForAttach(kDefect, "ann.tracker", "t-ann", m_tracker, 0, &numbers,
+                                                       false, found, error));
+        EXPECT_EQ(0x1234u, m_comms.GetIssueTrackerServerCookie());
+    }
+    // Read as their own class again, they answer.
+    CMOXZQDbConfigSecurityMapping security(7);
+    EXPECT_EQ(0, m_comms.FetchZQCoreItemSecurity(kDefect, "ann.tracker", "t-ann", m_tracker, security, error));
 }
 
 TEST_F(CommsIssueTrackerTest, ExternalTrackerOperations) {
