@@ -120,9 +120,9 @@ void* VRExternalAuth::loadPlugin(const CZQString& directory) {
     return handle;
 }
 
-void VRExternalAuth::unloadPlugin(void* handle) {
-    if (handle) dlclose(handle);
-}
+// A library, once loaded, stays loaded until the process ends: what it set
+// up (threads, handlers) may outlive its last call.
+void VRExternalAuth::unloadPlugin(void*) {}
 
 CZQString VRExternalAuth::ApplicationPluginFolder(const CZQString& applicationDirectory) {
     CZQString folder(applicationDirectory);
@@ -166,7 +166,7 @@ CZQString* VRExternalAuth::promptForCredentials(void* handle) {
 
 CZQString* VRExternalAuth::authenticationLabel(void* handle) {
     if (!handle) {
-        if (!gQuiet) std::fprintf(stderr, "No plugin was loaded before retrieving authentication label.\n");
+        if (!gQuiet) std::fprintf(stderr, "No plugin was loaded before retrieveing authentication label.\n");
         return new CZQString();
     }
     return VRExternalAuth_v1::authenticationLabel(handle);

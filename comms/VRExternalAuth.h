@@ -50,7 +50,8 @@ public:
     // host program, whose standard error is the host's). Off at start.
     static void SetQuiet(bool quiet);
     static bool IsQuiet();
-    // Unloads the library; null is ignored.
+    // Leaves the library loaded until the process ends (it may have set up
+    // what outlives its calls).
     static void unloadPlugin(void* handle);
     // Newly allocated; the credential text or an empty string (without a
     // library: with a message on standard error unless quiet).

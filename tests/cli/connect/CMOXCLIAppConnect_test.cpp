@@ -624,6 +624,16 @@ TEST_F(ExternalAuthTest, LoaderAnswers) {
     std::unique_ptr<CZQString> none(VRExternalAuth::promptForCredentials(nullptr));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "No plugin was loaded before prompting for credentials.\n");
     EXPECT_TRUE(none->IsEmpty());
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<CZQString> noLabel(VRExternalAuth::authenticationLabel(nullptr));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "No plugin was loaded before retrieveing authentication label.\n");
+    EXPECT_TRUE(noLabel->IsEmpty());
+    // Unloading leaves a loaded library in place until the process ends.
+    VRExternalAuth::unloadPlugin(handle);
+    void* still = dlopen(m_folder.file(kExAuthLibraryFileName).c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(still, nullptr);
+    if (still) dlclose(still);
 }
 
 TEST_F(ExternalAuthTest, OnlyAbsoluteFoldersAndSafelyOwnedFiles) {
