@@ -8,11 +8,10 @@ struct RemovedType {
     bool request;
     bool response;
 };
-// Response 492 is one of the shared factory's fixed plain responses; here it
-// is unknown like the rest, so an interim reply (flag 0x4) becomes a status
-// response.
+// Only the request half of 492 goes: its reply stays the shared factory's
+// fixed plain response.
 const RemovedType kRemoved[] = {
-    {196, true, true},   {404, false, true},  {489, true, true},   {490, true, true},   {492, true, true},
+    {196, true, true},   {404, false, true},  {489, true, true},   {490, true, true},   {492, true, false},
     {493, true, true},   {494, true, true},   {1573, true, false}, {1648, true, true},  {1649, true, true},
     {1657, true, false}, {1713, true, false}, {1727, true, true},  {1748, true, false}, {1749, true, false},
     {1750, true, false}, {1751, true, true},  {1752, true, true},  {1753, true, true},  {1754, true, false},

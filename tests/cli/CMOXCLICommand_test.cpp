@@ -607,17 +607,17 @@ TEST(CommandLineReplyFactory, RemovedTypesBuildPlainResponses) {
     EXPECT_EQ(typeid(*plain), typeid(CZQRequestResponse));
     EXPECT_EQ(plain->GetRequestType(), 1792);
     EXPECT_EQ(static_cast<CZQRequestResponse&>(*plain).GetCommandStatus(), 0);
-    // An external report reply is unknown here too: with flag 0x4 it is a
-    // status response, not the shared factory's fixed plain response.
+    // Only the external report request is unknown here: its reply, interim
+    // (flag 0x4) or not, is still the shared factory's fixed plain response.
+    EXPECT_TRUE(MOXCLIIsRemovedReplyType(false, 492));
+    EXPECT_FALSE(MOXCLIIsRemovedReplyType(true, 492));
+    EXPECT_EQ(CZQRequestFactory::Find(CZQRequestFactory::kRequest, 492), nullptr);
     for (const uint32_t flags : {0x401u, 0x405u}) {
         CZQReqBuffer b(5, 492, flags);
         b += 0u;
         std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(b));
         ASSERT_TRUE(built);
-        if (flags & 0x4)
-            EXPECT_EQ(typeid(*built), typeid(CZQRequestStatusResponse));
-        else
-            EXPECT_EQ(typeid(*built), typeid(CZQRequestResponse));
+        EXPECT_EQ(typeid(*built), typeid(CZQRequestResponse)) << flags;
         EXPECT_EQ(built->GetRequestType(), 492);
     }
 }
