@@ -191,14 +191,6 @@ bool CMOXCLISetclient::Parse(const CZQStringList& list) {
 bool CMOXCLISetclient::Write(CZQRegistry& store, const char* key, const char* value, const char* errorText) {
     if (store.SetProperty(key, value ? value : "", 0)) return true;
     if (errorText) m_message.Append(errorText);
-    // Why, once: the settings file's own reason.
-    const CZQString& why = store.GetErrorText();
-    if (errorText && !why.IsEmpty() && !(why == m_toldWhy)) {
-        m_message.Append("setclient error: ");
-        m_message.Append(why);
-        if (why.Right(1) != "\n") m_message.Append(".\n");
-        m_toldWhy = why;
-    }
     return false;
 }
 

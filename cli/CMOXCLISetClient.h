@@ -35,10 +35,8 @@ public:
     static void BuildListing(const CZQRegistry& store, CZQString& out);
 
 protected:
-    // Writes one key; on failure appends errorText to the message buffer,
-    // and the settings file's reason after it (once for one reason).
+    // Writes one key; on failure appends errorText to the message buffer.
     bool Write(CZQRegistry& store, const char* key, const char* value, const char* errorText);
-    CZQString m_toldWhy;
 
     CZQString m_diffUtility;
     CZQString m_mergeUtility;

@@ -292,6 +292,14 @@ TEST(SetClient, FailedWritesAreReportedWithoutAListing) {
     EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the text file end of line format option.\n"))
         << r.err;
     EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the password for server.\n")) << r.err;
+    // Each failed write says which setting, and nothing more.
+    for (size_t at = 0, end; at < r.err.size(); at = end + 1) {
+        end = r.err.find('\n', at);
+        if (end == std::string::npos) end = r.err.size();
+        if (end > at) {
+            EXPECT_EQ(0, r.err.compare(at, 27, "setclient error: Cannot set")) << r.err;
+        }
+    }
     EXPECT_FALSE(Has(r.out, "Use integrated diff/merge?")) << r.out;
     EXPECT_FALSE(Has(r.out + r.err, ":pw"));
     EXPECT_EQ(1, r.exitCode);
