@@ -165,7 +165,7 @@ const char* CMOXCLICruiseControl::ActionText(int16_t eventType) {
     }
 }
 
-CZQString CMOXCLICruiseControl::LineField(const CZQString& text) {
+CZQString CMOXCLICruiseControl::LineField(const CZQString& text, bool trim) {
     std::string s = Std(text);
     for (char& c : s) {
         const unsigned char u = static_cast<unsigned char>(c);
@@ -176,6 +176,7 @@ CZQString CMOXCLICruiseControl::LineField(const CZQString& text) {
         else if (u < 0x20 || u == 0x7F)
             c = ' ';
     }
+    if (!trim) return Zq(s);
     const size_t first = s.find_first_not_of(' ');
     if (first == std::string::npos) return CZQString();
     const size_t last = s.find_last_not_of(' ');
@@ -207,10 +208,11 @@ CZQString CMOXCLICruiseControl::ChangeLine(const CMOXFileListObj& file, const CM
         name,
         mail,
     };
+    // Every field keeps the line's form; the comment is also trimmed.
     CZQString line;
     for (const CZQString& field : fields) {
         line.Append("<");
-        line.Append(LineField(field));
+        line.Append(LineField(field, &field == &fields[5]));
         line.Append(">");
     }
     line.Append("\n");

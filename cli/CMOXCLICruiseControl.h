@@ -31,8 +31,9 @@ public:
     // The action word of an event type.
     static const char* ActionText(int16_t eventType);
     // A field of a change line: "<" and ">" become "{" and "}", line ends and
-    // other control characters blanks, and the ends are trimmed.
-    static CZQString LineField(const CZQString& text);
+    // other control characters blanks; with trim (the comment) the ends are
+    // trimmed.
+    static CZQString LineField(const CZQString& text, bool trim);
     // The change line of a file and its event (user may be null).
     static CZQString ChangeLine(const CMOXFileListObj& file, const CMOXEvent& event, const CMOXRangeUser* user);
     // "YYYYMMDDhhmmss" in local time.

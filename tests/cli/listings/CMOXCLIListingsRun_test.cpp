@@ -176,6 +176,15 @@ TEST_F(ListingsRun, BuildServerLinesForATimeRange) {
               requests[0]);
 }
 
+// Only the comment is trimmed: a blank that begins a file's name is its own.
+TEST_F(ListingsRun, BuildServerLinesTrimTheCommentOnly) {
+    Start("user bob Bob Smith bob@example.com\n"
+          "change Main Main/src \\x20t.c 1 1 bob 1751533900 \\x20note\\x20\n");
+    auto r = Run("cruisecontrol", {"-pMain/src"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("total-1\n< t.c><Main/src><1><Add><20250703091140><note><Smith, Bob><bob@example.com>\n", r.out);
+}
+
 TEST_F(ListingsRun, RequestsFollowTheOptions) {
     Start(kListings);
     struct Row {

@@ -249,17 +249,21 @@ TEST(ListingsFormat, ActionsFieldsAndTimes) {
 
     struct FieldRow {
         std::string in, out;
+        bool trim = true;  // the comment's form
     } fields[] = {
         {"  plain  ", "plain"},
         {"<a> and <b>", "{a} and {b}"},
         {"one\r\ntwo\nthree", "one  two three"},
         {"\n", ""},
         {"x\x1b[2Jy\x7f", "x [2Jy"},
+        // Another field keeps its blanks.
+        {"  plain  ", "  plain  ", false},
+        {"<a>\n", "{a} ", false},
     };
     for (const FieldRow& row : fields) {
         CZQString in;
         in.AppendRawBytes(row.in.data(), static_cast<int>(row.in.size()));
-        EXPECT_EQ(row.out, Text(CMOXCLICruiseControl::LineField(in))) << row.in;
+        EXPECT_EQ(row.out, Text(CMOXCLICruiseControl::LineField(in, row.trim))) << row.in;
     }
 
     struct TimeRow {
