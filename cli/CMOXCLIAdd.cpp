@@ -569,7 +569,8 @@ void CMOXCLIAdd::Report(const CMOXTransferEvent& event) {
 }
 
 void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
-    // One file-list question per new repository, all in one bundle.
+    // One file-list question per collected repository (the parents of the
+    // repositories the add made or was refused), all in one bundle.
     const CZQString branch = m_branch.IsEmpty() && !m_entries.empty() ? m_entries.front().branch : m_branch;
     std::vector<CMOXFileListQuery> queries;
     for (const CZQString& repository : repositories) {

@@ -210,7 +210,8 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
 //     -> per member: refused (reported; "already exists" does not fail the
 //        run), a created repository (reported), an added file (reported,
 //        its returned copy placed and its metadata line queued)
-//     -> repositories of a bundle without failures handed to the caller
+//     -> the parents of the repositories it made or was refused, of a bundle
+//        without failures, handed to the caller
 
 namespace {
 
@@ -671,6 +672,13 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
         if (!created.IsEmpty()) created += "/";
         created += repository->m_event.m_name;
     }
+    // A repository reply, done or refused, has its parent repository set up
+    // after the bundle (once each).
+    if (repository && m_addOptions.getAfterAdd) {
+        const CZQString& parent = repository->m_event.m_repository;
+        if (std::find(repositories.begin(), repositories.end(), parent) == repositories.end())
+            repositories.push_back(parent);
+    }
     if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
         const uint8_t status = member->GetCommandStatus();
         if (m_addOptions.refused) return AnswerRefusal(status, localPath, member->GetErrorTextRef(), request);
@@ -687,10 +695,7 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
     event.path = repository ? repository->m_event.m_repository : localPath;
     event.text = created;
     Notify(event);
-    if (repository) {
-        if (m_addOptions.getAfterAdd) repositories.push_back(created);
-        return true;
-    }
+    if (repository) return true;
     if (!m_addOptions.getAfterAdd) return true;
     auto* added = dynamic_cast<CMOXRequestAddFileResp*>(member);
     if (!added) {

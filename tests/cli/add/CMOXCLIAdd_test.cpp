@@ -228,14 +228,15 @@ TEST_F(AddRun, RequestsAroundTheFilesOnTheWire) {
         "040000004d61696e040000004d61696e",
     };
     EXPECT_EQ(sentGetIDFromPath, record.All(CMOXRequestGetIDFromPath::kType));
+    // The parents of both new repositories are listed (Main, then Main/d).
     const std::vector<std::string> sentGetFileList = {
-        "000100060000004d61696e2f64040000004d61696e000000000000000000000000000000000000000000000100000000"
-        "000000000000000000",
-        "000100080000004d61696e2f642f65040000004d61696e00000000000000000000000000000000000000000000010000"
-        "0000000000000000000000",
+        "000100040000004d61696e040000004d61696e0000000000000000000000000000000000000000000001000000"
+        "00000000000000000000",
+        "000100060000004d61696e2f64040000004d61696e000000000000000000000000000000000000000000000100"
+        "000000000000000000000000",
     };
     EXPECT_EQ(sentGetFileList, record.All(CMOXRequestGetFileList::kType));
-    // Both new repositories are listed in one bundle.
+    // Both are listed in one bundle.
     EXPECT_EQ(std::vector<uint32_t>{2}, record.BundleSizes(CMOXRequestGetFileList::kType));
     const std::vector<std::string> sentAttachMOXFileToDefect = {
         "",
