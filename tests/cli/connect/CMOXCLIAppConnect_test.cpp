@@ -498,7 +498,15 @@ TEST(CLISessionRequests, OnTheWire) {
         "Error connecting to the Tavrin MOX server to determine its version number:\n"
         "The development server does not handle request type 392.\n",
         sso.err);
-    const std::string after = tmoxtest::TempDir::read(server.Record().Path()).substr(before.size());
+    // The server may still be writing the record when the program has ended:
+    // read it until it holds the refused request, for 10 seconds at most.
+    std::string after;
+    const auto recorded = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        after = tmoxtest::TempDir::read(server.Record().Path()).substr(before.size());
+        if (after.find("\n392 \n2 \n") != std::string::npos || std::chrono::steady_clock::now() > recorded) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(0u, after.find("707 ")) << after;
     EXPECT_NE(std::string::npos, after.find("\n392 \n2 \n")) << after;
 }
