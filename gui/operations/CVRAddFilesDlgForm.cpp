@@ -359,8 +359,10 @@ void CVRAddFilesDlg::InitializeCtrls() {
     m_checkState->setChecked(false);
     if (doc) {
         int position = 0;
+        // The position of the workflow's default state counts from 0, as
+        // the group's entries do.
         CMOXStateList* states = doc->GetValidStatesForRepo(m_branch, m_repository, &position);
-        m_state->SetUp(states, position > 0 ? position - 1 : 0);
+        m_state->SetUp(states, position);
     } else {
         m_comboState->addItem(Tr("<No State>"));
         m_comboState->setEnabled(false);

@@ -49,6 +49,7 @@
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXState.h"
 #include "records/CMOXOptions.h"
+#include "records/CMOXWorkflow.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
@@ -580,6 +581,32 @@ private slots:
         QCOMPARE(request.m_attachActions.GetAttachAction(1)->m_changelistID, id);
         QCOMPARE(request.m_fixActions.GetCount(), 0u);
         QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+    }
+
+    // The state the form offers first is the workflow's default, wherever
+    // it stands among the workflow's states (the first, the second, the
+    // last of three).
+    void theWorkflowsDefaultStateIsCurrent() {
+        const struct {
+            uint32_t defaultState;
+            const char* shown;
+        } rows[] = {{1, "New"}, {2, "In Review"}, {3, "Done"}};
+        for (const auto& row : rows) {
+            OperationSession s({"mainlineoptions Main"});
+            QVERIFY(s.ok);
+            QVERIFY(s.LogInWithBranches());
+            const std::shared_ptr<CMOXWorkflowList> flows = s.doc.ClientCache()->GetWorkflowList(nullptr);
+            const CMOXWorkflow* held = flows ? flows->FindWorkflowWithID(CMOXWorkflowList::kDefaultWorkflowID) : nullptr;
+            QVERIFY(held);
+            std::unique_ptr<CMOXWorkflow> changed(held->Clone());
+            changed->SetDefaultStateID(row.defaultState);
+            QCOMPARE(int(s.doc.ClientCache()->ChangeWorkflow(changed.get(), false)), 0);
+            s.work.write("n.txt", "n\n");
+            CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+            dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
+            QCOMPARE(dialog.m_comboState->count(), 3);
+            QCOMPARE(dialog.m_comboState->currentText(), QString::fromUtf8(row.shown));
+        }
     }
 
     // The workflow state, code review and label groups of the form: the
