@@ -26,7 +26,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/ZQFillPlaceholders.h"
-#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -39,16 +38,13 @@
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
-#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
-#include "records/CMOXBranch.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
-#include "records/CMOXNewSecurity.h"
 #include "records/CMOXState.h"
 #include "records/CRepositoryObj.h"
 #include "records/MOXCmdStatus.h"
@@ -413,14 +409,10 @@ constexpr uint32_t kSetCustomFieldValues = 68;
 }  // namespace
 
 bool CVRAddFilesDlg::MaySetCustomFieldValues() const {
+    // A command of the user's security rights, whatever the repository's
+    // permissions on the branch.
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !doc->ClientCache()) return false;
-    CMOXBranchTreeModel* model = doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
-    CZQString mainline = m_mainline;
-    if (mainline.IsEmpty()) GetRootFromRepoPath(m_repository, mainline);
-    const std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_branch, mainline) : nullptr);
-    const std::shared_ptr<CMOXNewSecurity> security = doc->ClientCache()->GetSecurity(nullptr, false);
-    return branch && security && security->CanUserDo(m_repository, branch->GetDBRecordID(), kSetCustomFieldValues);
+    return doc && doc->ClientCache() && doc->ClientCache()->CanUserDo(kSetCustomFieldValues);
 }
 
 bool CVRAddFilesDlg::SettleCustomFieldValues() {

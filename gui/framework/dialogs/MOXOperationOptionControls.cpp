@@ -275,7 +275,9 @@ CMOXLabelOptionGroup::~CMOXLabelOptionGroup() {
 void CMOXLabelOptionGroup::SetUp(QWidget* /*parent*/) {
     m_combo->addItem(Tr("<New label>"));
     Toggled();
-    if (m_doc && !m_doc->ClientCache()->CanUserDo(m_mainline, m_branch, kMOXLabelFilesCommand)) {
+    // Labelling is a command of the user's security rights, not a
+    // repository permission.
+    if (m_doc && !m_doc->ClientCache()->CanUserDo(kMOXLabelFilesCommand)) {
         m_box->setChecked(false);
         m_box->setEnabled(false);
         m_combo->setEnabled(false);

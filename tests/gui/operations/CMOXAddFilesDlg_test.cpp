@@ -609,6 +609,31 @@ private slots:
         }
     }
 
+    // Labelling (command 9) and setting custom field values (command 68)
+    // are commands of the user's security rights: a group that grants them
+    // with a repository entry of Main that holds no other permission lets
+    // the user label and fill the fields; a group that grants neither, with
+    // every permission on Main, lets them do neither.
+    void labelAndCustomFieldRightsAreTheUsersCommands() {
+        const struct {
+            const char* commands;
+            const char* mask;
+            bool mayLabel;
+        } rows[] = {{"9,68", "0x1", true}, {"-", "0xFFFFFFFF", false}};
+        for (const auto& row : rows) {
+            OperationSession s({"mainlineoptions Main", std::string("group Writers bob ") + row.commands,
+                                std::string("grouprepo Writers all Main ") + row.mask});
+            QVERIFY(s.ok);
+            QVERIFY(s.LogInWithBranches("bob"));
+            s.work.write("n.txt", "n\n");
+            CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+            dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
+            QCOMPARE(dialog.m_checkLabel->isEnabled(), row.mayLabel);
+            QVERIFY(dialog.m_paneCustomFields);
+            QCOMPARE(dialog.m_paneCustomFields->IsReadOnly(), !row.mayLabel);
+        }
+    }
+
     // The workflow state, code review and label groups of the form: the
     // repository's states with the workflow's default current, the user's
     // reviews and the mainline's labels are offered, and what is chosen

@@ -367,6 +367,29 @@ private slots:
         }
     }
 
+    // Labelling the destination is a command of the user's security rights
+    // (9): granted with a repository entry of Main that holds no other
+    // permission, the preview offers it; not granted, with every permission
+    // on Main, it does not.
+    void labellingFollowsTheUsersCommand() {
+        const struct {
+            const char* commands;
+            const char* mask;
+            bool mayLabel;
+        } rows[] = {{"9", "0x1", true}, {"-", "0xFFFFFFFF", false}};
+        for (const auto& row : rows) {
+            tmoxqtest::OperationSession s({"file Main/a.txt text 1 0 a", std::string("group Writers bob ") + row.commands,
+                                           std::string("grouprepo Writers all Main ") + row.mask});
+            QVERIFY(s.LogInWithBranches("bob"));
+            Dlg dialog(&s.doc, CZQString("Main"), CZQString("Dev"), CZQString("Main"), CZQString("c"), true, false,
+                       false, true, CZQString(), CVRDateTime(), CZQString(), 0u, nullptr);
+            Results results;
+            results.Add("Main/a.txt", 1, 0);
+            dialog.SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+            QCOMPARE(dialog.m_checkLabel->isEnabled(), row.mayLabel);
+        }
+    }
+
     // A status report marks the done rows processed at once and hides Do
     // File when no row needs it.
     void statusReportRows() {
