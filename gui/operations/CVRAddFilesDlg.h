@@ -143,7 +143,8 @@ public:
 public slots:
     virtual void slotCheckOutToggle();
     virtual void slotGetAfterAddToggle();
-    virtual void slotAddChangelistToggled();
+    // select: the changelist made current when the list is first fetched.
+    virtual void slotAddChangelistToggled(uint32_t select);
     virtual void slotCheckSetState();
     virtual void slotAddLabelToggled();
     void slotSelectLabel();

@@ -342,7 +342,9 @@ void CVRAddFilesDlg::InitializeCtrls() {
         m_checkRecursive->setChecked(defaults.GetFlag(CMOXDialogDefaults::kAddRecursive));
         m_rememberLastCodeReview = defaults.GetFlag(CMOXDialogDefaults::kCodeReviewRememberLast);
         m_rememberLastChangelist = defaults.GetFlag(CMOXDialogDefaults::kChangelistRememberLast);
-        if (m_changelist->IsChecked()) m_changelist->Load(m_branch, m_mainline, m_changelist->FirstSelection());
+        // Once at the start: the list (with the remembered changelist
+        // current) and the controls by the box, also a box left unchecked.
+        slotAddChangelistToggled(m_changelist->FirstSelection());
     }
     // The option groups: workflow state, label, attach, code review (which
     // needs the repository's code review settings). The label and code
@@ -394,7 +396,8 @@ void CVRAddFilesDlg::InitializeCtrls() {
     connect(m_checkState, &QCheckBox::toggled, this, [this] { slotCheckSetState(); });
     connect(m_checkLabel, &QCheckBox::toggled, this, [this] { slotAddLabelToggled(); });
     connect(m_buttonSelectLabel, &QPushButton::clicked, this, [this] { slotSelectLabel(); });
-    connect(m_checkCheckInChangelist, &QCheckBox::toggled, this, [this] { slotAddChangelistToggled(); });
+    connect(m_checkCheckInChangelist, &QCheckBox::toggled, this,
+            [this] { slotAddChangelistToggled(kMOXNoChangelist); });
     connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     slotCheckOutToggle();
@@ -443,9 +446,9 @@ void CVRAddFilesDlg::slotCheckOutToggle() {
     m_checkExclusive->setEnabled(on);
 }
 
-void CVRAddFilesDlg::slotAddChangelistToggled() {
+void CVRAddFilesDlg::slotAddChangelistToggled(uint32_t select) {
+    m_changelist->Load(m_branch, m_mainline, select);
     m_changelist->Toggled(true, m_mainline, this);
-    if (m_changelist->IsChecked()) m_changelist->Load(m_branch, m_mainline, m_changelist->FirstSelection());
 }
 
 void CVRAddFilesDlg::slotCheckSetState() { m_state->Toggled(); }

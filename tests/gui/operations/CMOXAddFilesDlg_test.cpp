@@ -47,6 +47,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXDialogDefaults.h"
 #include "records/CMOXState.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXWorkflow.h"
@@ -581,6 +582,35 @@ private slots:
         QCOMPARE(request.m_attachActions.GetAttachAction(1)->m_changelistID, id);
         QCOMPARE(request.m_fixActions.GetCount(), 0u);
         QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+    }
+
+    // A changelist box that starts unchecked leaves its combo and "View
+    // pending changelists after add" off; the list is fetched all the same,
+    // with the remembered changelist current once the user checks the box.
+    void anUncheckedChangelistBoxStartsWithItsControlsOff() {
+        OperationSession s({"mainlineoptions Main"});
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        uint32_t other = 0, work = 0;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "other", other, "Main")), 0);
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", work, "Main")), 0);
+        CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+        defaults.SetValue(CMOXDialogDefaults::kChangelistUse, 0);
+        defaults.SetValue(CMOXDialogDefaults::kChangelistRememberLast, 1);
+        s.doc.GetUserOptions().SetDialogDefaults(defaults);
+        s.doc.GetSettings().rememberLastChangelistID = work;
+        s.work.write("n.txt", "n\n");
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
+        QVERIFY(!dialog.m_checkCheckInChangelist->isChecked());
+        QVERIFY(!dialog.m_comboChangelistName->isEnabled());
+        QVERIFY(!dialog.m_checkShowPendingChangelistsAfter->isEnabled());
+        QVERIFY(!dialog.m_checkShowPendingChangelistsAfter->isChecked());
+        dialog.m_checkCheckInChangelist->setChecked(true);
+        QVERIFY(dialog.m_comboChangelistName->isEnabled());
+        QVERIFY(dialog.m_checkShowPendingChangelistsAfter->isEnabled());
+        QCOMPARE(dialog.m_comboChangelistName->currentText(), QStringLiteral("work"));
+        QCOMPARE(dialog.m_comboChangelistName->currentData().toUInt(), work);
     }
 
     // The state the form offers first is the workflow's default, wherever
