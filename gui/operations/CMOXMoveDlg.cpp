@@ -185,7 +185,9 @@ void CMOXMoveDlg::slotMoveChangelistToggled(uint32_t select) {
     if (!on) m_checkShowPendingChangelistsAfter->setChecked(false);
     m_checkShowPendingChangelistsAfter->setEnabled(on);
     m_comboChangelistName->setEnabled(on);
-    if (on && m_branch) m_changelist->Load(m_branch->m_name, m_mainline, select);
+    // The list is fetched the first time, whatever the box, so that the
+    // remembered changelist is current when the user checks it later.
+    if (m_branch) m_changelist->Load(m_branch->m_name, m_mainline, select);
 }
 
 void CMOXMoveDlg::slotUpdateButtonEnables() {

@@ -28,6 +28,7 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXDialogDefaults.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/MessageBoxes.h"
@@ -250,6 +251,30 @@ private slots:
             QCOMPARE(event->m_fileID, 40 + i);
             QCOMPARE(ToQString(event->m_name), QString(i == 1 ? "a.c" : "b.c"));
         }
+    }
+
+    // With the remembered changelist on and the box unchecked at the start,
+    // the list is fetched at once: checking the box later makes the
+    // remembered changelist current, not "<New changelist>".
+    void theRememberedChangelistIsCurrentWhenTheBoxIsCheckedLater() {
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start());
+        uint32_t other = 0, work = 0;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "other", other, "Main")), 0);
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", work, "Main")), 0);
+        CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+        defaults.SetValue(CMOXDialogDefaults::kChangelistUse, 0);
+        defaults.SetValue(CMOXDialogDefaults::kChangelistRememberLast, 1);
+        s.doc.GetUserOptions().SetDialogDefaults(defaults);
+        s.doc.GetSettings().rememberLastChangelistID = work;
+        const std::unique_ptr<CMOXBranch> branch = Branch(false);
+        std::unique_ptr<CMOXFileList> items(Items({{"Main/src", "a.c"}}));
+        CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        QVERIFY(!dialog.m_checkMoveChangelist->isChecked());
+        QVERIFY(!dialog.m_comboChangelistName->isEnabled());
+        dialog.m_checkMoveChangelist->setChecked(true);
+        QCOMPARE(dialog.m_comboChangelistName->currentText(), QStringLiteral("work"));
+        QCOMPARE(dialog.m_comboChangelistName->currentData().toUInt(), work);
     }
 
     // Cancel in the progress window after the first file: the run stops
