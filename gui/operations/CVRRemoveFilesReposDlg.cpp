@@ -15,6 +15,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXItemChanges.h"
+#include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -31,6 +32,7 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CRepositoryObj.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -188,13 +190,41 @@ bool CVRRemoveFilesReposDlg::ProcessChangeListSelection() {
     rules.mainline = m_mainline;
     rules.branch = m_branch;
     rules.parent = this;
-    rules.offerAttach = true;
     rules.files = m_items;
     rules.conflictTitle = "Remove Files";
     rules.repositoryConflict = m_removeType == kRemoveRepository;
-    for (uint32_t i = 1; m_items && i <= m_items->GetCount(); ++i)
-        if (const CMOXFileListObj* item = m_items->FetchMOXFileListObjAt(i))
-            rules.integrationRepositories.AddStringToList(item->m_repositoryPath);
+    rules.checkEveryRecord = true;
+    // The items' repositories, each once in item order, and the shortest
+    // of them (the first on a tie).
+    CZQString shortest;
+    for (uint32_t i = 1; m_items && i <= m_items->GetCount(); ++i) {
+        const CMOXFileListObj* item = m_items->FetchMOXFileListObjAt(i);
+        if (!item || rules.integrationRepositories.IsStringInList(item->m_repositoryPath, true)) continue;
+        rules.integrationRepositories.AddStringToList(item->m_repositoryPath);
+        if (shortest.IsEmpty() || item->m_repositoryPath.GetLength() < shortest.GetLength())
+            shortest = item->m_repositoryPath;
+    }
+    // Their issue-tracker settings, read once: a repository that takes no
+    // tracker item of any kind leaves the new changelist without attaching.
+    bool integration = doc->IsVUDurIntegrationEnabled();
+    std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings;
+    if (integration && m_items && rules.integrationRepositories.GetCount() > 0) {
+        CZQStringList strings;
+        CMOXZQProRepositoryIntegrationList* raw = nullptr;
+        doc->Comms()->GetRepoVUDurIntegrationSettings(m_branch, rules.integrationRepositories, strings, raw);
+        settings.reset(raw);
+        for (uint32_t r = 1; settings && integration && r <= settings->GetCount(); ++r) {
+            const CMOXZQProRepositoryIntegration* record = settings->GetAt(r);
+            if (record && record->m_defectMode == CMOXZQProRepositoryIntegration::kDisabled &&
+                record->m_testCaseMode == CMOXZQProRepositoryIntegration::kDisabled &&
+                record->m_requirementMode == CMOXZQProRepositoryIntegration::kDisabled)
+                integration = false;
+        }
+        rules.settingsRead = true;
+        rules.settings = settings.get();
+    }
+    rules.offerAttach = integration;
+    if (integration) rules.attachRepository = shortest;
     return m_changelist->Settle(rules);
 }
 

@@ -136,10 +136,14 @@ void CMOXChangelistOptionGroup::Toggled(bool refuseUncheck, const CZQString& mai
 bool CMOXChangelistOptionGroup::AttachActionsAllowed(const CMOXChangelist& changelist,
                                                      const CMOXChangelistSettleRules& rules) const {
     if (!m_doc->IsVUDurIntegrationEnabled()) return true;
-    CZQStringList strings;
-    CMOXZQProRepositoryIntegrationList* raw = nullptr;
-    m_doc->Comms()->GetRepoVUDurIntegrationSettings(rules.branch, rules.integrationRepositories, strings, raw);
-    std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
+    std::unique_ptr<CMOXZQProRepositoryIntegrationList> fetched;
+    if (!rules.settingsRead) {
+        CZQStringList strings;
+        CMOXZQProRepositoryIntegrationList* raw = nullptr;
+        m_doc->Comms()->GetRepoVUDurIntegrationSettings(rules.branch, rules.integrationRepositories, strings, raw);
+        fetched.reset(raw);
+    }
+    const CMOXZQProRepositoryIntegrationList* settings = rules.settingsRead ? rules.settings : fetched.get();
     if (!settings) return true;
     const uint32_t records = rules.checkEveryRecord ? settings->GetCount() : std::min<uint32_t>(1, settings->GetCount());
     for (uint32_t r = 1; r <= records; ++r) {
@@ -184,9 +188,13 @@ bool CMOXChangelistOptionGroup::Settle(const CMOXChangelistSettleRules& rules) {
         m_newFixActions = std::move(made.fixActions);
         return true;
     }
-    const CMOXChangelist* changelist = m_list ? m_list->FetchChangelistAt(static_cast<uint32_t>(entry)) : nullptr;
+    if (!m_list) {
+        m_chosenId = kMOXNoChangelist;
+        return false;
+    }
+    const CMOXChangelist* changelist = m_list->FetchChangelistAt(static_cast<uint32_t>(entry));
     if (!changelist) return false;
-    if (changelist->m_attachActions.GetCount() > 0 && m_doc && m_doc->Comms() &&
+    if (rules.checkAttachActions && changelist->m_attachActions.GetCount() > 0 && m_doc && m_doc->Comms() &&
         !AttachActionsAllowed(*changelist, rules)) {
         m_chosenId = kMOXNoChangelist;
         return false;

@@ -44,6 +44,7 @@ class CMOXNamedFilter;
 class CMOXProgressiveDisclosureControl;
 class CMOXRuleList;
 class CMOXStateList;
+class CMOXZQProRepositoryIntegrationList;
 class CZQDropdownData;
 class QAbstractButton;
 class QCheckBox;
@@ -275,6 +276,14 @@ struct CMOXChangelistSettleRules {
     CZQStringList integrationRepositories;
     // True: every returned record is checked; false: only the first.
     bool checkEveryRecord = false;
+    // False: an existing changelist is taken without a look at its attach
+    // actions.
+    bool checkAttachActions = true;
+    // Set: the repositories' issue-tracker settings the dialog read itself
+    // (null: none came), which an existing changelist is checked against
+    // instead of asking the server again.
+    bool settingsRead = false;
+    const CMOXZQProRepositoryIntegrationList* settings = nullptr;
     CZQString conflictTitle;  // of the conflict's message box
     bool repositoryConflict = false;  // the conflict names the selected repository, not files
 };

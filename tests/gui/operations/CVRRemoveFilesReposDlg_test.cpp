@@ -31,6 +31,13 @@
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/MOXOpeners.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXOptions.h"
 #include <QComboBox>
 #include "support/qt/QtTestMain.h"
 
@@ -42,6 +49,37 @@ CMOXFileListObj* Item(const char* repository, const char* name, bool isRepositor
     item->m_name = CZQString(name);
     if (isRepository) item->m_flags |= CMOXFileListObj::kFlagRepository;
     return item;
+}
+
+// The remove dialog over items of the caller's.
+struct RemoveDialog : CVRRemoveFilesReposDlg {
+    RemoveDialog(CMOXClientDoc* doc, CMOXFileList* items)
+        : CVRRemoveFilesReposDlg(doc, nullptr, "Main", "Main", kRemoveFiles, true, false, false) {
+        m_items = items;
+        InitializeCtrls();
+    }
+};
+
+// A pending changelist of ann's in Main linked to defect 1 through the
+// connection "Main Tracker"; its id, or 0xFFFFFFFF.
+uint32_t AttachedChangelist(CMOXClientDoc& doc) {
+    uint32_t id = 0xFFFFFFFFu;
+    if (doc.Comms()->NewChangelist("Main", "linked", id, "Main") != 0) return 0xFFFFFFFFu;
+    CMOXAttachActionList attach;
+    auto* action = new CMOXAttachAction(id, 101, CZQString("Main"));
+    action->m_trackerDatabase.SetConnectionName("Main Tracker");
+    attach.AddAttachActionToList(action);
+    uint8_t attachStatus = 0;
+    CZQString attachError;
+    if (doc.Comms()->AttachToBrindel(attach, CMOXFixDefectActionList(), attachStatus, attachError, 0) != 0)
+        return 0xFFFFFFFFu;
+    return id;
+}
+
+// The issue-tracker integration on or off, as the server's options say it.
+void SetIntegration(CMOXClientDoc& doc, bool on) {
+    doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+    doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = on;
 }
 
 mode_t Mode(const std::string& path) {
@@ -271,6 +309,89 @@ private slots:
                 QVERIFY2(Mode(work.file(local.name)) == local.mode, local.name);
             }
         }
+    }
+
+    // "<New changelist>" offers attaching tracker items only with the
+    // integration on and no repository of the items closed to every kind
+    // of item; then it names the shortest of the items' repositories. The
+    // items' settings are asked once, each repository once.
+    void aNewChangelistOffersAttachingByTheRepositoriesSettings() {
+        const struct {
+            const char* name;
+            bool integration;
+            const char* setting;  // an integration seed line, or null
+            bool twoRepositories;  // items of Main/A and Main, else of Main/A
+            bool offered;
+        } rows[] = {
+            {"integration off", false, nullptr, true, false},
+            {"attaching allowed", true, nullptr, true, true},
+            {"the repository takes no item", true, "integration Main/A fixed 2 2 2", false, false},
+            {"one of two takes no item", true, "integration Main/A fixed 2 2 2", true, false},
+            {"one kind taken", true, "integration Main/A fixed 2 1 2", true, true},
+        };
+        for (const auto& row : rows) {
+            std::vector<std::string> seed = {"file Main/A/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"};
+            if (row.setting) seed.push_back(row.setting);
+            tmoxqtest::OperationSession s(seed);
+            QVERIFY2(s.ok && s.LogInWithBranches(), row.name);
+            SetIntegration(s.doc, row.integration);
+            CMOXFileList items;
+            items.AddMOXFileListObjToList(Item("Main/A", "a.txt", false), false, false);
+            if (row.twoRepositories) {
+                items.AddMOXFileListObjToList(Item("Main", "b.txt", false), false, false);
+                items.AddMOXFileListObjToList(Item("Main/A", "a2.txt", false), false, false);
+            }
+            RemoveDialog dialog(&s.doc, &items);
+            dialog.m_checkCheckInChangelist->setChecked(true);
+            dialog.m_comboChangelistName->setCurrentIndex(0);
+            CMOXNewChangelistRequest asked;
+            bool opened = false;
+            MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest& request) {
+                asked = request;
+                opened = true;
+                return CMOXNewChangelistResult();
+            });
+            const bool settled = dialog.ProcessChangeListSelection();
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
+            QVERIFY2(!settled && opened, row.name);
+            QVERIFY2(asked.offerAttach == row.offered, row.name);
+            const char* repository = row.offered ? (row.twoRepositories ? "Main" : "Main/A") : "";
+            QVERIFY2(ToQString(asked.attachRepository) == repository, row.name);
+            QVERIFY2(int(s.record.Count(CMOXRequestGetRepoVUDurIntegrationSettings::kType)) == (row.integration ? 1 : 0),
+                     row.name);
+            CMOXRequestGetRepoVUDurIntegrationSettings sent;
+            if (row.integration && s.record.ReadLast(CMOXRequestGetRepoVUDurIntegrationSettings::kType, sent))
+                QVERIFY2(sent.m_repositories.GetCount() == (row.twoRepositories ? 2u : 1u), row.name);
+        }
+    }
+
+    // An existing changelist with tracker items attached is checked against
+    // the settings of every repository of the items: a conflict in the
+    // second one shows the conflict and keeps the dialog open with no
+    // changelist chosen; the settings are asked once.
+    void anAttachedChangelistIsCheckedAgainstEveryRepository() {
+        tmoxqtest::OperationSession s({"file Main/A/a.txt text 1 1000 one\\n", "file Main/B/b.txt text 1 1000 bee\\n",
+                                       "integration Main/A override 1 1 1 Other Tracker",
+                                       "integration Main/B fixed 1 1 1 Other Tracker"});
+        QVERIFY(s.ok && s.LogInWithBranches());
+        const uint32_t changelist = AttachedChangelist(s.doc);
+        QVERIFY(changelist != 0xFFFFFFFFu);
+        SetIntegration(s.doc, true);
+        CMOXFileList items;
+        items.AddMOXFileListObjToList(Item("Main/A", "a.txt", false), false, false);
+        items.AddMOXFileListObjToList(Item("Main/B", "b.txt", false), false, false);
+        RemoveDialog dialog(&s.doc, &items);
+        dialog.m_checkCheckInChangelist->setChecked(true);
+        const int linked = dialog.m_comboChangelistName->findText("linked");
+        QVERIFY(linked > 0);
+        dialog.m_comboChangelistName->setCurrentIndex(linked);
+        bool settled = true;
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { settled = dialog.ProcessChangeListSelection(); });
+        QVERIFY(!settled);
+        QCOMPARE(shown, QStringList{"You cannot attach the selected files because the Pelcor ALM integration "
+                                    "settings conflict with issues that are currently attached to the changelist."});
+        QCOMPARE(dialog.m_changelist->m_chosenId, 0xFFFFFFFFu);
+        QCOMPARE(s.record.Count(CMOXRequestGetRepoVUDurIntegrationSettings::kType), size_t(1));
     }
 
     // The changelist section: unchecked joins none; a pending changelist of
