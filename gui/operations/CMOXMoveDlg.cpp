@@ -233,6 +233,9 @@ bool CMOXMoveDlg::ProcessChangelistSelection() {
     std::unique_ptr<CMOXFileListObj> destination(m_treeviewDestinationRepo->GetSelectedRepo());
     if (destination) rules.attachRepository = destination->m_repositoryPath;
     rules.conflictTitle = CZQStringFromQString(windowTitle());
+    // An existing changelist is taken as it stands, without a look at the
+    // repositories' tracker settings.
+    rules.checkAttachActions = false;
     const bool made = m_comboChangelistName->currentIndex() <= 0;
     if (!m_changelist->Settle(rules)) return false;
     if (made) m_changelist->SendNewActionsAtOnce();

@@ -31,6 +31,10 @@
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "records/CMOXOptions.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/TreeTexts.h"
@@ -251,6 +255,42 @@ private slots:
             QCOMPARE(event->m_fileID, 40 + i);
             QCOMPARE(ToQString(event->m_name), QString(i == 1 ? "a.c" : "b.c"));
         }
+    }
+
+    // A pending changelist with tracker items attached is taken as it
+    // stands: with the integration on and Main/src fixed to another
+    // connection, the move joins it, and no repository settings are asked.
+    void anAttachedChangelistIsJoinedWithoutItsTrackerCheck() {
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start({"--line", "integration Main/src fixed 1 1 1 Other Tracker"}));
+        uint32_t id = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "linked", id, "Main")), 0);
+        CMOXAttachActionList attach;
+        auto* action = new CMOXAttachAction(id, 101, CZQString("Main"));
+        action->m_trackerDatabase.SetConnectionName("Main Tracker");
+        attach.AddAttachActionToList(action);
+        uint8_t attachStatus = 0;
+        CZQString attachError;
+        QCOMPARE(int(s.doc.Comms()->AttachToBrindel(attach, CMOXFixDefectActionList(), attachStatus, attachError, 0)),
+                 0);
+        s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        const std::unique_ptr<CMOXBranch> branch = Branch(false);
+        std::unique_ptr<CMOXFileList> items(Items({{"Main/src", "a.c"}}));
+        CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        dialog.ForceTargetRepository("Main/src/lib");
+        dialog.m_checkMoveChangelist->setChecked(true);
+        const int linked = dialog.m_comboChangelistName->findText("linked");
+        QVERIFY(linked > 0);
+        dialog.m_comboChangelistName->setCurrentIndex(linked);
+        dialog.m_editComments->setPlainText("tidy");
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("; ")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        CMOXRequestAddEditEventInChangelist added;
+        QVERIFY(s.record.ReadLast(CMOXRequestAddEditEventInChangelist::kType, added));
+        QCOMPARE(added.m_changelistId, id);
+        QCOMPARE(s.record.Count(CMOXRequestGetRepoVUDurIntegrationSettings::kType), size_t(0));
     }
 
     // With the remembered changelist on and the box unchecked at the start,
