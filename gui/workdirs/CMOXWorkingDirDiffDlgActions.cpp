@@ -75,6 +75,8 @@ void CMOXWorkingDirDiffDlg::slotHistory() {
         request.snapshot = m_pBranch->m_type == kBranchTypeSnapshot;
         request.repository = repository;
         request.item = item;
+        // The comparison is the report of differences here.
+        request.hideDifferencesReport = true;
     }
     if (MOXOpeners::Ask<CMOXHistoryOpener>(request)) HandleF5Refresh();
 }

@@ -224,6 +224,7 @@ struct CMOXHistoryRequest {
     const CMOXFileListObj* repository = nullptr;
     const CMOXFileListObj* item = nullptr;
     CZQString preselectVersion;  // the event of that version selected; empty: none
+    bool hideDifferencesReport = false;  // a file's history without its differences report
 };
 // The properties of the one-item list's item: a repository's (object the
 // repository) or a file's (object the file's repository).

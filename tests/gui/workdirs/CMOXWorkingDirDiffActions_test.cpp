@@ -20,6 +20,8 @@
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -95,10 +97,11 @@ struct Openers {
                          .arg(Q(r.branch));
         });
         MOXOpeners::Install<CMOXHistoryOpener>([this](const CMOXHistoryRequest& r) {
-            calls << QString("history %1/%2 in %3 snapshot=%4 branch=%5")
+            calls << QString("history %1/%2 in %3 snapshot=%4 branch=%5 report=%6")
                          .arg(Q(r.item->m_repositoryPath), Q(r.item->m_name), Q(r.repository->m_repositoryPath))
                          .arg(r.snapshot)
-                         .arg(Q(r.branch));
+                         .arg(Q(r.branch))
+                         .arg(r.hideDifferencesReport ? "hidden" : "shown");
             return accepted;
         });
         MOXOpeners::Install<CMOXPropertiesOpener>([this](const CMOXPropertiesRequest& r) {
@@ -340,13 +343,13 @@ private slots:
              "s.txt",
              true,
              false,
-             {"history Main/src/sub/s.txt in Main/src/sub snapshot=0 branch=Main"},
+             {"history Main/src/sub/s.txt in Main/src/sub snapshot=0 branch=Main report=hidden"},
              1},
             {&CMOXWorkingDirDiffDlg::slotHistory,
              "sub",
              false,
              false,
-             {"history Main/src/sub/sub in Main/src/sub snapshot=0 branch=Main"},
+             {"history Main/src/sub/sub in Main/src/sub snapshot=0 branch=Main report=hidden"},
              0},
             {&CMOXWorkingDirDiffDlg::slotProperties,
              "edited.txt",
@@ -408,6 +411,27 @@ private slots:
         const QStringList messages = Driver({}).Run([&] { filled.dialog.slotRemove(); });
         QCOMPARE(messages, QStringList());
         QCOMPARE(filled.dialog.m_refreshes, 0);
+    }
+
+    // History opens the history dialog itself without its differences
+    // report: the comparison is the report here.
+    void theHistoryItOpensHidesTheDifferencesReport() {
+        Filled filled;
+        filled.Select({"s.txt"});
+        filled.dialog.m_buttonHistory->setEnabled(true);
+        CMOXHistoryDlg::RegisterAsHistoryOpener();
+        int opened = 0;
+        bool hidden = false;
+        Driver driver({tmoxqtest::On<CMOXHistoryDlg>([&](CMOXHistoryDlg& dialog) {
+            ++opened;
+            const auto* pane = qobject_cast<const CMOXFileHistoryPane*>(dialog.GetPane());
+            hidden = pane && pane->IsDifferencesReportHidden();
+            dialog.reject();
+        })});
+        driver.Run([&] { filled.dialog.slotHistory(); });
+        MOXOpeners::Install<CMOXHistoryOpener>({});
+        QCOMPARE(opened, 1);
+        QVERIFY(hidden);
     }
 
     void viewOpensTheLocalCopyOrTheServersVersion() {
