@@ -227,7 +227,8 @@ void CMOXCheckoutFilesDlg::accept() {
     uint8_t status = kCmdStatusOK;
     // A historical version's target folder and its changelist come first;
     // a selection's come in the run, once its listing is in.
-    if (m_common.m_historyMode) {
+    // Without a local folder the run itself refuses (no working directory).
+    if (m_common.m_historyMode && !m_common.m_defaultLocation.IsEmpty()) {
         status = CMOXDesktopTransfer::CreateDirHistorical(doc, this, m_common.m_defaultLocation);
         if (status != kCmdStatusOK) {
             const CMOXResult made = doc->Comms()->ResultOf(status);
@@ -235,8 +236,8 @@ void CMOXCheckoutFilesDlg::accept() {
             MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), made, g_ppixmapCheckOut);
             return;
         }
-        if (!ProcessChangeListSelection(mainline)) return;
     }
+    if (m_common.m_historyMode && !ProcessChangeListSelection(mainline)) return;
     CMOXCheckOutEventOptions options;
     options.SetComment(comment);
     options.m_exclusive = m_checkExclusiveCheckout->isChecked();

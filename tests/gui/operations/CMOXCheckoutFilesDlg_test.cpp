@@ -464,6 +464,21 @@ private slots:
         QVERIFY(Mode(elsewhere.file("a.txt")) & 0200);
     }
 
+    // A historical version without a local folder: the working-directory
+    // warning, the dialog rejected, nothing checked out.
+    void historicalVersionWithoutAFolder() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        CMOXCheckoutFilesDlg dialog(&s.doc, "Main", "Main", "Main/a.txt", "1", CZQString(), nullptr);
+        int result = -1;
+        tmoxqtest::PromptScript script;
+        const QStringList shown = RunWithOK(dialog, result);
+        QCOMPARE(shown, QStringList{QString(kMOXCheckoutNoWorkingDirectoryText).trimmed()});
+        QCOMPARE(result, 0);
+        QVERIFY(script.asked.empty());
+        QCOMPARE(s.record.Count(CMOXRequestCheckoutFile::kType), size_t(0));
+    }
+
     // The bar follows the bytes of one transfer (one selected file, one
     // historical version); with two files it counts files, and the
     // transfer's messages leave its range alone.
