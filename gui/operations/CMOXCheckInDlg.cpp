@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <string>
 
 #include "comms/CMOXComms.h"
@@ -72,6 +73,35 @@ namespace {
 
 // The security command of changing a file's workflow state.
 constexpr uint32_t kMOXChangeStateCommand = 72;
+
+std::string WithoutTrailingSlashes(const CZQString& path) {
+    std::string text = path.GetSafeStringPtr();
+    while (!text.empty() && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// The repository path that holds every file of the list and the given
+// repository: their longest common run of whole components.
+std::string CommonRepository(const CMOXFileList* files, const CZQString& repository) {
+    std::string common = WithoutTrailingSlashes(repository);
+    for (uint32_t i = 1; files && i <= files->GetCount(); ++i) {
+        const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+        if (!item || !item->IsFile()) continue;
+        const std::string path = WithoutTrailingSlashes(item->m_repositoryPath);
+        if (common.empty()) {
+            common = path;
+            continue;
+        }
+        const auto holds = [&path](const std::string& folder) {
+            return path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
+        };
+        while (!common.empty() && !holds(common)) {
+            const size_t slash = common.rfind('/');
+            common = slash == std::string::npos ? std::string() : common.substr(0, slash);
+        }
+    }
+    return common;
+}
 
 }  // namespace
 
@@ -283,10 +313,19 @@ void CMOXCheckInDlg::accept() {
             !m_changelist->Settle(rules))
             return;
         const int local = m_comboHandleLocalFiles->currentIndex();
+        // Each file goes by its path below one repository that holds them
+        // all: a recursive list's files are those listed here (cloaked
+        // repositories and pending changes left out), and a selection's
+        // files of several repositories each keep their own.
+        // A repository whose list could not be read goes as a whole, so that
+        // the run says why.
+        const bool whole = m_recursiveMode && !m_fileList;
+        const std::string base =
+            whole ? WithoutTrailingSlashes(Repository()) : CommonRepository(m_fileList, Repository());
         CMOXCheckinOptions options;
         options.branch = m_branch;
-        options.repository = Repository();
-        options.recursive = m_recursiveMode && m_checkRecursive->isChecked();
+        options.repository = CZQString::fromUTF8(base.c_str());
+        options.recursive = whole && m_checkRecursive->isChecked();
         options.userName = doc->Comms()->GetUserName();
         options.comment = comment;
         options.checkinLabel = label;
@@ -308,10 +347,16 @@ void CMOXCheckInDlg::accept() {
         options.otherFolder = [this](const CMOXOtherFolderQuestion& question) { return AskOtherLocation(question); };
         options.fromCheckoutFolders = true;
         std::vector<CZQString> items;
-        if (m_recursiveMode) items.push_back(CZQString("/"));
-        for (uint32_t i = 1; !m_recursiveMode && m_fileList && i <= m_fileList->GetCount(); ++i)
-            if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
-                if (item->IsFile()) items.push_back(item->m_name);
+        if (whole) items.push_back(CZQString("/"));
+        for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i) {
+            const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
+            if (!item || !item->IsFile()) continue;
+            const std::string repository = WithoutTrailingSlashes(item->m_repositoryPath);
+            std::string below =
+                repository.size() > base.size() ? repository.substr(base.size() + 1) + "/" : std::string();
+            below += item->m_name.GetSafeStringPtr();
+            items.push_back(CZQString::fromUTF8(below.c_str()));
+        }
         CMOXProgressDlg progress(this, CZQString("Checking In Files..."), true, g_ppixmapCheckIn);
         progress.SetLabelText(CZQString("Checking In Files..."));
         progress.SetRange(0, static_cast<int>(items.size()) + (m_recursiveMode ? 1 : 0));
@@ -324,7 +369,9 @@ void CMOXCheckInDlg::accept() {
         result = checkin.Run(items);
         for (const CMOXCheckinFileResult& file : checkin.Files()) statuses.push_back(file.status);
         progress.close();
-        if (status == kCmdStatusOK && m_recursiveMode && checkin.NothingCheckedOut()) {
+        const bool noneCheckedIn =
+            std::none_of(statuses.begin(), statuses.end(), [](uint8_t file) { return file == kCmdStatusOK; });
+        if (status == kCmdStatusOK && m_recursiveMode && checkin.NothingCheckedOut() && noneCheckedIn) {
             // The repository holds no file of the user's to check in.
             connection.Release();
             VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);

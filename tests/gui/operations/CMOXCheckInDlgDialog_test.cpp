@@ -42,6 +42,7 @@
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXState.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCloakedRepoList.h"
 #include "records/CMOXMainlineOptions.h"
 #include "support/qt/DesktopRuns.h"
 #include "support/TestSupport.h"
@@ -217,6 +218,75 @@ private slots:
             if (row.checkedOut) QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
             if (row.checkedOut) QVERIFY(tmoxtest::IsReadOnly(s.work.file("a.txt")));
         }
+    }
+
+    // A recursive check-in of Main checks in the files its own list holds:
+    // the user's cloaked sub-repository is left out, its changed file still
+    // checked out and as the user left it.
+    void aRecursiveCheckInLeavesCloakedRepositoriesOut() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/sub/c.txt text 1 1000 cee\\n",
+                   "checkout ann Main Main/a.txt shared {work}",
+                   "checkout ann Main Main/sub/c.txt shared {work}/sub"},
+                  true);
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        ::mkdir(s.work.file("sub").c_str(), 0755);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+        tmoxqtest::EditFile(s.work, "sub/c.txt", "edited c\n");
+        s.doc.GetCloakedRepoList().ForceAddRepo(CZQString("Main"), CZQString("Main/sub"), CZQString("ann"));
+        const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+        CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", main.get(), false, "Main");
+        tmoxqtest::PromptScript script;
+        int result = -1;
+        const QStringList shown = RunWithOK(dialog, result, [](CMOXCheckInDlg& d) {
+            d.m_checkRecursive->setChecked(true);
+            d.m_editComments->setPlainText("work");
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(result, 1);
+        std::string by, version;
+        s.ServerState("a.txt", by, version);
+        QCOMPARE(by + "@" + version, std::string("@2"));
+        s.ServerState("c.txt", by, version, "Main/sub");
+        QCOMPARE(by + "@" + version, std::string("ann@1"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("sub/c.txt")), std::string("edited c\n"));
+    }
+
+    // Files of several repositories, each checked in its own: Main/sub's
+    // c.txt goes in there, and Main's own c.txt, not selected, stays
+    // checked out as the user left it.
+    void filesOfSeveralRepositoriesGoToTheirOwn() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/c.txt text 1 1000 main c\\n",
+                   "file Main/sub/c.txt text 1 1000 cee\\n", "checkout ann Main Main/a.txt shared {work}",
+                   "checkout ann Main Main/c.txt shared {work}",
+                   "checkout ann Main Main/sub/c.txt shared {work}/sub"},
+                  true);
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        ::mkdir(s.work.file("sub").c_str(), 0755);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+        tmoxqtest::EditFile(s.work, "c.txt", "edited main c\n");
+        tmoxqtest::EditFile(s.work, "sub/c.txt", "edited c\n");
+        std::unique_ptr<CMOXFileList> list = Files({"a.txt", "c.txt"});
+        CMOXFileListObj* sub = list->FetchMOXFileListObjAt(2);
+        sub->m_repositoryPath = "Main/sub";
+        list->FetchMOXFileListObjAt(1)->m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+        sub->m_checkoutLocation = CZQString::fromUTF8(s.work.file("sub").c_str());
+        CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, true, "Main");
+        dialog.SetFilesToCheckin(list.get());
+        DeleteList(list);
+        tmoxqtest::PromptScript script;
+        int result = -1;
+        const QStringList shown =
+            RunWithOK(dialog, result, [](CMOXCheckInDlg& d) { d.m_editComments->setPlainText("work"); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(result, 1);
+        std::string by, version;
+        s.ServerState("a.txt", by, version);
+        QCOMPARE(by + "@" + version, std::string("@2"));
+        s.ServerState("c.txt", by, version, "Main/sub");
+        QCOMPARE(by + "@" + version, std::string("@2"));
+        s.ServerState("c.txt", by, version);
+        QCOMPARE(by + "@" + version, std::string("ann@1"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("edited main c\n"));
     }
 
     // The controls from the user's dialog defaults; the local-files choice
