@@ -346,6 +346,8 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     // A check-in attached to issues names the issue-tracker exchange it
     // belongs to.
     sent.issueTrackerCookie = doc->Comms()->GetIssueTrackerServerCookie();
+    // A repository's listing leaves the user's cloaked repositories out.
+    if (!sent.cloaks) sent.cloaks = &doc->GetCloakedRepoList();
     // The location and computer answers hold for the whole run; the user's
     // default says whether another computer is asked about or let through.
     CMOXCheckoutPlaceAnswers placeAnswers;

@@ -4,6 +4,7 @@
 // choice, a metadata file that cannot be written (83), the per-file comments
 // question, the tracker linking after the check-in, and the questions about
 // a file merged locally.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "records/MOXCloakedRepoList.h"
 #include "support/qt/DesktopRuns.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -99,6 +101,35 @@ class CMOXCheckInDlgEngineTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A repository checked in as a whole, recursively, leaves the user's
+    // cloaked sub-repositories out: their changed check-outs stay.
+    void aWholeRepositoryLeavesCloakedRepositoriesOut() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/sub/c.txt text 1 1000 cee\\n",
+                   "checkout ann Main Main/a.txt shared {work}",
+                   "checkout ann Main Main/sub/c.txt shared {work}/sub"},
+                  true);
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        ::mkdir(s.work.file("sub").c_str(), 0755);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+        tmoxqtest::EditFile(s.work, "sub/c.txt", "edited c\n");
+        s.doc.GetCloakedRepoList().ForceAddRepo(CZQString("Main"), CZQString("Main/sub"), CZQString("ann"));
+        CMOXCheckinOptions options = Session::CheckinOptions();
+        options.recursive = true;
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        CZQString errorText;
+        tmoxqtest::PromptScript script;
+        QCOMPARE(int(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, options, 0xFFFFFFFFu,
+                                             statuses, versions, errorText)),
+                 0);
+        std::string by, version;
+        s.ServerState("a.txt", by, version);
+        QCOMPARE(by + "@" + version, std::string("@2"));
+        s.ServerState("c.txt", by, version, "Main/sub");
+        QCOMPARE(by + "@" + version, std::string("ann@1"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("sub/c.txt")), std::string("edited c\n"));
+    }
+
     // Two checked-out files without a local copy after an edited one: each
     // is asked about ("&Skip", "Skip &All", "Cancel" with a progress of 2 or
     // more, else "OK" alone); Skip and OK leave it with 0, Skip All stops
