@@ -92,7 +92,8 @@ void MOXRemoveItemTexts(const CMOXFileListObj& item, CZQString& repository, CZQS
 
 CMOXResult MOXDesktopRemoveOne(CMOXClientDoc* doc, const CMOXFileListObj* item, CMOXChangelistRemoveEvent& event,
                                CMOXProgressDlg* progress) {
-    if (!item || !doc) return CMOXResult::Of(kNothingSent);
+    // A document whose connection is gone sends nothing.
+    if (!item || !doc || !doc->Comms()) return CMOXResult::Of(kNothingSent);
     MOXRemoveItemTexts(*item, event.m_repository, event.m_name);
     return MOXRemoveItem(*doc->Comms(), event, progress);
 }
@@ -108,7 +109,7 @@ uint8_t MOXDesktopRemove(QWidget* parent, CMOXClientDoc* doc, const CZQString& b
     };
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != kNoChangelist) events = std::make_unique<CMOXChangelistEventList>();
-    if (!doc || !items || items->GetCount() == 0) return done(kNothingSent);
+    if (!doc || !doc->Comms() || !items || items->GetCount() == 0) return done(kNothingSent);
     CMOXChangelistRemoveEvent event;
     event.m_branch = branch;
     event.m_computer = doc->Comms()->GetClientDescription();

@@ -28,7 +28,7 @@ class QWidget;
 
 // progress: the caller's, shown; stopOnErrors: in-out, null for on;
 // results: one status per visited item is appended. 255 without a
-// document or items. outcome, when given, receives the status returned
+// document, its connection or items. outcome, when given, receives the status returned
 // with the text of the removal or changelist step that failed (listed
 // when an item's refusal box already told it); itemResults, when given,
 // receives the same visited items' results (a refusal with the server's
@@ -38,7 +38,7 @@ uint8_t MOXDesktopRemove(QWidget* parent, CMOXClientDoc* doc, const CZQString& b
                          bool* stopOnErrors, bool cancelAllowed, CAdvDynamicArray* results,
                          CMOXResult* outcome = nullptr, std::vector<CMOXResult>* itemResults = nullptr);
 // Removes one item as event describes it (its repository and name set
-// from the item); status 255 without an item or a document.
+// from the item); status 255 without an item, a document or its connection.
 CMOXResult MOXDesktopRemoveOne(CMOXClientDoc* doc, const CMOXFileListObj* item, CMOXChangelistRemoveEvent& event,
                                CMOXProgressDlg* progress);
 // The repository (text 2) and name (text 3) an item is removed as.

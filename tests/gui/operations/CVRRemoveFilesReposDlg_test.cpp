@@ -87,6 +87,12 @@ mode_t Mode(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
+// A document whose communications object is missing.
+class NoCommsDoc : public CMOXClientDoc {
+public:
+    CMOXComms* Comms() override { return nullptr; }
+};
+
 }  // namespace
 
 class CVRRemoveFilesReposDlgTest : public QObject {
@@ -112,6 +118,24 @@ private slots:
             QCOMPARE(QString(repository.GetSafeStringPtr()), QString(row.repository));
             QCOMPARE(QString(name.GetSafeStringPtr()), QString(row.name));
         }
+    }
+
+    // A document whose connection is gone: nothing is sent, the run and
+    // the single remove end with 255, with and without a changelist.
+    void aDocumentWithoutAConnectionSendsNothing() {
+        NoCommsDoc doc;
+        CMOXFileList items;
+        items.AddMOXFileListObjToList(Item("Main", "a.txt", false), false, false);
+        CMOXRemoveEventOptions options;
+        for (const uint32_t changelist : {0xFFFFFFFFu, 7u}) {
+            CMOXResult outcome;
+            QCOMPARE(int(MOXDesktopRemove(nullptr, &doc, "Main", &items, options, changelist, nullptr, nullptr, false,
+                                          nullptr, &outcome)),
+                     255);
+            QCOMPARE(int(outcome.status), 255);
+        }
+        CMOXChangelistRemoveEvent event;
+        QCOMPARE(int(MOXDesktopRemoveOne(&doc, items.FetchMOXFileListObjAt(1), event, nullptr).status), 255);
     }
 
     // The form by remove type, and the destroy caption following the
