@@ -19,6 +19,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -471,10 +472,12 @@ void CMOXRepositoryHistoryPane::UpdateCustomContextMenuForHeader() {
 
 void CMOXRepositoryHistoryPane::slotContextMenuHeader(const QPoint& position) {
     UpdateCustomContextMenuForHeader();
+    CVRChangeCursor arrow(Qt::ArrowCursor);
     m_columnMenu->exec(m_treeviewDetails->header()->viewport()->mapToGlobal(position));
 }
 
 void CMOXRepositoryHistoryPane::slotContextMenu(const QPoint& position) {
+    CVRChangeCursor arrow(Qt::ArrowCursor);
     m_listMenu->exec(m_treeviewDetails->viewport()->mapToGlobal(position));
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
@@ -102,6 +104,38 @@ class CMOXRepositoryHistoryPaneTest : public QObject {
 private slots:
     // The buttons take the icons of their commands.
     void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    // Both menus show the arrow while a wait cursor is on, and leave the
+    // wait cursor as it was once closed.
+    void theMenusShowTheArrowOverAWaitCursor() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXRepositoryHistoryPane pane(&server.doc, nullptr);
+        const struct {
+            const char* name;
+            QMenu* menu;
+            void (CMOXRepositoryHistoryPane::*open)(const QPoint&);
+        } rows[] = {
+            {"header", pane.GetColumnMenu(), &CMOXRepositoryHistoryPane::slotContextMenuHeader},
+            {"list", pane.GetListMenu(), &CMOXRepositoryHistoryPane::slotContextMenu},
+        };
+        for (const auto& row : rows) {
+            QVERIFY2(row.menu, row.name);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            int seen = -1;
+            const QMetaObject::Connection shown = QObject::connect(row.menu, &QMenu::aboutToShow, row.menu, [&] {
+                if (const QCursor* cursor = QGuiApplication::overrideCursor()) seen = cursor->shape();
+                QMetaObject::invokeMethod(row.menu, "close", Qt::QueuedConnection);
+            });
+            (pane.*row.open)(QPoint(1, 1));
+            QObject::disconnect(shown);
+            QVERIFY2(seen == Qt::ArrowCursor, row.name);
+            QVERIFY2(QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor,
+                     row.name);
+            QGuiApplication::restoreOverrideCursor();
+            QVERIFY2(!QGuiApplication::overrideCursor(), row.name);
+        }
+    }
 
     void seededHistoryWithOptionsAndFilters() {
         Server server;
