@@ -208,6 +208,10 @@ public:
     int SetSelectionTo(const CZQString& mainline, const CZQString& branch, const CZQString& path);
     void ShowHiddenBranches(bool show);
     void HideSnapshotBranches(bool hide);
+    void ShowHiddenBranches() { ShowHiddenBranches(true); }
+    void HideHiddenBranches() { ShowHiddenBranches(false); }
+    void HideSnapshotBranches() { HideSnapshotBranches(true); }
+    void ShowSnapshotBranches() { HideSnapshotBranches(false); }
     bool IsShowingHiddenBranches() const;
     bool IsHidingSnapshotBranches() const;
     void ResetAllViews();

@@ -472,6 +472,26 @@ private slots:
         QVERIFY(!view.GetSelectionLabel()->text().isEmpty());
     }
 
+    // The branch filter's four shortcuts reach the view's branch filter.
+    void theBranchFilterShortcuts() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        Window window(&session.doc);
+        CMOXSourceView& view = *window.view;
+        QVERIFY(view.GetController());
+        view.ShowHiddenBranches();
+        QVERIFY(view.IsShowingHiddenBranches());
+        view.HideHiddenBranches();
+        QVERIFY(!view.IsShowingHiddenBranches());
+        view.HideSnapshotBranches();
+        QVERIFY(view.IsHidingSnapshotBranches());
+        view.ShowSnapshotBranches();
+        QVERIFY(!view.IsHidingSnapshotBranches());
+        view.ShowHiddenBranches();
+        QVERIFY(view.IsShowingHiddenBranches());
+        QVERIFY(!view.IsHidingSnapshotBranches());
+    }
+
     void aLinkToALoadingBranchWaitsForItsTree() {
         Session session;
         QVERIFY2(session.Start({"--fault", "delay=300"}), session.server.error().c_str());
