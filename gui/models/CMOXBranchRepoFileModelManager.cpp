@@ -170,7 +170,12 @@ CZQString CMOXBranchRepoFileModelManager::FindMainlineUUIDByName(const CZQString
 }
 
 bool CMOXBranchRepoFileModelManager::HasRepositoryRow(const CZQString& branch, const CZQString& repositoryPath) const {
-    return m_branchTreeModel && m_branchTreeModel->FindModelItemForRepo(branch, repositoryPath);
+    return FindModelItemForRepo(branch, repositoryPath) != nullptr;
+}
+
+CMOXRepoTreeModelItem* CMOXBranchRepoFileModelManager::FindModelItemForRepo(const CZQString& branch,
+                                                                           const CZQString& repositoryPath) const {
+    return m_branchTreeModel ? m_branchTreeModel->FindModelItemForRepo(branch, repositoryPath) : nullptr;
 }
 
 std::unique_ptr<CMOXFileListObj> CMOXBranchRepoFileModelManager::FindRepository(

@@ -140,6 +140,8 @@ public:
     int GetBranchChildCount(const CMOXBranch* branch) const;
     CMOXBranchTreeModelItem* FindBranchModelItemForBranch(const CMOXBranch* branch) const;
     CMOXBranchTreeMainlineModelItem* FindMainlineModelItemByName(const CZQString& name) const;
+    // The repository row of the branch's loaded tree, or null.
+    CMOXRepoTreeModelItem* FindModelItemForRepo(const CZQString& branch, const CZQString& repositoryPath) const;
 
     // ---- view controllers ----
     // Hands a new controller its branch proxy and repository tree model and

@@ -217,6 +217,10 @@ private slots:
         // The view's tree came back with the end step, its selection too.
         QCOMPARE(session.Trees(), trees + 1);
         QCOMPARE(panes.controller.GetSelectedRepoModelItem(), main->GetTopmostRepoTreeModelItem());
+        // The repository rows as the manager finds them.
+        QCOMPARE(manager.FindModelItemForRepo("Main", "Main"), main->GetTopmostRepoTreeModelItem());
+        QVERIFY(!manager.FindModelItemForRepo("Main", "Main/none"));
+        QVERIFY(!manager.FindModelItemForRepo("Nowhere", "Main"));
         manager.RefreshBranchesRepositories("Main", "Main");
         QCOMPARE(session.Trees(), trees + 2);
 
