@@ -26,13 +26,13 @@ CMOXBranchDiffTreeView::CMOXBranchDiffTreeView(QWidget* parent) : CMOXTreeView(p
 }
 
 void CMOXBranchDiffTreeView::setModel(QAbstractItemModel* model) {
+    // Only a side's controller is shown; anything else forgets the kept
+    // controller and leaves the shown model as it is.
     auto* controller = qobject_cast<CMOXBranchDiffControllerModel*>(model);
-    if (!model) {
+    if (!controller) {
         m_controller = nullptr;
-        CMOXTreeView::setModel(nullptr);
         return;
     }
-    if (!controller) return;
     m_controller = controller;
     CMOXTreeView::setModel(controller);
     for (int column = 0; column < CMOXBranchDiffTreeModel::kColumnCount; ++column) {

@@ -7,6 +7,7 @@
 // view's selection of files, collection of items and saved columns.
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStandardItemModel>
 #include <QtTest>
 
 #include <cstring>
@@ -276,6 +277,28 @@ private slots:
         stack.right.SetSortBranch(7);
         QVERIFY(stack.left.header()->isSortIndicatorShown());
         QVERIFY(!stack.right.header()->isSortIndicatorShown());
+    }
+
+    // Only a side's controller is shown; another model or none forgets the
+    // kept controller and leaves the shown model.
+    void onlyAControllerIsShown() {
+        Stack stack(Comparison());
+        QCOMPARE(stack.left.model(), &stack.side1);
+        QCOMPARE(stack.left.GetControllerModel(), &stack.side1);
+        QStandardItemModel other;
+        const struct {
+            const char* name;
+            QAbstractItemModel* model;
+        } rows[] = {{"another model", &other}, {"none", nullptr}};
+        for (const auto& row : rows) {
+            stack.left.setModel(&stack.side1);
+            stack.left.setModel(row.model);
+            QVERIFY2(stack.left.model() == &stack.side1, row.name);
+            QVERIFY2(!stack.left.GetControllerModel(), row.name);
+        }
+        stack.left.setModel(&stack.side2);
+        QCOMPARE(stack.left.model(), &stack.side2);
+        QCOMPARE(stack.left.GetControllerModel(), &stack.side2);
     }
 
     void selectionAndCollectedItems() {
