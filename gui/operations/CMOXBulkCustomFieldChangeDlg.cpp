@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
-#include "comms/MOXItemChanges.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -115,7 +114,7 @@ void CMOXBulkCustomFieldChangeDlg::accept() {
     if (!m_pane->BuildNewCustomFieldValueList()) return;
     if (!WereChangesMade()) return reject();
     CMOXClientDoc* doc = GetClientDoc();
-    if (!m_pane->GetBulkValues() || !doc || !doc->Comms()) return;
+    if (!m_pane->GetBulkValues() || !doc || !doc->ClientCache()) return;
     CMOXResult result;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
@@ -134,9 +133,9 @@ void CMOXBulkCustomFieldChangeDlg::accept() {
         CVRProgressDlg progress(this, CZQString::fromUTF8(windowTitle().toUtf8().constData()),
                                 CZQString(g_cpszWorking), true, nullptr, g_ppixmapReports, true);
         progress.m_elideLabel = false;
-        result = MOXSetCustomFieldValuesBulk(*doc->Comms(), m_branch, paths, m_singleRepository,
-                                             m_checkRecursive->isVisibleTo(this) && m_checkRecursive->isChecked(),
-                                             *m_pane->GetBulkValues(), &progress);
+        result = doc->ClientCache()->SetCustomFieldValuesBulk(
+            m_branch, paths, m_singleRepository, m_checkRecursive->isVisibleTo(this) && m_checkRecursive->isChecked(),
+            *m_pane->GetBulkValues(), &progress);
         if (progress.wasCanceled() || !progress.isVisible())
             progress.reset();
         else

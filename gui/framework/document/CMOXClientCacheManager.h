@@ -41,6 +41,7 @@ class CAdvDynamicArray;
 class CMOXAnalyzeRiskFileList;
 class CMOXBranchList;
 class CMOXBranchTemplate;
+class CMOXBulkCustomFieldValueList;
 class CMOXClientDoc;
 class CMOXCustomField;
 class CMOXCustomFieldList;
@@ -55,6 +56,7 @@ class CMOXZQDefectFilterList;
 class CMOXDefaultUserOptions;
 class CMOXNamedFilterList;
 class CMOXProxyServerItemList;
+class CMOXProgressTarget;
 class CMOXUserOptions;
 class QWidget;
 
@@ -256,6 +258,11 @@ public:
     uint8_t RemoveWorkingDirectory(const CZQString& repository, uint32_t branchId, const CZQString* computer);
     uint8_t SetCustomFieldValues(const CZQString& branch, const CZQString& filePath,
                                  const CMOXCustomFieldValueList* values);
+    // The values set on the items of a branch or on one repository (see
+    // MOXSetCustomFieldValuesBulk); no cache is touched. progress may be null.
+    CMOXResult SetCustomFieldValuesBulk(const CZQString& branch, const CZQStringList& items, bool repository,
+                                        bool recursive, const CMOXBulkCustomFieldValueList& values,
+                                        CMOXProgressTarget* progress);
     uint8_t RefreshUser(CMOXUserDetail* user);
     uint8_t GetUserList(CMOXUserDetailList*& users);
     uint8_t GetRepositoryHistory(const CZQString& mainline, const CZQString& branch, uint32_t repositoryId,

@@ -3,6 +3,7 @@
 // helpers.
 #include <QMessageBox>
 
+#include "comms/MOXItemChanges.h"
 #include "comms/MOXUserChanges.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -192,6 +193,13 @@ uint8_t CMOXClientCacheManager::RemoveWorkingDirectory(const CZQString& reposito
     return status;
 }
 
+
+CMOXResult CMOXClientCacheManager::SetCustomFieldValuesBulk(const CZQString& branch, const CZQStringList& items,
+                                                            bool repository, bool recursive,
+                                                            const CMOXBulkCustomFieldValueList& values,
+                                                            CMOXProgressTarget* progress) {
+    return MOXSetCustomFieldValuesBulk(m_comms, branch, items, repository, recursive, values, progress);
+}
 
 uint8_t CMOXClientCacheManager::SetCustomFieldValues(const CZQString& branch, const CZQString& filePath,
                                                      const CMOXCustomFieldValueList* values) {
