@@ -203,6 +203,28 @@ private slots:
         QCOMPARE(panes.controller.GetRepoTreeModel()->rowCount(), 1);
     }
 
+    // A view that shows its branch with no repository selected or open asks
+    // for no tree at a refresh: its tree stays as it is, and the view, whose
+    // current row is a row of that tree, reads no row of a replaced one.
+    void aViewWithoutASelectedRepositoryAsksForNoTree() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXBranchRepoFileModelManager& manager = session.Manager();
+        manager.SetForceSynchronousFetch(true);
+        Panes panes(manager);
+        QVERIFY(panes.SelectBranch("Main"));
+        QVERIFY(panes.controller.GetSelectedRepoModelItem());
+        panes.repositories.selectionModel()->clearSelection();
+        panes.repositories.collapseAll();
+        QVERIFY(!panes.controller.GetSelectedRepoModelItem());
+        const size_t trees = session.Trees();
+        manager.RefreshAllBranches();
+        QCOMPARE(session.Trees(), trees);
+        std::unique_ptr<CMOXBranch> selected(panes.controller.GetSelectedBranch());
+        QVERIFY(selected && selected->m_name == "Main");
+        QCOMPARE(panes.controller.GetRepoTreeModel()->rowCount(), 1);
+    }
+
     void aSingleMainlineRefreshKeepsItsRowAndAnnouncesTheServerState() {
         Session session;
         QVERIFY2(session.Start(), session.server.error().c_str());
