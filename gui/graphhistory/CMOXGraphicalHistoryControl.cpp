@@ -312,9 +312,11 @@ void CMOXGraphicalHistoryControl::RefreshData(bool reloadAll) {
     m_filter.ShowHiddenBranches(options.GetShowHiddenBranches());
     m_filter.HideSnapshotBranches(options.GetHideSnapshotBranches());
     {
+        // The old lists go first: a list that does not arrive leaves the
+        // filter as it was, and the drawing is rebuilt without it.
+        m_branches.reset();
         CMOXBranchList* list = nullptr;
         comms->GetBranchList(m_mainline, list, nullptr);
-        // A list that does not arrive leaves the filter as it was.
         if (list) {
             m_branches.reset(list);
             auto* copy = new CMOXBranchList;
@@ -323,6 +325,7 @@ void CMOXGraphicalHistoryControl::RefreshData(bool reloadAll) {
             delete copy;
         }
     }
+    m_locations.reset();
     CMOXArchiveObjLocationDataList* found = nullptr;
     comms->GetArchiveObjLocationDataList(m_file->m_archiveID, m_mainline, found, kNoBranch, false);
     if (found) {

@@ -162,17 +162,19 @@ QModelIndex FilterRow(CMOXGraphicalHistoryControl* control, const QString& name)
 // directives may follow.
 class Session {
 public:
-    explicit Session(const std::string& fault = "record", const std::string& moreHistory = "") {
+    explicit Session(const std::string& fault = "record", const std::string& moreHistory = "",
+                     const std::string& alsoFault = "") {
         const std::string history = m_files.write(
             "history.txt", "event Dev Demo/src/a.txt 14 3 carl 172800 Demo 2 promoted\\nhere\n" + moreHistory);
         ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
         m_record = QString::fromStdString(m_files.path() + "/requests.txt");
-        m_started = mainwintest::StartServer(
-            m_server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
-                       "file Demo/src/a.txt text 2 2000 two\\n", "--line", "file Demo/src/b.png binary 1 1000 png",
-                       "--line", "branch Dev Demo", "--line", "listbranch Dev", "--line",
-                       "branchfile Dev Demo/src/a.txt dev\\n", "--fault",
-                       fault == "record" ? "record=" + m_record.toStdString() : fault});
+        std::vector<std::string> args{"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n",
+                                      "--line", "file Demo/src/a.txt text 2 2000 two\\n", "--line",
+                                      "file Demo/src/b.png binary 1 1000 png", "--line", "branch Dev Demo", "--line",
+                                      "listbranch Dev", "--line", "branchfile Dev Demo/src/a.txt dev\\n", "--fault",
+                                      fault == "record" ? "record=" + m_record.toStdString() : fault};
+        if (!alsoFault.empty()) args.insert(args.end(), {"--fault", alsoFault});
+        m_started = mainwintest::StartServer(m_server, args);
         ::unsetenv("TMOX_DEVSERVER_HISTORY");
         if (m_started)
             mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
@@ -723,6 +725,28 @@ private slots:
         QCOMPARE(Arrows(*mainline), QStringLiteral("2>3"));
         QVERIFY(mainline->GetNodes().contains(
             static_cast<CMOXGraphicalHistoryNode*>(dev->GetCrossBranchEdges().first()->GetTargetNode())));
+    }
+
+    // A refresh whose places of the file do not arrive keeps the branch
+    // filter as it was and rebuilds the drawing from the checked rows
+    // without the old places: no row is read again through them.
+    void aRefreshWithoutThePlacesDropsTheOldOnes() {
+        Session session("record", "", "error-type=1772:1");
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window);
+        QVERIFY2(view, session.error().c_str());
+        window.GetActions().actionGraphicalHistory->m_pMenuAction->trigger();
+        QCOMPARE(HistoryWindows(window).size(), 1);
+        CMOXGraphicalHistoryWindow* history = HistoryWindows(window).first();
+        CMOXGraphicalHistoryControl* control = history->m_GraphicalHistoryControl;
+        QCOMPARE(Drawn(control), QStringLiteral("Demo:1@0,2@0 Dev:1@0,2@0,3@1"));
+        QVERIFY(window.GetActiveView() == history);
+        const int reads = session.PropertyReads();
+        window.GetActions().actionHardRefresh->m_pMenuAction->trigger();
+        QVERIFY(FilterRow(control, "Dev").isValid());
+        QCOMPARE(FilterRow(control, "Dev").data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        // No row is read again through places the refresh did not get.
+        QCOMPARE(session.PropertyReads(), reads);
     }
 
     // Closing the user options with OK soft-refreshes the open histories:
