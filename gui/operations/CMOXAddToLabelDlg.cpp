@@ -302,9 +302,13 @@ int CMOXAddToLabelDlg::exec() {
 void CMOXAddToLabelDlg::slotBrowseLabels() {
     const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, m_branch,
                                                                      m_labels ? m_labels->Clone() : nullptr);
-    // The labels dialog hands back no list: a change there is fetched again.
+    // A change there comes back with the labels dialog's list, taken as it
+    // is; without one the list is fetched again.
     if (choice.changed || m_hiddenLabelShown) {
-        if (choice.changed) FetchLabelList();
+        if (choice.changed && choice.labels)
+            SetLabelList(choice.labels->Clone());
+        else if (choice.changed)
+            FetchLabelList();
         FillCombo();
     }
     if (!choice.accepted) return;

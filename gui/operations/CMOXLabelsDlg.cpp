@@ -770,6 +770,11 @@ CMOXLabelChoice SelectLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString
     CMOXLabelChoice choice;
     choice.accepted = dialog.exec() == QDialog::Accepted;
     choice.changed = dialog.GetLabelsChanged();
+    if (choice.changed && dialog.GetLabelList())
+        choice.labels.reset(dialog.GetLabelList()->Clone(), [](const CMOXEnhancedLabelList* list) {
+            const_cast<CMOXEnhancedLabelList*>(list)->EmptyListAndDeleteContents();
+            delete list;
+        });
     if (choice.accepted) choice.name = dialog.GetSelectedLabelName();
     return choice;
 }

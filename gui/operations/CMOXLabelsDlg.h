@@ -61,6 +61,8 @@ public:
     int GetNumberSelected() const;
     const CZQString& GetSelectedLabelName() const { return m_selectedName; }
     uint32_t GetSelectedLabelID() const { return m_selectedID; }
+    // The labels the dialog shows (null before any list).
+    const CMOXEnhancedLabelList* GetLabelList() const { return m_labels; }
     bool GetLabelsChanged() const { return m_labelsChanged; }
     CZQString GetF1HelpAlias() override;
 

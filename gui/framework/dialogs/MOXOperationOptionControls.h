@@ -113,6 +113,9 @@ struct CMOXLabelChoice {
     bool accepted = false;
     bool changed = false;
     CZQString name;
+    // The labels dialog's own list when it changed the labels (null when
+    // it holds none).
+    std::shared_ptr<const CMOXEnhancedLabelList> labels;
 };
 struct CMOXLabelSelector
     : MOXOpenerKind<CMOXLabelChoice(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,

@@ -22,6 +22,7 @@
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -286,6 +287,46 @@ private slots:
             QCOMPARE(texts, expected);
             QCOMPARE(dialog.AddHiddenLabelToCombo("hidden"), uint32_t(*branch ? 4 : 3));
         }
+    }
+
+    // The labels dialog changed the labels: its own list comes back and is
+    // shown as it is, without asking the server again (this dialog has no
+    // document, so only the handed-back list can show the new label).
+    void theLabelsDialogsListIsTakenBack() {
+        MOXOpeners::Install<CMOXLabelSelector>(
+            [](CMOXClientDoc*, QWidget*, const CZQString&, const CZQString&, CMOXEnhancedLabelList* copy) {
+                if (copy) copy->EmptyListAndDeleteContents();
+                delete copy;
+                auto* list = new CMOXEnhancedLabelList();
+                for (const char* name : {"Global", "Fresh"}) {
+                    auto* label = new CMOXEnhancedLabel();
+                    label->SetDBRecordID(list->GetCount() + 1);
+                    label->m_name = CZQString(name);
+                    label->m_branchID = CMOXEnhancedLabel::kGlobalBranchID;
+                    list->AddItemToTrack(label);
+                }
+                CMOXLabelChoice choice;
+                choice.changed = true;
+                choice.labels.reset(list, [](const CMOXEnhancedLabelList* l) {
+                    const_cast<CMOXEnhancedLabelList*>(l)->EmptyListAndDeleteContents();
+                    delete l;
+                });
+                return choice;
+            });
+        CMOXAddToLabelDlg dialog(nullptr, {1}, {1}, CZQStringList(), CZQString("Main"), "Main", nullptr);
+        auto* start = new CMOXEnhancedLabelList();
+        auto* global = new CMOXEnhancedLabel();
+        global->SetDBRecordID(1);
+        global->m_name = CZQString("Global");
+        global->m_branchID = CMOXEnhancedLabel::kGlobalBranchID;
+        start->AddItemToTrack(global);
+        dialog.SetLabelList(start);
+        dialog.InitializeCtrls();
+        dialog.slotBrowseLabels();
+        MOXOpeners::Install<CMOXLabelSelector>({});
+        QStringList texts;
+        for (int i = 0; i < dialog.m_comboLabel->count(); ++i) texts << dialog.m_comboLabel->itemText(i);
+        QCOMPARE(texts, (QStringList{"<New label>", "Fresh", "Global"}));
     }
 
     // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
