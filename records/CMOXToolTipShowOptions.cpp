@@ -41,7 +41,10 @@ bool MOXFlagRecord<N>::WriteFlagsToRegistry(CZQRegistry& registry, const char* c
 template class MOXFlagRecord<11>;
 template class MOXFlagRecord<12>;
 
-CMOXToolTipShowOptions::CMOXToolTipShowOptions() {
+CMOXToolTipShowOptions::CMOXToolTipShowOptions() { Reset(); }
+
+void CMOXToolTipShowOptions::Reset() {
+    for (bool& flag : m_flags) flag = false;
     for (int i : {kShow, kFilename, kRepository, kVersion, kStatus, kLastCheckIn, kLockedBy}) m_flags[i] = true;
 }
 
@@ -53,11 +56,14 @@ const char* const CMOXToolTipShowOptions::kKeys[11] = {
     "ToolTipsShowLockedBy",  "ToolTipsShowCheckOutLocation", "ToolTipsShowLastModified"};
 
 bool CMOXToolTipShowOptions::ReadFromRegistry(const CZQRegistry& registry) {
-    *this = CMOXToolTipShowOptions();
+    Reset();
     return ReadFlagsFromRegistry(registry, kKeys);
 }
 
-CMOXThumbnailTextShowOptions::CMOXThumbnailTextShowOptions() {
+CMOXThumbnailTextShowOptions::CMOXThumbnailTextShowOptions() { Reset(); }
+
+void CMOXThumbnailTextShowOptions::Reset() {
+    for (bool& flag : m_flags) flag = false;
     for (int i : {kIcon, kFilename, kDimensions, kVersion, kStatus}) m_flags[i] = true;
 }
 
@@ -70,7 +76,7 @@ const char* const CMOXThumbnailTextShowOptions::kKeys[12] = {
     "ThumbnailTextShowLockedBy",  "ThumbnailTextShowCheckOutLocation", "ThumbnailTextShowLastModified"};
 
 bool CMOXThumbnailTextShowOptions::ReadFromRegistry(const CZQRegistry& registry) {
-    *this = CMOXThumbnailTextShowOptions();
+    Reset();
     return ReadFlagsFromRegistry(registry, kKeys);
 }
 

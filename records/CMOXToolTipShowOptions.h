@@ -21,6 +21,10 @@ public:
     void Set(int i, bool on) {
         if (i >= 0 && i < N) m_flags[i] = on;
     }
+    // Every flag of the other record.
+    void CopyFrom(const MOXFlagRecord& other) {
+        for (int i = 0; i < N; ++i) m_flags[i] = other.m_flags[i];
+    }
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     // Each flag under its key: "true" or "false", read true only for "true";
@@ -44,6 +48,9 @@ public:
     static const char* const kKeys[11];  // "ToolTipsShow", "ToolTipsShowFilename", ...
     CMOXToolTipShowOptions();
     ~CMOXToolTipShowOptions() override;
+    // The built-in flags: shown, with the name, repository, version,
+    // status, last check-in and check-out holder.
+    void Reset();
     // The defaults, then the keys present; true.
     bool ReadFromRegistry(const CZQRegistry& registry);
     // Every flag; true when every key was set.
@@ -57,6 +64,9 @@ public:
     static const char* const kKeys[12];  // "ThumbnailTextShowIcon", ...
     CMOXThumbnailTextShowOptions();
     ~CMOXThumbnailTextShowOptions() override;
+    // The built-in flags: the icon, the name, the dimensions, version and
+    // status.
+    void Reset();
     bool ReadFromRegistry(const CZQRegistry& registry);
     bool WriteToRegistry(CZQRegistry& registry) const { return WriteFlagsToRegistry(registry, kKeys); }
     // The text lines under a thumbnail: the flags set but the icon's.

@@ -198,6 +198,25 @@ TEST(BaseUserOptions, OmitNoDefaultDropsUnchosenToolRows) {
     }
 }
 
+// Reset puts the built-in flags back whatever was set; CopyFrom takes every
+// flag of the other record.
+template <class Record>
+void ExpectResetAndCopy() {
+    Record changed;
+    for (int i = 0; i < Record::kCount; ++i) changed.Set(i, !changed.Get(i));
+    Record copy;
+    copy.CopyFrom(changed);
+    EXPECT_TRUE(copy == changed);
+    changed.Reset();
+    EXPECT_TRUE(changed == Record());
+    EXPECT_FALSE(copy == Record());
+}
+
+TEST(BaseUserOptions, FlagRecordsResetAndCopy) {
+    ExpectResetAndCopy<CMOXToolTipShowOptions>();
+    ExpectResetAndCopy<CMOXThumbnailTextShowOptions>();
+}
+
 TEST(BaseUserOptions, SubRecordLayouts) {
     CZQReqBuffer b;
     CMOXDialogDefaults().WriteMembersToReqBuffer(b);
