@@ -550,6 +550,9 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
     if (writeRequired || !IsRequired(G::kTextFileFormat)) set("EOLFormat", Decimal(GetEOLFormat()));
     set("ReceivedDefaultUserOptions", CZQString(Bool(m_receivedDefaults)));
     registry.SetOnlyWriteSettingsToCache(deferred);
+    // A store its owner keeps in its cache is saved by its owner, with the
+    // rest of what it writes.
+    if (deferred) return stored;
     return registry.SaveProperties() && stored;
 }
 

@@ -190,6 +190,25 @@ TEST_F(UserOptionsFile, KeyedOptionsRoundTrip) {
     EXPECT_TRUE(read.GetFileManagerCommand().IsEmpty());
 }
 
+// A store that writes to its cache only (its owner saves it once, with
+// keys of its own) is left unsaved: the file keeps what it had until the
+// owner saves; a store of its own is saved at once.
+TEST_F(UserOptionsFile, ACachedStoreIsSavedByItsOwner) {
+    for (bool cached : {true, false}) {
+        Write("Unrelated:kept\n");
+        CMOXUserOptions options(true);
+        options.SetAutoRefreshMin(12);
+        std::unique_ptr<CZQRegistry> store = Store();
+        store->SetOnlyWriteSettingsToCache(cached);
+        ASSERT_TRUE(options.WriteToRegistry(*store, false));
+        EXPECT_EQ(Has(Text(), "AutoRefreshMin:12\n"), !cached) << cached;
+        store->SetOnlyWriteSettingsToCache(false);
+        ASSERT_TRUE(store->SaveProperties());
+        EXPECT_TRUE(Has(Text(), "AutoRefreshMin:12\n")) << cached;
+        EXPECT_TRUE(Has(Text(), "Unrelated:kept\n")) << cached;
+    }
+}
+
 TEST_F(UserOptionsFile, FirstLogonSeedsDefaultsAndImposesRequiredGroups) {
     Write("DoubleClickFileView:0\n");
     CMOXUserOptions options(true);
