@@ -152,9 +152,11 @@ bool CMOXClientDoc::PerformMerge(QWidget* parent, const CZQString& file1, const 
                                  const CZQString& title1, const CZQString& title2, const CZQString& file3,
                                  const CZQString& title3, bool autoMerge, int32_t fileType,
                                  const CZQString& mainline) {
+    // Without an ancestor this is the two-way merge, checked as one.
+    if (file3.IsEmpty()) return PerformMerge(parent, file1, file2, title1, title2, fileType, mainline);
     MergeJob job;
     if (!job.ChooseRow(*this, file2, fileType, true, parent)) return false;
-    if (job.fallBack || file3.IsEmpty()) return PerformMerge(parent, file1, file2, title1, title2, fileType, mainline);
+    if (job.fallBack) return PerformMerge(parent, file1, file2, title1, title2, fileType, mainline);
     job.file1 = file1;
     job.target = file2;
     job.ancestor = file3;

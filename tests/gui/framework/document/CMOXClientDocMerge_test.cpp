@@ -105,6 +105,17 @@ private slots:
         QVERIFY(!doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), Z(base), Z("Base"), false,
                                   kMOXFileTypeText, CZQString()));
         QCOMPARE(Bracketed(two.Arguments()), Bracketed({target, theirs}));
+        // Without an ancestor the row is judged as a two-way merge: a binary
+        // file goes to the two-way tool, whatever the three-way one is.
+        const std::string image = dir.write("mine.bin", "\x01\x02"), imageTheirs = dir.write("theirs.bin", "\x03");
+        tmoxqtest::UseTool(doc, "*.bin", false, Kind::kSelectedApplication, two.Template(" %1 %2"), Kind::kGuiffy,
+                           "");
+        const QStringList shown = tmoxqtest::MessagesDuring([&] {
+            doc.PerformMerge(nullptr, Z(imageTheirs), Z(image), Z("T1"), Z("T2"), CZQString(), CZQString(), false,
+                             kMOXFileTypeBinary, CZQString());
+        });
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(Bracketed(two.Arguments()), Bracketed({imageTheirs, image}));
     }
 
     void toolsThatCannotMerge() {
