@@ -6,6 +6,8 @@
 // the merged file is checked in; the row then leaves the commands as rolled
 // back. The first failing step is told and ends the merge (a file already
 // checked out stays so).
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <memory>
@@ -40,6 +42,13 @@ constexpr uint8_t kAlreadyRolledOut = 193;
 constexpr uint8_t kSkippedAtCheckin = 231;
 constexpr uint32_t kFlagInheritedWorkDir = 0x8;
 constexpr uint8_t kCheckoutRollbackRebase = 3, kCheckoutRollbackPromote = 4;
+
+// The local file's modification time to the nanosecond (0 when missing).
+int64_t ModifiedNs(const CZQString& path) {
+    struct stat st;
+    if (::lstat(path.GetSafeStringPtr(), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
 
 CZQString Joined(const CZQString& folder, const CZQString& name) {
     CZQString full;
@@ -127,9 +136,13 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
         }
     }
     // 4. The user's merge takes the version's changes out of the local copy.
+    // A tool closed without saving merged nothing: nothing goes in, and the
+    // row stays to be merged.
+    const int64_t before = ModifiedNs(localPath);
     if (!doc->LaunchMerge(changed, changed, record->m_version, mergeVersion, path, path, localPath,
                           record->m_fileType, false, EncodingFor(*record), this, nullptr, false))
         return;
+    if (ModifiedNs(localPath) == before) return;
     // 5. The merged file goes in.
     CMOXDesktopCheckin checkin(this, doc);
     checkin.options.branch = changed;

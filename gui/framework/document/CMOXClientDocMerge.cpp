@@ -263,7 +263,6 @@ bool CMOXClientDoc::RunMerge(QWidget* parent, MergeJob& job) {
         job.DeleteResponses();
         return result;
     case CMOXDiffMergeSettings::kSelectedApplication: {
-        const struct timespec before = ModifiedTime(job.target);
         CVRProcess* raw = nullptr;
         bool started = false;
         LaunchExternalAppUsingVRProcess(job.threeWay ? job.row->m_threeWayApp : job.row->m_twoWayApp, job.file1,
@@ -282,8 +281,9 @@ bool CMOXClientDoc::RunMerge(QWidget* parent, MergeJob& job) {
             }
             progress.SetValue(progress.Maximum());
             progress.close();
-            // Merged only when the tool saved the target.
-            result = !SameTime(before, ModifiedTime(job.target));
+            // The tool ran and reported success; whether it saved the
+            // target is for the caller to see.
+            result = process->GetProcessExitCode() == 0;
             // The files stay while another external tool is counted.
             KeepExternalToolTransfers(job.first, job.second);
             job.first = job.second = nullptr;

@@ -268,15 +268,19 @@ private slots:
         QTest::addColumn<QString>("localCopy");  // empty: none
         QTest::addColumn<QString>("answer");     // the button for the first question; empty: none comes
         QTest::addColumn<bool>("merged");
-        QTest::newRow("merged") << true << QString() << QString() << true;
-        QTest::newRow("no working directory, No") << false << QString() << QString("&No") << false;
-        QTest::newRow("edited local copy, Skip") << true << QString("mine\n") << QString("&Skip") << true;
+        QTest::addColumn<bool>("saves");  // the merge tool saves its result
+        QTest::newRow("merged") << true << QString() << QString() << true << true;
+        QTest::newRow("no working directory, No") << false << QString() << QString("&No") << false << true;
+        QTest::newRow("edited local copy, Skip") << true << QString("mine\n") << QString("&Skip") << true << true;
+        // The tool closed without saving: nothing goes in, the row stays.
+        QTest::newRow("merge not saved") << true << QString() << QString() << true << false;
     }
     void rollbackPromoteMergedLocally() {
         QFETCH(bool, workingDir);
         QFETCH(QString, localCopy);
         QFETCH(QString, answer);
         QFETCH(bool, merged);
+        QFETCH(bool, saves);
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
         std::vector<std::string> seed = {"--line", "file Demo/a.txt text 1 0 one\\n", "--line",
@@ -299,7 +303,7 @@ private slots:
         QVERIFY(view);
         QVERIFY(SelectBranch(*view, "Demo"));
         tmoxqtest::ScriptTool two, three;
-        tmoxqtest::UseMergeTools(window, two, three, true);
+        tmoxqtest::UseMergeTools(window, two, three, saves);
         CMOXActions& actions = window.GetActions();
         QStringList seen;
         bool mergeEnabled = false, answered = false;
@@ -325,12 +329,17 @@ private slots:
         });
         window.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(actions.actionRollbackPromote->isEnabled(), 5000);
+        const size_t checkInsBefore = record.All(CMOXRequestCheckinFile::kType).size();
         actions.actionRollbackPromote->trigger();
         QVERIFY(mergeEnabled);
         const QString trace = seen.join(" / ");
         QVERIFY2(answered, qPrintable(trace));
         QVERIFY2(three.Ran() == merged, qPrintable(trace));
-        if (merged) {
+        if (merged && !saves) {
+            QVERIFY2(seen.contains("Demo/c.txt | 2 | Manual merge required"), qPrintable(trace));
+            QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
+            QCOMPARE(record.All(CMOXRequestCheckinFile::kType).size(), checkInsBefore);
+        } else if (merged) {
             QCOMPARE(three.FileAt(1), std::string("sea\n"));    // theirs: before the promote
             // The local copy: Demo now, or the user's own when kept.
             QCOMPARE(three.FileAt(2), localCopy.isEmpty() ? std::string("later\n") : localCopy.toStdString());

@@ -270,8 +270,9 @@ private slots:
 
     // Merge instead of Replace: three-way on the version the file was
     // shelved from (fetched from its branch, whichever branch it goes to),
-    // two-way for a shelved new file or after a three-way merge that saved
-    // nothing. The file counts as unshelved, and
+    // two-way for a shelved new file or after a three-way merge that failed
+    // (a tool that ran and saved nothing did not fail). The file counts as
+    // unshelved, and
     // leaves the shelf, only when the tool saved it; otherwise the user's
     // work stays as it was and the file stays on the shelf. Nothing is moved
     // and the metadata file is untouched.
@@ -283,9 +284,11 @@ private slots:
             bool writable;
             bool saves;
             const char* question;
+            bool threeWayFails = false;
         } rows[] = {
             {"same branch, edited writable, tool saves", false, false, true, true, kModified},
             {"same branch, edited read-only, tool saves nothing", false, false, false, false, kModified},
+            {"same branch, the three-way tool fails", false, false, true, false, kModified, true},
             {"other branch, tool saves", true, false, true, true, kOtherBranch},
             {"other branch, read-only, tool saves nothing", true, false, false, false, kOtherBranch},
             {"new file, tool saves", false, true, true, true, kWritable},
@@ -315,6 +318,7 @@ private slots:
                 two.EditArgument(2);
                 three.EditArgument(2);
             }
+            if (row.threeWayFails) three.ExitWith(1);
             tmoxqtest::UseTool(s.doc, "*.txt", false, CMOXDiffMergeSettings::kSelectedApplication,
                                two.Template(" %1 %2"), CMOXDiffMergeSettings::kSelectedApplication,
                                three.Template(" %1 %2 %3"));
@@ -333,8 +337,8 @@ private slots:
             QVERIFY2(result == 1, row.name);
             tmoxqtest::ScriptTool& ran = row.newFile ? two : three;
             QVERIFY2(ran.Ran(), row.name);
-            // A three-way merge that saved nothing is followed by the two-way one.
-            const bool fallBack = !row.newFile && !row.saves;
+            // A three-way merge that failed is followed by the two-way one.
+            const bool fallBack = row.threeWayFails;
             QVERIFY2((row.newFile ? three : two).Ran(fallBack ? 5000 : 0) == fallBack, row.name);
             QVERIFY2(ran.FileAt(1) == "shelved\n", row.name);
             QVERIFY2(ran.Arguments()[1] == local, row.name);

@@ -41,7 +41,9 @@ class CMOXClientDocMergeTest : public QObject {
 
 private slots:
     // The target's state (writable or not) and what the tool does are the
-    // columns; the user's work survives every tool that does not save.
+    // columns; the user's work survives every tool that does not save. A
+    // tool that ran and exited with 0 merged as far as the merge can tell:
+    // whether it saved, its callers see by the target's time.
     void twoWayMergesThroughAScriptTool() {
         enum Tool { kSaves, kLeaves, kFails, kMissing };
         const struct {
@@ -52,7 +54,7 @@ private slots:
         } rows[] = {
             {kSaves, false, true, {}},
             {kSaves, true, true, {}},
-            {kLeaves, false, false, {}},
+            {kLeaves, false, true, {}},
             {kFails, true, false, {}},
             {kMissing, true, false,
              {"An error occurred while attempting to launch the associated 2-way merge utility."}},
@@ -98,12 +100,12 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(target), kMerged);
         // Without an ancestor, and for a row without a three-way tool, the
         // two-way tool runs.
-        QVERIFY(!doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), CZQString(), Z("Base"), false,
-                                  kMOXFileTypeText, CZQString()));
+        QVERIFY(doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), CZQString(), Z("Base"), false,
+                                 kMOXFileTypeText, CZQString()));
         QCOMPARE(Bracketed(two.Arguments()), Bracketed({theirs, target}));
         tmoxqtest::UseTool(doc, "*.txt", false, Kind::kSelectedApplication, two.Template(" %2 %1"));
-        QVERIFY(!doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), Z(base), Z("Base"), false,
-                                  kMOXFileTypeText, CZQString()));
+        QVERIFY(doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("T1"), Z("T2"), Z(base), Z("Base"), false,
+                                 kMOXFileTypeText, CZQString()));
         QCOMPARE(Bracketed(two.Arguments()), Bracketed({target, theirs}));
         // Without an ancestor the row is judged as a two-way merge: a binary
         // file goes to the two-way tool, whatever the three-way one is.
