@@ -83,9 +83,8 @@ CMOXActions& CMOXDocWindow::GetActions() const { return *m_actionManager->GetAct
 void CMOXDocWindow::Init() {
     m_refreshAllowed = false;
     MOXRegisterTextDifferenceWindows(*this);
-    // The document's remembered choice to save logons.
-    CMOXClientDoc::GetSavedConnectionConfig(&GetSettings().saveLogonSettings, nullptr, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr, nullptr, false);
+    // The document's own: the remembered choice to save logons, no kept files.
+    CMOXClientDoc::Init();
     GetSavedOptions(false);
     m_mainMenu = new CMOXGUIPopupMenu(this);
     setMenuBar(m_mainMenu->CreateMainMenu(m_actionManager->GetActions()));

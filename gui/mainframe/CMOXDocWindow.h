@@ -75,7 +75,7 @@ public:
     CMOXDocWindow();
     ~CMOXDocWindow() override;
 
-    virtual void Init();
+    void Init() override;
     void show();
     // After start-up has shown the window: login, timers, the kept link;
     // false when the program is to quit without its event loop.

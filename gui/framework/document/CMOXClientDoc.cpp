@@ -32,8 +32,7 @@ CMOXClientDoc::CMOXClientDoc(bool noLoad)
     // The base versions run here, not a main window's overrides.
     CMOXClientDoc::GetSavedOptions(nullptr);
     CMOXClientDoc::SetSavedOptions(nullptr);
-    GetSavedConnectionConfig(&m_settings.saveLogonSettings, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, false);
+    CMOXClientDoc::Init();
     // The connection tells when the server is out of reach and when it
     // answers again, so that an outage's failures are told once and the next
     // outage is told again, in every program that makes documents.
@@ -48,7 +47,39 @@ CMOXClientDoc::CMOXClientDoc(bool noLoad)
     m_cacheManager->GetAsyncCommsManager().UpdateAsyncCommsConnectionInfo();
 }
 
+void CMOXClientDoc::Init() {
+    GetSavedConnectionConfig(&m_settings.saveLogonSettings, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, false);
+    m_keptTransfers.clear();
+    m_externalToolUses = 0;
+}
+
 void CMOXClientDoc::LoadUserOptions() { CMOXClientDoc::GetSavedOptions(nullptr); }
+
+const CMOXDialogDefaults& CMOXClientDoc::GetDialogDefaults(bool reread) {
+    if (reread) {
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        settings.Init();
+        CZQString unsound;
+        if (CMOXUserOptions::CheckSettingsFile(settings.GetFilePath(), unsound)) {
+            CMOXDialogDefaults fresh;
+            fresh.ReadFromRegistry(settings);
+            m_userOptions.SetDialogDefaults(fresh);
+        }
+    }
+    return m_userOptions.GetDialogDefaults();
+}
+
+CMOXContextMenuItems* CMOXClientDoc::GetContextMenuDefaults(bool reread) {
+    CMOXContextMenuItems* items = m_userOptions.GetContextMenuItems();
+    if (items && reread) {
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        settings.Init();
+        CZQString unsound;
+        if (CMOXUserOptions::CheckSettingsFile(settings.GetFilePath(), unsound)) items->Read(settings);
+    }
+    return items;
+}
 
 bool CMOXClientDoc::SaveUserOptions() {
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);

@@ -130,6 +130,10 @@ public:
     // Logout: empties every cache (the options, saved connections and the
     // activity log stay), then closes the issue tracker's connection.
     virtual void ClearMemberVariablesOnLogout();
+    // Reads the saved choice to save logons, and forgets the files kept for
+    // external tools (none left in use: the count goes to 0). The document
+    // runs its own at construction; the main window's adds its own steps.
+    virtual void Init();
 
     CMOXDialogConfigurationManager& GetDialogConfigurationManager() { return m_dialogConfigurations; }
     // The external programs started on temporary copies (one per document).
@@ -146,6 +150,13 @@ public:
     // false when the file is malformed or a key could not be stored.
     bool SaveUserOptions();
     const CZQString& GetUserOptionsError() const { return m_userOptionsError; }
+    // The user options' dialog defaults; with reread, first read afresh from
+    // the client settings file (a file that cannot be read whole leaves them
+    // as they are).
+    const CMOXDialogDefaults& GetDialogDefaults(bool reread);
+    // The user options' right-click menu layouts, or null; with reread they
+    // first read themselves from the client settings file.
+    CMOXContextMenuItems* GetContextMenuDefaults(bool reread);
 
     CMOXBrowsePathMgr& GetBrowsePathMgr() { return m_browsePaths; }
 

@@ -108,6 +108,46 @@ private slots:
             doc.KeepExternalToolTransfers(tmoxtest::TemporaryTransfer(dir, "left.tmp", false), nullptr);
         }
         QVERIFY(!tmoxtest::Exists(dir.file("left.tmp")));  // the document's end ends the tools' use
+        // Init forgets what is kept: the count starts again from none.
+        CMOXClientDoc doc;
+        doc.KeepExternalToolTransfers(tmoxtest::TemporaryTransfer(dir, "kept.tmp", false), nullptr);
+        doc.Init();
+        QCOMPARE(doc.GetExternalToolUseCount(), 0);
+        QCOMPARE(doc.GetKeptTransferCount(), size_t(0));
+        QVERIFY(!tmoxtest::Exists(dir.file("kept.tmp")));
+    }
+
+    // The dialog defaults and the right-click menu layouts as the user
+    // options hold them, or, when asked, read again from the settings file
+    // another window or program may have written since; a file that cannot
+    // be read whole leaves them as they were.
+    void dialogDefaultsAndMenusReadAgainWhenAsked() {
+        const QString folder = QDir::homePath() + QStringLiteral("/.corvane");
+        const QString path = folder + QStringLiteral("/vrmoxclient.conf");
+        QDir().mkpath(folder);
+        QFile::remove(path);
+        CMOXClientDoc doc;
+        doc.GetUserOptions().SetContextMenuItems(new CMOXContextMenuItems());
+        const bool builtIn = doc.GetDialogDefaults(false).GetFlag(CMOXDialogDefaults::kGetRecursive);
+        for (const bool malformed : {false, true}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(builtIn ? "GetFileDefault_Recursive:false\n" : "GetFileDefault_Recursive:true\n");
+            file.write("ContextMenuDefaultItems_Branch:3;0;4;\n");
+            if (malformed) file.write("a line without its separator\n");
+            file.close();
+            QCOMPARE(doc.GetDialogDefaults(false).GetFlag(CMOXDialogDefaults::kGetRecursive), builtIn);
+            QCOMPARE(doc.GetContextMenuDefaults(false)->GetBranchItems().GetCount(), 0u);
+            const bool read = !malformed;
+            QCOMPARE(doc.GetDialogDefaults(true).GetFlag(CMOXDialogDefaults::kGetRecursive), read ? !builtIn : builtIn);
+            QCOMPARE(doc.GetContextMenuDefaults(true)->GetBranchItems().GetCount(), read ? 3u : 0u);
+            doc.GetUserOptions().SetDialogDefaults(CMOXDialogDefaults());
+            doc.GetContextMenuDefaults(false)->GetBranchItems().Clear();
+        }
+        CMOXClientDoc without;
+        without.GetUserOptions().SetContextMenuItems(nullptr);
+        QVERIFY(!without.GetContextMenuDefaults(true));
+        QFile::remove(path);
     }
 
     void browseFoldersWrittenWhenTheDocumentEnds() {
