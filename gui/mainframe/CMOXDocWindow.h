@@ -497,6 +497,9 @@ signals:
 
 public slots:
     void slotMDIWindowClosed();
+    // A docked window is gone: the main window's tool bar takes its delegate
+    // back.
+    void slotQMainWindowDeleted() override;
     void slotWindowActivated(QMdiSubWindow* subWindow);
     void slotUpdateWindowMenu();
     void slotUpdateViewMenu();

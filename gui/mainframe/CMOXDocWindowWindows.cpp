@@ -156,6 +156,10 @@ void CMOXDocWindow::newMDIChild(QMainWindow* window) {
     }
 }
 
+void CMOXDocWindow::slotQMainWindowDeleted() {
+    if (m_toolbarManager) m_toolbarManager->ResetDelegateInQMainWindow(this);
+}
+
 void CMOXDocWindow::slotMDIWindowClosed() {
     auto* window = qobject_cast<QWidget*>(sender());
     // The next window of its kind starts as this one was left.

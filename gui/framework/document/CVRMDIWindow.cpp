@@ -90,6 +90,14 @@ CVRMDIWindow::CVRMDIWindow(QWidget* parent, CMOXClientDoc* doc, MOXDialogType ty
     if (m_doc) m_doc->newMDIChild(this);
 }
 
+CVRMDIWindow::CVRMDIWindow(QWidget* parent, MOXMainWindowHost* mainWindow, MOXDialogType type)
+    : CVRMDIWindow(parent, static_cast<CMOXClientDoc*>(mainWindow), type) {
+    if (!mainWindow) return;
+    connect(
+        this, &CVRMDIWindow::signalQMainWindowDeleted, mainWindow->HostWindow(),
+        [mainWindow] { mainWindow->slotQMainWindowDeleted(); }, Qt::QueuedConnection);
+}
+
 CVRMDIWindow::~CVRMDIWindow() {
     VRQt_DisconnectChildrenFrom(this);
     delete m_configuration;

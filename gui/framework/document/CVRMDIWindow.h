@@ -6,12 +6,14 @@
 
 #include <QMainWindow>
 #include <QRect>
+#include <cstddef>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 
 class CMOXClientDoc;
+class MOXMainWindowHost;
 class CMOXDialogConfiguration;
 struct CMOXLayoutPart;
 
@@ -22,6 +24,13 @@ public:
     enum ShowState { kShowNormal = 0, kShowMaximized = 1, kShowMinimized = 2, kShowSavedRect = 3, kShowFullScreen = 4 };
 
     CVRMDIWindow(QWidget* parent, CMOXClientDoc* doc, MOXDialogType type);
+    // Made by the main window (its document is the main window's): the main
+    // window is also told, after the event loop's turn, that the window is
+    // deleted from its sub-window (signalQMainWindowDeleted), so that it
+    // puts its own tool bar's delegate back.
+    CVRMDIWindow(QWidget* parent, MOXMainWindowHost* mainWindow, MOXDialogType type);
+    CVRMDIWindow(QWidget* parent, std::nullptr_t, MOXDialogType type)
+        : CVRMDIWindow(parent, static_cast<CMOXClientDoc*>(nullptr), type) {}
     ~CVRMDIWindow() override;
 
     CMOXClientDoc* GetClientDoc() const { return m_doc; }

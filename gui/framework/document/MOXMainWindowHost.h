@@ -46,6 +46,9 @@ public:
     // The main window itself: its status bar and menu bar, the parent of
     // what it shows, the context of connections to it.
     virtual QMainWindow* HostWindow() = 0;
+    // A document window made by the main window was deleted from its
+    // sub-window (told once the event loop turns).
+    virtual void slotQMainWindowDeleted() {}
 
     // ---- state shared with the other windows ----
     virtual void SetRefreshIsAllowed(bool allowed) = 0;

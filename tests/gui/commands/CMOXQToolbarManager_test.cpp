@@ -3,6 +3,7 @@
 // address item per toolbar, labels without mnemonics, clicks reaching the
 // command, and showing, hiding and toggling.
 #include <QFrame>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
@@ -10,6 +11,8 @@
 
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/commands/CMOXQToolbarManager.h"
+#include "gui/commands/CVRQToolbarManager.h"
+#include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "support/qt/QtTestMain.h"
@@ -143,6 +146,34 @@ private slots:
         QMainWindow plain;
         manager->SetAddressToolbarTextInQMainWindow(QStringLiteral("tmox://x"), &plain);
         QVERIFY(!manager->IsToolbarShownInQMainWindow(&plain));
+    }
+
+    // A docked window the main window made gives the main window's tool bar
+    // its delegate back once it is deleted, after the event loop's turn; one
+    // made with the document only tells nobody.
+    void dockedWindowDeletedResetsTheMainToolbarsDelegate() {
+        CMOXDocWindow main;
+        CMOXQToolbarManager* manager = main.GetToolbarManager();
+        CVRQMacToolbar* toolbar = manager->GetToolbarForWindow(&main);
+        QVERIFY(toolbar && toolbar->GetDelegate());
+        CVRQMacToolbarDelegate* own = toolbar->GetDelegate();
+        CVRQMacToolbarDelegate stranger;
+        for (const bool byMainWindow : {true, false}) {
+            toolbar->SetDelegate(&stranger, true);
+            auto* window = byMainWindow
+                               ? new CVRMDIWindow(nullptr, static_cast<MOXMainWindowHost*>(&main), kMOXDialogType_PreviewView)
+                               : new CVRMDIWindow(nullptr, static_cast<CMOXClientDoc*>(&main), kMOXDialogType_PreviewView);
+            QVERIFY(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+            delete window;
+            QCOMPARE(toolbar->GetDelegate(), &stranger);  // not yet: queued
+            if (byMainWindow) {
+                QTRY_COMPARE(toolbar->GetDelegate(), own);
+            } else {
+                QCoreApplication::processEvents();
+                QCOMPARE(toolbar->GetDelegate(), &stranger);
+            }
+        }
+        toolbar->SetDelegate(own, true);
     }
 
     void showHideToggle() {
