@@ -374,6 +374,10 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
     window->show();
     switch (state) {
         case CVRMDIWindow::kShowMaximized:
+            // A separate window leaves the maximized state for the saved
+            // rectangle.
+            if (!m_dockedUIMode && frame == window && m_restorePlacement.rect.isValid())
+                window->setGeometry(m_restorePlacement.rect);
             frame->showMaximized();
             // A sub-window the area maximized before it was shown kept the
             // size it had then: a maximized one covers the whole area.

@@ -373,6 +373,20 @@ private slots:
             QVERIFY2(frame->isMinimized() == row.expectMinimized, row.name);
             if (!row.expectMaximized && !row.expectMinimized) QCOMPARE(frame->geometry(), rect);
         }
+        // A separate window reopened maximized returns to the saved
+        // rectangle when it leaves the maximized state.
+        mainwintest::WriteSettings(DockedSettings(false));
+        CMOXDocWindow main;
+        main.show();
+        main.GetRestorePlacement().maximized = true;
+        main.GetRestorePlacement().minimized = false;
+        main.GetRestorePlacement().rect = QRect(140, 130, 420, 260);
+        CVRMDIWindow* users = main.ViewMOXUsers(false, true);
+        QVERIFY(users);
+        QCOMPARE(users->GetGeometryWidget(), static_cast<QWidget*>(users));
+        QTRY_VERIFY(users->isMaximized());
+        users->showNormal();
+        QTRY_COMPARE(users->geometry(), QRect(140, 130, 420, 260));
     }
 
     // Entries numbered from 1 in creation order, a mnemonic only on 1 to 9,
