@@ -30,7 +30,20 @@ void CMOXDocWindow::slotactionSecurityGroups() {
 
 void CMOXDocWindow::slotactionDefaultUserOptions() {
     CMOXComms* comms = Comms();
-    if (!comms || !comms->IsLoggedOn()) return;
+    if (!comms || !comms->IsLoggedOn()) {
+        EndCommand();
+        return;
+    }
+    SetRefreshIsAllowed(false);
+    // Every road out lets the automatic refresh run again and gives the
+    // keys and the focus back to the main window.
+    struct Closing {
+        CMOXDocWindow& window;
+        ~Closing() {
+            window.SetRefreshIsAllowed(true);
+            window.EndCommand();
+        }
+    } closing{*this};
     CMOXDefaultUserOptions* fetched = nullptr;
     const uint8_t status = comms->GetDefaultUserOptions(fetched);
     std::unique_ptr<CMOXDefaultUserOptions> options(fetched);

@@ -192,11 +192,14 @@ private slots:
 
     // From the command: a group changed in the dialog is sent (1793) and
     // read back (1792), the Word comparison choice with it; Cancel sends
-    // nothing.
+    // nothing. The automatic refresh waits while the dialog is open and runs
+    // again after either answer.
     void roundTripFromCommand() {
         QAction* command = m_window().GetActions().actionDefaultUserOptions->m_pMenuAction;
         QVERIFY(command->isEnabled());
-        Driver change({On<CMOXDefaultUserOptionsDlg>([](CMOXDefaultUserOptionsDlg& d) {
+        bool held = false;
+        Driver change({On<CMOXDefaultUserOptionsDlg>([&](CMOXDefaultUserOptionsDlg& d) {
+            held = !m_window().IsRefreshAllowed();
             QCOMPARE(d.Selector(18)->currentIndex(), 0);
             d.Selector(18)->setCurrentIndex(2);
             d.findChild<QCheckBox*>("m_checkCheckOut_Exclusive")->setChecked(true);
@@ -211,13 +214,17 @@ private slots:
         })});
         QVERIFY(change.Run([&] { command->trigger(); }).isEmpty());
         QVERIFY(change.Done());
+        QVERIFY(held);
+        QVERIFY(m_window().IsRefreshAllowed());
         std::unique_ptr<CMOXDefaultUserOptions> stored = Fetch(m_window());
         QVERIFY(stored);
         QCOMPARE(stored->GetPolicy(G::kCheckOutFiles), 2);
         QCOMPARE(stored->GetPolicy(G::kMSWordConfiguration), 1);
         QVERIFY(stored->GetMSWordSideBySide());
         int seen = -1;
+        held = false;
         Driver cancel({On<CMOXDefaultUserOptionsDlg>([&](CMOXDefaultUserOptionsDlg& d) {
+            held = !m_window().IsRefreshAllowed();
             seen = d.Selector(18)->currentIndex();
             QVERIFY(d.findChild<QRadioButton*>("m_radioSideBySide")->isChecked());
             QVERIFY(Enabled(&d, "m_checkCheckOut_Exclusive"));
@@ -226,6 +233,8 @@ private slots:
         })});
         cancel.Run([&] { command->trigger(); });
         QCOMPARE(seen, 2);
+        QVERIFY(held);
+        QVERIFY(m_window().IsRefreshAllowed());
         QCOMPARE(Fetch(m_window())->GetPolicy(G::kCheckOutFiles), 2);
     }
 
