@@ -26,7 +26,10 @@ void CMOXDocWindow::slotactionWorkflow() {
 }
 
 void CMOXDocWindow::slotactionEditCustomFields() {
-    if (!IsLoggedIn() || !ClientCache() || !ClientCache()->GetCustomFieldDefinitions(this)) return;
+    if (!IsLoggedIn() || !ClientCache() || !ClientCache()->GetCustomFieldDefinitions(this)) {
+        EndCommand();
+        return;
+    }
     SetRefreshIsAllowed(false);
     bool changed = false;
     {
@@ -40,6 +43,7 @@ void CMOXDocWindow::slotactionEditCustomFields() {
         // rebuild may have refreshed the cache already).
         const std::shared_ptr<CMOXCustomFieldList> definitions = ClientCache()->GetCustomFieldDefinitions(this);
         if (definitions) emit ClientCache()->signalCustomFieldDefinitionsChanged(definitions.get());
+        RefreshActivityLog();
     }
     SetRefreshIsAllowed(true);
     EndCommand();

@@ -37,6 +37,7 @@
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -107,6 +108,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stack->currentIndex(), int(CMOXSourceFileDetailsPane::kPageContent), 5000);
         CMOXSetCustomFieldValuesPane* shown = details->GetCustomFieldsPane();
         QVERIFY(FieldEdit(shown, 2) && !FieldEdit(shown, 1000));
+        // The activity log pane is shown afresh after a change.
+        CMOXActivityLog* log = s.window->GetActivityLogPane();
+        QVERIFY(log);
+        log->setPlainText(QStringLiteral("stale"));
         tmoxqtest::Driver driver({tmoxqtest::On<CMOXEditCustomFieldsDlg>([](CMOXEditCustomFieldsDlg& d) {
                                       d.m_pbuttonAdd->click();
                                       d.reject();
@@ -123,6 +128,8 @@ private slots:
         // The server numbers a new definition from 1000 on.
         QTRY_VERIFY_WITH_TIMEOUT(FieldEdit(shown, 1000) != nullptr, 5000);
         QVERIFY(FieldEdit(shown, 1) && FieldEdit(shown, 2));
+        QVERIFY(log->toPlainText() != QStringLiteral("stale"));
+        QVERIFY(s.window->IsRefreshAllowed());
     }
 
     void addWithValuesThenDetails() {
