@@ -1,5 +1,6 @@
 // The main window's Upgrade Legacy Labels command: the legacy labels dialog
-// for the active source view's mainline, then a soft refresh.
+// for the active source view's mainline (the automatic refresh held while it
+// is open), then a soft refresh.
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/document/CMOXApplication.h"
@@ -8,11 +9,13 @@
 
 void CMOXDocWindow::slotactionUpgradeLegacyLabels() {
     if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
         CMOXSourceView* view = GetActiveSourceViewWindow();
         {
             CMOXLegacyLabelDlg dialog(this, this, view ? view->GetMainlineBranchName() : CZQString());
             dialog.exec();
         }
+        SetRefreshIsAllowed(true);
         slotactionSoftRefresh();
     }
     if (moxApp) moxApp->ResetKeyState();

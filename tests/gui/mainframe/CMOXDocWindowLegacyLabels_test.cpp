@@ -95,10 +95,11 @@ private slots:
         QVERIFY(s.ok);
         QTRY_VERIFY_WITH_TIMEOUT(s.command()->isEnabled(), 5000);
         QStringList listed, afterNo, afterDelete, afterUpgrade, upgradeFields;
-        bool deleteEnabled = false, offWithoutSelection = false;
+        bool deleteEnabled = false, offWithoutSelection = false, refreshHeld = false;
         tmoxqtest::Driver driver({
             tmoxqtest::On<CMOXLegacyLabelDlg>([&](CMOXLegacyLabelDlg& dialog) {
                 listed = Rows(dialog);
+                refreshHeld = !s.window->IsRefreshAllowed();
                 offWithoutSelection = !dialog.m_buttonDelete->isEnabled() && !dialog.m_buttonUpgrade->isEnabled();
                 QVERIFY(Select(dialog, {"Gone", "Old"}));
                 deleteEnabled = dialog.m_buttonDelete->isEnabled();
@@ -138,6 +139,7 @@ private slots:
         QCOMPARE(listed, (QStringList{"Gone:1:No", "Old:1:No", "Rel:2:No"}));
         QVERIFY(offWithoutSelection);
         QVERIFY(deleteEnabled);
+        QVERIFY(refreshHeld);  // the automatic refresh waits while the dialog is open
         QCOMPARE(afterNo, listed);
         QCOMPARE(afterDelete, QStringList{"Rel:2:No"});
         QCOMPARE(upgradeFields, (QStringList{"Rel", "2", "1", "Demo:2", "off", "on"}));
