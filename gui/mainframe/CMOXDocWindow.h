@@ -1043,6 +1043,9 @@ private:
     // activated (also on every way out, through CMOXCommandEnd).
     friend class CMOXCommandEnd;
     void EndCommand();
+    // After a login was cancelled: the Information window shown again where
+    // the mode keeps it, when one of its pages is shown.
+    void PutInformationWindowBack();
     // The accepted resolution dialog's decisions sent for the mainline; on
     // success the custom field definitions and the workflow templates are
     // read again. (CMOXDocWindowMainlineConflicts.cpp)

@@ -194,12 +194,7 @@ uint8_t CMOXDocWindow::InitialConnect(const CZQString& userName, const CZQString
         } else {
             ReleaseLoginUse();
             showToolTip(QString::fromUtf8(g_cpszStatusConnectCancelled));
-            if (m_informationWindow && (m_showActivityLog || m_showPendingChangelists)) {
-                if (m_dockedUIMode)
-                    m_informationWindow->SetDockedUIMode();
-                else
-                    m_informationWindow->SetTopLevelUIMode();
-            }
+            PutInformationWindowBack();
         }
     } else if (dialogWanted) {
         showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
@@ -298,6 +293,14 @@ void CMOXDocWindow::EndConnect() {
     if (IsLoggedIn()) ReInitializeBookmarksAfterServerConnection();
 }
 
+void CMOXDocWindow::PutInformationWindowBack() {
+    if (!m_informationWindow || !(m_showActivityLog || m_showPendingChangelists)) return;
+    if (m_dockedUIMode)
+        m_informationWindow->SetDockedUIMode();
+    else
+        m_informationWindow->SetTopLevelUIMode();
+}
+
 uint8_t CMOXDocWindow::Connect(bool showLogin, bool force) {
     ConnectionValues values = CurrentConnectionValues();
     if (values.address.IsEmpty() || values.port < 1 || (values.userName.IsEmpty() && values.password.IsEmpty()))
@@ -330,6 +333,7 @@ uint8_t CMOXDocWindow::Connect(const CZQString& userName, const CZQString& passw
         } else {
             ReleaseLoginUse();
             showToolTip(QString::fromUtf8(g_cpszStatusConnectCancelled));
+            PutInformationWindowBack();
         }
     } else if (dialogWanted) {
         showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));

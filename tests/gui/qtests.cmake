@@ -10,6 +10,7 @@
 set(TMOX_QTEST_SUPPORT_SOURCES
     "${CMAKE_CURRENT_SOURCE_DIR}/support/qt/QtTestMain.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/DevServer.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/RefusedPort.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/RunProgram.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TestSupport.cpp")
 add_library(tmoxqtestsupport STATIC ${TMOX_QTEST_SUPPORT_SOURCES})

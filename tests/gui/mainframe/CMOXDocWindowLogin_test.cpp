@@ -17,7 +17,9 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/CMOXRequestLogon.h"
+#include "gui/mainframe/CMOXDockWidget.h"
 #include "support/DevServer.h"
+#include "support/RefusedPort.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -112,6 +114,29 @@ private slots:
         QVERIFY(!window.IsLoggedIn());
         QCOMPARE(window.GetLoginLabel()->text(), QStringLiteral(" Not logged in."));
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Connect cancelled."));
+    }
+
+    // A connect with the login given that fails, its login dialog cancelled:
+    // the Information window comes back where the mode keeps it, as after
+    // the first connect.
+    void cancelledConnectPutsTheInformationWindowBack() {
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"), QStringLiteral("ShowActivityLog:true")});
+        tmoxtest::RefusedPort refused;
+        QVERIFY2(refused.port() != 0, refused.error().c_str());
+        CMOXDocWindow window;
+        window.show();
+        CMOXDockWidgetContainer* container = window.GetInformationWindow()->GetContainer();
+        QVERIFY(container);
+        container->hide();
+        mainwintest::ModalAnswerer answerer([](QDialog* dialog) {
+            QVERIFY(qobject_cast<CMOXConfigureConnectionDlg*>(dialog));
+        });
+        const uint8_t status =
+            window.Connect("demo", "demo", "127.0.0.1", refused.port(), CZQString(), false, false, true, false);
+        QVERIFY(status != 0);
+        QCOMPARE(answerer.dialogsSeen(), 1);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Connect cancelled."));
+        QVERIFY(!container->isHidden());
     }
 
     void expiredPassword_data() {
