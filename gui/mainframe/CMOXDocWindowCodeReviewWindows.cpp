@@ -64,6 +64,7 @@ CMOXCodeReviewWindow* CMOXDocWindow::OpenCodeReviewWindow(const CZQString& mainl
     ShowNewWindow(window, false);
     emit window->signalGainedFocus();
     if (verify) window->VerifyCodeReview();
+    RebuildBookmarksMenu();
     return window;
 }
 

@@ -40,9 +40,13 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, bool savedPlacemen
         QWidget* frame = window->GetGeometryWidget();
         window->close();
         delete frame;
+        RebuildBookmarksMenu();
         return nullptr;
     }
     ShowNewWindow(window, savedPlacement);
+    // Reopened where the saved layout had it, the list is read afresh.
+    if (savedPlacement) window->RefreshView();
+    RebuildBookmarksMenu();
     return window;
 }
 

@@ -98,6 +98,7 @@ CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyCo
         m_actionManager->SourceViewGainedFocus(view);
         SetStatusLoginText(Comms()->GetUserName());
         if (connection) connection->Release();
+        RebuildBookmarksMenu();
     }
     if (m_dockedUIMode) {
         QMdiSubWindow* active = m_mdiArea->activeSubWindow();

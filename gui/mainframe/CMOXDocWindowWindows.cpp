@@ -426,6 +426,8 @@ CVRMDIWindow* CMOXDocWindow::OpenWindowOfKind(MOXDialogType kind, bool refreshFo
     if (!window) return nullptr;
     ShowNewWindow(window, savedPlacement);
     if (refreshNew) window->RefreshView();
+    // A new shelves window takes the bookmark entries as they are now.
+    if (kind == kMOXDialogType_ShelfListWindow) RebuildBookmarksMenu();
     return window;
 }
 

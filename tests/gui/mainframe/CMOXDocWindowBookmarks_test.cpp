@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "records/CMOXAuditLogEvent.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/DocumentWindowTest.h"
 #include "support/qt/MainWindowTest.h"
 
 namespace {
@@ -130,6 +132,24 @@ private slots:
         QTRY_COMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"));
         BookmarksMenu(window)->actions().at(3)->trigger();
         QTRY_COMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"));
+
+        // A window opened anew takes the entries afresh; one found open
+        // leaves them.
+        mainwintest::RegisterTestWindowMakers();
+        QPointer<QAction> entry = BookmarksMenu(window)->actions().at(3);
+        QVERIFY(window.ViewMOXShelves(false, false));
+        QVERIFY(!entry);
+        QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
+        entry = BookmarksMenu(window)->actions().at(3);
+        QVERIFY(window.ViewMOXShelves(false, false));
+        QVERIFY(entry);
+        QVERIFY(window.ViewMOXSource(false, true));
+        QVERIFY(!entry);
+        QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
+        entry = BookmarksMenu(window)->actions().at(3);
+        QVERIFY(window.ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr));
+        QVERIFY(!entry);
+        QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
 
         // Logout empties the menu; the next login brings the server's back.
         window.slotactionDisconnect();

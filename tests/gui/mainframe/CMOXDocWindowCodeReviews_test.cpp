@@ -232,6 +232,17 @@ private slots:
         QCOMPARE(ReviewWindows(window), 1);
         QCOMPARE(lists(), 2);
         QVERIFY(window.IsRefreshAllowed());
+
+        // Reopened where the saved layout had it, a new list is read once
+        // more after it is shown.
+        for (QWidget* open : window.GetWindowList())
+            if (qobject_cast<CMOXCodeReviewListWindow*>(open)) open->close();
+        QTRY_COMPARE(ReviewWindows(window), 0);
+        const int closed = lists();
+        QVERIFY(window.ViewMOXCodeReviews(false, true, CZQString(), CZQString(), nullptr));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(lists(), closed + 2);
         const int asked = lists();
 
         window.slotactionDisconnect();
