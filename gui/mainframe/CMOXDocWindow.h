@@ -782,7 +782,9 @@ public slots:
     // the new mainline is created, the branch lists read again and the
     // active source view selects it. (CMOXDocWindowDestroyMainline.cpp)
     void slotactionCreateBaseRepo();
-    void ViewMOXCreateBaseRepository();
+    // True when the last attempt created the mainline; false when the
+    // dialog was cancelled or the connection could not be had.
+    bool ViewMOXCreateBaseRepository();
     // Analyze/Repair Database: the database analyzer, while logged in, with
     // the automatic refresh held; a hard refresh after a repair was started.
     // (CMOXDocWindowDatabaseTools.cpp)
@@ -792,6 +794,8 @@ public slots:
     // and the new mainline, or the destination repository, is selected.
     // (CMOXDocWindowDatabaseTools.cpp)
     void slotactionExportRepoToMainline();
+    // The export dialog and its selection afterwards; true when accepted.
+    bool ViewMOXExportRepositoryToMainline();
     // Upgrade Mainline Branch: a mainline kept outside a server database is
     // upgraded into one through the mainline destination dialog after the
     // upgrade questions (a hard refresh after); one in a server database in

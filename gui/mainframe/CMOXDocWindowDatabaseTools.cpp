@@ -43,10 +43,12 @@ void CMOXDocWindow::slotactionRDBMSMaintenance() {
 }
 
 void CMOXDocWindow::slotactionExportRepoToMainline() {
-    if (!Comms() || !Comms()->IsLoggedOn() || !ClientCache()) {
-        EndCommand();
-        return;
-    }
+    if (Comms() && Comms()->IsLoggedOn() && ClientCache()) ViewMOXExportRepositoryToMainline();
+    EndCommand();
+}
+
+bool CMOXDocWindow::ViewMOXExportRepositoryToMainline() {
+    if (!Comms() || !ClientCache()) return false;
     SetRefreshIsAllowed(false);
     CZQString newMainline, sourceBranch, sourceRepository, destination, destinationRepository, comments;
     uint32_t connectionId = 0xFFFFFFFFu;
@@ -83,5 +85,5 @@ void CMOXDocWindow::slotactionExportRepoToMainline() {
             }
         }
     }
-    EndCommand();
+    return exported;
 }

@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -30,20 +31,30 @@ void CMOXDocWindow::slotactionCreateBaseRepo() {
     EndCommand();
 }
 
-// Logged in is enough here too: the mainline list's request opens an idle
-// connection again.
-void CMOXDocWindow::ViewMOXCreateBaseRepository() {
-    if (!Comms() || !IsLoggedIn() || !ClientCache()) return;
+// Logged in is enough to open the dialog: the mainline list's request opens
+// an idle connection again. The attempts then hold one use of the
+// connection.
+bool CMOXDocWindow::ViewMOXCreateBaseRepository() {
+    if (!Comms() || !IsLoggedIn() || !ClientCache()) return false;
+    SetRefreshIsAllowed(false);
     CZQStringList* names = nullptr;
     CVRDateTimeList* dates = nullptr;
     ClientCache()->GetBaseRepositoryList(true, names, dates);
     const bool exists = names && names->GetCount() > 0;
     delete names;
     delete dates;
-    SetRefreshIsAllowed(false);
     CMOXCreateBaseRepositoryDlg dialog(this, this, exists);
+    if (dialog.exec() != QDialog::Accepted) {
+        SetRefreshIsAllowed(true);
+        return false;
+    }
+    CMOXConnectionScope connection(*Comms(), [this] { return Connect(false, true); });
+    if (!connection.IsConnected()) {
+        SetRefreshIsAllowed(true);
+        return false;
+    }
     CZQString created;
-    while (dialog.exec() == QDialog::Accepted) {
+    for (;;) {
         CZQString mainline = dialog.GetBaseRepo();
         CZQString connection;
         dialog.GetRDBMSConnName(connection);
@@ -58,11 +69,14 @@ void CMOXDocWindow::ViewMOXCreateBaseRepository() {
         if (result.text.IsEmpty() && status == kCmdStatusRepositoryAlreadyExists)
             result.text = "Mainline branch already exists.";
         MOXShowFailure(this, CZQString("Error creating mainline branch: "), result);
+        if (dialog.exec() != QDialog::Accepted) break;
     }
+    connection.Release();
     SetRefreshIsAllowed(true);
-    if (created.IsEmpty()) return;
+    if (created.IsEmpty()) return false;
     ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
     const int slash = created.ReverseFind('/');
     const CZQString last = slash < 0 ? created : created.Mid(slash + 1, static_cast<int>(created.GetLength()) - slash - 1);
     if (CMOXSourceView* view = GetActiveSourceViewWindow()) view->SetDefaultBranchSelection(last, last);
+    return true;
 }

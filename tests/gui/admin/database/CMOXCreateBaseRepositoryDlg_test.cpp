@@ -140,10 +140,28 @@ private slots:
         QCOMPARE(Mainlines(window), (QStringList{"Demo", "Fresh"}));
         QVERIFY(window.IsRefreshAllowed());
 
+        // Whether the mainline was created; the attempts' use of the
+        // connection is given back.
+        const int uses = window.Comms()->GetUseCount();
+        bool made = true;
+        Driver cancelled({On<CMOXCreateBaseRepositoryDlg>([](CMOXCreateBaseRepositoryDlg& d) { d.reject(); })});
+        QVERIFY(cancelled.Run([&] { made = window.ViewMOXCreateBaseRepository(); }).isEmpty());
+        QVERIFY(!made);
+        Driver another({On<CMOXCreateBaseRepositoryDlg>([](CMOXCreateBaseRepositoryDlg& d) {
+                            d.m_editMainlineName->setText("Another");
+                            d.m_buttonOK->click();
+                        }),
+                        Answer("&Yes")});
+        QCOMPARE(another.Run([&] { made = window.ViewMOXCreateBaseRepository(); }), QStringList{kExists});
+        QVERIFY(made);
+        QCOMPARE(window.Comms()->GetUseCount(), uses);
+        QCOMPARE(Mainlines(window), (QStringList{"Another", "Demo", "Fresh"}));
+
         window.slotactionDisconnect();
         QVERIFY(!window.IsLoggedIn());
         Driver none({});
-        QVERIFY(none.Run([&] { window.ViewMOXCreateBaseRepository(); }).isEmpty());
+        QVERIFY(none.Run([&] { made = window.ViewMOXCreateBaseRepository(); }).isEmpty());
+        QVERIFY(!made);
         QVERIFY(window.IsRefreshAllowed());
     }
 

@@ -158,6 +158,15 @@ private slots:
         QVERIFY2(shown[0].startsWith("Error exporting repository to mainline: ") &&
                      shown[0].contains("A repository of that name exists in the destination."),
                  qPrintable(shown[0]));
+        // Called on its own: whether the dialog was accepted.
+        bool accepted = true;
+        Driver cancelled({On<CMOXExportRepositoryToMainlineDlg>([](CMOXExportRepositoryToMainlineDlg& d) {
+            d.m_buttonCancel->click();
+        })});
+        cancelled.Run([&] { accepted = window.ViewMOXExportRepositoryToMainline(); });
+        QVERIFY(cancelled.Done());
+        QVERIFY(!accepted);
+        QVERIFY(window.IsRefreshAllowed());
     }
 
     // Without the right to create mainlines only an existing one can be
