@@ -63,7 +63,7 @@ bool CMOXDocWindow::ViewMOXServerOptions(bool) {
     if (reconnect) {
         slotactionDisconnect();
         ViewMOXConfigureConnection(CZQString(), -1);
-        if (moxApp) moxApp->ResetKeyState();
+        EndCommand();
         SetRefreshIsAllowed(true);
         return true;
     }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
 #include "gui/framework/commands/CMOXAction.h"
@@ -47,6 +48,7 @@ private slots:
             QAction* (*command)(CMOXDocWindow&);
             std::deque<tmoxqtest::Step> steps;
             QStringList boxes;
+            std::vector<std::string> faults = {};
         };
         const Row rows[] = {
             {"database lock", CMOXRequestLockDatabase::kType,
@@ -61,6 +63,16 @@ private slots:
                  d.m_buttonOK->click();
              })},
              {"Error setting server options: Fault switch: error reply for request type 1553."}},
+            // A refusal without a reason: the status's own text.
+            {"server options, no reason", kSetServerOptions,
+             [](CMOXDocWindow& w) { return w.GetActions().actionServerOptions->m_pMenuAction; },
+             {On<CMOXServerOptionsDlg>([](CMOXServerOptionsDlg& d) {
+                 d.ShowCategory("General ");
+                 d.m_checkExpandKeywords->click();
+                 d.m_buttonOK->click();
+             })},
+             {"Error setting server options: General error"},
+             {"error-silent"}},
             // The refusal's own text alone; the dialog is offered again.
             {"change password", CMOXRequestChangePassword::kType,
              [](CMOXDocWindow& w) { return w.GetActions().actionChangePassword->m_pMenuAction; },
@@ -75,7 +87,9 @@ private slots:
         };
         for (const Row& row : rows) {
             tmoxtest::DevServer server;
-            QVERIFY2(mainwintest::StartServer(server, {"--fault", Refusing(row.type)}), server.error().c_str());
+            std::vector<std::string> args{"--fault", Refusing(row.type)};
+            for (const std::string& fault : row.faults) args.insert(args.end(), {"--fault", fault});
+            QVERIFY2(mainwintest::StartServer(server, args), server.error().c_str());
             mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
             CMOXDocWindow window;
             {
