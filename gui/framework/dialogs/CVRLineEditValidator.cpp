@@ -86,6 +86,8 @@ void CVRLineEditValidator::SetType(int type) {
 void CVRLineEditValidator::SetCustomCharsToRestrict(const CZQString& chars) { m_customChars = chars; }
 
 QValidator::State CVRLineEditValidator::validate(QString& text, int&) const {
+    // Upper case is applied whatever the length; the length decides.
+    if (m_type == TypeUpperCase) text = text.toUpper();
     if (m_maxLength != -1 && text.length() > m_maxLength) return Invalid;
     return ValidateKind(text);
 }

@@ -49,7 +49,8 @@ private slots:
         QTest::newRow("only custom, other character") << 7 << -1 << "xy" << "xz" << kBad << "";
         QTest::newRow("only custom, none set") << 7 << -1 << "" << "x" << kBad << "";
         QTest::newRow("upper case") << 8 << 64 << "" << "abc" << kOk << "ABC";
-        QTest::newRow("upper case, one past") << 8 << 3 << "" << "abcd" << kBad << "abcd";
+        QTest::newRow("upper case, at the limit") << 8 << 3 << "" << "abc" << kOk << "ABC";
+        QTest::newRow("upper case, one past") << 8 << 3 << "" << "abcd" << kBad << "ABCD";
         QTest::newRow("unsigned decimal") << 9 << 20 << "" << "3.25" << kOk << "";
         QTest::newRow("unsigned decimal, minus") << 9 << 20 << "" << "-3" << kBad << "";
         QTest::newRow("url") << 10 << -1 << "" << "http://h.example/a?b=c%20" << kOk << "";
