@@ -64,13 +64,13 @@ public:
     CVRQGraphicsGridView* GetGridView() const;
 
 public slots:
-    // After the navigator's splitter moved: the navigator lays its picture
-    // out again, without the main view's legend in it.
-    void slotNavSplitterMouseReleased();
     void slotPrintPreview();
     void show();
     void slotScaleMainView(int value);
     void slotPrintPreviewRequested(QPrinter* printer);
+    // After the navigator's splitter moved: the navigator lays its picture
+    // out again, without the main view's legend in it.
+    void slotNavSplitterMouseReleased();
 
 private:
     double m_zoomStep = 1.0;

@@ -3,6 +3,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -113,6 +114,17 @@ class CVRQGraphicsControlTest : public QObject {
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The control's own slots, in their order: the four of every graphics
+    // control, then the navigator splitter's.
+    void slotsInTheirOrder() {
+        const QMetaObject& meta = CVRQGraphicsControl::staticMetaObject;
+        QStringList names;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+            if (meta.method(i).methodType() == QMetaMethod::Slot) names << QString::fromLatin1(meta.method(i).name());
+        QCOMPARE(names, (QStringList{"slotPrintPreview", "show", "slotScaleMainView", "slotPrintPreviewRequested",
+                                     "slotNavSplitterMouseReleased"}));
+    }
 
     void navigatorPictureScale_data() {
         QTest::addColumn<QSizeF>("scene");
