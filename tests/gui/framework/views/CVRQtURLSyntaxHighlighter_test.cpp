@@ -72,6 +72,8 @@ private slots:
             {"read http://example.org/wiki/Foo_(bar) too", {"http://example.org/wiki/Foo_(bar)"}},
             {"open tmox://server/repo/file.c and doors://x", {"tmox://server/repo/file.c", "doors://x"}},
             {"ask Zerodedu://desk/42 or zqstudio://x", {"Zerodedu://desk/42"}},
+            // The desk's own scheme is zerodedu; zqstudio is no address.
+            {"only zqstudio://x here", {}},
             {"page http://example.com/p#Section-2 end", {"http://example.com/p#Section-2"}},
             {"plain text, no address.", {}},
         };
