@@ -56,6 +56,12 @@ void CMOXDockWidget::SetWindowGeometryFromString(const CZQString& text) {
     int fields = 0;
     int* targets[] = {&left, &top, &width, &height};
     while (fields < 4 && TakeField(rest, *targets[fields])) ++fields;
+    // The height may end the text: four fields and no dock area.
+    if (fields == 3 && !rest.isEmpty() && !rest.contains(QLatin1Char(','))) {
+        height = rest.toInt();
+        rest.clear();
+        ++fields;
+    }
     if (!rest.isEmpty()) {
         m_dockArea = rest.toInt();
         if (!IsValidDockArea(m_dockArea)) {

@@ -39,6 +39,8 @@ private slots:
             {"10,600,900,200,1", QRect(10, 600, 900, 200), false, 1},
             {"10,600,900,200,-1", QRect(10, 600, 900, 200), true, 8},
             {"10,600,900,200,3", QRect(10, 600, 900, 200), true, 8},
+            // Four fields alone: the rectangle, the area as it was.
+            {"10,600,900,200", QRect(10, 600, 900, 200), false, 8},
             {"2", untouched, false, 2},
             {"5", untouched, true, 8},
         };
