@@ -6,6 +6,7 @@
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "records/CMOXContextMenuItems.h"
@@ -26,7 +27,11 @@ void CMOXDocWindow::SetDefaultPluginPathForTests(const CZQString& folder) { Test
 
 CZQString CMOXDocWindow::GetDefaultPluginPath() const {
     if (!TestPluginFolder().IsEmpty()) return TestPluginFolder();
-    return CZQStringFromQString(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("plugins")));
+    // The application's folder (outside its bundle, or the hosting
+    // library's own), then "plugins".
+    CZQString folder;
+    CMOXApplication::GetApplicationDirectory(folder);
+    return CZQStringFromQString(QDir(ToQString(folder)).filePath(QStringLiteral("plugins")));
 }
 
 void CMOXDocWindow::InitializeAllPlugins() {

@@ -15,6 +15,7 @@
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
@@ -182,6 +183,19 @@ private slots:
         QCOMPARE(link, QStringLiteral("Errors were encountered while loading plug-ins. Review the <a href=\"") + appFolder +
                            QStringLiteral("/MOXPluginErrorLog.txt\">plug-in startup log</a> for information."));
         QVERIFY(QFile::exists(appFolder + QStringLiteral("/MOXPluginErrorLog.txt")));
+    }
+
+    // The client's own plug-in folder is "plugins" in the application's
+    // folder, the one a hosting library names while it is set.
+    void defaultPluginFolderFollowsTheApplicationFolder() {
+        CMOXDocWindow window;
+        const QString own = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("plugins"));
+        QCOMPARE(ToQString(window.GetDefaultPluginPath()), own);
+        const QString hosted = QDir::homePath() + QStringLiteral("/host");
+        CMOXApplication::SetHostedApplicationDirectory(CZQStringFromQString(hosted));
+        const QString seen = ToQString(window.GetDefaultPluginPath());
+        CMOXApplication::SetHostedApplicationDirectory(CZQString());
+        QCOMPARE(seen, hosted + QStringLiteral("/plugins"));
     }
 };
 
