@@ -331,7 +331,7 @@ void CMOXDocWindow::BringWindowForward(CVRMDIWindow* window) {
     if (frame->isMinimized()) {
         CVRMDIWindow* active = GetActiveView();
         QWidget* activeFrame = active ? StateWidget(active) : nullptr;
-        if (activeFrame && activeFrame != frame && (activeFrame->isMaximized() || activeFrame->isMinimized()))
+        if (activeFrame && (activeFrame->isMaximized() || activeFrame->isMinimized()))
             frame->showMaximized();
         else
             frame->showNormal();

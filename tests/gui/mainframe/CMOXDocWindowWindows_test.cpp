@@ -160,8 +160,8 @@ private slots:
 
     // Docked, a new window lands at (20, 20) in a sub-window that deletes
     // itself on close, maximized when the active one is; a minimized window
-    // found again is shown maximized beside a maximized active window and
-    // normal otherwise.
+    // found again is shown maximized beside a maximized active window, or
+    // when it is the active view itself, and normal otherwise.
     void dockedPlacement() {
         for (bool activeMaximized : {false, true}) {
             mainwintest::WriteSettings(DockedSettings(true));
@@ -187,6 +187,13 @@ private slots:
             QVERIFY(main.ViewMOXSecurityGroups(false, false) == groups);
             QVERIFY(!groups->GetGeometryWidget()->isMinimized());
             QCOMPARE(groups->GetGeometryWidget()->isMaximized(), activeMaximized);
+            // Found again while it is itself the active view, minimized: maximized.
+            auto* groupsSub = qobject_cast<QMdiSubWindow*>(groups->GetGeometryWidget());
+            main.GetMDIArea()->setActiveSubWindow(groupsSub);
+            groupsSub->showMinimized();
+            QCOMPARE(main.GetActiveView(), groups);
+            QVERIFY(main.ViewMOXSecurityGroups(false, false) == groups);
+            QVERIFY(groupsSub->isMaximized());
 
             QPointer<QMdiSubWindow> watched(firstSub);
             first->close();
