@@ -33,8 +33,8 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, bool savedPlacemen
     CMOXCodeReviewListWindow* window = forFile ? new CMOXCodeReviewListWindow(parent, this, mainline, branch, *file)
                                                : NewCodeReviewListWindow(NewWindowMainline(savedPlacement));
     if (forFile && window->IsCodeReviewListEmpty()) {
-        VRMessageBox(CZQString("The selected file does not exist in any code reviews."), this,
-                     QMessageBox::Information, g_ppixmapCodeReview);
+        VRMessageBox(CZQString("The selected file does not exist in any code reviews."), parent,
+                     QMessageBox::Warning, g_ppixmapCodeReview);
         // Gone at once, sub-window and all, rather than at the next turn of
         // the event loop.
         QWidget* frame = window->GetGeometryWidget();

@@ -3,6 +3,7 @@
 // is found again for its file only; a file in no review is said so and no
 // window stays open.
 #include <QAction>
+#include <QMessageBox>
 #include <QtTest>
 #include <memory>
 
@@ -98,6 +99,7 @@ private slots:
         QVERIFY(!window.GetCodeReviewListWindow("Demo", "Demo", b.get()));
         QVERIFY(!window.ViewMOXCodeReviews(false, false, "Demo", "Demo", b.get()));
         QCOMPARE(answers.messages(), QStringList{"The selected file does not exist in any code reviews."});
+        QCOMPARE(answers.icons(), QList<QMessageBox::Icon>{QMessageBox::Warning});
         QTRY_COMPARE(ReviewWindows(window), 2);
     }
 
