@@ -76,7 +76,7 @@ void CMOXDocWindow::RunCheckoutStateDialog(CMOXSourceView& view, bool recursive,
     view.GetActiveSelections(*files, recursive, severalRepositories, false);
     if (files->GetCount() == 0) {
         delete files;
-        VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::Information);
+        VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::NoIcon);
         return;
     }
     if (!run(files)) return;
@@ -109,7 +109,7 @@ void CMOXDocWindow::slotactionGet() {
             if (files->GetCount() == 0) {
                 files->EmptyListAndDeleteContents();
                 delete files;
-                VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::Information);
+                VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::NoIcon);
             } else if (!repository) {
                 files->EmptyListAndDeleteContents();
                 delete files;
@@ -325,7 +325,7 @@ void CMOXDocWindow::slotactionMerge() {
             CMOXFileList files;
             if (acceptable) view->GetActiveSelections(files, false, nullptr, false);
             if (files.GetCount() == 0) {
-                VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::Information);
+                VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::NoIcon);
             } else {
                 const CZQString branch = GetCurrentChosenBranch();
                 for (uint32_t i = 1; i <= files.GetCount(); ++i) {
@@ -387,7 +387,7 @@ bool CMOXDocWindow::ViewMOXEditFile(bool view) {
     SetRefreshIsAllowed(false);
     std::unique_ptr<CMOXFileListObj> file(Get1SelectedFile(true));
     if (!file) {
-        VRMessageBox(CZQString("You must select one file to view or edit."), this, QMessageBox::Information);
+        VRMessageBox(CZQString("You must select one file to view or edit."), this, QMessageBox::NoIcon);
         SetRefreshIsAllowed(true);
         return false;
     }
@@ -401,7 +401,7 @@ bool CMOXDocWindow::ViewMOXEditFile(bool view) {
     CMOXSourceView* source = GetActiveSourceViewWindow();
     if (!source) {
         VRMessageBox(CZQString("You must select a valid repository before proceeding."), this,
-                     QMessageBox::Information);
+                     QMessageBox::NoIcon);
         SetRefreshIsAllowed(true);
         return false;
     }
@@ -413,7 +413,7 @@ bool CMOXDocWindow::ViewMOXEditFile(bool view) {
     if (repository) {
         const CZQString workingDir = MOXRepositoryWorkingDir(*repository);
         if (workingDir.IsEmpty()) {
-            VRMessageBox(CZQString("Cannot edit: No working directory specified."), this, QMessageBox::Information);
+            VRMessageBox(CZQString("Cannot edit: No working directory specified."), this, QMessageBox::NoIcon);
             SetRefreshIsAllowed(true);
             return false;
         }
@@ -463,12 +463,12 @@ void CMOXDocWindow::OpenLocalFile() {
     const CZQString workingDir = MOXRepositoryWorkingDir(repository.get());
     std::unique_ptr<CMOXFileListObj> file;
     if (!repository) {
-        VRMessageBox(single, this, QMessageBox::Information);
+        VRMessageBox(single, this, QMessageBox::NoIcon);
     } else if (workingDir.IsEmpty()) {
         VRMessageBox(CZQString("The local file could not be opened because the working directory is not set."), this,
-                     QMessageBox::Information);
+                     QMessageBox::NoIcon);
     } else if (!(file.reset(Get1SelectedFile(true)), file)) {
-        VRMessageBox(single, this, QMessageBox::Information);
+        VRMessageBox(single, this, QMessageBox::NoIcon);
     } else {
         const CZQString localPath = Join(workingDir, "/", file->m_name);
         const QString local = ToQString(localPath);
@@ -489,7 +489,7 @@ void CMOXDocWindow::OpenLocalFile() {
             RefreshActivityLog();
         }
         if (QFileInfo(local).isReadable() && !VRLaunchAssociatedApplication(localPath, nullptr))
-            VRMessageBox(CZQString("The local file could not be opened."), this, QMessageBox::Information);
+            VRMessageBox(CZQString("The local file could not be opened."), this, QMessageBox::NoIcon);
     }
     SetRefreshIsAllowed(true);
 }

@@ -24,7 +24,7 @@ void CMOXDocWindow::slotactionGraphicalHistory() {
     const CMOXFileListObj* first = selection.FetchMOXFileListObjAt(1);
     if (selection.GetCount() != 1 || !first || first->IsRepository()) {
         selection.EmptyListAndDeleteContents();
-        VRMessageBox(CZQString("You must select one file before continuing."), this, QMessageBox::Information);
+        VRMessageBox(CZQString("You must select one file before continuing."), this, QMessageBox::NoIcon);
         return;
     }
     std::unique_ptr<CMOXFileListObj> file(first->Clone());

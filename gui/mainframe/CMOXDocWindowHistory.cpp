@@ -67,7 +67,7 @@ void CMOXDocWindow::slotactionHistory() {
             selection.EmptyListAndDeleteContents();
             SetRefreshIsAllowed(true);
             VRMessageBox(CZQString("Unable to find the repository for the selected files."), this,
-                         QMessageBox::Information);
+                         QMessageBox::NoIcon);
             return;
         }
         bool snapshot = false;
@@ -107,7 +107,7 @@ void CMOXDocWindow::slotactionAnnotate() {
         view->GetActiveFileSelections(selection, false, nullptr, false, nullptr);
         if (selection.GetCount() != 1) {
             selection.EmptyListAndDeleteContents();
-            VRMessageBox(CZQString("You must select one file before continuing."), this, QMessageBox::Information);
+            VRMessageBox(CZQString("You must select one file before continuing."), this, QMessageBox::NoIcon);
             return;
         }
         std::unique_ptr<CMOXFileListObj> file(selection.FetchMOXFileListObjAt(1)->Clone());

@@ -260,6 +260,9 @@ private slots:
             QVERIFY2(s.window->IsRefreshAllowed(), row.name);
         }
         QCOMPARE(opened, QStringList());
+        // Plain boxes: no icon (only a missing source view warns).
+        QVERIFY(shown > 0);
+        for (const QMessageBox::Icon icon : answers.icons()) QCOMPARE(icon, QMessageBox::NoIcon);
         s.window->slotactionDisconnect();
         QVERIFY(!s.window->IsLoggedIn());
         for (const Row& row : rows) (s.window.get()->*row.handler)();
