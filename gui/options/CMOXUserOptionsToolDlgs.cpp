@@ -392,10 +392,17 @@ CMOXUserOptionsViewEditDlg::CMOXUserOptionsViewEditDlg(CMOXClientDoc* doc, CMOXV
     grid->addWidget(Hint(this, Tr("Example: *.htm; *.html; *.css")), 1, 1, 1, 2);
     m_comboViewEdit = Combo(this, "View edit combo box", "Select view edit");
     grid->addWidget(RightLabel(this, "&View/Edit:", m_comboViewEdit), 2, 0);
-    grid->addWidget(m_comboViewEdit, 2, 1);
+    // Each combo box keeps its own width, a stretch after it.
+    const auto comboRow = [&](QComboBox* combo, int row) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(combo);
+        line->addStretch(1);
+        grid->addLayout(line, row, 1, 1, 2);
+    };
+    comboRow(m_comboViewEdit, 2);
     m_comboOpenWith = Combo(this, "Open files with combo box ", "Select open files with ");
     grid->addWidget(RightLabel(this, "&Open files with:", m_comboOpenWith), 3, 0);
-    grid->addWidget(m_comboOpenWith, 3, 1);
+    comboRow(m_comboOpenWith, 3);
     m_editSelectedApp = Edit(this, "Selected application editable text", "Enter selected application");
     m_labelSelectedApp = RightLabel(this, "&Selected application:", m_editSelectedApp);
     m_buttonBrowse = new QPushButton(Tr("&Browse..."), this);

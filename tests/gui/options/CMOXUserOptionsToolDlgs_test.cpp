@@ -330,6 +330,23 @@ private slots:
         QVERIFY(!third.m_buttonBrowse->isEnabled());
     }
 
+    // The two combo boxes keep their own width when the dialog widens; the
+    // line edit takes the room.
+    void viewEditCombosKeepTheirWidth() {
+        CMOXViewEditSettingsList list;
+        CMOXViewEditSettings row(CZQString("*.c"), false, CMOXViewEditSettings::kInternal);
+        CMOXUserOptionsViewEditDlg dialog(nullptr, &row, nullptr, &list, false);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int viewEdit = dialog.m_comboViewEdit->width();
+        const int openWith = dialog.m_comboOpenWith->width();
+        const int edit = dialog.m_editSelectedApp->width();
+        dialog.resize(dialog.width() + 400, dialog.height());
+        QTRY_VERIFY2(dialog.m_editSelectedApp->width() > edit + 100, qPrintable(QString("%1 -> %2, dialog %3").arg(edit).arg(dialog.m_editSelectedApp->width()).arg(dialog.width())));
+        QCOMPARE(dialog.m_comboViewEdit->width(), viewEdit);
+        QCOMPARE(dialog.m_comboOpenWith->width(), openWith);
+    }
+
     // Edit: OK changes the caller's row in place; Cancel leaves it.
     void viewEditOwnership() {
         CMOXViewEditSettingsList list;
