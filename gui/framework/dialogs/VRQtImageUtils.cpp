@@ -272,14 +272,26 @@ bool QtGenerateTemporaryFileFromImage(CZQFile& file, const CZQString& baseName, 
     if (image.isNull()) return false;
     const CZQString path = MakeTemporaryFile(baseName, ToQString(format));
     if (path.IsEmpty()) return false;
+    // The caller's file object names the new file from here on, opened
+    // before anything is encoded; a failure after that removes the file.
+    file.Initialize(path);
+    if (!file.OpenReadWriteCreate()) {
+        SetError(errorText, FileError("Cannot create a temporary file for the image:  %s. %s", true, path, file));
+        CZQFile(path).Remove();
+        return false;
+    }
+    const auto fail = [&](const CZQString& text) {
+        SetError(errorText, text);
+        file.Close();
+        file.Remove();
+        return false;
+    };
     QByteArray bytes;
     QBuffer buffer(&bytes);
     CZQString text;
     if (!buffer.open(QIODevice::WriteOnly)) {
         text.SafeFormat("Unable to create an image. %s", buffer.errorString().toLatin1().constData());
-        SetError(errorText, text);
-        CZQFile(path).Remove();
-        return false;
+        return fail(text);
     }
     const QString formatName = ToQString(format);
     if (!image.save(&buffer, formatName.toUtf8().constData(), -1)) {
@@ -287,14 +299,12 @@ bool QtGenerateTemporaryFileFromImage(CZQFile& file, const CZQString& baseName, 
         if (!Supported(QImageWriter::supportedImageFormats(), formatName)) detail = NotSupported(formatName);
         text.SafeFormat("Unable to create an image for file type %s. %s", format.GetSafeStringPtr(),
                         detail.GetSafeStringPtr());
-        SetError(errorText, text);
-        CZQFile(path).Remove();
-        return false;
+        return fail(text);
     }
-    return WriteTemporary(file, path, bytes,
-                          {"Cannot create a temporary file for the image:  %s. %s",
-                           "Cannot save the %s image to a temporary file. %s", true},
-                          errorText);
+    if (file.Write(bytes.constData(), unsigned(bytes.size())) != unsigned(bytes.size()))
+        return fail(FileError("Cannot save the %s image to a temporary file. %s", true, path, file));
+    file.Close();
+    return true;
 }
 
 bool QtGenerateTemporaryFileFromBase64EncodedString(CZQFile& file, const CZQString& baseName, const QString& base64,

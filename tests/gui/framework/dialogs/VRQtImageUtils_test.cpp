@@ -245,6 +245,17 @@ private slots:
         QVERIFY(!QtGenerateTemporaryFileFromBase64EncodedString(data, CZQStringFromQString(base), QString(), ext, &error));
         CZQFile none;
         QVERIFY(!QtGenerateTemporaryFileFromImage(none, CZQStringFromQString(base), QImage(), format, &error));
+        // A format that cannot be written: the file object names the new
+        // file, which is removed again, and the failure says why.
+        CZQFile unwritten(CZQString("x"));
+        CZQString unknown("nosuchformat");
+        QVERIFY(!QtGenerateTemporaryFileFromImage(unwritten, CZQStringFromQString(base), Filled(2, 2, 0xFF00FF00),
+                                                  unknown, &error));
+        const QString named = QStringLiteral("/tmp/%1.nosuchformat").arg(base);
+        QCOMPARE(ToQString(unwritten.GetFileName()), named);
+        QVERIFY(!QFile::exists(named));
+        QVERIFY2(ToQString(error).startsWith(QStringLiteral("Unable to create an image for file type nosuchformat. ")),
+                 qPrintable(ToQString(error)));
         for (const QString& path : {first, second, planted, expected, ToQString(data.GetFileName())}) QFile::remove(path);
     }
 
