@@ -131,7 +131,17 @@ void CVRQAbstractController::EnableViewsAfterUpdate(QList<QAbstractItemView*>& d
                 proxy->InvalidateModelMappings();
             } else {
                 if (it != m_views.end()) it->second = QPersistentModelIndex(root);
-                Reroot(view, root);
+                // A root that maps only once the mappings are rebuilt needs
+                // no further rebuild after it is set.
+                QModelIndex mapped = proxy->mapFromSource(root);
+                if (mapped.isValid()) {
+                    view->setRootIndex(mapped);
+                    proxy->InvalidateModelMappings();
+                } else {
+                    proxy->InvalidateModelMappings();
+                    mapped = proxy->mapFromSource(root);
+                    if (mapped.isValid()) view->setRootIndex(mapped);
+                }
             }
         } else if (auto* plain = qobject_cast<QSortFilterProxyModel*>(view->model())) {
             plain->invalidate();

@@ -15,12 +15,26 @@
 
 namespace {
 
-// A proxy whose root the test chooses.
+// A proxy whose root the test chooses; it counts its re-sorts and hides
+// the nodes the test names until its mappings are rebuilt.
 class RootedProxy : public CVRQAbstractSortFilterProxyModel {
 public:
     RootedProxy(QAbstractItemModel* source) : CVRQAbstractSortFilterProxyModel(nullptr, source) {}
     QModelIndex GetSourceRootIndex() override { return m_root; }
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override {
+        ++m_sorts;
+        CVRQAbstractSortFilterProxyModel::sort(column, order);
+    }
     QPersistentModelIndex m_root;
+    QSet<const CVRQAbstractModelItem*> m_hidden;
+    int m_sorts = 0;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override {
+        const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+        if (m_hidden.contains(GetItemForIndex(index))) return false;
+        return CVRQAbstractSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    }
 };
 
 // Counts updates and records which views were frozen during each.
@@ -184,6 +198,30 @@ private slots:
         QVERIFY(!f.controller.RefreshDataForView(f.V(0), false));
         QCOMPARE(f.proxies[0]->mapToSource(f.V(0)->rootIndex()), f.Index(f.b));
         QCOMPARE(f.controller.GetStoredRootForView(f.V(0)), f.Index(f.b));
+    }
+
+    // After an update, a new root that maps only once the mappings are
+    // rebuilt is set after one rebuild; one that maps at once is set and
+    // then rebuilt once.
+    void aLateRootIsSetAfterOneRebuild() {
+        for (const bool late : {true, false}) {
+            Fixture f;
+            f.Load(0, f.a);
+            RootedProxy& proxy = *f.proxies[0];
+            proxy.m_hidden.insert(f.b);
+            proxy.InvalidateModelMappings();  // B hidden now
+            f.Root(0, f.b);
+            if (late)
+                proxy.m_hidden.clear();  // shown again only once rebuilt
+            else {
+                proxy.m_hidden.clear();
+                proxy.InvalidateModelMappings();
+            }
+            proxy.m_sorts = 0;
+            QVERIFY(f.controller.RefreshDataForView(f.V(0), true));
+            QCOMPARE(proxy.m_sorts, 1);
+            QCOMPARE(proxy.mapToSource(f.V(0)->rootIndex()), f.Index(f.b));
+        }
     }
 
     void viewsWithoutTheProxyFamilyAreIgnored() {
