@@ -61,11 +61,14 @@ QLabel* Example(QWidget* parent, const char* objectName, const char* text) {
     return label;
 }
 
-// The entries of an exclusion text, whatever admitted separator stands
-// between them, joined with ";" (the form the record splits).
-CZQString EntriesAsStored(const QString& text) {
+// The entries of an edited exclusion text, whatever admitted separator
+// stands between them, joined with ";" (the form the record splits). A text
+// left as it was shown goes back as stored: split again, a stored name with
+// a blank in it ("My Docs") would become two names on every OK.
+CZQString EntriesAsStored(const QLineEdit* field) {
+    if (ShownFieldUntouched(field)) return ShownFieldValue(field);
     const QStringList entries =
-        text.split(QRegularExpression(QStringLiteral("[ :;,]")), Qt::SkipEmptyParts);
+        ToQString(ShownFieldValue(field)).split(QRegularExpression(QStringLiteral("[ :;,]")), Qt::SkipEmptyParts);
     return CZQStringFromQString(entries.join(QLatin1Char(';')));
 }
 
@@ -271,9 +274,9 @@ void CMOXServerOptionsDlg::GetMainlineListPagesFromDlg(CMOXOptions& o) const {
     o.m_retainHistoricalChangelists = m_checkRetainHistoricChangelists->isChecked();
     // The map went back with the working copy, with the edits made on it.
     o.GetFileExclusionManager().SetExcludedFileExtensions(
-        EntriesAsStored(ToQString(ShownFieldValue(m_editIgnoreFilesByExtension))));
+        EntriesAsStored(m_editIgnoreFilesByExtension));
     o.GetFileExclusionManager().SetExcludedFileAndDirNames(
-        EntriesAsStored(ToQString(ShownFieldValue(m_editIgnoreFilesByName))));
+        EntriesAsStored(m_editIgnoreFilesByName));
     // A retry count no item stands for stays as stored until the user
     // chooses: read back as none, it would become 0, unlimited retries.
     if (Unchanged(m_keptRetries, m_comboESigRetryLimit))

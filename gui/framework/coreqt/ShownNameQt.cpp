@@ -59,6 +59,11 @@ void SetShownField(QLineEdit* edit, const CZQString& name) { ShowInLine(edit, na
 
 void SetShownTextField(QLineEdit* edit, const CZQString& text) { ShowInLine(edit, text, ToShownQText(text, false)); }
 
+bool ShownFieldUntouched(const QLineEdit* edit) {
+    const QVariant shown = edit->property(kFieldShownText);
+    return shown.isValid() && shown.toString() == edit->text();
+}
+
 void SetShownField(QTextEdit* edit, const CZQString& text) {
     const QString shown = ToShownQText(text, true);
     edit->setPlainText(shown);

@@ -124,3 +124,5 @@ void SetShownField(QPlainTextEdit* edit, const CZQString& text);
 CZQString ShownFieldValue(const QLineEdit* edit, bool trimTyped = false);
 CZQString ShownFieldValue(const QTextEdit* edit);
 CZQString ShownFieldValue(const QPlainTextEdit* edit);
+// Whether the field still holds the text it showed.
+bool ShownFieldUntouched(const QLineEdit* edit);

@@ -600,6 +600,35 @@ private slots:
         QCOMPARE((names ? again.m_editIgnoreFilesByName : again.m_editIgnoreFilesByExtension)->text(), stored);
     }
 
+    // A stored name list left as shown goes back as stored, blanks and all,
+    // and OK without edits sends nothing; edited, its blanks separate.
+    void storedExclusionsGoBackUntouched_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");  // empty: left as shown
+        QTest::addColumn<QString>("written");
+        QTest::newRow("a name with a blank, untouched") << "My Docs;foo" << "" << "My Docs;foo";
+        QTest::newRow("a name with a comma, untouched") << "a,b;c" << "" << "a,b;c";
+        QTest::newRow("plain names, untouched") << "foo;bar" << "" << "foo;bar";
+        QTest::newRow("a blank typed separates") << "foo" << "My Docs;foo" << "My;Docs;foo";
+    }
+    void storedExclusionsGoBackUntouched() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        CMOXOptions source;
+        QVERIFY(source.GetFileExclusionManager().SetExcludedFileAndDirNames(CZQString(stored.toUtf8().constData())));
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        QCOMPARE(dialog.m_editIgnoreFilesByName->text(), stored);
+        if (!typed.isEmpty()) dialog.m_editIgnoreFilesByName->setText(typed);
+        CMOXOptions out(true);
+        dialog.GetServerOptionsFromDlg(out);
+        CZQString got;
+        out.GetExcludedFileAndDirNames(got);
+        QCOMPARE(QString::fromUtf8(got.GetSafeStringPtr()), written);
+        if (typed.isEmpty()) QCOMPARE(ClickOk(dialog), int(QDialog::Rejected));
+    }
+
     // Restricted characters cannot be typed, nor a 256th character.
     void exclusionFieldGuards() {
         CMOXServerOptionsDlg dialog(nullptr, nullptr);
