@@ -816,8 +816,11 @@ void CMOXServerOptionsDlg::slotDownloadKey() {
     CZQString xml;
     if (!doc->GetConnectionSettingsXML(this, xml)) return;
     CZQFile file(CZQStringFromQString(path));
-    // A file that cannot be written is told, not taken for saved.
-    if (!file.OpenReadWriteCreate() || (!xml.IsEmpty() && file.WriteString(xml.GetSafeStringPtr(), 0) == 0))
+    // A file that cannot be written, or not whole (a full disk), is told,
+    // not taken for saved.
+    bool written = file.OpenReadWriteCreate() && file.WriteString(xml, 0) == xml.GetLength();
+    written = file.Close() && written;
+    if (!written)
         VRMessageBox(CZQStringFromQString(Tr("The server settings file could not be written:\n") + path), this,
                      QMessageBox::Warning, nullptr, CZQString("Server Options"));
 }

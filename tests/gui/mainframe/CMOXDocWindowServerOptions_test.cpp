@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
@@ -1051,7 +1053,16 @@ private slots:
                                      "type 1738."}));
     }
 
+    // The settings file as the server gives it; a write cut short (the
+    // file size limit stands in for a full disk) is told, not taken for
+    // saved.
+    void settingsFileDownloads_data() {
+        QTest::addColumn<int>("sizeLimit");  // 0: none
+        QTest::newRow("written") << 0;
+        QTest::newRow("cut short") << 20;
+    }
     void settingsFileDownloads() {
+        QFETCH(int, sizeLimit);
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
@@ -1059,18 +1070,32 @@ private slots:
         QVERIFY(LogIn(window));
         QTemporaryDir folder;
         const QString path = folder.filePath("settings.xml");
-        Driver driver({On<CMOXServerOptionsDlg>([](CMOXServerOptionsDlg& d) {
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                           struct rlimit before {};
+                           ::getrlimit(RLIMIT_FSIZE, &before);
+                           if (sizeLimit > 0) {
+                               ::signal(SIGXFSZ, SIG_IGN);
+                               struct rlimit cut = before;
+                               cut.rlim_cur = static_cast<rlim_t>(sizeLimit);
+                               ::setrlimit(RLIMIT_FSIZE, &cut);
+                           }
                            d.m_buttonDownloadKey->click();
+                           ::setrlimit(RLIMIT_FSIZE, &before);
                            d.m_buttonCancel->click();
                        }),
                        tmoxqtest::ChooseFile(path)});
-        driver.Run([&] { Command(window)->trigger(); });
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
         QVERIFY(driver.Done());
+        QVERIFY(window.IsLoggedIn());
+        if (sizeLimit > 0) {
+            QCOMPARE(shown, QStringList{"The server settings file could not be written:\n" + path});
+            return;
+        }
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("<?xml version=\"1.0\"?><ServerSettings><Server>127.0.0.1</Server>"
                                             "</ServerSettings>"));
-        QVERIFY(window.IsLoggedIn());
     }
 };
 
