@@ -277,13 +277,6 @@ void CMOXEditServerDlg::accept() {
 
     CVRConnectionInfoList* list = WorkingList();
     if (list) {
-        if (m_row) {
-            SetShownName(m_row, kColumnSavedName, name);
-            if (m_position) {
-                m_row->setText(kColumnAddress, ToQString(address));
-                m_row->setText(kColumnPort, ToQString(portText));
-            }
-        }
         CVRConnectionInfo* entry = m_position ? list->GetAt(static_cast<uint32_t>(m_position)) : nullptr;
         bool stored;
         if (entry) {
@@ -300,6 +293,14 @@ void CMOXEditServerDlg::accept() {
             // The list goes back to what the settings hold.
             list->Retrieve();
             return Refuse("The server connection could not be saved in the settings.", m_lineeditName);
+        }
+        // The available-servers row shows what the settings now hold.
+        if (m_row) {
+            SetShownName(m_row, kColumnSavedName, name);
+            if (m_position) {
+                m_row->setText(kColumnAddress, ToQString(address));
+                m_row->setText(kColumnPort, ToQString(portText));
+            }
         }
     }
     QDialog::accept();

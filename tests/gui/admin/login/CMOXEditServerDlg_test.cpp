@@ -174,12 +174,25 @@ private slots:
         QCOMPARE(QString(logintest::StoredKey(1).GetSafeStringPtr()), ok ? QString() : QString(kKey));
     }
 
+    // A failed write is told and the dialog stays; an available-servers
+    // row it was opened from keeps what the settings hold.
+    void aFailedSettingsWriteIsReported_data() {
+        QTest::addColumn<int>("row");  // -1: no row; else the row's position
+        QTest::newRow("a new server") << -1;
+        QTest::newRow("a row of a server not saved") << 0;
+        QTest::newRow("a row of a saved server") << 1;
+    }
     void aFailedSettingsWriteIsReported() {
+        QFETCH(int, row);
         SaveConnections({{"Main", "main.example", 4900, ""}});
         CMOXClientDoc doc;
-        CMOXEditServerDlg dialog(&doc, nullptr, 0, nullptr, nullptr);
+        CVRConnectionInfoList list(false);
+        QTreeWidgetItem item(QStringList{"10.0.0.7", "buildhost", "4910", row > 0 ? "Main" : ""});
+        CMOXEditServerDlg dialog(row < 0 ? &doc : nullptr, nullptr, row < 0 ? 0 : row, row < 0 ? nullptr : &item,
+                                 row < 0 ? nullptr : &list);
         dialog.m_lineeditName->setText("New");
         dialog.m_lineeditAddress->setText("n.example");
+        dialog.m_lineeditPort->setText("4999");
         // The settings file cannot be replaced: a folder stands in its place.
         const std::string path = logintest::SettingsPath();
         QVERIFY(std::rename(path.c_str(), (path + ".saved").c_str()) == 0);
@@ -191,6 +204,9 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(messages, QStringList{"The server connection could not be saved in the settings."});
         QCOMPARE(StoredConnections(), QStringList{"Main@main.example:4900"});
+        QCOMPARE(item.text(3), QString(row > 0 ? "Main" : ""));
+        QCOMPARE(item.text(0), QString("10.0.0.7"));
+        QCOMPARE(item.text(2), QString("4910"));
     }
 
     void fromAnAvailableServersRow_data() {
