@@ -235,14 +235,14 @@ void CMOXReportEventFilterDlg::BuildForm(const char* objectName, const char* acc
     column->addLayout(buttons);
 }
 
-void CMOXReportEventFilterDlg::InitializeUsersAndDates(const QString& title, bool includeInactiveUsers) {
+void CMOXReportEventFilterDlg::InitializeUsersAndDates(const QString& title, bool withServerEntry) {
     setModal(true);
     setWindowTitle(title);
     m_editInTheLast->setValidator(m_validatorInTheLast.get());
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     if (cache)
-        if (const auto users = cache->GetUserSummaryList(nullptr, includeInactiveUsers))
+        if (const auto users = cache->GetUserSummaryList(nullptr, withServerEntry))
             for (const CMOXUserDetail* user : *users)
                 if (user && !user->IsMarkedForDeletion()) SetShownName(new QListWidgetItem(m_listUsers), user->m_userName);
     for (int i = 0; i < m_listUsers->count(); ++i) {

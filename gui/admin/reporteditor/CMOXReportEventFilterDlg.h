@@ -86,7 +86,7 @@ protected:
                    const std::function<void()>& buildSubject);
     // Fills the users (inactive ones too when asked) and the date choices,
     // wires both groups and OK and Cancel; all users and all dates chosen.
-    void InitializeUsersAndDates(const QString& title, bool includeInactiveUsers);
+    void InitializeUsersAndDates(const QString& title, bool withServerEntry);
 
     void LoadUserAndDateRules(const CMOXUserRule& user, const CMOXDateTimeRule& date);
     void StoreUserAndDateRules(CMOXUserRule& user, CMOXDateTimeRule& date) const;

@@ -33,7 +33,7 @@ CMOXReportStateActionFilterDlg::CMOXReportStateActionFilterDlg(CMOXClientDoc* do
                         m_comboInTheLast,    m_lineEditExample,      m_buttonOk,              m_buttonCancel};
     for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    InitializeUsersAndDates(Tr("Filter Signature Required States"), false);
+    InitializeUsersAndDates(Tr("Filter Signature Required States"), true);
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     if (cache) {
         const std::shared_ptr<CMOXStateList> states = cache->GetStateList(nullptr);

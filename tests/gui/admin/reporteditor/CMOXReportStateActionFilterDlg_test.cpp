@@ -14,6 +14,9 @@
 
 #include "support/qt/ReportsTest.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
+#include "gui/framework/document/CMOXClientCache.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "records/CMOXUserDetail.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/admin/reporteditor/CMOXReportStateActionFilterDlg.h"
 #include "records/CMOXHistoryMatchRule.h"
@@ -81,6 +84,27 @@ private slots:
     void cleanupTestCase() {
         m_session.reset();
         qunsetenv("TMOX_DEVSERVER_STATES");
+    }
+
+    // The user list is the cache's full form: the server's own entry, the
+    // one the plain form leaves out, comes first.
+    void usersInTheirFullForm() {
+        CMOXClientCacheManager& cache = *m_session->window().ClientCache();
+        auto* users = new CMOXUserDetailList();
+        for (uint32_t id : {4u, uint32_t(CMOXClientCache::kLeftOutUserRecordId)}) {
+            auto* user = new CMOXUserDetail();
+            user->SetDBRecordID(id);
+            user->m_userName = CZQString(id == 4u ? "dana" : "MOX Server");
+            users->AddMOXUserDetailToList(user);
+        }
+        cache.SetUserSummaryListCache(users, CVRDateTime::Now());
+        QStringList listed;
+        {
+            CMOXReportStateActionFilterDlg dialog(&m_session->window(), nullptr);
+            for (int i = 0; i < dialog.m_listUsers->count(); ++i) listed << dialog.m_listUsers->item(i)->text();
+        }
+        cache.RefreshUserSummaryList(nullptr, true);
+        QCOMPARE(listed, (QStringList{"MOX Server", "dana"}));
     }
 
     // A new dialog: every user and state checked and greyed, all dates; OK
