@@ -245,25 +245,22 @@ std::vector<QAbstractButton*> CMOXUserOptionsDlg::ReviewAlgorithmRadios() const 
 
 // ---- loading and saving ----
 
-void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*defaultsMode*/) {
+void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool defaultsMode) {
     CMOXClientDoc* doc = GetClientDoc();
     CZQString host = o.GetOverrideHostname();
     if (host.IsEmpty() && doc) host = doc->GetLocalHostName();
     SetOverrideHostname(host, !o.GetOverrideHostname().IsEmpty());
-    m_checkCompressTransactions->setChecked(o.GetCompressTransactions());
-    slotSetEnables();
-    m_checkViewHtmlReportsInBrowser->setChecked(o.GetViewHTMLReportsInExternalBrowser());
-    slotSetEnables();
+    SetCompressTransactions(o.GetCompressTransactions());
+    SetViewHTMLReportsInExternalBrowser(o.GetViewHTMLReportsInExternalBrowser());
     SetBrowser(o.GetBrowser());
-    m_checkAutoRefresh->setChecked(o.GetAutoRefresh());
-    slotUpdateSourceTreeGeneralEnables();
-    m_spinAutoRefreshMin->setValue(o.GetAutoRefreshMin());
+    SetAutoRefresh(o.GetAutoRefresh());
+    SetAutoRefreshMin(o.GetAutoRefreshMin());
     SetEOLFormat(o.GetEOLFormat());
     SetFileComparison(o.GetFileComparison());
     SetIntegratedJavaRuntimePath(o.GetIntegratedJavaRuntimePath());
     SetIntegratedGuiffyPath(o.GetIntegratedGuiffyPath());
-    m_spinGuiffyHeap->setValue(o.GetClientGuiffyHeapSize());
     SetDialogDefaults(o.GetDialogDefaults());
+    m_spinGuiffyHeap->setValue(o.GetClientGuiffyHeapSize());
     SetGuiffyLanguage(o.GetGuiffyLanguage());
     SetViewEditSettings(o.GetViewEditSettings());
     SetDiffMergeSettings(o.GetDiffMergeSettings());
@@ -271,33 +268,36 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     SetThumbnailTextSettings(o.GetThumbnailTextSettings());
     SetExtensionFilters(o.GetExtensionFilters());
     m_checkResetGuiffyToolbars->setChecked(o.GetResetGuiffyToolbars());
-    m_checkHideSnapshotBranches->setChecked(o.GetHideSnapshotBranches());
-    m_checkShowHiddenBranches->setChecked(o.GetShowHiddenBranches());
+    SetHideSnapshotBranches(o.GetHideSnapshotBranches());
+    SetShowHiddenBranches(o.GetShowHiddenBranches());
     SetUndoListRecursively(o.GetUndoListRecursively());
-    m_checkUndoListRecursivelyRepo->setChecked(o.GetUndoListRecursivelyRepo());
-    slotUpdateSourceTreeGeneralEnables();
+    // The repository variant as stored, even beside a branch variant that
+    // is off: OK then writes back what the record held.
+    SetUndoListRecursivelyRepo(o.GetUndoListRecursivelyRepo());
     m_checkAlwaysCreateLocal->setChecked(o.GetAlwaysCreateLocalDir());
     SetViewerEditorQFont(ToQString(o.GetViewerEditorQFont()));
-    m_spinViewEditTabWidth->setValue(o.GetViewerEditorTabWidth());
-    m_checkboxUseSyntaxHighlighting->setChecked(o.GetViewerEditorUseSyntaxHighlighting());
-    m_checkboxSyntaxHighlightingFileSizeCheck->setChecked(o.GetViewerEditorSyntaxHighlightingFileSizeCheck());
+    SetViewerEditorTabWidth(o.GetViewerEditorTabWidth());
+    SetViewerEditorUseSyntaxHighlighting(o.GetViewerEditorUseSyntaxHighlighting());
+    SetViewerEditorSyntaxHighlightingFileSizeCheck(o.GetViewerEditorSyntaxHighlightingFileSizeCheck());
     SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(o.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize());
     slotUpdateViewEditEnables();
     SetMSWordSideBySide(o.GetMSWordSideBySide());
     SetDoubleClickFileView(o.GetDoubleClickOption());
+    SetProxyServerUserOption(o.GetProxyServerUserOption());
+    SetSpecificProxyName(o.GetSpecificProxyName());
+    m_checkProxyCompress->setChecked(o.GetCompressProxyFileTransfers());
+    SetFileManagerCommand(o.GetFileManagerCommand());
     SetDragAndDropSourceViewOption(o.GetDragAndDropSourceViewOption());
     SetCodeReviewerDiffAlgorithmOption(o.GetCodeReviewerDiffAlgorithmOption());
     m_checkCodeReviewerIgnoreCase->setChecked(o.GetCodeReviewerDiffIgnoreCaseOption());
     m_checkCodeReviewerIgnoreWS->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceOption());
     m_checkCodeReviewerIgnoreWSAmount->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
-    SetProxyServerUserOption(o.GetProxyServerUserOption());
-    SetSpecificProxyName(o.GetSpecificProxyName());
-    m_checkProxyCompress->setChecked(o.GetCompressProxyFileTransfers());
-    SetFileManagerCommand(o.GetFileManagerCommand());
     SetOpenHyperlinksInExistingWindow(o.GetOpenHyperlinksInExistingWindow());
     SetPluginDirectories(o.GetPluginDirectories());
     slotUpdateProxyEnables();
     m_menuConfig->CopyFrom(o.GetContextMenuItems());
+    // The defaults dialog fills its menu tabs itself, without plug-ins.
+    if (defaultsMode) return;
     PopulateBranchMenuTab(true);
     PopulateRepositoryMenuTab(true);
     PopulateFileListMenuTab(true);
@@ -311,11 +311,11 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXUserOptions& options, bool def
 
 void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetOverrideHostname(GetOverrideHostname());
-    o.SetCompressTransactions(m_checkCompressTransactions->isChecked());
-    o.SetViewHTMLReportsInExternalBrowser(m_checkViewHtmlReportsInBrowser->isChecked());
+    o.SetCompressTransactions(GetCompressTransactions());
+    o.SetViewHTMLReportsInExternalBrowser(GetViewHTMLReportsInExternalBrowser());
     o.SetBrowser(GetBrowser());
-    o.SetAutoRefresh(m_checkAutoRefresh->isChecked());
-    o.SetAutoRefreshMin(m_spinAutoRefreshMin->value());
+    o.SetAutoRefresh(GetAutoRefresh());
+    o.SetAutoRefreshMin(GetAutoRefreshMin());
     o.SetEOLFormat(GetEOLFormat());
     o.SetFileComparison(GetFileComparison());
     o.SetIntegratedJavaRuntimePath(CZQStringFromQString(m_editJavaRuntimePath->text()));
@@ -323,15 +323,15 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetClientGuiffyHeapSize(static_cast<int16_t>(m_spinGuiffyHeap->value()));
     o.SetGuiffyLanguage(GetGuiffyLanguage());
     o.SetResetGuiffyToolbars(m_checkResetGuiffyToolbars->isChecked());
-    o.SetHideSnapshotBranches(m_checkHideSnapshotBranches->isChecked());
-    o.SetShowHiddenBranches(m_checkShowHiddenBranches->isChecked());
-    o.SetUndoListRecursively(m_checkUndoListRecursively->isChecked());
-    o.SetUndoListRecursivelyRepo(m_checkUndoListRecursivelyRepo->isChecked());
+    o.SetHideSnapshotBranches(GetHideSnapshotBranches());
+    o.SetShowHiddenBranches(GetShowHiddenBranches());
+    o.SetUndoListRecursively(GetUndoListRecursively());
+    o.SetUndoListRecursivelyRepo(GetUndoListRecursivelyRepo());
     o.SetAlwaysCreateLocalDir(m_checkAlwaysCreateLocal->isChecked());
     o.SetViewerEditorQFont(CZQStringFromQString(m_font));
-    o.SetViewerEditorTabWidth(m_spinViewEditTabWidth->value());
-    o.SetViewerEditorUseSyntaxHighlighting(m_checkboxUseSyntaxHighlighting->isChecked());
-    o.SetViewerEditorSyntaxHighlightingFileSizeCheck(m_checkboxSyntaxHighlightingFileSizeCheck->isChecked());
+    o.SetViewerEditorTabWidth(GetViewerEditorTabWidth());
+    o.SetViewerEditorUseSyntaxHighlighting(GetViewerEditorUseSyntaxHighlighting());
+    o.SetViewerEditorSyntaxHighlightingFileSizeCheck(GetViewerEditorSyntaxHighlightingFileSizeCheck());
     o.SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize());
     o.SetMSWordSideBySide(GetMSWordSideBySide());
     o.SetDoubleClickOption(GetDoubleClickOption());
@@ -551,6 +551,71 @@ void CMOXUserOptionsDlg::SetUndoListRecursively(bool on) {
     m_checkUndoListRecursively->setChecked(on);
     if (!on) m_checkUndoListRecursivelyRepo->setChecked(false);
     slotUpdateSourceTreeGeneralEnables();
+}
+
+bool CMOXUserOptionsDlg::GetUndoListRecursively() const { return m_checkUndoListRecursively->isChecked(); }
+
+void CMOXUserOptionsDlg::SetUndoListRecursivelyRepo(bool on) { m_checkUndoListRecursivelyRepo->setChecked(on); }
+
+bool CMOXUserOptionsDlg::GetUndoListRecursivelyRepo() const { return m_checkUndoListRecursivelyRepo->isChecked(); }
+
+void CMOXUserOptionsDlg::SetAutoRefresh(bool on) {
+    m_checkAutoRefresh->setChecked(on);
+    slotUpdateSourceTreeGeneralEnables();
+}
+
+void CMOXUserOptionsDlg::SetAutoRefreshMin(int minutes) { m_spinAutoRefreshMin->setValue(minutes); }
+
+bool CMOXUserOptionsDlg::GetAutoRefresh() const { return m_checkAutoRefresh->isChecked(); }
+
+int CMOXUserOptionsDlg::GetAutoRefreshMin() const { return m_spinAutoRefreshMin ? m_spinAutoRefreshMin->value() : 0; }
+
+void CMOXUserOptionsDlg::SetHideSnapshotBranches(bool on) { m_checkHideSnapshotBranches->setChecked(on); }
+
+bool CMOXUserOptionsDlg::GetHideSnapshotBranches() const { return m_checkHideSnapshotBranches->isChecked(); }
+
+void CMOXUserOptionsDlg::SetShowHiddenBranches(bool on) { m_checkShowHiddenBranches->setChecked(on); }
+
+bool CMOXUserOptionsDlg::GetShowHiddenBranches() const { return m_checkShowHiddenBranches->isChecked(); }
+
+// ---- General (login-independent) and View/Edit accessors ----
+
+void CMOXUserOptionsDlg::SetCompressTransactions(bool on) {
+    m_checkCompressTransactions->setChecked(on);
+    slotSetEnables();
+}
+
+bool CMOXUserOptionsDlg::GetCompressTransactions() const { return m_checkCompressTransactions->isChecked(); }
+
+void CMOXUserOptionsDlg::SetViewHTMLReportsInExternalBrowser(bool on) {
+    m_checkViewHtmlReportsInBrowser->setChecked(on);
+    slotSetEnables();
+}
+
+bool CMOXUserOptionsDlg::GetViewHTMLReportsInExternalBrowser() const {
+    return m_checkViewHtmlReportsInBrowser->isChecked();
+}
+
+void CMOXUserOptionsDlg::SetViewerEditorTabWidth(int width) { m_spinViewEditTabWidth->setValue(width); }
+
+int CMOXUserOptionsDlg::GetViewerEditorTabWidth() const {
+    return m_spinViewEditTabWidth ? m_spinViewEditTabWidth->value() : 8;
+}
+
+void CMOXUserOptionsDlg::SetViewerEditorUseSyntaxHighlighting(bool on) {
+    m_checkboxUseSyntaxHighlighting->setChecked(on);
+}
+
+bool CMOXUserOptionsDlg::GetViewerEditorUseSyntaxHighlighting() const {
+    return m_checkboxUseSyntaxHighlighting && m_checkboxUseSyntaxHighlighting->isChecked();
+}
+
+void CMOXUserOptionsDlg::SetViewerEditorSyntaxHighlightingFileSizeCheck(bool on) {
+    m_checkboxSyntaxHighlightingFileSizeCheck->setChecked(on);
+}
+
+bool CMOXUserOptionsDlg::GetViewerEditorSyntaxHighlightingFileSizeCheck() const {
+    return m_checkboxSyntaxHighlightingFileSizeCheck && m_checkboxSyntaxHighlightingFileSizeCheck->isChecked();
 }
 
 void CMOXUserOptionsDlg::SetDoubleClickFileView(eDoubleClickUserOption option) {

@@ -350,6 +350,10 @@ public:
     void SetPassword(const CZQString& password);
     CZQString GetUsername() const;
     CZQString GetPassword() const;
+    void SetCompressTransactions(bool on);
+    bool GetCompressTransactions() const;
+    void SetViewHTMLReportsInExternalBrowser(bool on);
+    bool GetViewHTMLReportsInExternalBrowser() const;
     void SetOverrideHostname(const CZQString& name, bool use);
     CZQString GetOverrideHostname() const;
     void SetBrowser(const CZQString& path);
@@ -374,7 +378,18 @@ public:
     void GetDialogDefaults(CMOXDialogDefaults& defaults) const;
 
     // Source Tree and Display File pages.
+    void SetAutoRefresh(bool on);
+    void SetAutoRefreshMin(int minutes);
+    bool GetAutoRefresh() const;
+    int GetAutoRefreshMin() const;
+    void SetHideSnapshotBranches(bool on);
+    bool GetHideSnapshotBranches() const;
+    void SetShowHiddenBranches(bool on);
+    bool GetShowHiddenBranches() const;
     void SetUndoListRecursively(bool on);
+    bool GetUndoListRecursively() const;
+    void SetUndoListRecursivelyRepo(bool on);
+    bool GetUndoListRecursivelyRepo() const;
     void SetDoubleClickFileView(eDoubleClickUserOption option);
     eDoubleClickUserOption GetDoubleClickOption() const;
     void SetDragAndDropSourceViewOption(eDragAndDropSourceOption option);
@@ -399,6 +414,12 @@ public:
     const CMOXExtensionFilterList& GetWorkingFilters() const { return m_filters; }
     void SetViewerEditorQFont(const QString& description);
     QString GetViewerEditorQFont() const { return m_font; }
+    void SetViewerEditorTabWidth(int width);
+    int GetViewerEditorTabWidth() const;
+    void SetViewerEditorUseSyntaxHighlighting(bool on);
+    bool GetViewerEditorUseSyntaxHighlighting() const;
+    void SetViewerEditorSyntaxHighlightingFileSizeCheck(bool on);
+    bool GetViewerEditorSyntaxHighlightingFileSizeCheck() const;
     void SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(long long kilobytes);
     long long GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize() const;
 

@@ -203,15 +203,69 @@ private slots:
     // Defaults, and every shown option changed: OK without edits gives the
     // same bytes.
     void recordsReadBackUnchanged_data() {
-        QTest::addColumn<bool>("changed");
-        QTest::newRow("defaults") << false;
-        QTest::newRow("all changed") << true;
+        QTest::addColumn<int>("change");  // 0 none, 1 all, 2 the repository list flag alone
+        QTest::newRow("defaults") << 0;
+        QTest::newRow("all changed") << 1;
+        QTest::newRow("repository flag on, branch flag off") << 2;
     }
     void recordsReadBackUnchanged() {
-        QFETCH(bool, changed);
+        QFETCH(int, change);
         CMOXUserOptions source(true);
-        if (changed) ChangeShown(source);
+        if (change == 1) ChangeShown(source);
+        if (change == 2) {
+            source.SetUndoListRecursively(false);
+            source.SetUndoListRecursivelyRepo(true);
+        }
         QCOMPARE(ThroughDialog(source), Wire(source));
+    }
+
+    // The dialog's own accessors: each goes there and back, those that
+    // change what else is enabled run that rule.
+    void accessorsGoThereAndBack() {
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        for (bool on : {true, false}) {
+            dialog.SetCompressTransactions(on);
+            QCOMPARE(dialog.GetCompressTransactions(), on);
+            dialog.SetViewHTMLReportsInExternalBrowser(on);
+            QCOMPARE(dialog.GetViewHTMLReportsInExternalBrowser(), on);
+            dialog.SetHideSnapshotBranches(on);
+            QCOMPARE(dialog.GetHideSnapshotBranches(), on);
+            dialog.SetShowHiddenBranches(on);
+            QCOMPARE(dialog.GetShowHiddenBranches(), on);
+            dialog.SetViewerEditorUseSyntaxHighlighting(on);
+            QCOMPARE(dialog.GetViewerEditorUseSyntaxHighlighting(), on);
+            dialog.SetViewerEditorSyntaxHighlightingFileSizeCheck(on);
+            QCOMPARE(dialog.GetViewerEditorSyntaxHighlightingFileSizeCheck(), on);
+            dialog.SetUndoListRecursively(true);
+            dialog.SetUndoListRecursivelyRepo(on);
+            QVERIFY(dialog.GetUndoListRecursively());
+            QCOMPARE(dialog.GetUndoListRecursivelyRepo(), on);
+            dialog.SetAutoRefresh(on);
+            QCOMPARE(dialog.GetAutoRefresh(), on);
+            QCOMPARE(dialog.m_spinAutoRefreshMin->isEnabled(), on);
+        }
+        // A menu button enabled by hand with nothing to act on: the
+        // enabling pass that the General setters run turns it off.
+        dialog.m_listwidgetCurrentBranchMenuItems->clearSelection();
+        dialog.m_buttonBranchMenuMoveUp->setEnabled(true);
+        dialog.SetCompressTransactions(true);
+        QVERIFY(!dialog.m_buttonBranchMenuMoveUp->isEnabled());
+        dialog.m_buttonBranchMenuMoveUp->setEnabled(true);
+        dialog.SetViewHTMLReportsInExternalBrowser(true);
+        QVERIFY(!dialog.m_buttonBranchMenuMoveUp->isEnabled());
+        // The spin boxes hold to their ranges.
+        struct Row {
+            int set, got;
+        } minutes[] = {{1, 1}, {999, 999}, {1000, 999}, {5000, 999}, {0, 1}};
+        for (const Row& r : minutes) {
+            dialog.SetAutoRefreshMin(r.set);
+            QCOMPARE(dialog.GetAutoRefreshMin(), r.got);
+        }
+        Row widths[] = {{1, 1}, {99, 99}, {100, 99}, {0, 1}, {8, 8}};
+        for (const Row& r : widths) {
+            dialog.SetViewerEditorTabWidth(r.set);
+            QCOMPARE(dialog.GetViewerEditorTabWidth(), r.got);
+        }
     }
 
     // A group the server requires keeps its values even where a control
