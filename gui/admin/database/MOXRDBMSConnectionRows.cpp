@@ -41,6 +41,9 @@ uint8_t MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQ
         status = doc->Comms()->GetRDBMSConnectionList(connections, nullptr);
     }
     bool chosen = false;
+    // The tree sorts its rows as soon as one is asked for by position: the
+    // fallback is the server's first, remembered as it is made.
+    QTreeWidgetItem* first = nullptr;
     for (uint32_t i = 1; i <= connections.GetCount(); ++i) {
         CZQDbRDBMSConnection* connection = connections.FetchDbRDBMSConnectionAt(i);
         if (!connection) continue;
@@ -49,6 +52,7 @@ uint8_t MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQ
         // The requests take the connection's own name (RawNameOf).
         SetShownName(row, 0, connection->GetConnectionSourceString(true));
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(connection)));
+        if (!first) first = row;
         const int64_t id = connection->GetDBRecordID();
         if (!chosen && (remembered >= 0 ? id == remembered : id == 0)) {
             row->setSelected(true);
@@ -56,11 +60,9 @@ uint8_t MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQ
             chosen = true;
         }
     }
-    if (!chosen) {
-        if (QTreeWidgetItem* first = tree.topLevelItem(0)) {
-            first->setSelected(true);
-            tree.setCurrentItem(first);
-        }
+    if (!chosen && first) {
+        first->setSelected(true);
+        tree.setCurrentItem(first);
     }
     tree.Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     if (QTreeWidgetItem* current = tree.GetFirstSelectedItem()) tree.scrollToItem(current);

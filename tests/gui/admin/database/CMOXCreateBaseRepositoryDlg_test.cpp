@@ -14,6 +14,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/CMOXCreateBaseRepositoryDlg.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -69,6 +70,33 @@ class CMOXCreateBaseRepositoryDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A refill that finds no row to keep selects the server's first
+    // connection, not the first in the Connection column's order.
+    void locationFallsBackToTheServersFirst() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(server, {"--line", "rdbms 5 AAA h 1 u", "--line", "rdbms 5 zzz h 1 u"}));
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXCreateBaseRepositoryDlg dialog(&window, &window, false);
+        CMOXTreeWidget& tree = *dialog.m_treewidgetRDBMSConnections;
+        QCOMPARE(tree.topLevelItemCount(), 3);
+        QVERIFY(dialog.GetSelectedRDBMSConnection());
+        QCOMPARE(dialog.GetSelectedRDBMSConnection()->GetDBRecordID(), 0u);
+        QTreeWidgetItem* last = tree.topLevelItem(2);
+        tree.clearSelection();
+        last->setSelected(true);
+        const uint32_t gone = dialog.GetSelectedRDBMSConnection()->GetDBRecordID();
+        QVERIFY(gone != 0u);
+        QCOMPARE(window.Comms()->DeleteRDBMSConnection(gone), uint8_t(0));
+        dialog.RebuildRDBMSConnectionList();
+        QCOMPARE(tree.topLevelItemCount(), 2);
+        QVERIFY(dialog.GetSelectedRDBMSConnection());
+        QCOMPARE(dialog.GetSelectedRDBMSConnection()->GetDBRecordID(), 0u);
+        // "AAA" sorts first and is not the one chosen.
+        QVERIFY(!tree.topLevelItem(0)->isSelected());
+    }
+
     void fromTheCommand() {
         tmoxtest::DevServer server;
         QVERIFY(StartSaved(server));
