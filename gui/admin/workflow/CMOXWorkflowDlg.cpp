@@ -209,6 +209,7 @@ void CMOXWorkflowDlg::Init() {
     connect(m_buttonWorkflowDuplicate, &QPushButton::clicked, this, &CMOXWorkflowDlg::slotWorkflowDuplicate);
     connect(m_buttonWorkflowDelete, &QPushButton::clicked, this, &CMOXWorkflowDlg::slotWorkflowDelete);
     connect(m_listStates, &QTreeWidget::itemActivated, this, &CMOXWorkflowDlg::slotStateEdit);
+    connect(m_listWorkflows, &QTreeWidget::itemActivated, this, &CMOXWorkflowDlg::slotWorkflowEdit);
     connect(m_listStates, &QTreeWidget::itemSelectionChanged, this, &CMOXWorkflowDlg::slotUpdateButtonEnables);
     connect(m_listWorkflows, &QTreeWidget::itemSelectionChanged, this, &CMOXWorkflowDlg::slotUpdateButtonEnables);
     connect(m_comboDefaultWorkflow, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

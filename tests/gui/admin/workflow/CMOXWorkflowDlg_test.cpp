@@ -16,6 +16,7 @@
 #include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
+#include "gui/admin/workflow/CMOXEditWorkflowDlg.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -383,6 +384,31 @@ private slots:
     // first free counter within 32 characters) and selected; Delete asks
     // first; the default workflow goes to the server once, not again when
     // it is chosen as it is.
+    // Double-clicking (activating) a row opens its editor: a state row the
+    // state editor, a workflow row the workflow editor, each on that row.
+    void activatedRowsOpenTheirEditor() {
+        Session s;
+        QVERIFY(s.ok());
+        CMOXWorkflowDlg d(&s.window(), &s.window());
+        QString stateName, workflowName;
+        Driver state({On<CMOXEditStateDlg>([&](CMOXEditStateDlg& e) {
+            stateName = e.m_editName->text();
+            e.reject();
+        })});
+        Select(d.m_listStates, {"In Review"});
+        state.Run([&] { emit d.m_listStates->itemActivated(RowOf(d.m_listStates, "In Review"), 0); });
+        QVERIFY(state.Done());
+        QCOMPARE(stateName, QString("In Review"));
+        Driver workflow({On<CMOXEditWorkflowDlg>([&](CMOXEditWorkflowDlg& e) {
+            workflowName = e.m_editName->text();
+            e.reject();
+        })});
+        Select(d.m_listWorkflows, {"Default"});
+        workflow.Run([&] { emit d.m_listWorkflows->itemActivated(RowOf(d.m_listWorkflows, "Default"), 0); });
+        QVERIFY(workflow.Done());
+        QCOMPARE(workflowName, QString("Default"));
+    }
+
     void templates() {
         Session s;
         QVERIFY(s.ok());
