@@ -167,7 +167,7 @@ bool MOXRunCustomFieldRuleDialog(const CMOXCustomField& field, bool offerNotSet,
             return Run<CMOXDateTimeRule>(editor, ask, made);
         }
         case kMOXCustomFieldTypeFloat: {
-            CMOXCustomFieldNumberMatchDlg editor(parent, doc, ask.title, ask.icon, false, true, true);
+            CMOXCustomFieldNumberMatchDlg editor(parent, doc, ask.title, ask.icon, false, true, offerNotSet);
             return Run<CMOXFloatRule>(editor, ask, made);
         }
         case kMOXCustomFieldTypeList: {

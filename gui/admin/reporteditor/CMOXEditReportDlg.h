@@ -219,7 +219,8 @@ private:
     void SetNewReportHtmlDefaults();
     bool IsListReportPage() const;
     bool IsHistoryTableStyle() const;
-    void FocusMoveButton(bool up);
+    // orTheOther: the other button when the one named is disabled.
+    void FocusMoveButton(bool up, bool orTheOther);
     void MoveSelectedField(int kind);
 
     // Restriction editing.

@@ -844,7 +844,7 @@ void CMOXEditReportDlg::slotFieldRemove() {
     slotUpdateEnabling();
 }
 
-void CMOXEditReportDlg::FocusMoveButton(bool up) {
+void CMOXEditReportDlg::FocusMoveButton(bool up, bool orTheOther) {
     QPushButton* upButton = nullptr;
     QPushButton* downButton = nullptr;
     if (m_eReportType == kReportTypeHistory) {
@@ -855,8 +855,13 @@ void CMOXEditReportDlg::FocusMoveButton(bool up) {
         downButton = m_buttonListMoveDown;
     }
     if (!upButton) return;
-    QPushButton* target = up ? (upButton->isEnabled() ? upButton : downButton)
-                             : (downButton->isEnabled() ? downButton : upButton);
+    QPushButton* target = up ? upButton : downButton;
+    // Top and Bottom name their button alone: a disabled one leaves the
+    // focus where it is.
+    if (!target->isEnabled()) {
+        if (!orTheOther) return;
+        target = up ? downButton : upButton;
+    }
     target->setFocus(Qt::OtherFocusReason);
 }
 
@@ -878,11 +883,11 @@ void CMOXEditReportDlg::MoveSelectedField(int kind) {
     }
     slotFieldSelectionChanged();
     if (kind == 0)
-        FocusMoveButton(false);
+        FocusMoveButton(false, false);
     else if (kind == 3)
-        FocusMoveButton(true);
+        FocusMoveButton(true, false);
     else
-        FocusMoveButton(kind == 1);
+        FocusMoveButton(kind == 1, true);
 }
 
 void CMOXEditReportDlg::slotFieldTop() { MoveSelectedField(0); }
@@ -961,8 +966,9 @@ void CMOXEditReportDlg::slotOpenExternalEditor() {
 
 namespace {
 
+// A refusal: the exclamation picture, the reports icon, one OK button.
 void Message(const char* text, QWidget* parent) {
-    VRMessageBox(CZQString(text), parent, QMessageBox::NoIcon, g_ppixmapReports);
+    VRMessageBox(CZQString(text), parent, QMessageBox::Warning, g_ppixmapReports);
 }
 
 bool Ask(const char* text, QWidget* parent) {

@@ -4,6 +4,7 @@
 // their order with the report they write.
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <memory>
@@ -352,6 +354,32 @@ private slots:
         QVERIFY(editor->GetRemovedRestrictions().FindRuleForID(0, 7));
     }
 
+    // Bottom hands the focus to Move Up alone: with Move Up then disabled
+    // (a coverage report's third column beside a secondary sort) the
+    // focus does not go to Move Down.
+    void bottomKeepsTheFocusWithoutMoveUp() {
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeCodeReviewCoverage));
+        QListWidget* list = editor->m_listwidgetListSelectedFields;
+        while (list->count() > 3) delete list->takeItem(list->count() - 1);
+        editor->m_comboListSecondarySortCol->setCurrentIndex(1);
+        QVERIFY(editor->m_comboListSecondarySortCol->currentIndex() > 0);
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        list->clearSelection();
+        list->item(1)->setSelected(true);
+        QVERIFY(editor->m_buttonListBottom->isEnabled());
+        editor->m_buttonListBottom->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor->m_buttonListBottom));
+        editor->m_buttonListBottom->click();
+        QVERIFY(list->item(2)->isSelected());
+        QVERIFY(!editor->m_buttonListMoveUp->isEnabled());
+        QVERIFY(editor->m_buttonListMoveDown->isEnabled());
+        QVERIFY2(QApplication::focusWidget() != editor->m_buttonListMoveDown,
+                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("none")));
+        editor->hide();
+    }
+
     // The audit trail report's state changes row opens the state action
     // filter dialog: a state history rule made, ticked again it shows the
     // rule's values; unticked, it is kept aside.
@@ -608,6 +636,17 @@ private slots:
             editor->m_editReportName->setText("   ");
             QCOMPARE(PressOk(*editor), QStringList{"Report name cannot be blank."});
             QCOMPARE(editor->result(), 0);
+            // The refusal shows the exclamation picture.
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            tmoxqtest::Step refusal = [&icon](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                if (!box) return false;
+                icon = box->icon();
+                box->accept();
+                return true;
+            };
+            PressOk(*editor, {refusal});
+            QCOMPARE(icon, QMessageBox::Warning);
             editor->m_editReportName->setText("  Files  ");
             QCOMPARE(PressOk(*editor), QStringList());
             QCOMPARE(editor->result(), int(QDialog::Accepted));
@@ -754,8 +793,8 @@ private slots:
     }
 
     // A custom field's row opens the rule dialog of the field's type, in the
-    // report's form: numbers and lists without "is not set" (a decimal field
-    // with it), a decimal field taking decimals as typed; the rules made are
+    // report's form: numbers, decimals and lists without "is not set", a
+    // decimal field taking decimals as typed; the rules made are
     // those the server stores with the report.
     void customFieldRowsOpenTheDialogOfTheirType() {
         reportstest::Session session({"--line", "customfield 1002 2 1 EST Estimate", "--line",
@@ -771,7 +810,7 @@ private slots:
             const char* summary;  // in the stored rule's summary
         } table[] = {
             {1002, "7", 2, CMOXRule::kRuleInteger, "7"},
-            {1003, "2.5", 3, CMOXRule::kRuleFloat, "2.5"},
+            {1003, "2.5", 2, CMOXRule::kRuleFloat, "2.5"},
             {1004, nullptr, 2, CMOXRule::kRuleListField, "Bug"},
             {1005, nullptr, 2, CMOXRule::kRuleUser, ""},
         };
