@@ -466,7 +466,7 @@ void CMOXReportsDlg::slotAdd() {
 
 void CMOXReportsDlg::slotEdit() {
     CMOXComms* comms = m_main ? m_main->Comms() : nullptr;
-    if (!comms || !ReportEditor() || !m_buttonEdit->isEnabled()) return;
+    if (!comms || !ReportEditor()) return;
     CMOXReport* report = GetCurrentSelectedReport();
     if (!report) return;
     const uint32_t id = report->GetDBRecordID();

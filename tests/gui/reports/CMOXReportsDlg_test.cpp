@@ -534,7 +534,8 @@ private slots:
     }
 
     // The buttons by eve's report rights (73 own private, 74 public, 75
-    // other users' private), every selected report judged.
+    // other users' private), every selected report judged; a double click
+    // on one report opens the editor even without the right.
     void buttonsByRights() {
         const struct {
             const char* name;
@@ -558,8 +559,15 @@ private slots:
                              "--line", "report list eve private Other 0 Demo"},
                             "eve");
             QVERIFY2(session.ok(), session.error().c_str());
+            static bool opened;
+            opened = false;
             CMOXReportsDlg::ReportEditor() = [](MOXMainWindowHost*, QWidget*, const CZQString&, const CZQString&, bool,
-                                                CMOXReport* report, int32_t) { return report; };
+                                                CMOXReport* report, int32_t) {
+                // Cancelled: the right is the server's to judge on OK.
+                opened = true;
+                delete report;
+                return static_cast<CMOXReport*>(nullptr);
+            };
             bool add = false, remove = false, edit = false, duplicate = false, run = false, menuRemove = false;
             bool done = false;
             session.Run(session.ReportsCommand(), {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
@@ -576,6 +584,9 @@ private slots:
                             duplicate = d.m_buttonDuplicate->isEnabled();
                             run = d.m_buttonRun->isEnabled();
                             menuRemove = d.GetActions()->actionReportsDelete->isEnabled();
+                            // A double click opens the editor whatever the rights.
+                            if (row.selected.size() == 1)
+                                emit d.m_listReports->itemDoubleClicked(d.m_listReports->selectedItems().value(0), 0);
                             d.reject();
                         })},
                         &done);
@@ -587,6 +598,7 @@ private slots:
             QVERIFY2(edit == (single && row.remove), row.name);
             QVERIFY2(duplicate == (single && row.remove), row.name);
             QVERIFY2(run == single, row.name);
+            QVERIFY2(opened == single, row.name);
         }
     }
 
