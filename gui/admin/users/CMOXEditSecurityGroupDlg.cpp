@@ -646,6 +646,7 @@ void CMOXEditSecurityGroupDlg::InitializeSecurityPage() {
 void CMOXEditSecurityGroupDlg::slotCategoryListSelectionChanged() {
     const QList<QListWidgetItem*> selected = m_plistboxCategory->selectedItems();
     if (selected.isEmpty()) return;
+    const unsigned fill = ++m_commandFills;
     m_plistboxCommand->clear();
     m_plistboxCommand->setUpdatesEnabled(false);
     m_shownCommands.RemoveItemsAt(m_shownCommands.GetCount(), 1);
@@ -657,6 +658,7 @@ void CMOXEditSecurityGroupDlg::slotCategoryListSelectionChanged() {
         if (id == 0 || !CMOXSecurity::MapCmdIdToCategoryCmdStr(id, category, key, text)) continue;
         m_plistboxCommand->addItem(new CMOXSecurityListWidgetItem(ToQString(text), CanGroupDo(id), id));
         QCoreApplication::processEvents();
+        if (fill != m_commandFills) return;
     }
     m_plistboxCommand->setUpdatesEnabled(true);
 }

@@ -202,6 +202,9 @@ private:
     CVRLineEditValidator* m_pNameValidator = nullptr;
     CVRLineEditValidator* m_pDescriptionValidator = nullptr;
     CAdvDynamicArray m_shownCommands{4};
+    // Counts the fills of the command list: a fill that finds another one
+    // ran while it let events through stops, the other listed everything.
+    unsigned m_commandFills = 0;
     bool m_bSaving = false;
     CZQString m_repoPageBranch, m_repoPageRepository, m_branchPageBranch, m_branchPageRepository;
     // Members the user trees cannot show (no cached user, or one marked

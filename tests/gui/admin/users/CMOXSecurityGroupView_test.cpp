@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -645,6 +646,38 @@ private slots:
 
     // The remembered layout: version 1 with the check box, and texts of
     // another version or of the wrong number of segments leave the layout.
+    // A category chosen while the commands of another are still being
+    // listed: the list ends with the last category's commands, each once.
+    void categoryChosenDuringTheFill() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXSecurityGroupView* view = OpenGroups(window);
+        QVERIFY(view);
+        QStringList ids, adminIds;
+        Driver add({On<CMOXEditSecurityGroupDlg>([&](CMOXEditSecurityGroupDlg& d) {
+            ChooseCategory(d, "Admin");
+            for (int i = 0; i < d.m_plistboxCommand->count(); ++i)
+                adminIds << QString::number(ItemOf(d.m_plistboxCommand, i)->GetValue());
+            QString other;
+            for (int i = 0; i < d.m_plistboxCategory->count() && other.isEmpty(); ++i)
+                if (d.m_plistboxCategory->item(i)->text() != "Admin") other = d.m_plistboxCategory->item(i)->text();
+            QVERIFY(!other.isEmpty());
+            // The click on Admin arrives while the other category fills.
+            QTimer::singleShot(0, &d, [&d] { ChooseCategory(d, "Admin"); });
+            ChooseCategory(d, other);
+            for (int i = 0; i < d.m_plistboxCommand->count(); ++i)
+                ids << QString::number(ItemOf(d.m_plistboxCommand, i)->GetValue());
+            d.reject();
+        })});
+        add.Run([&] { view->m_buttonAdd->click(); });
+        QVERIFY(add.Done());
+        QVERIFY(!adminIds.isEmpty());
+        QCOMPARE(ids, adminIds);
+    }
+
     void layoutText() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
