@@ -51,6 +51,8 @@ public:
     static const char* GetPhoneNumberTypeString(uint32_t type);
     // Same type and number (case matters); a null entry matches an empty one.
     static bool ComparePhoneNumbers(const CPhoneNumber* a, const CPhoneNumber* b);
+    // A new record written through a request buffer; the caller owns it.
+    CPhoneNumber* Clone() const { return TClone(*this); }
 
     uint32_t m_userRecordId = 0xFFFFFFFFu;
     uint32_t m_type = kPhoneWork;
@@ -70,6 +72,8 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
     static bool CompareEmails(const CEmail* a, const CEmail* b);
+    // A new record written through a request buffer; the caller owns it.
+    CEmail* Clone() const { return TClone(*this); }
 
     uint32_t m_userRecordId = 0xFFFFFFFFu;
     uint32_t m_type = kEMailInternet;
@@ -82,6 +86,8 @@ class CVROldUsername : public CItemWithDBRecordId {
 public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    // A new record written through a request buffer; the caller owns it.
+    CVROldUsername* Clone() const { return TClone(*this); }
 
     uint32_t m_userRecordId = 0xFFFFFFFFu;
     CZQString m_name;

@@ -28,6 +28,8 @@ public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     // False when the record is cut.
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    // A new record written through a request buffer; the caller owns it.
+    COldPassword* Clone() const { return TClone(*this); }
 
     uint32_t m_userRecordId = 0xFFFFFFFFu;
     CZQString m_password;

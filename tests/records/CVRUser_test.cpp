@@ -752,3 +752,46 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     source.EmptyListAndDeleteContents();
     EXPECT_EQ(0u, source.GetCount());
 }
+
+// Each contact and history record clones through the wire: every field and
+// the record base come back, in a record of its own.
+TEST(UserRecords, ContactAndHistoryRecordsClone) {
+    CPhoneNumber phone(7, kPhoneMobile, CZQString("+1 555 0100"));
+    phone.SetDBRecordID(41);
+    std::unique_ptr<CPhoneNumber> phoneCopy(phone.Clone());
+    ASSERT_TRUE(phoneCopy && phoneCopy.get() != &phone);
+    EXPECT_EQ(phoneCopy->GetDBRecordID(), 41u);
+    EXPECT_EQ(phoneCopy->m_userRecordId, 7u);
+    EXPECT_EQ(phoneCopy->m_type, uint32_t(kPhoneMobile));
+    EXPECT_STREQ(phoneCopy->m_number.GetSafeStringPtr(), "+1 555 0100");
+
+    CEmail mail(8, kEMailOther, CZQString("dana@example.com"));
+    mail.SetDBRecordID(42);
+    std::unique_ptr<CEmail> mailCopy(mail.Clone());
+    ASSERT_TRUE(mailCopy);
+    EXPECT_EQ(mailCopy->GetDBRecordID(), 42u);
+    EXPECT_EQ(mailCopy->m_userRecordId, 8u);
+    EXPECT_EQ(mailCopy->m_type, uint32_t(kEMailOther));
+    EXPECT_STREQ(mailCopy->m_address.GetSafeStringPtr(), "dana@example.com");
+
+    CVROldUsername old;
+    old.SetDBRecordID(43);
+    old.m_userRecordId = 9;
+    old.m_name = CZQString("dsmith");
+    std::unique_ptr<CVROldUsername> oldCopy(old.Clone());
+    ASSERT_TRUE(oldCopy);
+    EXPECT_EQ(oldCopy->GetDBRecordID(), 43u);
+    EXPECT_EQ(oldCopy->m_userRecordId, 9u);
+    EXPECT_STREQ(oldCopy->m_name.GetSafeStringPtr(), "dsmith");
+
+    CVRDateTime when;
+    when.SetDateTime(2024, 5, 6, 7, 8, 9);
+    COldPassword password(10, CZQString("former"), when);
+    password.SetDBRecordID(44);
+    std::unique_ptr<COldPassword> passwordCopy(password.Clone());
+    ASSERT_TRUE(passwordCopy);
+    EXPECT_EQ(passwordCopy->GetDBRecordID(), 44u);
+    EXPECT_EQ(passwordCopy->m_userRecordId, 10u);
+    EXPECT_STREQ(passwordCopy->m_password.GetSafeStringPtr(), "former");
+    EXPECT_TRUE(passwordCopy->m_date == when);
+}
