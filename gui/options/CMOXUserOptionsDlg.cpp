@@ -102,7 +102,7 @@ void CMOXUserOptionsDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) 
 }
 
 void CMOXUserOptionsDlg::InitializeControls() {
-    if (g_ppixmapOptions) setWindowIcon(*g_ppixmapOptions);
+    if (g_ppixmapMain) setWindowIcon(*g_ppixmapMain);
     m_pages = new CVRTabViewByListView(this, m_tabwidgetUserOptions, m_pListViewForTabs, nullptr, Qt::WindowFlags(),
                                        false);
     for (const char* title : {"Application Settings", "Get Files", "Check In Files", "Check Out Files",

@@ -126,7 +126,7 @@ void CMOXUserOptionsDlg::DisableRequiredLaterPages() {
             w->setEnabled(false);
     if (m_required.Get(Group::kCompressProxyTransfers)) m_checkProxyCompress->setEnabled(false);
     if (m_required.Get(Group::kFileManagerSettings))
-        for (QWidget* w : std::initializer_list<QWidget*>{m_labelFileManagerCommand, m_editFileManagerCommand,
+        for (QWidget* w : std::initializer_list<QWidget*>{m_labelFileManager, m_editFileManagerCommand,
                                                           m_buttonBrowseFileManager, m_labelFileManagerExample})
             w->setEnabled(false);
 }

@@ -24,6 +24,7 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
@@ -189,6 +190,11 @@ private slots:
     void opensOnGeneralWithItsPages() {
         CMOXUserOptionsDlg dialog(nullptr, nullptr);
         QCOMPARE(dialog.windowTitle(), QString("User Options"));
+        // The application's own icon.
+        QVERIFY(MOXLoadAllResources());
+        CMOXUserOptionsDlg withIcons(nullptr, nullptr);
+        QVERIFY(g_ppixmapMain);
+        QCOMPARE(withIcons.windowIcon().pixmap(32).toImage(), QIcon(*g_ppixmapMain).pixmap(32).toImage());
         QString selected;
         QVERIFY(dialog.GetPageSwitcher()->GetSelectedListViewText(selected));
         QCOMPARE(selected, QString("General"));
@@ -278,6 +284,7 @@ private slots:
         QTest::newRow("double click") << int(Group::kDoubleClickAction);
         QTest::newRow("thumbnails") << int(Group::kThumbnailFileDetails);
         QTest::newRow("guiffy") << int(Group::kGuiffyConfiguration);
+        QTest::newRow("file manager") << int(Group::kFileManagerSettings);
     }
     void requiredGroupsKeepTheirValues() {
         QFETCH(int, group);
@@ -292,6 +299,7 @@ private slots:
             case Group::kGeneral: locked = dialog.m_spinAutoRefreshMin; break;
             case Group::kDoubleClickAction: locked = dialog.m_radioDoubleClickEdit; break;
             case Group::kThumbnailFileDetails: locked = dialog.m_buttonThumbnailSelectAll; break;
+            case Group::kFileManagerSettings: locked = dialog.m_labelFileManager; break;
             default: locked = dialog.m_spinGuiffyHeap; break;
         }
         QVERIFY(!locked->isEnabled());
