@@ -172,7 +172,7 @@ uint8_t CShadowFoldersDlg::GetShadowFolderStubList() {
     }
     std::unique_ptr<CShadowFolderStubList> fetched(list);
     // The dialog may not be shown yet: its parent window owns the messages.
-    QWidget* owner = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
+    QWidget* owner = parentWidget();
     if (status != kCmdStatusOK) {
         MOXShowFailure(owner, CZQString("Error retrieving shadow folder list: "), comms->ResultOf(status));
         return status;

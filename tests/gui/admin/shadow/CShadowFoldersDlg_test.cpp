@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QMessageBox>
 #include <QtTest>
 #include <memory>
 
@@ -258,6 +259,34 @@ private slots:
         QCOMPARE(after, before);
         QCOMPARE(session.Requests(CMOXRequestUpdateShadowFolder::kType), 1);
         QCOMPARE(session.Requests(CMOXRequestGetShadowFolderStubList::kType), 1);
+    }
+
+    // A refused refresh (F5) is told in a box that the dialog's parent
+    // window owns, as at the first load.
+    void refusedRefreshOwnedByTheParent() {
+        Session session({"--fault", "error-type=" + std::to_string(CMOXRequestGetShadowFolderStubList::kType) + ":1"});
+        QVERIFY2(session.ok(), session.error().c_str());
+        QWidget* expected = nullptr;
+        QWidget* owner = nullptr;
+        bool boxSeen = false;
+        session.Run({
+            On<CShadowFoldersDlg>([&](CShadowFoldersDlg& d) {
+                expected = d.parentWidget();
+                QTest::keyClick(&d, Qt::Key_F5);
+                d.reject();
+            }),
+            [&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                if (!box) return false;
+                boxSeen = true;
+                owner = box->parentWidget();
+                box->accept();
+                return true;
+            },
+        });
+        QVERIFY(boxSeen);
+        QVERIFY(expected);
+        QCOMPARE(owner, expected);
     }
 
     // A refused list fetch shows the server's text and no dialog; refused
