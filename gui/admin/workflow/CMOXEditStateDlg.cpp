@@ -104,8 +104,10 @@ void CMOXEditStateDlg::slotESigToggled() {
 }
 
 void CMOXEditStateDlg::accept() {
-    // A field left as it showed keeps the state's own bytes.
-    const CZQString name = ShownFieldValue(m_editName, true);
+    // A field left as it showed keeps the state's own bytes, without the
+    // white space around them, as a typed name.
+    CZQString name = ShownFieldValue(m_editName, true);
+    name.StripWhiteSpace();
     if (name.IsEmpty() || m_editName->text().trimmed().startsWith(QLatin1Char('<')) ||
         m_editName->text().trimmed().endsWith(QLatin1Char('>'))) {
         VRMessageBox(CZQString(name.IsEmpty() ? "State name cannot be blank."

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -247,6 +248,19 @@ private slots:
         const QStringList shown = Click(edit.m_buttonOK);
         QVERIFY2(shown.size() == 1 && shown[0].startsWith("Error editing state: "), qPrintable(shown.join("|")));
         QCOMPARE(edit.result(), int(QDialog::Accepted));
+
+        // A stored name with blanks around it, left as shown, goes back
+        // without them.
+        const std::shared_ptr<CMOXStateList> cached = s.window().ClientCache()->GetStateList(&s.window());
+        QVERIFY(cached && cached->FindStateWithStateName("In Review"));
+        CMOXState padded;
+        padded.CopyFrom(*cached->FindStateWithStateName("In Review"));
+        padded.SetName(CZQString("  In Review  "));
+        CMOXEditStateDlg blanks(&s.window(), nullptr, false, &padded);
+        blanks.m_editDescription->setText("reviewed");
+        QVERIFY(Click(blanks.m_buttonOK).isEmpty());
+        QVERIFY2(s.States().filter(QRegularExpression("^In Review:reviewed:")).size() == 1,
+                 qPrintable(s.States().join("|")));
 
         // Typed text stops at the limits.
         CMOXEditStateDlg limits(&s.window(), nullptr, true, nullptr);
