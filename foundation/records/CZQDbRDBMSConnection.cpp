@@ -265,15 +265,15 @@ bool CZQDbRDBMSConnectionList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CZQDbRDBMSConnectionList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    m_items.clear();
     int count = -1;
     if (!buffer.GetDetail(&count)) return false;
-    if (count < 0) return true;  // no list
+    if (count < 0) return true;  // no list: the list stays as it was
     if (!ZQCountFits(static_cast<uint64_t>(count), CZQDbRDBMSConnection::kMinWireSize, buffer)) return false;
+    const size_t before = m_items.size();
     for (int i = 0; i < count; ++i) {
         auto record = std::make_unique<CZQDbRDBMSConnection>();
         if (!record->ReadMembersFromReqBuffer(buffer)) {
-            m_items.clear();
+            m_items.resize(before);
             return false;
         }
         m_items.push_back(std::move(record));

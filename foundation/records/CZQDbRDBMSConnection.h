@@ -129,9 +129,10 @@ public:
     void EmptyListAndDeleteContents() { m_items.clear(); }
 
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
-    // Empties the list first. True for a count of -1 (no list) and for a
-    // whole list; false for a count the bytes cannot hold (nothing is read)
-    // or a cut record (the list is left empty).
+    // Appends the connections read to those the list holds. True for a
+    // count of -1 (no list: the list stays as it was) and for a whole list;
+    // false for a count the bytes cannot hold (nothing is read) or a cut
+    // record (none of this read's records is kept).
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
 
 private:

@@ -264,4 +264,32 @@ TEST(CZQDbRDBMSConnectionList, LookupsAndPlaceholders) {
     EXPECT_TRUE(clone->DoesConnectionInfoMatch(*second));
 }
 
+// A list read appends to what the list holds; a count of -1 leaves it as
+// it was; a cut record takes back this read's records only.
+TEST(CZQDbRDBMSConnectionList, ReadAppends) {
+    auto written = [](int count, bool cut) {
+        CZQReqBuffer b;
+        b += count;
+        for (int i = 0; i < count; ++i) Make(C::kPostgreSQL, "src" + std::to_string(i), "h", "1")->WriteMembersToReqBuffer(b);
+        const uint32_t detail = b.GetLength() - CZQReqBuffer::kHeaderSize - (cut ? 3 : 0);
+        auto back = std::make_unique<CZQReqBuffer>();
+        back->AddDetail(b.GetData() + CZQReqBuffer::kHeaderSize, detail);
+        back->ResetCursor();
+        return back;
+    };
+    const struct {
+        int count;
+        bool cut, ok;
+        uint32_t held;  // after the read, beside the one already there
+    } rows[] = {{2, false, true, 3}, {-1, false, true, 1}, {0, false, true, 1}, {2, true, false, 1}};
+    for (const auto& row : rows) {
+        CZQDbRDBMSConnectionList list;
+        list.AddDbRDBMSConnectionToList(Make(C::kOracle, "C", "h", "1").release());
+        std::unique_ptr<CZQReqBuffer> b = written(row.count, row.cut);
+        EXPECT_EQ(list.ReadFromReqBuffer(*b), row.ok) << row.count << row.cut;
+        EXPECT_EQ(list.GetCount(), row.held) << row.count << row.cut;
+        EXPECT_STREQ(list.FetchDbRDBMSConnectionAt(1)->m_dataSource.GetSafeStringPtr(), "C");
+    }
+}
+
 }  // namespace
