@@ -2,9 +2,8 @@
 // the result of the server's last look for product updates, a check run at
 // once (the server asks the maker; busy answers are retried), the link to the
 // download page, and the settings of the server's automatic check. The first
-// page only displays; the second goes back into the record at acceptance. A
-// stored interval or notice choice no control stands for is handed back as
-// stored until the user changes that control.
+// page only displays; the second goes back into the record at acceptance,
+// each setting as its control shows it.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
