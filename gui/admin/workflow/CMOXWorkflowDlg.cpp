@@ -104,15 +104,16 @@ void CMOXWorkflowDlg::BuildForm() {
     m_tabs->setAccessibleDescription(Tr("States and workflow templates"));
     column->addWidget(m_tabs);
 
+    // Each page: its list, and under it the row of its buttons.
     auto* statesPage = new QWidget(m_tabs);
-    auto* statesRow = new QHBoxLayout(statesPage);
+    auto* statesColumn = new QVBoxLayout(statesPage);
     m_listStates = List(statesPage, "m_listStates",
                         {Tr("State"), Tr("Description"), Tr("Workflows Containing State"), Tr("Signature Required"),
                          Tr("Auto Reset")},
                         "states list", "Workflow states");
     m_listStates->m_sortGreyedItemsLast = true;
-    statesRow->addWidget(m_listStates);
-    auto* stateButtons = new QVBoxLayout();
+    statesColumn->addWidget(m_listStates);
+    auto* stateButtons = new QHBoxLayout();
     m_buttonStateAdd = Button(statesPage, "&Add...", g_ppixmapAdd, "add state push button", "add a state");
     m_buttonStateEdit = Button(statesPage, "&Edit...", g_ppixmapEdit, "edit state push button", "edit the state");
     m_buttonStateDelete =
@@ -126,22 +127,18 @@ void CMOXWorkflowDlg::BuildForm() {
     stateButtons->addWidget(m_buttonStateAdd);
     stateButtons->addWidget(m_buttonStateEdit);
     stateButtons->addWidget(m_buttonStateDelete);
-    stateButtons->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    statesRow->addLayout(stateButtons);
-    auto* statesPageColumn = new QWidget(m_tabs);
-    auto* statesColumn = new QVBoxLayout(statesPageColumn);
-    statesColumn->addWidget(statesPage);
-    statesColumn->addWidget(m_checkShowDeleted);
-    m_tabs->addTab(statesPageColumn, Tr("States"));
+    stateButtons->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    stateButtons->addWidget(m_checkShowDeleted);
+    statesColumn->addLayout(stateButtons);
+    m_tabs->addTab(statesPage, Tr("States"));
 
     auto* workflowPage = new QWidget(m_tabs);
     auto* workflowColumn = new QVBoxLayout(workflowPage);
-    auto* workflowRow = new QHBoxLayout();
     m_listWorkflows = List(workflowPage, "m_listWorkflows",
                            {Tr("Workflow Template"), Tr("Description"), Tr("Default State")}, "workflow list",
                            "Workflow templates");
-    workflowRow->addWidget(m_listWorkflows);
-    auto* workflowButtons = new QVBoxLayout();
+    workflowColumn->addWidget(m_listWorkflows);
+    auto* workflowButtons = new QHBoxLayout();
     m_buttonWorkflowAdd =
         Button(workflowPage, "&Add...", g_ppixmapAdd, "add workflow push button", "add a workflow template");
     m_buttonWorkflowEdit =
@@ -156,9 +153,8 @@ void CMOXWorkflowDlg::BuildForm() {
     workflowButtons->addWidget(m_buttonWorkflowEdit);
     workflowButtons->addWidget(m_buttonWorkflowDuplicate);
     workflowButtons->addWidget(m_buttonWorkflowDelete);
-    workflowButtons->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    workflowRow->addLayout(workflowButtons);
-    workflowColumn->addLayout(workflowRow);
+    workflowButtons->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    workflowColumn->addLayout(workflowButtons);
     auto* defaultRow = new QHBoxLayout();
     auto* defaultLabel = new QLabel(Tr("Default &Workflow:"), workflowPage);
     m_comboDefaultWorkflow = new QComboBox(workflowPage);

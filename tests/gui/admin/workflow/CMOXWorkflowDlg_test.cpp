@@ -423,6 +423,34 @@ private slots:
         QCOMPARE(workflowName, QString("Default"));
     }
 
+    // Each page's buttons sit in one row under its list, the check box at
+    // the right end of the States row.
+    void buttonRowsUnderTheLists() {
+        Session s;
+        QVERIFY(s.ok());
+        CMOXWorkflowDlg d(&s.window(), &s.window());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto top = [&d](QWidget* w) { return w->mapTo(&d, QPoint(0, 0)); };
+        auto below = [&](QWidget* list, std::initializer_list<QWidget*> row) {
+            const int listBottom = top(list).y() + list->height();
+            int left = -1;
+            for (QWidget* w : row) {
+                QVERIFY2(top(w).y() >= listBottom, qPrintable(w->objectName()));
+                QVERIFY2(qAbs(top(w).y() + w->height() / 2 - (top(*row.begin()).y() + (*row.begin())->height() / 2)) <= 4,
+                         qPrintable(w->objectName()));
+                QVERIFY2(top(w).x() > left, qPrintable(w->objectName()));
+                left = top(w).x();
+            }
+        };
+        below(d.m_listStates, {d.m_buttonStateAdd, d.m_buttonStateEdit, d.m_buttonStateDelete, d.m_checkShowDeleted});
+        d.m_tabs->setCurrentIndex(1);
+        QTRY_VERIFY(d.m_listWorkflows->isVisible());
+        below(d.m_listWorkflows,
+              {d.m_buttonWorkflowAdd, d.m_buttonWorkflowEdit, d.m_buttonWorkflowDuplicate, d.m_buttonWorkflowDelete});
+        d.hide();
+    }
+
     void templates() {
         Session s;
         QVERIFY(s.ok());
