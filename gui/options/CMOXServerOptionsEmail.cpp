@@ -241,8 +241,17 @@ void CMOXServerOptionsDlg::slotTestSMTPConnection() {
     settings.password = CZQStringFromQString(m_editSMTPPassword->text());
     // The page's choice as it stands: no current item reads as 0.
     settings.secureType = m_comboSMTPProtocol->currentData().toInt();
+    // The document connects: it waits for a background transfer that holds
+    // the connection, and applies the server's default options on a first
+    // connect.
+    const uint8_t connected = doc->ServerConnect(false);
+    if (connected != kCmdStatusOK) {
+        MOXShowFailure(this, CZQString("Error testing SMTP connection: "), comms->ResultOf(connected));
+        return;
+    }
     MOXEmailConnectionAnswer answer;
     const CMOXResult tested = comms->ResultOf(MOXTestEmailConnection(*comms, settings, answer));
+    comms->ServerDisconnect(false);
     if (!tested.Ok()) {
         MOXShowFailure(this, CZQString("Error testing SMTP connection: "), tested);
         return;

@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
+#include <future>
 #include <sys/resource.h>
 
 #include "comms/CMOXComms.h"
@@ -33,6 +35,7 @@
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXBackgroundTransfer.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
@@ -224,6 +227,44 @@ private slots:
         QVERIFY(after);
         QCOMPARE(QString::fromUtf8(after->GetReturnEmailName().GetSafeStringPtr()), QString("MOX Notifier"));
         QVERIFY(after->GetEnableSMTP());
+    }
+
+    // The SMTP test connects through the document: while a background
+    // transfer holds the connection it sends nothing.
+    void smtpTestWaitsForABackgroundTransfer() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        bool ran = false;
+        Driver run({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+            d.ShowCategory("Email Servers");
+            if (!d.m_checkEnableSMTP->isChecked()) d.m_checkEnableSMTP->click();
+            d.m_editSMTPHost->setText("good.example");
+            d.m_editSMTPPort->setText("25");
+            CMOXBackgroundTransfer transfer(*window.Comms(), nullptr);
+            std::promise<void> go;
+            std::future<void> released = go.get_future();
+            QTimer::singleShot(0, &d, [&] {
+                d.m_buttonTestSMTPConn->click();
+                go.set_value();
+            });
+            ran = transfer.Run([&] {
+                      released.wait();
+                      return CMOXResult::Of(kCmdStatusOK);
+                  }).Ok();
+            d.m_buttonCancel->click();
+        })});
+        const QStringList told = run.Run([&] { Command(window)->trigger(); });
+        QVERIFY(run.Done());
+        QVERIFY(ran);
+        // Cancelled for now, as every connect of the document is then.
+        QVERIFY2(told.isEmpty(), qPrintable(told.join("|")));
+        QVERIFY(tmoxtest::LastRecordedOfType(record.toStdString(), CZQRequestTestEmailConnection::kType).empty());
     }
 
     // The SMTP test sends the secure type the page shows: a stored type no
