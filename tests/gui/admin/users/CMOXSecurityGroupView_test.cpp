@@ -644,8 +644,6 @@ private slots:
         }
     }
 
-    // The remembered layout: version 1 with the check box, and texts of
-    // another version or of the wrong number of segments leave the layout.
     // A category chosen while the commands of another are still being
     // listed: the list ends with the last category's commands, each once.
     void categoryChosenDuringTheFill() {
@@ -678,6 +676,8 @@ private slots:
         QCOMPARE(ids, adminIds);
     }
 
+    // The remembered layout: version 1 with the check box, and texts of
+    // another version or of the wrong number of segments leave the layout.
     void layoutText() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
