@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -702,6 +703,16 @@ private slots:
         // Limits of the name and description.
         QCOMPARE(d.m_peditName->maxLength(), 32);
         QCOMPARE(d.m_peditDescription->maxLength(), 1020);
+        // The groups window's own layout: version 0, its size, its place
+        // and the list's columns.
+        CMOXSecurityGroupView* view = OpenGroups(window);
+        QVERIFY(view);
+        CMOXDialogConfiguration_Parts windowLayout(view);
+        const QString windowText = ToQString(windowLayout.BuildCurrentConfiguration());
+        QVERIFY2(windowText.startsWith("0|") && windowText.endsWith("|"), qPrintable(windowText));
+        QCOMPARE(windowText.count('|'), 4);
+        QVERIFY2(QRegularExpression("^0\\|\\d+,\\d+\\|-?\\d+,-?\\d+\\|[^|]*\\|$").match(windowText).hasMatch(),
+                 qPrintable(windowText));
     }
 
     // A first record id that no listed group has opens the list's first
