@@ -296,9 +296,10 @@ bool CMOXCLIShelf::ProcessCommand() {
                 if (const CMOXShelf* shelf = shelves->FetchMOXShelfByName(m_shelfName)) {
                     m_shelfId = shelf->GetDBRecordID();
                 } else {
-                    // Made at once, addressed by its name from then on.
+                    // Made before the first file goes to it (QueueFile): a
+                    // run that shelves nothing (a folder refused, nothing
+                    // modified) leaves no empty shelf on the server.
                     m_shelfToMake = mainline;
-                    if (!MakeShelf()) return false;
                 }
             } else if (shelves->GetCount() == 1) {
                 m_shelfId = shelves->FetchMOXShelfAt(1)->GetDBRecordID();
@@ -413,24 +414,21 @@ bool CMOXCLIShelf::ProcessCommand() {
     return ok && !m_exchangeFailed && !m_folderRefused && !m_notAFile;
 }
 
-bool CMOXCLIShelf::MakeShelf() {
-    if (m_shelfToMake.IsEmpty()) return true;
-    CMOXShelf created;
-    created.m_name = m_shelfName;
-    CMOXCLITransferChannel channel;
-    const CMOXResult made = MOXSaveShelf(channel, m_shelfToMake, created);
-    if (!made.Ok()) {
-        if (made.status == kCmdStatusCommunicationError)
-            AddCommunicationMessage(made.status, made.text, m_repository, m_usedBranch, CZQString());
-        m_lastCommandStatus = made.status;
-        m_message.Append("shelf error: Unable to create new shelf.\n");
-        return false;
-    }
-    m_shelfToMake.Empty(0);
-    return true;
-}
-
 bool CMOXCLIShelf::QueueFile(const CMOXShelvingFile& file) {
+    if (!m_shelfToMake.IsEmpty()) {
+        CMOXShelf created;
+        created.m_name = m_shelfName;
+        CMOXCLITransferChannel channel;
+        const CMOXResult made = MOXSaveShelf(channel, m_shelfToMake, created);
+        if (!made.Ok()) {
+            if (made.status == kCmdStatusCommunicationError)
+                AddCommunicationMessage(made.status, made.text, m_repository, m_usedBranch, CZQString());
+            m_lastCommandStatus = made.status;
+            m_message.Append("shelf error: Unable to create new shelf.\n");
+            return false;
+        }
+        m_shelfToMake.Empty(0);
+    }
     m_shelving->Queue(file);
     ++m_queued;
     return true;

@@ -43,8 +43,6 @@ protected:
     // Hands a file to the run, making the named shelf first when it is
     // still to be made; false (said) when it could not be made.
     bool QueueFile(const struct CMOXShelvingFile& file);
-    // Makes the shelf named by -n that the server does not have yet.
-    bool MakeShelf();
     // Asks about a file the shelf holds already.
     CMOXTransferAnswer AskReplaceConflict(const CZQString& path);
     // What the shelving run reports: the files left in the shelf, those
@@ -64,8 +62,8 @@ protected:
 
     // ---- one run ----
     uint32_t m_shelfId = 0xFFFFFFFFu;
-    // The mainline of the named shelf the server does not have yet (empty:
-    // none to make).
+    // The mainline of the named shelf the server does not have yet, made
+    // with the first file to go to it (empty: none to make).
     CZQString m_shelfToMake;
     CZQString m_usedBranch;
     // The repository the items are relative to: -p, else the current

@@ -1381,9 +1381,6 @@ TEST(ShelfTookNothing, ARunThatTakesNoFileSaysWhyAndFails) {
         EXPECT_EQ(row.said, r.err);
         r = RunAsAnn(server, "lsshelf", {"-pMain", "-nSecond"});
         EXPECT_FALSE(Has(r.out, "a.txt")) << r.out;
-        // The shelf -n named was made before any file went to it.
-        r = RunAsAnn(server, "lsshelf", {"-pMain"});
-        EXPECT_TRUE(Has(r.out, "Second")) << r.out;
     }
 }
 
