@@ -46,7 +46,7 @@ TEST(InterfaceRequestFactory, KnownTypesAndFallbacks) {
         {"mail process reply", 92, 0x401, typeid(CZQRequestResponse), 92},
         {"mail process interim reply", 92, 0x405, typeid(CZQRequestResponse), 92},
         {"external report reply", 492, 0x401, typeid(CZQRequestResponse), 492},
-        {"external report interim reply", 492, 0x405, typeid(CZQRequestStatusResponse), 492},
+        {"external report interim reply", 492, 0x405, typeid(CZQRequestResponse), 492},
         {"archived file reply", 410, 0x401, typeid(CZQRequestRetrieveArchivedFileResp), 410},
         {"server database conversion reply", 1744, 0x401, typeid(CMOXRequestChangeConvertServerDBResp), 1744},
         {"cancel request", 0xEEEE, 0x400, typeid(CZQRequestCancelCurrentTransaction), 0xEEEE},
