@@ -5,6 +5,7 @@
 // library's folder. Prints each failed check and exits 1 when one failed.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -58,9 +59,56 @@ std::string PrepareApplicationFolder() {
     return folder;
 }
 
+// The file in the library's place that is no library, checked in a fresh
+// process (see main).
+void CheckAFileThatIsNoLibrary(const std::string& folder) {
+    const std::string library = folder + "/client_authentication/libcorvane_client_xauth.so";
+    ::unlink(library.c_str());
+    if (FILE* f = std::fopen(library.c_str(), "w")) {
+        std::fputs("not a library\n", f);
+        std::fclose(f);
+    }
+    ::chmod(library.c_str(), 0700);
+    CHECK(VRExternalAuth::isPluginPresent(CZQString((folder + "/client_authentication").c_str())));
+    std::fflush(stderr);
+    int pipeEnds[2] = {-1, -1};
+    CHECK(::pipe(pipeEnds) == 0);
+    const int savedError = ::dup(2);
+    ::dup2(pipeEnds[1], 2);
+    ::close(pipeEnds[1]);
+    QtInitCapsule capsule;
+    capsule.init(true);
+    const bool held = moxApp && moxApp->GetExternalAuthPlugin() != nullptr;
+    std::unique_ptr<CZQString> label(VRExternalAuth::authenticationLabel(nullptr));
+    std::unique_ptr<CZQString> credentials(VRExternalAuth::promptForCredentials(nullptr));
+    std::fflush(stderr);
+    ::dup2(savedError, 2);
+    ::close(savedError);
+    ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer - 1);
+    ::close(pipeEnds[0]);
+    if (got > 0) {
+        buffer[got] = '\0';
+        std::fprintf(stderr, "written to standard error: %s\n", buffer);
+    }
+    CHECK(got <= 0);
+    CHECK(VRExternalAuth::IsQuiet());
+    CHECK(!held);
+    CHECK(label && label->IsEmpty() && credentials && credentials->IsEmpty());
+    capsule.uninit();
+    CHECK(NoApplication());
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--no-library") {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        CMOXApplication::SetSystemSettingsPath(CZQString((std::string(argv[2]) + "/vrmox.conf").c_str()));
+        CheckAFileThatIsNoLibrary(argv[2]);
+        return gFailures == 0 ? 0 : 1;
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::string folder = PrepareApplicationFolder();
     CHECK(!folder.empty());
@@ -150,47 +198,20 @@ int main() {
         owner.uninit();
         CHECK(NoApplication());
     }
-    {
-        // A file in the library's place that passes the owner and mode
-        // checks but is no library: the hosted loader writes nothing to the
-        // host's standard error, holds no library, and the two questions to
-        // a missing library answer empty in silence.
-        const std::string library = folder + "/client_authentication/libcorvane_client_xauth.so";
-        ::unlink(library.c_str());
-        if (FILE* f = std::fopen(library.c_str(), "w")) {
-            std::fputs("not a library\n", f);
-            std::fclose(f);
-        }
-        ::chmod(library.c_str(), 0700);
-        CHECK(VRExternalAuth::isPluginPresent(CZQString((folder + "/client_authentication").c_str())));
-        std::fflush(stderr);
-        int pipeEnds[2] = {-1, -1};
-        CHECK(::pipe(pipeEnds) == 0);
-        const int savedError = ::dup(2);
-        ::dup2(pipeEnds[1], 2);
-        ::close(pipeEnds[1]);
-        QtInitCapsule capsule;
-        capsule.init(true);
-        const bool held = moxApp && moxApp->GetExternalAuthPlugin() != nullptr;
-        std::unique_ptr<CZQString> label(VRExternalAuth::authenticationLabel(nullptr));
-        std::unique_ptr<CZQString> credentials(VRExternalAuth::promptForCredentials(nullptr));
-        std::fflush(stderr);
-        ::dup2(savedError, 2);
-        ::close(savedError);
-        ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-        char buffer[4096];
-        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer - 1);
-        ::close(pipeEnds[0]);
-        if (got > 0) {
-            buffer[got] = '\0';
-            std::fprintf(stderr, "written to standard error: %s\n", buffer);
-        }
-        CHECK(got <= 0);
-        CHECK(VRExternalAuth::IsQuiet());
-        CHECK(!held);
-        CHECK(label && label->IsEmpty() && credentials && credentials->IsEmpty());
-        capsule.uninit();
-        CHECK(NoApplication());
+    // A file in the library's place that passes the owner and mode checks
+    // but is no library: the hosted loader writes nothing to the host's
+    // standard error, holds no library, and the two questions to a missing
+    // library answer empty in silence. In a process of its own: a library
+    // once loaded stays loaded until its process ends, so this one would
+    // still hold the real library loaded from the same place above.
+    if (const pid_t child = ::fork(); child == 0) {
+        ::execl("/proc/self/exe", "integration_hostless_capsule", "--no-library", folder.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    } else {
+        int status = -1;
+        CHECK(child > 0 && ::waitpid(child, &status, 0) == child);
+        CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     if (!folder.empty()) {
         const std::string command = "rm -rf '" + folder + "'";
