@@ -38,6 +38,7 @@ void CMOXEdScriptParser::TrimOffEOL(CZQString& line) {
 }
 
 unsigned CMOXEdScriptParser::ReadInNumber(const CZQString& line, unsigned& position) {
+    if (position >= line.GetLength() || !IsDigit(line[position])) return kNoNumber;
     uint64_t value = 0;
     while (position < line.GetLength() && IsDigit(line[position])) {
         if (value < 0x7FFFFFFF) value = value * 10 + static_cast<unsigned>(line[position] - '0');
@@ -84,6 +85,15 @@ unsigned CMOXEdScriptParser::ReadLine(CZQString& line) {
 }
 
 bool CMOXEdScriptParser::ReadInChangeLines(CZQStringList& lines) {
+    lines.EmptyListAndDeleteContents();
+    return AppendChangeLines(lines);
+}
+
+bool CMOXEdScriptParser::AppendChangeLines(CZQStringList& lines) {
+    if (!m_file.IsOpen() && !m_hasKeptLine) {
+        SetError("File is expected to be open, but it is not.");
+        return false;
+    }
     for (;;) {
         CZQString line;
         if (ReadLine(line) == 0) {
@@ -133,7 +143,7 @@ bool CMOXEdScriptParser::FoldRestoredDot(CZQStringList& lines, int64_t currentLi
 
 bool CMOXEdScriptParser::ReadInBlock(CZQStringList& lines, int start, bool change) {
     for (;;) {
-        if (!ReadInChangeLines(lines)) return false;
+        if (!AppendChangeLines(lines)) return false;
         const uint32_t count = lines.GetCount();
         if (count == 0 || !(*lines.GetStringAt(count) == "..")) return true;
         // ed's current line is the block's last line.
@@ -173,7 +183,7 @@ CMOXEdScriptParser::EdScriptCommandType CMOXEdScriptParser::ParseNextCommand(int
         return EdScriptError;
     }
     if (pos >= line.GetLength() || !IsDigit(line[pos])) {
-        SetError(CZQString(kParsePrefix) += "A number was expected.");
+        SetError("An error occurred while parsing the ed script. A number was expected.");
         return EdScriptError;
     }
     start = static_cast<int>(ReadInNumber(line, pos));

@@ -39,8 +39,14 @@ public:
     static bool ValidateEdScriptCommand(EdScriptCommandType type, int start, int end, const CZQStringList& lines);
     // Removes every trailing CR and LF.
     static void TrimOffEOL(CZQString& line);
-    // Decimal digits at position, which moves past them.
+    // ReadInNumber's answer when no digit stands at the position.
+    static constexpr unsigned kNoNumber = 0xFFFFFFFFu;
+    // Decimal digits at position, which moves past them; kNoNumber, the
+    // position unchanged, when the position is past the line or holds no digit.
     static unsigned ReadInNumber(const CZQString& line, unsigned& position);
+    // Empties lines and reads a command's text lines up to its "." line;
+    // false with the error set when the script is not open or ends first.
+    bool ReadInChangeLines(CZQStringList& lines);
 
     bool IsDone() const { return m_initialised && m_done; }
     bool HasError() const { return m_error; }
@@ -50,7 +56,8 @@ public:
     void SetDone();
 
 private:
-    bool ReadInChangeLines(CZQStringList& lines);
+    // ReadInChangeLines without emptying lines first.
+    bool AppendChangeLines(CZQStringList& lines);
     // Reads the text block of an "a" or "c" at start and the dot restorations
     // that follow it; the block's last line becomes ed's current line.
     bool ReadInBlock(CZQStringList& lines, int start, bool change);

@@ -6,6 +6,10 @@
 bool CMOXGenerateEdScript::GenerateEdScript(const CZQString& scriptPath, const CZQString& firstPath,
                                             const CZQString& secondPath, int limitSeconds) {
     m_errorText = "";
+    if (m_diffProgram.IsEmpty()) {
+        m_errorText = "Diff process error.";
+        return false;
+    }
     CVRProcess process;
     process.AddArgument(m_diffProgram);
     // Every file is compared as text, also one with a NUL byte.

@@ -23,6 +23,8 @@ public:
     // The diff program the comparison runs; a setting of the caller.
     static constexpr const char* kDefaultDiffProgram = "/usr/bin/diff";
 
+    // No options and no program: a generator that has nothing to run.
+    CMOXGenerateEdScript() = default;
     explicit CMOXGenerateEdScript(const structEdScriptGenOptions& options,
                                   const CZQString& diffProgram = CZQString(kDefaultDiffProgram))
         : m_options(options), m_diffProgram(diffProgram) {}

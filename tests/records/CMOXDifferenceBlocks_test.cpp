@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/containers/CZQStringList.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXContentDifference.h"
 #include "records/CMOXDifferencesUtils.h"
@@ -109,6 +110,12 @@ TEST(DifferenceBlocks, FailedComparisonIsReported) {
     CMOXGenerateEdScript generator(structEdScriptGenOptions(), Z(dir.file("no-such-program")));
     EXPECT_FALSE(generator.GenerateEdScript(Z(dir.file("script")), Z(first), Z(first), 60));
     EXPECT_STREQ(generator.GetErrorText().GetSafeStringPtr(), "Diff process error.");
+
+    // A generator made with nothing holds no text and has nothing to run.
+    CMOXGenerateEdScript empty;
+    EXPECT_STREQ(empty.GetErrorText().GetSafeStringPtr(), "");
+    EXPECT_FALSE(empty.GenerateEdScript(Z(dir.file("script")), Z(first), Z(first), 60));
+    EXPECT_STREQ(empty.GetErrorText().GetSafeStringPtr(), "Diff process error.");
 }
 
 TEST(DifferenceBlocks, EdCommandsBecomeBlocks) {
@@ -214,7 +221,7 @@ TEST(DifferenceBlocks, ScriptErrorsSayWhatWasWrong) {
         std::string error;
     } rows[] = {
         {"one byte", "x", "The ed script file is only 1 byte."},
-        {"no number", "\nx\n", "An error occurred parsing the ed script. A number was expected."},
+        {"no number", "\nx\n", "An error occurred while parsing the ed script. A number was expected."},
         {"a number alone", "5\n", parse + "One of the following was expected: a, c, d, s, or a comma."},
         {"a number and a blank", "5 d\n", parse + "One of the following was expected: a, c, d, s, or a comma."},
         {"no number after the comma", "5,x\n", parse + "A number was expected after the comma."},
@@ -229,7 +236,8 @@ TEST(DifferenceBlocks, ScriptErrorsSayWhatWasWrong) {
         {"restoration after a delete", "2d\ns/.//\n", numberless},
         {"numberless append without a restoration", "1a\nx\n.\na\ny\n.\n", numberless},
         {"second restoration of the same line", "1a\n..\n.\ns/.//\ns/.//\n", numberless},
-        {"other numberless command", "1a\n..\n.\ns/.//\nd\n", "An error occurred parsing the ed script. A number was expected."},
+        {"other numberless command", "1a\n..\n.\ns/.//\nd\n",
+         "An error occurred while parsing the ed script. A number was expected."},
         {"continued block never ended", "1a\n..\n.\ns/.//\na\nx\n", "End of file reached unexpectedly."},
         {"numbered form off the current line", "1a\n..\n.\n5s/x/y/\n", "An error occurred parsing an 's' command."},
     };
@@ -241,6 +249,43 @@ TEST(DifferenceBlocks, ScriptErrorsSayWhatWasWrong) {
         EXPECT_TRUE(parser.HasError()) << r.name;
         EXPECT_EQ(std::string(parser.GetErrorText().GetSafeStringPtr()), r.error) << r.name;
     }
+}
+
+// The parser's pieces a caller may use alone: a number read where none stands
+// leaves the position and answers all bits set (0 is a line number: an
+// append before line 1); text lines read before the script is open.
+TEST(DifferenceBlocks, ParserPiecesOnTheirOwn) {
+    const struct {
+        const char* line;
+        unsigned position;
+        unsigned number;
+        unsigned after;
+    } rows[] = {
+        {"12a", 0, 12, 2}, {"0a", 0, 0, 1}, {"5,7d", 2, 7, 3}, {"x", 0, CMOXEdScriptParser::kNoNumber, 0},
+        {"12", 2, CMOXEdScriptParser::kNoNumber, 2}, {"12", 5, CMOXEdScriptParser::kNoNumber, 5},
+        {"", 0, CMOXEdScriptParser::kNoNumber, 0},
+    };
+    for (const auto& r : rows) {
+        unsigned position = r.position;
+        EXPECT_EQ(CMOXEdScriptParser::ReadInNumber(Z(r.line), position), r.number) << r.line << " at " << r.position;
+        EXPECT_EQ(position, r.after) << r.line << " at " << r.position;
+    }
+    EXPECT_EQ(CMOXEdScriptParser::kNoNumber, 0xFFFFFFFFu);
+
+    TempDir dir;
+    CMOXEdScriptParser unopened(Z(dir.write("script", "1a\nx\n.\n")));
+    CZQStringList lines;
+    lines.AddStringToList(Z("left over"));
+    EXPECT_FALSE(unopened.ReadInChangeLines(lines));
+    EXPECT_EQ(lines.GetCount(), 0u);
+    EXPECT_EQ(std::string(unopened.GetErrorText().GetSafeStringPtr()), "File is expected to be open, but it is not.");
+
+    CMOXEdScriptParser opened(Z(dir.write("lines", "x\ny\n.\n")));
+    ASSERT_TRUE(opened.InitParser());
+    lines.AddStringToList(Z("left over"));
+    ASSERT_TRUE(opened.ReadInChangeLines(lines));
+    ASSERT_EQ(lines.GetCount(), 2u);
+    EXPECT_EQ(std::string(lines.GetStringAt(2)->GetSafeStringPtr()), "y");
 }
 
 TEST(DifferenceBlocks, LineCountOffset) {
