@@ -997,6 +997,15 @@ void CMOXFileHistoryPane::HideCFAndWorkflowColumnsForRepoHistory() {
         FindNewSortColumn();
 }
 
+void CMOXFileHistoryPane::HideNonDefaultPremadeColumns() {
+    QHeaderView* header = m_treeviewDetails->header();
+    for (int section : {Model::kColumnLabel, Model::kColumnBranch, Model::kColumnFileName, Model::kColumnSourceBranch,
+                        Model::kColumnDestinationBranch, Model::kColumnBranchVersion})
+        header->hideSection(section);
+    const CMOXFileListObj* held = m_eventsModel->GetItem();
+    if (held && held->IsRepository()) header->hideSection(Model::kColumnState);
+}
+
 void CMOXFileHistoryPane::FindNewSortColumn() {
     QHeaderView* header = m_treeviewDetails->header();
     const CVRQCustSortHeaderView* sort = m_treeviewDetails->GetSortHeader();

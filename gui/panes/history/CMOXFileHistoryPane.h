@@ -196,6 +196,16 @@ public slots:
     void slotSaveColumnState() { SaveColumnState(); }
     void slotRestoreColumnState() { RestoreColumnState(); }
 
+public:
+    // Hides the custom-field columns, State, Branch Version and Label, the
+    // sort handed on (FindNewSortColumn) when it was on one of them.
+    void HideCFAndWorkflowColumnsForRepoHistory();
+    // Hides Label and the branch and file name columns (5, 7 to 11), for
+    // repository history State (12) too; the others stay as they are.
+    void HideNonDefaultPremadeColumns();
+    // Sorts by the column at the first display position, in the same order.
+    void FindNewSortColumn();
+
 private:
     static std::array<Command, kOpenerCount>& Openers();
 
@@ -209,8 +219,6 @@ private:
     void ArrangeForFile();
     void HideAllButTheList();
     void Resort();
-    void HideCFAndWorkflowColumnsForRepoHistory();
-    void FindNewSortColumn();
     void SetupShortcuts();
     // The first selected row with an event and a history response.
     bool FirstRow(bool topOnly, const CMOXEvent*& event, const CMOXFileHistory*& response) const;

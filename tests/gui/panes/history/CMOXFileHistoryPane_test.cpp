@@ -184,6 +184,36 @@ private slots:
         QCOMPARE(ToQString(server.doc.GetSettings().fileHistoryColumnSettings), QStringLiteral("1,50;Sort1,0;Sort0,0;"));
     }
 
+    // Hiding the premade columns that are not shown by default: Label and
+    // the branch and file name columns, State too for a repository; every
+    // other column keeps its state.
+    void hidingTheNonDefaultPremadeColumns() {
+        const struct {
+            bool repository;
+            QList<int> hidden;
+        } rows[] = {
+            {false, {5, 7, 8, 9, 10, 11}},
+            {true, {5, 7, 8, 9, 10, 11, 12}},
+        };
+        for (const auto& row : rows) {
+            Server server;
+            QVERIFY2(server.ok, server.error().c_str());
+            CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+            QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+            // The pane's item a repository: its history, as the repository
+            // history's own pane holds it.
+            if (row.repository)
+                pane.GetEventsModel()->SetItemToModel("Main", "Main", nullptr, server.repository->Clone());
+            QHeaderView* header = pane.m_treeviewDetails->header();
+            for (int section = 0; section < header->count(); ++section) header->showSection(section);
+            pane.HideNonDefaultPremadeColumns();
+            QList<int> hidden;
+            for (int section = 0; section < header->count(); ++section)
+                if (header->isSectionHidden(section)) hidden << section;
+            QCOMPARE(hidden, row.hidden);
+        }
+    }
+
     // The header menu's custom fields: the live ones in list order, the
     // ones the server deleted in their own submenu, apart by a separator
     // only when both kinds are there.
