@@ -80,14 +80,14 @@ bool CMOXFileHistoryPane::AddDiffInfoIntoReport(const CZQString& firstVersion, c
 }
 
 void CMOXFileHistoryPane::ShowDifferencesReport() {
-    // Leads to a desktop-only window: nothing in a hosted build.
-    if (MOXIsHostedLibrary()) return;
     if (!m_diffReportFile) return;
     const CMOXFileListObj* item = m_eventsModel->GetItem();
     uint16_t type = item ? static_cast<uint16_t>(item->m_fileType) : kUtf8TextFileType;
     if (type == kTextFileType) type = kUtf8TextFileType;
     m_diffReportFile->Close();
-    if (m_pClientDoc) {
+    // The preview is a desktop-only window: none in a hosted build, where
+    // the file goes all the same.
+    if (m_pClientDoc && !MOXIsHostedLibrary()) {
         CMOXPreviewDlg preview(parentWidget() ? parentWidget() : this, "Preview Differences Report", m_diffReportFile,
                                false, false, false, false, type, &m_pClientDoc->GetBrowsePathMgr());
         preview.exec();

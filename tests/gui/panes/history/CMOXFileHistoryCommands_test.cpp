@@ -22,6 +22,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
@@ -190,6 +191,31 @@ private slots:
         // The file went with the preview.
         QVERIFY(!path.isEmpty());
         QVERIFY(!QFile::exists(path));
+        QVERIFY(!pane.GetDiffReportFile());
+    }
+
+    // Hosted in another program the report has no preview, and its file
+    // goes all the same: the pane holds none afterwards.
+    void hostedReportLeavesNoFile() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        bool previewed = false;
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CMOXDifferenceReportDlg>([](CMOXDifferenceReportDlg& dialog) {
+                 dialog.m_pradioAllVersions->setChecked(true);
+                 dialog.m_ppushOK->click();
+             }),
+             tmoxqtest::On<CMOXPreviewDlg>([&](CMOXPreviewDlg& preview) {
+                 previewed = true;
+                 preview.reject();
+             })});
+        MOXSetHostedLibrary(true);
+        const QStringList boxes = driver.Run([&] { pane.slotDifferencesReport(); });
+        MOXSetHostedLibrary(false);
+        QCOMPARE(boxes, QStringList());
+        QVERIFY(!previewed);
         QVERIFY(!pane.GetDiffReportFile());
     }
 
