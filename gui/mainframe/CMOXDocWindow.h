@@ -595,6 +595,8 @@ public:
         CZQString defaultRepo;
     };
     SourceViewDefaults& GetSourceViewDefaults() { return m_sourceViewDefaults; }
+    // The picker's own remembered settings, else a source view's defaults.
+    CZQString GetFileBrowserColumnSettings() const override;
     // A new source view, connected first unless already connected; null
     // when the connection fails or there is no window area.
     CMOXSourceView* ViewMOXSource(bool savedPlacement, bool alreadyConnected);

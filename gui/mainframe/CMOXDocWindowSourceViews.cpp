@@ -312,3 +312,8 @@ CMOXFileListObj* CMOXDocWindow::Get1SelectedFile(bool onlyIfSingle) {
     list.RemoveItemsAt(1, 1);
     return first;
 }
+
+CZQString CMOXDocWindow::GetFileBrowserColumnSettings() const {
+    const CZQString own = CMOXClientDoc::GetFileBrowserColumnSettings();
+    return own.IsEmpty() ? m_sourceViewDefaults.columnSettings : own;
+}

@@ -582,7 +582,11 @@ void CMOXAdvancedDiffDlg::slotBrowseUnrelatedFile() {
     picker.SetCurrentBranch(fromSource ? m_sourceBranch : m_branch, getBaseMainlineName(path));
     picker.SetCurrentRepository(Zq(folder));
     picker.SetCurrentFile(Zq(name));
-    if (picker.exec() != QDialog::Accepted) return;
+    picker.SetDefaultFileListColumnSettings(doc->GetFileBrowserColumnSettings());
+    const bool accepted = picker.exec() == QDialog::Accepted;
+    // The columns as the user left them, taken or not.
+    doc->SetFileBrowserColumnSettings(picker.GetDefaultFileListColumnSettings());
+    if (!accepted) return;
     const CMOXFileListObj* file = picker.GetSelectedFile();
     const CZQString branch = picker.GetSelectedBranchName();
     if (!file || branch.IsEmpty()) return;

@@ -159,6 +159,11 @@ public:
     CMOXContextMenuItems* GetContextMenuDefaults(bool reread);
 
     CMOXBrowsePathMgr& GetBrowsePathMgr() { return m_browsePaths; }
+    // The file-list column settings of the branch, repository and file
+    // picker, remembered from its last use (in memory only); before a first
+    // use the main window's default file-list column settings.
+    virtual CZQString GetFileBrowserColumnSettings() const { return m_fileBrowserColumnSettings; }
+    void SetFileBrowserColumnSettings(const CZQString& text) { m_fileBrowserColumnSettings = text; }
 
     // The text panes' last find text and earlier find texts (newest first),
     // shared by every pane of the session; kept in memory only.
@@ -720,6 +725,7 @@ private:
     CZQString m_userOptionsError;
     CMOXBrowsePathMgr m_browsePaths;
     QString m_lastFindText;
+    CZQString m_fileBrowserColumnSettings;
     LastDuplicate m_lastDuplicate;
     QStringList m_findHistory;
     QStringList m_labelFileSearches;

@@ -4,8 +4,10 @@
 // copies it offers, each compared through the user's tool), the refusals with
 // their texts, the mainline of a path, and a picture.
 #include <QComboBox>
+#include <deque>
 #include <QDir>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,8 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
@@ -228,6 +232,49 @@ private slots:
         QCOMPARE(tool.FileAt(1), std::string("bee\n"));
         QCOMPARE(tool.FileAt(2), std::string("one\n"));
         QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+    }
+
+    // The unrelated-file picker's file list keeps its columns from one use
+    // to the next, taken or cancelled, also from a new dialog.
+    void unrelatedFilePickerKeepsItsColumns() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+        QVERIFY(s.doc.GetFileBrowserColumnSettings().IsEmpty());
+        const int column = 2;
+        QList<bool> hiddenOnOpen;
+        CZQString left;
+        for (int use = 0; use < 3; ++use) {
+            CMOXAdvancedDiffDlg dialog(&s.doc, "Main", "Main/a.txt", "1", false, CZQString(), false,
+                                       kMOXFileTypeText, CZQString(), nullptr);
+            const auto pick = tmoxqtest::On<CMOXBranchRepoFileBrowser>([&](CMOXBranchRepoFileBrowser& picker) {
+                QHeaderView* header = picker.GetFileListView()->GetDetailsView()->header();
+                hiddenOnOpen << header->isSectionHidden(column);
+                // The first use hides the column and cancels.
+                if (hiddenOnOpen.size() == 1) {
+                    header->hideSection(column);
+                    left = picker.GetDefaultFileListColumnSettings();
+                }
+                picker.reject();
+            });
+            std::deque<tmoxqtest::Step> steps{tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                                                  d.m_buttonAdvanced->click();
+                                                  d.m_radioUnrelatedFile->click();
+                                                  d.m_buttonBrowseUnrelated->click();
+                                                  if (use == 0) d.m_buttonBrowseUnrelated->click();
+                                                  d.reject();
+                                              }),
+                                              pick};
+            if (use == 0) steps.push_back(pick);
+            tmoxqtest::Driver driver(steps);
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        }
+        // Two uses in the first dialog, one in each later one.
+        QCOMPARE(hiddenOnOpen, (QList<bool>{false, true, true, true}));
+        QVERIFY(!left.IsEmpty());
+        QCOMPARE(ToQString(s.doc.GetFileBrowserColumnSettings()), ToQString(left));
     }
 
     // A merge into a file already checked out by the user: "Copy on server"
