@@ -706,6 +706,9 @@ void CMOXAnalyzeRiskWindow::slotHistory() {
     request.branch = m_branchName;
     request.repository = repository.get();
     request.item = file;
+    // A look at the file's past from here: no changes, no report.
+    request.changesAllowed = false;
+    request.hideDifferencesReport = true;
     MOXOpeners::Ask<CMOXHistoryOpener>(request);
 }
 

@@ -227,7 +227,8 @@ struct CMOXHistoryRequest {
     const CMOXFileListObj* repository = nullptr;
     const CMOXFileListObj* item = nullptr;
     CZQString preselectVersion;  // the event of that version selected; empty: none
-    bool hideDifferencesReport = false;  // a file's history without its differences report
+    bool changesAllowed = true;          // check-out, edit, rollback and state changes offered
+    bool hideDifferencesReport = false;  // no Differences Report button or action
 };
 // The properties of the one-item list's item: a repository's (object the
 // repository) or a file's (object the file's repository).

@@ -145,7 +145,8 @@ CZQString CMOXHistoryDlg::GetF1HelpAlias() {
 }
 
 bool CMOXHistoryDlg::Open(const CMOXHistoryRequest& request) {
-    CMOXHistoryDlg dialog(request.doc, request.parent, true, request.hideDifferencesReport, false, false);
+    CMOXHistoryDlg dialog(request.doc, request.parent, request.changesAllowed, request.hideDifferencesReport, false,
+                          false);
     dialog.SetItemToHistory(request.branch, request.snapshot, request.repository, request.item);
     if (!request.preselectVersion.IsEmpty())
         dialog.PreSelectForChangelistEvent(CZQString(), request.preselectVersion);

@@ -14,15 +14,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 #include <ctime>
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/risk/CMOXAnalyzeRiskController.h"
 #include "gui/risk/CMOXAnalyzeRiskModel.h"
 #include "gui/risk/CMOXAnalyzeRiskWindow.h"
@@ -130,6 +134,34 @@ private slots:
             QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("; ")));
         }
         QCOMPARE(Rows(*risk), (QStringList{"a.c 3 modified In Review", "b.c 1 current New"}));
+
+        // History on the selected file: a look only, with no changes and no
+        // differences report offered.
+        {
+            QString opened;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);
+                if (!history) return;
+                auto* pane = qobject_cast<CMOXFileHistoryPane*>(history->GetPane());
+                if (pane) {
+                    opened = QStringLiteral("history");
+                    if (pane->m_buttonDifferenceReport->isVisibleTo(pane)) opened += QStringLiteral(" with report");
+                    QTreeView* events = pane->m_treeviewDetails;
+                    events->selectionModel()->select(events->model()->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                                        QItemSelectionModel::Rows);
+                    if (pane->m_buttonCheckOut->isEnabled()) opened += QStringLiteral(" with check-out");
+                }
+                dialog->reject();
+            });
+            risk->m_treeFiles->selectionModel()->select(risk->m_treeFiles->model()->index(0, 0),
+                                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QVERIFY(risk->m_buttonViewHistory->isEnabled());
+            CMOXHistoryDlg::RegisterAsHistoryOpener();
+            risk->m_buttonViewHistory->click();
+            MOXOpeners::Install<CMOXHistoryOpener>({});
+            QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("; ")));
+            QCOMPARE(opened, QStringLiteral("history"));
+        }
 
         // Review File on the selected file: its review window, titled with its name.
         risk->m_treeFiles->selectionModel()->select(
