@@ -44,6 +44,7 @@
 #include "gui/framework/views/CVRQDifferencesTextEdit.h"
 #include "gui/framework/widgets/CMOXNinjaSplitter.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQTreeViewUtils.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
@@ -757,7 +758,9 @@ void CMOXBranchDiffResultsDlg::SortBy(int side) {
     if (from && to) {
         to->m_primarySortOrder = from->m_primarySortOrder;
         to->SetPrimarySortCol(from->m_primarySortCol);
-        to->setSortIndicator(from->m_primarySortCol, from->m_primarySortOrder);
+        // Quietly: the other tree would take a signalled change as its own
+        // click and turn its order round.
+        VRQTreeViewUtils::SyncStandardSortIndicator(to);
     }
     // The shared proxy reads the first tree's header.
     m_sortFilter->Sort();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"
@@ -26,6 +27,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
@@ -515,6 +517,75 @@ private slots:
         QTest::keyClick(one, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(one->selectionModel()->selectedRows().size(), files + 1);
         QCOMPARE(two->selectionModel()->selectedRows().size(), files + 1);
+        w->hide();
+    }
+
+    // A click on either tree's header, as the user makes it (the header's
+    // own indicator step first): both headers show the same column and
+    // order, a second click on that column reverses the rows, a new column
+    // starts ascending.
+    void headerClicksSortAsTheyShow() {
+        Offline w(CountsList());
+        CMOXBranchDiffTreeView* one = w->m_pBranchDiffTreeViewBranch1;
+        CMOXBranchDiffTreeView* two = w->m_pBranchDiffTreeViewBranch2;
+        w->resize(900, 400);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const auto click = [](CMOXBranchDiffTreeView* tree, int column) {
+            QHeaderView* header = tree->header();
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        };
+        const auto sorts = [&](int column) {
+            QStringList both;
+            for (CMOXBranchDiffTreeView* tree : {one, two}) {
+                const CVRQCustSortHeaderView* h = tree->GetSortHeader();
+                both << QStringLiteral("%1,%2,%3")
+                            .arg(h->m_primarySortCol)
+                            .arg(int(h->m_primarySortOrder))
+                            .arg(int(h->sortIndicatorOrder()));
+            }
+            return both.join(' ') == QStringLiteral("%1 %1").arg(both.value(0)) &&
+                   both.value(0).startsWith(QStringLiteral("%1,").arg(column));
+        };
+        const auto order = [&](const CVRQCustSortHeaderView* h) { return h->m_primarySortOrder; };
+        const auto files = [&]() {
+            const QAbstractItemModel& proxy = *w->GetSideProxy(1);
+            return Rows(proxy, proxy.index(0, 0));
+        };
+        const auto reversed = [](QStringList list) {
+            std::reverse(list.begin(), list.end());
+            return list;
+        };
+        struct Step {
+            int side;
+            int column;
+        };
+        // Tree 2 twice on one column, tree 1 on it, tree 2 on a new column.
+        const Step steps[] = {{2, 0}, {2, 0}, {1, 0}, {2, 1}};
+        QStringList before = files();
+        int sortedColumn = one->GetSortHeader()->m_primarySortCol;
+        int lastSide = 0;
+        for (const Step& step : steps) {
+            CMOXBranchDiffTreeView* tree = step.side == 1 ? one : two;
+            const bool again = sortedColumn == step.column;
+            const Qt::SortOrder was = order(tree->GetSortHeader());
+            click(tree, step.column);
+            QVERIFY2(sorts(step.column), qPrintable(QStringLiteral("side %1 column %2").arg(step.side).arg(step.column)));
+            const Qt::SortOrder now = order(one->GetSortHeader());
+            if (again) {
+                QCOMPARE(int(now), int(was == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder));
+                // The same column by the same side: the rows turn round.
+                if (lastSide == step.side) QCOMPARE(files(), reversed(before));
+            } else {
+                QCOMPARE(int(now), int(Qt::AscendingOrder));
+            }
+            QCOMPARE(w->GetSortFilterModel()->m_sortSide2, step.side == 2);
+            sortedColumn = step.column;
+            lastSide = step.side;
+            before = files();
+        }
         w->hide();
     }
 
