@@ -488,8 +488,11 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRename() {
     if (dialog.exec() != QDialog::Accepted) return;
     SetBranchChanged(s);
     const bool inChangelist = dialog.GetChosenChangelist() != 0xFFFFFFFFu;
+    // Shown the changelists after the rename, the user may have committed
+    // the changelist there: only the server knows the names now.
+    const bool committed = inChangelist && dialog.WereChangelistsShown();
     if (repository) {
-        if (!inChangelist) RefreshResultsFromServer();
+        if (!inChangelist || committed) RefreshResultsFromServer();
         return;
     }
     Obj* record = const_cast<Obj*>(SideOf(row, s));
@@ -499,6 +502,7 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRename() {
         (s == 1 ? row->m_name1 : row->m_name2) = newName;
     } else {
         record->m_flags |= Obj::kFlagChangePending;
+        if (committed) return RefreshResultsFromServer();
     }
     item->RefreshCachedData();
     UpdateDisplayCounters();

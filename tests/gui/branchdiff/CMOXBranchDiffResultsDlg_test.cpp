@@ -10,6 +10,7 @@
 // its row's name, Remove listing a record two moved rows reach once.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "comms/CMOXComms.h"
 #include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeSortFilterModel.h"
@@ -30,8 +32,11 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "gui/operations/CMOXRenameDlg.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "support/qt/MainWindowTest.h"
+#include "protocol/CMOXRequestGetBranchDiff.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
@@ -185,7 +190,7 @@ class CMOXBranchDiffResultsDlgTest : public QObject {
 
 private slots:
     void initTestCase() {
-        std::vector<std::string> args{"--line", "repo Demo/src"};
+        std::vector<std::string> args{"--line", "repo Demo/src", "--line", "file Demo/src/renamed.c text 1 0 one"};
         for (const std::string& a : m_record.ServerArgs()) args.push_back(a);
         QVERIFY2(mainwintest::StartServer(m_server, args), m_server.error().c_str());
         mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
@@ -392,6 +397,55 @@ private slots:
         driver.Run([&] { w.m_buttonHistory->click(); });
         QVERIFY(driver.Done());
         QCOMPARE(shown, name2);
+    }
+
+    // Rename into a pending changelist: the comparison asks the server
+    // again only when the changelists were shown after the rename (where
+    // the user may have committed it); otherwise the row is marked pending.
+    void renameIntoAChangelistRefreshesWhenShown_data() {
+        QTest::addColumn<bool>("repository");
+        QTest::addColumn<bool>("showChangelists");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("file, changelists shown") << false << true << 1;
+        QTest::newRow("file, not shown") << false << false << 0;
+        QTest::newRow("repository, changelists shown") << true << true << 1;
+        QTest::newRow("repository, not shown") << true << false << 0;
+    }
+    void renameIntoAChangelistRefreshesWhenShown() {
+        QFETCH(bool, repository);
+        QFETCH(bool, showChangelists);
+        QFETCH(int, refreshes);
+        uint32_t id = 0xFFFFFFFFu;
+        QCOMPARE(int(m_window->Comms()->NewChangelist("Demo", "work", id, "Demo")), 0);
+        auto* list = new CMOXBranchDiffResultsList();
+        Row* repo = RepositoryRow(Row::kStateRenamed, 0);
+        repo->SetItem2(Record("Demo/src", "lib", CMOXFileListObj::kFlagRepository));
+        list->AddMOXBranchDiffResultsObjToList(repo);
+        Row* file = FileRow("renamed.c", Row::kStateRenamed, 1, 1);
+        file->SetItem2(Record("Demo/src", "new.c", 0));
+        list->AddMOXBranchDiffResultsObjToList(file);
+        std::unique_ptr<CMOXBranch> one(Branch("Demo", 0, 0xFFFFFFFFu));
+        Window w(m_window.get(), one.get(), Branch("Dev", 500, 0), CZQString("Demo/src"), true, list, nullptr);
+        Row* renamed = repository ? repo : file;
+        QVERIFY(SelectRows(w, 1, {renamed}));
+        QVERIFY(w.m_buttonRename->isEnabled());
+        int viewed = 0;
+        MOXOpeners::Install<CMOXChangelistsViewer>(
+            [&](CMOXClientDoc*, QWidget*, const CZQString&, uint32_t) { ++viewed; });
+        const size_t before = m_record.Count(CMOXRequestGetBranchDiff::kType);
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXRenameDlg>([&](CMOXRenameDlg& d) {
+            d.m_checkRenameInChangelist->setChecked(true);
+            d.m_comboChangelist->setCurrentIndex(d.m_comboChangelist->findData(QVariant(uint(id))));
+            d.m_checkViewPending->setChecked(showChangelists);
+            d.m_buttonOK->click();
+        })});
+        driver.Run([&] { w.m_buttonRename->click(); });
+        MOXOpeners::Install<CMOXChangelistsViewer>({});
+        QVERIFY(driver.Done());
+        QCOMPARE(viewed, showChangelists ? 1 : 0);
+        QCOMPARE(int(m_record.Count(CMOXRequestGetBranchDiff::kType) - before), refreshes);
+        if (!repository && !refreshes)
+            QVERIFY(renamed->GetItem1()->m_flags & CMOXFileListObj::kFlagChangePending);
     }
 
     // Two moved rows that reach one record list it once for removal.
