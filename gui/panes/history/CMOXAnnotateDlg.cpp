@@ -99,14 +99,21 @@ void CMOXAnnotateDlg::BuildForm() {
     m_editFile->setObjectName(QStringLiteral("m_editFile"));
     m_editFile->setAccessibleName(QStringLiteral("File editable text"));
     m_editFile->setAccessibleDescription(QStringLiteral("Enter file"));
-    grid->addWidget(new QLabel(QStringLiteral("Branch:"), this), 0, 0);
+    const auto caption = [this](const char* text, const char* name) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setObjectName(QString::fromLatin1(name));
+        return label;
+    };
+    grid->addWidget(caption("Branch:", "m_labelBranch"), 0, 0);
     grid->addWidget(m_editBranch, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("File:"), this), 1, 0);
+    grid->addWidget(caption("File:", "m_labelFile"), 1, 0);
     grid->addWidget(m_editFile, 1, 1, 1, 2);
 
     const auto stackOf = [&](QComboBox*& historic, QDateTimeEdit*& when, QComboBox*& label, QPushButton*& select,
                              QComboBox*& state, bool starting) {
         auto* stack = new QStackedWidget(this);
+        stack->setObjectName(starting ? QStringLiteral("m_stackStartingVersion")
+                                      : QStringLiteral("m_stackAnnotatedVersion"));
         if (!starting) stack->addWidget(new QWidget);
         historic = starting ? Combo(stack, "m_comboStartingHistoric", "Starting historic combo box",
                                     "Select starting historic")
@@ -142,20 +149,25 @@ void CMOXAnnotateDlg::BuildForm() {
     m_comboAnnotatedVersion = Combo(this, "m_comboAnnotatedVersion", "version to annotate combo box", "version to annotate");
     m_stackAnnotatedVersion = stackOf(m_comboAnnotatedHistoric, m_dtAnnotatedTimestamp, m_comboAnnotatedLabel,
                                       m_buttonAnnotatedSelectLabel, m_comboAnnotatedState, false);
-    grid->addWidget(new QLabel(QStringLiteral("Version to annotate:"), this), 2, 0);
+    grid->addWidget(caption("Version to annotate:", "m_labelAnnotatedVersion"), 2, 0);
     grid->addWidget(m_comboAnnotatedVersion, 2, 1);
     grid->addWidget(m_stackAnnotatedVersion, 2, 2);
     m_comboStartingVersion = Combo(this, "m_comboStartingVersion", "version to start with combo box", "version to start with");
     m_stackStartingVersion = stackOf(m_comboStartingHistoric, m_dtStartingTimestamp, m_comboStartingLabel,
                                      m_buttonStartingSelectLabel, m_comboStartingState, true);
-    grid->addWidget(new QLabel(QStringLiteral("Show changes since:"), this), 3, 0);
+    grid->addWidget(caption("Show changes since:", "m_labelStartingVersion"), 3, 0);
     grid->addWidget(m_comboStartingVersion, 3, 1);
     grid->addWidget(m_stackStartingVersion, 3, 2);
     m_buttonCancel = MOXRowButton(this, QStringLiteral("Cancel"), nullptr, QStringLiteral("cancel push button"),
                                   QStringLiteral("cancel annotate"));
     m_buttonAnnotate = MOXRowButton(this, QStringLiteral("Annotate"), nullptr, QStringLiteral("annotate push button"),
                                     QStringLiteral("annotate"));
+    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
+    m_buttonAnnotate->setObjectName(QStringLiteral("m_buttonAnnotate"));
     m_buttonAnnotate->setDefault(true);
+    // Cancel stands first in the row; Tab still reaches Annotate first.
+    setTabOrder(m_comboStartingState, m_buttonAnnotate);
+    setTabOrder(m_buttonAnnotate, m_buttonCancel);
     grid->setRowStretch(4, 1);
     grid->addLayout(MOXButtonRow({m_buttonCancel, m_buttonAnnotate}, MOXRowSpace::kStretch), 5, 0, 1, 3);
     grid->setColumnStretch(2, 1);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QStackedWidget>
 #include <QtTest>
 #include <memory>
 
@@ -237,6 +239,28 @@ private slots:
         QCOMPARE(text, QStringLiteral("Branch: B\nFile: P\n\n"));
         empty.GetModel().FormatAnnotationAsHTML(CZQString("B"), CZQString("P"), html, nullptr);
         QVERIFY(!html.contains(QStringLiteral("<table")));
+    }
+
+    // The form's captions and pages by their names; Tab runs from the last
+    // choice to Annotate, then Cancel.
+    void dialogFormNamesAndTabOrder() {
+        const auto five = File("5");
+        CMOXAnnotateDlg dialog(nullptr, five.get(), CZQString("Main"), nullptr, 0, false);
+        for (const char* name :
+             {"m_labelBranch", "m_labelFile", "m_labelAnnotatedVersion", "m_labelStartingVersion"})
+            QVERIFY2(dialog.findChild<QLabel*>(QString::fromLatin1(name)), name);
+        QCOMPARE(dialog.findChild<QStackedWidget*>("m_stackAnnotatedVersion"), dialog.m_stackAnnotatedVersion);
+        QCOMPARE(dialog.findChild<QStackedWidget*>("m_stackStartingVersion"), dialog.m_stackStartingVersion);
+        QCOMPARE(dialog.findChild<QPushButton*>("m_buttonAnnotate"), dialog.m_buttonAnnotate);
+        QCOMPARE(dialog.findChild<QPushButton*>("m_buttonCancel"), dialog.m_buttonCancel);
+        const auto next = [](QWidget* from) {
+            QWidget* at = from->nextInFocusChain();
+            while (at != from && !(at->focusPolicy() & Qt::TabFocus)) at = at->nextInFocusChain();
+            return at;
+        };
+        QWidget* afterChoices = next(dialog.m_comboStartingState);
+        QCOMPARE(afterChoices, static_cast<QWidget*>(dialog.m_buttonAnnotate));
+        QCOMPARE(next(afterChoices), static_cast<QWidget*>(dialog.m_buttonCancel));
     }
 
     void dialogVersionsAndRange() {
