@@ -559,20 +559,21 @@ void Ui_PropertiesBranch::setupUi(QDialog* dialog) {
     auto* gridLayout41 = Layout<QGridLayout>("gridLayout41", groupBoxDetails);
     m_stackIndexDetails = Make<QStackedWidget>(groupBoxDetails, "m_stackIndexDetails");
     QFont banner(QStringLiteral("Verdana"), 14, 75);
-    auto bannerPage = [&](QWidget*& stackPage, const char* pageName, QLabel*& title, const char* titleName) {
+    auto bannerPage = [&](QWidget*& stackPage, const char* pageName, const char* layoutName, QLabel*& title,
+                          const char* titleName) {
         stackPage = new QWidget();
         stackPage->setObjectName(QString::fromUtf8(pageName));
-        auto* grid = Layout<QGridLayout>(nullptr, stackPage, false);
+        auto* grid = Layout<QGridLayout>(layoutName, stackPage, false);
         title = Make<QLabel>(stackPage, titleName);
         title->setFont(banner);
         title->setAlignment(Qt::AlignCenter);
         grid->addWidget(title, 0, 0, 1, 3);
         return grid;
     };
-    bannerPage(pageIndexingOff, "pageIndexingOff", labelIndexingOff, "labelIndexingOff")->addItem(VStretch(), 1, 0);
+    bannerPage(pageIndexingOff, "pageIndexingOff", "gridLayout_7", labelIndexingOff, "labelIndexingOff")->addItem(VStretch(), 1, 0);
     m_stackIndexDetails->addWidget(pageIndexingOff);
     QGridLayout* progress =
-        bannerPage(pageIndexingInProgress, "pageIndexingInProgress", labelInProgress, "labelInProgress");
+        bannerPage(pageIndexingInProgress, "pageIndexingInProgress", "gridLayout_8", labelInProgress, "labelInProgress");
     progress->addItem(HStretch(), 1, 0);
     progressBarInProgress = Make<QProgressBar>(pageIndexingInProgress, "progressBarInProgress");
     progressBarInProgress->setMinimumWidth(400);
@@ -636,7 +637,7 @@ void Ui_PropertiesBranch::setupUi(QDialog* dialog) {
     textEditCompleteLocationDetail->setEnabled(false);
     complete->addWidget(textEditCompleteLocationDetail, at, 1, 1, 2);
     m_stackIndexDetails->addWidget(pageIndexingComplete);
-    bannerPage(pageNotIndexed, "pageNotIndexed", labelNotIndexed, "labelNotIndexed")->addItem(VStretch(), 1, 0);
+    bannerPage(pageNotIndexed, "pageNotIndexed", "gridLayout_11", labelNotIndexed, "labelNotIndexed")->addItem(VStretch(), 1, 0);
     m_stackIndexDetails->addWidget(pageNotIndexed);
     gridLayout41->addWidget(m_stackIndexDetails, 0, 0);
     gridLayout_10->addWidget(groupBoxDetails, 0, 0);

@@ -3,11 +3,13 @@
 // pages, every inherit/override selector with its two entries, a second
 // retranslation keeping a selector's choice, and the selector helpers.
 #include <QComboBox>
+#include <QLayout>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QtTest>
+#include <utility>
 
 #include "gui/operations/MOXPropertiesBranchDlg.h"
 #include "support/qt/ModalSteps.h"
@@ -34,6 +36,11 @@ private slots:
         QCOMPARE(dialog.m_ptab->currentWidget(), dialog.m_tabpageGeneral);
         QCOMPARE(dialog.m_stackIndexDetails->currentWidget(), dialog.pageIndexingOff);
         QCOMPARE(dialog.progressBarInProgress->value(), 53);
+        const std::pair<QWidget*, const char*> indexPages[] = {{dialog.pageIndexingOff, "gridLayout_7"},
+                                                          {dialog.pageIndexingInProgress, "gridLayout_8"},
+                                                          {dialog.pageIndexingComplete, "gridLayout_9"},
+                                                          {dialog.pageNotIndexed, "gridLayout_11"}};
+        for (const auto& page : indexPages) QCOMPARE(page.first->layout()->objectName(), QString::fromLatin1(page.second));
         QCOMPARE(dialog.m_spinMaxFileSize->value(), 2000);
         QCOMPARE(dialog.m_spinDeltaMaxFileSize->value(), 15);
         QCOMPARE(dialog.m_spinMaxFileSize->suffix(), QStringLiteral("MB"));
