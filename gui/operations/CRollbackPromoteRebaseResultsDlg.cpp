@@ -154,7 +154,7 @@ void CRollbackPromoteRebaseResultsDlg::BuildForm() {
         b->setAccessibleName(Tr(name));
         b->setAccessibleDescription(Tr(description));
         b->setMinimumSize(100, 25);
-        b->setFocusPolicy(Qt::StrongFocus);
+        b->setFocusPolicy(Qt::WheelFocus);
         b->setAutoDefault(false);
         SetQtMacSizeFix(b);
         return b;

@@ -214,6 +214,9 @@ private slots:
             seen << results->windowTitle();
             seen << Rows(*results);
             seen << QString("rollback all %1").arg(results->m_buttonRollbackAll->isEnabled());
+            // Every button takes the focus by tab, click and wheel.
+            for (QPushButton* button : results->findChildren<QPushButton*>())
+                QVERIFY2(button->focusPolicy() == Qt::WheelFocus, qPrintable(button->text()));
             // Wide enough for its columns (none needs the list's scroll bar),
             // or as wide as the screen (this one is 800 pixels).
             const int screenWidth = results->screen()->availableGeometry().width();
