@@ -32,8 +32,10 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("BranchIndexDetails", text); }
 
-QLabel* Caption(const char* text, QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
+QLabel* Caption(const char* name, const char* text, QWidget* parent,
+               Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
     auto* label = new QLabel(Tr(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(align);
     return label;
 }
@@ -74,13 +76,13 @@ void CMOXBranchIndexDetailsDlg::BuildForm() {
     setWindowTitle(Tr("Branch Index Details"));
     resize(685, 454);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Caption("Branch:", this), 0, 0);
+    grid->addWidget(Caption("labelBranch", "Branch:", this), 0, 0);
     lineEditBranch = new QLineEdit(this);
     lineEditBranch->setObjectName(QStringLiteral("lineEditBranch"));
     lineEditBranch->setAccessibleName(QStringLiteral("lineEditBranch"));
     lineEditBranch->setEnabled(false);
     grid->addWidget(lineEditBranch, 0, 1);
-    grid->addWidget(Caption("Type: ", this), 1, 0);
+    grid->addWidget(Caption("labelBranchType", "Type: ", this), 1, 0);
     lineEditBranchType = new QLineEdit(this);
     lineEditBranchType->setObjectName(QStringLiteral("lineEditBranchType"));
     lineEditBranchType->setAccessibleName(QStringLiteral("lineEditBranchType"));
@@ -120,7 +122,7 @@ void CMOXBranchIndexDetailsDlg::BuildForm() {
         label->setObjectName(QString::fromLatin1(name));
         return label;
     };
-    completeLayout->addWidget(Caption("Status:", complete), 0, 0);
+    completeLayout->addWidget(Caption("labelCompleteStatus", "Status:", complete), 0, 0);
     labelCompleteStatusPixmap = value("labelCompleteStatusPixmap", "");
     labelCompleteStatusDetail = value("labelCompleteStatusDetail", "Complete (100 %)");
     auto* statusRow = new QHBoxLayout;
@@ -129,16 +131,16 @@ void CMOXBranchIndexDetailsDlg::BuildForm() {
     statusRow->addStretch();
     completeLayout->addLayout(statusRow, 0, 1);
     completeLayout->addWidget(value("label_19", ""), 0, 2);
-    completeLayout->addWidget(Caption("State:", complete), 1, 0);
+    completeLayout->addWidget(Caption("labelCompleteState", "State:", complete), 1, 0);
     labelCompleteStateDetail = value("labelCompleteStateDetail", "Indexing on");
     completeLayout->addWidget(labelCompleteStateDetail, 1, 1);
-    completeLayout->addWidget(Caption("Size:", complete), 2, 0);
+    completeLayout->addWidget(Caption("labelCompleteSize", "Size:", complete), 2, 0);
     labelCompleteSizeDetail = value("labelCompleteSizeDetail", "523 MB");
     completeLayout->addWidget(labelCompleteSizeDetail, 2, 1);
-    completeLayout->addWidget(Caption("Initial indexing time:", complete), 3, 0);
+    completeLayout->addWidget(Caption("labelCompleteIndexingTime", "Initial indexing time:", complete), 3, 0);
     labelCompleteIndexingTimeDetail = value("labelCompleteIndexingTimeDetail", "9 min");
     completeLayout->addWidget(labelCompleteIndexingTimeDetail, 3, 1);
-    completeLayout->addWidget(Caption("Health:", complete), 4, 0);
+    completeLayout->addWidget(Caption("labelCompleteHealth", "Health:", complete), 4, 0);
     labelCompleteHealthPixmap = value("labelCompleteHealthPixmap", "");
     labelCompleteHealthDetail = value("labelCompleteHealthDetail", "Healthy");
     auto* healthRow = new QHBoxLayout;
@@ -146,13 +148,13 @@ void CMOXBranchIndexDetailsDlg::BuildForm() {
     healthRow->addWidget(labelCompleteHealthDetail);
     healthRow->addStretch();
     completeLayout->addLayout(healthRow, 4, 1);
-    completeLayout->addWidget(Caption("Average search time:", complete), 5, 0);
+    completeLayout->addWidget(Caption("labelCompleteAverageSearchTime", "Average search time:", complete), 5, 0);
     labelCompleteAverageSearchTimeDetail = value("labelCompleteAverageSearchTimeDetail", "788 ms");
     completeLayout->addWidget(labelCompleteAverageSearchTimeDetail, 5, 1);
-    completeLayout->addWidget(Caption("Last update:", complete), 6, 0);
+    completeLayout->addWidget(Caption("labelCompleteLastUpdate", "Last update:", complete), 6, 0);
     labelCompleteLastUpdateDetail = value("labelCompleteLastUpdateDetail", "09/18/2013 10:37:11");
     completeLayout->addWidget(labelCompleteLastUpdateDetail, 6, 1);
-    completeLayout->addWidget(Caption("Location:", complete, Qt::AlignRight | Qt::AlignTop), 7, 0);
+    completeLayout->addWidget(Caption("labelCompleteLocation", "Location:", complete, Qt::AlignRight | Qt::AlignTop), 7, 0);
     textEditCompleteLocationDetail = new QPlainTextEdit(complete);
     textEditCompleteLocationDetail->setObjectName(QStringLiteral("textEditCompleteLocationDetail"));
     textEditCompleteLocationDetail->setEnabled(false);

@@ -366,6 +366,11 @@ private slots:
             out += " " + details.labelCompleteSizeDetail->text() + " " + details.labelCompleteIndexingTimeDetail->text() +
                    " " + details.labelCompleteHealthDetail->text();
         QCOMPARE(out, shown);
+        // The form's captions by their names.
+        for (const char* name : {"labelBranch", "labelBranchType", "labelCompleteStatus", "labelCompleteState",
+                                 "labelCompleteSize", "labelCompleteIndexingTime", "labelCompleteHealth",
+                                 "labelCompleteAverageSearchTime", "labelCompleteLastUpdate", "labelCompleteLocation"})
+            QVERIFY2(details.findChild<QLabel*>(QString::fromLatin1(name)), name);
         // The last visible row: Previous on, Next off; Previous moves without
         // touching the tree's selection.
         QVERIFY(details.buttonPrevious->isEnabled());
