@@ -8,8 +8,8 @@
 //   which items are the user's own check-outs
 //     -> the questions about another computer or working directory, and
 //        about local changes (Yes All / No All answers kept for the run and
-//        handed back to the caller; No keeps the edited copy, the check-out
-//        is undone all the same)
+//        handed back to the caller; No leaves that file checked out with
+//        its edited copy, and the run goes on with the next)
 //     -> the progress dialog "Undoing Check Out Files..." with its Stop
 //     -> one error box per file the server refused, and the results.
 //
