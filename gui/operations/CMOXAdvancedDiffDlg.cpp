@@ -498,7 +498,9 @@ void CMOXAdvancedDiffDlg::slotAdvanced() {
                 if (m_comboHistoricVersion->count() >= 2) m_comboHistoricVersion->setCurrentIndex(1);
                 for (const CMOXDiffDetails::BranchedCopy& copy : details.branchedCopies) {
                     if (copy.branch.IsEmpty() || copy.version.IsEmpty()) continue;
-                    auto* item = new QTreeWidgetItem(m_listBranchedFile);
+                    // The client tree's own rows: its comparison (case folded first)
+                    // and tool tips on cut cells.
+                    auto* item = new CMOXTreeWidgetItem(m_listBranchedFile);
                     SetShownName(item, 0, copy.branch);
                     SetShownName(item, 1, copy.version);
                     SetShownName(item, 2, copy.path);

@@ -162,6 +162,7 @@ private slots:
                 for (int i = 0; i < d.m_listBranchedFile->topLevelItemCount(); ++i) {
                     const QTreeWidgetItem* item = d.m_listBranchedFile->topLevelItem(i);
                     branched << item->text(0) + "," + item->text(1) + "," + item->text(2);
+                    if (!dynamic_cast<const CMOXTreeWidgetItem*>(item)) branched << "a plain row";
                 }
                 offered = d.m_frameAdvancedButton->isHidden() && !d.m_frameAdvanced->isHidden() &&
                           d.m_comboHistoricVersion->currentText() == "2";
