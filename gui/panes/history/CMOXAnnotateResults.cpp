@@ -387,7 +387,6 @@ QVariant CMOXAnnotateListModel::data(const QModelIndex& index, int role) const {
             }
         }
         case Qt::ToolTipRole:
-            if (eventColumn && !item->IsFirstOfBlock()) return QVariant();
             return item->ToolTip();
         case Qt::TextAlignmentRole:
             return column == kLineNumber ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);

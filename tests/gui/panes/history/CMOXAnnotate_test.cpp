@@ -198,6 +198,12 @@ private slots:
         const_cast<CMOXEvent*>(item->GetEventData()->GetMOXEvent())->SetVersion(CZQString("22"));
         QCOMPARE(item->ToolTip(), first);
         QCOMPARE(model.ItemAt(4)->ToolTip(), QString());
+        // The second line of a block answers its tool tip in every column,
+        // the event's columns too.
+        const QString lineTip = model.data(model.index(1, Model::kContent), Qt::ToolTipRole).toString();
+        QVERIFY(lineTip.contains(QStringLiteral("Version: 1")));
+        for (int column = 0; column < Model::kColumnCount; ++column)
+            QCOMPARE(model.data(model.index(1, column), Qt::ToolTipRole).toString(), lineTip);
 
         std::vector<int> widths;
         model.GetColumnWidthsForTextOutput({Model::kUser, Model::kLineNumber, Model::kContent}, widths);
