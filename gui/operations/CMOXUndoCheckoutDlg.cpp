@@ -187,6 +187,10 @@ void CMOXUndoCheckoutDlg::InitializeCtrls() {
                 &CMOXUndoCheckoutDlg::slotHandleLocalFilesOptionChanged);
         connect(m_buttonOK, &QPushButton::clicked, this, &CMOXUndoCheckoutDlg::accept);
         connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+        // Once: a second swap would put the buttons back.
+        SetQtMacSizeFix(m_buttonOK);
+        SetQtMacSizeFix(m_buttonCancel);
+        SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     }
     if (CMOXClientDoc* doc = GetClientDoc()) {
         const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();

@@ -541,7 +541,12 @@ private slots:
         CMOXUndoCheckoutDlg dialog(&s.doc, CZQString("Main"), nullptr);
         dialog.SetFilesToRetrieve(list, true);
         bool open = false;
+        bool buttonsSwapped = false;
         tmoxqtest::Driver driver({tmoxqtest::On<CMOXUndoCheckoutDlg>([&](CMOXUndoCheckoutDlg& d) {
+            // Cancel, then OK, each at least its size hint.
+            buttonsSwapped = d.m_buttonCancel->x() < d.m_buttonOK->x() &&
+                             d.m_buttonOK->minimumWidth() >= d.m_buttonOK->sizeHint().width() &&
+                             d.m_buttonCancel->minimumWidth() >= d.m_buttonCancel->sizeHint().width();
             d.m_comboFileOverwrite->setCurrentIndex(2);  // the local copy stays as it is
             d.m_buttonOK->click();
             open = d.isVisible();
@@ -551,6 +556,7 @@ private slots:
         const QStringList shown = driver.Run([&] { result = dialog.exec(); });
         QVERIFY(driver.Done());
         QCOMPARE(shown.size(), boxes);
+        QVERIFY(buttonsSwapped);
         QCOMPARE(open, !accepted);
         QCOMPARE(result == QDialog::Accepted, accepted);
         QCOMPARE(s.CheckedOutBy("a.txt"), accepted ? std::string() : std::string("ann"));
