@@ -112,7 +112,9 @@ void CMOXSyncRepositoryDlg::InitializeControls() {
     m_buttonClose->setText(QStringLiteral("Cancel"));
     m_buttonClose->setDefault(false);
     m_buttonSync->setDefault(true);
-    SetQtMacSizeFix(m_buttonSync);
+    for (QPushButton* b : {m_buttonExpandAllSync, m_buttonCollapseAllSync, m_buttonAttach, m_buttonSync, m_buttonClose})
+        SetQtMacSizeFix(b);
+    SwapQtOkCancelButtonsOnMac(m_buttonSync, m_buttonClose);
     if (g_ppixmapRepoOpened) m_buttonExpandAllSync->setIcon(QIcon(*g_ppixmapRepoOpened));
     if (g_ppixmapRepoClosed) m_buttonCollapseAllSync->setIcon(QIcon(*g_ppixmapRepoClosed));
     connect(m_buttonExpandAllSync, &QPushButton::clicked, this, &CMOXWorkingDirDiffDlg::slotExpandAll);

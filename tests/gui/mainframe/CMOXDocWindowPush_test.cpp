@@ -161,6 +161,8 @@ private slots:
             if (!push) return;
             QTreeView* tree = push->GetActiveView();
             Rows(*tree->model(), QModelIndex(), rows);
+            // Cancel stands before Push, as OK and Cancel in the other dialogs.
+            if (!(push->m_buttonClose->x() < push->m_buttonSync->x())) rows << QStringLiteral("Push before Cancel");
             if (!untick.isEmpty())
                 tree->model()->setData(Find(*tree->model(), QModelIndex(), untick), Qt::Unchecked,
                                        Qt::CheckStateRole);
@@ -182,6 +184,7 @@ private slots:
                                 "extra: Create repository", "x.txt: Add file"})
             QVERIFY2(rows.contains(QString::fromUtf8(row)), qPrintable(trace));
         QVERIFY2(!rows.join("/").contains("same.txt"), qPrintable(trace));
+        QVERIFY2(!rows.contains(QStringLiteral("Push before Cancel")), qPrintable(trace));
         if (message.isEmpty())
             QVERIFY2(told.isEmpty(), qPrintable(trace));
         else
