@@ -19,6 +19,8 @@ bool IsRepositoryItem(const CMOXBranchDiffTreeModelItem* item) {
 }  // namespace
 
 CMOXBranchDiffTreeView::CMOXBranchDiffTreeView(QWidget* parent) : CMOXTreeView(parent, false) {
+    // Both trees show one list: the results window sorts it for either.
+    SetSortsOnHeaderClick(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);

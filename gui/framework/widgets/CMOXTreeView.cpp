@@ -80,6 +80,7 @@ void CMOXTreeView::slotSortIndicatorChanged(int inLogicalIdx, Qt::SortOrder) {
     const bool secondary = m_allowSecondarySort && !MOXIsHostedLibrary() && moxApp && moxApp->IsShiftKeyHeld();
     VRQTreeViewUtils::ApplyHeaderClick(m_sortHeader, inLogicalIdx, secondary);
     VRQTreeViewUtils::SyncStandardSortIndicator(m_sortHeader);
+    if (!m_sortsOnHeaderClick) return;
     if (auto* proxy = qobject_cast<CVRQTreeViewSortFilterProxyModel*>(model())) {
         if (secondary)
             proxy->InvalidateModelMappings();

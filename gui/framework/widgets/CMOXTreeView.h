@@ -54,6 +54,9 @@ public:
     // The header must be a CVRQCustSortHeaderView.
     void setHeader(QHeaderView* header);
     CVRQCustSortHeaderView* GetSortHeader() const { return m_sortHeader; }
+    // Off: a header click only moves the header's sort keys and indicator;
+    // the owner sorts (a view whose list another view shares).
+    void SetSortsOnHeaderClick(bool on) { m_sortsOnHeaderClick = on; }
 
     void ResizeHeader();
     int GetClosestInsertionIndex() const;
@@ -93,6 +96,7 @@ public:
     bool m_passReturnToParent = true;
     bool m_swallowExpandAllKey = false;
     bool m_allowSecondarySort;
+    bool m_sortsOnHeaderClick = true;
     // Logical column the Space key acts on; -1: none.
     int m_spaceColumn = -1;
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -625,7 +626,11 @@ private slots:
             CMOXBranchDiffTreeView* tree = step.side == 1 ? one : two;
             const bool again = sortedColumn == step.column;
             const Qt::SortOrder was = order(tree->GetSortHeader());
+            // The window sorts the shared list once per click; the tree does
+            // not sort it by itself first.
+            QSignalSpy sorted(w->GetSortFilterModel(), &QAbstractItemModel::layoutChanged);
             click(tree, step.column);
+            QCOMPARE(sorted.count(), 1);
             QVERIFY2(sorts(step.column), qPrintable(QStringLiteral("side %1 column %2").arg(step.side).arg(step.column)));
             const Qt::SortOrder now = order(one->GetSortHeader());
             if (again) {
