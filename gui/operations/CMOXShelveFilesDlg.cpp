@@ -59,6 +59,17 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr const char* kNewShelf = "<New shelf>";
 constexpr const char* kNoFiles = "There are no files to shelve.";
 constexpr const char* kErrorShelving = "Error shelving files: ";
+
+// Why a send brought no answer, and the files it left unanswered, one a line.
+CZQString UnansweredText(const CMOXShelvingEvent& event) {
+    CZQString text = event.text;
+    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, text);
+    for (const CZQString& path : event.unanswered) {
+        text.Append("\n");
+        text.Append(CZQStringFromQString(ToShownQText(path, false)));
+    }
+    return text;
+}
 constexpr const char* kErrorListing = "Error getting file list: ";
 const char* const kLocalFileTexts[3] = {"Get original version", "Get latest version", "Leave local file"};
 const CMOXFileList kNoList;
@@ -538,10 +549,19 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     options.makeWritable = makeWritable;
     CMOXShelvingContext context;
     context.cancelled = [&progress]() { return progress.wasCanceled(); };
+    // A send that brought no answer for some files: the run did not do all
+    // it was asked, whatever the answers before said.
+    uint8_t unanswered = kCmdStatusOK;
     context.notify = [&](const CMOXShelvingEvent& event) {
         if (event.kind == CMOXShelvingEvent::kRefused)
             MOXShowFailure(&progress, kErrorShelving, CMOXResult::Of(event.status, event.text), g_ppixmapAddToShelf);
-        if (event.kind != CMOXShelvingEvent::kExchangeFailed) progress.setValue(progress.value() + 1);
+        if (event.kind == CMOXShelvingEvent::kExchangeFailed) {
+            unanswered = event.status != kCmdStatusOK ? event.status : static_cast<uint8_t>(kCmdStatusGeneralError);
+            MOXShowFailure(&progress, kErrorShelving, CMOXResult::Of(unanswered, UnansweredText(event)),
+                           g_ppixmapAddToShelf);
+        } else {
+            progress.setValue(progress.value() + 1);
+        }
     };
     context.ask = [&](const CZQString& path) {
         using B = CVRMessageBox;
@@ -635,6 +655,7 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     // Finish.
     const uint8_t finished = run.Finish();
     if (finished != kCmdStatusOK || status == kCmdStatusOK) status = finished;
+    if (status == kCmdStatusOK) status = unanswered;
     shelfChanged = shelfChanged || run.ShelfChanged();
     delete reader;
     connection.Release();

@@ -244,6 +244,31 @@ private slots:
         }
     }
 
+    // A bundle whose reply leaves its last member unanswered: the run fails
+    // and one box names the file that got no answer, and only that one.
+    void unansweredFilesAreNamed() {
+        Session s({}, false, {"--fault", "short-bundle"});
+        QVERIFY(s.ok && MakeShelf(s, "Short"));
+        CMOXFileList list;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            Write(s.work.file(name), name);
+            list.AddMOXFileListObjToList(NewFile(s, name), true, false);
+        }
+        bool changed = false;
+        uint8_t status = 0;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&]() {
+            status = CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Short", "Main", "Main", &list,
+                                                         false, false, false, changed);
+        });
+        QVERIFY(status != 0);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error shelving files: The server's answer left out some of the files sent."),
+                 qPrintable(shown[0]));
+        QVERIFY2(shown[0].contains("c.txt") && !shown[0].contains("a.txt") && !shown[0].contains("b.txt"),
+                 qPrintable(shown[0]));
+    }
+
     // A missing file: the question offers Cancel unless it is the list's
     // last; Skip goes on with the others, Cancel ends the run. A list of one
     // entry puts the progress bar on the bytes of its one transfer from the
