@@ -1,4 +1,6 @@
 // The date-time rule's predicates, copy and sentence.
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "records/CMOXRule.h"
@@ -77,8 +79,15 @@ Range PeriodRange(int16_t period) {
     return r;
 }
 
+// n years as months, held inside an int for any count the wire brings.
+int YearsAsMonths(int32_t years) {
+    constexpr int32_t kMost = std::numeric_limits<int>::max() / 12;
+    return static_cast<int>(std::max(-kMost, std::min(kMost, years))) * 12;
+}
+
 // Today widened by count units back (0-4) or ahead (5-9); today alone for a
-// unit outside the table.
+// unit outside the table. Months and years step the local calendar, the day
+// held to the month's length.
 Range UnitRange(int16_t unit, int32_t count) {
     Range r;
     r.start.SetToFirstSecondOfTodayLocal();
@@ -91,10 +100,10 @@ Range UnitRange(int16_t unit, int32_t count) {
             r.start.IncrementByWeeks(-count);
             break;
         case 2:
-            r.start.IncrementByMonths(-count);
+            r.start.IncrementByMonthsLocal(-count);
             break;
         case 3:
-            r.start.IncrementByYears(-count);
+            r.start.IncrementByMonthsLocal(-YearsAsMonths(count));
             break;
         case 4:
             r.end = CVRDateTime::Now();
@@ -108,10 +117,10 @@ Range UnitRange(int16_t unit, int32_t count) {
             r.end.IncrementByWeeks(count);
             break;
         case 7:
-            r.end.IncrementByMonths(count);
+            r.end.IncrementByMonthsLocal(count);
             break;
         case 8:
-            r.end.IncrementByYears(count);
+            r.end.IncrementByMonthsLocal(YearsAsMonths(count));
             break;
         case 9:
             r.start = CVRDateTime::Now();

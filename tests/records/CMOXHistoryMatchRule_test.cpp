@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -438,6 +440,65 @@ TEST(CMOXDateTimeRule, MonthsClampAndCopies) {
     copy.CopyFrom(rule);
     EXPECT_TRUE(copy.CompareRules(&rule));
     EXPECT_EQ(9u, copy.m_fieldID);
+}
+
+// The last/next n months or years step the local calendar, the day clamped
+// to the month's length, in any zone: a UTC step would move the local date
+// by a day near a month's end.
+time_t g_localNow = 0;
+time_t LocalNow() { return g_localNow; }
+
+TEST(CMOXDateTimeRule, MonthAndYearStepsFollowTheLocalCalendar) {
+    struct Ymd {
+        int y, m, d;
+    };
+    const struct Row {
+        const char* zone;
+        Ymd today;
+        int16_t unit;
+        int32_t count;
+        Ymd start, end;
+    } rows[] = {
+        {"UTC", {2025, 3, 31}, 2, 1, {2025, 2, 28}, {2025, 3, 31}},
+        {"Europe/Berlin", {2025, 3, 31}, 2, 1, {2025, 2, 28}, {2025, 3, 31}},
+        {"Europe/Berlin", {2025, 5, 31}, 2, 1, {2025, 4, 30}, {2025, 5, 31}},
+        {"Europe/Berlin", {2024, 2, 29}, 3, 1, {2023, 2, 28}, {2024, 2, 29}},
+        {"Australia/Sydney", {2025, 3, 31}, 2, 2, {2025, 1, 31}, {2025, 3, 31}},
+        {"America/New_York", {2025, 1, 30}, 7, 1, {2025, 1, 30}, {2025, 2, 28}},
+        {"America/New_York", {2024, 2, 29}, 8, 1, {2024, 2, 29}, {2025, 2, 28}},
+    };
+    for (const Row& row : rows) {
+        ScopedTZ tz(row.zone);
+        struct tm noon = {};
+        noon.tm_year = row.today.y - 1900;
+        noon.tm_mon = row.today.m - 1;
+        noon.tm_mday = row.today.d;
+        noon.tm_hour = 12;
+        noon.tm_isdst = -1;
+        g_localNow = mktime(&noon);
+        CVRDateTime::SetCurrentTimeSource(&LocalNow);
+        CVRDateTime start, end;
+        CMOXDateTimeRule::GetUnitRange(row.unit, row.count, start, end);
+        CVRDateTime::SetCurrentTimeSource(nullptr);
+        const auto local = [](const CVRDateTime& v) {
+            CVRDateTime l;
+            v.ConvertGMTDateTimeToLocal(l);
+            ZQtmStruct tm;
+            l.ConvertToZQTmStructGMT(tm);
+            char text[64];
+            snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", int(tm.tm_year), int(tm.tm_mon + 1),
+                     int(tm.tm_mday), int(tm.tm_hour), int(tm.tm_min), int(tm.tm_sec));
+            return std::string(text);
+        };
+        const auto text = [](const Ymd& d, const char* clock) {
+            char t[64];
+            snprintf(t, sizeof t, "%04d-%02d-%02d %s", d.y, d.m, d.d, clock);
+            return std::string(t);
+        };
+        SCOPED_TRACE(std::string(row.zone) + " unit " + std::to_string(row.unit));
+        EXPECT_EQ(text(row.start, "00:00:00"), local(start));
+        EXPECT_EQ(text(row.end, "23:59:59"), local(end));
+    }
 }
 
 TEST(CMOXStateHistoryMatchRule, StatesOfEvents) {
