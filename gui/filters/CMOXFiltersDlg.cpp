@@ -14,12 +14,14 @@
 #include "gui/filters/CMOXFilterEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXNewSecurity.h"
@@ -79,7 +81,7 @@ void CMOXFiltersDlg::BuildForm() {
     auto* grid = new QGridLayout(this);
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
-    m_treeFilters = new QTreeWidget(this);
+    m_treeFilters = new CMOXTreeWidget(this, false);
     m_treeFilters->setObjectName(QStringLiteral("m_treeFilters"));
     m_treeFilters->setAccessibleName(Tr("Filters list"));
     m_treeFilters->setAccessibleDescription(Tr("Filters"));
@@ -136,6 +138,10 @@ void CMOXFiltersDlg::BuildForm() {
     setTabOrder(m_buttonUp, m_buttonDown);
     setTabOrder(m_buttonDown, m_buttonBottom);
     setTabOrder(m_buttonBottom, m_buttonClose);
+}
+
+void CMOXFiltersDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treeFilters)};
 }
 
 void CMOXFiltersDlg::InitializeCtrls() {
@@ -247,7 +253,7 @@ void CMOXFiltersDlg::slotRedrawFiltersList() {
         if (user->m_userName.Compare(login, true) == 0) m_currentUserID = user->GetDBRecordID();
     const std::shared_ptr<CMOXCustomFieldList> fields = cache->GetCustomFieldDefinitions(nullptr);
     auto addRow = [&](CMOXNamedFilter* filter) {
-        auto* item = new QTreeWidgetItem(m_treeFilters);
+        auto* item = new CMOXTreeWidgetItem(m_treeFilters);
         item->setText(0, ToShownQString(filter->m_name));
         for (const CMOXUserDetail* user : *users)
             if (user->GetDBRecordID() == filter->m_ownerUserID) item->setText(1, ToShownQString(user->m_userName));

@@ -17,7 +17,7 @@ class CMOXNamedFilterList;
 class QLabel;
 class QPushButton;
 class QTextEdit;
-class QTreeWidget;
+class CMOXTreeWidget;
 
 class CMOXFiltersDlg : public CMOXDialog {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     // Private Filters".
     bool FilterPassesUserPermissions(const CMOXNamedFilter* filter, uint32_t currentUserID) const;
 
-    QTreeWidget* m_treeFilters = nullptr;
+    CMOXTreeWidget* m_treeFilters = nullptr;
     QPushButton* m_buttonTop = nullptr;
     QPushButton* m_buttonUp = nullptr;
     QPushButton* m_buttonDown = nullptr;
@@ -68,6 +68,8 @@ public slots:
 protected:
     virtual void InitializeCtrls();
     bool HandleDeleteKeyPressed() override;
+    // The size, then the filter list's columns.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
 private:
     void BuildForm();

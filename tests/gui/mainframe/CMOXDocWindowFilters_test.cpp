@@ -23,7 +23,10 @@
 #include "gui/filters/CMOXFilterEditDlg.h"
 #include "gui/filters/CMOXFiltersDlg.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXNamedFilter.h"
@@ -212,6 +215,43 @@ private slots:
             QCOMPARE(shown, row.shown);
             QCOMPARE(enabled, row.enabled);
         }
+    }
+
+    // The remembered layout keeps the size and the filter list's columns:
+    // saved when the dialog closes, restored when Filters... opens it again.
+    void layoutKeepsTheListColumns() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        std::unique_ptr<CMOXNamedFilter> filter(NameFilter("One", "*"));
+        QCOMPARE(int(window.ClientCache()->AddNamedFilter(filter.get())), 0);
+        QAction* filters = Command(window, &CMOXActions::actionFilters);
+        QString saved;
+        int restored = 0;
+        Driver first({On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
+            d.resize(640, 430);
+            d.m_treeFilters->setColumnWidth(0, 211);
+            std::unique_ptr<CMOXDialogConfiguration> layout(
+                CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(&d));
+            saved = QString::fromUtf8(layout->BuildCurrentConfiguration().GetSafeStringPtr());
+            d.m_buttonClose->click();
+        })});
+        first.Run([&] { filters->trigger(); });
+        QVERIFY(first.Done());
+        QVERIFY2(saved.startsWith("0|640,430|0,211;") && saved.count('|') == 3 && saved.endsWith("|"),
+                 qPrintable(saved));
+        Driver second({On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
+            restored = d.m_treeFilters->columnWidth(0);
+            d.m_buttonClose->click();
+        })});
+        second.Run([&] { filters->trigger(); });
+        QVERIFY(second.Done());
+        QCOMPARE(restored, 211);
     }
 
     // A delete the server refuses shows its error and leaves the filters
