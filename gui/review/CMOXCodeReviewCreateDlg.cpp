@@ -94,7 +94,7 @@ bool CMOXCodeReviewCreateDlg::CreateCodeReview(QWidget* parent, CMOXClientDoc* d
                                                const CAdvDynamicArray& authors, const CAdvDynamicArray& reviewers,
                                                uint32_t& newID) {
     if (name.isEmpty()) return Refuse(CZQString("You must enter a valid name for the code review."), parent);
-    if (notes.length() >= kNotesLimit) {
+    if (notes.toUcs4().size() >= kNotesLimit) {
         CZQString text;
         text.Format(64, "Notes must be less than %d characters long.", kNotesLimit);
         return Refuse(text, parent);

@@ -181,7 +181,7 @@ void CMOXCodeReviewStartDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !m_review) return QDialog::accept();
     const QString notes = m_editNotes->toPlainText();
-    if (notes.length() >= kNotesLimit) {
+    if (notes.toUcs4().size() >= kNotesLimit) {
         CZQString text;
         text.Format(64, "Notes must be less than %d characters long.", kNotesLimit);
         VRMessageBox(text, this, QMessageBox::NoIcon);

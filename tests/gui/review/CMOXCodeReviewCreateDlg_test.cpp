@@ -106,7 +106,8 @@ private slots:
     }
 
     // The checks in their order; a refused try sends nothing, an accepted
-    // one creates the review. Notes of 1024 characters pass, 1025 do not.
+    // one creates the review. Notes of 1024 characters pass, 1025 do not,
+    // counted as characters also beyond the 16-bit range.
     void checks() {
         const QString refusedNotes = "Notes must be less than 1025 characters long.";
         const struct Row {
@@ -115,11 +116,14 @@ private slots:
             int notesLength;
             std::vector<uint32_t> authors;
             QString shown;  // empty: created
+            char32_t character = 0x00E9;
         } rows[] = {
             {"empty name and no author", "", 2000, {}, "You must enter a valid name for the code review."},
             {"notes too long, no author", "R", 1025, {}, refusedNotes},
             {"no author", "R", 0, {}, "You must select an author for the code review."},
             {"notes at the limit", "R", 1024, {kAnn}, ""},
+            {"notes at the limit, outside 16 bits", "R", 1024, {kAnn}, "", 0x1F600},
+            {"notes past the limit, outside 16 bits", "R", 1025, {kAnn}, refusedNotes, 0x1F600},
             // Only an empty name is refused: blanks are a name.
             {"a name of blanks", "  ", 0, {kAnn, kCarl}, ""},
             {"a name with blanks around", " R ", 0, {kAnn, kCarl}, ""},
@@ -130,9 +134,10 @@ private slots:
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
             uint32_t id = CMOXCodeReviewCreateDlg::kNoReview;
             bool created = false;
+            const std::u32string characters(static_cast<size_t>(row.notesLength), row.character);
+            const QString notes = QString::fromUcs4(characters.data(), row.notesLength);
             const QStringList shown = tmoxqtest::MessagesDuring([&] {
-                created = CMOXCodeReviewCreateDlg::CreateCodeReview(nullptr, &s.doc, "Main", row.reviewName,
-                                                                     QString(row.notesLength, QChar(0x00E9)),
+                created = CMOXCodeReviewCreateDlg::CreateCodeReview(nullptr, &s.doc, "Main", row.reviewName, notes,
                                                                      Array(row.authors), Array({kBob}), id);
             });
             QVERIFY2(created == row.shown.isEmpty(), row.name);

@@ -359,12 +359,14 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Start Code Review"));
         QCOMPARE(dialog.m_editName->text(), QStringLiteral("Start"));
         QVERIFY(dialog.m_editName->isReadOnly());
-        // Notes: 1025 refused before the reviewers are looked at.
+        // Notes: 1025 refused before the reviewers are looked at; 1024
+        // characters pass, also beyond the 16-bit range.
         dialog.m_editNotes->setPlainText(QString(1025, 'n'));
         tmoxqtest::Driver tooLong({});
         QCOMPARE(tooLong.Run([&] { dialog.accept(); }),
                  QStringList{"Notes must be less than 1025 characters long."});
-        dialog.m_editNotes->setPlainText(QString(1024, 'n'));
+        const std::u32string wide(1024, U'\U0001F600');
+        dialog.m_editNotes->setPlainText(QString::fromUcs4(wide.data(), int(wide.size())));
         tmoxqtest::Driver noReviewer({});
         QCOMPARE(noReviewer.Run([&] { dialog.accept(); }),
                  QStringList{"You must select at least one reviewer before starting the code review."});
