@@ -157,6 +157,7 @@ void CMOXFindInFilesWindow::BuildForm() {
     criteria->addLayout(locationRow);
     m_checkBoxForceUnindexed = Plain(new QCheckBox(tr("Do not use index (may be slower)"), m_groupSearchCriteria));
     criteria->addWidget(m_checkBoxForceUnindexed);
+    m_checkBoxForceUnindexed->hide();  // offered once a location has a usable index
     auto* warningRow = new QHBoxLayout;
     m_labelBranchStatusWarningIcon = Plain(new QLabel(m_groupSearchCriteria));
     m_labelBranchStatusWarning = Plain(new QLabel(m_groupSearchCriteria));
@@ -546,6 +547,7 @@ void CMOXFindInFilesWindow::SetSearchLocation(const CMOXBranch* branch, const CM
     m_searchBranch = nullptr;
     m_searchRepository = repository ? repository->Clone() : nullptr;
     m_branchIndexUsable = false;
+    m_checkBoxForceUnindexed->hide();
     CMOXComms* comms = m_mainWindow ? m_mainWindow->Comms() : nullptr;
     if (!branch || !m_searchRepository || !comms) return;
 

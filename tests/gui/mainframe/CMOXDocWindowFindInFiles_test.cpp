@@ -3,6 +3,7 @@
 // the exports, and the window from its command through the devserver:
 // search, more results, a re-sort on the server, the preview and Save As.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -347,6 +348,24 @@ private slots:
         find->m_buttonSearch->click();
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(find->m_treeViewResults->model()->rowCount(), 50);
+    }
+
+    // Opened with no source view to take a location from, the window offers
+    // no "Do not use index" box: no index is usable there.
+    void noIndexChoiceWithoutALocation() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, Seed(1)), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        QVERIFY(!window.GetAnySourceView());
+        CMOXFindInFilesWindow* find = OpenWindow(window, "needle");
+        QVERIFY(find);
+        QCOMPARE(find->m_lineEditLocation->text(), QString());
+        QVERIFY(!find->m_checkBoxForceUnindexed->isVisibleTo(find));
     }
 
     // While the server holds more, a header click searches again in the
