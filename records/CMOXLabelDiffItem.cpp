@@ -85,6 +85,10 @@ CompareResult CMOXLabelDiffItemList::Compare(void* a, void* b) const {
 
 uint16_t CMOXLabelDiffItemList::GetGrowSize() const { return 4096; }
 
+CMOXLabelDiffItem* CMOXLabelDiffItemList::NewItemToTrack() { return new CMOXLabelDiffItem(); }
+
+CMOXLabelDiffItemList* CMOXLabelDiffItemList::NewItemToTrackList() const { return new CMOXLabelDiffItemList(); }
+
 void CMOXLabelDiffItemList::EmptyListAndDeleteContents() {
     for (uint32_t i = 1; i <= m_itemCount; ++i) delete FetchMOXLabelDiffItemAt(i);
     if (m_itemCount > 0) RemoveItemsAt(m_itemCount, 1);

@@ -56,6 +56,9 @@ public:
     uint16_t GetGrowSize() const override;
 
     void EmptyListAndDeleteContents();
+    // A new empty item and a new empty list (the caller owns them).
+    CMOXLabelDiffItem* NewItemToTrack();
+    CMOXLabelDiffItemList* NewItemToTrackList() const;
     // Takes ownership; sorted inserts after equal items.
     bool AddCMLabelDiffItemToList(CMOXLabelDiffItem* item, bool sorted);
     CMOXLabelDiffItem* FetchMOXLabelDiffItemAt(uint32_t index) const;

@@ -190,4 +190,18 @@ TEST(LabelDifferences, WireBytesKindsAndGatheredPages) {
     }
     CMOXLabelDiffItemList empty;
     EXPECT_EQ(0u, empty.GetLastBranchFileIDInList());
+
+    // The list makes new empty items and lists of its kind.
+    page1.m_alternativeOrder = true;
+    std::unique_ptr<CMOXLabelDiffItem> fresh(page1.NewItemToTrack());
+    EXPECT_EQ(0, fresh->m_kind);
+    EXPECT_TRUE(fresh->m_branch.IsEmpty() && fresh->m_filePath.IsEmpty());
+    EXPECT_TRUE(fresh->m_firstVersion.IsEmpty() && fresh->m_secondVersion.IsEmpty());
+    EXPECT_EQ(0xFFFFFFFFu, fresh->m_branchFileID);
+    EXPECT_EQ(0, fresh->m_fileType);
+    EXPECT_EQ(0xFFFFFFFFu, fresh->m_firstValue);
+    EXPECT_EQ(0xFFFFFFFFu, fresh->m_secondValue);
+    std::unique_ptr<CMOXLabelDiffItemList> freshList(page1.NewItemToTrackList());
+    EXPECT_EQ(0u, freshList->GetCount());
+    EXPECT_FALSE(freshList->m_alternativeOrder);
 }
