@@ -178,13 +178,16 @@ int32_t CMOXLegacyLabelUpgradeDlg::GetFileCountForBranchID(uint32_t branchId) co
     return -1;
 }
 
+CompareResult CompareLabelByDBRecordID(void* a, void* b, void*) {
+    const uint32_t first = static_cast<const CItemToTrack*>(a)->GetDBRecordID();
+    const uint32_t second = static_cast<const CItemToTrack*>(b)->GetDBRecordID();
+    return first < second ? kCompareLess : (first > second ? kCompareGreater : kCompareEqual);
+}
+
 std::vector<const CMOXBranch*> CMOXLegacyLabelUpgradeDlg::BranchesById() const {
     std::vector<const CMOXBranch*> branches;
     for (uint32_t i = 1; m_branches && i <= m_branches->GetCount(); ++i)
         if (const CMOXBranch* branch = m_branches->FetchMOXBranchAt(i)) branches.push_back(branch);
-    std::stable_sort(branches.begin(), branches.end(), [](const CMOXBranch* a, const CMOXBranch* b) {
-        return a->GetDBRecordID() < b->GetDBRecordID();
-    });
     return branches;
 }
 
@@ -220,8 +223,7 @@ void CMOXLegacyLabelUpgradeDlg::slotRefresh(bool showWaitingMsg) {
     }
     CMOXClientDoc* doc = GetClientDoc();
     if (showWaitingMsg) {
-        m_treeWidgetBranches->clear();
-        new CMOXTreeWidgetItem(m_treeWidgetBranches, QStringList{Tr("Retrieving branch list...")});
+        m_placeholderRow = new CMOXTreeWidgetItem(m_treeWidgetBranches, QStringList{Tr("Retrieving branch list...")});
         VRQt_ResizeQTreeWidgetColumnsToContents(m_treeWidgetBranches, -1);
     } else if (doc && doc->Comms()) {
         std::unique_ptr<CMOXBranchList> fetched;
@@ -252,8 +254,10 @@ void CMOXLegacyLabelUpgradeDlg::ShowBranches(std::unique_ptr<CMOXBranchList> bra
                                              const std::vector<int32_t>* branchIds,
                                              const std::vector<int32_t>* fileCounts) {
     m_treeWidgetBranches->clear();
+    m_placeholderRow = nullptr;
     if (branches) m_branches = std::move(branches);
     if (m_branches) {
+        m_branches->SortBy(&CompareLabelByDBRecordID, nullptr);
         const std::vector<const CMOXBranch*> ordered = BranchesById();
         if (!m_severalLabels) {
             m_countBranchIds.reset();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/containers/USortedList.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -27,6 +28,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
+
+class CItemToTrack;
+
+// Orders tracked items by record id, as unsigned numbers; the context is not
+// used. For USortedList::SortBy.
+CompareResult CompareLabelByDBRecordID(void* a, void* b, void* context);
 
 class CMOXLegacyLabelUpgradeDlg : public CMOXDialog {
     Q_OBJECT
@@ -59,6 +66,8 @@ public:
     CMOXTreeWidget* m_treeWidgetBranches = nullptr;
     QPushButton* m_buttonOK = nullptr;
     QPushButton* m_buttonCancel = nullptr;
+    // The "Retrieving branch list..." row while it is shown, else null.
+    QTreeWidgetItem* m_placeholderRow = nullptr;
 
 public slots:
     int exec() override;
@@ -83,6 +92,7 @@ private:
     // for one label only a branch with a count.
     void AddBranchToView(QTreeWidgetItem* parent, const CMOXBranch* branch);
     void HideShowSnapshotBranches();
+    // The branches in the list's order (record id ascending once shown).
     std::vector<const CMOXBranch*> BranchesById() const;
 
     const CMOXLabelList* m_labels;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "records/CMOXBranch.h"
@@ -116,6 +117,43 @@ private slots:
                 dialog.m_treeWidgetBranches->topLevelItem(0)->setSelected(true);
             QVERIFY2(!dialog.m_buttonOK->isEnabled(), row.name);
         }
+    }
+
+    // Branches are ordered by record id as unsigned numbers; the waiting row
+    // is added beside the rows shown and held until the branches come.
+    void orderAndWaitingRow() {
+        CMOXBranch low, high, same;
+        low.SetDBRecordID(2);
+        high.SetDBRecordID(0xFFFFFFFFu);
+        same.SetDBRecordID(2);
+        QCOMPARE(CompareLabelByDBRecordID(&low, &high, nullptr), kCompareLess);
+        QCOMPARE(CompareLabelByDBRecordID(&high, &low, nullptr), kCompareGreater);
+        QCOMPARE(CompareLabelByDBRecordID(&low, &same, nullptr), kCompareEqual);
+        std::unique_ptr<CMOXBranchList> list = Branches({{9, "N", 0, 3}, {kTop, "T", 0, 3}, {0, "M", kTop, 1}});
+        list->SortBy(&CompareLabelByDBRecordID, nullptr);
+        QStringList order;
+        for (uint32_t i = 1; i <= list->GetCount(); ++i) order << ToQString(list->FetchMOXBranchAt(i)->m_name);
+        QCOMPARE(order, (QStringList{"M", "N", "T"}));
+
+        CMOXClientDoc doc;
+        CMOXLabelList labels;
+        for (const char* name : {"A", "B"}) {
+            auto* label = new CMOXLabel;
+            label->m_name = name;
+            labels.AddMOXLabelToList(label, true);
+        }
+        CMOXLegacyLabelUpgradeDlg dialog(&doc, nullptr, "M", &labels);
+        dialog.ShowBranches(Branches({{0, "M", kTop, 1}, {5, "X", kTop, 3}}), nullptr, nullptr);
+        QCOMPARE(dialog.m_treeWidgetBranches->topLevelItemCount(), 2);
+        QVERIFY(!dialog.m_placeholderRow);
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "slotRefresh", Q_ARG(bool, true)));
+        QCOMPARE(dialog.m_treeWidgetBranches->topLevelItemCount(), 3);
+        QVERIFY(dialog.m_placeholderRow);
+        QVERIFY(dialog.m_treeWidgetBranches->indexOfTopLevelItem(dialog.m_placeholderRow) >= 0);
+        QCOMPARE(dialog.m_placeholderRow->text(0), QStringLiteral("Retrieving branch list..."));
+        dialog.ShowBranches(Branches({{0, "M", kTop, 1}}), nullptr, nullptr);
+        QVERIFY(!dialog.m_placeholderRow);
+        QCOMPARE(Shape(*dialog.m_treeWidgetBranches, false), QStringLiteral("M"));
     }
 
     // Unchecking the box hides snapshot branches again.
