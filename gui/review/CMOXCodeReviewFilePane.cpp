@@ -519,6 +519,11 @@ bool CMOXCodeReviewFilePane::IsForCodeReviewFile(const CZQString& mainline, uint
            m_branchID == kNone;
 }
 
+void CMOXCodeReviewFilePane::SaveBranchFile(uint32_t branchID, CMOXFileListObj* file) {
+    m_branchFile.reset(file);
+    m_branchID = branchID;
+}
+
 bool CMOXCodeReviewFilePane::IsForBranchFile(const CZQString& mainline, uint32_t branchID,
                                              const CMOXFileListObj& file, const CZQString& from, const CZQString& to,
                                              bool unaddressed) const {

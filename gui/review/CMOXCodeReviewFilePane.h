@@ -77,6 +77,10 @@ public:
                                         const CZQString& from, const CZQString& to,
                                         const CAdvDynamicArray& versions);
 
+    // Holds file (taking it over, no copy) as the pane's branch file, of
+    // the branch given.
+    void SaveBranchFile(uint32_t branchID, CMOXFileListObj* file);
+
     bool IsForCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t fileID) const;
     bool IsForBranchFile(const CZQString& mainline, uint32_t branchID, const CMOXFileListObj& file,
                          const CZQString& from, const CZQString& to, bool unaddressed) const;

@@ -39,6 +39,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
+#include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/EventLoopPoll.h"
@@ -155,6 +156,26 @@ class CMOXCodeReviewFilePaneTest : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    // The branch file held is the one last saved, with its branch.
+    void savedBranchFileIsTheOneHeld() {
+        CMOXCodeReviewFilePane pane(nullptr, nullptr);
+        auto file = [](uint32_t id) {
+            auto* item = new CMOXFileListObj();
+            item->m_recordID = id;
+            return item;
+        };
+        const std::unique_ptr<CMOXFileListObj> first(file(42)), second(file(50));
+        const CZQString mainline = pane.GetMainlineName();
+        QVERIFY(!pane.IsForBranchFile(mainline, 7, *first, CZQString(), CZQString(), false));
+        pane.SaveBranchFile(7, file(42));
+        QVERIFY(pane.IsForBranchFile(mainline, 7, *first, CZQString(), CZQString(), false));
+        QVERIFY(!pane.IsForBranchFile(mainline, 3, *first, CZQString(), CZQString(), false));
+        pane.SaveBranchFile(8, file(50));
+        QVERIFY(!pane.IsForBranchFile(mainline, 7, *first, CZQString(), CZQString(), false));
+        QVERIFY(!pane.IsForBranchFile(mainline, 8, *first, CZQString(), CZQString(), false));
+        QVERIFY(pane.IsForBranchFile(mainline, 8, *second, CZQString(), CZQString(), false));
+    }
 
     void defaultVersionPairs() {
         Session s;
