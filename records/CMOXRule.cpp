@@ -96,9 +96,15 @@ std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s
 
 CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
+// Six significant digits, fixed or exponent form, with the locale's
+// decimal mark.
 std::string Double(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%g", v);
+    const char mark = CZQString::DecimalPointForLocale();
+    if (mark != '.')
+        for (char* c = text; *c; ++c)
+            if (*c == '.') *c = mark;
     return text;
 }
 

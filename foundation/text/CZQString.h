@@ -432,6 +432,8 @@ public:
     // ---- numbers and formatting ------------------------------------------
     void Commatize(unsigned int n);
     void AppendDoubleWithSystemLocale(double v);
+    // The locale's decimal mark (one ASCII character; '.' when it has none).
+    static char DecimalPointForLocale();
 
     int AtoI(bool* overflow = nullptr) const;
     static int AtoI(const char* text, bool* overflow = nullptr);

@@ -272,12 +272,17 @@ void CZQString::Commatize(unsigned int n) {
     SetBytes(buf, static_cast<uint32_t>(len));
 }
 
-void CZQString::AppendDoubleWithSystemLocale(double v) {
+char CZQString::DecimalPointForLocale() {
     if (cDecimalPointForLocale == 0) {
         char c = gDecimalPointHook ? gDecimalPointHook() : FetchLocaleChar(false);
         if (static_cast<unsigned char>(c) >= 0x80) c = 0;
         cDecimalPointForLocale = c ? c : '.';
     }
+    return cDecimalPointForLocale;
+}
+
+void CZQString::AppendDoubleWithSystemLocale(double v) {
+    DecimalPointForLocale();
     std::string t = DoubleText(v, -1);
     if (cDecimalPointForLocale != '.')
         for (char& ch : t)

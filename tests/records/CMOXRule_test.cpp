@@ -20,6 +20,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXRuleTracker.h"
+#include "foundation/text/ZQLocaleNumberHooks.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
@@ -531,6 +532,14 @@ TEST(CMOXRule, Sentences) {
     CMOXFloatRule f(3);
     f.m_value = 1e7;
     EXPECT_EQ("Filename [is] [equal to] [1e+07]", text(f));
+    // The locale's decimal mark, here a comma.
+    ZQSetLocaleNumberHooks(nullptr, []() { return ','; });
+    f.m_value = 2.5;
+    EXPECT_EQ("Filename [is] [equal to] [2,5]", text(f));
+    f.m_value = 0.1;
+    EXPECT_EQ("Filename [is] [equal to] [0,1]", text(f));
+    ZQSetLocaleNumberHooks(nullptr, nullptr);
+    EXPECT_EQ("Filename [is] [equal to] [0.1]", text(f));
     CMOXListFieldRule l(1004);
     EXPECT_EQ("Filename [is in list] [<empty list>]", text(l));
     CMOXUserRule u(18);
