@@ -246,6 +246,21 @@ bool CMOXFindInFilesFileMatchList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     return ReadRows(buffer, static_cast<uint32_t>(count), kFileMatchMinBytes);
 }
 
+void CMOXFindInFilesLineMatchList::CopyFrom(const CMOXFindInFilesLineMatchList& other) {
+    if (&other == this) return;
+    DeleteRows();
+    CZQReqBuffer buffer(150 * (other.GetCount() + 1), 1024);
+    other.WriteToReqBuffer(buffer);
+    buffer.ResetCursor();
+    ReadFromReqBuffer(buffer);
+}
+
+CMOXFindInFilesLineMatchList* CMOXFindInFilesLineMatchList::Clone() const {
+    auto* copy = new CMOXFindInFilesLineMatchList();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
 void CMOXFindInFilesFileMatchList::CopyFrom(const CMOXFindInFilesFileMatchList& other) {
     if (&other == this) return;
     DeleteRows();

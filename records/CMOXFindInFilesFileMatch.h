@@ -118,6 +118,9 @@ public:
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // The count -1 gives false and leaves the list as it was.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
+    // Empties this list and fills it with copies of other's matches.
+    void CopyFrom(const CMOXFindInFilesLineMatchList& other);
+    CMOXFindInFilesLineMatchList* Clone() const;
 };
 
 class CMOXFindInFilesFileMatch {

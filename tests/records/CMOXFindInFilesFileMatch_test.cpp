@@ -91,6 +91,23 @@ TEST(CMOXFindInFilesFileMatch, WireFormsRoundTrip) {
              std::unique_ptr<CMOXFindInFilesFileMatchList> copy(list.Clone());
              copy->WriteToReqBuffer(out);
          }},
+        {"line match list, copied onto a list that held a line, then cloned",
+         [](CZQReqBuffer& b) {
+             std::unique_ptr<CMOXFindInFilesFileMatch> m(Match("Main", "a.c", 2));
+             CMOXFindInFilesLineMatchList list;
+             for (uint32_t i = 1; i <= 2; ++i) list.AddMOXFindInFilesLineMatch(m->GetFindInFilesLineMatchAt(i)->Clone());
+             list.WriteToReqBuffer(b);
+         },
+         [](CZQReqBuffer& in, CZQReqBuffer& out) {
+             CMOXFindInFilesLineMatchList list;
+             EXPECT_TRUE(list.ReadFromReqBuffer(in));
+             CMOXFindInFilesLineMatchList target;
+             target.AddMOXFindInFilesLineMatch(new CMOXFindInFilesLineMatch());
+             target.CopyFrom(list);
+             EXPECT_EQ(2u, target.GetCount());
+             std::unique_ptr<CMOXFindInFilesLineMatchList> copy(target.Clone());
+             copy->WriteToReqBuffer(out);
+         }},
         {"unprocessed matches",
          [](CZQReqBuffer& b) {
              CMOXFindInFilesUnprocessedMatchList list;
