@@ -85,6 +85,141 @@ const char* const CMOXExternalReport::sOutputType_ChooseAtRuntime = "<choose at 
 
 CMOXReport::CMOXReport(int32_t type) : m_eType(type) {}
 
+CMOXReport::CMOXReport(int32_t type, const CZQString& name, bool isPublic, const CZQString& owner,
+                       uint32_t serverValue, int32_t format)
+    : m_strName(name),
+      m_bPublic(isPublic),
+      m_strOwner(owner),
+      m_nServerValue(serverValue),
+      m_eType(type),
+      m_eReportFormat(format) {}
+
+CMOXHistoryReport::CMOXHistoryReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                     uint32_t serverValue, int32_t format)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {}
+
+CMOXHistoryReport::CMOXHistoryReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                     uint32_t serverValue, int32_t format, bool summaryStyle,
+                                     bool hideReposWithoutActions, uint32_t primarySortField, bool primaryAscending,
+                                     bool groupByPrimary, uint32_t secondarySortField, bool secondaryAscending,
+                                     bool groupBySecondary, const CAdvDynamicArray& fields, bool includeDifferences,
+                                     bool diffIgnoreCase, bool diffIgnoreWhiteSpace,
+                                     bool diffIgnoreWhiteSpaceChanges, bool diffIgnoreBlankLines,
+                                     bool diffLimitDifferences, uint32_t diffMaxDifferences,
+                                     uint32_t diffContextLines, bool diffUnifiedFormat)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {
+    m_bSummaryStyle = summaryStyle;
+    m_bHideReposWithoutActions = hideReposWithoutActions;
+    m_nPrimarySortField = primarySortField;
+    m_bPrimaryAscending = primaryAscending;
+    m_bGroupByPrimary = groupByPrimary;
+    m_nSecondarySortField = secondarySortField;
+    m_bSecondaryAscending = secondaryAscending;
+    m_bGroupBySecondary = groupBySecondary;
+    m_arrayFields = fields;
+    m_bIncludeDifferences = includeDifferences;
+    m_bDiffIgnoreCase = diffIgnoreCase;
+    m_bDiffIgnoreWhiteSpace = diffIgnoreWhiteSpace;
+    m_bDiffIgnoreWhiteSpaceChanges = diffIgnoreWhiteSpaceChanges;
+    m_bDiffIgnoreBlankLines = diffIgnoreBlankLines;
+    m_bDiffLimitDifferences = diffLimitDifferences;
+    m_nDiffMaxDifferences = diffMaxDifferences;
+    m_nDiffContextLines = diffContextLines;
+    m_bDiffUnifiedFormat = diffUnifiedFormat;
+}
+
+CMOXTrendReport::CMOXTrendReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                 uint32_t serverValue, int32_t format)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {}
+
+CMOXTrendReport::CMOXTrendReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                 uint32_t serverValue, int32_t format, int32_t groupBy,
+                                 bool oneEventTypePerUserPerFile)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {
+    m_eGroupBy = groupBy;
+    m_bOneEventTypePerUserPerFile = oneEventTypePerUserPerFile;
+}
+
+CMOXListReport::CMOXListReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                               int32_t format, uint32_t primarySortField, bool primaryAscending,
+                               bool groupByPrimary, uint32_t secondarySortField, bool secondaryAscending,
+                               bool groupBySecondary, const CAdvDynamicArray& fields)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {
+    m_nPrimarySortField = primarySortField;
+    m_bPrimaryAscending = primaryAscending;
+    m_bGroupByPrimary = groupByPrimary;
+    m_nSecondarySortField = secondarySortField;
+    m_bSecondaryAscending = secondaryAscending;
+    m_bGroupBySecondary = groupBySecondary;
+    m_arrayFields = fields;
+}
+
+CMOXWorkflowReport::CMOXWorkflowReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                       uint32_t serverValue, int32_t format)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {}
+
+CMOXWorkflowReport::CMOXWorkflowReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                       uint32_t serverValue, int32_t format, const CVRDate& dateBegin,
+                                       const CVRDate& dateEnd, int16_t interval, bool hideUnusedStates,
+                                       bool hideNoState)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {
+    m_bHasBeginDate = dateBegin.IsDateTimeSet();
+    m_dateBegin = dateBegin;
+    m_bHasEndDate = dateEnd.IsDateTimeSet();
+    m_dateEnd = dateEnd;
+    m_nInterval = interval;
+    m_bHideUnusedStates = hideUnusedStates;
+    m_bHideNoState = hideNoState;
+}
+
+CMOXExternalReport::CMOXExternalReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                       uint32_t serverValue, const CZQString& text1, const CZQString& text2,
+                                       const CZQString& text3, const CZQString& text4, uint32_t outputType)
+    : TMOXReportKind(name, isPublic, owner, serverValue, kReportFormatExternal),
+      m_info(text1, text2, text3, text4, CZQString()),
+      m_nOutputType(outputType) {}
+
+CMOXExternalReport::CMOXExternalReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                       uint32_t serverValue, const CMOXExternalReportInfo& info,
+                                       uint32_t outputType)
+    : TMOXReportKind(name, isPublic, owner, serverValue, kReportFormatExternal), m_nOutputType(outputType) {
+    m_info.CopyFrom(info);
+}
+
+CMOXSecurityGroupReport::CMOXSecurityGroupReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                                 uint32_t serverValue, int32_t format)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {}
+
+CMOXCodeReviewCoverageReport::CMOXCodeReviewCoverageReport(const CZQString& name, bool isPublic,
+                                                           const CZQString& owner, uint32_t serverValue,
+                                                           int32_t format, uint32_t primarySortField,
+                                                           bool primaryAscending, uint32_t secondarySortField,
+                                                           bool secondaryAscending, bool currentVersionOnly,
+                                                           bool hideFullyReviewedFiles,
+                                                           const CAdvDynamicArray& fields)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {
+    m_nPrimarySortField = primarySortField;
+    m_bPrimaryAscending = primaryAscending;
+    m_nSecondarySortField = secondarySortField;
+    m_bSecondaryAscending = secondaryAscending;
+    m_bCurrentVersionOnly = currentVersionOnly;
+    m_bHideFullyReviewedFiles = hideFullyReviewedFiles;
+    m_arrayFields = fields;
+}
+
+CMOXAuditLogReport::CMOXAuditLogReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                       uint32_t serverValue, int32_t format, uint32_t primarySortField,
+                                       bool primaryAscending, uint32_t secondarySortField, bool secondaryAscending,
+                                       bool currentVersionOnly, const CAdvDynamicArray& fields)
+    : TMOXReportKind(name, isPublic, owner, serverValue, format) {
+    m_nPrimarySortField = primarySortField;
+    m_bPrimaryAscending = primaryAscending;
+    m_nSecondarySortField = secondarySortField;
+    m_bSecondaryAscending = secondaryAscending;
+    m_bCurrentVersionOnly = currentVersionOnly;
+    m_arrayFields = fields;
+}
+
 CMOXReport::~CMOXReport() = default;
 
 bool CMOXReport::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {

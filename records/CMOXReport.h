@@ -85,6 +85,9 @@ public:
 
 protected:
     explicit CMOXReport(int32_t type);
+    // The common fields: name, public, owner, server value, output format.
+    CMOXReport(int32_t type, const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+               int32_t format);
 };
 
 // Clone for each kind: a default object given this one's members.
@@ -100,11 +103,23 @@ public:
 
 protected:
     TMOXReportKind() : CMOXReport(kType) {}
+    TMOXReportKind(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                   int32_t format)
+        : CMOXReport(kType, name, isPublic, owner, serverValue, format) {}
 };
 
 class CMOXHistoryReport : public TMOXReportKind<CMOXHistoryReport, kReportTypeHistory> {
 public:
     CMOXHistoryReport() = default;
+    CMOXHistoryReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                      int32_t format);
+    CMOXHistoryReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                      int32_t format, bool summaryStyle, bool hideReposWithoutActions, uint32_t primarySortField,
+                      bool primaryAscending, bool groupByPrimary, uint32_t secondarySortField,
+                      bool secondaryAscending, bool groupBySecondary, const CAdvDynamicArray& fields,
+                      bool includeDifferences, bool diffIgnoreCase, bool diffIgnoreWhiteSpace,
+                      bool diffIgnoreWhiteSpaceChanges, bool diffIgnoreBlankLines, bool diffLimitDifferences,
+                      uint32_t diffMaxDifferences, uint32_t diffContextLines, bool diffUnifiedFormat);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
@@ -131,6 +146,10 @@ public:
 class CMOXTrendReport : public TMOXReportKind<CMOXTrendReport, kReportTypeTrend> {
 public:
     CMOXTrendReport() = default;
+    CMOXTrendReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                    int32_t format);
+    CMOXTrendReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                    int32_t format, int32_t groupBy, bool oneEventTypePerUserPerFile);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
@@ -141,6 +160,10 @@ public:
 class CMOXListReport : public TMOXReportKind<CMOXListReport, kReportTypeList> {
 public:
     CMOXListReport() = default;
+    CMOXListReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                   int32_t format, uint32_t primarySortField, bool primaryAscending, bool groupByPrimary,
+                   uint32_t secondarySortField, bool secondaryAscending, bool groupBySecondary,
+                   const CAdvDynamicArray& fields);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     // The file field a column shows; Branch (11), custom field columns and
@@ -159,6 +182,12 @@ public:
 class CMOXWorkflowReport : public TMOXReportKind<CMOXWorkflowReport, kReportTypeWorkflow> {
 public:
     CMOXWorkflowReport() = default;
+    CMOXWorkflowReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                       int32_t format);
+    // Each date is marked present exactly when it is set.
+    CMOXWorkflowReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                       int32_t format, const CVRDate& dateBegin, const CVRDate& dateEnd, int16_t interval,
+                       bool hideUnusedStates, bool hideNoState);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
@@ -177,6 +206,13 @@ public:
     static const char* const sOutputType_ChooseAtRuntime;
 
     CMOXExternalReport();
+    // The four texts become the descriptor's first four; the title stays
+    // empty.
+    CMOXExternalReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                       const CZQString& text1, const CZQString& text2, const CZQString& text3,
+                       const CZQString& text4, uint32_t outputType);
+    CMOXExternalReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                       const CMOXExternalReportInfo& info, uint32_t outputType);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     void SetExternalReportInfo(const CMOXExternalReportInfo& info) { m_info.CopyFrom(info); }
@@ -189,6 +225,8 @@ public:
 class CMOXSecurityGroupReport : public TMOXReportKind<CMOXSecurityGroupReport, kReportTypeSecurityGroup> {
 public:
     CMOXSecurityGroupReport() = default;
+    CMOXSecurityGroupReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                            int32_t format);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
@@ -202,6 +240,11 @@ class CMOXCodeReviewCoverageReport
     : public TMOXReportKind<CMOXCodeReviewCoverageReport, kReportTypeCodeReviewCoverage> {
 public:
     CMOXCodeReviewCoverageReport() = default;
+    CMOXCodeReviewCoverageReport(const CZQString& name, bool isPublic, const CZQString& owner,
+                                 uint32_t serverValue, int32_t format, uint32_t primarySortField,
+                                 bool primaryAscending, uint32_t secondarySortField, bool secondaryAscending,
+                                 bool currentVersionOnly, bool hideFullyReviewedFiles,
+                                 const CAdvDynamicArray& fields);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 
@@ -222,6 +265,10 @@ public:
 class CMOXAuditLogReport : public TMOXReportKind<CMOXAuditLogReport, kReportTypeAuditTrail> {
 public:
     CMOXAuditLogReport() = default;
+    CMOXAuditLogReport(const CZQString& name, bool isPublic, const CZQString& owner, uint32_t serverValue,
+                       int32_t format, uint32_t primarySortField, bool primaryAscending,
+                       uint32_t secondarySortField, bool secondaryAscending, bool currentVersionOnly,
+                       const CAdvDynamicArray& fields);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
 

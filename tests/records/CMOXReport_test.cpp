@@ -2,10 +2,9 @@
 // definitions give: each kind's members, the typed list, copies and lookups.
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -99,6 +98,167 @@ TEST(CMOXReport, EachKindWritesItsMembersBehindTheBase) {
         std::unique_ptr<CMOXReport> clone(report->Clone());
         EXPECT_EQ(bytes, Members(*clone));
     }
+}
+
+// Each convenience constructor gives the definition a default one would be
+// with those members set by hand: compared by their wire members.
+TEST(CMOXReport, ConstructorsFromTheirMembers) {
+    const CZQString name("R"), owner("ann");
+    CAdvDynamicArray fields(4);
+    fields.AddUInt32(3);
+    fields.AddUInt32(1);
+    auto common = [&](CMOXReport& r, int32_t format) {
+        r.m_strName = name;
+        r.m_bPublic = false;
+        r.m_strOwner = owner;
+        r.m_nServerValue = 9;
+        r.m_eReportFormat = format;
+    };
+    CVRDate begin;
+    begin.SetDate(2026, 1, 2);
+    const struct Row {
+        const char* what;
+        std::function<CMOXReport*()> made;
+        std::function<CMOXReport*()> byHand;
+    } rows[] = {
+        {"history, common", [&] { return new CMOXHistoryReport(name, false, owner, 9, 1); },
+         [&] {
+             auto* r = new CMOXHistoryReport();
+             common(*r, 1);
+             return r;
+         }},
+        {"history, every member",
+         [&] {
+             return new CMOXHistoryReport(name, false, owner, 9, 1, false, false, 4, false, true, 5, true, true,
+                                          fields, true, false, false, false, false, false, 7, 8, false);
+         },
+         [&] {
+             auto* r = new CMOXHistoryReport();
+             common(*r, 1);
+             r->m_bSummaryStyle = r->m_bHideReposWithoutActions = r->m_bPrimaryAscending = false;
+             r->m_nPrimarySortField = 4;
+             r->m_bGroupByPrimary = r->m_bSecondaryAscending = r->m_bGroupBySecondary = true;
+             r->m_nSecondarySortField = 5;
+             r->m_arrayFields = fields;
+             r->m_bIncludeDifferences = true;
+             r->m_bDiffIgnoreCase = r->m_bDiffIgnoreWhiteSpace = r->m_bDiffIgnoreWhiteSpaceChanges = false;
+             r->m_bDiffIgnoreBlankLines = r->m_bDiffLimitDifferences = r->m_bDiffUnifiedFormat = false;
+             r->m_nDiffMaxDifferences = 7;
+             r->m_nDiffContextLines = 8;
+             return r;
+         }},
+        {"trend, common", [&] { return new CMOXTrendReport(name, false, owner, 9, 0); },
+         [&] {
+             auto* r = new CMOXTrendReport();
+             common(*r, 0);
+             return r;
+         }},
+        {"trend, every member", [&] { return new CMOXTrendReport(name, false, owner, 9, 0, kGroupByWeek, false); },
+         [&] {
+             auto* r = new CMOXTrendReport();
+             common(*r, 0);
+             r->m_eGroupBy = kGroupByWeek;
+             r->m_bOneEventTypePerUserPerFile = false;
+             return r;
+         }},
+        {"list, every member",
+         [&] { return new CMOXListReport(name, false, owner, 9, 2, 3, false, true, 4, true, true, fields); },
+         [&] {
+             auto* r = new CMOXListReport();
+             common(*r, 2);
+             r->m_nPrimarySortField = 3;
+             r->m_bPrimaryAscending = false;
+             r->m_bGroupByPrimary = r->m_bSecondaryAscending = r->m_bGroupBySecondary = true;
+             r->m_nSecondarySortField = 4;
+             r->m_arrayFields = fields;
+             return r;
+         }},
+        {"workflow, common", [&] { return new CMOXWorkflowReport(name, false, owner, 9, 1); },
+         [&] {
+             auto* r = new CMOXWorkflowReport();
+             common(*r, 1);
+             return r;
+         }},
+        {"workflow, a begin date and no end date",
+         [&] { return new CMOXWorkflowReport(name, false, owner, 9, 1, begin, CVRDate(), 3, false, true); },
+         [&] {
+             auto* r = new CMOXWorkflowReport();
+             common(*r, 1);
+             r->m_bHasBeginDate = true;
+             r->m_dateBegin = begin;
+             r->m_nInterval = 3;
+             r->m_bHideUnusedStates = false;
+             r->m_bHideNoState = true;
+             return r;
+         }},
+        {"security group, common", [&] { return new CMOXSecurityGroupReport(name, false, owner, 9, 1); },
+         [&] {
+             auto* r = new CMOXSecurityGroupReport();
+             common(*r, 1);
+             return r;
+         }},
+        {"code review coverage, every member",
+         [&] { return new CMOXCodeReviewCoverageReport(name, false, owner, 9, 1, 2, false, 3, true, true, true, fields); },
+         [&] {
+             auto* r = new CMOXCodeReviewCoverageReport();
+             common(*r, 1);
+             r->m_nPrimarySortField = 2;
+             r->m_bPrimaryAscending = false;
+             r->m_nSecondarySortField = 3;
+             r->m_bSecondaryAscending = r->m_bCurrentVersionOnly = r->m_bHideFullyReviewedFiles = true;
+             r->m_arrayFields = fields;
+             return r;
+         }},
+        {"audit trail, every member",
+         [&] { return new CMOXAuditLogReport(name, false, owner, 9, 1, 2, false, 3, true, true, fields); },
+         [&] {
+             auto* r = new CMOXAuditLogReport();
+             common(*r, 1);
+             r->m_nPrimarySortField = 2;
+             r->m_bPrimaryAscending = false;
+             r->m_nSecondarySortField = 3;
+             r->m_bSecondaryAscending = r->m_bCurrentVersionOnly = true;
+             r->m_arrayFields = fields;
+             return r;
+         }},
+        {"external, four texts",
+         [&] { return new CMOXExternalReport(name, false, owner, 9, "a", "b", "c", "d", 2); },
+         [&] {
+             auto* r = new CMOXExternalReport();
+             common(*r, kReportFormatExternal);
+             r->m_info.m_name = "a";
+             r->m_info.m_text2 = "b";
+             r->m_info.m_text3 = "c";
+             r->m_info.m_text4 = "d";
+             r->m_nOutputType = 2;
+             return r;
+         }},
+        {"external, a descriptor",
+         [&] {
+             return new CMOXExternalReport(name, false, owner, 9, CMOXExternalReportInfo("a", "b", "c", "d", "t"), 2);
+         },
+         [&] {
+             auto* r = new CMOXExternalReport();
+             common(*r, kReportFormatExternal);
+             r->m_info.m_name = "a";
+             r->m_info.m_text2 = "b";
+             r->m_info.m_text3 = "c";
+             r->m_info.m_text4 = "d";
+             r->m_info.m_title = "t";
+             r->m_nOutputType = 2;
+             return r;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::unique_ptr<CMOXReport> made(row.made()), byHand(row.byHand());
+        EXPECT_EQ(byHand->GetReportType(), made->GetReportType());
+        EXPECT_EQ(Members(*byHand), Members(*made));
+    }
+    CMOXExternalReport external(name, false, owner, 9, "a", "b", "c", "d", 2);
+    EXPECT_EQ(kReportTypeExternal, external.GetReportType());
+    EXPECT_EQ(kReportFormatExternal, external.m_eReportFormat);
+    EXPECT_TRUE(external.m_info.m_title.IsEmpty());
 }
 
 TEST(CMOXReport, FactoryMakesOnlyReportTypes) {
