@@ -714,7 +714,8 @@ void CMOXLabelsDlg::slotDeleteLabel() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
-    const QList<QTreeWidgetItem*> selected = m_treewidgetLabels->selectedItems();
+    // In the order of selection: the tree widget's own list.
+    const QList<QTreeWidgetItem*> selected = m_treewidgetLabels->QTreeWidget::selectedItems();
     if (selected.isEmpty()) return;
     if (!VRMessageBoxYesNo(CZQString("There is no way to retrieve any information about a deleted label, and there "
                                      "is no undo available.\n Are you sure you want to delete the selected labels?"),
@@ -735,7 +736,7 @@ void CMOXLabelsDlg::slotToggleHiddenLabel() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
-    for (QTreeWidgetItem* row : m_treewidgetLabels->selectedItems()) {
+    for (QTreeWidgetItem* row : m_treewidgetLabels->QTreeWidget::selectedItems()) {
         const CMOXEnhancedLabel* label = LabelOf(row);
         if (!label) continue;
         CZQString name = label->m_name;

@@ -432,6 +432,49 @@ private slots:
         }
     }
 
+    // Delete and Toggle Hidden send their requests in the order the rows
+    // were selected, not the list's.
+    void requestsFollowTheSelectionOrder() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        const uint32_t a1 = MakeLabel(s, "A1", false), a2 = MakeLabel(s, "A2", false);
+        const uint32_t b1 = MakeLabel(s, "B1", false), b2 = MakeLabel(s, "B2", false);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+        // Selects the rows one by one in the order given.
+        auto select = [&](const QStringList& names) {
+            dialog->m_treewidgetLabels->clearSelection();
+            for (const QString& name : names)
+                for (int i = 0; i < dialog->m_treewidgetLabels->topLevelItemCount(); ++i)
+                    if (dialog->m_treewidgetLabels->topLevelItem(i)->text(CMOXLabelsDlg::kColumnName) == name)
+                        dialog->m_treewidgetLabels->topLevelItem(i)->setSelected(true);
+        };
+        // The label ids of the requests of that type sent from the skip-th on.
+        auto ids = [&](uint16_t type, size_t skip) {
+            std::vector<uint32_t> sent;
+            const std::vector<std::string> all = s.record.All(type);
+            for (size_t k = skip; k < all.size(); ++k) {
+                if (type == CMOXRequestDeleteLabel::kType) {
+                    CMOXRequestDeleteLabel r;
+                    if (tmoxtest::RequestRecord::ReadHex(all[k], r)) sent.push_back(r.m_labelId);
+                } else {
+                    CMOXRequestUpdateLabel r;
+                    if (tmoxtest::RequestRecord::ReadHex(all[k], r)) sent.push_back(r.m_labelId);
+                }
+            }
+            return sent;
+        };
+        select({"A2", "A1"});
+        const size_t deletes = s.record.Count(CMOXRequestDeleteLabel::kType);
+        Driver yes({Answer("&Yes")});
+        yes.Run([&] { dialog->m_buttonDelete->click(); });
+        QVERIFY(ids(CMOXRequestDeleteLabel::kType, deletes) == (std::vector<uint32_t>{a2, a1}));
+        select({"B2", "B1"});
+        const size_t updates = s.record.Count(CMOXRequestUpdateLabel::kType);
+        Driver none({});
+        none.Run([&] { dialog->m_buttonToggleHidden->click(); });
+        QVERIFY(ids(CMOXRequestUpdateLabel::kType, updates) == (std::vector<uint32_t>{b2, b1}));
+    }
+
     // A failed delete is reported with the server's text and the other
     // selected labels are still deleted.
     void deleteFailureGoesOn() {
@@ -480,6 +523,26 @@ private slots:
             QCOMPARE(dialog->m_treewidgetLabels->GetFirstSelectedItem()->text(0), QString("Copy"));
             QVERIFY(dialog->GetLabelsChanged());
         }
+    }
+
+    // Duplicating a label without files makes the copy and sends no
+    // labelling request: the server refuses an empty one, and that would
+    // report a duplicate that was done as failed.
+    void duplicateOfAnEmptyLabel() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        MakeLabel(s, "Empty", false);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+        SelectRows(*dialog, {"Empty"});
+        const size_t labelled = s.record.Count(CMOXRequestLabelFileOrDirectory::kType);
+        Driver driver({tmoxqtest::On<CMOXCreateLabelDlg>([&](CMOXCreateLabelDlg& create) {
+            create.m_editName->setText("Copy");
+            create.m_buttonOK->click();
+        })});
+        const QStringList shown = driver.Run([&] { dialog->m_buttonDuplicate->click(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(LabelID(s, "Copy") != kMOXNoLabelID);
+        QCOMPARE(s.record.Count(CMOXRequestLabelFileOrDirectory::kType), labelled);
     }
 
     // Duplicate with no single selection is refused; a cancelled create
