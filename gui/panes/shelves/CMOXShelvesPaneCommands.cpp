@@ -144,7 +144,7 @@ void CMOXShelvesPane::slotDifferences() {
 
 void CMOXShelvesPane::slotDelete() {
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
-    if (!cache || !cache->GetCurrentUserSummary(nullptr) || !m_buttonDelete->isEnabled()) return;
+    if (!cache || !cache->GetCurrentUserSummary(nullptr)) return;
     CMOXShelfListShared shelves;
     GetSelectedShelves(shelves);
     if (shelves.GetCount() > 0)

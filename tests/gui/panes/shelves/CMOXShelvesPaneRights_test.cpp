@@ -105,7 +105,13 @@ private slots:
                     else command->trigger();
                 });
                 if (!row.enabled) {
-                    QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+                    // The off button does nothing; the command, triggered
+                    // anyway, answers with the reason.
+                    const QStringList expected =
+                        button ? QStringList()
+                               : QStringList{"Unable to delete the selected shelves because you do not have the "
+                                             "required permissions."};
+                    QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
                 } else if (button) {
                     QVERIFY2(shown == QStringList{"Are you sure you want to delete the selected shelves?\n"
                                                   "There is no undo available."},
@@ -117,6 +123,13 @@ private slots:
             // button's state says (one left enabled from an earlier look):
             // it refuses, with the reason, and asks nothing.
             if (!row.enabled) {
+                // Called with the button off, the slot still answers with
+                // the reason.
+                tmoxqtest::Driver direct({tmoxqtest::Answer("&Yes"), tmoxqtest::Answer("OK")});
+                QVERIFY2(direct.Run([&] { pane.slotDelete(); }) ==
+                             QStringList{"Unable to delete the selected shelves because you do not have the "
+                                         "required permissions."},
+                         row.name);
                 pane.m_buttonDelete->setEnabled(true);
                 tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes"), tmoxqtest::Answer("OK")});
                 const QStringList shown = driver.Run([&] { pane.m_buttonDelete->click(); });
