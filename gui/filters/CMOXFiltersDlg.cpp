@@ -170,7 +170,7 @@ void CMOXFiltersDlg::InitializeCtrls() {
     if (g_ppixmapDuplicate) m_buttonDuplicate->setIcon(QIcon(*g_ppixmapDuplicate));
     SetQtWidgetReadOnly(m_editSummary, palette().color(QPalette::Disabled, QPalette::Base), false);
     m_editSummary->setFocusPolicy(Qt::ClickFocus);
-    m_horizontalResizeMode = m_verticalResizeMode = kResizeSizeHint;
+    m_horizontalResizeMode = kResizeSizeHint;
     for (QPushButton* button : {m_buttonTop, m_buttonUp, m_buttonDown, m_buttonBottom, m_buttonAdd, m_buttonEdit,
                                 m_buttonDelete, m_buttonDuplicate, m_buttonClose})
         SetQtMacSizeFix(button);

@@ -100,6 +100,13 @@ CMOXNamedFilter* NameFilter(const char* name, const char* pattern) {
     return filter;
 }
 
+// The first-show sizing modes a dialog set for itself.
+struct ResizeModes : CMOXFiltersDlg {
+    static QString Of(const CMOXFiltersDlg& d) {
+        return QString("%1,%2").arg(int(d.*(&ResizeModes::m_horizontalResizeMode))).arg(int(d.*(&ResizeModes::m_verticalResizeMode)));
+    }
+};
+
 const CMOXNamedFilter* Stored(CMOXDocWindow& window, const char* name) {
     const std::shared_ptr<CMOXNamedFilterList> filters = window.ClientCache()->GetNamedFilterList(&window);
     for (uint32_t i = 1; filters && i <= filters->GetCount(); ++i)
@@ -219,6 +226,7 @@ private slots:
 
     // The remembered layout keeps the size and the filter list's columns:
     // saved when the dialog closes, restored when Filters... opens it again.
+    // A first show takes its width from the size hint alone.
     void layoutKeepsTheListColumns() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {}), server.error().c_str());
@@ -233,7 +241,9 @@ private slots:
         QAction* filters = Command(window, &CMOXActions::actionFilters);
         QString saved;
         int restored = 0;
+        QString modes;
         Driver first({On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
+            modes = ResizeModes::Of(d);
             d.resize(640, 430);
             d.m_treeFilters->setColumnWidth(0, 211);
             std::unique_ptr<CMOXDialogConfiguration> layout(
@@ -243,6 +253,8 @@ private slots:
         })});
         first.Run([&] { filters->trigger(); });
         QVERIFY(first.Done());
+        // The width from the size hint, the height the mean of the hints.
+        QCOMPARE(modes, QString("%1,%2").arg(int(CMOXDialog::kResizeSizeHint)).arg(int(CMOXDialog::kResizeMeanHint)));
         QVERIFY2(saved.startsWith("0|640,430|0,211;") && saved.count('|') == 3 && saved.endsWith("|"),
                  qPrintable(saved));
         Driver second({On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
