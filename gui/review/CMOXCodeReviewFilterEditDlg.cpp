@@ -145,7 +145,8 @@ void CMOXCodeReviewFilterEditDlg::SetRestrictionsFromFilter(const CMOXNamedFilte
     } else {
         m_filter = std::make_unique<CMOXNamedFilter>();
     }
-    // Group rules are kept: the filter handed back must not lose them.
+    // What the dialog shows is the whole filter it hands back.
+    StripAdvancedListRulesFromFilter();
     for (uint32_t i = 1; i <= m_filter->Rules().GetCount(); ++i) {
         const CMOXRule* rule = m_filter->Rules().FetchRuleAt(i);
         const int restriction = GetRestrictionEnumForRule(rule);
@@ -155,6 +156,15 @@ void CMOXCodeReviewFilterEditDlg::SetRestrictionsFromFilter(const CMOXNamedFilte
         item->setText(RuleText(*rule, restriction));
     }
     UpdateSummary();
+}
+
+void CMOXCodeReviewFilterEditDlg::StripAdvancedListRulesFromFilter() {
+    if (!m_filter) return;
+    CMOXRuleList& rules = m_filter->Rules();
+    for (uint32_t i = rules.GetCount(); i >= 1; --i) {
+        CMOXRule* rule = rules.FetchRuleAtNonConst(i);
+        if (rule && rule->GetRuleType() == CMOXRule::kRuleAdvancedList) rules.RemoveAndDeleteRule(rule);
+    }
 }
 
 void CMOXCodeReviewFilterEditDlg::slotRestrictionChanged(QListWidgetItem* item) {

@@ -4,8 +4,8 @@
 // rule dialogs; the summary shows the whole filter as one sentence. The
 // dialog edits its own copy of a filter, which the caller clones after Find.
 //
-// Rules the dialog cannot show (group rules, rules on other field ids) stay
-// in its copy untouched, so that the filter handed back still holds them.
+// Group rules are stripped from its copy, so the filter handed back is the
+// one the dialog shows; rules on other field ids stay in it untouched.
 #pragma once
 
 #include <QString>
@@ -27,8 +27,11 @@ public:
     CMOXCodeReviewFilterEditDlg(QWidget* parent, CMOXClientDoc* doc);
     ~CMOXCodeReviewFilterEditDlg() override;
 
-    // A copy of the filter (null: an empty one) shown in the controls.
+    // A copy of the filter (null: an empty one) shown in the controls; the
+    // copy holds no group rules, which this dialog cannot show.
     void SetRestrictionsFromFilter(const CMOXNamedFilter* filter);
+    // Removes and deletes the held filter's group rules, last to first.
+    void StripAdvancedListRulesFromFilter();
     // The filter edited; the dialog keeps it. Null after a failed copy.
     const CMOXNamedFilter* GetFilter() const { return m_filter.get(); }
 

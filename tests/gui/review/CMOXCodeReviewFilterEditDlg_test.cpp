@@ -134,8 +134,8 @@ private slots:
     }
 
     // The restrictions of a loaded filter; a second load clears the first;
-    // Find keeps the rules the dialog does not show and leaves the caller's
-    // filter as it was.
+    // the dialog's copy drops the group rule it cannot show, keeps a rule on
+    // another field and leaves the caller's filter as it was.
     void loadedFilterKeepsWhatItCannotShow() {
         OfflineDoc offline;
         Dlg dialog(nullptr, &offline.doc);
@@ -146,19 +146,20 @@ private slots:
         dialog.SetRestrictionsFromFilter(second.get());
         QCOMPARE(Checked(dialog), QStringList({"author [is in list] [ann]"}));
         QVERIFY(dialog.m_buttonSearch->isEnabled());
-        // Unchecking the author leaves the two rules it cannot show.
-        Item(dialog, Dlg::kAuthor)->setCheckState(Qt::Unchecked);
         QCOMPARE(dialog.GetFilter()->Rules().GetCount(), 2u);
-        QCOMPARE(dialog.GetFilter()->Rules().FetchRuleAt(1)->GetRuleType(), int(CMOXRule::kRuleAdvancedList));
-        QCOMPARE(dialog.GetFilter()->Rules().FetchRuleAt(2)->m_fieldID, 7u);
+        // Unchecking the author leaves the rule on another field.
+        Item(dialog, Dlg::kAuthor)->setCheckState(Qt::Unchecked);
+        QCOMPARE(dialog.GetFilter()->Rules().GetCount(), 1u);
+        QCOMPARE(dialog.GetFilter()->Rules().FetchRuleAt(1)->m_fieldID, 7u);
         QCOMPARE(second->Rules().GetCount(), 3u);
         dialog.SetRestrictionsFromFilter(nullptr);
         QVERIFY(Checked(dialog).isEmpty());
         QVERIFY(!dialog.m_buttonSearch->isEnabled());
     }
 
-    // The advanced find opener hands back a copy holding the group rule.
-    void advancedFindKeepsAGroupRule() {
+    // The advanced find opener hands back the copy as shown, without the
+    // group rule; the list's filter keeps it.
+    void advancedFindDropsAGroupRule() {
         OfflineDoc offline;
         Dlg::RegisterAsAdvancedFind();
         auto current = Filter({GroupRule({StatusRule({4})}), UserRule(5, {"ann"})});
@@ -168,9 +169,9 @@ private slots:
             [&] { found = MOXOpeners::Ask<CMOXCodeReviewFindOpener>(nullptr, &offline.doc, current.get()); });
         std::unique_ptr<CMOXNamedFilter> owned(found);
         QVERIFY(owned);
-        QCOMPARE(owned->Rules().GetCount(), 2u);
-        QCOMPARE(owned->Rules().FetchRuleAt(1)->GetRuleType(), int(CMOXRule::kRuleAdvancedList));
-        QVERIFY(owned->CompareFilters(current.get()));
+        QCOMPARE(owned->Rules().GetCount(), 1u);
+        QCOMPARE(owned->Rules().FetchRuleAt(1)->m_fieldID, 5u);
+        QCOMPARE(current->Rules().GetCount(), 2u);
     }
 
     // Checking a restriction opens its rule dialog: Cancel leaves it off,
