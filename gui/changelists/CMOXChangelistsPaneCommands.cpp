@@ -208,9 +208,8 @@ int CMOXChangelistsPane::HandleRemoveActionPrompt(const CMOXChangelist& changeli
                : 2;
 }
 
-// The selected actions out of their changelist; the check-outs of their
-// files are undone, when asked, only once the server removed the actions
-// (a refused removal leaves the changelist naming those local edits).
+// The selected actions out of their changelist; when asked, the undo
+// check-out dialog opens over their files, whatever the server answered.
 void CMOXChangelistsPane::slotactionCLRemoveAction() {
     if (!m_listChangelists || !m_doc || !m_doc->Comms()) return;
     CMOXComms* comms = m_doc->Comms();
@@ -230,14 +229,14 @@ void CMOXChangelistsPane::slotactionCLRemoveAction() {
     }
     if (names.GetCount() == 0 || !changelist) return;
     const int answer = HandleRemoveActionPrompt(*changelist, repositories);
-    uint8_t status = kCmdStatusCancelled;
     if (answer != 2) {
         const CMOXResult removed = comms->ResultOf(
             comms->RemoveActionsFromChangelist(m_mainline, changelist->GetDBRecordID(), names, repositories));
-        status = removed.status;
         MOXShowFailure(this, CZQString("Error removing actions: "), removed);
     }
-    if (answer == 0 && status == kCmdStatusOK) UndoCheckoutsOfPaths(changelist->m_branch, paths);
+    // The undo dialog asks before it changes anything, also after a refused
+    // removal.
+    if (answer == 0) UndoCheckoutsOfPaths(changelist->m_branch, paths);
     RefreshAfterChange(true);
 }
 

@@ -276,9 +276,9 @@ private slots:
     }
 
     // Remove Action: the three choices for the user's own check-ins;
-    // "Remove and Undo Check Out" undoes the check-out of the removed
-    // action's file, but not when the server refused the removal; every
-    // answer, Cancel included, rebuilds the list.
+    // "Remove and Undo Check Out" opens the undo check-out dialog over the
+    // removed action's file, also when the server refused the removal;
+    // every answer, Cancel included, rebuilds the list.
     void removeAction_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("refused");
@@ -287,8 +287,8 @@ private slots:
         QTest::newRow("remove only") << "Remove Only" << false << QStringList{"Work:b.txt"} << false;
         QTest::newRow("remove and undo") << "Remove and Undo Check Out" << false << QStringList{"Work:b.txt"} << true;
         QTest::newRow("cancel") << "Cancel" << false << QStringList{"Work:a.txt,b.txt"} << false;
-        QTest::newRow("refused: nothing undone")
-            << "Remove and Undo Check Out" << true << QStringList{"Work:a.txt,b.txt"} << false;
+        QTest::newRow("refused: the undo dialog still asks")
+            << "Remove and Undo Check Out" << true << QStringList{"Work:a.txt,b.txt"} << true;
     }
     void removeAction() {
         QFETCH(QString, answer);
