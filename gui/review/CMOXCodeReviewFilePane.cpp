@@ -1026,9 +1026,10 @@ void CMOXCodeReviewFilePane::ShowCommentMenu(unsigned chosen, const QList<quint3
 
 void CMOXCodeReviewFilePane::UpdateCommentsAddEdit() {
     const CMOXCodeReview* review = m_branchFile ? nullptr : LookUpReview();
-    m_actions->actionCommentAdd->setEnabled(m_branchFile ? !m_unaddressed
-                                                         : !(review && review->m_status == CMOXCodeReview::kApproved));
-    m_actions->actionCommentEdit->setEnabled(!m_unaddressed);
+    // An approved review takes no new comments and no edits.
+    const bool open = m_branchFile ? !m_unaddressed : !(review && review->m_status == CMOXCodeReview::kApproved);
+    m_actions->actionCommentAdd->setEnabled(open);
+    m_actions->actionCommentEdit->setEnabled(open);
 }
 
 void CMOXCodeReviewFilePane::slotSetVersionAsFrom() {

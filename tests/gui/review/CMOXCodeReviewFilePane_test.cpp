@@ -157,6 +157,27 @@ class CMOXCodeReviewFilePaneTest : public QObject {
 private slots:
     void initTestCase() { QVERIFY(MOXLoadAllResources()); }
 
+    // An approved review's file: no adding and no editing of comments.
+    void approvedReviewTurnsAddAndEditOff() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        CMOXCodeReview* read = nullptr;
+        CMOXCodeReviewFileList* files = nullptr;
+        QCOMPARE(s.Comms().GetCodeReview(kMain, s.reviewID, read, files), uint8_t(0));
+        std::unique_ptr<CMOXCodeReview> review(read);
+        std::unique_ptr<CMOXCodeReviewFileList> ownedFiles(files);
+        review->m_status = CMOXCodeReview::kApproved;
+        QCOMPARE(s.Comms().EditCodeReview(kMain, *review), uint8_t(0));
+        s.Controller().RefreshDataForCodeReview(kMain, s.reviewID, nullptr);
+        const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
+        QVERIFY(file);
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+        QVERIFY(!pane.m_buttonAddComment->isEnabled());
+        QVERIFY(!pane.GetActions()->actionCommentAdd->isEnabled());
+        QVERIFY(!pane.GetActions()->actionCommentEdit->isEnabled());
+    }
+
     // The branch file held is the one last saved, with its branch.
     void savedBranchFileIsTheOneHeld() {
         CMOXCodeReviewFilePane pane(nullptr, nullptr);
