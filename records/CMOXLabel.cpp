@@ -21,7 +21,7 @@ bool ReadListCount(CZQReqBuffer& buffer, uint32_t& count) {
 // ---------------------------------------------------------------------------
 // CMOXLabel
 
-CMOXLabel::CMOXLabel() : CItemToTrack(kEntityType) {}
+CMOXLabel::CMOXLabel() : CItemToTrack(0) {}
 CMOXLabel::~CMOXLabel() = default;
 
 bool CMOXLabel::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {

@@ -19,6 +19,7 @@ class CZQReqBuffer;
 // id again (this copy decides on reading), bool upgraded.
 class CMOXLabel : public CItemToTrack {
 public:
+    // The list's item kind; a label itself is made with kind 0.
     static constexpr uint32_t kEntityType = 0x6D786F6Cu;  // 'mxol'
 
     CMOXLabel();

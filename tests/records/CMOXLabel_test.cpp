@@ -43,6 +43,9 @@ CMOXLabelDiffItem* Item(uint32_t id, int16_t kind) {
 }  // namespace
 
 TEST(LegacyLabels, WireBytesAndTheSecondIdDecides) {
+    // A new label: item kind 0 and no record; the list has a kind of its own.
+    EXPECT_EQ(0u, CMOXLabel().GetEntityType());
+    EXPECT_EQ(0xFFFFFFFFu, CMOXLabel().GetDBRecordID());
     CMOXLabel label;
     label.SetDBRecordID(9);
     label.m_name = "Rel";
