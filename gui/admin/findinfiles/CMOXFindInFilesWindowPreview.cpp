@@ -92,8 +92,8 @@ void CMOXFindInFilesWindow::PopulatePreviewPane(CMOXFindInFilesTreeModelItem* it
                 fileItem->SetPreviewCopyPath(copy);
                 zq_chmod_readonly(copy);
             }
-            // The window keeps its own copy: the fetched file is not needed.
-            zq_remove(fetched);
+            // The window shows its own copy; the fetched file stays where the
+            // fetch put it.
         }
     }
     const QString copy = ToQString(fileItem->GetPreviewCopyPath());

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "gui/admin/findinfiles/CMOXFindInFilesTreeView.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -431,6 +433,16 @@ private slots:
         QCOMPARE(find->m_stackPreviewContainer->currentWidget(), find->pagePreviewAvailable);
         QVERIFY(find->m_textEditPreview->toPlainText().startsWith("int x;\nneedle <b> & \"q\" 0"));
         QCOMPARE(find->m_textEditPreview->textCursor().selectedText(), QString("needle <b> & \"q\" 0"));
+        // The window shows its own read-only copy; the fetched file stays
+        // where the fetch put it.
+        QStringList fetched;
+        CMOXFindInFilesTreeModelItem* root = find->GetResultsModel()->GetRootItem();
+        for (int i = 0; root && i < root->childCount(); ++i) {
+            const QString copy = ToQString(root->child(i)->GetPreviewCopyPath());
+            if (!copy.isEmpty()) fetched << copy.left(copy.lastIndexOf('_'));
+        }
+        QVERIFY(!fetched.isEmpty());
+        for (const QString& path : fetched) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         find->m_buttonPreviewNext->click();
         find->m_buttonPreviewNext->click();
         QCOMPARE(find->m_textEditPreview->textCursor().selectedText(), QString("needle <b> & \"q\" 1"));
