@@ -210,6 +210,12 @@ CMOXCodeReviewReportDlg::CMOXCodeReviewReportDlg(QWidget* parent, CMOXClientDoc*
     InitializeCtrls();
 }
 
+void CMOXCodeReviewReportDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(),
+             CMOXLayoutPart::Segments(0, [](CZQString& text) { text.Append("|"); },
+                                      [](const std::vector<const CZQString*>&) {})};
+}
+
 CMOXCodeReviewReportDlg::~CMOXCodeReviewReportDlg() {
     delete m_progress;
     if (m_outputFile) {

@@ -14,6 +14,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "reports/CMOXCodeReviewReportFormatter.h"
 
 class CMOXCodeReview;
@@ -51,6 +52,8 @@ public:
 
     // Makes this dialog the code review list's Report On.
     static void RegisterAsCodeReviewReporter();
+    // The size alone, followed by one more "|": "0|W,H||".
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
     // The wait before a progress dialog shows, and between its updates.
     static int s_firstProgressMs;
     static int s_nextProgressMs;

@@ -25,6 +25,8 @@
 #include "gui/panes/reports/CMOXPreview.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/review/CMOXCodeReviewReportDlg.h"
 #include "records/CMOXCodeReview.h"
 #include "support/DevServer.h"
@@ -175,6 +177,12 @@ private slots:
                 {tmoxqtest::On<CMOXCodeReviewReportDlg>([&](CMOXCodeReviewReportDlg& dialog) {
                     label = dialog.m_labelSummary->text();
                     help = ToQString(dialog.GetF1HelpAlias());
+                    // The remembered layout: the size, then one more "|".
+                    dialog.resize(700, 500);
+                    std::unique_ptr<CMOXDialogConfiguration> layout(
+                        CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(&dialog));
+                    QCOMPARE(QString::fromUtf8(layout->BuildCurrentConfiguration().GetSafeStringPtr()),
+                             QString("0|700,500||"));
                     // The server's style sheets, for HTML only.
                     QCOMPARE(dialog.m_comboStylesheet->count(), 1);
                     dialog.m_comboFormat->setCurrentIndex(row.html ? 0 : 1);
