@@ -109,18 +109,32 @@ CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, c
     CMOXCheckinFileResult untouched;
     untouched.status = 0;
     results.assign(files.GetCount(), untouched);
+    // A file no pass reached (its group came after a cancel, or its pass
+    // ended before it) was not checked in: it carries the status of the
+    // run that stopped it, never a success.
+    auto notReached = [](const CMOXResult& stopped) {
+        return stopped.Ok() ? static_cast<uint32_t>(kCmdStatusCancelled) : static_cast<uint32_t>(stopped.status);
+    };
     CMOXResult outcome;
-    for (const Group& group : groups) {
+    size_t run = 0;
+    for (; run < groups.size(); ++run) {
+        const Group& group = groups[run];
         checkin.options.branch = group.branch;
         checkin.options.repository = group.repository;
         checkin.options.localDirectory = group.folder;
         const CMOXResult& result = checkin.Run(group.names);
-        for (size_t n = 0; n < group.positions.size() && n < checkin.Files().size(); ++n)
-            results[group.positions[n] - 1] = checkin.Files()[n];
+        for (size_t n = 0; n < group.positions.size(); ++n) {
+            if (n < checkin.Files().size())
+                results[group.positions[n] - 1] = checkin.Files()[n];
+            else
+                results[group.positions[n] - 1].status = notReached(result);
+        }
         if (!result.Ok() && !result.text.IsEmpty()) doc.Comms()->SetLastErrorMessage(result.text);
         if (outcome.Ok()) outcome = result;
         if (result.Cancelled()) break;
     }
+    for (size_t later = run + 1; later < groups.size(); ++later)
+        for (const uint32_t position : groups[later].positions) results[position - 1].status = notReached(outcome);
     return outcome;
 }
 

@@ -71,6 +71,7 @@ private:
     tmoxtest::DevServer m_server;
     QTemporaryDir m_dir;
     QString m_work;
+    QString m_other;  // the working directory of Main/other
     zazotest::TestAdapter m_adapter;
 
     // Who has the file checked out on the server (empty: nobody).
@@ -116,6 +117,7 @@ private:
 private slots:
     void initTestCase() {
         m_work = m_dir.path() + "/work";
+        m_other = m_dir.path() + "/other";
         QVERIFY2(m_server.Start({"--user", "ann:pw", "--user", "bob:pw", "--user", "carol:pw", "--line",
                                  "mainline Main", "--line",
                                  "repo Main/src", "--line", "file Main/src/a.txt text 1 0 one\\n", "--line",
@@ -136,11 +138,17 @@ private slots:
                                  "refuse 1578 Main/src/built0.txt The build holds it.", "--line",
                                  "refuse 1578 Main/src/built1.txt The build holds it.", "--line",
                                  "refuse 1578 Main/src/built2.txt The build holds it.", "--line",
-                                 "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work.toStdString()}),
+                                 "repo Main/other", "--line", "file Main/other/o.txt text 1 0 oh\\n", "--line",
+                                 "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work.toStdString(),
+                                 "--line",
+                                 "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/other " +
+                                     m_other.toStdString()}),
                  m_server.error().c_str());
         zazotest::SaveLogin(m_server, "ann", "pw");
         QVERIFY(QDir().mkpath(m_work));
         QVERIFY(zazotest::MakeWorkingDirectory(m_work, "Main", "Main/src"));
+        QVERIFY(QDir().mkpath(m_other));
+        QVERIFY(zazotest::MakeWorkingDirectory(m_other, "Main", "Main/other"));
     }
 
     void init() { g_sessionLoginConfig.Reset(); }
@@ -476,6 +484,57 @@ private slots:
         Released(context);
         UndoLeavingLocal(context, "b.txt");
         GetFresh(context, "b.txt");
+        Released(context);
+    }
+
+    // A check-in of files of two repositories, cancelled at the question
+    // about the first one: the second repository's file was never sent,
+    // and the host reads a failure for it, not a success; it stays
+    // checked out.
+    void aCancelledCheckInFailsTheFilesItNeverReached() {
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "a.txt");
+        const QString other = m_other + "/o.txt";
+        CZazoGetOptions get{CZQString()};
+        QCOMPARE(int(m_adapter.GetHistoricalFile(&context, nullptr, Z(other), CZQString(), get, CZQString())), 0);
+        for (const QString& path : {m_work + "/a.txt", other}) {
+            CZQStringList one;
+            zazotest::FillList(one, {path});
+            CZazoCheckoutOptions checkout{CZQString()};
+            QCOMPARE(int(m_adapter.CheckoutFiles(&context, nullptr, checkout, one, false, nullptr, nullptr, nullptr)),
+                     0);
+            one.EmptyListAndDeleteContents();
+        }
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/a.txt", other});
+        QVERIFY(Write(other, "oh, edited\n"));
+        QVERIFY(QFile::remove(m_work + "/a.txt"));
+        CZazoCheckinOptions options{CZQString()};
+        options.SetCancelAllowed(true);
+        options.GetCheckInOptions()->SetComment(CZQString("both"));
+        options.SetApplyCommentToAll(true);
+        CAdvDynamicArray statuses;
+        uint8_t result = 0;
+        {
+            tmoxqtest::PromptScript prompts({CVRMessageBox::MBCancel});
+            result = m_adapter.CheckinFiles(&context, nullptr, options, Z("Main"), paths, &statuses, nullptr, nullptr);
+            QCOMPARE(int(prompts.asked.size()), 1);
+        }
+        QCOMPARE(int(result), 76);
+        QCOMPARE(int(statuses.GetCount()), 2);
+        QVERIFY2(statuses.GetUInt32At(2) != 0, "the file never sent reads as checked in");
+        std::unique_ptr<CMOXFileListObj> object(
+            m_adapter.GetFileObject(&context, Z("Main"), Z("Main/other"), Z("o.txt"), false, nullptr));
+        QVERIFY(object);
+        QCOMPARE(zazotest::Q(object->m_checkedOutBy), QString("ann"));
+        QCOMPARE(Read(other), QByteArray("oh, edited\n"));
+        Released(context);
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
+        m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
+        paths.EmptyListAndDeleteContents();
+        GetFresh(context, "a.txt");
         Released(context);
     }
 };
