@@ -88,8 +88,12 @@ bool ContainsNoCase(const CZQString& text, const char* part) {
 
 CZQString Text(const char* utf8) { return CZQString::fromUTF8(utf8 ? utf8 : ""); }
 
+// The user's dialog defaults, read again from the settings file: what the
+// user saved since the IDE connected holds for this call.
 const CMOXDialogDefaults& StoredDefaults(CConnectionContext* context) {
-    return context->GetDocument().GetUserOptions().GetDialogDefaults();
+    CMOXClientDoc& doc = context->GetDocument();
+    doc.LoadUserOptions();
+    return doc.GetUserOptions().GetDialogDefaults();
 }
 
 // The adapter owns a hosted application it makes; one the main-thread
@@ -544,7 +548,7 @@ uint8_t CCommandAndControl_jni::jniZazoGet(JNIEnv*, const CZQStringList& files, 
                                            place.branch, files, result, &options, folders);
         if (const auto stop = StopAfter(result)) return *stop;
         const auto* get = static_cast<CMOXGetEventOptions*>(options.GetEventOptions());
-        if (folders && get && get->m_recursive) options.SetHostOptionBits(2);
+        if (folders && get && get->m_recursive) options.SetHostOptionBits(options.GetHostOptionBits() | 2);
     }
     return frame.ReportOperation(GetFiles(m_context, parent, options, files, CZQString()));
 }
@@ -583,7 +587,7 @@ uint8_t CCommandAndControl_jni::jniZazoCheckout(JNIEnv*, const CZQStringList& fi
                                                 files, result, &options, folders, place.mainline);
         if (const auto stop = StopAfter(result)) return *stop;
         const auto* checkout = static_cast<CMOXCheckOutEventOptions*>(options.GetEventOptions());
-        if (folders && checkout && checkout->m_recursive) options.SetHostOptionBits(2);
+        if (folders && checkout && checkout->m_recursive) options.SetHostOptionBits(options.GetHostOptionBits() | 2);
     }
     return frame.ReportOperation(CheckoutFiles(m_context, parent, options, files, local, nullptr, nullptr, nullptr));
 }
@@ -634,7 +638,7 @@ uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& fil
         // A dialog that could not run tells why the listing failed.
         if (result != 0 && result != 1) return frame.ReportOperation(fetched);
         if (const auto stop = StopAfter(result)) return *stop;
-        if (folders && options.GetRecursive()) options.SetHostOptionBits(2);
+        if (folders && options.GetRecursive()) options.SetHostOptionBits(options.GetHostOptionBits() | 2);
     }
     return frame.ReportOperation(CheckinFiles(m_context, parent, options, mainline, files, nullptr, nullptr, nullptr));
 }
@@ -654,7 +658,7 @@ uint8_t CCommandAndControl_jni::jniZazoUncheckout(JNIEnv*, const CZQStringList& 
                                                result, &options, folders);
         if (const auto stop = StopAfter(result)) return *stop;
         const auto* undo = options.GetUndoCheckOutOptions();
-        if (folders && undo && undo->m_firstFlag) options.SetHostOptionBits(2);
+        if (folders && undo && undo->m_firstFlag) options.SetHostOptionBits(options.GetHostOptionBits() | 2);
     }
     return frame.ReportOperation(UncheckoutFiles(m_context, parent, options, files, nullptr));
 }

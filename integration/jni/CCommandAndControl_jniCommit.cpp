@@ -42,8 +42,12 @@ namespace {
 
 CZQString Text(const char* utf8) { return CZQString::fromUTF8(utf8 ? utf8 : ""); }
 
+// The user's dialog defaults, read again from the settings file: what the
+// user saved since the IDE connected holds for this call.
 const CMOXDialogDefaults& StoredDefaults(CConnectionContext* context) {
-    return context->GetDocument().GetUserOptions().GetDialogDefaults();
+    CMOXClientDoc& doc = context->GetDocument();
+    doc.LoadUserOptions();
+    return doc.GetUserOptions().GetDialogDefaults();
 }
 
 CZQString FolderOf(const CZQString& path) {
