@@ -146,6 +146,8 @@ public:
     ~CMOXTriggerList() override;
 
     CItemWithDBRecordId* CreateNewItem() override { return new CMOXTrigger(); }
+    // Storage grows ten triggers at a time.
+    uint16_t GetGrowSize() const override { return 10; }
     // Replaces the contents; false, with the list left empty, when the count
     // cannot fit in the bytes that remain or a trigger cannot be read.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;

@@ -207,6 +207,8 @@ TEST(TriggerRecords, EventVocabularyAndQuickCheck) {
     EXPECT_EQ(1u, b);
     EXPECT_EQ(0u, e);
     EXPECT_EQ(2u, o);
+    // The trigger list grows ten slots at a time.
+    EXPECT_EQ(CMOXTriggerList().GetGrowSize(), 10);
 }
 
 TEST(TriggerRecords, CleanUpsFitTheEvent) {
