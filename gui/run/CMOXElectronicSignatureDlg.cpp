@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,7 @@ void CMOXElectronicSignatureDlg::BuildForm() {
     buttons->addStretch(1);
     m_buttonOk = Accessible(new QPushButton(Tr("&Sign"), this), "Ok", "Validate signature");
     m_buttonOk->setToolTip(Tr("Validate signature"));
+    m_buttonOk->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
     m_buttonOk->setDefault(true);
     m_buttonCancel = Accessible(new QPushButton(Tr("&Cancel"), this), "Cancel", "Cancel signature");
     m_buttonCancel->setToolTip(Tr("Cancel signature"));

@@ -142,6 +142,9 @@ private slots:
         QCOMPARE(dialog.m_editPassword->maxLength(), 128);
         QVERIFY(!dialog.m_editUsername->isHidden());
         QCOMPARE(dialog.windowTitle(), QString("Signature Required"));
+        // Sign answers to Alt+O, Cancel to Alt+C.
+        QCOMPARE(dialog.m_buttonOk->shortcut(), QKeySequence("Alt+O"));
+        QCOMPARE(dialog.m_buttonCancel->shortcut(), QKeySequence("Alt+C"));
     }
 };
 
