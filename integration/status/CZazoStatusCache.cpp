@@ -36,7 +36,9 @@ uint8_t CZazoStatusCache::QueryFileStatusFromBackEnd(CConnectionContext* context
         return outcome.status;
     };
     const uint32_t pathCount = paths.GetCount();
-    if ((branches.GetCount() != 1 && branches.GetCount() != pathCount) || count < 0 ||
+    // No branch at all: no path resolved, and each travels without one
+    // (left out of the request, its local bits kept).
+    if ((branches.GetCount() > 1 && branches.GetCount() != pathCount) || count < 0 ||
         static_cast<uint64_t>(count) != pathCount)
         return ended(CMOXResult::Of(11));
     if (!context || !context->Comms() || (count > 0 && !status)) return ended(CMOXResult::Of(11));
@@ -48,7 +50,7 @@ uint8_t CZazoStatusCache::QueryFileStatusFromBackEnd(CConnectionContext* context
         const uint32_t n = static_cast<uint32_t>(i) + 1;
         const CZQString* branch = branches.GetStringAt(branchPerFile ? n : 1);
         const CZQString* path = paths.GetStringAt(n);
-        if (!branch || !path || branch->IsEmpty()) continue;
+        if (!branch || !path || branch->IsEmpty() || path->IsEmpty()) continue;
         CMOXHostFileStatusAsk ask;
         ask.position = static_cast<uint32_t>(i);
         ask.branch = *branch;

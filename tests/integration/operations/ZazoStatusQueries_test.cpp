@@ -114,6 +114,18 @@ private slots:
         QCOMPARE(int(s.operations.QueryFileStatus(s.context.get(), nullptr, paths, words, true)), 0);
         QCOMPARE(qint64(words[0]), qint64(0));
         QCOMPARE(qint64(words[1]), qint64(0x21));
+        // Only such paths, one or two: no branch resolves at all, and the
+        // query still answers 0 with their local bits.
+        for (const QStringList& loose :
+             {QStringList{QString::fromStdString(s.dir.write("loose/x.txt", "x"))},
+              QStringList{QString::fromStdString(s.dir.write("loose/x.txt", "x")),
+                          QString::fromStdString(s.dir.write("loose/y.txt", "y"))}}) {
+            FillList(paths, loose);
+            words[0] = words[1] = 0;
+            QCOMPARE(int(s.operations.QueryFileStatus(s.context.get(), nullptr, paths, words, true)), 0);
+            QCOMPARE(qint64(words[0]), qint64(0));
+            if (loose.size() > 1) QCOMPARE(qint64(words[1]), qint64(0));
+        }
         FillList(paths, {});
         int64_t untouched = 0x55;
         QCOMPARE(int(s.operations.QueryFileStatus(s.context.get(), nullptr, paths, &untouched, false)), 0);
