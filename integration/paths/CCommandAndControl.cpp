@@ -459,6 +459,10 @@ void CCommandAndControl::ProcessLocalFileListForAdd(const CZQString& folder, con
     for (const QFileInfo& entry : entries) {
         const QByteArray name = entry.fileName().toUtf8();
         if (entry.isDir() && !entry.isSymLink()) continue;
+        // Files and symbolic links (a broken one too) only: a pipe, socket
+        // or device is no file to add, and opening a pipe would wait for a
+        // writer that never comes.
+        if (!entry.isSymLink() && !entry.isFile()) continue;
         if (IsHiddenFile(CZQString(name.constData()))) continue;
         files.AddStringToList(CZQString(entry.absoluteFilePath().toUtf8().constData()));
         fileNames.AddStringToList(CZQString(name.constData()));

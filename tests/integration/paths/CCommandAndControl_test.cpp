@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "foundation/containers/CZQStringList.h"
@@ -245,12 +247,17 @@ private slots:
             QFile file(f);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        // A broken symbolic link is listed; a pipe is not (reading it would
+        // wait for ever).
+        QVERIFY(QFile::link(r + "/nowhere", r + "/gone.c"));
+        QCOMPARE(::mkfifo((r + "/pipe.c").toUtf8().constData(), 0644), 0);
         CCommandAndControl control;
         for (bool recursive : {false, true}) {
             CZQStringList files, repositories, names, folders, locals;
             control.ProcessLocalFileListForAdd(Z(r), CZQString("M"), files, repositories, names, folders, locals,
                                                recursive);
-            const QStringList expectedNames = recursive ? QStringList{"a.c", "b.c", "c.c"} : QStringList{"a.c", "b.c"};
+            const QStringList expectedNames =
+                recursive ? QStringList{"a.c", "b.c", "gone.c", "c.c"} : QStringList{"a.c", "b.c", "gone.c"};
             QCOMPARE(L(names), expectedNames);
             QCOMPARE(L(files).first(), r + "/a.c");
             QCOMPARE(L(repositories).last(), recursive ? QString("M/top/inner") : QString("M/top"));
