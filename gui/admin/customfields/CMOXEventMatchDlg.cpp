@@ -1,5 +1,7 @@
 #include "gui/admin/customfields/CMOXEventMatchDlg.h"
 
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -372,9 +374,20 @@ void CMOXBrowseExistingLabelsDlg::PreSelectLabel(const CZQString& mainline, cons
         if (at >= 0) m_comboMainlines->setCurrentIndex(at);
     } else {
         if (label.IsEmpty()) return;
+        // The first mainline holding a label of exactly that name (letter
+        // case included): another mainline's "release" is not "Release".
+        const auto holds = [&label](const CMOXEnhancedLabelList& list) {
+            for (uint32_t n = 1; n <= list.GetCount(); ++n) {
+                const CMOXEnhancedLabel* held = list.FetchMOXLabelAt(n);
+                if (held && held->m_name.GetLength() == label.GetLength() &&
+                    std::memcmp(held->m_name.GetSafeStringPtr(), label.GetSafeStringPtr(), label.GetLength()) == 0)
+                    return true;
+            }
+            return false;
+        };
         for (uint32_t i = 1; m_labels && i <= static_cast<uint32_t>(m_comboMainlines->count()); ++i) {
             const CMOXEnhancedLabelList* list = m_labels->FetchMOXLabelListAt(i);
-            if (list && list->FindMOXLabelByName(label, false)) {
+            if (list && holds(*list)) {
                 m_comboMainlines->setCurrentIndex(static_cast<int>(i) - 1);
                 break;
             }

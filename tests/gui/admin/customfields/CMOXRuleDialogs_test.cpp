@@ -27,6 +27,9 @@
 #include "records/CMOXRule.h"
 #include "records/CMOXRuleTracker.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "support/DevServer.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -545,6 +548,35 @@ private slots:
     }
 
     // A "between" whose end is before its start is stored as entered.
+    // Without a mainline, the picker selects the first mainline holding a
+    // label of exactly that name: "Release" is Beta's, not Alpha's "release".
+    void labelPickerMatchesTheExactName_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("mainline");
+        QTest::newRow("Release") << "Release" << "Beta";
+        QTest::newRow("release") << "release" << "Alpha";
+    }
+    void labelPickerMatchesTheExactName() {
+        QFETCH(QString, label);
+        QFETCH(QString, mainline);
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Alpha", "--line", "repo Alpha/src", "--line",
+                               "file Alpha/src/a.txt text 1 0 a\\n", "--line", "label release Alpha/src/a.txt 1",
+                               "--line", "mainline Beta", "--line", "repo Beta/src", "--line",
+                               "file Beta/src/b.txt text 1 0 b\\n", "--line", "label Release Beta/src/b.txt 1"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXBrowseExistingLabelsDlg picker(nullptr, &doc);
+        QCOMPARE(picker.m_comboMainlines->count(), 2);
+        picker.PreSelectLabel(CZQString(), CZQString(label.toUtf8().constData()));
+        QCOMPARE(picker.m_comboMainlines->currentText(), mainline);
+        QCOMPARE(picker.m_comboLabels->currentText(), label);
+        picker.accept();
+        QCOMPARE(ToQString(picker.m_chosenLabel), label);
+        QCOMPARE(ToQString(picker.m_chosenMainline), mainline);
+    }
+
     void dateBetweenReversedKept() {
         CMOXCustomFieldDateTimeMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false, false, true);
         dialog.m_radioDates->setChecked(true);
