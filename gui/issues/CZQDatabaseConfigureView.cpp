@@ -18,6 +18,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -243,6 +244,8 @@ void CZQDatabaseConfigureView::slotDown() { MoveSelected(1, false); }
 void CZQDatabaseConfigureView::slotBottom() { MoveSelected(1, true); }
 
 void CZQDatabaseConfigureView::ShowSaveFailure(uint8_t status) {
+    // One box per outage of the server: one already told shows no more.
+    if (!CMOXServerOutage::Instance().ShouldTell(status)) return;
     CZQString reason("adding new configurations failed");
     if (status != kCmdStatusRecordNotFound) MOXGetDefaultErrorTextForCmdStatus(status, reason);
     CZQString message("Unable to save one or more of the configurations: ");
@@ -252,6 +255,7 @@ void CZQDatabaseConfigureView::ShowSaveFailure(uint8_t status) {
 }
 
 void CZQDatabaseConfigureView::ShowDeleteFailure(const CMOXResult& result) {
+    if (!CMOXServerOutage::Instance().ShouldTell(result.status)) return;
     VRMessageBox(result.TextOrDefault(), this, QMessageBox::Warning, g_ppixmapZQLogo, CZQString(kMOXProductName));
 }
 

@@ -24,6 +24,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/issues/CZQDatabaseConfigureAddEditDlg.h"
@@ -31,6 +32,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -56,6 +58,7 @@ public:
         if (m_loggedIn) m_window->show();
     }
     bool ok() const { return m_started && m_loggedIn; }
+    void StopServer() { m_server.Stop(); }
     CMOXDocWindow& window() { return *m_window; }
     // The server's connections in their order: "name:order".
     QStringList Stored() {
@@ -297,6 +300,33 @@ private slots:
                            v.m_pbuttonClose->click();
                        })});
         QCOMPARE(s.Stored(), QStringList{"Main Tracker:2"});
+    }
+
+    // With the server out of reach, a failed delete is boxed once an
+    // outage: the first failure of the outage shows its box, a failure of
+    // an outage already told shows none.
+    void oneOutageOneBox_data() {
+        QTest::addColumn<bool>("told");
+        QTest::newRow("first failure of the outage") << false;
+        QTest::newRow("outage already told") << true;
+    }
+    void oneOutageOneBox() {
+        QFETCH(bool, told);
+        CMOXServerOutage::Instance().End();
+        Session s;
+        QVERIFY(s.ok());
+        const QStringList shown = s.Run({On<View>([&](View& v) {
+                                             s.StopServer();
+                                             if (told) CMOXServerOutage::Instance().Told(kCmdStatusServerNotFound);
+                                             SelectRow(v, "Main Tracker");
+                                             v.m_pbuttonDelete->click();
+                                         }),
+                                         tmoxqtest::Answer("Yes"), On<View>([](View& v) { v.reject(); })});
+        QStringList failures;
+        for (const QString& box : shown)
+            if (!box.startsWith("Are you sure")) failures << box;
+        QCOMPARE(failures.size(), told ? 0 : 1);
+        CMOXServerOutage::Instance().End();
     }
 
     // A repository requires Main Tracker: it is kept until the forced
