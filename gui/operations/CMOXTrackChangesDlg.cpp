@@ -254,6 +254,11 @@ void CMOXTrackChangesDlg::InitializeCtrls() {
             m_controller->SetBranchTreeViewFilterOptions(doc->GetUserOptions().GetShowHiddenBranches(),
                                                          doc->GetUserOptions().GetHideSnapshotBranches(), true,
                                                          true, false, false);
+            // The current branch shows as selected in the open drop-down;
+            // the tree's default entry stays chosen when the given branch
+            // is not in it.
+            m_pcomboBranch->SetDisplayCurrentAsSelected(true);
+            if (m_pcomboBranch->GetTree()) m_pcomboBranch->GetTree()->SetDefaultSelection();
             if (m_branch) m_pcomboBranch->SetSelectedBranch(m_branch->m_name, m_mainline, true, true);
         }
     }

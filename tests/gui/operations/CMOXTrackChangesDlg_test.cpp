@@ -20,7 +20,11 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchComboBox.h"
+#include "gui/framework/widgets/CMOXHierarchicalComboBox.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "records/CMOXBranch.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
@@ -237,6 +241,26 @@ private slots:
             QCOMPARE(TreeTexts(*dlg.m_pBranchesWithChangesTree),
                      (QStringList{"Main|1 of 1", "  Main/src/a.txt (version 1)"}));
         }
+    }
+
+    // A branch name the mainline's tree does not hold: the tree's default
+    // entry stays chosen (its changes can be tracked), and the open
+    // drop-down shows the current branch as selected.
+    void unknownBranchKeepsTheDefaultEntry() {
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "file Main/src/a.txt text 1 1000 one\\n"}),
+                 server.error().c_str());
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+        Dlg dlg(&doc, nullptr, "Main/src", nullptr, "Gone", Dlg::kSelectLabel, Dlg::kNoSubject, nullptr, CZQString());
+        std::unique_ptr<CMOXBranch> chosen(dlg.m_pcomboBranch->GetSelectedBranch());
+        QVERIFY2(chosen, "no branch chosen");
+        QCOMPARE(Text(chosen->m_name), QStringLiteral("Main"));
+        QVERIFY(dlg.m_pcomboBranch->GetTree());
+        QVERIFY(qobject_cast<CMOXDisplayCurrentAsSelectedDelegate*>(dlg.m_pcomboBranch->GetTree()->itemDelegate()));
+        QCOMPARE(dlg.m_pcomboBranch->minimumWidth(), 207);
     }
 
     // The file history's Track Changes, registered as the pane's opener:
