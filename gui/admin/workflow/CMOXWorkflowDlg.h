@@ -74,6 +74,7 @@ public slots:
 private:
     void BuildForm();
     void Init();
+    void RefreshKeepingSelection();
     static CMOXState* StateOf(const QTreeWidgetItem* row);
     static CMOXWorkflow* WorkflowOf(const QTreeWidgetItem* row);
     // Selected rows in display order.

@@ -208,6 +208,29 @@ private slots:
         QCOMPARE(s.Requests(CMOXRequestGetWorkflow::kType), fetched);
     }
 
+    // Opened again in the session, with the layout the first opening left:
+    // the first template is selected and Edit and Duplicate are on.
+    void secondOpeningKeepsTheSelection() {
+        Session s;
+        QVERIFY(s.ok());
+        for (int opening = 1; opening <= 2; ++opening) {
+            bool editOn = false, duplicateOn = false;
+            int selected = -1;
+            Driver driver({On<CMOXWorkflowDlg>([&](CMOXWorkflowDlg& d) {
+                selected = d.m_listWorkflows->selectedItems().size();
+                editOn = d.m_buttonWorkflowEdit->isEnabled();
+                duplicateOn = d.m_buttonWorkflowDuplicate->isEnabled();
+                d.reject();
+            })});
+            const QStringList shown =
+                driver.Run([&] { s.window().GetActions().actionWorkflow->m_pMenuAction->trigger(); });
+            QCOMPARE(shown, QStringList());
+            QVERIFY(driver.Done());
+            QCOMPARE(selected, 1);
+            QVERIFY2(editOn && duplicateOn, qPrintable(QString("opening %1").arg(opening)));
+        }
+    }
+
     // The state editor's OK: the name's checks (blank, '<' first, '>' last)
     // keep it open with a warning, a name the server holds (82) too; other
     // failures close it; the name edit holds 32 characters, the
