@@ -184,8 +184,8 @@ void HandleSetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
 // Seed directive "serveroption tracker": the server options enable the
 // issue-tracker integration; "serveroption plugin UUID": the external
 // issue-tracker plug-in UUID is the active one; "serveroption displayname ID
-// NAME": the renamable term ID (26001 to 26012) is shown as NAME (text
-// escapes).
+// NAME": the renamable term ID (26001 to 26004, 26036 to 26039 or 26063 to
+// 26066) is shown as NAME (text escapes).
 bool ApplyServerOption(const std::string& rest, std::string& error) {
     std::function<void(CMOXOptions&)> change;
     if (rest == "tracker") {
@@ -200,7 +200,7 @@ bool ApplyServerOption(const std::string& rest, std::string& error) {
         const unsigned long id = std::strtoul(what.c_str(), &end, 10);
         if (blank == std::string::npos || end != what.c_str() + blank || !FindMOXRenamableTerm(id) ||
             blank + 1 >= what.size())
-            return error = "serveroption displayname needs a term id (26001 to 26012) and a name", false;
+            return error = "serveroption displayname needs a term id (26001 to 26004, 26036 to 26039 or 26063 to 26066) and a name", false;
         const CZQString name = DevStr(DevUnescape(what.substr(blank + 1)));
         change = [id, name](CMOXOptions& options) { options.SetDisplayNameValue(static_cast<uint32_t>(id), name); };
     } else {

@@ -100,6 +100,22 @@ TEST(DevSeedDirectives, StateLinesThatDoNotApplyStopTheServer) {
     EXPECT_TRUE(server.Start(Args({"file Main/a.txt text 1 1000 one\\n", "state Main/a.txt 2"}))) << server.error();
 }
 
+// A display name needs one of the twelve renamable term ids; the refusal
+// names them.
+TEST(DevSeedDirectives, DisplayNamesTakeTheRenamableTermIds) {
+    for (const char* id : {"26004", "26036", "26066"}) {
+        tmoxtest::DevServer server;
+        EXPECT_TRUE(server.Start(Args({std::string("serveroption displayname ") + id + " Ticket"})))
+            << id << ": " << server.error();
+    }
+    for (const char* id : {"26005", "26012", "26067"}) {
+        const tmoxtest::ProgramResult run = tmoxtest::RunProgram(
+            tmoxtest::DevServer::ProgramPath(), Args({std::string("serveroption displayname ") + id + " Ticket"}));
+        EXPECT_EQ(run.exitCode, 2) << id;
+        EXPECT_NE(run.err.find("(26001 to 26004, 26036 to 26039 or 26063 to 26066)"), std::string::npos) << run.err;
+    }
+}
+
 // The settings of each named repository the server holds, in the order
 // named: its own, its nearest ancestor's, or the defaults (any connection,
 // every kind enabled); a repository it does not hold is left out.
