@@ -288,8 +288,10 @@ void CMOXAddEditTriggerActionDlg::accept() {
                 break;
             }
             case CMOXTriggerAction::kScript: {
-                // Left as it showed, the path is the action's own bytes.
-                const CZQString path = ShownFieldValue(m_peditExecutable, true);
+                // Left as it showed, the path is the action's own bytes,
+                // white space stripped at both ends as a typed one.
+                CZQString path = ShownFieldValue(m_peditExecutable, true);
+                path.StripWhiteSpace();
                 if (path.IsEmpty()) {
                     VRMessageBox(CZQString("Executable location cannot be blank."), this, QMessageBox::NoIcon);
                     m_peditExecutable->setFocus();

@@ -247,6 +247,20 @@ private slots:
         delete action;
     }
 
+    // An edited script action whose stored path is all blanks, left as it
+    // showed: the path is blank, and OK keeps the dialog open.
+    void storedBlankScriptPathRefused() {
+        auto* script = new CMOXTriggerScriptAction();
+        script->m_path = CZQString("   ");
+        CMOXTriggerAction* action = script;
+        CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, true, false, &action, false, false, false, false, false,
+                                           false, false, false);
+        QCOMPARE(PressOk(dialog), QStringList{"Executable location cannot be blank."});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(action, static_cast<CMOXTriggerAction*>(script));
+        delete action;
+    }
+
     // Editing replaces the action: the old one is the dialog's to delete,
     // the new one set or appended as chosen.
     void editCommentInPlace() {
