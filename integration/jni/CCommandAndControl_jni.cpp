@@ -693,7 +693,9 @@ uint8_t CCommandAndControl_jni::jniZazoRemoveRepository(JNIEnv*, const char* bra
         CZazoRemoveFilesReposDlg::PromptForOptions(parent, &m_context->GetDocument(), GetAsApp(m_context), mainline,
                                                    branch, items, CVRRemoveFilesReposDlg::kRemoveRepository, false,
                                                    result, &options);
-        if (StopAfter(result)) return 15;
+        // Cancel stops with 15; any result but OK ends with nothing done.
+        if (result == 0) return 15;
+        if (result != 1) return 0;
     }
     return RemoveRepository(m_context, parent, options, mainline, branch, repository);
 }

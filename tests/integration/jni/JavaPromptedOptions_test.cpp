@@ -11,6 +11,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/dialogs/CZazoGetFilesDlg.h"
+#include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "records/CMOXDialogDefaults.h"
 #include "support/qt/ModalSteps.h"
@@ -72,6 +73,33 @@ private slots:
         QCOMPARE(int(status), 0);
         QVERIFY(QFile::exists(run.Folder() + "/a.txt"));
         QVERIFY2(QFile::exists(run.Folder() + "/sub/c.txt"), "the subfolder's file was not fetched");
+    }
+
+    // The remove-repository prompt: Cancel stops with 15; a dialog ended
+    // with any other result but OK ends the call with 0, nothing removed.
+    void removeRepositoryPromptResults_data() {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("status");
+        QTest::newRow("cancelled") << 0 << 15;
+        QTest::newRow("another result") << 2 << 0;
+    }
+    void removeRepositoryPromptResults() {
+        QFETCH(int, result);
+        QFETCH(int, status);
+        javahost::JavaRun run;
+        QVERIFY(run.Start());
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        bool shown = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoRemoveFilesReposDlg>([&](CZazoRemoveFilesReposDlg& dialog) {
+            shown = true;
+            dialog.done(result);
+        })});
+        uint8_t got = 255;
+        driver.Run([&] { got = adapter.jniZazoRemoveRepository(nullptr, "Demo", "Demo/src", "gone", true); });
+        QVERIFY(driver.Done());
+        QVERIFY(shown);
+        QCOMPARE(int(got), status);
     }
 };
 
