@@ -223,7 +223,8 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         add.m_checkOutAfterAdd = checkin && checkin->m_keepCheckedOut;
         add.m_exclusiveCheckOut = checkin && checkin->m_keepCheckedOut;
         add.m_updateLabelWithVersion = checkin ? checkin->m_updateLabelWithVersion : true;
-        add.m_doNotGetAfterAdd = checkin ? checkin->m_doNotGet : true;
+        // Without check-in options the added files are got after the add.
+        add.m_doNotGetAfterAdd = checkin ? checkin->m_doNotGet : false;
         add.m_makeWritable = checkin && checkin->m_makeWritable;
         add.SetComment(commentText);
         if (checkin) add.m_label = checkin->m_label;
