@@ -255,10 +255,7 @@ bool CMOXZQDefectFilter::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
 }
 
 bool CMOXZQDefectFilterList::AddFilter(uint32_t recordID, const CZQString& name) {
-    auto* filter = new CMOXZQDefectFilter();
-    filter->m_recordID = recordID;
-    filter->m_name = name;
-    return AppendRow(filter);
+    return AppendRow(new CMOXZQDefectFilter(recordID, name));
 }
 
 CMOXZQDefectFilter* CMOXZQDefectFilterList::GetZQDefectFilterByFilterName(const CZQString& name) const {

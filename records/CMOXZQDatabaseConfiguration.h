@@ -121,6 +121,12 @@ public:
 // The tracker's item filters. Wire form: i32 count, then per filter u32
 // record id and name.
 struct CMOXZQDefectFilter {
+    CMOXZQDefectFilter() = default;
+    CMOXZQDefectFilter(uint32_t recordID, const CZQString& name) : m_recordID(recordID), m_name(name) {}
+    CMOXZQDefectFilter(const CMOXZQDefectFilter& other) = default;
+    CMOXZQDefectFilter& operator=(const CMOXZQDefectFilter& other) = default;
+    virtual ~CMOXZQDefectFilter() = default;
+
     uint32_t m_recordID = 0;
     CZQString m_name;
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;

@@ -5,6 +5,8 @@
 // read from a count of 0 or below left as it was.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
@@ -16,6 +18,19 @@ namespace {
 std::string Text(const CZQString& s) { return s.GetSafeStringPtr(); }
 
 }  // namespace
+
+// A filter is made empty, from a record id and a name, or as a copy; it
+// can be deleted through a base pointer of a derived record.
+TEST(ZQDefectFilterLookups, FilterConstructors) {
+    static_assert(std::has_virtual_destructor<CMOXZQDefectFilter>::value, "virtual destructor");
+    const CMOXZQDefectFilter empty;
+    EXPECT_EQ(0u, empty.m_recordID);
+    EXPECT_EQ("", Text(empty.m_name));
+    const CMOXZQDefectFilter made(7, CZQString("Mine"));
+    const CMOXZQDefectFilter copy(made);
+    EXPECT_EQ(7u, copy.m_recordID);
+    EXPECT_EQ("Mine", Text(copy.m_name));
+}
 
 TEST(ZQDefectFilterLookups, ByNameRecordIdAndIndex) {
     CMOXZQDefectFilterList filters;
