@@ -208,9 +208,31 @@ const TrackerProject kProjects[] = {{3, "Tracker Sample", "6f1c93e0-0003"},
 
 struct TrackerFilter {
     uint32_t id;
-    const char* name;
+    std::string name;
 };
-const TrackerFilter kFilters[] = {{11, "Open defects"}, {12, "Reviewed this week"}};
+
+// The tracker's item filters: built in, or seeded (the first "trackerfilter"
+// directive replaces the built-in ones).
+std::vector<TrackerFilter>& Filters() {
+    static auto* filters = new std::vector<TrackerFilter>{{11, "Open defects"}, {12, "Reviewed this week"}};
+    return *filters;
+}
+
+// trackerfilter ID NAME
+bool ApplyTrackerFilter(const std::string& rest, std::string& error) {
+    static bool seeded = false;
+    std::istringstream in(rest);
+    TrackerFilter filter{};
+    std::string name;
+    if (!(in >> filter.id >> name)) return error = "trackerfilter needs ID NAME", false;
+    filter.name = DevUnescape(name);
+    if (!seeded) Filters().clear();
+    seeded = true;
+    Filters().push_back(filter);
+    return true;
+}
+
+const bool gTrackerFilterDirective = DevRepository::AddDirective("trackerfilter", ApplyTrackerFilter);
 
 // A link between a file version or a changelist and an item.
 struct TrackerLink {
@@ -528,7 +550,7 @@ void HandleFilters(DevConnection& c, CZQRequest& request) {
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchDefectFilterListResp response;
     response.m_filters = std::make_unique<CMOXZQDefectFilterList>();
-    for (const TrackerFilter& f : kFilters) response.m_filters->AddFilter(f.id, DevStr(f.name));
+    for (const TrackerFilter& f : Filters()) response.m_filters->AddFilter(f.id, DevStr(f.name));
     c.Reply(request, response);
 }
 
@@ -1255,7 +1277,7 @@ void HandleFullItemData(DevConnection& c, CZQRequest& request) {
         if (std::any_of(Items().begin(), Items().end(), [kind](const TrackerItem& item) { return item.kind == kind; }))
             response.m_ids.AddUInt32(kind);
     auto* filters = response.m_filters.Adopt(new CMOXZQDefectFilterList());
-    for (const TrackerFilter& f : kFilters) filters->AddFilter(f.id, DevStr(f.name));
+    for (const TrackerFilter& f : Filters()) filters->AddFilter(f.id, DevStr(f.name));
     auto* columns = response.m_columns.Adopt(new CMOXZQDefectColumnUserSettings());
     const auto seeded = SeededColumns().find(ask->m_tableCode);
     if (seeded != SeededColumns().end()) {

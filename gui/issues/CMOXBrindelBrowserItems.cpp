@@ -279,7 +279,7 @@ void CMOXBrindelBrowser::PopulateControlsForItemType(uint32_t itemType) {
     for (uint32_t i = 1; data->filters && i <= data->filters->GetCount(); ++i)
         if (CMOXZQDefectFilter* filter = data->filters->GetFilter(i)) tracker.push_back(filter);
     std::stable_sort(tracker.begin(), tracker.end(), [](const CMOXZQDefectFilter* a, const CMOXZQDefectFilter* b) {
-        return ToQString(a->m_name).compare(ToQString(b->m_name), Qt::CaseInsensitive) < 0;
+        return ToQString(a->m_name).compare(ToQString(b->m_name), Qt::CaseSensitive) < 0;
     });
     auto add = [&](const QString& text, int kind, void* record) {
         data->filter->addItem(text, QVariant::fromValue(record));

@@ -217,6 +217,20 @@ private slots:
         }
     }
 
+    // The tracker's filters follow the fixed entries in the order of their
+    // texts, letter case included: "Zeta" before "alpha".
+    void trackerFiltersInTextOrder() {
+        std::vector<std::string> seed = Seed();
+        seed.insert(seed.end(), {"trackerfilter 11 alpha", "trackerfilter 12 Zeta"});
+        Session s(true, false, seed);
+        QVERIFY(s.ok);
+        Browser browser(&s.doc, nullptr, Browser::eModeBrowse);
+        QStringList filters;
+        const QStringList shown = Run(browser, [&](Browser& b) { filters = ComboTexts(b.m_comboFilterByDefect); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(filters, QStringList({"<Currently Assigned to me>", "<Not Filtered>", "Zeta", "alpha"}));
+    }
+
     // Columns from the tracker; each sorts by the kind of its values; the
     // filters offered and a tracker filter's items.
     void itemLists() {
