@@ -176,6 +176,14 @@ double CMOXXMLPluginParser::LeadingNumber(const QString& text) {
         while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) ++i, digits = true;
     }
     if (!digits) return 0.0;
+    // An exponent counts only with its digits ("11e-1" is 1.1, "1.1e" 1.1).
+    if (i < text.size() && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        int e = i + 1;
+        if (e < text.size() && (text[e] == QLatin1Char('+') || text[e] == QLatin1Char('-'))) ++e;
+        const int exponentDigits = e;
+        while (e < text.size() && text[e] >= QLatin1Char('0') && text[e] <= QLatin1Char('9')) ++e;
+        if (e > exponentDigits) i = e;
+    }
     bool ok = false;
     const double v = text.mid(start, i - start).toDouble(&ok);
     return ok ? v : 0.0;

@@ -39,7 +39,11 @@ private slots:
         QTest::newRow("1.05") << QByteArray("<Tavrin-Plugin version=\"1.05\"/>") << 5 << QString();
         QTest::newRow("1.1") << QByteArray("<Tavrin-Plugin version=\"1.1\"/>") << 5 << QString();
         QTest::newRow("1.1 and text") << QByteArray("<Tavrin-Plugin version=\"1.1beta\"/>") << 5 << QString();
-        for (const char* v : {"1.2", "0.9", "", "abc", "1.10001"})
+        // Read as C's atof reads it: an exponent with its digits counts.
+        QTest::newRow("11e-1") << QByteArray("<Tavrin-Plugin version=\"11e-1\"/>") << 5 << QString();
+        QTest::newRow("0.1E1") << QByteArray("<Tavrin-Plugin version=\"0.1E1\"/>") << 5 << QString();
+        QTest::newRow("1e without digits") << QByteArray("<Tavrin-Plugin version=\"1e\"/>") << 5 << QString();
+        for (const char* v : {"1.2", "0.9", "", "abc", "1.10001", "1e1"})
             QTest::newRow(v[0] ? v : "empty") << (QByteArray("<Tavrin-Plugin version=\"") + v + "\"/>") << 0
                                               << QStringLiteral("Unsupported \"version\" value specified");
         QTest::newRow("missing") << QByteArray("<Tavrin-Plugin/>") << 0 << unsupported;
