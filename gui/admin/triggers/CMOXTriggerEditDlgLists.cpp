@@ -186,7 +186,7 @@ void CMOXTriggerEditDlg::RebuildTriggerWhen() {
     if (event != 18) {
         int code = 2;
         QString text;
-        if (event == 0 || event > 51 || event < 0) {
+        if (event == 0 || event > 51) {
             code = 0;
         } else if (event == 1) {
             code = 3;

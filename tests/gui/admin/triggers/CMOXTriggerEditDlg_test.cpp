@@ -296,6 +296,30 @@ private slots:
         QCOMPARE(shown, rows);
     }
 
+    // The trigger-when row checked for an event: 0 and numbers above 51 on
+    // "every file event" (row 0), any other number not in the table on its
+    // "on a [...]" row (2).
+    void triggerWhenRowOfAnEvent_data() {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("code");
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("52") << 52 << 0;
+        QTest::newRow("-3") << -3 << 2;
+        QTest::newRow("4") << 4 << 2;
+    }
+    void triggerWhenRowOfAnEvent() {
+        QFETCH(int, event);
+        QFETCH(int, code);
+        auto trigger = Trigger(static_cast<int16_t>(event), true, {});
+        CMOXTrigger* slot = trigger.get();
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        int chosen = -1;
+        for (int i = 0; i < dialog.m_listTriggerWhen->count(); ++i)
+            if (dialog.m_listTriggerWhen->item(i)->data(CVRRadioListDelegate::CheckedRole).toBool())
+                chosen = dialog.m_listTriggerWhen->item(i)->data(Qt::UserRole).toInt();
+        QCOMPARE(chosen, code);
+    }
+
     void reviewFileStatusRow() {
         auto trigger = Trigger(41, true, {});
         auto* rule = new CMOXRecordIDListRule(4);
