@@ -510,11 +510,12 @@ void CMOXTriggerEditDlg::slotEditEmailTemplate() {
 
 // ------------------------------------------------------------------ saving
 
-bool CMOXTriggerEditDlg::AskYesNo(const char* text) {
+bool CMOXTriggerEditDlg::AskYesNo(const char* text, bool onlyNoStops) {
     CVRMessageBox box(CZQString(text), this, g_ppixmapMain, CVRMessageBox::MBNo, CVRMessageBox::MBYes,
                       CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone,
                       CVRMessageBox::MBNone, 2, CZQString("Trigger"));
-    return box.exec() == CVRMessageBox::MBYes;
+    const int answer = box.exec();
+    return onlyNoStops ? answer != CVRMessageBox::MBNo : answer == CVRMessageBox::MBYes;
 }
 
 // Every check runs before anything changes: a Yes to an early question and a
@@ -551,7 +552,8 @@ void CMOXTriggerEditDlg::accept() {
         if (!item->isHidden() && item->checkState() == Qt::Checked) anyTicked = true;
     }
     if (!anyTicked && !AskYesNo("You have not selected any preconditions. Are you sure you want to apply this "
-                                "trigger to files in all branches?"))
+                                "trigger to files in all branches?",
+                                true))
         return;
     // The checks below judge the trigger as it will be saved.
     const uint8_t afterEvent = m_personal ? 1 : m_trigger->m_afterEvent;

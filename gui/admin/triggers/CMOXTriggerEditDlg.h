@@ -158,7 +158,9 @@ protected:
     void RemoveActionsOtherThanScriptAndEmail();
     bool HasActionsOtherThanScriptAndEmail() const;
     // The Yes/No question of the lists and of OK ("Trigger"); true for Yes.
-    bool AskYesNo(const char* text);
+    // True to go on: on Yes only, or, with onlyNoStops, on any answer but
+    // No (closing the box included).
+    bool AskYesNo(const char* text, bool onlyNoStops = false);
     QListWidgetItem* TriggerWhenItemWithCode(int code) const;
 
     bool m_personal;

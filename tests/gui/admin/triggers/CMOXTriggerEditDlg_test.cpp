@@ -423,6 +423,9 @@ private slots:
         QTest::newRow("no precondition, No") << "none" << QStringList{kNo} << QStringList{pre} << false << 0 << true;
         QTest::newRow("no actions, Yes: saved disabled")
             << "none" << QStringList{kYes, kYes} << QStringList{pre, none} << true << 0 << false;
+        // Closing the precondition question is no No: the checks go on.
+        QTest::newRow("no precondition, box closed, then No")
+            << "none" << QStringList{"<close>", kNo} << QStringList{pre, none} << false << 0 << true;
         QTest::newRow("no actions, No") << "none" << QStringList{kYes, kNo} << QStringList{pre, none} << false << 0
                                         << true;
         QTest::newRow("all invalid, Yes: none left, disabled")
@@ -458,7 +461,13 @@ private slots:
         const int before = static_cast<int>(dialog->GetWorkingTrigger()->GetActions().GetCount());
         dialog->setResult(QDialog::Rejected);
         std::deque<tmoxqtest::Step> steps;
-        for (const QString& answer : answers) steps.push_back(Answer(answer));
+        for (const QString& answer : answers)
+            steps.push_back(answer != "<close>" ? Answer(answer) : tmoxqtest::Step([](QWidget* modal) {
+                auto* box = qobject_cast<QDialog*>(modal);
+                if (!box) return false;
+                box->reject();
+                return true;
+            }));
         const QStringList texts = Run(std::move(steps), [&] { dialog->accept(); });
         QCOMPARE(Squashed(texts), Squashed(shown));
         QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
