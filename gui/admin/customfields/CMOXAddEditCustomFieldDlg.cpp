@@ -695,12 +695,11 @@ bool CMOXAddEditCustomFieldDlg::IsCodeOrNameTaken(const CZQString& code, const C
     if (!doc || !doc->Comms()) return false;
     const std::shared_ptr<CMOXCustomFieldList> fields = doc->ClientCache()->GetCustomFieldDefinitions(nullptr);
     if (!fields) return false;
-    // The edited definition is not a duplicate of itself: a name whose letter
-    // case alone changed is a rename, not a clash.
+    // Each check is skipped when editing leaves the value exactly as it was;
+    // otherwise every definition counts, the edited one too (a name whose
+    // letter case alone changed is refused).
     const bool editing = m_mode == eEdit && m_edited;
-    auto other = [&](const CMOXCustomField* field) {
-        return field && !(editing && field->GetDBRecordID() == m_edited->GetDBRecordID());
-    };
+    auto other = [](const CMOXCustomField* field) { return field != nullptr; };
     if (!(editing && code == m_edited->GetFieldCode())) {
         for (uint32_t i = 1; i <= fields->GetCount(); ++i) {
             const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
@@ -975,10 +974,9 @@ void CMOXAddEditCustomFieldDlg::accept() {
         reject();
         return;
     }
-    // The server keeps an integer field's bounds in 16 bits. Only the page
-    // that is read is judged: numbers left on another format's page do not
-    // stop a definition of this one.
-    if (m_pcomboboxFieldFormat->currentIndex() + 1 == kMOXCustomFieldTypeInteger) {
+    // The server keeps an integer field's bounds in 16 bits; they are
+    // judged in both modes, whatever format is chosen.
+    {
         CZQString report;
         if (IntOf(m_peditMinIntValue) < kSmallestIntLimit)
             report.SafeFormat("The minimum value cannot be less than %d\n", int(kSmallestIntLimit));

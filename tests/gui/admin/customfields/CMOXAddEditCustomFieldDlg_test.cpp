@@ -195,9 +195,12 @@ private slots:
             {"float 2 passes, default above maximum", kMOXCustomFieldTypeFloat, "New", "NEW",
              numbers("3", "", "2", true),
              {"The specified default value is greater than the specified maximum value."}, false},
-            // Numbers left on a page not chosen are not read.
+            // The integer limits are judged whatever format is chosen.
             {"text with an integer page out of range", kMOXCustomFieldTypeText, "New", "NEW",
-             [](Dlg& d) { d.m_peditMinIntValue->setText("-40000"); }, {}, true},
+             [](Dlg& d) { d.m_peditMinIntValue->setText("-40000"); },
+             {"The following data is invalid:\nThe minimum value cannot be less than -32768"}, false},
+            {"text with an integer page at its limit", kMOXCustomFieldTypeText, "New", "NEW",
+             [](Dlg& d) { d.m_peditMinIntValue->setText("-32768"); }, {}, true},
         };
         for (const Row& row : rows) {
             Dlg d(&c.doc, nullptr, Dlg::eAdd, nullptr);
@@ -290,8 +293,8 @@ private slots:
     }
 
     // Edit mode writes into the caller's definition only at OK; a change of
-    // letter case alone in the name is a rename, not a duplicate; another
-    // definition's name is still refused.
+    // letter case alone in the name is refused as a duplicate, as another
+    // definition's name is; the name left exactly as it was is no duplicate.
     void editWritesOnlyAtOk() {
         CachedDoc c;
         const std::shared_ptr<CMOXCustomFieldList> cached = c.doc.ClientCache()->GetCustomFieldDefinitions(nullptr);
@@ -314,10 +317,14 @@ private slots:
             Dlg d(&c.doc, nullptr, Dlg::eEdit, severity.get());
             d.m_peditFieldName->setText("SEVERITY");
             d.m_peditDefaultTextValue->setText("high");
+            QCOMPARE(Press(d.m_buttonOk),
+                     QStringList{"A custom field with this name already exists. Choose another field name."});
+            QVERIFY(d.result() != int(QDialog::Accepted));
+            d.m_peditFieldName->setText("Severity");
             QCOMPARE(Press(d.m_buttonOk), QStringList());
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
-        QCOMPARE(ToQString(severity->GetName()), QString("SEVERITY"));
+        QCOMPARE(ToQString(severity->GetName()), QString("Severity"));
         QCOMPARE(ToQString(static_cast<CMOXCustomTextField*>(severity.get())->m_defaultText), QString("high"));
 
         // An integer definition shows its bounds; empty ones go back to none.

@@ -151,7 +151,7 @@ private slots:
                            e.m_buttonOk->click();
                        }),
                        On<CMOXAddEditCustomFieldDlg>([](CMOXAddEditCustomFieldDlg& e) {
-                           e.m_peditFieldName->setText("ALPHA");
+                           e.m_peditFieldName->setText("Alpha Two");
                            e.m_buttonOk->click();
                        }),
                        Answer("&Yes")});
@@ -163,11 +163,11 @@ private slots:
         QCOMPARE(selectedAfterAdd, QStringList{"Golf"});
         QCOMPARE(restoreText, QString("&Restore"));
         QCOMPARE(s.Definitions(),
-                 (QStringList{"ALPHA:1", "Bravo:2", "Charlie:3", "Delta:4-", "Echo:5", "Foxtrot:6", "Golf:7"}));
+                 (QStringList{"Alpha Two:1", "Bravo:2", "Charlie:3", "Delta:4-", "Echo:5", "Foxtrot:6", "Golf:7"}));
         QVERIFY(told.count() >= 1);
         const std::shared_ptr<CMOXCustomFieldList> cached =
             s.window().ClientCache()->GetCustomFieldDefinitions(&s.window());
-        QVERIFY(cached && cached->FindCustomFieldWithFieldCode("G") && cached->FindCustomFieldWithFieldName("ALPHA"));
+        QVERIFY(cached && cached->FindCustomFieldWithFieldCode("G") && cached->FindCustomFieldWithFieldName("Alpha Two"));
     }
 
     // A definition's name and default from the server show escaped in the
