@@ -213,6 +213,12 @@ private slots:
         changed->SetModified(true);
         changed->SetMarkedForDeletion(true);
         fields->AddCustomField(changed);
+        // A second changed record: the two reach the resolved list in their
+        // list order.
+        auto* blocked = new CMOXCustomCheckBoxField(CZQString("Blocked"), CZQString("BLOCKED"), 3, false);
+        blocked->SetDBRecordID(9);
+        blocked->SetModified(true);
+        fields->AddCustomField(blocked);
         auto* count = new CMOXCustomIntField(CZQString("Count"), CZQString("COUNT"), 2, 12, 0, 100, false);
         count->SetDBRecordID(8);
         fields->AddCustomField(count);
@@ -221,7 +227,7 @@ private slots:
         Dialog d(s.window.get(), s.window.get(), CZQString("StateWorkflowConflictA"), false, fields, passedStates,
                  nullptr, false);
         QCOMPARE(Rows(d.m_treewidgetCustomFields), QStringList{"8|Count|Integer|%CF_COUNT%|12"});
-        QCOMPARE(Decisions(d), QStringList{"field Approved:add"});
+        QCOMPARE(Decisions(d), (QStringList{"field Approved:add", "field Blocked:add"}));
         QCOMPARE(Rows(d.m_treewidgetStates), QStringList{"Review|Reviewed on the mainline"});
         Driver driver({On<Dialog>([&](Dialog& dialog) {
                            QVERIFY(Select(dialog.m_treewidgetCustomFields, {"8"}));
@@ -233,7 +239,7 @@ private slots:
         QVERIFY(driver.Done());
         QCOMPARE(boxes, QStringList{kDeleteQuestion});
         QCOMPARE(Rows(d.m_treewidgetCustomFields), QStringList{"8|Count|Integer|%CF_COUNT%|12"});
-        QCOMPARE(Decisions(d), QStringList{"field Approved:add"});
+        QCOMPARE(Decisions(d), (QStringList{"field Approved:add", "field Blocked:add"}));
     }
 
     // The Delete key acts on the list with the focus, and only while its
