@@ -220,11 +220,7 @@ void CMOXAddExistingBaseRepoDlg::GetRDBMSConnName(CZQString& name) const {
 }
 
 CZQString CMOXAddExistingBaseRepoDlg::GetMainlineLocation() const {
-    if (GetIsRDBMSMainline()) {
-        // The placeholder of a connection without mainlines names none.
-        if (!m_comboMainlineName->isEnabled()) return CZQString();
-        return CurrentRawName(*m_comboMainlineName);
-    }
+    if (GetIsRDBMSMainline()) return CurrentRawName(*m_comboMainlineName);
     return CZQStringFromQString(m_lineeditLocation->text().trimmed());
 }
 
@@ -240,7 +236,8 @@ void CMOXAddExistingBaseRepoDlg::accept() {
             m_treewidgetRDBMSConnections->setFocus();
             return;
         }
-        if (GetMainlineLocation().IsEmpty()) {
+        // The placeholder of a connection without mainlines names none.
+        if (!m_comboMainlineName->isEnabled() || GetMainlineLocation().IsEmpty()) {
             VRMessageBox(CZQString("You must specify an existing mainline."), this, QMessageBox::Warning);
             m_comboMainlineName->setFocus();
             return;

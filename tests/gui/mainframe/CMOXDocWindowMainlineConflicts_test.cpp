@@ -244,10 +244,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 30000);
         QStringList offered;
         bool okWithout = true, okNonRDBMS = false, okBack = true;
-        QString returned;
+        QString returned, placeholder;
         Driver driver({On<AddExisting>([&](AddExisting& d) {
                            offered = Items(d.m_comboMainlineName);
                            okWithout = d.m_buttonOK->isEnabled() || d.m_comboMainlineName->isEnabled();
+                           // The location is the combo's current text, the placeholder too.
+                           placeholder = ToQString(d.GetMainlineLocation());
                            d.m_comboMainlineType->setCurrentIndex(1);
                            okNonRDBMS = d.m_buttonOK->isEnabled();
                            d.m_lineeditLocation->setText("   ");
@@ -263,6 +265,7 @@ private slots:
         QVERIFY(driver.Done());
         QCOMPARE(offered, QStringList{"<There are no mainlines at this connection>"});
         QVERIFY(!okWithout);
+        QCOMPARE(placeholder, QStringLiteral("<There are no mainlines at this connection>"));
         QVERIFY(okNonRDBMS);
         QVERIFY(!okBack);
         QCOMPARE(returned, QStringLiteral("/data/legacy"));
