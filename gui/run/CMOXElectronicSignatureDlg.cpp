@@ -44,7 +44,8 @@ W* Accessible(W* widget, const char* name, const char* description) {
 
 CMOXElectronicSignatureDlg::CMOXElectronicSignatureDlg(CMOXClientDoc* doc, QWidget* parent,
                                                        const CZQString& mainline)
-    : CMOXDialog(doc, parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : CMOXDialog(doc, kMOXDialogType_ElectronicSignatureDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mainline(mainline) {
     setModal(true);
     BuildForm();

@@ -231,6 +231,8 @@ enum MOXDialogType : int32_t {
     kMOXDialogType_ViewIndexingServerLogDlg = 224,
     kMOXDialogType_FindInFilesWindow = 225,
     kMOXDialogType_CodeReviewReportDlg = 226,
+    // Past the keyed kinds: a dialog that remembers no layout.
+    kMOXDialogType_ElectronicSignatureDlg = 227,
 };
 
 constexpr int32_t kMOXDialogTypeFirst = 1;

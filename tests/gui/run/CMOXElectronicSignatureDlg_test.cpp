@@ -17,6 +17,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "gui/run/MOXDesktopAdd.h"
 #include "protocol/CMOXRequestAddFile.h"
@@ -142,6 +143,10 @@ private slots:
         QCOMPARE(dialog.m_editPassword->maxLength(), 128);
         QVERIFY(!dialog.m_editUsername->isHidden());
         QCOMPARE(dialog.windowTitle(), QString("Signature Required"));
+        // A modal dialog of kind 227, which remembers no layout.
+        QCOMPARE(int(dialog.GetDialogType()), 227);
+        QVERIFY(dialog.isModal());
+        QCOMPARE(QString(MOXDialogTypeKey(dialog.GetDialogType())), QString());
         // Sign answers to Alt+O, Cancel to Alt+C.
         QCOMPARE(dialog.m_buttonOk->shortcut(), QKeySequence("Alt+O"));
         QCOMPARE(dialog.m_buttonCancel->shortcut(), QKeySequence("Alt+C"));
