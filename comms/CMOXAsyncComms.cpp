@@ -152,6 +152,15 @@ bool CMOXAsyncCommsHolder::IsInUse() {
     return m_inUse;
 }
 
+uint8_t CMOXAsyncCommsHolder::ApplyPendingParameters() {
+    if (!m_pending) return kCmdStatusOK;
+    uint8_t status = kCmdStatusOK;
+    if (m_comms->IsConnected()) status = m_comms->ServerDisconnect(true);
+    m_pendingParameters.ApplyTo(*m_comms);
+    m_pending = false;
+    return status;
+}
+
 CMOXAsyncComms* CMOXAsyncCommsHolder::GetAndLockComms() {
     Acquire();
     // Parameters that came while another query held the connection are
@@ -159,11 +168,7 @@ CMOXAsyncComms* CMOXAsyncCommsHolder::GetAndLockComms() {
     // then a query after a login would still use the old server and user
     // (or none at all).
     std::lock_guard<std::mutex> lock(m_parameterLock);
-    if (m_pending) {
-        if (m_comms->IsConnected()) m_comms->ServerDisconnect(true);
-        m_pendingParameters.ApplyTo(*m_comms);
-        m_pending = false;
-    }
+    ApplyPendingParameters();
     return m_comms.get();
 }
 
@@ -186,13 +191,10 @@ uint8_t CMOXAsyncCommsHolder::ServerDelayedDisconnect() {
     uint8_t status = kCmdStatusOK;
     {
         std::lock_guard<std::mutex> lock(m_parameterLock);
-        if (m_pending) {
-            if (m_comms->IsConnected()) status = m_comms->ServerDisconnect(true);
-            m_pendingParameters.ApplyTo(*m_comms);
-            m_pending = false;
-        } else if (m_comms->IsConnected()) {
+        if (m_pending)
+            status = ApplyPendingParameters();
+        else if (m_comms->IsConnected())
             status = m_comms->ServerDelayedDisconnect();
-        }
     }
     ReleaseCommsLock();
     return status;

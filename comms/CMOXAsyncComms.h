@@ -119,6 +119,10 @@ public:
 private:
     bool TryAcquire();
     void Acquire();
+    // With the connection held and the parameter lock taken: pending
+    // parameters applied (an open connection closed first); the close's
+    // status, 0 when none ran.
+    uint8_t ApplyPendingParameters();
 
     std::mutex m_useLock;
     std::condition_variable m_released;
