@@ -1,6 +1,7 @@
 #include "records/CDbRepository.h"
 
-#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/USortedList.h"
@@ -144,27 +145,44 @@ CDbRepositoryListNameComparator* CDbRepositoryListNameComparator::GetComparator(
     return shared;
 }
 
+CDbRepositoryList::~CDbRepositoryList() { EmptyListAndDeleteContents(); }
+
+void CDbRepositoryList::EmptyListAndDeleteContents() {
+    for (uint32_t i = 1; i <= m_itemCount; ++i) delete FetchDbRepositoryAt(i);
+    if (m_itemCount > 0) RemoveItemsAt(m_itemCount, 1);
+}
+
 bool CDbRepositoryList::AddDbRepositoryToList(CDbRepository* record, bool append) {
     if (!record) return false;
-    std::unique_ptr<CDbRepository> owned(record);
-    if (append) {
-        m_items.push_back(std::move(owned));
-        return true;
+    uint32_t at = m_itemCount + 1;
+    if (!append)
+        while (at > 1 && FetchDbRepositoryAt(at - 1)->m_listOrder > record->m_listOrder) --at;
+    void* item = record;
+    if (InsertItemsAt(1, at > m_itemCount ? uint32_t(index_Last) : at, &item) == index_Bad) {
+        delete record;
+        return false;
     }
-    size_t at = m_items.size();
-    while (at > 0 && m_items[at - 1]->m_listOrder > record->m_listOrder) --at;
-    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
     return true;
 }
 
 CDbRepository* CDbRepositoryList::FetchDbRepositoryAt(uint32_t index) const {
-    return index >= 1 && index <= m_items.size() ? m_items[index - 1].get() : nullptr;
+    if (index < 1 || index > m_itemCount) return nullptr;
+    CDbRepository* record = nullptr;
+    FetchItemAt(index, &record);
+    return record;
 }
 
 bool CDbRepositoryList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<int>(m_items.size());
-    for (const auto& record : m_items) record->WriteMembersToReqBuffer(buffer);
-    return true;
+    buffer += static_cast<int>(m_itemCount);
+    bool ok = true;
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        const CDbRepository* record = FetchDbRepositoryAt(i);
+        if (record)
+            record->WriteMembersToReqBuffer(buffer);
+        else
+            ok = false;
+    }
+    return ok;
 }
 
 bool CDbRepositoryList::WriteToReqBuffer(const CDbRepositoryList* list, CZQReqBuffer& buffer) {
@@ -184,24 +202,20 @@ bool CDbRepositoryList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
         if (!record->ReadMembersFromReqBuffer(buffer)) return false;
         read.push_back(std::move(record));
     }
-    for (auto& record : read) m_items.push_back(std::move(record));
+    for (auto& record : read) AddDbRepositoryToList(record.release(), true);
     return true;
 }
 
-void CDbRepositoryList::SortWith(const LComparator& comparator) {
-    // Records that compare equal keep their order.
-    std::stable_sort(
-        m_items.begin(), m_items.end(),
-        [&comparator](const std::unique_ptr<CDbRepository>& a, const std::unique_ptr<CDbRepository>& b) {
-            const CDbRepository* first = a.get();
-            const CDbRepository* second = b.get();
-            return comparator.Compare(&first, &second, sizeof(first), sizeof(second)) < 0;
-        });
+void CDbRepositoryList::SortWith(LComparator* comparator) {
+    SetIsSorted(false);
+    SetComparator(comparator);
+    SetOwnsComparator(false);
+    Sort();
 }
 
-void CDbRepositoryList::SortByListOrder() { SortWith(*CDbRepositoryListOrderComparator::GetComparator()); }
+void CDbRepositoryList::SortByListOrder() { SortWith(CDbRepositoryListOrderComparator::GetComparator()); }
 
-void CDbRepositoryList::SortByName() { SortWith(*CDbRepositoryListNameComparator::GetComparator()); }
+void CDbRepositoryList::SortByName() { SortWith(CDbRepositoryListNameComparator::GetComparator()); }
 
 void CMOXRDBMSAnalyzerOptions::InitOptionsListWithDefaults(CZQStringList& list) {
     list.EmptyListAndDeleteContents();

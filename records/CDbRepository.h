@@ -7,9 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "foundation/containers/LArray.h"
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/text/CZQString.h"
@@ -60,8 +57,12 @@ public:
     static CDbRepositoryListNameComparator* GetComparator();
 };
 
-class CDbRepositoryList {
+// Owns its records (1-based); created without a comparator of its own.
+class CDbRepositoryList : public LList {
 public:
+    CDbRepositoryList() = default;
+    ~CDbRepositoryList() override;
+
     // Appends and owns; false for null.
     bool AddDbRepository(CDbRepository* record) { return AddDbRepositoryToList(record, true); }
     // Owns the record. append: at the end; otherwise after the last record
@@ -71,8 +72,7 @@ public:
     bool AddDbRepositoryToList(CDbRepository* record, bool append);
     // 1-based; null out of range.
     CDbRepository* FetchDbRepositoryAt(uint32_t index) const;
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
-    void EmptyListAndDeleteContents() { m_items.clear(); }
+    void EmptyListAndDeleteContents();
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // The list's form, or for no list (null) the count -1 alone.
     static bool WriteToReqBuffer(const CDbRepositoryList* list, CZQReqBuffer& buffer);
@@ -86,9 +86,8 @@ public:
     void SortByName();
 
 private:
-    void SortWith(const LComparator& comparator);
-
-    std::vector<std::unique_ptr<CDbRepository>> m_items;
+    // Sorts with a shared comparator, which the list never owns.
+    void SortWith(LComparator* comparator);
 };
 
 // One check or repair of the database analyzer: the text shown beside its

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/containers/CZQStringList.h"
@@ -267,4 +268,46 @@ TEST(RDBMSAnalyzerOptions, QuestionsAskedOfASet) {
     };
     for (const auto& n : names)
         EXPECT_EQ(n.second, CMOXRDBMSAnalyzerOptions::IsValidAnalyzerOption(CZQString(n.first))) << n.first;
+}
+
+// The list is an owning LList: code that holds it as an LList sees its
+// records as pointer items, a sort leaves the shared comparator in place
+// without owning it, and emptying deletes the records (the sanitizer build
+// reports a leak otherwise).
+static_assert(std::is_base_of<LList, CDbRepositoryList>::value, "an LList");
+
+TEST(DbRepositoryList, AnOwningListOfPointers) {
+    CDbRepositoryList list;
+    list.AddDbRepositoryToList(Record("alpha", 1), false);
+    list.AddDbRepositoryToList(Record("zeta", 5), false);
+    LList& plain = list;
+    ASSERT_EQ(2u, plain.GetCount());
+    EXPECT_EQ(8u, plain.GetItemSize(1));
+    CDbRepository* second = nullptr;
+    ASSERT_TRUE(plain.FetchItemAt(2, &second));
+    EXPECT_EQ(list.FetchDbRepositoryAt(2), second);
+    EXPECT_EQ("zeta", std::string(second->m_name.GetSafeStringPtr()));
+
+    struct Sort {
+        const char* name;
+        void (CDbRepositoryList::*sort)();
+        LComparator* shared;
+        std::vector<std::string> names;
+    };
+    const Sort sorts[] = {
+        {"by order", &CDbRepositoryList::SortByListOrder, CDbRepositoryListOrderComparator::GetComparator(),
+         {"zeta", "alpha"}},
+        {"by name", &CDbRepositoryList::SortByName, CDbRepositoryListNameComparator::GetComparator(),
+         {"alpha", "zeta"}},
+    };
+    for (const Sort& s : sorts) {
+        (list.*s.sort)();
+        EXPECT_EQ(s.names, Names(list)) << s.name;
+        EXPECT_EQ(s.shared, plain.GetComparator()) << s.name;
+        EXPECT_FALSE(plain.OwnsComparator()) << s.name;
+    }
+    list.EmptyListAndDeleteContents();
+    EXPECT_EQ(0u, plain.GetCount());
+    list.AddDbRepository(Record("again", 0));
+    EXPECT_EQ(1u, list.GetCount());
 }
