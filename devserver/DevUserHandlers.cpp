@@ -160,7 +160,7 @@ void Seed(DevConnection& c, UserState& state) {
     for (const auto& detail : state.details) ApplyDetail(state, detail);
     // In user-name order: the directory is sorted by user name.
     const char* const global[][3] = {{"Carl", "Carl", "Berg"}, {"Gina", "Gina", "Holt"}, {"Hal", "Hal", "Ito"}};
-    state.global.m_sortKey = 3;
+    state.global.SetPrimarySort(3, CItemToTrackList::kAscending);
     uint32_t id = 100;
     for (const auto& g : global) {
         auto* user = new CVRUser();

@@ -676,132 +676,160 @@ bool CVRUser::AddOldUsername(const CZQString& name) {
 // ---------------------------------------------------------------------------
 // CVRUserList
 
-CVRUserList::~CVRUserList() = default;
+CVRUserList::CVRUserList() {
+    SetEntityType(CVRUser::kItemKind);
+    SetOwnsItems(true);
+}
 
-CVRUserList::Slot CVRUserList::Own(std::unique_ptr<CVRUser> user) {
-    Slot slot;
-    slot.user = user.get();
-    slot.owned = std::move(user);
-    return slot;
+CVRUserList::~CVRUserList() {
+    // The base destructors would empty the list by the owning flag alone. A
+    // user the list does not own may be gone already: it is not touched.
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        CItemToTrack* item = GetItemAt(i);
+        if (Deletes(item)) delete item;
+    }
+    if (m_itemCount > 0) RemoveItemsAt(m_itemCount, 1);
+    m_made.clear();
+}
+
+CVRUser* CVRUserList::UserAt(uint32_t index) const { return static_cast<CVRUser*>(GetItemAt(index)); }
+
+bool CVRUserList::Deletes(const CItemToTrack* user) const { return m_ownsItems || m_made.count(user) != 0; }
+
+void CVRUserList::InsertMade(CVRUser* user) {
+    m_made.insert(user);
+    Insert(static_cast<CItemToTrack*>(user));
+}
+
+void CVRUserList::RemoveAt(uint32_t index) {
+    CItemToTrack* user = GetItemAt(index);
+    RemoveItemsAt(1, index);
+    const bool deletes = Deletes(user);
+    m_made.erase(user);
+    if (deletes) delete user;
+}
+
+CompareResult CVRUserList::Compare(void* a, void* b) const {
+    const CVRUser* first = static_cast<const CVRUser*>(static_cast<CItemToTrack*>(a));
+    const CVRUser* second = static_cast<const CVRUser*>(static_cast<CItemToTrack*>(b));
+    if (!first || !second) return first == second ? kCompareEqual : (first ? kCompareGreater : kCompareLess);
+    return static_cast<CompareResult>(Compare(*first, *second));
+}
+
+void CVRUserList::EmptyListAndDeleteContents() {
+    if (!m_ownsItems) return;
+    for (uint32_t i = 1; i <= m_itemCount; ++i) delete UserAt(i);
+    if (m_itemCount > 0) RemoveItemsAt(m_itemCount, 1);
+    m_made.clear();
+}
+
+CItemToTrack* CVRUserList::NewItemToTrack() { return new CVRUser(); }
+
+CItemToTrackList* CVRUserList::NewItemToTrackList() const { return new CVRUserList(); }
+
+CompareResult CVRUserList::CompareItemsBy(int32_t key, CItemToTrack* a, CItemToTrack* b) const {
+    const CVRUser* first = dynamic_cast<const CVRUser*>(a);
+    const CVRUser* second = dynamic_cast<const CVRUser*>(b);
+    if (!first || !second) return first == second ? kCompareEqual : (first ? kCompareGreater : kCompareLess);
+    return static_cast<CompareResult>(CompareItemsBy(key, *first, *second));
 }
 
 const CVRUser* CVRUserList::FetchCVRUserAtConst(uint32_t index) const {
-    return index >= 1 && index <= m_users.size() ? m_users[index - 1].user : nullptr;
+    return index >= 1 && index <= m_itemCount ? UserAt(index) : nullptr;
 }
 
 bool CVRUserList::AddCVRUserToList(CVRUser* user) {
     if (!user) return false;
-    if (m_ownsUsers) {
-        m_users.push_back(Own(std::unique_ptr<CVRUser>(user)));
-    } else {
-        Slot slot;
-        slot.user = user;
-        m_users.push_back(std::move(slot));
-    }
-    return true;
+    void* item = static_cast<CItemToTrack*>(user);
+    return InsertItemsAt(1, index_Last, &item) != index_Bad;
 }
 
 const CVRUser* CVRUserList::FindUserByLoginName(const CZQString& name, uint32_t* index) const {
-    if (m_sortKey == 3) {
-        size_t low = 0, high = m_users.size() + 1;
+    if (m_primarySortColumn == 3) {
+        uint32_t low = 0, high = m_itemCount + 1;
         bool usable = true;
         while (low < high - 1) {
-            const size_t middle = low + (high - low) / 2;
-            const CVRUser* user = m_users[middle - 1].user;
+            const uint32_t middle = low + (high - low) / 2;
+            const CVRUser* user = UserAt(middle);
             if (!user) {
                 usable = false;
                 break;
             }
             // A list sorted down (order 2) holds the names last first.
             const int compared = CompareStrings(name, user->m_userName);
-            const int order = m_sortOrder == 2 ? -compared : compared;
+            const int order = m_primarySortDirection == kDescending ? -compared : compared;
             if (order < 0) {
                 high = middle;
             } else if (order > 0) {
                 low = middle;
             } else {
-                if (index) *index = static_cast<uint32_t>(middle);
+                if (index) *index = middle;
                 return user;
             }
         }
         if (usable) return nullptr;
     }
-    for (size_t i = 0; i < m_users.size(); ++i) {
-        if (!m_users[i].user || m_users[i].user->m_userName.Compare(name, true) != 0) continue;
-        if (index) *index = static_cast<uint32_t>(i + 1);
-        return m_users[i].user;
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        const CVRUser* user = UserAt(i);
+        if (!user || user->m_userName.Compare(name, true) != 0) continue;
+        if (index) *index = i;
+        return user;
     }
     return nullptr;
 }
 
 void CVRUserList::RemoveCVRUserFromList(const CZQString& name) {
-    for (size_t i = 0; i < m_users.size(); ++i) {
-        if (!m_users[i].user || CompareStrings(m_users[i].user->m_userName, name) != 0) continue;
-        m_users.erase(m_users.begin() + static_cast<long>(i));
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        const CVRUser* user = UserAt(i);
+        if (!user || CompareStrings(user->m_userName, name) != 0) continue;
+        RemoveAt(i);
         return;
     }
 }
 
 CVRUser* CVRUserList::FetchUserByRecordID(uint32_t recordId, uint32_t* index) const {
-    for (size_t i = 0; i < m_users.size(); ++i) {
-        if (!m_users[i].user || m_users[i].user->GetDBRecordID() != recordId) continue;
-        if (index) *index = static_cast<uint32_t>(i + 1);
-        return m_users[i].user;
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        CVRUser* user = UserAt(i);
+        if (!user || user->GetDBRecordID() != recordId) continue;
+        if (index) *index = i;
+        return user;
     }
     return nullptr;
 }
 
 CVRUser* CVRUserList::FindUserByOldUsername(const CZQString& name, uint32_t* index) const {
-    for (size_t i = 0; i < m_users.size(); ++i) {
-        if (!m_users[i].user || !m_users[i].user->DoesOldUsernameExist(name)) continue;
-        if (index) *index = static_cast<uint32_t>(i + 1);
-        return m_users[i].user;
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        CVRUser* user = UserAt(i);
+        if (!user || !user->DoesOldUsernameExist(name)) continue;
+        if (index) *index = i;
+        return user;
     }
     return nullptr;
 }
 
 CVRUser* CVRUserList::FindUser(uint32_t recordId) const {
-    if (m_sortKey == CItemToTrackList::kRecordIDColumn) {
-        size_t low = 0, high = m_users.size() + 1;
-        bool usable = true;
-        while (low < high - 1) {
-            const size_t middle = low + (high - low) / 2;
-            CVRUser* user = m_users[middle - 1].user;
-            if (!user) {
-                usable = false;
-                break;
-            }
-            const uint32_t probe = user->GetDBRecordID();
-            if (probe == recordId) return user;
-            if (probe > recordId)
-                high = middle;
-            else
-                low = middle;
-        }
-        if (usable) return nullptr;
-    }
-    return FetchUserByRecordID(recordId);
+    return dynamic_cast<CVRUser*>(FindItemByRecordID(recordId));
 }
 
 void CVRUserList::SetAllUsersLastModifiedDateTime(const CVRDateTime& when) {
-    for (auto& slot : m_users)
-        if (slot.user) slot.user->m_lastModified = when;
-}
-
-void CVRUserList::EmptyListAndDeleteContents() {
-    if (m_ownsUsers) m_users.clear();
+    for (uint32_t i = 1; i <= m_itemCount; ++i)
+        if (CVRUser* user = UserAt(i)) user->m_lastModified = when;
 }
 
 CVRUserList* CVRUserList::Clone() const {
     std::unique_ptr<CVRUserList> copy(new CVRUserList());
-    copy->m_sortOrder = m_sortOrder;
-    copy->m_sortKey = m_sortKey;
-    copy->m_secondarySortKey = m_secondarySortKey;
-    copy->m_secondarySortOrder = m_secondarySortOrder;
-    copy->m_ownsUsers = m_ownsUsers;
-    copy->m_users.reserve(m_users.size());
-    for (const auto& slot : m_users)
-        if (slot.user) copy->m_users.push_back(Own(std::unique_ptr<CVRUser>(slot.user->Clone())));
+    copy->SetPrimarySort(m_primarySortColumn, m_primarySortDirection);
+    copy->SetSecondarySort(m_secondarySortColumn, m_secondarySortDirection);
+    copy->SetEntityType(m_entityType);
+    copy->SetOwnsItems(m_ownsItems);
+    copy->EnsureSpaceForAdditionalItems(m_itemCount);
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        const CVRUser* user = UserAt(i);
+        if (!user) continue;
+        CVRUser* made = user->Clone();
+        copy->m_made.insert(made);
+        copy->AddCVRUserToList(made);
+    }
     return copy.release();
 }
 
@@ -820,7 +848,7 @@ int CVRUserList::CompareItemsBy(int32_t key, const CVRUser& a, const CVRUser& b)
         case 23456: {
             const uint32_t x = a.GetDBRecordID(), y = b.GetDBRecordID();
             const int order = x < y ? -1 : (x > y ? 1 : 0);
-            return m_sortOrder == 2 ? -order : order;
+            return m_primarySortDirection == kDescending ? -order : order;
         }
         default: {
             CZQString x, y;
@@ -830,79 +858,61 @@ int CVRUserList::CompareItemsBy(int32_t key, const CVRUser& a, const CVRUser& b)
 }
 
 int CVRUserList::Compare(const CVRUser& a, const CVRUser& b) const {
-    const int order = CompareItemsBy(m_sortKey, a, b);
-    return m_sortOrder == 2 ? -order : order;
-}
-
-void CVRUserList::InsertSorted(Slot slot) {
-    size_t low = 0, high = m_users.size();
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        if (m_users[middle].user && Compare(*m_users[middle].user, *slot.user) <= 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    m_users.insert(m_users.begin() + static_cast<std::ptrdiff_t>(low), std::move(slot));
+    const int order = CompareItemsBy(m_primarySortColumn, a, b);
+    return m_primarySortDirection == kDescending ? -order : order;
 }
 
 void CVRUserList::UpdateUsersFromInputUserList(const CVRUserList* input, const CVRDateTime* when) {
     if (!input) return;
     // Users whose new name moves them wait here, still this list's, until
     // every input user is merged.
-    std::vector<Slot> held;
+    std::vector<CVRUser*> held;
     for (uint32_t i = input->GetCount(); i >= 1; --i) {
         const CVRUser* from = input->FetchCVRUserAtConst(i);
         if (!from) continue;
         uint32_t at = 0;
         if (CVRUser* existing = FetchUserByRecordID(from->GetDBRecordID(), &at)) {
-            if (m_sortKey == 3 && existing->m_userName.Compare(from->m_userName, true) != 0) {
-                held.push_back(std::move(m_users[at - 1]));
-                m_users.erase(m_users.begin() + (at - 1));
+            if (m_primarySortColumn == 3 && existing->m_userName.Compare(from->m_userName, true) != 0) {
+                held.push_back(existing);
+                RemoveItemsAt(1, at);
             }
             existing->CopyFrom(*from);
             if (when) existing->m_lastModified = *when;
             continue;
         }
-        std::unique_ptr<CVRUser> added(new CVRUser());
+        CVRUser* added = new CVRUser();
         added->CopyFrom(*from);
         if (when) added->m_lastModified = *when;
-        InsertSorted(Own(std::move(added)));
+        InsertMade(added);
     }
-    for (auto& slot : held) InsertSorted(std::move(slot));
+    for (CVRUser* user : held) Insert(static_cast<CItemToTrack*>(user));
 }
 
 bool CVRUserList::ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer) {
     return ReadFilteredList(
-        buffer, [this](uint32_t count) { m_users.reserve(m_users.size() + count); },
+        buffer, [this](uint32_t count) { EnsureSpaceForAdditionalItems(count); },
         [] { return std::make_unique<CVRUser>(); },
-        [this](std::unique_ptr<CVRUser> user) { InsertSorted(Own(std::move(user))); });
-}
-
-bool CVRUserList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<int>(m_users.size());
-    buffer += static_cast<short>(m_sortOrder);
-    buffer += static_cast<int>(m_sortKey);
-    buffer += static_cast<int>(m_secondarySortKey);
-    buffer += static_cast<unsigned int>(CVRUser::kItemKind);
-    buffer += m_ownsUsers;
-    buffer += static_cast<short>(m_secondarySortOrder);
-    for (const auto& slot : m_users) slot.user->WriteMembersToReqBuffer(buffer);
-    return true;
+        [this](std::unique_ptr<CVRUser> user) { InsertMade(user.release()); });
 }
 
 bool CVRUserList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     Reader r(buffer);
     const int32_t count = r.I32();
-    m_sortOrder = r.I16();
-    m_sortKey = r.I32();
-    m_secondarySortKey = r.I32();
+    const int16_t sortOrder = r.I16();
+    const int32_t sortKey = r.I32();
+    const int32_t secondaryKey = r.I32();
     r.U32();   // item kind
     r.Bool();  // owning
-    m_secondarySortOrder = r.I16();
+    const int16_t secondaryOrder = r.I16();
     if (!r.ok()) return false;
+    SetPrimarySort(sortKey, sortOrder);
+    SetSecondarySort(secondaryKey, secondaryOrder);
     std::vector<std::unique_ptr<CVRUser>> read;
     const bool whole = ReadRecords(buffer, count, read);
-    for (auto& user : read) m_users.push_back(Own(std::move(user)));
+    EnsureSpaceForAdditionalItems(static_cast<uint32_t>(read.size()));
+    for (auto& user : read) {
+        m_made.insert(user.get());
+        AddCVRUserToList(user.release());
+    }
     return whole;
 }

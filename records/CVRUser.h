@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/containers/CZQStringList.h"
@@ -364,23 +365,42 @@ private:
     bool ReadLayout(CZQReqBuffer& buffer, Layout layout);
 };
 
-// List of full user records, 1-based; owning unless told otherwise. Wire
-// form: i32 count, i16 sort order, i32 sort key, i32 secondary key, u32 item
-// kind ('lsus'), bool owning, i16 secondary order, then the users in the
-// current full layout.
+// List of full user records (item kind 'lsus'), 1-based; owning unless told
+// otherwise; sort key 0, ascending, when made. Wire form (the tracked-item
+// list's): i32 count, i16 sort order, i32 sort key, i32 secondary key, u32
+// item kind, bool owning, i16 secondary order, then the users in the current
+// full layout.
 //
 // A list that does not own its users neither deletes nor empties them: users
 // handed to it stay their giver's. The users a list makes itself (read from a
 // buffer, added by a merge, copied by Clone) are always its own and go with
 // it, so that no list leaves a record nobody deletes.
-class CVRUserList {
+class CVRUserList : public CUserBaseList {
 public:
-    CVRUserList() = default;
-    CVRUserList(const CVRUserList&) = delete;
-    CVRUserList& operator=(const CVRUserList&) = delete;
-    ~CVRUserList();
+    CVRUserList();
+    // Empties the list first (the users it owns are deleted).
+    ~CVRUserList() override;
 
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_users.size()); }
+    // The users' order under the list's sort key and order: CompareItemsBy
+    // with the sort key, turned round when the order is 2. No tie-break.
+    CompareResult Compare(void* a, void* b) const override;
+    // Deletes every user and empties the list when it owns its users; a
+    // list that does not own them is left as it is.
+    void EmptyListAndDeleteContents() override;
+    // A new default CVRUser.
+    CItemToTrack* NewItemToTrack() override;
+    // A new empty CVRUserList.
+    CItemToTrackList* NewItemToTrackList() const override;
+    // Key 1 first names, 2 last names, 3 user names, 4 companies, 5
+    // divisions, 6 departments, 23456 record ids (turned round for order 2,
+    // so that the list's Compare keeps them ascending), any other the
+    // first-last name forms; texts ignoring case. -1, 0 or 1.
+    CompareResult CompareItemsBy(int32_t key, CItemToTrack* a, CItemToTrack* b) const override;
+
+    // The same comparisons on two users.
+    int CompareItemsBy(int32_t key, const CVRUser& a, const CVRUser& b) const;
+    int Compare(const CVRUser& a, const CVRUser& b) const;
+
     const CVRUser* FetchCVRUserAtConst(uint32_t index) const;
     // Appends; the list takes the user over when it owns its users. False
     // for null.
@@ -396,54 +416,39 @@ public:
     // user names hold the name (case ignored); its position when asked.
     CVRUser* FetchUserByRecordID(uint32_t recordId, uint32_t* index = nullptr) const;
     CVRUser* FindUserByOldUsername(const CZQString& name, uint32_t* index = nullptr) const;
-    // The user with that record id: bisected when the list sorts by record
-    // id (key 23456, always ascending), else the first in list order.
+    // The user with that record id (the tracked-item lookup: bisected when
+    // the list sorts by record id, else the first in list order).
     CVRUser* FindUser(uint32_t recordId) const;
     void SetAllUsersLastModifiedDateTime(const CVRDateTime& when);
 
-    // The sort comparison by the list's key and order (-1, 0, 1): key 1
-    // first names, 2 last names, 3 user names, 4 companies, 5 divisions,
-    // 6 departments, 23456 record ids (always ascending), any other the
-    // first-last name forms; texts ignoring case.
-    int CompareItemsBy(int32_t key, const CVRUser& a, const CVRUser& b) const;
-    int Compare(const CVRUser& a, const CVRUser& b) const;
     // Merges input by record id: a user this list holds takes the input's
     // values in place (re-sorted only when the list sorts by user name and
     // the name changed), one it lacks is added at its sorted place; when
     // given, when stamps every user taken over. Nothing is removed, and the
     // input is not changed.
     void UpdateUsersFromInputUserList(const CVRUserList* input, const CVRDateTime* when = nullptr);
-    // Deletes every user and empties the list when it owns its users; a
-    // list that does not own them is left as it is.
-    void EmptyListAndDeleteContents();
-    // A new list with this one's sort keys, orders and owning flag, holding
-    // a copy of every user in the same order. The caller owns it.
+    // A new list with this one's sort keys, orders, item kind and owning
+    // flag, holding a copy of every user in the same order. The caller owns
+    // it.
     CVRUserList* Clone() const;
 
-    bool OwnsUsers() const { return m_ownsUsers; }
-    void SetOwnsUsers(bool owns) { m_ownsUsers = owns; }
-
-    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // The filtered list layout of CUserBaseList, with full user records.
     bool ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer);
     // Appends; false when the list is cut, a count cannot fit in the bytes
     // that remain or a user cannot be read (the users read stay). The
-    // owning flag read is not taken over: the users read are the list's.
-    bool ReadFromReqBuffer(CZQReqBuffer& buffer);
-
-    int16_t m_sortOrder = 1;
-    int32_t m_sortKey = 0;
-    int32_t m_secondarySortKey = -1;
-    int16_t m_secondarySortOrder = 1;
+    // owning flag and item kind read are not taken over: the users read
+    // are the list's.
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
 
 private:
-    struct Slot {
-        CVRUser* user = nullptr;
-        std::unique_ptr<CVRUser> owned;  // set when the list owns the user
-    };
-    static Slot Own(std::unique_ptr<CVRUser> user);
-    void InsertSorted(Slot slot);
+    CVRUser* UserAt(uint32_t index) const;
+    // Takes over a user the list made itself.
+    void InsertMade(CVRUser* user);
+    // Whether the list deletes this user when it lets it go.
+    bool Deletes(const CItemToTrack* user) const;
+    // Takes the user at index out and deletes it when the list owns it.
+    void RemoveAt(uint32_t index);
 
-    std::vector<Slot> m_users;
-    bool m_ownsUsers = true;
+    // The users this list made itself while it did not own its users.
+    std::unordered_set<const CItemToTrack*> m_made;
 };

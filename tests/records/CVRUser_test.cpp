@@ -7,6 +7,8 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "records/CMOXUserDetail.h"
 #include "foundation/records/CZQPasswordOptions.h"
@@ -573,7 +575,7 @@ TEST(UserRecords, GlobalUserMergeByRecordId) {
         return out;
     };
     CVRUserList mine;
-    mine.m_sortKey = 3;
+    mine.SetPrimarySort(3, CItemToTrackList::kAscending);
     mine.AddCVRUserToList(make(1, "bea", "One"));
     mine.AddCVRUserToList(make(2, "dan", "Two"));
     mine.AddCVRUserToList(make(3, "fay", "Three"));
@@ -639,8 +641,7 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     for (const auto& kind : kinds) {
         for (size_t size = 0; size <= 5; ++size) {
             CVRUserList list;
-            list.m_sortKey = kind.key;
-            list.m_sortOrder = kind.order;
+            list.SetPrimarySort(kind.key, kind.order);
             for (size_t i = 0; i < size; ++i) {
                 const size_t from = kind.reversed ? size - 1 - i : i;
                 list.AddCVRUserToList(make(static_cast<uint32_t>(from + 1), names[from]));
@@ -663,7 +664,7 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     // By record id: sorted by record id (bisected) and by another key.
     for (int32_t key : {CItemToTrackList::kRecordIDColumn, 2}) {
         CVRUserList list;
-        list.m_sortKey = key;
+        list.SetPrimarySort(key, CItemToTrackList::kAscending);
         for (uint32_t id : {2u, 4u, 6u, 8u}) list.AddCVRUserToList(make(id, "u"));
         for (uint32_t id : {2u, 4u, 6u, 8u}) {
             ASSERT_NE(nullptr, list.FindUser(id)) << key << " " << id;
@@ -691,8 +692,7 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     };
     for (const OrderRow& row : orders) {
         CVRUserList list;
-        list.m_sortKey = row.key;
-        list.m_sortOrder = row.order;
+        list.SetPrimarySort(row.key, row.order);
         EXPECT_EQ(-1, list.Compare(row.first, row.second)) << row.key << " " << row.order;
         EXPECT_EQ(1, list.Compare(row.second, row.first)) << row.key << " " << row.order;
     }
@@ -708,10 +708,8 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     // A copy keeps the sort settings, the owning flag and every member of
     // every user, extra date-time 3 (which no layout carries) included.
     CVRUserList source;
-    source.m_sortKey = 3;
-    source.m_sortOrder = 2;
-    source.m_secondarySortKey = 5;
-    source.m_secondarySortOrder = 2;
+    source.SetPrimarySort(3, CItemToTrackList::kDescending);
+    source.SetSecondarySort(5, CItemToTrackList::kDescending);
     CVRUser* first = make(7, "kim", "Lee");
     first->m_extraDateTime3.SetDateTime(2021, 3, 4, 5, 6, 7);
     first->m_emails.Add(new CEmail());
@@ -719,11 +717,11 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     source.AddCVRUserToList(make(8, "ann"));
     std::unique_ptr<CVRUserList> copy(source.Clone());
     ASSERT_EQ(2u, copy->GetCount());
-    EXPECT_EQ(3, copy->m_sortKey);
-    EXPECT_EQ(2, copy->m_sortOrder);
-    EXPECT_EQ(5, copy->m_secondarySortKey);
-    EXPECT_EQ(2, copy->m_secondarySortOrder);
-    EXPECT_TRUE(copy->OwnsUsers());
+    EXPECT_EQ(3, copy->GetPrimarySortColumn());
+    EXPECT_EQ(2, copy->GetPrimarySortDirection());
+    EXPECT_EQ(5, copy->GetSecondarySortColumn());
+    EXPECT_EQ(2, copy->GetSecondarySortDirection());
+    EXPECT_TRUE(copy->GetOwnsItems());
     EXPECT_NE(first, copy->FetchCVRUserAtConst(1));
     EXPECT_TRUE(first->CompareGlobalUsers(copy->FetchCVRUserAtConst(1)));
     EXPECT_EQ(first->m_extraDateTime3.GetSecondsSince1970GMT(),
@@ -734,7 +732,7 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     // keeps them, removing one does not delete it (the owner still reads it),
     // and it says so on the wire.
     CVRUserList shared;
-    shared.SetOwnsUsers(false);
+    shared.SetOwnsItems(false);
     for (uint32_t i = 1; i <= source.GetCount(); ++i) shared.AddCVRUserToList(const_cast<CVRUser*>(source.FetchCVRUserAtConst(i)));
     shared.EmptyListAndDeleteContents();
     EXPECT_EQ(2u, shared.GetCount());
@@ -742,7 +740,7 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     EXPECT_EQ(1u, shared.GetCount());
     EXPECT_EQ("kim", Text(source.FetchCVRUserAtConst(1)->m_userName));
     std::unique_ptr<CVRUserList> sharedCopy(shared.Clone());
-    EXPECT_FALSE(sharedCopy->OwnsUsers());
+    EXPECT_FALSE(sharedCopy->GetOwnsItems());
     EXPECT_NE(source.FetchCVRUserAtConst(2), sharedCopy->FetchCVRUserAtConst(1));
     CZQReqBuffer wire;
     shared.WriteToReqBuffer(wire);
@@ -751,6 +749,93 @@ TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
     EXPECT_EQ('\0', bytes[18]);  // the owning flag after count, orders, keys and kind
     source.EmptyListAndDeleteContents();
     EXPECT_EQ(0u, source.GetCount());
+}
+
+// The full user list is a user base list, and so a tracked-item list: code
+// that holds it as one makes its users and lists through it, sorts it by the
+// list's own comparison, writes its header with the full list's kind, and
+// destroys it through the base, the users it made going with it.
+static_assert(std::is_base_of<CUserBaseList, CVRUserList>::value, "a user base list");
+
+TEST(UserRecords, FullUserListAsATrackedItemList) {
+    std::unique_ptr<CItemToTrackList> owner(new CVRUserList());
+    CItemToTrackList& list = *owner;
+    EXPECT_EQ(CVRUser::kItemKind, list.GetEntityType());
+    EXPECT_TRUE(list.GetOwnsItems());
+    EXPECT_EQ(0, list.GetPrimarySortColumn());
+    EXPECT_EQ(CItemToTrackList::kAscending, list.GetPrimarySortDirection());
+
+    std::unique_ptr<CItemToTrack> made(list.NewItemToTrack());
+    ASSERT_NE(nullptr, dynamic_cast<CVRUser*>(made.get()));
+    EXPECT_EQ(CVRUser::kItemKind, made->GetEntityType());
+    std::unique_ptr<CItemToTrackList> fresh(list.NewItemToTrackList());
+    auto* freshUsers = dynamic_cast<CVRUserList*>(fresh.get());
+    ASSERT_NE(nullptr, freshUsers);
+    EXPECT_EQ(0u, freshUsers->GetCount());
+    EXPECT_EQ(CVRUser::kItemKind, freshUsers->GetEntityType());
+
+    // The list's sort, by its key and order with no tie-break: record ids
+    // stay ascending whatever the order; last names go down with order 2.
+    auto user = [](uint32_t id, const char* last) {
+        auto* u = new CVRUser();
+        u->SetDBRecordID(id);
+        u->m_lastName = last;
+        return u;
+    };
+    struct Row {
+        int32_t key;
+        short order;
+        std::vector<uint32_t> ids;
+    } rows[] = {
+        {CItemToTrackList::kRecordIDColumn, CItemToTrackList::kDescending, {1, 2, 3}},
+        {CItemToTrackList::kRecordIDColumn, CItemToTrackList::kAscending, {1, 2, 3}},
+        {2, CItemToTrackList::kDescending, {2, 3, 1}},
+        {2, CItemToTrackList::kAscending, {1, 3, 2}},
+    };
+    for (const Row& row : rows) {
+        CVRUserList users;
+        users.AddCVRUserToList(user(3, "Miller"));
+        users.AddCVRUserToList(user(1, "Adams"));
+        users.AddCVRUserToList(user(2, "Zimmer"));
+        users.SetPrimarySort(row.key, row.order);
+        users.SetIsSorted(false);
+        static_cast<USortedList&>(users).Sort();
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 1; i <= users.GetCount(); ++i) ids.push_back(users.FetchCVRUserAtConst(i)->GetDBRecordID());
+        EXPECT_EQ(row.ids, ids) << row.key << "/" << row.order;
+    }
+    CVRUser same1, same2;
+    same1.SetDBRecordID(1);
+    same2.SetDBRecordID(2);
+    EXPECT_EQ(kCompareEqual, list.Compare(&same1, &same2));  // no record-id tie-break
+
+    // The header as the tracked-item list writes it.
+    CVRUserList byName;
+    byName.SetPrimarySort(3, CItemToTrackList::kDescending);
+    CZQReqBuffer wire;
+    static_cast<const CItemToTrackList&>(byName).WriteToReqBuffer(wire);
+    EXPECT_EQ(std::string("\x00\x00\x00\x00" "\x02\x00" "\x03\x00\x00\x00" "\xff\xff\xff\xff"
+                          "\x73\x75\x73\x6c" "\x01" "\x01\x00",
+                          21),
+              tmoxtest::Details(wire));
+
+    // A list that does not own its users, destroyed through the base, still
+    // deletes the users it read itself (the sanitizer build reports a leak
+    // otherwise) and leaves the one it was handed.
+    CVRUserList sent;
+    sent.AddCVRUserToList(user(5, "Read"));
+    CZQReqBuffer withUser;
+    sent.WriteToReqBuffer(withUser);
+    withUser.ResetCursor();
+    CVRUser handed;
+    std::unique_ptr<CUserBaseList> shared(new CVRUserList());
+    shared->SetOwnsItems(false);
+    auto* sharedUsers = static_cast<CVRUserList*>(shared.get());
+    sharedUsers->AddCVRUserToList(&handed);
+    ASSERT_TRUE(sharedUsers->ReadFromReqBuffer(withUser));
+    ASSERT_EQ(2u, shared->GetCount());
+    shared.reset();
+    EXPECT_EQ(CVRUser::kItemKind, handed.GetEntityType());
 }
 
 // Each contact and history record clones through the wire: every field and
