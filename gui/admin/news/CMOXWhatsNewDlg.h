@@ -16,7 +16,7 @@ public:
     const CZQString& GetPagePath() const { return m_pagePath; }
 
 protected:
-    // Centred over the main window (within its screen's usable area).
+    // At the top-left corner of its screen's available area.
     void PlaceAtFirstShow() override;
 
 private:

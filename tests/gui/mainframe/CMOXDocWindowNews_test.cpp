@@ -194,15 +194,16 @@ private slots:
         QVERIFY(!window.GetWhatsNewDlg());
     }
 
-    // In the mode of top-level windows What's New opens centred over the
-    // main window, not over its menus in the screen's corner; docked, it is
-    // a framed window of the window area.
-    void whatsNewOpensOverTheMainWindow_data() {
+    // Opened for the first time in the mode of top-level windows, What's New
+    // is 700 x 410 at the top-left corner of its screen's available area,
+    // wherever the main window is; docked, it is a framed window of the
+    // window area at its top-left corner.
+    void whatsNewFirstPlacement_data() {
         QTest::addColumn<bool>("docked");
         QTest::newRow("top-level windows") << false;
         QTest::newRow("docked") << true;
     }
-    void whatsNewOpensOverTheMainWindow() {
+    void whatsNewFirstPlacement() {
         QFETCH(bool, docked);
         mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:") + (docked ? "true" : "false")});
         // Opened for the first time: no layout saved by an earlier case.
@@ -217,17 +218,15 @@ private slots:
         auto* whatsNew = qobject_cast<CMOXWhatsNewDlg*>(window.GetWhatsNewDlg());
         QVERIFY(whatsNew);
         if (docked) {
-            QVERIFY(qobject_cast<QMdiSubWindow*>(whatsNew->parentWidget()));
+            auto* sub = qobject_cast<QMdiSubWindow*>(whatsNew->parentWidget());
+            QVERIFY(sub);
             QVERIFY(whatsNew->isVisible());
+            QCOMPARE(sub->geometry().topLeft(), QPoint(0, 0));
         } else {
             QVERIFY(whatsNew->isWindow());
-            const QPoint centre = whatsNew->frameGeometry().center();
-            QVERIFY2((centre - window.frameGeometry().center()).manhattanLength() < 20,
-                     qPrintable(QStringLiteral("%1,%2 over %3,%4")
-                                    .arg(centre.x())
-                                    .arg(centre.y())
-                                    .arg(window.frameGeometry().center().x())
-                                    .arg(window.frameGeometry().center().y())));
+            QCOMPARE(whatsNew->size(), QSize(700, 410));
+            const QRect area = window.screen()->availableGeometry();
+            QTRY_COMPARE(whatsNew->frameGeometry().topLeft(), area.topLeft());
         }
         whatsNew->close();
     }
