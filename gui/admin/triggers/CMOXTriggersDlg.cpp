@@ -291,6 +291,19 @@ std::vector<CMOXTrigger*> CMOXTriggersDlg::SelectedTriggers() const {
     return out;
 }
 
+CMOXTrigger* CMOXTriggersDlg::GetCurrentSelectedTrigger() const {
+    const std::vector<CMOXTrigger*> selected = SelectedTriggers();
+    return selected.empty() ? nullptr : selected.front();
+}
+
+CAdvDynamicArray* CMOXTriggersDlg::GetSelectedTriggerIDs() const {
+    const std::vector<CMOXTrigger*> selected = SelectedTriggers();
+    if (selected.empty()) return nullptr;
+    auto* ids = new CAdvDynamicArray(4);
+    for (CMOXTrigger* trigger : selected) ids->AddUInt32(trigger->GetDBRecordID());
+    return ids;
+}
+
 QString CMOXTriggersDlg::eventTypeToText(const CMOXTrigger* trigger) const {
     if (!trigger) return QString();
     const int16_t event = trigger->m_eventID;
@@ -618,10 +631,9 @@ void CMOXTriggersDlg::slotButtonAdd() {
 void CMOXTriggersDlg::slotButtonEdit() {
     if (!Connected()) return;
     CMOXClientDoc* doc = GetClientDoc();
-    const std::vector<CMOXTrigger*> selected = SelectedTriggers();
+    CMOXTrigger* record = GetCurrentSelectedTrigger();
     SaveState();
-    if (!selected.empty()) {
-        CMOXTrigger* record = selected.front();
+    if (record) {
         if (m_notifications && IsShared(record)) {
             // Shared with others: shown, never sent.
             CMOXTriggerEditDlg viewer(doc, m_notifications, record, this, true);
@@ -654,10 +666,9 @@ void CMOXTriggersDlg::slotButtonDelete() {
                       g_ppixmapMain, CVRMessageBox::MBNo, CVRMessageBox::MBYes, CVRMessageBox::MBNone,
                       CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, CVRMessageBox::MBNone, 1);
     if (box.exec() == CVRMessageBox::MBYes) {
-        CAdvDynamicArray ids(4);
-        for (CMOXTrigger* trigger : SelectedTriggers()) ids.AddUInt32(trigger->GetDBRecordID());
-        if (ids.GetCount() > 0) {
-            const uint8_t status = GetClientDoc()->Comms()->DeleteTriggers(&ids, m_notifications);
+        std::unique_ptr<CAdvDynamicArray> ids(GetSelectedTriggerIDs());
+        if (ids) {
+            const uint8_t status = GetClientDoc()->Comms()->DeleteTriggers(ids.get(), m_notifications);
             MOXShowFailure(this,
                            CZQStringFromQString(m_notifications ? Tr("Error deleting email notification: ")
                                                                 : Tr("Error deleting trigger: ")),
@@ -671,16 +682,15 @@ void CMOXTriggersDlg::slotButtonDelete() {
 void CMOXTriggersDlg::slotButtonDisable() {
     if (!Connected()) return;
     SaveState();
-    CAdvDynamicArray ids(4);
-    for (CMOXTrigger* trigger : SelectedTriggers()) ids.AddUInt32(trigger->GetDBRecordID());
-    if (ids.GetCount() > 0) {
+    std::unique_ptr<CAdvDynamicArray> ids(GetSelectedTriggerIDs());
+    if (ids) {
         CMOXComms* comms = GetClientDoc()->Comms();
         if (m_buttonDisable->text() == Tr(kEnable)) {
             MOXShowFailure(this, CZQStringFromQString(Tr("Error enabling trigger: ")),
-                           CMOXResult::Of(comms->EnableTriggers(&ids, m_notifications)));
+                           CMOXResult::Of(comms->EnableTriggers(ids.get(), m_notifications)));
         } else {
             MOXShowFailure(this, CZQStringFromQString(Tr("Error disabling trigger: ")),
-                           CMOXResult::Of(comms->DisableTriggers(&ids, m_notifications)));
+                           CMOXResult::Of(comms->DisableTriggers(ids.get(), m_notifications)));
         }
         slotRefresh();
     }
@@ -690,10 +700,10 @@ void CMOXTriggersDlg::slotButtonDisable() {
 
 void CMOXTriggersDlg::slotButtonDuplicate() {
     if (!Connected()) return;
-    const std::vector<CMOXTrigger*> selected = SelectedTriggers();
-    if (selected.empty()) return;
+    CMOXTrigger* record = GetCurrentSelectedTrigger();
+    if (!record) return;
     SaveState();
-    const uint8_t status = GetClientDoc()->Comms()->AddTrigger(selected.front(), m_notifications);
+    const uint8_t status = GetClientDoc()->Comms()->AddTrigger(record, m_notifications);
     MOXShowFailure(this, CZQStringFromQString(Tr("Error duplicating trigger: ")), CMOXResult::Of(status));
     slotRefresh();
     ApplySearch();

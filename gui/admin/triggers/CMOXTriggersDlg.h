@@ -14,6 +14,7 @@
 
 #include "gui/framework/dialogs/CMOXDialog.h"
 
+class CAdvDynamicArray;
 class CMOXRule;
 class CMOXTrigger;
 class CMOXTriggerList;
@@ -54,6 +55,13 @@ public:
     static int textToActionType(const QString& text);
     static QString PreconditionsText(const CMOXTrigger* trigger);
     static QString ActionsText(const CMOXTrigger* trigger);
+
+    // The record of the first selected row in row order (the list's), or
+    // null when nothing is selected.
+    CMOXTrigger* GetCurrentSelectedTrigger() const;
+    // The record ids of the selected rows in row order, owned by the caller;
+    // null when no row is selected.
+    CAdvDynamicArray* GetSelectedTriggerIDs() const;
 
     bool triggerPassesActionFilter(const CMOXTrigger* trigger) const;
     void updateAvailableActionFilters();

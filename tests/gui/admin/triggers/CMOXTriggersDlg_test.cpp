@@ -29,6 +29,7 @@
 #include "records/CMOXRule.h"
 #include "records/CMOXTrigger.h"
 #include "records/CMOXTriggerAction.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -220,6 +221,7 @@ private slots:
                 {{"Off"}, true, true, true, true, "Ena&ble", true},
                 {{"Bare"}, true, true, true, false, "Ena&ble", true},
                 {{"Mail", "Off"}, false, true, false, false, "Ena&ble", false},
+                {{"Off", "Bare"}, false, true, false, false, "Ena&ble", false},
             };
             for (const Row& row : rows) {
                 Select(d.m_treewidgetTriggers, row.selection);
@@ -231,6 +233,26 @@ private slots:
                 QCOMPARE(d.m_buttonDisable->text(), QString(row.toggleText));
                 QVERIFY2(d.m_editSummary->toPlainText().isEmpty() != row.summary, qPrintable(what));
                 QVERIFY(d.m_buttonAdd->isEnabled());
+                // The first selected record and the selected ids, in row
+                // order whatever order the rows were selected in.
+                QStringList inRowOrder;
+                for (int i = 0; i < d.m_treewidgetTriggers->topLevelItemCount(); ++i)
+                    if (row.selection.contains(d.m_treewidgetTriggers->topLevelItem(i)->text(0)))
+                        inRowOrder << d.m_treewidgetTriggers->topLevelItem(i)->text(0);
+                CMOXTrigger* first = d.GetCurrentSelectedTrigger();
+                std::unique_ptr<CAdvDynamicArray> ids(d.GetSelectedTriggerIDs());
+                if (inRowOrder.isEmpty()) {
+                    QVERIFY(!first);
+                    QVERIFY(!ids);
+                } else {
+                    QVERIFY2(first, qPrintable(what));
+                    QCOMPARE(ToQString(first->m_name), inRowOrder.front());
+                    QVERIFY2(ids, qPrintable(what));
+                    QCOMPARE(ids->GetCount(), uint32_t(inRowOrder.size()));
+                    for (int i = 0; i < inRowOrder.size(); ++i)
+                        QCOMPARE(ids->GetUInt32At(uint32_t(i + 1)),
+                                 CMOXTriggersDlg::TriggerOf(RowOf(d.m_treewidgetTriggers, inRowOrder[i]))->GetDBRecordID());
+                }
             }
         });
         QVERIFY(visited);
