@@ -62,7 +62,7 @@ public:
     // does not show it (CMOXTriggerEditDlgConditions.cpp).
     static QString GetStringForRule(CMOXClientDoc* doc, const CMOXRule* rule, bool repoEvent, bool codeReview);
     // The shown form of the rule's custom field name, for its sentences.
-    static CZQString GetCustomFieldNameFromRule(CMOXClientDoc* doc, const CMOXRule* rule);
+    static QString GetCustomFieldNameFromRule(CMOXClientDoc* doc, const CMOXRule* rule);
     // A record-id list rule's sentence with the names of the states or
     // statuses it lists, as a row of one line shows it (its values and the
     // names from the server escaped).

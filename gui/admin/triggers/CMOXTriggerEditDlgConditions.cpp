@@ -35,11 +35,11 @@ int TableKind(const CMOXTrigger& trigger) {
 
 }  // namespace
 
-CZQString CMOXTriggerEditDlg::GetCustomFieldNameFromRule(CMOXClientDoc* doc, const CMOXRule* rule) {
-    if (!rule) return CZQString();
+QString CMOXTriggerEditDlg::GetCustomFieldNameFromRule(CMOXClientDoc* doc, const CMOXRule* rule) {
+    if (!rule) return QString();
     const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(doc);
     const CMOXCustomField* field = fields ? fields->FindCustomFieldWithFieldID(rule->m_fieldID) : nullptr;
-    return field ? ZQShownName(field->GetName()) : CZQString();
+    return field ? ToShownQString(field->GetName()) : QString();
 }
 
 // The sentence by the rule's category and field id: the rule's wording after
@@ -64,7 +64,7 @@ QString CMOXTriggerEditDlg::GetStringForRule(CMOXClientDoc* doc, const CMOXRule*
             if (field == 11) return repoEvent ? QString() : afterEntry(kPreCondFileState);
             if (field == 23) return repoEvent ? afterEntry(kPreCondRepositoryName) : QString();
             if (field >= CMOXRule::kFirstCustomFieldID)
-                return repoEvent ? QString() : after(GetCustomFieldNameFromRule(doc, rule));
+                return repoEvent ? QString() : after(CZQStringFromQString(GetCustomFieldNameFromRule(doc, rule)));
             return after(CZQString());
         case CMOXRule::kCategoryEventUser:
             return afterEntry(kPreCondEventUser);

@@ -165,7 +165,7 @@ QString CMOXTriggerEditDlg::GetSummaryTextForTrigger(CMOXClientDoc* doc, const C
     } else if (event == 18) {
         if (first && (first->m_category == 0 || first->m_category == 3) &&
             first->m_fieldID >= CMOXRule::kFirstCustomFieldID)
-            text += ToShownQText(first->GetSummaryText(GetCustomFieldNameFromRule(doc, first), true), false);
+            text += ToShownQText(first->GetSummaryText(CZQStringFromQString(GetCustomFieldNameFromRule(doc, first)), true), false);
     } else if (event == 31 || event == 40) {
         text += QStringLiteral("on every [%1] event")
                     .arg(event == 31 ? QStringLiteral("code review") : QStringLiteral("code review file"));

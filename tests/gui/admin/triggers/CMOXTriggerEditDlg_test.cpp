@@ -16,19 +16,23 @@
 #include <QtTest>
 #include <deque>
 #include <memory>
+#include <type_traits>
 
 #include "foundation/records/CEmailTemplate.h"
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRRadioListDelegate.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXRule.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXTrigger.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/NamedControls.h"
 #include "support/qt/QtTestMain.h"
@@ -270,6 +274,38 @@ private slots:
         rule->m_fieldID = static_cast<uint32_t>(field);
         QCOMPARE(CMOXTriggerEditDlg::GetStringForRule(&doc, rule.get(), trigger == "repo", trigger == "review"),
                  sentence);
+    }
+
+    // The custom field name of a rule, as a QString: the cached definition
+    // with the rule's field id (a deleted one too), shown escaped; the empty
+    // text with no rule, no cache or no such definition.
+    void customFieldNameOfARule() {
+        static_assert(std::is_same<decltype(CMOXTriggerEditDlg::GetCustomFieldNameFromRule(nullptr, nullptr)),
+                                   QString>::value,
+                      "the custom field name is a QString");
+        CMOXClientDoc doc;
+        CMOXTextRule rule(1000);
+        QCOMPARE(CMOXTriggerEditDlg::GetCustomFieldNameFromRule(&doc, &rule), QString());
+        auto* list = new CMOXCustomFieldList();
+        auto* ticket = new CMOXCustomTextField("Lab\xE2\x80\xAE" "exe", "TICKET", 1, "", 10);
+        ticket->SetDBRecordID(1000);
+        list->AddCustomField(ticket);
+        auto* gone = new CMOXCustomTextField("Plan", "PLAN", 2, "", 10);
+        gone->SetDBRecordID(1001);
+        gone->SetMarkedForDeletion(true);
+        list->AddCustomField(gone);
+        doc.ClientCache()->SetCustomFieldCache(list, tmoxqtest::CacheStamp(100));
+        const char* const overridden = "Lab\xE2\x80\xAE" "exe";
+        const struct {
+            uint32_t field;
+            const char* name;
+        } rows[] = {{1000, overridden}, {1001, "Plan"}, {1002, ""}};
+        for (const auto& row : rows) {
+            rule.m_fieldID = row.field;
+            QCOMPARE(CMOXTriggerEditDlg::GetCustomFieldNameFromRule(&doc, &rule), ToShownQString(CZQString(row.name)));
+        }
+        QVERIFY(ToShownQString(CZQString(overridden)) != QString::fromUtf8(overridden));
+        QCOMPARE(CMOXTriggerEditDlg::GetCustomFieldNameFromRule(&doc, nullptr), QString());
     }
 
     // The precondition rows each kind of trigger shows, and the status rule
