@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "foundation/records/CEmailTemplate.h"
+#include "gui/admin/triggers/CMOXAddEditTriggerActionDlg.h"
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -29,6 +30,8 @@
 #include "gui/framework/widgets/CVRRadioListDelegate.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXTriggerAction.h"
 #include "records/CMOXRule.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXTrigger.h"
@@ -649,6 +652,61 @@ private slots:
         QVERIFY(!dialog.m_buttonTop->isEnabled());
         dialog.m_buttonDelete->click();
         QCOMPARE(order(), QStringLiteral("b"));
+    }
+
+    // A custom field action whose field is marked deleted is not edited by
+    // a double click any more than by Edit: the action dialog offers no
+    // deleted field, so it would show another field as the action's and
+    // its OK would turn the action into one on that field. A live field's
+    // action opens the dialog on a double click.
+    void deletedFieldActionNotEdited() {
+        CMOXClientDoc doc;
+        auto* list = new CMOXCustomFieldList();
+        auto* gone = new CMOXCustomTextField("Old", "OLD", 1, "", 10);
+        gone->SetDBRecordID(1000);
+        gone->SetMarkedForDeletion(true);
+        list->AddCustomField(gone);
+        auto* live = new CMOXCustomTextField("Ticket", "TICKET", 2, "", 10);
+        live->SetDBRecordID(1001);
+        list->AddCustomField(live);
+        doc.ClientCache()->SetCustomFieldCache(list, tmoxqtest::CacheStamp(100));
+        auto onField = [](uint32_t id) {
+            auto* action = new CMOXTriggerCustomFieldAction();
+            auto* value = new CMOXCustomFieldValue(kMOXCustomFieldTypeText, id);
+            value->SetText(CZQString("v"));
+            action->SetCustomFieldValue(value);
+            return action;
+        };
+        auto original = Trigger(2, true, {onField(1000), onField(1001)});
+        CMOXTrigger* slot = original.get();
+        CMOXTriggerEditDlg dialog(&doc, false, slot, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.GetWorkingTrigger()->GetActions().GetCount(), uint32_t(2));
+        QCOMPARE(dialog.m_listActions->count(), 2);
+        const struct {
+            int row;
+            bool opens;
+        } rows[] = {{0, false}, {1, true}};
+        for (const auto& row : rows) {
+            int opened = 0;
+            Driver driver({tmoxqtest::On<CMOXAddEditTriggerActionDlg>([&opened](CMOXAddEditTriggerActionDlg& d) {
+                ++opened;
+                d.reject();
+            })});
+            QListWidget* actions = dialog.m_listActions;
+            const QRect cell = actions->visualItemRect(actions->item(row.row));
+            driver.Run([&] {
+                QTest::mouseClick(actions->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                QTest::mouseDClick(actions->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            });
+            QVERIFY2(opened == (row.opens ? 1 : 0), qPrintable(QString("row %1").arg(row.row)));
+            const CMOXTriggerActionList& kept = dialog.GetWorkingTrigger()->GetActions();
+            QCOMPARE(kept.GetCount(), uint32_t(2));
+            const auto* first = dynamic_cast<const CMOXTriggerCustomFieldAction*>(kept.FetchTriggerActionAt(1));
+            QVERIFY(first && first->PeekCustomFieldValue());
+            QCOMPARE(first->PeekCustomFieldValue()->GetFieldID(), uint32_t(1000));
+        }
     }
 
     // The timing question when the after-event button is checked over a
