@@ -210,7 +210,7 @@ void CMOXTriggerEditDlg::RebuildTriggerWhen() {
             const int32_t category = event == 32 ? CMOXRule::kCategoryCodeReview : CMOXRule::kCategoryCodeReviewFile;
             if (first && first->m_category == category && first->m_fieldID == kReviewStatusField &&
                 first->GetRuleType() == CMOXRule::kRuleRecordIDList)
-                text = ToQString(GetSummaryTextWithNames(doc, first, CZQString("when resulting [%1] status")))
+                text = ToShownQText(first->GetSummaryText(CZQString("when resulting [%1] status"), true), false)
                            .replace(QStringLiteral("%1"), event == 32 ? Tr("code review") : Tr("code review file"));
         } else if (event == 39) {
             code = 8;
@@ -627,7 +627,7 @@ void CMOXTriggerEditDlg::RebuildPreConditions() {
         QString text;
         if (row == kPreCondEventUserGroup || row == kPreCondAuthorGroup || row == kPreCondReviewerGroup)
             text = GetStringForUserInGroupRule(doc, rule);
-        else if (row == kPreCondFileState || row == kPreCondReviewStatus || row == kPreCondReviewFileStatus)
+        else if (row == kPreCondFileState)
             text = ToQString(GetSummaryTextWithNames(doc, rule, CZQString(prefixes[row])));
         else
             text = ToShownQText(rule->GetSummaryText(CZQString(prefixes[row]), true), false);

@@ -173,7 +173,7 @@ QString CMOXTriggerEditDlg::GetSummaryTextForTrigger(CMOXClientDoc* doc, const C
         const int32_t category = event == 32 ? CMOXRule::kCategoryCodeReview : CMOXRule::kCategoryCodeReviewFile;
         if (first && first->m_category == category && first->m_fieldID == 4 &&
             first->GetRuleType() == CMOXRule::kRuleRecordIDList)
-            text += ToQString(GetSummaryTextWithNames(doc, first, CZQString("when resulting [%1] status")))
+            text += ToShownQText(first->GetSummaryText(CZQString("when resulting [%1] status"), true), false)
                         .replace(QStringLiteral("%1"),
                                  event == 32 ? QStringLiteral("code review") : QStringLiteral("code review file"));
     } else if (event == 39) {

@@ -359,21 +359,62 @@ private slots:
         QCOMPARE(chosen, code);
     }
 
-    void reviewFileStatusRow() {
-        auto trigger = Trigger(41, true, {});
+    // A status rule of a code review or code review file trigger shows the
+    // rule's own summary sentence, in the Trigger When row (events 32 and
+    // 41) and the summary, and in the status precondition rows (9 and 15).
+    void reviewStatusRows_data() {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<bool>("precondition");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("file status, approved") << 41 << 6 << false << QList<int>{4}
+                                                << "when resulting [code review file] status [is in list] [Approved]";
+        QTest::newRow("file status, none")
+            << 41 << 6 << false << QList<int>{0, 4}
+            << "when resulting [code review file] status [is in list] [<none>, Approved]";
+        QTest::newRow("review status")
+            << 32 << 5 << false << QList<int>{1, 4}
+            << "when resulting [code review] status [is in list] [Work in progress, Approved]";
+        QTest::newRow("review status condition") << 31 << 5 << true << QList<int>{1, 4}
+                                                 << " [is in list] [Work in progress, Approved]";
+        QTest::newRow("file status condition") << 40 << 6 << true << QList<int>{0, 4}
+                                               << " [is in list] [<none>, Approved]";
+    }
+    void reviewStatusRows() {
+        QFETCH(int, event);
+        QFETCH(int, category);
+        QFETCH(bool, precondition);
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, sentence);
+        auto trigger = Trigger(static_cast<int16_t>(event), true, {});
         auto* rule = new CMOXRecordIDListRule(4);
-        rule->m_category = CMOXRule::kCategoryCodeReviewFile;
-        rule->m_ids.AddUInt32(4);
-        trigger->AddTriggerWhenRule(rule);
+        rule->m_category = category;
+        for (int id : ids) rule->m_ids.AddUInt32(static_cast<uint32_t>(id));
+        if (precondition)
+            trigger->AddPreConditionRule(rule);
+        else
+            trigger->AddTriggerWhenRule(rule);
         CMOXTrigger* slot = trigger.get();
         CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        if (precondition) {
+            const int row = category == CMOXRule::kCategoryCodeReview ? 9 : 15;
+            QListWidgetItem* item = nullptr;
+            for (int i = 0; i < dialog.m_listPreConditions->count(); ++i)
+                if (dialog.m_listPreConditions->item(i)->data(Qt::UserRole).toInt() == row)
+                    item = dialog.m_listPreConditions->item(i);
+            QVERIFY(item);
+            QCOMPARE(item->checkState(), Qt::Checked);
+            QVERIFY2(item->text().endsWith(sentence), qPrintable(item->text()));
+            return;
+        }
         QString chosen;
         for (int i = 0; i < dialog.m_listTriggerWhen->count(); ++i)
             if (dialog.m_listTriggerWhen->item(i)->data(CVRRadioListDelegate::CheckedRole).toBool())
                 chosen = dialog.m_listTriggerWhen->item(i)->text();
-        QCOMPARE(chosen, QStringLiteral("when resulting [code review file] status [is in list] [Approved]"));
-        QVERIFY(dialog.m_editSummary->toPlainText().contains(
-            "-- after an event when resulting [code review file] status [is in list] [Approved] -- "));
+        QCOMPARE(chosen, sentence);
+        QVERIFY2(dialog.m_editSummary->toPlainText().contains("-- after an event " + sentence + " -- "),
+                 qPrintable(dialog.m_editSummary->toPlainText()));
     }
 
     // The form's controls by object name with their texts, and the three
