@@ -521,8 +521,11 @@ void CMOXTrackChangesDlg::slotUpdateEnabling() {
 
 void CMOXTrackChangesDlg::slotOpenBrowseForButtonClicked() {
     TakeFromSelection();
-    m_subjects->Browse(m_pcomboSelectContainer->currentData().toInt(), GetClientDoc(), m_mainline,
-                       m_branch ? m_branch->m_name : CZQString(), *m_pcomboBranch, m_subjectId, true);
+    const int kind = m_pcomboSelectContainer->currentData().toInt();
+    // Changelists and labels are chosen on a branch.
+    if (!m_branch && (kind == kSelectChangelist || kind == kSelectLabel)) return;
+    m_subjects->Browse(kind, GetClientDoc(), m_mainline, m_branch ? m_branch->m_name : CZQString(), *m_pcomboBranch,
+                       m_subjectId, true);
 }
 
 // ---------------------------------------------------------------- exports

@@ -122,7 +122,9 @@ uint32_t MOXChangeSubjectChooser::Take(int index) {
     return data.isValid() ? data.toUInt() : 0;
 }
 
-void MOXChangeSubjectChooser::MakeCurrent(int index) {
+void MOXChangeSubjectChooser::MakeCurrent(int index, bool wasCurrent) {
+    if (wasCurrent) return;
+    // An entry added to an empty box became current without a change.
     if (index == m_values.currentIndex())
         m_chosen(index);
     else
@@ -156,12 +158,13 @@ void MOXChangeSubjectChooser::SelectChangelist(CMOXClientDoc* doc, const CZQStri
                                                const CZQString& branch) {
     const auto offer = [this](const CMOXChangelist& chosen) {
         int at = m_values.findData(chosen.GetDBRecordID());
+        const bool wasCurrent = at >= 0 && at == m_values.currentIndex();
         if (at < 0) {
             const QSignalBlocker block(m_values);
             AddShownName(m_values, chosen.m_name, chosen.GetDBRecordID());
             at = m_values.count() - 1;
         }
-        MakeCurrent(at);
+        MakeCurrent(at, wasCurrent);
     };
     MOXOpeners::Ask<CMOXCommittedChangelistChooser>(doc, &m_dialog, mainline, branch, offer);
 }
@@ -185,26 +188,25 @@ void MOXChangeSubjectChooser::SelectLabel(CMOXClientDoc* doc, const CZQString& m
     }
     const CZQString name = dialog.GetSelectedLabelName();
     int at = FindShownName(m_values, name);
+    const bool wasCurrent = at >= 0 && at == m_values.currentIndex();
     if (at < 0) {
         // A hidden label: the list with the hidden ones.
         relabel(true);
         at = FindShownName(m_values, name);
     }
     // Not found: no entry is current, and the changes shown go with it.
-    MakeCurrent(at);
+    MakeCurrent(at, wasCurrent);
 }
 
 void MOXChangeSubjectChooser::ChooseDefect(const CZQString& line, unsigned number, bool fetched) {
     int at = FindShownName(m_values, line);
+    const bool wasCurrent = at >= 0 && at == m_values.currentIndex();
     if (at < 0) {
         const QSignalBlocker block(m_values);
         AddShownName(m_values, line, number);
         at = m_values.count() - 1;
     }
-    if (at != m_values.currentIndex())
-        m_values.setCurrentIndex(at);
-    else if (!fetched)
-        m_chosen(at);
+    MakeCurrent(at, wasCurrent || (fetched && at == m_values.currentIndex()));
 }
 
 void MOXChangeSubjectChooser::SelectDefect(CMOXClientDoc* doc, const CZQString& mainline,

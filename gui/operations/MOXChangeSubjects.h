@@ -55,8 +55,9 @@ public:
     // The entry's subject id (0 without one); "<Select>" goes once another
     // entry is chosen.
     uint32_t Take(int index);
-    // Makes the entry current, choosing it again when it was current.
-    void MakeCurrent(int index);
+    // Makes the entry current, which chooses it, unless it was current
+    // before the choice (wasCurrent): then nothing changes.
+    void MakeCurrent(int index, bool wasCurrent);
     // A changelist not among those listed, fetched on its own and added;
     // its row, or -1.
     int AddChangelist(CMOXComms* comms, const CZQString& mainline, uint32_t id);
@@ -75,8 +76,8 @@ private:
     // before the move.
     void SelectDefect(CMOXClientDoc* doc, const CZQString& mainline, CMOXBranchComboBox& branches,
                       uint32_t& subjectId);
-    // The defect's entry (appended when missing) becomes current; chosen
-    // again unless the branch move already chose it.
+    // The defect's entry (appended when missing) becomes current, unless it
+    // was already, or the branch move already chose it.
     void ChooseDefect(const CZQString& line, unsigned number, bool fetched);
 
     QWidget& m_dialog;

@@ -31,6 +31,7 @@
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "records/CMOXChangelist.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestZQItemQueries.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -211,7 +212,8 @@ private slots:
 
     // Browse in Track Changes and in Duplicate Changes picks the subject in
     // its chooser (the changelists dialog, the labels dialog): the value box
-    // shows it and the window lists its changes.
+    // shows it and the window lists its changes. Picking it again, while it
+    // is the current subject, asks the server nothing more.
     void browseChoosesTheSubjectInBothWindows() {
         struct Row {
             const char* name;
@@ -230,13 +232,21 @@ private slots:
             QVERIFY2(session.started(), session.error().c_str());
             CMOXDocWindow window;
             QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
-            QString chosen;
-            QStringList listed;
+            QString chosen, again;
+            QStringList listed, listedAgain;
+            const uint16_t asked = row.track ? CMOXRequestGetTrackChangesList::kType
+                                             : CMOXRequestGetDuplicateChangesList::kType;
+            int sentFirst = -1, sentAgain = -1;
             const auto browse = [&](auto& d, QTreeWidget& list) {
                 d.m_pcomboSelectContainer->setCurrentIndex(d.m_pcomboSelectContainer->findData(row.kind));
                 d.m_buttonOpenBrowseFor->click();
                 chosen = d.m_pcomboSelectValue->currentText();
                 listed = Tree(list);
+                sentFirst = session.Sent(asked);
+                d.m_buttonOpenBrowseFor->click();
+                again = d.m_pcomboSelectValue->currentText();
+                listedAgain = Tree(list);
+                sentAgain = session.Sent(asked);
                 d.reject();
             };
             std::deque<tmoxqtest::Step> steps;
@@ -245,30 +255,32 @@ private slots:
             else
                 steps.push_back(On<CMOXDuplicateChangesDlg>(
                     [&](CMOXDuplicateChangesDlg& d) { browse(d, *d.m_ptreeWidgetDiffList); }));
-            if (row.kind == 0)
-                steps.push_back(On<CMOXChangelistsDlg>([&](CMOXChangelistsDlg& c) {
-                    CMOXTreeWidget* tree = c.GetPane()->GetTreeWidget();
-                    if (!QTest::qWaitFor([&] { return tree->topLevelItemCount() > 0; }, 10000)) {
-                        c.reject();
-                        return;
-                    }
-                    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-                        const CMOXChangelist* listedOne = CMOXChangelistsPane::ChangelistOfRow(tree->topLevelItem(i));
-                        if (listedOne && ToQString(listedOne->m_name) == row.subject)
-                            tree->setCurrentItem(tree->topLevelItem(i));
-                    }
-                    c.accept();
-                }));
-            else
-                steps.push_back(On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
-                    for (int i = 0; i < l.m_treewidgetLabels->topLevelItemCount(); ++i) {
-                        QTreeWidgetItem* item = l.m_treewidgetLabels->topLevelItem(i);
-                        if (item->text(CMOXLabelsDlg::kColumnName) != row.subject) continue;
-                        l.m_treewidgetLabels->setCurrentItem(item);
-                        item->setSelected(true);
-                    }
-                    l.m_buttonSelect->click();
-                }));
+            for (int pick = 0; pick < 2; ++pick) {
+                if (row.kind == 0)
+                    steps.push_back(On<CMOXChangelistsDlg>([&](CMOXChangelistsDlg& c) {
+                        CMOXTreeWidget* tree = c.GetPane()->GetTreeWidget();
+                        if (!QTest::qWaitFor([&] { return tree->topLevelItemCount() > 0; }, 10000)) {
+                            c.reject();
+                            return;
+                        }
+                        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                            const CMOXChangelist* listedOne = CMOXChangelistsPane::ChangelistOfRow(tree->topLevelItem(i));
+                            if (listedOne && ToQString(listedOne->m_name) == row.subject)
+                                tree->setCurrentItem(tree->topLevelItem(i));
+                        }
+                        c.accept();
+                    }));
+                else
+                    steps.push_back(On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
+                        for (int i = 0; i < l.m_treewidgetLabels->topLevelItemCount(); ++i) {
+                            QTreeWidgetItem* item = l.m_treewidgetLabels->topLevelItem(i);
+                            if (item->text(CMOXLabelsDlg::kColumnName) != row.subject) continue;
+                            l.m_treewidgetLabels->setCurrentItem(item);
+                            item->setSelected(true);
+                        }
+                        l.m_buttonSelect->click();
+                    }));
+            }
             Driver driver(steps);
             CMOXAction* command =
                 row.track ? window.GetActions().actionTrackChanges : window.GetActions().actionDuplicateChanges;
@@ -279,6 +291,11 @@ private slots:
                 QCOMPARE(listed, kTracked);
             else
                 QVERIFY2(!listed.filter("Demo/src/a.txt").isEmpty(), qPrintable(QString(row.name) + ": " + listed.join(";")));
+            QVERIFY2(sentFirst >= 1, qPrintable(QString(row.name) + ": " + QString::number(sentFirst)));
+            QVERIFY2(again == row.subject, qPrintable(QString(row.name) + ": " + again));
+            QVERIFY2(sentAgain == sentFirst,
+                     qPrintable(QString("%1: %2 then %3").arg(row.name).arg(sentFirst).arg(sentAgain)));
+            QCOMPARE(listedAgain, listed);
         }
     }
 

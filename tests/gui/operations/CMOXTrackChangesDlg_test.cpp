@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -26,12 +27,15 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "records/CMOXBranch.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -240,6 +244,29 @@ private slots:
             QVERIFY(dlg.m_groupSavePrint->isEnabled());
             QCOMPARE(TreeTexts(*dlg.m_pBranchesWithChangesTree),
                      (QStringList{"Main|1 of 1", "  Main/src/a.txt (version 1)"}));
+        }
+    }
+
+    // Changelists and labels are chosen on a branch: without one, Select
+    // opens no chooser.
+    void selectWantsABranch() {
+        CMOXChangelistsDlg::RegisterAsChangelistChooser();
+        for (const int kind : {int(Dlg::kSelectChangelist), int(Dlg::kSelectLabel)}) {
+            std::unique_ptr<Dlg> dlg = Bare();
+            dlg->m_pcomboSelectContainer->setCurrentIndex(dlg->m_pcomboSelectContainer->findData(kind));
+            QVERIFY(dlg->m_buttonOpenBrowseFor->isEnabled());
+            int opened = 0;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXChangelistsDlg>([&](CMOXChangelistsDlg& c) {
+                                          ++opened;
+                                          c.reject();
+                                      }),
+                                      tmoxqtest::On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
+                                          ++opened;
+                                          l.reject();
+                                      })});
+            const QStringList shown = driver.Run([&] { dlg->m_buttonOpenBrowseFor->click(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+            QVERIFY2(opened == 0, qPrintable(QString("kind %1").arg(kind)));
         }
     }
 
