@@ -381,10 +381,9 @@ void CMOXTrackChangesDlg::BuildAndDisplayBranchesList() {
     TakeFromSelection();
     m_pBranchesWithChangesTree->clear();
     const int kind = m_pcomboSelectContainer->currentData().toInt();
-    // Without a subject nothing is asked (an id of "none" would be sent).
-    if ((m_pcomboSelectValue->currentText() == kSelect || m_pcomboSelectValue->currentIndex() < 0 ||
-         m_subjectId == kNoSubject) &&
-        (kind == kSelectChangelist || kind == kSelectDefect || kind == kSelectLabel))
+    // A changelist or item not chosen yet is not asked for; a label kind
+    // asks with the subject it holds.
+    if (m_pcomboSelectValue->currentText() == kSelect && (kind == kSelectChangelist || kind == kSelectDefect))
         return;
     CZQString subjectText;
     if (kind == kSelectDefect) {

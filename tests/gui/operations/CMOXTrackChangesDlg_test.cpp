@@ -33,6 +33,7 @@
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
+#include "protocol/CMOXRequestZQItemQueries.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -245,6 +246,51 @@ private slots:
             QCOMPARE(TreeTexts(*dlg.m_pBranchesWithChangesTree),
                      (QStringList{"Main|1 of 1", "  Main/src/a.txt (version 1)"}));
         }
+    }
+
+    // Opened with nothing chosen: for a changelist or an item "<Select>"
+    // asks nothing; for a label the tracking request goes out with the id
+    // it was given (the devserver answers no changes), with no box.
+    void openedWithoutASubject_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("changelist") << int(Dlg::kSelectChangelist) << 0;
+        QTest::newRow("defect") << int(Dlg::kSelectDefect) << 0;
+        QTest::newRow("label") << int(Dlg::kSelectLabel) << 1;
+    }
+    void openedWithoutASubject() {
+        QFETCH(int, kind);
+        QFETCH(int, asked);
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "file Main/src/a.txt text 1 1000 one\\n", "--line", "label Ship Main/src/a.txt 1",
+                               "--fault", "record=" + record}),
+                 server.error().c_str());
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+        const auto tracked = [&record] {
+            QFile file(QString::fromStdString(record));
+            if (!file.open(QIODevice::ReadOnly)) return 0;
+            const QByteArray prefix = QByteArray::number(CMOXRequestGetTrackChangesList::kType) + " ";
+            int count = 0;
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (line.startsWith(prefix)) ++count;
+            return count;
+        };
+        std::unique_ptr<Dlg> dlg;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            dlg = std::make_unique<Dlg>(&doc, nullptr, "Main/src", nullptr, "Main", static_cast<Dlg::SelectByType>(kind),
+                                        Dlg::kNoSubject, nullptr, CZQString());
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QCOMPARE(dlg->m_pcomboSelectValue->currentText(), QStringLiteral("<Select>"));
+        QCOMPARE(dlg->m_pBranchesWithChangesTree->topLevelItemCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(tracked(), asked, 10000);
     }
 
     // Changelists and labels are chosen on a branch: without one, Select
