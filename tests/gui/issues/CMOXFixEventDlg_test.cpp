@@ -4,7 +4,8 @@
 // custom fields that get controls (ids 300-3000 and 32767) and their checks
 // (integers and reals printed back, "Y"/"N" boxes, required fields), the
 // single status taken as it is, a system entry kept, and every refusal in
-// an "Input Error" box with the dialog left open.
+// an "Input Error" box with the dialog left open; with nothing to write
+// into, no field offered.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
+#include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/issues/CMOXFixEventDlg.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXZQProEvent.h"
@@ -355,6 +357,31 @@ private slots:
         named.Define(41, 301, 2, "Ro\xE2\x80\xAE" "ot\n", true);
         CMOXFixEventDlg refused(nullptr, &named.plus, &named.action, &named.allowed, nullptr);
         QCOMPARE(PressOk(refused).texts, QStringList{"Ro\\u{202E}ot\\x0A is a required field."});
+    }
+
+    // With no event to write into, or no field security list, no field is
+    // set up: the standard rows are not offered (what would be typed there
+    // could never be stored), and OK records no fix and asks nothing.
+    void nothingToEditOffersNoFields() {
+        for (const bool noEvent : {true, false}) {
+            Fixture f;
+            f.Standard();
+            if (noEvent)
+                f.action.m_event.reset();
+            else
+                f.plus.m_event->m_fieldSecurity.reset();
+            CMOXFixEventDlg dialog(nullptr, &f.plus, &f.action, &f.allowed, nullptr);
+            const char* what = noEvent ? "no event" : "no field security list";
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     dialog.m_pcomboEnteredBy, dialog.m_pdateEnteredDate, dialog.m_ptextNotes,
+                     dialog.m_pcomboAssignedTo, dialog.m_pcomboResultingStatus, dialog.m_plineTimeSpent,
+                     dialog.m_pcomboReleaseVersion})
+                QVERIFY2(!w->isVisibleTo(&dialog), qPrintable(QString("%1: %2").arg(what, w->objectName())));
+            QVERIFY(dialog.m_ppushOk->isVisibleTo(&dialog) && dialog.m_ppushCancel->isVisibleTo(&dialog));
+            const Ok ok = PressOk(dialog);
+            QVERIFY2(!ok.accepted, what);
+            QVERIFY2(ok.texts.isEmpty(), qPrintable(ok.texts.join('|')));
+        }
     }
 };
 
