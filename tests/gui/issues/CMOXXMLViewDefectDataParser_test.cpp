@@ -361,6 +361,46 @@ private slots:
         QCOMPARE(Headers(tree), (QStringList{"File Name", "Last Modified", "Size"}));
     }
 
+    // A connected control in a grid keeps its cell, the stack taking the
+    // control's place there; one outside any layout gets a stack with the
+    // control's geometry. Neither stack is left loose in the parent's
+    // corner, over the other controls.
+    void stacksStayWhereTheControlWas() {
+        View v;
+        v.add<QComboBox>("m_ReportedByRecordPopup");
+        auto* frame = v.add<QFrame>("frame");
+        auto* grid = new QGridLayout(frame);
+        auto* label = v.add<QLabel>("label", frame);
+        auto* cell = v.add<QLineEdit>("cell", frame);
+        grid->addWidget(label, 0, 0);
+        grid->addWidget(cell, 0, 1);
+        auto* holder = v.add<QWidget>("holder");
+        auto* loose = v.add<QLineEdit>("loose", holder);
+        loose->setGeometry(10, 20, 120, 24);
+        const QString master = QStringLiteral(" visibility=\"true\" parent-control-name=\"m_ReportedByRecordPopup\"");
+        QString data;
+        for (int i = 0; i < 2; ++i)
+            data += QStringLiteral("<reported-by-record>") +
+                    Value("current-report-record", "m_ReportedByRecordPopup", "QComboBox", QString::number(i)) +
+                    Value("cell", "cell", "QLineEdit", QStringLiteral("cell %1").arg(i), master) +
+                    Value("loose", "loose", "QLineEdit", QStringLiteral("loose %1").arg(i), master) +
+                    QStringLiteral("</reported-by-record>");
+        QVERIFY(v.parse(data));
+        auto* cellStack = qobject_cast<QStackedWidget*>(cell->parentWidget());
+        QVERIFY(cellStack);
+        QCOMPARE(cellStack->count(), 2);
+        QCOMPARE(grid->indexOf(cell), -1);
+        const int at = grid->indexOf(cellStack);
+        QVERIFY(at >= 0);
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({0, 1, 1, 1}));
+        auto* looseStack = qobject_cast<QStackedWidget*>(loose->parentWidget());
+        QVERIFY(looseStack);
+        QCOMPARE(looseStack->parentWidget(), holder);
+        QCOMPARE(looseStack->geometry(), QRect(10, 20, 120, 24));
+    }
+
     // A list master switches every stack of its records (one per control);
     // a nested row or two rows selected change nothing.
     void listMaster() {
