@@ -287,8 +287,18 @@ bool CMOXTriggerCustomFieldAction::ReadMembersFromReqBuffer(CZQReqBuffer& buffer
     unsigned char present = 0;
     ok = buffer.GetDetail(&present) && ok;
     if (ok && present) {
+        // The value's reader answers false for a value without a datum too
+        // (its marker -1, or a clear check box): such a value is the
+        // action's, as written. Only a value that cannot be read fails.
+        const uint32_t start = buffer.GetCursor();
+        int type = 0, marker = 0;
+        unsigned int id = 0;
+        const bool header = buffer.GetDetail(&type) && buffer.GetDetail(&id) && buffer.GetDetail(&marker);
+        buffer.SetCursor(start);
         std::unique_ptr<CMOXCustomFieldValue> value(new CMOXCustomFieldValue());
-        if (!value->ReadFromReqBuffer(buffer)) return false;
+        const bool read = value->ReadFromReqBuffer(buffer);
+        if (!header || !CMOXCustomFieldValue::IsKnownType(type)) return false;
+        if (!read && marker != -1 && type != kMOXCustomFieldTypeCheckBox) return false;
         m_value = std::move(value);
     }
     return ok;

@@ -9,6 +9,8 @@
 
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXTriggerAction.h"
 #include "records/CZQMailMessage.h"
 #include "support/TestSupport.h"
 #include "tests/support/WireRoundTrip.h"
@@ -126,6 +128,68 @@ TEST(TriggerRecords, EveryActionKindSurvivesARoundTrip) {
     EXPECT_EQ(3u, back.GetActions().GetCount());
     EXPECT_TRUE(back.HasDenyAction());
     EXPECT_FALSE(back.HasEmailAction());
+}
+
+// A custom field action whose value has no datum (a clear check box, a value
+// never set) reads back as written, and so do the actions after it; only a
+// value that cannot be read fails the action.
+TEST(TriggerRecords, CustomFieldValuesWithoutADatumSurviveARoundTrip) {
+    struct Row {
+        const char* name;
+        int32_t type;
+        int set;  // -1: nothing set; else the integer (check box) or a text
+        bool datum;
+    };
+    const Row rows[] = {
+        {"check box cleared", kMOXCustomFieldTypeCheckBox, 0, false},
+        {"check box set", kMOXCustomFieldTypeCheckBox, 1, true},
+        {"text never set", kMOXCustomFieldTypeText, -1, false},
+        {"text set", kMOXCustomFieldTypeText, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMOXTrigger trigger;
+        trigger.m_afterEvent = 1;
+        auto* field = new CMOXTriggerCustomFieldAction();
+        auto* value = new CMOXCustomFieldValue(static_cast<enumMOXCustomFieldType>(row.type), 1007);
+        if (row.set >= 0 && row.type == kMOXCustomFieldTypeCheckBox) value->SetInteger(row.set);
+        if (row.set >= 0 && row.type == kMOXCustomFieldTypeText) value->SetText(CZQString("t"));
+        field->SetCustomFieldValue(value);
+        trigger.AddAction(field);
+        auto* state = new CMOXTriggerStateAction();
+        state->m_stateID = 4;
+        trigger.AddAction(state);
+        const std::string bytes = WireOf(trigger);
+        CMOXTrigger back;
+        CZQReqBuffer b;
+        Fill(b, bytes);
+        ASSERT_TRUE(back.ReadMembersFromReqBuffer(b));
+        EXPECT_EQ(0u, b.GetRemaining());
+        EXPECT_EQ(bytes, WireOf(back));
+        ASSERT_EQ(2u, back.GetActions().GetCount());
+        const auto* read = dynamic_cast<const CMOXTriggerCustomFieldAction*>(back.GetActions().FetchTriggerActionAt(1));
+        ASSERT_TRUE(read && read->PeekCustomFieldValue());
+        EXPECT_EQ(1007u, read->PeekCustomFieldValue()->GetFieldID());
+        EXPECT_EQ(row.type, static_cast<int32_t>(read->PeekCustomFieldValue()->GetType()));
+        EXPECT_EQ(row.datum, read->PeekCustomFieldValue()->HasDatum());
+        std::unique_ptr<CMOXTrigger> copy(trigger.Clone());
+        EXPECT_EQ(2u, copy->GetActions().GetCount());
+    }
+    // A cleared check box as the wire carries it: the action's type code,
+    // the date setting, presence 1, then type 7, the field id and -1.
+    CMOXTriggerCustomFieldAction cleared;
+    auto* none = new CMOXCustomFieldValue(kMOXCustomFieldTypeCheckBox, 1007);
+    none->SetInteger(0);
+    cleared.SetCustomFieldValue(none);
+    const std::string wire = WireOf(cleared);
+    ASSERT_GE(wire.size(), 13u);
+    EXPECT_EQ(B(1) + U32(7) + U32(1007) + U32(0xFFFFFFFF), wire.substr(wire.size() - 13));
+    // A value of an unknown type still fails the action.
+    std::string bad = wire.substr(0, wire.size() - 12) + U32(99) + U32(1007) + U32(0xFFFFFFFF);
+    CMOXTriggerCustomFieldAction unknown;
+    CZQReqBuffer ub;
+    Fill(ub, bad);
+    EXPECT_FALSE(unknown.ReadMembersFromReqBuffer(ub));
 }
 
 // An action list whose second action has an unknown type keeps the first and
