@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
+#include <memory>
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -24,6 +25,7 @@
 #include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
 #include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
 #include "gui/framework/widgets/models/TestTreeModel.h"
+#include "gui/operations/CMOXLabelFilesTree.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -592,6 +594,66 @@ private slots:
             QCOMPARE(QSet<QString>({names.at(2), names.at(3)}), QSet<QString>({"a", "d"}));
             QCOMPARE(names.at(0), order == Qt::AscendingOrder ? QStringLiteral("b") : QStringLiteral("c"));
         }
+    }
+
+    // A Shift-click on a header in each of the three views that sort on
+    // header clicks (the tree view, the tree widget, the label files view):
+    // on the desktop it sets the secondary key, then toggles its order;
+    // hosted in another program it is a plain click on the primary key.
+    void shiftClicksOnEachSortingView_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("hosted");
+        for (const char* kind : {"tree view", "tree widget", "label files view"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, desktop").arg(QLatin1String(kind))))
+                << QString::fromLatin1(kind) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, hosted").arg(QLatin1String(kind))))
+                << QString::fromLatin1(kind) << true;
+        }
+    }
+    void shiftClicksOnEachSortingView() {
+        QFETCH(QString, kind);
+        QFETCH(bool, hosted);
+        struct Hosting {
+            explicit Hosting(bool on) { MOXSetHostedLibrary(on); }
+            ~Hosting() { MOXSetHostedLibrary(false); }
+        } hosting(hosted);
+        QStandardItemModel model;
+        Fill(model);
+        std::unique_ptr<QTreeView> view;
+        CVRQCustSortHeaderView* header = nullptr;
+        if (kind == QLatin1String("tree widget")) {
+            auto* tree = new CMOXTreeWidget(nullptr, true);
+            view.reset(tree);
+            tree->setColumnCount(2);
+            for (const Row& row : kRows) Item(*tree, QString::fromLatin1(row.name), row.size);
+            header = tree->GetSortHeader();
+        } else {
+            CMOXTreeView* tree = kind == QLatin1String("tree view") ? new CMOXTreeView(nullptr, true)
+                                                                    : new CMOXLabelFilesTreeView(nullptr);
+            view.reset(tree);
+            tree->setSortingEnabled(true);
+            tree->setModel(&model);
+            header = tree->GetSortHeader();
+        }
+        QVERIFY(header);
+        view->resize(500, 200);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        ClickHeader(header, 1, false);
+        QCOMPARE(header->m_primarySortCol, 1);
+        QCOMPARE(header->m_secondarySortCol, -1);
+
+        ClickHeader(header, 0, true);
+        QCOMPARE(header->m_primarySortCol, hosted ? 0 : 1);
+        QCOMPARE(header->m_primarySortOrder, Qt::AscendingOrder);
+        QCOMPARE(header->m_secondarySortCol, hosted ? -1 : 0);
+        QCOMPARE(header->m_secondarySortOrder, Qt::AscendingOrder);
+        ClickHeader(header, 0, true);
+        QCOMPARE(header->m_primarySortCol, hosted ? 0 : 1);
+        QCOMPARE(header->m_primarySortOrder, hosted ? Qt::DescendingOrder : Qt::AscendingOrder);
+        QCOMPARE(header->m_secondarySortCol, hosted ? -1 : 0);
+        QCOMPARE(header->m_secondarySortOrder, hosted ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QVERIFY(!moxApp->IsShiftKeyHeld());
     }
 
     void headerClicksAndScrollAfterSort() {
