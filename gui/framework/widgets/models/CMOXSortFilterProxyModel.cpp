@@ -96,6 +96,8 @@ struct CMOXSortFilterProxyModel::ComparedRows {
         return MOXColumnOrder{reversed ? -*compared : *compared};
     }
     int BreakTie(int column, bool primary) const { return proxy.BreakTie(column, primary, left, right); }
+    // The secondary key through the proxy's own comparison.
+    int BySecondary(const MOXSortKeys& keys) const { return proxy.LessThanByColumn(keys.secondary, left, right); }
     int Unordered() const { return proxy.QSortFilterProxyModel::lessThan(left, right) ? -1 : 1; }
 };
 

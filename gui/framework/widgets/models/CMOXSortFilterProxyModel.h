@@ -58,8 +58,11 @@ public:
     virtual void SetPrimarySortOrder(Qt::SortOrder order) { m_primarySortOrder = order; }
 
     // How two rows compare on a column under the keys: -1, 0 or 1, with the
-    // secondary key and the tie-breaks on a tie of the primary column.
-    int LessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const;
+    // secondary key and the tie-breaks on a tie of the primary column. The
+    // sort asks it for the primary column, and it asks itself again for the
+    // secondary one, so a proxy that compares a column its own way overrides
+    // this (the toolkit reverses the result for a descending sort).
+    virtual int LessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const;
 
     // Ties of the primary column, after the secondary key; -1: none.
     int m_fallbackSortCol = -1;

@@ -116,6 +116,15 @@ std::optional<int> CVRQAbstractSortFilterProxyModel::CompareRows(int column, con
     return a->LessThanByColumn(column, b);
 }
 
+int CVRQAbstractSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
+                                                       const QModelIndex& right) const {
+    const std::optional<int> r = column < 0 ? std::nullopt : CompareRows(column, left, right);
+    if (!r) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
+    if (*r != 0) return *r;
+    if (m_fallbackSortCol < 0 || m_fallbackSortCol == column) return 0;
+    return CompareRows(m_fallbackSortCol, left, right).value_or(0);
+}
+
 // ---- the tree-view proxy ----
 
 CVRQTreeViewSortFilterProxyModel::CVRQTreeViewSortFilterProxyModel(QObject* parent, QAbstractItemModel* source,

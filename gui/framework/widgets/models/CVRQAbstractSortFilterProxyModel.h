@@ -10,8 +10,11 @@
 // proxies, and reports drops on a row as a signal without changing the model.
 //
 // CVRQAbstractSortFilterProxyModel has no view: it sorts by the keys it is
-// given. CVRQTreeViewSortFilterProxyModel reads the keys of its view's
-// header and gives cells whose text does not fit a tooltip.
+// given, with no secondary key; rows equal on whichever column is asked are
+// ordered by the fallback column. CVRQTreeViewSortFilterProxyModel reads
+// the keys of its view's header (primary, then secondary, then the fallback
+// column in the primary order) and gives cells whose text does not fit a
+// tooltip.
 #pragma once
 
 #include <optional>
@@ -42,6 +45,11 @@ public:
     // Re-filters and re-sorts the chain from the bottom up, then sorts by the
     // proxy's own keys.
     void InvalidateModelMappings();
+
+    // The rows on the column (-1, 0 or 1, ascending); equal there, on the
+    // fallback column when that is another one. A negative column or a row
+    // without a node: the toolkit's own comparison.
+    int LessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const override;
 
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -78,6 +86,14 @@ public:
     // Without a view the column and order asked for are also the keys a
     // re-sort of the chain uses.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Under the view's keys: the column; for the primary column, on a tie
+    // the secondary key (turned round when the two orders differ), then the
+    // fallback column. A negative column or a row without a node: the
+    // toolkit's own comparison.
+    int LessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const override {
+        return CMOXSortFilterProxyModel::LessThanByColumn(column, left, right);
+    }
 
     // Adds a tooltip to a cell whose text does not fit its column.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

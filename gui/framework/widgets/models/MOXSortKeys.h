@@ -17,9 +17,16 @@
 //     round (none: they have no values of their own there);
 //   int BreakTie(int column, bool primary): rows still equal on a column;
 //   int Unordered(): the order of rows without values of their own.
+// and, where the rows' owner compares on the secondary key itself (a proxy
+// whose subclasses may compare a column their own way):
+//   int BySecondary(const MOXSortKeys& keys): the rows on keys.secondary,
+//     with that key's turning round (without it: the same keys again, on
+//     the secondary column).
 #pragma once
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include <Qt>
 
@@ -42,6 +49,13 @@ int MOXOrderOf(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+template <class Rows, class = void>
+struct MOXRowsCompareSecondary : std::false_type {};
+template <class Rows>
+struct MOXRowsCompareSecondary<
+    Rows, std::void_t<decltype(std::declval<const Rows&>().BySecondary(std::declval<const MOXSortKeys&>()))>>
+    : std::true_type {};
+
 // -1 when the first row goes first (the result Qt's ascending sort reads as
 // "less"), 1 when the second, 0 when the keys find them equal.
 template <class Rows>
@@ -53,8 +67,12 @@ int MOXCompareByKeys(const MOXSortKeys& keys, int column, const Rows& rows) {
         column < 0 ? std::optional<MOXColumnOrder>() : rows.Compare(column, reversed);
     if (!compared) return rows.Unordered();
     int r = compared->order;
-    if (primary && (r == 0 || compared->secondaryDecides) && keys.secondary >= 0 && keys.secondary != column)
-        r = MOXCompareByKeys(keys, keys.secondary, rows);
+    if (primary && (r == 0 || compared->secondaryDecides) && keys.secondary >= 0 && keys.secondary != column) {
+        if constexpr (MOXRowsCompareSecondary<Rows>::value)
+            r = rows.BySecondary(keys);
+        else
+            r = MOXCompareByKeys(keys, keys.secondary, rows);
+    }
     if (r == 0) {
         r = rows.BreakTie(column, primary);
         if (reversed) r = -r;

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <memory>
 
 #include "TestTreeModel.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -52,6 +53,17 @@ struct SortFixture {
     }
 };
 
+// A tree-view proxy that compares the name column backwards, as a client
+// proxy comparing a column its own way would.
+class NamesBackwardsProxy : public CVRQTreeViewSortFilterProxyModel {
+public:
+    using CVRQTreeViewSortFilterProxyModel::CVRQTreeViewSortFilterProxyModel;
+    int LessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const override {
+        const int r = CVRQTreeViewSortFilterProxyModel::LessThanByColumn(column, left, right);
+        return column == 0 ? -r : r;
+    }
+};
+
 class DropProxy : public CVRQAbstractSortFilterProxyModel {
 public:
     using CVRQAbstractSortFilterProxyModel::CVRQAbstractSortFilterProxyModel;
@@ -83,6 +95,9 @@ private slots:
         QTest::newRow("fallback breaks ties") << 1 << asc << -1 << asc << 0 << "a b c d e";
         QTest::newRow("fallback runs with the primary order") << 1 << desc << -1 << asc << 0 << "e d c b a";
         QTest::newRow("secondary before fallback") << 1 << asc << 2 << asc << 0 << "b a d e c";
+        QTest::newRow("secondary descending, fallback with the primary order") << 1 << asc << 2 << desc << 0
+                                                                                << "a b c d e";
+        QTest::newRow("primary descending, fallback with it") << 1 << desc << 2 << asc << 0 << "e d c b a";
         QTest::newRow("weight by value, NaN last") << 2 << asc << 0 << asc << -1 << "d e b a c";
         QTest::newRow("weight descending, NaN first") << 2 << desc << 0 << asc << -1 << "c a b d e";
     }
@@ -98,6 +113,89 @@ private slots:
                                              Qt::SortOrder(secondaryOrder), fallback);
         QCOMPARE(names.join(QLatin1Char(' ')), expected);
         QCOMPARE(f.proxy.sortColumn(), primary);
+    }
+
+    // One comparison asked directly, of rows x and y that differ only in
+    // the name column (x first): the proxy without a view has no secondary
+    // key and lets the fallback column decide a tie on any other column; the
+    // tree-view proxy uses the fallback on the primary column only, after
+    // the secondary key, in the primary order (never turned round with it).
+    void lessThanByColumnOnEachProxy_data() {
+        QTest::addColumn<bool>("treeView");
+        QTest::addColumn<int>("primaryOrder");
+        QTest::addColumn<int>("secondaryOrder");
+        QTest::addColumn<int>("fallback");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("expected");
+        const int asc = Qt::AscendingOrder, desc = Qt::DescendingOrder;
+        QTest::newRow("no view: fallback on the primary column") << false << asc << asc << 0 << 1 << -1;
+        QTest::newRow("no view: fallback on another column") << false << asc << asc << 0 << 2 << -1;
+        QTest::newRow("no view: fallback on another column, descending") << false << desc << asc << 0 << 2 << -1;
+        QTest::newRow("no view: the fallback column itself") << false << asc << asc << 2 << 2 << 0;
+        QTest::newRow("no view: no fallback") << false << asc << asc << -1 << 2 << 0;
+        QTest::newRow("no view: differing rows") << false << asc << asc << 1 << 0 << -1;
+        QTest::newRow("view: primary, orders alike") << true << asc << asc << 0 << 1 << -1;
+        QTest::newRow("view: primary, secondary descending") << true << asc << desc << 0 << 1 << -1;
+        QTest::newRow("view: primary descending, secondary ascending") << true << desc << asc << 0 << 1 << -1;
+        QTest::newRow("view: secondary column, orders alike") << true << asc << asc << 0 << 2 << 0;
+        QTest::newRow("view: secondary column, orders differ") << true << asc << desc << 0 << 2 << 0;
+        QTest::newRow("view: names, orders differ") << true << asc << desc << -1 << 0 << 1;
+    }
+    void lessThanByColumnOnEachProxy() {
+        QFETCH(bool, treeView);
+        QFETCH(int, primaryOrder);
+        QFETCH(int, secondaryOrder);
+        QFETCH(int, fallback);
+        QFETCH(int, column);
+        QFETCH(int, expected);
+        TestModel model;
+        model.AddTop({QStringLiteral("x"), 1, 1.5});
+        model.AddTop({QStringLiteral("y"), 1, 1.5});
+        QTreeView view;
+        auto* header = new CVRQCustSortHeaderView(&view, "CVRQCustSortHeaderView");
+        view.setHeader(header);
+        std::unique_ptr<CVRQAbstractSortFilterProxyModel> proxy;
+        if (treeView) {
+            proxy = std::make_unique<CVRQTreeViewSortFilterProxyModel>(nullptr, &model, &view);
+            view.setModel(proxy.get());
+            header->SetPrimarySortCol(1);
+            header->m_primarySortOrder = Qt::SortOrder(primaryOrder);
+            header->SetSecondarySortCol(2);
+            header->m_secondarySortOrder = Qt::SortOrder(secondaryOrder);
+        } else {
+            proxy = std::make_unique<CVRQAbstractSortFilterProxyModel>(nullptr, &model);
+            proxy->SetPrimarySortCol(1);
+            proxy->SetPrimarySortOrder(Qt::SortOrder(primaryOrder));
+            QCOMPARE(proxy->GetSecondarySortCol(), -1);
+        }
+        proxy->m_fallbackSortCol = fallback;
+        const QModelIndex x = model.index(0, 0), y = model.index(1, 0);
+        QCOMPARE(proxy->LessThanByColumn(column, x, y), expected);
+        QCOMPARE(proxy->LessThanByColumn(column, y, x), -expected);
+        // A negative column: the toolkit's comparison of the cells.
+        QCOMPARE(proxy->LessThanByColumn(-1, x, y), -1);
+    }
+
+    // The sort asks the proxy's own comparison, and so does the secondary
+    // key: a proxy comparing names backwards orders ties of the primary
+    // column backwards by name.
+    void anOverriddenComparisonSortsBothKeys() {
+        TestModel model;
+        for (const char* name : {"d", "a", "c", "b", "e"})
+            model.AddTop({QString::fromLatin1(name), QString::fromLatin1(name) < QStringLiteral("c") ? 1 : 2, 0.0});
+        QTreeView view;
+        auto* header = new CVRQCustSortHeaderView(&view, "CVRQCustSortHeaderView");
+        view.setHeader(header);
+        NamesBackwardsProxy proxy(nullptr, &model, &view);
+        view.setModel(&proxy);
+        header->SetPrimarySortCol(0);
+        header->SetSecondarySortCol(-1);
+        proxy.InvalidateModelMappings();
+        QCOMPARE(Names(proxy).join(QLatin1Char(' ')), QStringLiteral("e d c b a"));
+        header->SetPrimarySortCol(1);
+        header->SetSecondarySortCol(0);
+        proxy.InvalidateModelMappings();
+        QCOMPARE(Names(proxy).join(QLatin1Char(' ')), QStringLiteral("b a e d c"));
     }
 
     void keysComeFromTheHeaderOrTheProxy() {
