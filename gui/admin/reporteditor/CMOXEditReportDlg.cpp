@@ -899,8 +899,14 @@ void CMOXEditReportDlg::EditCustomFieldRow(uint32_t id) {
         }
     }
     if (field->IsMarkedForDeletion()) return;
+    // A rule of another kind than the field's type makes (the field's type
+    // changed since) is read as none; a restriction's rule of that kind is
+    // replaced by the rule made, which keeps its record id: left beside it,
+    // the server would apply both while the row shows the old one.
     const int32_t type = field->GetType();
+    CMOXRule* stale = nullptr;
     if (rule && rule->GetRuleType() != type) {
+        if (!fromRemoved) stale = rule;
         rule = nullptr;
         fromRemoved = false;
     }
@@ -911,5 +917,12 @@ void CMOXEditReportDlg::EditCustomFieldRow(uint32_t id) {
     if (fromRemoved) ask.target = nullptr;
     std::unique_ptr<CMOXRule> made;
     if (!MOXRunCustomFieldRuleDialog(*field, false, ask, made)) return;
+    if (!made) return;
+    if (stale) {
+        made->SetDBRecordID(stale->GetDBRecordID());
+        m_listRestrictions.RemoveAndDeleteRule(stale);
+        m_listRestrictions.AddRule(made.release());
+        return;
+    }
     AddMadeRule(std::move(made), fromRemoved ? rule : nullptr);
 }

@@ -559,6 +559,36 @@ private slots:
         QVERIFY(back && ToQString(static_cast<const CMOXTextRule*>(back)->m_pattern) == "x");
     }
 
+    // A custom field whose type changed after its restriction was made: the
+    // row opens empty, and the text rule made replaces the number rule under
+    // its record id instead of joining it (the server would apply both).
+    void ruleOfAnotherKindIsReplaced() {
+        auto* report = new CMOXListReport();
+        report->m_strName = CZQString("Retyped");
+        auto* old = new CMOXIntegerRule(1001);
+        old->SetDBRecordID(77);
+        report->m_listRules.AddRule(old);
+        std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeList, report));
+        QListWidgetItem* row = nullptr;
+        for (int i = 0; i < editor->m_listFilter->count(); ++i)
+            if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 1001) row = editor->m_listFilter->item(i);
+        QVERIFY(row && row->checkState() == Qt::Checked);
+        QString loaded = "unset";
+        Driver driver({On<CMOXCustomFieldTextMatchDlg>([&](CMOXCustomFieldTextMatchDlg& d) {
+            loaded = d.m_editText->text();
+            d.m_editText->setText("draft*");
+            d.accept();
+        })});
+        driver.Run([&] { emit editor->m_listFilter->itemDoubleClicked(row); });
+        QVERIFY(driver.Done());
+        QCOMPARE(loaded, QString());
+        QCOMPARE(editor->GetRestrictions().GetCount(), 1u);
+        const auto* text = dynamic_cast<const CMOXTextRule*>(editor->GetRestrictions().FindRuleForID(0, 1001));
+        QVERIFY(text);
+        QCOMPARE(ToQString(text->m_pattern), QString("draft*"));
+        QCOMPARE(text->GetDBRecordID(), 77u);
+    }
+
     // The first two selected columns are the sort columns: choosing the
     // secondary as primary swaps them; removing the primary promotes the
     // secondary with its order.
