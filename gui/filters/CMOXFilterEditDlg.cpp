@@ -537,14 +537,22 @@ void CMOXFilterEditDlg::EditCustomFieldRow(const CMOXCustomField& field) {
         }
     }
     if (field.IsMarkedForDeletion()) return;
-    // A rule of another kind than the field's type makes is read as none.
+    // A rule of another kind than the field's type makes (the field's type
+    // changed since) is read as none, and the rule made replaces it: left
+    // beside it, the server would apply both while the row shows the old one.
     const int32_t type = field.GetType();
-    if (rule && rule->GetRuleType() != type) rule = nullptr;
+    CMOXRule* stale = nullptr;
+    if (rule && rule->GetRuleType() != type) {
+        stale = rule;
+        rule = nullptr;
+    }
     const MOXRuleMatchAsk ask(this, GetClientDoc(), Tr("Restriction"), g_ppixmapAdvancedFilter,
                               ToQString(field.GetName()), id, CMOXCustomFieldMatchDlg::kKeepFieldID, rule);
     std::unique_ptr<CMOXRule> made;
     if (!MOXRunCustomFieldRuleDialog(field, true, ask, made)) return;
-    if (made) rules.AddRule(made.release());
+    if (!made) return;
+    if (stale) rules.RemoveAndDeleteRule(stale);
+    rules.AddRule(made.release());
 }
 
 // ---------------------------------------------------------------- slots

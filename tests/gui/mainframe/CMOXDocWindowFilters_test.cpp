@@ -351,6 +351,54 @@ private slots:
         QCOMPARE(summary, QString("Filter applies to files and state [is in list] [In Review, <id: 9>]"));
     }
 
+    // A custom field whose type changed after the filter was made: editing
+    // its row opens empty, and the text rule made replaces the number rule
+    // on the server instead of joining it (both would be applied).
+    void ruleOfAnotherKindIsReplaced() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "customfield 1001 1 1 NOTES Notes"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        {
+            std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
+            filter->m_name = CZQString("Retyped");
+            filter->Rules().AddRule(new CMOXIntegerRule(1001));
+            QCOMPARE(int(window.ClientCache()->AddNamedFilter(filter.get())), 0);
+        }
+        QString loaded = "unset";
+        Driver driver({On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) {
+                           QVERIFY(SelectRow(*d.m_treeFilters, "Retyped"));
+                           d.m_buttonEdit->click();
+                       }),
+                       On<CMOXFilterEditDlg>([](CMOXFilterEditDlg& d) {
+                           for (int i = 0; i < d.m_listRestrictions->count(); ++i)
+                               if (d.m_listRestrictions->item(i)->data(Qt::UserRole).toUInt() == 1001u)
+                                   emit d.m_listRestrictions->itemDoubleClicked(d.m_listRestrictions->item(i));
+                           d.m_buttonOk->click();
+                       }),
+                       On<CMOXCustomFieldTextMatchDlg>([&](CMOXCustomFieldTextMatchDlg& d) {
+                           loaded = d.m_editText->text();
+                           d.m_editText->setText("draft*");
+                           d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
+                       }),
+                       On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) { d.m_buttonClose->click(); })});
+        const QStringList shown = driver.Run([&] { Command(window, &CMOXActions::actionFilters)->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(loaded, QString());
+        const CMOXNamedFilter* stored = Stored(window, "Retyped");
+        QVERIFY(stored);
+        QCOMPARE(stored->Rules().GetCount(), 1u);
+        const auto* text = dynamic_cast<const CMOXTextRule*>(stored->Rules().FetchRuleAt(1));
+        QVERIFY(text);
+        QCOMPARE(ToQString(text->m_pattern), QString("draft*"));
+    }
+
     // A filter whose name holds a right-to-left override and a line feed:
     // the Filters list and the editor's name show it escaped, and saved with
     // the name left as it shows, the filter keeps its own name.
