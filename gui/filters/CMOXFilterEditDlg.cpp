@@ -125,9 +125,11 @@ CZQString Replaced(const char* text, CMOXClientDoc* doc) {
 
 }  // namespace
 
-CMOXFilterEditDlg::CMOXFilterEditDlg(CMOXClientDoc* doc, bool advancedFind, const CMOXNamedFilter* filter,
+CMOXFilterEditDlg::CMOXFilterEditDlg(CMOXClientDoc* doc, bool advancedFind, CMOXNamedFilter*& filter,
                                      QWidget* parent)
-    : CMOXDialog(doc, kMOXDialogType_FilterEditDlg, parent, kWindowFlags), m_advancedFind(advancedFind) {
+    : CMOXDialog(doc, kMOXDialogType_FilterEditDlg, parent, kWindowFlags),
+      m_callerFilter(filter),
+      m_advancedFind(advancedFind) {
     setModal(true);
     BuildForm();
     if (filter) {
@@ -158,15 +160,16 @@ int CMOXFilterEditDlg::exec() {
     return CMOXDialog::exec();
 }
 
-std::unique_ptr<CMOXNamedFilter> CMOXFilterEditDlg::TakeResultFilter() { return std::move(m_result); }
 
 void CMOXFilterEditDlg::RegisterAsAdvancedFilterEditor() {
     MOXOpeners::Install<CMOXAdvancedFilterEditor>(
         [](CMOXClientDoc* doc, QWidget* parent, const CMOXNamedFilter* start) {
             CMOXFilterEditResult result;
-            CMOXFilterEditDlg dialog(doc, true, start, parent);
-            if (dialog.exec() != QDialog::Accepted) return result;
-            result.filter = dialog.TakeResultFilter();
+            const std::unique_ptr<CMOXNamedFilter> copy(start ? start->Clone() : nullptr);
+            CMOXNamedFilter* chosen = copy.get();
+            CMOXFilterEditDlg dialog(doc, true, chosen, parent);
+            if (dialog.exec() != QDialog::Accepted || !chosen) return result;
+            result.filter.reset(chosen->Clone());
             result.advancedFind = dialog.IsAdvancedFind();
             return result;
         });
@@ -578,7 +581,7 @@ void CMOXFilterEditDlg::slotCreateFilter() {
 void CMOXFilterEditDlg::accept() {
     if (m_advancedFind) {
         m_filter->m_name = ShownFieldValue(m_editName);
-        m_result.reset(m_filter->Clone());
+        m_callerFilter = m_filter.get();
         CMOXDialog::accept();
         return;
     }
@@ -607,6 +610,6 @@ void CMOXFilterEditDlg::accept() {
     const CMOXResult result = doc->Comms()->ResultOf(status);
     MOXShowFailure(this, CZQString(prefix), result);
     if (!result.Ok()) return;
-    m_result.reset(m_filter->Clone());
+    m_callerFilter = m_filter.get();
     CMOXDialog::accept();
 }

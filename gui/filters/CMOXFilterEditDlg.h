@@ -43,16 +43,16 @@ public:
     static constexpr int kPageName = 0;
     static constexpr int kPageCreate = 1;
 
-    // filter may be null (a new filter); the dialog edits a copy of it.
-    CMOXFilterEditDlg(CMOXClientDoc* doc, bool advancedFind, const CMOXNamedFilter* filter, QWidget* parent);
+    // filter may be null (a new filter); the dialog edits a copy of it. On
+    // OK filter is set to the working filter, which the dialog still owns
+    // and deletes with itself: a caller that keeps it clones it first. On
+    // Cancel filter is left as it was.
+    CMOXFilterEditDlg(CMOXClientDoc* doc, bool advancedFind, CMOXNamedFilter*& filter, QWidget* parent);
     ~CMOXFilterEditDlg() override;
 
     // Rejected at once, without showing, when the user's filter rights
     // cannot be read (or, to edit a named filter, the user has none).
     int exec() override;
-    // After OK: the filter as the user left it, owned by the caller; null
-    // before OK and after the first call.
-    std::unique_ptr<CMOXNamedFilter> TakeResultFilter();
     bool IsAdvancedFind() const { return m_advancedFind; }
     const CMOXNamedFilter& WorkingFilter() const { return *m_filter; }
 
@@ -101,7 +101,7 @@ private:
     void RemoveRow(uint32_t data);
 
     std::unique_ptr<CMOXNamedFilter> m_filter;
-    std::unique_ptr<CMOXNamedFilter> m_result;
+    CMOXNamedFilter*& m_callerFilter;
     // Rules of deleted custom fields taken off the filter, to be put back.
     std::unique_ptr<CMOXRuleList> m_removedRules;
     bool m_advancedFind;

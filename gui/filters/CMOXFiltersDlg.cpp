@@ -358,8 +358,10 @@ void CMOXFiltersDlg::slotUpdateButtonEnables() {
 // ---------------------------------------------------------------- changes
 
 bool CMOXFiltersDlg::RunEditor(const CMOXNamedFilter* filter) {
-    CMOXFilterEditDlg editor(GetClientDoc(), false, filter, this);
-    return editor.exec() == QDialog::Accepted && editor.TakeResultFilter();
+    const std::unique_ptr<CMOXNamedFilter> copy(filter ? filter->Clone() : nullptr);
+    CMOXNamedFilter* chosen = copy.get();
+    CMOXFilterEditDlg editor(GetClientDoc(), false, chosen, this);
+    return editor.exec() == QDialog::Accepted && chosen;
 }
 
 void CMOXFiltersDlg::slotButtonAdd() {

@@ -351,6 +351,41 @@ private slots:
         QCOMPARE(summary, QString("Filter applies to files and state [is in list] [In Review, <id: 9>]"));
     }
 
+    // The caller's filter pointer: left as it was on Cancel; on OK set to
+    // the working filter, which the dialog owns, edited as the user left it.
+    void callerPointerFollowsOkAndCancel() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        std::unique_ptr<CMOXNamedFilter> start(NameFilter("Start", "*.c"));
+        for (const bool ok : {false, true}) {
+            CMOXNamedFilter* pointer = start.get();
+            CMOXFilterEditDlg dialog(&window, true, pointer, &window);
+            Driver driver({On<CMOXFilterEditDlg>([ok](CMOXFilterEditDlg& d) {
+                d.m_editName->setText("Edited");
+                if (ok)
+                    d.m_buttonOk->click();
+                else
+                    d.m_buttonCancel->click();
+            })});
+            driver.Run([&] { dialog.exec(); });
+            QVERIFY(driver.Done());
+            if (!ok) {
+                QVERIFY(pointer == start.get());
+                continue;
+            }
+            QVERIFY(pointer == &dialog.WorkingFilter());
+            QCOMPARE(ToQString(pointer->m_name), QString("Edited"));
+            QCOMPARE(pointer->Rules().GetCount(), 1u);
+            QCOMPARE(ToQString(start->m_name), QString("Start"));
+        }
+    }
+
     // A custom field whose type changed after the filter was made: editing
     // its row opens empty, and the text rule made replaces the number rule
     // on the server instead of joining it (both would be applied).
