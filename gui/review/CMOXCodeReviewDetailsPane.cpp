@@ -316,8 +316,7 @@ void CMOXCodeReviewDetailsPane::ShowNoReviewInViews() {
 
 void CMOXCodeReviewDetailsPane::SetAuthorsToPane(const CAdvDynamicArray& authors) {
     m_comboAuthors->SetNoSelection(false);
-    for (uint32_t i = 1; i <= authors.GetCount(); ++i) m_comboAuthors->SetSelByData(authors.GetUInt32At(i), false);
-    HideInactiveUsers();
+    m_comboAuthors->SetSelItemsFromList(authors, true);
 }
 
 void CMOXCodeReviewDetailsPane::SetNotesToPane(const QString& text) {

@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CVRQComboBoxItemModel.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
@@ -89,6 +91,43 @@ private slots:
         QFETCH(bool, authorsReset);
         QCOMPARE(authors.GetCount(), 1u);
         QCOMPARE(authors.GetUInt32At(1), authorsReset ? kAnn : kCarl);
+    }
+
+    // Authors handed in are selected alone (one selection signal, the
+    // clearing's; the selecting sends none), and leave the list's entries as
+    // they were: an inactive user the list shows
+    // again stays listed, one it hides stays hidden.
+    void authorsHandedInLeaveTheEntriesShown() {
+        constexpr uint32_t kEve = 5;
+        OfflineDoc offline;
+        auto* users = new CMOXUserDetailList();
+        for (const auto& row : {std::make_pair(kAnn, "ann"), std::make_pair(kCarl, "Carl"), std::make_pair(kEve, "Eve")}) {
+            auto* user = new CMOXUserDetail();
+            user->SetDBRecordID(row.first);
+            user->m_userName = row.second;
+            user->m_active = row.first != kEve;
+            users->AddMOXUserDetailToList(user);
+        }
+        offline.Cache()->SetUserSummaryListCache(users, tmoxqtest::CacheStamp(200));
+        Pane pane(nullptr);
+        pane.Init(&offline.doc, Pane::kCreate);
+        CVRQMultiFunctionComboBox& box = *pane.m_comboAuthors;
+        const auto listed = [&box](uint32_t id) {
+            return box.itemModel()->findByData(id).data(kVRQComboVisibleRole).toBool();
+        };
+        QVERIFY(box.itemModel()->findByData(kEve).isValid());
+        for (const bool shownAgain : {false, true}) {
+            if (shownAgain) pane.ShowInactiveUsers();
+            QCOMPARE(listed(kEve), shownAgain);
+            QSignalSpy signalled(&box, qOverload<>(&CVRQMultiFunctionComboBox::selectionChanged));
+            pane.SetAuthorsToPane(Ids({kCarl}));
+            QCOMPARE(signalled.count(), 1);
+            CAdvDynamicArray authors(4);
+            box.GetArrayOfSelectedItems(authors, true);
+            QCOMPARE(authors.GetCount(), 1u);
+            QCOMPARE(authors.GetUInt32At(1), kCarl);
+            QCOMPARE(listed(kEve), shownAgain);
+        }
     }
 
     // Mode 4 is only stored.
