@@ -243,10 +243,12 @@ void CMOXLabelSearchDlg::EditBranchRepo() {
         includeAll->setEnabled(false);
     }
     CMOXBranchRepoRule* rule = BranchRepoRule();
-    const auto preselect = [&](uint32_t branchId, const CZQString& repository, bool deep) {
+    // A rule's branch is looked up by its id (all branches finds none); the
+    // members' all branches stand for the repository's mainline.
+    const auto preselect = [&](uint32_t branchId, const CZQString& repository, bool deep, bool fromRule) {
         CZQString mainline = FirstComponent(repository);
         if (branchId == kAllBranches) {
-            if (!mainline.IsEmpty()) picker.SetCurrentBranch(mainline, mainline);
+            if (!fromRule && !mainline.IsEmpty()) picker.SetCurrentBranch(mainline, mainline);
         } else {
             const CMOXBranchTreeModel* model = BranchModel(doc);
             std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByID(branchId, repository) : nullptr);
@@ -256,9 +258,9 @@ void CMOXLabelSearchDlg::EditBranchRepo() {
         if (recursive) recursive->setChecked(deep);
     };
     if (rule)
-        preselect(rule->m_branchID, rule->m_repository, rule->m_recursive != 0);
+        preselect(rule->m_branchID, rule->m_repository, rule->m_recursive != 0, true);
     else if (m_branchID != kNoBranch)
-        preselect(m_branchID, m_repository, m_recursive);
+        preselect(m_branchID, m_repository, m_recursive, false);
     if (picker.exec() != QDialog::Accepted) return;
     const CZQString repository = picker.GetLastSelectedRepoProjectPath();
     uint32_t branchId = picker.GetLastSelectedBranchID();

@@ -226,6 +226,42 @@ private slots:
         QCOMPARE(dialog.m_editSummary->toPlainText(), QString(kEmptySummary));
     }
 
+    // Reopening the branch row: the picker opens on the rule's branch looked
+    // up by its id; a rule for all branches names none, so a picker of every
+    // mainline keeps its own first branch rather than the rule's mainline.
+    void pickerOpensOnTheRulesBranch() {
+        std::vector<std::string> seed = Seed();
+        seed.push_back("mainline Other");
+        seed.push_back("repo Other/lib");
+        Session s(seed);
+        QVERIFY(s.LogInWithBranches());
+        const struct {
+            const char* mainline;
+            uint32_t branch;
+            const char* repository;
+            const char* opened;
+        } rows[] = {
+            {"Main", 0, "Main/sub", "Main"},
+            {"", CMOXLabelSearchDlg::kAllBranches, "Other/lib", "Main"},
+        };
+        for (const auto& row : rows) {
+            CMOXLabelSearchDlg dialog(&s.doc, nullptr, row.mainline);
+            std::unique_ptr<CMOXRuleList> rules(RulesWithPlace(row.branch, row.repository, false));
+            dialog.SetSelectedRuleList(rules.get());
+            QString opened;
+            Driver driver({On<CMOXBranchRepoBrowser>([&](CMOXBranchRepoBrowser& d) {
+                opened = ToQString(d.GetCurrentBranchName());
+                d.reject();
+            })});
+            driver.Run([&] {
+                emit dialog.m_listwidgetRestrictions->itemDoubleClicked(dialog.m_listwidgetRestrictions->item(0));
+            });
+            QVERIFY(driver.Done());
+            QCOMPARE(opened, QString(row.opened));
+            QCOMPARE(dialog.GetBranchID(), row.branch);
+        }
+    }
+
     // The branch row through the picker: "Include all branches" is off and
     // disabled, the picked branch and repository become the rule.
     void branchThroughPicker() {
