@@ -591,8 +591,8 @@ bool CommitRun::MergeLocally(const CMOXChangelistCheckInEvent& event, CMOXChange
     const CMOXFileListObj* item = list && list->GetCount() >= 2 ? list->FetchMOXFileListObjAt(2) : nullptr;
     const int32_t fileType = item ? static_cast<int32_t>(item->m_fileType) : static_cast<int32_t>(kMOXFileTypeText);
     CZQString mergedWith;
-    m_doc->LaunchMerge(event.m_branch, CZQString(), Cat(event.m_repository, "/", name), local, fileType, CZQString(),
-                       BoxParent(), &mergedWith);
+    m_doc->LaunchMerge(event.m_branch, CZQString(), Cat(event.m_repository, "/", name), local, fileType,
+                       CZQString("2"), BoxParent(), &mergedWith);
     CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
     metadata.UpdateServerFileInfo(name, crc, time, &version, &mergedWith, &archiveId, &secondId);
     target.m_skipServerAutoMerge = true;

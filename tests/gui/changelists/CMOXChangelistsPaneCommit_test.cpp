@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
 #include "support/qt/ChangelistActions.h"
+#include "support/qt/GuiffyStandIn.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
@@ -433,6 +435,31 @@ private slots:
             }
             QCOMPARE(tmoxtest::TempDir::read(c.s.work.file("a.txt")), std::string("mine\n"));
         }
+    }
+
+    // Merge locally after a failed automatic merge hands the two-way merge
+    // the encoding "2", which only Guiffy receives.
+    void mergeLocallyHandsGuiffyItsEncoding() {
+        const tmoxqtest::GuiffyStandIn standIn;
+        tmoxtest::TempDir log;
+        Commit c({"--fault", "auto-merge-fails=" + log.file("unmerged")});
+        QVERIFY(c.ok);
+        c.s.doc.GetUserOptions().SetIntegratedJavaRuntimePath(CZQString(standIn.home.c_str()));
+        c.s.doc.GetUserOptions().SetIntegratedGuiffyPath(CZQString(standIn.tool.c_str()));
+        tmoxqtest::UseTool(c.s.doc, "*.txt", false, CMOXDiffMergeSettings::kGuiffy, "", CMOXDiffMergeSettings::kGuiffy,
+                           "");
+        QVERIFY(c.EditA("mine\n"));
+        std::unique_ptr<CMOXChangelist> changelist =
+            c.Make({Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt"))});
+        QVERIFY(changelist);
+        const QStringList shown =
+            c.Run(*changelist, {tmoxqtest::Answer("&Merge locally"), tmoxqtest::Answer("Yes, continue commit")});
+        QVERIFY2(!shown.isEmpty(), qPrintable(shown.join("|")));
+        const std::vector<std::string> args = standIn.Arguments();
+        const auto merge = std::find(args.begin(), args.end(), "guimerge2");
+        QVERIFY2(merge != args.end() && merge + 1 != args.end(), qPrintable(shown.join("|")));
+        QCOMPARE(QString::fromStdString(*(merge + 1)), QString("2"));
+        QCOMPARE(tmoxtest::TempDir::read(c.s.work.file("a.txt")), std::string("mine\n"));
     }
 };
 
