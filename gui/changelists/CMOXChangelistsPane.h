@@ -223,6 +223,17 @@ public:
     // The same for removing actions of the changelist (their repository
     // paths): the rights are asked on the changelist's branch.
     int HandleRemoveActionPrompt(const CMOXChangelist& changelist, const CZQStringList& repositoryPaths) const;
+    // Edit Action's handlers, one a kind of action: each reopens the dialog
+    // that makes that kind in its edit mode, preset from the actions (the
+    // list borrows them; they stay the changelist's), and refreshes after a
+    // change when the dialog was accepted. Rename and create repository use
+    // the first action only.
+    void HandleEditEventAdd(const CMOXChangelist& changelist, CMOXChangelistEventList& events);
+    void HandleEditEventCheckIn(const CMOXChangelist& changelist, CMOXChangelistEventList& events);
+    void HandleEditEventRemove(const CMOXChangelist& changelist, CMOXChangelistEventList& events);
+    void HandleEditEventRename(const CMOXChangelist& changelist, CMOXChangelistEventList& events);
+    void HandleEditEventCreateRepo(const CMOXChangelist& changelist, CMOXChangelistEventList& events);
+    void HandleEditEventMove(const CMOXChangelist& changelist, CMOXChangelistEventList& events);
     bool IsCommittedOnly() const { return m_committedOnly; }
     bool IsAllMainlines() const { return m_allMainlines; }
 
@@ -364,16 +375,7 @@ private:
     // No list when no action with a changelist is selected, when the lookup
     // failed or when the file is gone (both said over the pane).
     ActionFile SelectedActionFile();
-    // Edit Action's handlers, one a kind of action: each reopens the dialog
-    // that makes that kind in its edit mode, preset from the actions (which
-    // stay the changelist's); true when the dialog was accepted.
     static bool IsEditableActionKind(int32_t kind);
-    bool HandleEditEventAdd(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
-    bool HandleEditEventCheckIn(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
-    bool HandleEditEventRemove(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
-    bool HandleEditEventRename(const CMOXChangelist& changelist, const CMOXChangelistEvent& event);
-    bool HandleEditEventCreateRepo(const CMOXChangelist& changelist, const CMOXChangelistEvent& event);
-    bool HandleEditEventMove(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
     // A failed lookup of an action's item, told over parent.
     void ShowLookupFailure(const CMOXResult& result, QWidget* parent) const;
     // The first selected changelist row's record, in tree order.

@@ -69,6 +69,25 @@ CZQString RemovedPath(const CMOXChangelistEvent& event) {
     return path;
 }
 
+// A list that borrows the pane's actions: emptied, not deleted, when it
+// goes (the changelists keep them).
+struct BorrowedActions {
+    CMOXChangelistEventList list;
+    BorrowedActions() = default;
+    BorrowedActions(const BorrowedActions&) = delete;
+    BorrowedActions& operator=(const BorrowedActions&) = delete;
+    ~BorrowedActions() {
+        if (list.GetCount() > 0) list.RemoveItemsAt(list.GetCount(), 1);
+    }
+};
+
+std::vector<CMOXChangelistEvent*> Actions(CMOXChangelistEventList& events) {
+    std::vector<CMOXChangelistEvent*> actions;
+    for (uint32_t i = 1; i <= events.GetCount(); ++i)
+        if (CMOXChangelistEvent* event = events.FetchEventAtNonConst(i)) actions.push_back(event);
+    return actions;
+}
+
 }  // namespace
 
 bool CMOXChangelistsPane::IsEditableActionKind(int32_t kind) {
@@ -79,36 +98,36 @@ bool CMOXChangelistsPane::IsEditableActionKind(int32_t kind) {
 void CMOXChangelistsPane::slotactionCLEditAction() {
     if (!m_listChangelists || m_listChangelists->topLevelItemCount() == 0 || !m_doc || !m_doc->Comms()) return;
     const CMOXChangelist* changelist = nullptr;
-    std::vector<CMOXChangelistEvent*> events;
-    for (int i = 0; i < m_listChangelists->topLevelItemCount() && events.empty(); ++i) {
+    BorrowedActions borrowed;
+    CMOXChangelistEventList& events = borrowed.list;
+    for (int i = 0; i < m_listChangelists->topLevelItemCount() && events.GetCount() == 0; ++i) {
         QTreeWidgetItem* top = m_listChangelists->topLevelItem(i);
         changelist = ChangelistOfRow(top);
         if (!changelist) return;
         for (int j = 0; j < top->childCount(); ++j)
             if (top->child(j)->isSelected())
-                if (CMOXChangelistEvent* event = EventOfRow(top->child(j))) events.push_back(event);
+                if (CMOXChangelistEvent* event = EventOfRow(top->child(j))) events.AddEvent(event);
     }
-    if (!changelist || events.empty()) return;
-    bool accepted = false;
-    switch (events.front()->GetType()) {
-        case kEventOptionsAdd: accepted = HandleEditEventAdd(*changelist, events); break;
-        case kEventOptionsCheckIn: accepted = HandleEditEventCheckIn(*changelist, events); break;
-        case kEventOptionsRemove: accepted = HandleEditEventRemove(*changelist, events); break;
-        case kEventOptionsRename: accepted = HandleEditEventRename(*changelist, *events.front()); break;
-        case kEventOptionsCreateRepository: accepted = HandleEditEventCreateRepo(*changelist, *events.front()); break;
-        case kEventOptionsMove: accepted = HandleEditEventMove(*changelist, events); break;
+    if (!changelist || events.GetCount() == 0) return;
+    switch (events.FetchEventAt(1)->GetType()) {
+        case kEventOptionsAdd: HandleEditEventAdd(*changelist, events); break;
+        case kEventOptionsCheckIn: HandleEditEventCheckIn(*changelist, events); break;
+        case kEventOptionsRemove: HandleEditEventRemove(*changelist, events); break;
+        case kEventOptionsRename: HandleEditEventRename(*changelist, events); break;
+        case kEventOptionsCreateRepository: HandleEditEventCreateRepo(*changelist, events); break;
+        case kEventOptionsMove: HandleEditEventMove(*changelist, events); break;
         default: break;
     }
-    if (accepted) RefreshAfterChange(true);
 }
 
 // The first action gives the place and options, the last the label, the
 // workflow state, the code review and the custom field values.
-bool CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist,
-                                             const std::vector<CMOXChangelistEvent*>& events) {
-    const auto* first = dynamic_cast<const CMOXChangelistAddEvent*>(events.front());
-    const auto* last = dynamic_cast<const CMOXChangelistAddEvent*>(events.back());
-    if (!first || !last) return false;
+void CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist, CMOXChangelistEventList& events) {
+    const std::vector<CMOXChangelistEvent*> actions = Actions(events);
+    if (actions.empty()) return;
+    const auto* first = dynamic_cast<const CMOXChangelistAddEvent*>(actions.front());
+    const auto* last = dynamic_cast<const CMOXChangelistAddEvent*>(actions.back());
+    if (!first || !last) return;
     CZQString folder;
     GetDirectoryFromFullFilePathname(first->m_localFilePath, folder, '/');
     QString trimmed = ToQString(folder);
@@ -116,7 +135,7 @@ bool CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist,
     folder = CZQStringFromQString(trimmed);
     CMOXAddFilesDlg dialog(m_doc, first->m_repository, first->m_branch, folder, this);
     CMOXChangelistEventList listed;
-    for (CMOXChangelistEvent* event : events)
+    for (CMOXChangelistEvent* event : actions)
         if (CMOXChangelistEvent* copy = event->Clone()) listed.AddEvent(copy);
     dialog.SetAddFilesList(listed);
     dialog.m_texteditComments->setPlainText(Plain(first->GetComment()));
@@ -132,40 +151,41 @@ bool CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist,
     const int at = dialog.m_comboFileType->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
     dialog.m_comboFileType->setCurrentIndex(at);
     CMOXAttachActionList attach;
-    for (CMOXChangelistEvent* event : events) attach.AddAttachActionListToList(event->m_attachActions);
+    for (CMOXChangelistEvent* event : actions) attach.AddAttachActionListToList(event->m_attachActions);
     dialog.SetCodeReviewControls(last->m_codeReviewID);
     dialog.SetLabelControls(last->m_label, last->m_updateLabelWithVersion);
     dialog.SetStateControls(last->m_stateID);
     dialog.SetCustomFieldValues(last->GetCustomFieldValues());
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted) RefreshAfterChange(true);
 }
 
 // The server's records of the actions' files; the last action gives the
 // options.
-bool CMOXChangelistsPane::HandleEditEventCheckIn(const CMOXChangelist& changelist,
-                                                 const std::vector<CMOXChangelistEvent*>& events) {
+void CMOXChangelistsPane::HandleEditEventCheckIn(const CMOXChangelist& changelist, CMOXChangelistEventList& events) {
+    const std::vector<CMOXChangelistEvent*> actions = Actions(events);
+    if (actions.empty() || !m_doc || !m_doc->Comms()) return;
     CMOXComms& comms = *m_doc->Comms();
     std::unique_ptr<CMOXFileListObj> repository;
     bool severalRepositories = false;
     CMOXFileList files;
     CMOXAttachActionList attach;
-    for (CMOXChangelistEvent* event : events) {
+    for (CMOXChangelistEvent* event : actions) {
         const std::unique_ptr<CMOXFileList> list = Lookup(comms, *event);
         if (!list) continue;
         if (const CMOXFileListObj* folder = ItemAt(list.get(), 1)) {
             if (!repository) repository.reset(folder->Clone());
-            if (folder->m_repositoryPath.Compare(events.front()->m_repository, false) != 0) severalRepositories = true;
+            if (folder->m_repositoryPath.Compare(actions.front()->m_repository, false) != 0) severalRepositories = true;
         }
         const CMOXFileListObj* file = ItemAt(list.get(), 2);
         if (!file || file->IsRepository()) continue;
         files.AddMOXFileListObjToList(file->Clone(), false, false);
         attach.AddAttachActionListToList(event->m_attachActions);
     }
-    const auto* last = dynamic_cast<const CMOXChangelistCheckInEvent*>(events.back());
-    if (!last) return false;
+    const auto* last = dynamic_cast<const CMOXChangelistCheckInEvent*>(actions.back());
+    if (!last) return;
     CMOXCheckInDlg dialog(this, m_doc, last->m_branch, repository.get(), severalRepositories,
-                          RootOf(events.front()->m_repository));
+                          RootOf(actions.front()->m_repository));
     dialog.SetFilesToCheckin(&files);
     dialog.m_editComments->setPlainText(Plain(last->GetComment()));
     dialog.m_checkAllowNULLCheckIn->setChecked(last->m_updateVersionEvenIfUnchanged);
@@ -179,7 +199,7 @@ bool CMOXChangelistsPane::HandleEditEventCheckIn(const CMOXChangelist& changelis
                                                     : last->m_doNotGet        ? 2
                                                                               : 0);
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted) RefreshAfterChange(true);
 }
 
 // Removals of files only or of repositories only: the repository of the
@@ -187,12 +207,13 @@ bool CMOXChangelistsPane::HandleEditEventCheckIn(const CMOXChangelist& changelis
 // every answer. An action removes a repository when it says so or when the
 // server's first record is the removed path itself (a removal of files and
 // repositories together marks none of its actions).
-bool CMOXChangelistsPane::HandleEditEventRemove(const CMOXChangelist& changelist,
-                                                const std::vector<CMOXChangelistEvent*>& events) {
+void CMOXChangelistsPane::HandleEditEventRemove(const CMOXChangelist& changelist, CMOXChangelistEventList& events) {
+    const std::vector<CMOXChangelistEvent*> actions = Actions(events);
+    if (actions.empty() || !m_doc || !m_doc->Comms()) return;
     CMOXComms& comms = *m_doc->Comms();
     CMOXFileList items;
     bool files = false, repositories = false, answered = false;
-    for (CMOXChangelistEvent* event : events) {
+    for (CMOXChangelistEvent* event : actions) {
         const auto* remove = dynamic_cast<const CMOXChangelistRemoveEvent*>(event);
         if (!remove) continue;
         const std::unique_ptr<CMOXFileList> list = Lookup(comms, *event);
@@ -208,10 +229,10 @@ bool CMOXChangelistsPane::HandleEditEventRemove(const CMOXChangelist& changelist
     }
     if (files && repositories) {
         VRMessageBox(CZQString("Please select only repositories or only files to edit."), this, QMessageBox::NoIcon);
-        return false;
+        return;
     }
-    const auto* last = dynamic_cast<const CMOXChangelistRemoveEvent*>(events.back());
-    if (!last) return false;
+    const auto* last = dynamic_cast<const CMOXChangelistRemoveEvent*>(actions.back());
+    if (!last) return;
     CMOXRemoveFilesReposDlg dialog(m_doc, last->m_branch, RootOf(last->m_repository), this,
                                    files ? CVRRemoveFilesReposDlg::kRemoveFiles
                                          : CVRRemoveFilesReposDlg::kRemoveRepository,
@@ -221,12 +242,13 @@ bool CMOXChangelistsPane::HandleEditEventRemove(const CMOXChangelist& changelist
     dialog.m_checkRecursive->setChecked(last->m_forceRecursive);
     dialog.m_checkDestroy->setChecked(last->m_destroy);
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID());
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted) RefreshAfterChange(true);
 }
 
-bool CMOXChangelistsPane::HandleEditEventRename(const CMOXChangelist& changelist, const CMOXChangelistEvent& event) {
-    const auto* rename = dynamic_cast<const CMOXChangelistRenameEvent*>(&event);
-    if (!rename) return false;
+void CMOXChangelistsPane::HandleEditEventRename(const CMOXChangelist& changelist, CMOXChangelistEventList& events) {
+    const auto* rename = dynamic_cast<const CMOXChangelistRenameEvent*>(events.FetchEventAt(1));
+    if (!rename || !m_doc || !m_doc->Comms()) return;
+    const CMOXChangelistEvent& event = *rename;
     CZQString path(event.m_repository);
     path += "/";
     path += event.m_name;
@@ -238,26 +260,30 @@ bool CMOXChangelistsPane::HandleEditEventRename(const CMOXChangelist& changelist
     dialog.m_editComments->setPlainText(Plain(event.GetComment()));
     dialog.m_editNewName->setText(Plain(rename->m_text));
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID());
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted) RefreshAfterChange(true);
 }
 
-bool CMOXChangelistsPane::HandleEditEventCreateRepo(const CMOXChangelist& changelist,
-                                                    const CMOXChangelistEvent& event) {
+void CMOXChangelistsPane::HandleEditEventCreateRepo(const CMOXChangelist& changelist,
+                                                    CMOXChangelistEventList& events) {
+    const CMOXChangelistEvent* first = events.FetchEventAt(1);
+    if (!first) return;
+    const CMOXChangelistEvent& event = *first;
     CMOXCreateRepositoryDlg dialog(m_doc, event.m_branch, event.m_repository, CZQString(), this);
     dialog.m_editRepoName->setText(Plain(event.m_name));
     dialog.m_texteditComments->setPlainText(Plain(event.GetComment()));
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID());
     dialog.SetEditedEvent(&event);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted) RefreshAfterChange(true);
 }
 
 // File moves of one root, branch and destination only.
-bool CMOXChangelistsPane::HandleEditEventMove(const CMOXChangelist& changelist,
-                                              const std::vector<CMOXChangelistEvent*>& events) {
+void CMOXChangelistsPane::HandleEditEventMove(const CMOXChangelist& changelist, CMOXChangelistEventList& events) {
+    const std::vector<CMOXChangelistEvent*> actions = Actions(events);
+    if (actions.empty() || !m_doc || !m_doc->Comms()) return;
     CMOXComms& comms = *m_doc->Comms();
     CMOXFileList files;
     const CMOXChangelistMoveEvent* reference = nullptr;
-    for (CMOXChangelistEvent* event : events) {
+    for (CMOXChangelistEvent* event : actions) {
         const auto* move = dynamic_cast<const CMOXChangelistMoveEvent*>(event);
         if (!move || move->m_isRepository) continue;
         if (!reference) {
@@ -265,25 +291,25 @@ bool CMOXChangelistsPane::HandleEditEventMove(const CMOXChangelist& changelist,
         } else if (RootOf(move->m_repository).Compare(RootOf(reference->m_repository), false) != 0 ||
                    move->m_branch.Compare(reference->m_branch, false) != 0 ||
                    move->m_text.Compare(reference->m_text, false) != 0) {
-            return false;
+            return;
         }
         const std::unique_ptr<CMOXFileList> list = Lookup(comms, *move);
         const CMOXFileListObj* file = ItemAt(list.get(), 2);
         if (file && !file->IsRepository()) files.AddMOXFileListObjToList(file->Clone(), false, false);
     }
     if (!reference || files.GetCount() == 0 || reference->m_branch.IsEmpty() || reference->m_text.IsEmpty())
-        return false;
+        return;
     const CZQString root = RootOf(reference->m_repository);
     const CMOXBranchTreeModel* branches =
         m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(reference->m_branch, root) : nullptr);
-    if (!branch) return false;
+    if (!branch) return;
     CZQString comment;
-    for (CMOXChangelistEvent* event : events)
+    for (CMOXChangelistEvent* event : actions)
         if (const auto* move = dynamic_cast<const CMOXChangelistMoveEvent*>(event))
             if (!move->m_isRepository) comment = move->GetComment();
     CMOXMoveDlg dialog(m_doc, this, root, branch.get(), reference->m_text, &files);
     dialog.m_editComments->setPlainText(Plain(comment));
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID());
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted) RefreshAfterChange(true);
 }

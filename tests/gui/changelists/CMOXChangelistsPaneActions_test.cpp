@@ -384,9 +384,7 @@ private slots:
         if (opened.isEmpty()) return;
         auto locked = [](QCheckBox* box) { return box->isChecked() && !box->isEnabled() ? ":locked" : ":open"; };
         QString seen;
-        const QStringList boxes = run.Click(
-            run.pane.m_buttonEditActionDetails,
-            {[&](QWidget* modal) {
+        const tmoxqtest::Step look = [&](QWidget* modal) {
                 if (auto* d = qobject_cast<CMOXAddFilesDlg*>(modal)) {
                     seen = "add:" + d->m_listSpecificFilesToAdd->topLevelItem(0)->text(1) + ":" +
                            d->m_texteditComments->toPlainText() + locked(d->m_checkCheckInChangelist);
@@ -408,11 +406,41 @@ private slots:
                 }
                 static_cast<QDialog*>(modal)->reject();
                 return true;
-            }});
+            };
+        const QStringList boxes = run.Click(run.pane.m_buttonEditActionDetails, {look});
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
         QCOMPARE(seen, opened);
         // Cancel leaves the changelist as it was and refreshes nothing.
         QCOMPARE(run.spy.count(), 0);
+
+        // The kind's handler called with a list that borrows the pane's
+        // action opens the same dialog, and leaves the action the pane's.
+        using Handler = void (Pane::*)(const CMOXChangelist&, CMOXChangelistEventList&);
+        const QMap<QString, Handler> handlers{{"add", &Pane::HandleEditEventAdd},
+                                              {"checkin", &Pane::HandleEditEventCheckIn},
+                                              {"rename", &Pane::HandleEditEventRename},
+                                              {"renamerepo", &Pane::HandleEditEventRename},
+                                              {"createrepo", &Pane::HandleEditEventCreateRepo},
+                                              {"move", &Pane::HandleEditEventMove},
+                                              {"remove", &Pane::HandleEditEventRemove}};
+        QTreeWidgetItem* row = tmoxqtest::ChangelistRow(run.pane, "Work");
+        QVERIFY(row && row->childCount() == 1 && handlers.contains(kind));
+        const CMOXChangelist* changelist = Pane::ChangelistOfRow(row);
+        CMOXChangelistEvent* held = Pane::EventOfRow(row->child(0));
+        QVERIFY(changelist && held);
+        seen.clear();
+        {
+            CMOXChangelistEventList borrowed;
+            borrowed.AddEvent(held);
+            tmoxqtest::Driver driver({look});
+            const QStringList shown = driver.Run([&] { (run.pane.*handlers[kind])(*changelist, borrowed); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(borrowed.GetCount(), 1u);
+            borrowed.RemoveItemsAt(borrowed.GetCount(), 1);
+        }
+        QCOMPARE(seen, opened);
+        QCOMPARE(run.spy.count(), 0);
+        QCOMPARE(ToQString(held->GetComment()), QString("old"));
     }
 
     // Two adds edited together: the upper one gives the comment and options,
