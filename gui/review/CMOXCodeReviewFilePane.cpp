@@ -354,14 +354,13 @@ bool CMOXCodeReviewFilePane::SetCodeReviewFileToPane(QWidget* parent, const CZQS
     }
     UpdateCommentsProxy();
     const uint32_t branch = m_reviewFile->m_branch;
-    // The version before the review when there is one to compare with.
-    if (oldest != 0 && newest >= 2) {
-        CZQString before = Number(oldest > 1 ? oldest - 1 : 1);
+    // The version before the review when there is one to compare with; what
+    // came is what is shown.
+    if (oldest != 0 && newest >= 2 && m_doc && m_doc->Comms()) {
+        const CZQString before = Number(oldest > 1 ? oldest - 1 : 1);
         CZQString path, fetched;
-        if (FetchVersion(branch, before, path, fetched).Ok()) {
-            CZQFile(path).Remove();
-            return ShowNonTextVersions(parent, branch, before, m_toVersion);
-        }
+        const CMOXResult result = FetchVersion(branch, before, path, fetched);
+        if (result.Ok()) return ShowFetchedNonText(parent, branch, before, m_toVersion, result, path, fetched);
     }
     CZQString latest;
     const bool shown = ShowNonTextVersions(parent, branch, CZQString(), latest);
@@ -394,12 +393,18 @@ CMOXResult CMOXCodeReviewFilePane::FetchVersion(uint32_t branchID, const CZQStri
 bool CMOXCodeReviewFilePane::ShowNonTextVersions(QWidget* parent, uint32_t branchID, const CZQString& from,
                                                  CZQString& to) {
     if (!m_doc || !m_doc->Comms()) return true;
+    CZQString first, firstVersion;
+    const CMOXResult result = FetchVersion(branchID, from.IsEmpty() ? to : from, first, firstVersion);
+    return ShowFetchedNonText(parent, branchID, from, to, result, first, firstVersion);
+}
+
+bool CMOXCodeReviewFilePane::ShowFetchedNonText(QWidget* parent, uint32_t branchID, const CZQString& from,
+                                                CZQString& to, CMOXResult result, const CZQString& first,
+                                                const CZQString& firstVersion) {
     const CZQString fullPath = FullPath();
     auto caption = [&fullPath](const CZQString& version) {
         return CZQStringFromQString(ToQString(fullPath) + QStringLiteral(" (Version ") + ToQString(version) + QLatin1Char(')'));
     };
-    CZQString first, firstVersion;
-    CMOXResult result = FetchVersion(branchID, from.IsEmpty() ? to : from, first, firstVersion);
     CZQString second, secondVersion;
     if (result.Ok()) {
         if (!CMOXClientDoc::IsFileAGraphicFile(first, false)) {
@@ -418,7 +423,7 @@ bool CMOXCodeReviewFilePane::ShowNonTextVersions(QWidget* parent, uint32_t branc
         }
     }
     // The images are read; their temporary files go.
-    for (const CZQString* path : {&first, &second})
+    for (const CZQString* path : {&first, static_cast<const CZQString*>(&second)})
         if (!path->IsEmpty()) CZQFile(*path).Remove();
     MOXShowFailure(parent, CZQString("Error getting file: "), result);
     return result.Ok();

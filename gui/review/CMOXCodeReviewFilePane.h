@@ -221,6 +221,10 @@ private:
     // on the not-supported page. False when a fetch failed (told, with
     // "Error getting file: ").
     bool ShowNonTextVersions(QWidget* parent, uint32_t branchID, const CZQString& from, CZQString& to);
+    // The same with the first version's fetch already made (its result, and
+    // on success its temporary file and version text, which go with it).
+    bool ShowFetchedNonText(QWidget* parent, uint32_t branchID, const CZQString& from, CZQString& to,
+                            CMOXResult result, const CZQString& first, const CZQString& firstVersion);
     // Fetches one version into a temporary file the caller removes; the
     // result (success with a path).
     CMOXResult FetchVersion(uint32_t branchID, const CZQString& version, CZQString& path, CZQString& fetched);

@@ -44,6 +44,9 @@
 #include "support/qt/CommandTables.h"
 #include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "support/TextLines.h"
+#include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/CodeReviewRecords.h"
 
@@ -86,8 +89,11 @@ std::vector<std::string> Seed() {
 
 struct Session {
     // Reviewers of the review: its files are assigned to them.
-    explicit Session(std::initializer_list<uint32_t> reviewers = {}) {
-        ok = server.Start(Seed()) && tmoxqtest::LogInToDevServer(doc, server);
+    // more: further devserver arguments.
+    explicit Session(std::initializer_list<uint32_t> reviewers = {}, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args = Seed();
+        args.insert(args.end(), more.begin(), more.end());
+        ok = server.Start(args) && tmoxqtest::LogInToDevServer(doc, server);
         if (!ok) return;
         // The History tab's background queries use the service's connections.
         doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
@@ -257,6 +263,38 @@ private slots:
         QVERIFY(pane.GetVersionController().IsVersionUnderReview(5));
         QVERIFY(!pane.GetVersionController().IsVersionUnderReview(4));
         QVERIFY(NewView(pane)->toPlainText().contains(QStringLiteral("line two v8")));
+    }
+
+    // A file that is not text is fetched once a side: the version before
+    // the review and, for a picture compared with it, the newest.
+    void nonTextVersionsFetchedOnceEach() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        Session s({}, {"--fault", "record=" + record});
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const auto fetches = [&record] {
+            int count = 0;
+            for (const std::string& line : tmoxtest::EndedLines(tmoxtest::TempDir::read(record)))
+                if (line.rfind(std::to_string(CMOXRequestGetFile::kType) + " ", 0) == 0) ++count;
+            return count;
+        };
+        const struct {
+            const char* name;
+            int fetched;
+            int page;
+        } rows[] = {{"b.bin", 1, CMOXCodeReviewFilePane::kPageUnsupported},
+                    {"c.png", 2, CMOXCodeReviewFilePane::kPageImage}};
+        for (const auto& row : rows) {
+            const CMOXCodeReviewFile* file = s.FileNamed(row.name);
+            QVERIFY(file);
+            Boxes boxes;
+            CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+            const int before = fetches();
+            QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
+            QCOMPARE(fetches() - before, row.fetched);
+            QCOMPARE(pane.m_stackDifferencesPane->currentIndex(), row.page);
+            QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
+        }
     }
 
     // The session's find texts reach a new pane's find field: the recent
