@@ -6,9 +6,9 @@
 // find mode the filter is only handed back (OK reads "Find"), unless the
 // user turns it into a named filter with Create Filter.
 //
-// The dialog works on its own copy; after OK, TakeResultFilter hands the
-// caller a copy of its own, so nothing the caller keeps points into the
-// dialog.
+// The dialog works on its own copy; after OK the caller's filter pointer
+// points at that copy, which goes with the dialog: a caller that keeps the
+// filter clones it first.
 #pragma once
 
 #include <QString>
