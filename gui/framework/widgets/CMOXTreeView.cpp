@@ -314,8 +314,11 @@ void CMOXTreeView::ShowColumnFromMenu(int column, bool show, int width, bool kee
     if (column < 0 || column >= header->count()) return;
     const int insertion = GetClosestInsertionIndex();
     CVRQCustSortHeaderView* sort = GetSortHeader();
-    if (!show && sort && sort->m_primarySortCol == column && header->count() - header->hiddenSectionCount() > 1) {
-        for (int visual = 0; visual < header->count(); ++visual) {
+    // Whether the column is being hidden or shown again, the primary sort
+    // moves to the first other column in display order.
+    const int shown = header->count() - header->hiddenSectionCount();
+    if (sort && sort->m_primarySortCol == column && shown > 1) {
+        for (int visual = 0; visual < shown; ++visual) {
             const int other = header->logicalIndex(visual);
             if (other == column) continue;
             if (!keepSecondarySort) sort->m_secondarySortCol = -1;

@@ -60,10 +60,10 @@ public:
 
     void ResizeHeader();
     int GetClosestInsertionIndex() const;
-    // A column menu's show or hide of a column: hiding the primary sort
-    // column (while another is shown) first sorts by the column at the first
-    // other visual position, in the same order (the secondary key kept only
-    // when asked); a column shown again gets the width and moves to the
+    // A column menu's show or hide of a column: toggling the primary sort
+    // column, shown or hidden (while more than one is shown), first sorts by
+    // the column at the first other visual position, in the same order (the
+    // secondary key kept only when asked); a column shown again gets the width and moves to the
     // visual position nearest to where the menu was opened. The last section
     // stretches.
     void ShowColumnFromMenu(int column, bool show, int width, bool keepSecondarySort);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -116,6 +117,44 @@ private slots:
         window.m_treeFiles->GetSortHeader()->SetPrimarySortCol(-1);
         QCOMPARE(Text(window.GetColumnSettingsInSaveFormat()),
                  QStringLiteral("v_0;0,100;1,100;2,100;12,100;Sort1,0;"));
+    }
+
+    // A column toggled from the header menu: the primary sort column moves
+    // to the first other column in display order whether it is being hidden
+    // or shown again, with no secondary sort; another column leaves the sort.
+    void headerMenuToggleMovesThePrimarySort_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sort");
+        QTest::newRow("hiding the primary sort column")
+            << "v_0;1,80;2,90;Sort1,1;Sort2,0;" << "Risk Score" << "2:90" << "2,1 -1,0";
+        QTest::newRow("showing the hidden primary sort column")
+            << "v_0;2,90;3,70;Sort1,1;Sort2,0;" << "Risk Score" << "2:90 1:100 3:70" << "2,1 -1,0";
+        QTest::newRow("another column: the sort stays")
+            << "v_0;1,80;2,90;Sort1,1;Sort2,0;" << "Version" << "1:80 3:100 2:90" << "1,1 2,0";
+    }
+    void headerMenuToggleMovesThePrimarySort() {
+        QFETCH(QString, saved);
+        QFETCH(QString, entry);
+        QFETCH(QString, shown);
+        QFETCH(QString, sort);
+        CMOXDocWindow doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        window.m_treeFiles->header()->setStretchLastSection(false);
+        window.SetColumnSettingsFromSaveFormat(CZQString::fromUTF8(saved.toStdString().c_str()));
+        window.m_treeFiles->header()->setStretchLastSection(false);
+        // What opening the menu does before it shows.
+        window.UpdateCustomContextMenuForHeader();
+        QAction* action = nullptr;
+        for (QMenu* menu : window.findChildren<QMenu*>())
+            for (QAction* a : menu->actions())
+                if (a->text() == entry && a->isCheckable()) action = a;
+        QVERIFY2(action, qPrintable(entry));
+        action->trigger();
+        window.m_treeFiles->header()->setStretchLastSection(false);
+        QCOMPARE(Shown(window), shown);
+        QCOMPARE(Sort(window), sort);
     }
 
     void analysisAndFilterSettings() {
