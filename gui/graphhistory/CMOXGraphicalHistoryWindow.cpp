@@ -65,7 +65,7 @@ void CMOXGraphicalHistoryWindow::InitializeCtrls() {
 }
 
 void CMOXGraphicalHistoryWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
-    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position()};
+    parts = {CMOXLayoutPart::SizeBeforePosition(), CMOXLayoutPart::Position()};
     CMOXGraphicalHistoryControl* control = m_GraphicalHistoryControl;
     if (!control) return;
     parts.push_back(CMOXLayoutPart::Splitter(control->GetUpperSplitter()));

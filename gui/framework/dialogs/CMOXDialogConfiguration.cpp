@@ -360,6 +360,12 @@ CMOXLayoutPart CMOXLayoutPart::Size() {
     return part;
 }
 
+CMOXLayoutPart CMOXLayoutPart::SizeBeforePosition() {
+    CMOXLayoutPart part = Size();
+    part.sizeFirst = true;
+    return part;
+}
+
 CMOXLayoutPart CMOXLayoutPart::Position() {
     CMOXLayoutPart part;
     part.kind = kPosition;
@@ -552,17 +558,20 @@ bool CMOXDialogConfiguration_Parts::RestoreParts(const CMOXLayoutParts& parts, c
         for (int n = 0; n < parts[i].segments; ++n) own[i].push_back(segments.GetStringAt(at++));
     const CZQString* size = nullptr;
     const CZQString* position = nullptr;
+    bool sizeFirst = false;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].later != later) continue;
-        if (parts[i].kind == CMOXLayoutPart::kSize)
+        if (parts[i].kind == CMOXLayoutPart::kSize) {
             size = own[i][0];
-        else if (parts[i].kind == CMOXLayoutPart::kPosition)
+            sizeFirst = parts[i].sizeFirst;
+        } else if (parts[i].kind == CMOXLayoutPart::kPosition)
             position = own[i][0];
         else if (parts[i].kind == CMOXLayoutPart::kSegments && parts[i].restore)
             parts[i].restore(own[i]);
     }
+    if (size && sizeFirst) RestoreDialogSize(*size);
     if (position) RestoreDialogPosition(*position);
-    if (size) RestoreDialogSize(*size);
+    if (size && !sizeFirst) RestoreDialogSize(*size);
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i].later == later && parts[i].kind == CMOXLayoutPart::kAfterRestore && parts[i].restore)
             parts[i].restore(own[i]);

@@ -110,6 +110,9 @@ struct CMOXLayoutPart {
     static CMOXLayoutPart Size();
     // The window's place, "X,Y|"; restored before the size.
     static CMOXLayoutPart Position();
+    // The client size, "W,H|", restored before the place (where Size()
+    // comes after it).
+    static CMOXLayoutPart SizeBeforePosition();
     // An expandable section: "1|" expanded, "0|" folded.
     static CMOXLayoutPart Section(CVRQProgressiveDisclosureControl* section);
     // A check box: "1|" checked, "0|" not; checked again by "1".
@@ -151,6 +154,7 @@ struct CMOXLayoutPart {
     int segments = 1;
     int version = 0;  // kVersion, kEarlier
     bool later = false;
+    bool sizeFirst = false;  // kSize
     std::function<void(CZQString&)> append;
     // The part's segments, in order.
     std::function<void(const std::vector<const CZQString*>&)> restore;
@@ -162,7 +166,7 @@ using CMOXLayoutParts = std::vector<CMOXLayoutPart>;
 // ("0|" unless a Version part says otherwise) then each part's segments in
 // the list's order. A text of the written version holding exactly the
 // parts' segments is restored part by part, the position and size after the
-// others (the parts marked Later only by the later reading); a text of an earlier version is read by that version's parts; any
+// others (the position first unless SizeBeforePosition says otherwise) (the parts marked Later only by the later reading); a text of an earlier version is read by that version's parts; any
 // other text restores nothing. True whenever the text held a version. An
 // empty list (an owner with nothing to keep yet) writes nothing.
 class CMOXDialogConfiguration_Parts : public CMOXDialogConfiguration {

@@ -25,6 +25,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/graphics/CVRQGraphicsBanners.h"
 #include "gui/framework/graphics/CVRQGraphicsGridModel.h"
 #include "gui/framework/graphics/CVRQGraphicsView.h"
@@ -45,6 +46,24 @@
 #include "support/qt/QtTestMain.h"
 
 namespace {
+
+// Notes the size and place changes of a window in the order they come.
+class EventRecorder : public QObject {
+public:
+    explicit EventRecorder(QStringList& seen) : m_seen(seen) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        (void)watched;
+        if (event->type() == QEvent::Resize) {
+            m_seen << "size";
+        } else if (event->type() == QEvent::Move) {
+            m_seen << "place";
+        }
+        return false;
+    }
+
+private:
+    QStringList& m_seen;
+};
 
 constexpr long kDay = 86400;
 
@@ -515,6 +534,22 @@ private slots:
         std::vector<CMOXLayoutPart> parts;
         window.DeclareLayoutParts(parts);
         QCOMPARE(int(parts.size()), 5);
+        // A saved layout of the shown window: the size, then the place.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList seen;
+        EventRecorder recorder(seen);
+        window.installEventFilter(&recorder);
+        CMOXDialogConfiguration_Parts layout(&window);
+        QVERIFY(layout.RestoreConfigurationFromRegistryString("0|907,628|30,40|50,60,|70,80,|90,110,|"));
+        window.removeEventFilter(&recorder);
+        seen.removeDuplicates();
+        QCOMPARE(seen, QStringList({"size", "place"}));
+        QCOMPARE(window.size(), QSize(907, 628));
+        QCOMPARE(window.pos(), QPoint(30, 40));
+        // Four segments restore nothing.
+        QVERIFY(layout.RestoreConfigurationFromRegistryString("0|500,300|60,70|50,60,|70,80,|"));
+        QCOMPARE(window.size(), QSize(907, 628));
         // Forwarding with nothing loaded does nothing.
         window.RefreshView();
         window.SoftRefresh();
