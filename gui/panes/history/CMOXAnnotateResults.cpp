@@ -1,5 +1,6 @@
 #include "gui/panes/history/CMOXAnnotateResults.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
+#include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -66,6 +68,56 @@ CMOXAnnotateListModelItem::CMOXAnnotateListModelItem(uint32_t lineNumber, const 
                                                      bool parity)
     : m_lineNumber(lineNumber), m_line(line), m_firstOfBlock(firstOfBlock), m_event(event), m_parity(parity) {}
 
+CMOXAnnotateListModelItem::CMOXAnnotateListModelItem() = default;
+
+CMOXAnnotateListModelItem::~CMOXAnnotateListModelItem() { clearChildList(); }
+
+CMOXAnnotateListModelItem* CMOXAnnotateListModelItem::child(int row) const {
+    return row >= 0 && row < childCount() ? m_children[static_cast<size_t>(row)] : nullptr;
+}
+
+int CMOXAnnotateListModelItem::row() const {
+    if (!m_parent) return 0;
+    const auto& siblings = m_parent->m_children;
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    return at == siblings.end() ? 0 : static_cast<int>(at - siblings.begin());
+}
+
+void CMOXAnnotateListModelItem::appendChild(CMOXAnnotateListModelItem* child) {
+    if (!child) return;
+    child->m_parent = this;
+    m_children.push_back(child);
+}
+
+void CMOXAnnotateListModelItem::replaceChild(int row, CMOXAnnotateListModelItem* child) {
+    if (row < 0 || row >= childCount()) {
+        delete child;
+        return;
+    }
+    CMOXAnnotateListModelItem*& slot = m_children[static_cast<size_t>(row)];
+    if (slot == child) return;
+    delete slot;
+    slot = child;
+    if (child) child->m_parent = this;
+}
+
+void CMOXAnnotateListModelItem::removeChildAtRow(int row) {
+    if (row < 0 || row >= childCount()) return;
+    delete m_children[static_cast<size_t>(row)];
+    m_children.erase(m_children.begin() + row);
+}
+
+void CMOXAnnotateListModelItem::clearChildList() {
+    for (CMOXAnnotateListModelItem* child : m_children) delete child;
+    m_children.clear();
+}
+
+bool CMOXAnnotateListModelItem::IsItemMyAncestor(const CMOXAnnotateListModelItem* item) const {
+    for (const CMOXAnnotateListModelItem* up = m_parent; item && up; up = up->m_parent)
+        if (up == item) return true;
+    return false;
+}
+
 bool CMOXAnnotateListModelItem::HasEvent() const { return EventOf(m_event) != nullptr; }
 
 QString CMOXAnnotateListModelItem::Content() const {
@@ -111,26 +163,32 @@ CMOXAnnotateListModel::~CMOXAnnotateListModel() = default;
 void CMOXAnnotateListModel::SetModelStructure(std::vector<std::unique_ptr<CMOXAnnotateListModelItem>> items,
                                               const std::vector<int>& blockStarts) {
     beginResetModel();
-    m_items = std::move(items);
+    m_root = std::make_unique<CMOXAnnotateListModelItem>();
+    for (auto& item : items) m_root->appendChild(item.release());
     m_blockStarts = blockStarts;
-    m_marked = m_items.empty() ? -1 : 0;
+    m_marked = Lines().empty() ? -1 : 0;
     endResetModel();
 }
 
 void CMOXAnnotateListModel::EmptyModel() {
     beginResetModel();
-    m_items.clear();
+    if (m_root) m_root->clearChildList();
     m_blockStarts.clear();
     m_marked = -1;
     endResetModel();
 }
 
+const std::vector<CMOXAnnotateListModelItem*>& CMOXAnnotateListModel::Lines() const {
+    static const std::vector<CMOXAnnotateListModelItem*> none;
+    return m_root ? m_root->Children() : none;
+}
+
 const CMOXAnnotateListModelItem* CMOXAnnotateListModel::ItemAt(int row) const {
-    return row >= 0 && row < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(row)].get() : nullptr;
+    return m_root ? m_root->child(row) : nullptr;
 }
 
 void CMOXAnnotateListModel::SetMarkedLine(uint32_t line) {
-    if (line == 0 || line > m_items.size()) return;
+    if (line == 0 || line > static_cast<uint32_t>(LineCount())) return;
     const int row = static_cast<int>(line) - 1;
     if (row == m_marked) return;
     const int old = m_marked;
@@ -149,10 +207,10 @@ void CMOXAnnotateListModel::AppendSelectionBlockForRows(const QAbstractProxyMode
 
 void CMOXAnnotateListModel::AppendSelectionBlockForRow(const QAbstractProxyModel* proxy, int row,
                                                        QItemSelection& out) const {
-    if (m_blockStarts.empty() || row < 0 || row >= static_cast<int>(m_items.size())) return;
+    if (m_blockStarts.empty() || row < 0 || row >= LineCount()) return;
     auto next = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), row);
     const int first = next == m_blockStarts.begin() ? 0 : *(next - 1);
-    const int last = next == m_blockStarts.end() ? static_cast<int>(m_items.size()) - 1 : *next - 1;
+    const int last = next == m_blockStarts.end() ? LineCount() - 1 : *next - 1;
     AppendSelectionBlockForRows(proxy, first, last, out);
 }
 
@@ -232,8 +290,8 @@ uint32_t CMOXAnnotateListModel::FindTextInContent(const QString& text, bool forw
     long current = startLine == 0 ? static_cast<long>(GetMarkedLine()) : static_cast<long>(startLine);
     const long step = forward ? 1 : -1;
     if (!inclusive) current += step;
-    for (; current >= 1 && current <= static_cast<long>(m_items.size()); current += step)
-        if (m_items[static_cast<size_t>(current - 1)]->annotationLineContains(text)) return static_cast<uint32_t>(current);
+    for (; current >= 1 && current <= static_cast<long>(LineCount()); current += step)
+        if (Lines()[static_cast<size_t>(current - 1)]->annotationLineContains(text)) return static_cast<uint32_t>(current);
     return 0;
 }
 
@@ -262,7 +320,7 @@ void CMOXAnnotateListModel::FormatAnnotationAsText(const CZQString& branch, cons
     out += QStringLiteral("Branch: ") + ToShownQString(branch) + QLatin1Char('\n');
     out += QStringLiteral("File: ") + ToShownQString(path) + QLatin1Char('\n');
     out += QLatin1Char('\n');
-    if (m_items.empty()) return;
+    if (Lines().empty()) return;
     const std::vector<int> columns = OutputColumns(view);
     std::vector<int> widths;
     GetColumnWidthsForTextOutput(columns, widths);
@@ -276,7 +334,7 @@ void CMOXAnnotateListModel::FormatAnnotationAsText(const CZQString& branch, cons
     out += QLatin1Char('\n');
     for (int width : widths) out += QString(width, '-');
     out += QLatin1Char('\n');
-    for (const auto& item : m_items) {
+    for (const auto& item : Lines()) {
         for (size_t c = 0; c < columns.size(); ++c) {
             const QString text = OutputText(*item, columns[c]);
             if (columns[c] == kLineNumber)
@@ -298,7 +356,7 @@ void CMOXAnnotateListModel::GetColumnWidthsForTextOutput(const std::vector<int>&
         // Characters of the text, not its UTF-8 bytes.
         int width = static_cast<int>(QString::fromUtf8(kHeaders[column]).size()) + 2;
         if (column != kContent)
-            for (const auto& item : m_items)
+            for (const auto& item : Lines())
                 width = std::max(width, static_cast<int>(OutputText(*item, column).size()) + 2);
         widths.push_back(width);
     }
@@ -315,14 +373,14 @@ void CMOXAnnotateListModel::FormatAnnotationAsHTML(const CZQString& branch, cons
     out += QStringLiteral("<p align=\"left\"><b>Branch:</b> ") + MOXEscapeHtml(ToShownQString(branch)) +
            QStringLiteral("<br>\n<b>File:</b> ") + MOXEscapeHtml(ToShownQString(path)) +
            QStringLiteral("<br><br></p>\n\n");
-    if (!m_items.empty()) {
+    if (!Lines().empty()) {
         const std::vector<int> columns = OutputColumns(view);
         out += QStringLiteral("<table border><tr>");
         for (int column : columns)
             out += QStringLiteral("<td><b>") + MOXEscapeHtml(QString::fromUtf8(kHeaders[column])) +
                    QStringLiteral("</b></td>");
         out += QStringLiteral("</tr>");
-        for (const auto& item : m_items) {
+        for (const auto& item : Lines()) {
             out += QStringLiteral("<tr>");
             for (int column : columns) {
                 const QString text = OutputText(*item, column);
@@ -338,16 +396,16 @@ void CMOXAnnotateListModel::FormatAnnotationAsHTML(const CZQString& branch, cons
 }
 
 QModelIndex CMOXAnnotateListModel::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || row < 0 || row >= static_cast<int>(m_items.size()) || column < 0 ||
+    if (parent.isValid() || row < 0 || row >= LineCount() || column < 0 ||
         column >= kColumnCount)
         return QModelIndex();
-    return createIndex(row, column, m_items[static_cast<size_t>(row)].get());
+    return createIndex(row, column, m_root->child(row));
 }
 
 QModelIndex CMOXAnnotateListModel::parent(const QModelIndex&) const { return QModelIndex(); }
 
 int CMOXAnnotateListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+    return parent.isValid() ? 0 : LineCount();
 }
 
 int CMOXAnnotateListModel::columnCount(const QModelIndex&) const { return kColumnCount; }
@@ -368,7 +426,14 @@ QVariant CMOXAnnotateListModel::data(const QModelIndex& index, int role) const {
             if (eventColumn && !event) return QStringLiteral("-");
             switch (column) {
                 case kUser: return ToShownQString(event->GetUserName());
-                case kTimestamp: return LocalDateTime(*event, role == kOutputRole);
+                case kTimestamp: {
+                    // The view shows the value in the locale's short form;
+                    // the exports write their own text.
+                    if (role == kOutputRole) return LocalDateTime(*event, true);
+                    QDateTime when;
+                    if (!GetQDateTimeLocal(event->GetTimestamp(), when)) return QVariant();
+                    return when;
+                }
                 case kVersion: return ToShownQString(event->GetVersion());
                 case kEventType: {
                     // A promote or rebase shows its name as a link over the

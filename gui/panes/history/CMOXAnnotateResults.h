@@ -38,10 +38,34 @@ class QPushButton;
 
 class CMOXAnnotateListModel;
 
+// One line of the results; the model's root item holds every line, in file
+// order, as its children (and owns them).
 class CMOXAnnotateListModelItem {
 public:
+    // The root.
+    CMOXAnnotateListModelItem();
     CMOXAnnotateListModelItem(uint32_t lineNumber, const CMOXAnnotationLine* line, bool firstOfBlock,
                               const CMOXAnnotationEventData* event, bool parity);
+    virtual ~CMOXAnnotateListModelItem();
+    CMOXAnnotateListModelItem(const CMOXAnnotateListModelItem&) = delete;
+    CMOXAnnotateListModelItem& operator=(const CMOXAnnotateListModelItem&) = delete;
+
+    // The tree: the root for every line, null for the root.
+    CMOXAnnotateListModelItem* parent() const { return m_parent; }
+    CMOXAnnotateListModelItem* child(int row) const;
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    // The item's row under its parent; 0 for the root.
+    int row() const;
+    // Takes the child; it gets this item as its parent.
+    void appendChild(CMOXAnnotateListModelItem* child);
+    // Puts the child at the row in place of the one there, which is deleted;
+    // a row outside the children deletes the child given.
+    void replaceChild(int row, CMOXAnnotateListModelItem* child);
+    void removeChildAtRow(int row);
+    void clearChildList();
+    // True when item is this item's parent, its parent's parent, and so on.
+    bool IsItemMyAncestor(const CMOXAnnotateListModelItem* item) const;
+    const std::vector<CMOXAnnotateListModelItem*>& Children() const { return m_children; }
     uint32_t GetLineNumber() const { return m_lineNumber; }
     const CMOXAnnotationLine* GetLine() const { return m_line; }
     const CMOXAnnotationEventData* GetEventData() const { return m_event; }
@@ -58,11 +82,13 @@ public:
     void CacheTooltipString() const;
 
 private:
-    uint32_t m_lineNumber;
-    const CMOXAnnotationLine* m_line;
-    bool m_firstOfBlock;
-    const CMOXAnnotationEventData* m_event;
-    bool m_parity;
+    CMOXAnnotateListModelItem* m_parent = nullptr;
+    std::vector<CMOXAnnotateListModelItem*> m_children;  // owned
+    uint32_t m_lineNumber = 0;
+    const CMOXAnnotationLine* m_line = nullptr;
+    bool m_firstOfBlock = false;
+    const CMOXAnnotationEventData* m_event = nullptr;
+    bool m_parity = false;
     mutable bool m_tooltipBuilt = false;
     mutable QString m_tooltip;
 };
@@ -132,7 +158,11 @@ private:
     void AppendBlocksWhere(const QAbstractProxyModel* proxy, Test test, QItemSelection& out) const;
     std::vector<int> OutputColumns(const CMOXTreeView* view) const;
 
-    std::vector<std::unique_ptr<CMOXAnnotateListModelItem>> m_items;
+    // The lines: the root's children (none before the first population).
+    const std::vector<CMOXAnnotateListModelItem*>& Lines() const;
+    int LineCount() const { return static_cast<int>(Lines().size()); }
+
+    std::unique_ptr<CMOXAnnotateListModelItem> m_root;
     std::vector<int> m_blockStarts;
     QPalette m_palette;
     int m_marked = -1;

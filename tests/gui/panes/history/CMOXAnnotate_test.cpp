@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"
@@ -146,6 +147,84 @@ private slots:
         QString text;
         moved.FormatAnnotationAsText(CZQString("Main"), CZQString("Main/a.c"), text, nullptr);
         QVERIFY2(text.contains(name), qPrintable(text));
+    }
+
+    // The lines hang under one root item, in file order; the item's tree
+    // helpers keep the parent and ownership straight. The Timestamp cell
+    // holds the local date-time value (the view formats it), the exports
+    // its text with seconds.
+    void itemTreeAndTimestampValue() {
+        CMOXAnnotateController controller;
+        Fill(controller);
+        Model& model = controller.GetModel();
+        const CMOXAnnotateListModelItem* first = model.ItemAt(0);
+        QVERIFY(first);
+        CMOXAnnotateListModelItem* root = first->parent();
+        QVERIFY(root);
+        QVERIFY(!root->parent());
+        QCOMPARE(root->childCount(), model.rowCount());
+        for (int row = 0; row < model.rowCount(); ++row) {
+            CMOXAnnotateListModelItem* line = root->child(row);
+            QCOMPARE(static_cast<const CMOXAnnotateListModelItem*>(line), model.ItemAt(row));
+            QCOMPARE(line->row(), row);
+            QCOMPARE(line->GetLineNumber(), uint32_t(row + 1));
+            QCOMPARE(line->childCount(), 0);
+            QVERIFY(line->IsItemMyAncestor(root));
+            QVERIFY(!root->IsItemMyAncestor(line));
+            QCOMPARE(model.index(row, 0).internalPointer(), static_cast<void*>(line));
+        }
+        QVERIFY(!root->child(-1));
+        QVERIFY(!root->child(model.rowCount()));
+        QVERIFY(!model.parent(model.index(2, 0)).isValid());
+        QVERIFY(!model.index(0, 0, model.index(1, 0)).isValid());
+
+        // A tree of its own: append, replace, remove, clear.
+        {
+            CMOXAnnotateListModelItem top;
+            auto* a = new CMOXAnnotateListModelItem(1, nullptr, true, nullptr, false);
+            auto* b = new CMOXAnnotateListModelItem(2, nullptr, false, nullptr, false);
+            top.appendChild(a);
+            top.appendChild(b);
+            QCOMPARE(b->row(), 1);
+            QCOMPARE(b->parent(), &top);
+            auto* c = new CMOXAnnotateListModelItem(3, nullptr, true, nullptr, true);
+            top.replaceChild(0, c);  // a deleted
+            QCOMPARE(top.child(0), c);
+            QCOMPARE(c->parent(), &top);
+            top.replaceChild(5, new CMOXAnnotateListModelItem(4, nullptr, true, nullptr, true));  // dropped
+            QCOMPARE(top.childCount(), 2);
+            top.removeChildAtRow(0);
+            QCOMPARE(top.childCount(), 1);
+            QCOMPARE(top.child(0), b);
+            QCOMPARE(b->row(), 0);
+            top.removeChildAtRow(3);
+            QCOMPARE(top.childCount(), 1);
+            top.clearChildList();
+            QCOMPARE(top.childCount(), 0);
+        }
+
+        // The Timestamp cell.
+        auto* lines = new CMOXAnnotationLineList;
+        lines->AddAnnotationLineToList(new CMOXAnnotationLine(CZQString("dated"), 1, 1));
+        lines->AddAnnotationLineToList(new CMOXAnnotationLine(CZQString("none"), 5, 1));
+        auto* events = new CMOXAnnotationEventDataList;
+        CMOXAnnotationEventData* dated = Event("ann", "1", "c");
+        CVRDateTime when;
+        QVERIFY(SetFromLocalQDateTime(when, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+        const_cast<CMOXEvent*>(dated->GetMOXEvent())->SetTimestamp(when);
+        events->AddAnnotationEventDataToList(dated);
+        CMOXAnnotateController timed;
+        timed.PopulateModel(CZQString("Main"), CZQString("Main/a.c"), lines, events);
+        Model& shown = timed.GetModel();
+        for (int role : {int(Qt::DisplayRole), int(Qt::EditRole)}) {
+            const QVariant value = shown.index(0, Model::kTimestamp).data(role);
+            QCOMPARE(value.type(), QVariant::DateTime);
+            QCOMPARE(value.toDateTime(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+        }
+        CZQString withSeconds;
+        when.GetShortDateTimeLocal(withSeconds, true, false);
+        QCOMPARE(shown.index(0, Model::kTimestamp).data(Model::kOutputRole).toString(), ToQString(withSeconds));
+        QCOMPARE(shown.index(1, Model::kTimestamp).data().toString(), QStringLiteral("-"));
     }
 
     // The selections a click builds, asked by name: by user (letter case
