@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -40,6 +41,7 @@
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/panes/text/CMOXSetTabWidthDlg.h"
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
 #include "gui/panes/image/CMOXDifferencesPaneImage.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
@@ -309,10 +311,52 @@ void CMOXCodeReviewFilePane::SetClientDoc(CMOXClientDoc* doc) {
         find->slotTextEdited(find->text());
     }
     if (options.GetViewerEditorTabWidth() > 0) m_paneDifferencesText->SetTabWidth(options.GetViewerEditorTabWidth());
-    // The difference options act on this pane's difference pane only.
+    // The difference options come to this pane and act on its difference
+    // pane only.
     m_paneDifferencesText->InitDifferenceOptions(
         options.GetCodeReviewerDiffAlgorithmOption(), options.GetCodeReviewerDiffIgnoreCaseOption(),
-        options.GetCodeReviewerDiffIgnoreWhitespaceOption(), options.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
+        options.GetCodeReviewerDiffIgnoreWhitespaceOption(), options.GetCodeReviewerDiffIgnoreWhitespaceAmountOption(),
+        this);
+}
+
+void CMOXCodeReviewFilePane::slotShowDifferencesNotInReviewToggled(bool on) {
+    if (m_paneDifferencesText) m_paneDifferencesText->SetShowDifferencesNotInReview(on);
+}
+
+void CMOXCodeReviewFilePane::slotIgnoreCaseToggled(bool on) {
+    if (m_paneDifferencesText) m_paneDifferencesText->SetIgnoreCaseDifferences(on);
+}
+
+void CMOXCodeReviewFilePane::slotIgnoreWSToggled(bool on) {
+    if (m_paneDifferencesText) m_paneDifferencesText->SetIgnoreWhitespaceDifferences(on);
+}
+
+void CMOXCodeReviewFilePane::slotIgnoreWSAmountToggled(bool on) {
+    if (m_paneDifferencesText) m_paneDifferencesText->SetIgnoreWhitespaceAmountDifferences(on);
+}
+
+void CMOXCodeReviewFilePane::slotDiffAlgorithmChanged(QAction* action) {
+    if (action && m_paneDifferencesText) m_paneDifferencesText->SetDiffAlgorithm(action->data().toInt());
+}
+
+void CMOXCodeReviewFilePane::slotSyntaxHighlightToggled(bool on) {
+    if (m_paneDifferencesText) m_paneDifferencesText->SetSyntaxHighlighting(on);
+}
+
+void CMOXCodeReviewFilePane::slotSelectFont(bool) {
+    if (!m_paneDifferencesText) return;
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, m_paneDifferencesText->m_editSimpleView->font(), this,
+                                            QStringLiteral("Select Font"));
+    if (ok) m_paneDifferencesText->SetFont(font);
+}
+
+void CMOXCodeReviewFilePane::slotSetTabWidth(bool) {
+    if (!m_paneDifferencesText) return;
+    CMOXSetTabWidthDlg dialog(this, m_doc);
+    dialog.SetInitialTabWidth(m_paneDifferencesText->GetTabWidth());
+    if (dialog.exec() == QDialog::Accepted && dialog.GetTabWidth() != m_paneDifferencesText->GetTabWidth())
+        m_paneDifferencesText->SetTabWidth(dialog.GetTabWidth());
 }
 
 CMOXCodeReviewCommentSortFilterProxyModel* CMOXCodeReviewFilePane::GetCommentProxy() const {

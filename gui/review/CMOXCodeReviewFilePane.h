@@ -23,6 +23,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "gui/panes/differences/CMOXCodeReviewFileVersionList.h"
+#include "gui/panes/differences/CMOXDifferencesPaneText.h"
 
 class CMOXAbstractAsyncCommsQuery;
 class CMOXActions;
@@ -50,7 +51,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 
-class CMOXCodeReviewFilePane : public QWidget {
+class CMOXCodeReviewFilePane : public QWidget, public CMOXDifferenceOptionsReceiver {
     Q_OBJECT
 
 public:
@@ -188,6 +189,18 @@ public slots:
     void slotSetVersionAsFrom(QAction* action);
     void slotSetVersionAsTo();
     void slotSetVersionAsTo(QAction* action);
+    // The difference pane's Options menu: each change applies to this
+    // pane's difference pane only (nothing without one).
+    void slotShowDifferencesNotInReviewToggled(bool on) override;
+    void slotIgnoreCaseToggled(bool on) override;
+    void slotIgnoreWSToggled(bool on) override;
+    void slotIgnoreWSAmountToggled(bool on) override;
+    void slotDiffAlgorithmChanged(QAction* action) override;
+    void slotSyntaxHighlightToggled(bool on) override;
+    // "Select Font", from the difference pane's simple view's font.
+    void slotSelectFont(bool) override;
+    // The tab width dialog, preset with the difference pane's width.
+    void slotSetTabWidth(bool) override;
 
 protected:
     // While a move waits for the mouse button or Shift to be let go.

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDialog>
 #include <QFontMetricsF>
 #include <QFileInfo>
 #include <QFrame>
@@ -38,7 +37,6 @@
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/CVRQTabWidget.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
-#include "gui/panes/text/CMOXSetTabWidthDlg.h"
 #include "gui/panes/differences/CMOXCodeReviewFileVersionList.h"
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "records/CMOXCodeReview.h"
@@ -356,8 +354,53 @@ void CMOXDifferencesPaneText::SetClientDoc(CMOXClientDoc* doc) {
     if (m_doc) SetViewMode(m_doc->GetSettings().defaultViewModeDifferencesText);
 }
 
+namespace {
+
+// The Options menu's handlers: the receiver's, when it is one.
+CMOXActions::Handlers OptionHandlers(QObject* receiver) {
+    CMOXActions::Handlers handlers;
+    auto* target = dynamic_cast<CMOXDifferenceOptionsReceiver*>(receiver);
+    if (!target) return handlers;
+    using Toggle = void (CMOXDifferenceOptionsReceiver::*)(bool);
+    const struct {
+        QAction* CMOXActions::*entry;
+        Toggle member;
+        const char* name;
+    } rows[] = {
+        {&CMOXActions::actionDiffShowNotInReview, &CMOXDifferenceOptionsReceiver::slotShowDifferencesNotInReviewToggled,
+         "slotShowDifferencesNotInReviewToggled"},
+        {&CMOXActions::actionDiffIgnoreCase, &CMOXDifferenceOptionsReceiver::slotIgnoreCaseToggled,
+         "slotIgnoreCaseToggled"},
+        {&CMOXActions::actionDiffIgnoreWS, &CMOXDifferenceOptionsReceiver::slotIgnoreWSToggled, "slotIgnoreWSToggled"},
+        {&CMOXActions::actionDiffIgnoreWSAmount, &CMOXDifferenceOptionsReceiver::slotIgnoreWSAmountToggled,
+         "slotIgnoreWSAmountToggled"},
+        {&CMOXActions::actionDiffSyntaxHighlighting, &CMOXDifferenceOptionsReceiver::slotSyntaxHighlightToggled,
+         "slotSyntaxHighlightToggled"},
+        {&CMOXActions::actionDiffSelectFont, &CMOXDifferenceOptionsReceiver::slotSelectFont, "slotSelectFont"},
+        {&CMOXActions::actionDiffSetTabWidth, &CMOXDifferenceOptionsReceiver::slotSetTabWidth, "slotSetTabWidth"},
+    };
+    for (const auto& row : rows) {
+        CMOXActions::Handler handler;
+        handler.entry = row.entry;
+        handler.window = receiver;
+        handler.name = row.name;
+        const Toggle member = row.member;
+        handler.run = [target, member](bool on) { (target->*member)(on); };
+        handlers.push_back(std::move(handler));
+    }
+    CMOXActions::Handler algorithm;
+    algorithm.group = &CMOXActions::actionGroupDiffAlgorithm;
+    algorithm.window = receiver;
+    algorithm.name = "slotDiffAlgorithmChanged";
+    algorithm.choose = [target](QAction* chosen) { target->slotDiffAlgorithmChanged(chosen); };
+    handlers.push_back(std::move(algorithm));
+    return handlers;
+}
+
+}  // namespace
+
 void CMOXDifferencesPaneText::InitDifferenceOptions(int algorithm, bool ignoreCase, bool ignoreWhiteSpace,
-                                                    bool ignoreWhiteSpaceAmount) {
+                                                    bool ignoreWhiteSpaceAmount, QObject* receiver) {
     m_showNotInReview = false;
     m_forceShowNotInReview = false;
     m_highlight = CMOXClientDifferencesUtils::kHighlightFollowClient;
@@ -368,16 +411,7 @@ void CMOXDifferencesPaneText::InitDifferenceOptions(int algorithm, bool ignoreCa
     m_options.m_ignoreBlankLines = false;
     if (!m_actions) {
         m_actions = std::make_unique<CMOXActions>(this);
-        m_actions->InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, {
-            MOX_HANDLER(actionDiffShowNotInReview, slotShowDifferencesNotInReviewToggled),
-            MOX_HANDLER(actionDiffIgnoreCase, slotIgnoreCaseToggled),
-            MOX_HANDLER(actionDiffIgnoreWS, slotIgnoreWSToggled),
-            MOX_HANDLER(actionDiffIgnoreWSAmount, slotIgnoreWSAmountToggled),
-            MOX_HANDLER(actionDiffSyntaxHighlighting, slotSyntaxHighlightToggled),
-            MOX_HANDLER(actionDiffSelectFont, slotSelectFont),
-            MOX_HANDLER(actionDiffSetTabWidth, slotSetTabWidth),
-            MOX_HANDLER(actionGroupDiffAlgorithm, slotDiffAlgorithmChanged),
-        });
+        m_actions->InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, OptionHandlers(receiver));
         m_optionsMenu = new CMOXPopupMenu(this, nullptr);
         m_optionsMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewDiffOptions, m_actions.get());
     }
@@ -744,26 +778,6 @@ void CMOXDifferencesPaneText::SetIgnoreWhitespaceAmountDifferences(bool ignore) 
     EmitVersionsChanged();
 }
 
-void CMOXDifferencesPaneText::slotShowDifferencesNotInReviewToggled(bool on) { SetShowDifferencesNotInReview(on); }
-void CMOXDifferencesPaneText::slotIgnoreCaseToggled(bool on) { SetIgnoreCaseDifferences(on); }
-void CMOXDifferencesPaneText::slotIgnoreWSToggled(bool on) { SetIgnoreWhitespaceDifferences(on); }
-void CMOXDifferencesPaneText::slotIgnoreWSAmountToggled(bool on) { SetIgnoreWhitespaceAmountDifferences(on); }
-void CMOXDifferencesPaneText::slotDiffAlgorithmChanged(QAction* action) {
-    if (action) SetDiffAlgorithm(action->data().toInt());
-}
-void CMOXDifferencesPaneText::slotSyntaxHighlightToggled(bool on) { SetSyntaxHighlighting(on); }
-
-void CMOXDifferencesPaneText::slotSelectFont(bool) {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, m_editSimpleView->font(), this);
-    if (ok) SetFont(font);
-}
-
-void CMOXDifferencesPaneText::slotSetTabWidth(bool) {
-    CMOXSetTabWidthDlg dialog(this, m_doc);
-    dialog.SetInitialTabWidth(m_tabWidth);
-    if (dialog.exec() == QDialog::Accepted && dialog.GetTabWidth() != m_tabWidth) SetTabWidth(dialog.GetTabWidth());
-}
 
 // ---------------------------------------------------------------- scrolling
 

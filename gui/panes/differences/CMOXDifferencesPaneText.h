@@ -51,6 +51,23 @@ class QPushButton;
 class QSplitter;
 class QStackedWidget;
 
+// The handlers of the text comparison pane's Options menu: the pane's host
+// receives the commands (InitDifferenceOptions) and applies each change to
+// the pane.
+class CMOXDifferenceOptionsReceiver {
+public:
+    virtual ~CMOXDifferenceOptionsReceiver() = default;
+    virtual void slotShowDifferencesNotInReviewToggled(bool on) = 0;
+    virtual void slotIgnoreCaseToggled(bool on) = 0;
+    virtual void slotIgnoreWSToggled(bool on) = 0;
+    virtual void slotIgnoreWSAmountToggled(bool on) = 0;
+    // The chosen command's data: 0 normal, 1 minimal, 2 fast.
+    virtual void slotDiffAlgorithmChanged(QAction* action) = 0;
+    virtual void slotSyntaxHighlightToggled(bool on) = 0;
+    virtual void slotSelectFont(bool) = 0;
+    virtual void slotSetTabWidth(bool) = 0;
+};
+
 class CMOXDifferencesPaneText : public QWidget {
     Q_OBJECT
 
@@ -62,8 +79,14 @@ public:
 
     // Applies the document's remembered view mode (without writing it back).
     void SetClientDoc(CMOXClientDoc* doc);
-    // The Options menu's commands, handled by this pane.
-    void InitDifferenceOptions(int algorithm, bool ignoreCase, bool ignoreWhiteSpace, bool ignoreWhiteSpaceAmount);
+    // Stores the difference options and builds the Options menu on the
+    // pane's own command table, its commands connected to the receiver's
+    // handlers (the host's slots, which call this pane back). A receiver
+    // that is null or no CMOXDifferenceOptionsReceiver leaves the commands
+    // unconnected (and disabled).
+    void InitDifferenceOptions(int algorithm, bool ignoreCase, bool ignoreWhiteSpace, bool ignoreWhiteSpaceAmount,
+                               QObject* receiver);
+    int GetTabWidth() const { return m_tabWidth; }
     void SetTabWidth(int width);
     void SetFont(const QFont& font);
     void SetSyntaxHighlighting(bool on);
@@ -198,15 +221,6 @@ public slots:
     void slotFromCommentIconRightClicked(unsigned int line, const QPoint& globalPoint);
     void slotToCommentIconRightClicked(unsigned int line, const QPoint& globalPoint);
 
-    // The Options menu's commands, for a host that hands the pane itself.
-    void slotShowDifferencesNotInReviewToggled(bool on);
-    void slotIgnoreCaseToggled(bool on);
-    void slotIgnoreWSToggled(bool on);
-    void slotIgnoreWSAmountToggled(bool on);
-    void slotDiffAlgorithmChanged(QAction* action);
-    void slotSyntaxHighlightToggled(bool on);
-    void slotSelectFont(bool);
-    void slotSetTabWidth(bool);
 
 protected:
     bool event(QEvent* event) override;

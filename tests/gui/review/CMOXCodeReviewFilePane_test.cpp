@@ -43,6 +43,7 @@
 #include "support/DevServer.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/EventLoopPoll.h"
+#include "support/qt/MainWindowTest.h"
 #include "support/qt/ModalSteps.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "support/TextLines.h"
@@ -295,6 +296,53 @@ private slots:
             QCOMPARE(pane.m_stackDifferencesPane->currentIndex(), row.page);
             QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
         }
+    }
+
+    // The difference pane's Options menu reaches this pane, which applies
+    // each option to its difference pane: the algorithm and the ignore
+    // switches from the menu's entries; "Font..." asks through this pane
+    // ("Select Font", parented here), "Tab width..." likewise.
+    void optionsMenuGoesThroughTheFilePane() {
+        Session s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const CMOXCodeReviewFile* text = s.FileNamed("a.txt");
+        QVERIFY(text);
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 600);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *text));
+        CMOXDifferencesPaneText* differences = pane.m_paneDifferencesText;
+        CMOXActions* commands = differences->GetActions();
+        QVERIFY(commands && differences->GetOptionsMenu());
+        QVERIFY(differences->GetOptionsMenu()->actions().contains(commands->actionDiffAlgorithmMinimal));
+        QVERIFY(commands->actionDiffAlgorithmMinimal->isEnabled());
+        commands->actionDiffAlgorithmMinimal->trigger();
+        QCOMPARE(int(differences->GetDifferenceOptions().m_algorithm), 1);
+        commands->actionDiffAlgorithmFast->trigger();
+        QCOMPARE(int(differences->GetDifferenceOptions().m_algorithm), 2);
+        const bool ignoreCase = differences->GetDifferenceOptions().m_ignoreCase;
+        commands->actionDiffIgnoreCase->trigger();
+        QCOMPARE(differences->GetDifferenceOptions().m_ignoreCase, !ignoreCase);
+        const bool ignoreWS = differences->GetDifferenceOptions().m_ignoreAllWhiteSpace;
+        commands->actionDiffIgnoreWS->trigger();
+        QCOMPARE(differences->GetDifferenceOptions().m_ignoreAllWhiteSpace, !ignoreWS);
+
+        QStringList asked;
+        {
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                asked << dialog->metaObject()->className() + QStringLiteral(":") + dialog->windowTitle() +
+                             (dialog->parentWidget() && dialog->parentWidget()->window() == pane.window()
+                                  ? QStringLiteral(":here")
+                                  : QStringLiteral(":elsewhere"));
+                dialog->reject();
+            });
+            commands->actionDiffSelectFont->trigger();
+            commands->actionDiffSetTabWidth->trigger();
+        }
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0), QStringLiteral("QFontDialog:Select Font:here"));
+        QVERIFY2(asked.at(1).endsWith(QStringLiteral(":here")), qPrintable(asked.at(1)));
     }
 
     // The session's find texts reach a new pane's find field: the recent

@@ -63,21 +63,32 @@ void Picture(QWidget& window, const char* name) {
     window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
 }
 
-// The pane's stand-in host until the code review file pane hosts it.
-class PaneHost : public QWidget {
+// The pane's stand-in host, the receiver of its Options menu as the code
+// review file pane is.
+class PaneHost : public QWidget, public CMOXDifferenceOptionsReceiver {
 public:
     explicit PaneHost(CMOXClientDoc* doc) {
         auto* layout = new QVBoxLayout(this);
         pane = new CMOXDifferencesPaneText(this);
         layout->addWidget(pane);
         pane->SetClientDoc(doc);
-        pane->InitDifferenceOptions(0, false, false, false);
+        pane->InitDifferenceOptions(0, false, false, false, this);
         for (QComboBox* combo : {pane->m_comboLeftVersion, pane->m_comboRightVersion,
                                  pane->m_comboCombinedFromVersion, pane->m_comboCombinedToVersion,
                                  pane->m_comboSimpleVersion})
             combo->addItems({QStringLiteral("1"), QStringLiteral("2")});
         resize(800, 500);
     }
+    void slotShowDifferencesNotInReviewToggled(bool on) override { pane->SetShowDifferencesNotInReview(on); }
+    void slotIgnoreCaseToggled(bool on) override { pane->SetIgnoreCaseDifferences(on); }
+    void slotIgnoreWSToggled(bool on) override { pane->SetIgnoreWhitespaceDifferences(on); }
+    void slotIgnoreWSAmountToggled(bool on) override { pane->SetIgnoreWhitespaceAmountDifferences(on); }
+    void slotDiffAlgorithmChanged(QAction* action) override {
+        if (action) pane->SetDiffAlgorithm(action->data().toInt());
+    }
+    void slotSyntaxHighlightToggled(bool on) override { pane->SetSyntaxHighlighting(on); }
+    void slotSelectFont(bool) override {}
+    void slotSetTabWidth(bool) override {}
     CMOXDifferencesPaneText* pane = nullptr;
 };
 
