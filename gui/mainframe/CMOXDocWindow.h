@@ -409,6 +409,7 @@ public:
     CVRMDIWindow* GetSecurityGroupView() override;
     CVRMDIWindow* GetUserView() override;
     virtual CVRMDIWindow* GetShelvesWindow();
+    const CZQString& GetShelvesMainline() const { return m_shelvesMainline; }
     virtual CVRMDIWindow* GetWhatsNewDlg();
     virtual CVRMDIWindow* GetAnalyzeRiskWindow();
     virtual CVRMDIWindow* GetFindInFilesWindow();
@@ -564,8 +565,9 @@ private:
     CMOXCodeReviewListWindow* NewCodeReviewListWindow(const CZQString& mainline);
     // The mainline a new shelves or code review list window starts on: the
     // one of the window defaults' branch, or, unless the window is reopened
-    // at its saved place, the active source view's.
-    CZQString NewWindowMainline(bool savedPlacement);
+    // at its saved place, the kind's own mainline when it has one (own) and
+    // over that the active source view's.
+    CZQString NewWindowMainline(bool savedPlacement, const CZQString& own = CZQString());
 
     RestorePlacement m_restorePlacement;
     WindowDefaults m_windowDefaults;
@@ -916,6 +918,10 @@ private:
     // Set while a shelves window opens at its saved placement: its mainline
     // is then the saved one, not the active source view's.
     bool m_shelvesAtSavedPlacement = false;
+    // The shelves mainline: the mainline of the last shelf link, which a
+    // new shelves window starts on (unless an active source view gives its
+    // own); empty until a shelf link comes.
+    CZQString m_shelvesMainline;
 
     SourceViewDefaults m_sourceViewDefaults;
     QStringList m_filesToBeAdded;

@@ -277,6 +277,8 @@ bool CMOXDocWindow::GetSavedOptionsForConnectedServer(CZQRegistry* store) {
         store = own.get();
     }
     SourceViewDefaults& d = m_sourceViewDefaults;
+    // A shelf link's mainline belongs to the server it came from.
+    m_shelvesMainline = CZQString();
     m_restorePlacement.fullScreen = false;
     d.displayBranchTree = false;
     d.displayFileDetailsPane = false;

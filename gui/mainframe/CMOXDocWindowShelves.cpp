@@ -54,7 +54,8 @@ void CMOXDocWindow::slotactionViewShelves() {
 CVRMDIWindow* CMOXDocWindow::MakeShelvesWindow(QWidget* parent, CMOXDocWindow* mainWindow) {
     if (!mainWindow) return nullptr;
     const WindowDefaults& defaults = mainWindow->m_windowDefaults;
-    const CZQString mainline = mainWindow->NewWindowMainline(mainWindow->m_shelvesAtSavedPlacement);
+    const CZQString mainline =
+        mainWindow->NewWindowMainline(mainWindow->m_shelvesAtSavedPlacement, mainWindow->m_shelvesMainline);
     auto* window =
         new CMOXShelvesWindow(parent, mainWindow, mainline, static_cast<int>(defaults.shelfFilterOption));
     connect(window, &CMOXShelvesWindow::signalRefreshNeeded, mainWindow, &CMOXDocWindow::slotactionSoftRefresh);
@@ -71,6 +72,7 @@ bool CMOXDocWindow::OpenShelvesWindowAt(const CZQString& mainline, const CZQStri
 
 void CMOXDocWindow::OpenShelfLink(const CZQString& mainline, uint32_t shelfId) {
     if (!IsLoggedIn() || shelfId == 0xFFFFFFFFu) return;
+    m_shelvesMainline = mainline;
     // An open window reads its list again: the shelf may be newer than it.
     auto* window = qobject_cast<CMOXShelvesWindow*>(ViewMOXShelves(true, false));
     if (window) window->SelectFromHyperlink(mainline, shelfId);

@@ -431,12 +431,13 @@ CVRMDIWindow* CMOXDocWindow::OpenWindowOfKind(MOXDialogType kind, bool refreshFo
     return window;
 }
 
-CZQString CMOXDocWindow::NewWindowMainline(bool savedPlacement) {
+CZQString CMOXDocWindow::NewWindowMainline(bool savedPlacement, const CZQString& own) {
     // DefaultBranch names the mainline (a source view's "mainline/branch"
     // its mainline).
     CZQString mainline = m_sourceViewDefaults.defaultBranch;
     const int slash = mainline.Find(CZQString("/"));
     if (slash >= 0) mainline = mainline.Left(slash);
+    if (!savedPlacement && !own.IsEmpty()) mainline = own;
     if (CMOXSourceView* view = savedPlacement ? nullptr : GetActiveSourceViewWindow()) {
         const CZQString active = view->GetMainlineBranchName();
         if (!active.IsEmpty()) mainline = active;

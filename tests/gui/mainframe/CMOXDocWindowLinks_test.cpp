@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
@@ -19,6 +20,8 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXGoToLocationDlg.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
+#include "records/CMOXShelf.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/DesktopHandlerStandIn.h"
@@ -419,6 +422,56 @@ private slots:
         window.GetUserOptions().SetOpenHyperlinksInExistingWindow(true);
         window.slotactionGoToLocationWithURL(link);
         QCOMPARE(sourceViews(), atLogin + 1);
+        QCOMPARE(answerer.messages(), QStringList());
+    }
+
+    // A shelf link: the main window's shelves mainline becomes the link's,
+    // and the shelves window shows that mainline with the shelf selected.
+    // A shelves window opened later with no source view active starts on
+    // that mainline.
+    void aShelfLinkOpensTheShelvesWindowOnItsMainline() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "mainline Other"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        CMOXShelf shelf;
+        shelf.m_name = "Parked";
+        shelf.m_description = "for later";
+        CZQString error;
+        QCOMPARE(int(window.Comms()->AddEditShelf("Other", &shelf, error)), 0);
+        CMOXShelfList* listed = nullptr;
+        window.Comms()->GetShelfList("Other", CZQString(), false, true, listed);
+        std::unique_ptr<CMOXShelfList> owned(listed);
+        const CMOXShelf* parked = listed ? listed->FetchMOXShelfByName("Parked") : nullptr;
+        QVERIFY(parked);
+        const uint32_t id = parked->GetDBRecordID();
+        QCOMPARE(window.GetShelvesMainline(), CZQString());
+
+        mainwintest::ModalAnswerer answerer;
+        const auto shelves = [&window] { return qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow()); };
+        window.slotactionGoToLocationWithURL(
+            QStringLiteral("tmox://127.0.0.1:%1/shelf?mainline=Other&recordID=%2").arg(server.port()).arg(id));
+        QTRY_VERIFY2_WITH_TIMEOUT(shelves(), qPrintable(answerer.messages().join("|")), 10000);
+        QCOMPARE(ToQString(window.GetShelvesMainline()), QStringLiteral("Other"));
+        QCOMPARE(ToQString(shelves()->GetMainlineName()), QStringLiteral("Other"));
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(shelves()->GetSelectionName()), QStringLiteral("Parked"), 10000);
+
+        // Closed, and opened again from its command with no source view.
+        shelves()->close();
+        QTRY_VERIFY(!shelves());
+        for (QWidget* open : window.GetWindowList())
+            if (qobject_cast<CMOXSourceView*>(open)) open->close();
+        QTRY_VERIFY([&window] {
+            for (QWidget* open : window.GetWindowList())
+                if (qobject_cast<CMOXSourceView*>(open)) return false;
+            return true;
+        }());
+        window.slotactionViewShelves();
+        QVERIFY(shelves());
+        QCOMPARE(ToQString(shelves()->GetMainlineName()), QStringLiteral("Other"));
         QCOMPARE(answerer.messages(), QStringList());
     }
 
