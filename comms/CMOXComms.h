@@ -1166,6 +1166,12 @@ public:
     // is the largest total of a mainline.
     uint8_t GetChangelistsAcrossAllMainlines(CMOXChangelistList*& list, const CZQStringList& mainlines, bool pending,
                                              const CZQString& user, int32_t page, int32_t* highestTotal);
+    // Hosted in another program (the integration library), that listing
+    // also tags each changelist with the mainline its request asked for;
+    // the desktop client leaves the tag empty. Off until the library turns
+    // it on; one switch for the process.
+    static void SetTagsChangelistsWithMainline(bool on);
+    static bool TagsChangelistsWithMainline();
     // Each list is emptied and filled with the reply's user ids (made when
     // null; the caller owns it).
     uint8_t GetUsersWithChangelists(const CZQString& mainline, const CZQString& branch, CAdvDynamicArray*& pending,

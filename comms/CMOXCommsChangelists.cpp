@@ -1,5 +1,6 @@
 // The changelist operations and the changelist commit of the communications
 // object.
+#include <atomic>
 #include <memory>
 
 #include "comms/CMOXChangelistValues.h"
@@ -168,6 +169,14 @@ uint8_t CMOXComms::GetSingleChangelist(CMOXChangelistList*& list, const CZQStrin
         request, [&](CMOXRequestGetChangelistsResp& reply) { return TakeList(reply, list, nullptr); });
 }
 
+namespace {
+std::atomic<bool> g_tagsChangelistsWithMainline{false};
+}  // namespace
+
+void CMOXComms::SetTagsChangelistsWithMainline(bool on) { g_tagsChangelistsWithMainline = on; }
+
+bool CMOXComms::TagsChangelistsWithMainline() { return g_tagsChangelistsWithMainline; }
+
 uint8_t CMOXComms::GetChangelistsAcrossAllMainlines(CMOXChangelistList*& list, const CZQStringList& mainlines,
                                                     bool pending, const CZQString& user, int32_t page,
                                                     int32_t* highestTotal) {
@@ -201,7 +210,8 @@ uint8_t CMOXComms::GetChangelistsAcrossAllMainlines(CMOXChangelistList*& list, c
             auto* part = dynamic_cast<CMOXRequestGetChangelistsResp*>(member);
             if (!part || !part->GetChangelists()) continue;
             std::unique_ptr<CMOXChangelistList> found(part->ReleaseChangelists());
-            if (const CZQString* asked = mainlines.GetStringAt(first + m - 1)) found->SetMainlineNameForZAZO(*asked);
+            const CZQString* asked = mainlines.GetStringAt(first + m - 1);
+            if (asked && TagsChangelistsWithMainline()) found->SetMainlineNameForZAZO(*asked);
             if (!list) list = new CMOXChangelistList();
             list->AddChangelistListToList(found.get());
             if (highestTotal && part->m_totalCount > *highestTotal) *highestTotal = part->m_totalCount;

@@ -271,8 +271,19 @@ TEST_F(CommsChangelistsTest, ChangelistsAcrossMainlinesComeInBundles) {
     std::unique_ptr<CMOXChangelistList> list(raw);
     EXPECT_EQ((std::vector<std::string>{"In main", "In second"}), Names(raw));
     EXPECT_EQ(1, highest);
-    // Each changelist is tagged with the mainline its request asked for
-    // (the second one from the second bundle), and copies keep the tag.
+    // The desktop client leaves the mainline tag empty.
+    ASSERT_EQ(2u, raw->GetCount());
+    EXPECT_EQ("", Text(raw->FetchChangelistAt(1)->m_mainlineName));
+    EXPECT_EQ("", Text(raw->FetchChangelistAt(2)->m_mainlineName));
+    list.reset();
+    // Hosted, each changelist is tagged with the mainline its request asked
+    // for (the second one from the second bundle), and copies keep the tag.
+    struct Tagging {
+        Tagging() { CMOXComms::SetTagsChangelistsWithMainline(true); }
+        ~Tagging() { CMOXComms::SetTagsChangelistsWithMainline(false); }
+    } tagging;
+    ASSERT_EQ(0, m_comms.GetChangelistsAcrossAllMainlines(raw, names, true, "ann", 0, &highest));
+    list.reset(raw);
     ASSERT_EQ(2u, raw->GetCount());
     EXPECT_EQ("Main", Text(raw->FetchChangelistAt(1)->m_mainlineName));
     EXPECT_EQ("Second", Text(raw->FetchChangelistAt(2)->m_mainlineName));

@@ -1,5 +1,6 @@
 #include "gui/framework/document/MOXHostedLibrary.h"
 
+#include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
 namespace {
@@ -9,6 +10,7 @@ bool gHosted = false;
 void MOXSetHostedLibrary(bool on) {
     gHosted = on;
     CMOXDialog::SetCentredInScreen(on);
+    CMOXComms::SetTagsChangelistsWithMainline(on);
 }
 
 bool MOXIsHostedLibrary() { return gHosted; }

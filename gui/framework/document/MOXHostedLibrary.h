@@ -6,6 +6,7 @@
 // when it first starts Qt.
 #pragma once
 
-// Also sets CMOXDialog::SetCentredInScreen.
+// Also sets CMOXDialog::SetCentredInScreen and
+// CMOXComms::SetTagsChangelistsWithMainline.
 void MOXSetHostedLibrary(bool on);
 bool MOXIsHostedLibrary();

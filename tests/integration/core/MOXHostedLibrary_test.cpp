@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -25,6 +26,7 @@
 #include "integration/core/CConnectionContext.h"
 #include "records/CMOXAnnotationParameters.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXChangelist.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -110,6 +112,38 @@ private slots:
         QVERIFY(!(item->GetBranch()->m_flags & CMOXBranch::kFlagLoading));
         QVERIFY(item->GetTopmostRepoTreeModelItem());
         context.Disconnect(true);
+    }
+
+    // Only a hosted listing of changelists across mainlines tags each with
+    // its mainline (a host's attach names it); the desktop leaves it empty.
+    void changelistsAcrossMainlinesTaggedOnlyHosted() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line",
+                               "changelist Demo Demo ann pending 1000 Open work"}),
+                 server.error().c_str());
+        QVERIFY(tmoxqtest::WriteClientSettings(""));
+        const bool save = true;
+        const CZQString address("127.0.0.1"), user("ann"), password("pw"), key;
+        const long port = server.port();
+        QVERIFY(CMOXClientDoc::SetSavedConnectionConfig(&save, nullptr, nullptr, &user, &password, &address, &port,
+                                                        &key));
+        for (const bool on : {false, true}) {
+            Hosted hosted(on);
+            CConnectionContext context(CZQString("Eclipse"), false);
+            QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+            CZQStringList mainlines;
+            mainlines.AddStringToList(CZQString("Demo"));
+            CMOXChangelistList* raw = nullptr;
+            QCOMPARE(int(context.GetDocument().Comms()->GetChangelistsAcrossAllMainlines(
+                         raw, mainlines, true, CZQString("ann"), 0, nullptr)),
+                     0);
+            std::unique_ptr<CMOXChangelistList> list(raw);
+            QVERIFY(list && list->GetCount() == 1);
+            QCOMPARE(QString::fromUtf8(list->FetchChangelistAt(1)->m_mainlineName.GetSafeStringPtr()),
+                     on ? QStringLiteral("Demo") : QString());
+            mainlines.EmptyListAndDeleteContents();
+            context.Disconnect(true);
+        }
     }
 
     // A host has no main window: the annotation results run in a modal
