@@ -112,10 +112,14 @@ CZQString LocalPathHere(CMOXClientDoc& doc, const CMOXChangelist& changelist,
 class LentCheckinLinks {
 public:
     LentCheckinLinks(CZazoCheckinOptions& options, const CMOXAttachActionList& attachActions)
-        : m_options(options), m_prompt(options.GetPromptForIntegration()) {
+        : m_options(options),
+          m_prompt(options.GetPromptForIntegration()),
+          m_showPending(options.GetShowPendingChangelists()) {
         m_attach.CopyFrom(options.GetAttachActionList());
         options.GetFixDefectActionList().Clone(m_fix);
         options.SetPromptForIntegration(false);
+        // The changelists window is the caller's, shown after the run.
+        options.SetShowPendingChangelists(false);
         options.SetAttachActionList(attachActions);
         options.SetFixDefectActionList(CMOXFixDefectActionList());
         options.SetLinkedByCaller(true);
@@ -123,6 +127,7 @@ public:
     ~LentCheckinLinks() {
         m_options.SetLinkedByCaller(false);
         m_options.SetPromptForIntegration(m_prompt);
+        m_options.SetShowPendingChangelists(m_showPending);
         m_options.SetAttachActionList(m_attach);
         m_options.SetFixDefectActionList(m_fix);
         m_attach.EmptyListAndDeleteContents();
@@ -133,6 +138,7 @@ public:
 private:
     CZazoCheckinOptions& m_options;
     bool m_prompt;
+    bool m_showPending;
     CMOXAttachActionList m_attach;
     CMOXFixDefectActionList m_fix;
 };
@@ -277,6 +283,15 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
             }
             serverPaths.EmptyListAndDeleteContents();
         }
+    }
+    if (ranCheckin && status == 0 && options.GetShowPendingChangelists()) {
+        // The mainline's changelists, none of them chosen for the user.
+        CMOXChangelistsDlg dialog(&doc, mainline, parent, CZazoActionOptions::kNoChangelist, false, false,
+                                  CZQString());
+        dialog.exec();
+        const CMOXChangelistsPane* pane = dialog.GetPane();
+        if (pane && pane->GetRecentlyCommitedChangelists())
+            UpdateChangedFilesList(context, *pane->GetRecentlyCommitedChangelists());
     }
     branches.EmptyListAndDeleteContents();
     files.reset();
@@ -466,7 +481,7 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
     // even when files after it came.
     CMOXResult refused;
     bool told = false;  // the outcome is such a file's, its line written
-    for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i) {
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
         const CMOXChangelist* changelist = list->FetchChangelistAt(i);
         if (!changelist) continue;
         CMOXProgressDlg progress(parent, CZQString("Getting files"), true, g_ppixmapGet);

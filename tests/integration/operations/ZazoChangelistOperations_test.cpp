@@ -19,6 +19,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/ZazoRequestFactory.h"
@@ -115,6 +116,7 @@ public:
                          CAdvDynamicArray* statuses, CMOXAttachActionList* attachActions,
                          CMOXFixDefectActionList* fixActions) override {
         ++runs;
+        showPending = options.GetShowPendingChangelists();
         links.CopyFrom(options.GetAttachActionList());
         prompted = options.GetPromptForIntegration();
         handedLists = attachActions || fixActions;
@@ -126,6 +128,7 @@ public:
     uint8_t answer = 0;
     bool prompted = true;
     bool handedLists = true;
+    bool showPending = true;
     CMOXAttachActionList links;
 };
 
@@ -806,6 +809,67 @@ private slots:
         // Nothing new on the server: no new version.
         QCOMPARE(versions.GetCount(), 1u);
         QVERIFY(versions.GetStringAt(1)->IsEmpty());
+        QCOMPARE(UseCount(context), start);
+        adapter.links.EmptyListAndDeleteContents();
+        context.Disconnect(true);
+    }
+
+    // Asked to show the changelists afterwards, the link-and-check-in shows
+    // the mainline's changelists itself, none chosen, even where the option
+    // set names a changelist; the check-in it runs is not asked to show them.
+    void checkinShowsTheChangelistsNoneChosen() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, {"changelist Main Main ann pending 1000 Alpha work",
+                                      "changelist Main Main ann pending 1000 Zed work"}),
+                 server.error().c_str());
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        QFile file(folder.filePath("a.c"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("alpha");
+        file.close();
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TextOutRecorder::Attach(context);
+        CheckinRecordingAdapter adapter;
+        CMOXDialogDefaults defaults;
+        CZazoCheckinOptions options(defaults);
+        options.SetShowPendingChangelists(true);
+        options.SetChangelistID(2);
+        CZQStringList paths;
+        FillList(paths, {folder.filePath("a.c")});
+        const int start = AtRest(context);
+        int shown = 0, rows = -1;
+        bool namedOneSelected = true;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXChangelistsDlg>([&](CMOXChangelistsDlg& dialog) {
+            ++shown;
+            CMOXTreeWidget* tree = dialog.GetPane() ? dialog.GetPane()->GetTreeWidget() : nullptr;
+            if (tree && QTest::qWaitFor([tree] { return tree->topLevelItemCount() > 1; }, 10000)) {
+                rows = tree->topLevelItemCount();
+                namedOneSelected = false;
+                for (int i = 0; i < rows; ++i) {
+                    const CMOXChangelist* changelist = CMOXChangelistsPane::ChangelistOfRow(tree->topLevelItem(i));
+                    if (changelist && changelist->GetDBRecordID() == 2 && tree->topLevelItem(i)->isSelected())
+                        namedOneSelected = true;
+                }
+            }
+            dialog.reject();
+        })});
+        uint8_t status = 99;
+        driver.Run([&] {
+            status = adapter.CheckinFilesAndLinkWithDefect(
+                &context, nullptr, options, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"), 80,
+                CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect, CZQString("Defect"),
+                CZQString(kTrackerHost), nullptr, nullptr);
+        });
+        QVERIFY(driver.Done());
+        QCOMPARE(int(status), 0);
+        QCOMPARE(adapter.runs, 1);
+        QVERIFY(!adapter.showPending);
+        QCOMPARE(shown, 1);
+        QCOMPARE(rows, 2);
+        QVERIFY(!namedOneSelected);
+        QVERIFY(options.GetShowPendingChangelists());
         QCOMPARE(UseCount(context), start);
         adapter.links.EmptyListAndDeleteContents();
         context.Disconnect(true);
