@@ -130,7 +130,15 @@ bool CZazoCheckoutFilesDlg::ProcessChangeListSelection() {
     rules.checkEveryRecord = true;
     rules.conflictTitle = "Check Out Files";
     rules.integrationRepositories.AddStringToList(m_mainline);
-    return m_changelist->Settle(rules);
+    if (!m_changelist->Settle(rules)) return false;
+    // The controls follow the choice: a changelist made just now is listed
+    // and current.
+    const uint32_t chosen = m_changelist->m_chosenId;
+    if (chosen != kMOXNoChangelist) {
+        m_changelist->Reload(m_branch, m_mainline, chosen);
+        slotCheckInChangelistToggled(chosen);
+    }
+    return true;
 }
 
 // The comment's characters count, without the white space at its ends (the

@@ -112,6 +112,14 @@ void CMOXChangelistOptionGroup::Load(const CZQString& branch, const CZQString& m
     }
 }
 
+void CMOXChangelistOptionGroup::Reload(const CZQString& branch, const CZQString& mainline, uint32_t select) {
+    if (m_list) m_list->EmptyListAndDeleteContents();
+    delete m_list;
+    m_list = nullptr;
+    while (m_combo->count() > 1) m_combo->removeItem(m_combo->count() - 1);
+    Load(branch, mainline, select);
+}
+
 void CMOXChangelistOptionGroup::Toggled(bool refuseUncheck, const CZQString& mainline, QWidget* parent) {
     if (m_box->isChecked()) {
         m_viewPending->setEnabled(true);

@@ -312,6 +312,9 @@ public:
     // only (an empty list kept when nothing came), sorted by name, appended
     // with their record ids; select's entry made current.
     void Load(const CZQString& branch, const CZQString& mainline, uint32_t select);
+    // The list fetched again, so that a changelist made since is listed
+    // too, and select's entry made current.
+    void Reload(const CZQString& branch, const CZQString& mainline, uint32_t select);
     // The controls by the box. Unchecked while refuseUncheck and the
     // mainline requires changelists: kMOXChangelistsRequiredText and the box
     // checked again.

@@ -1,8 +1,9 @@
 // The host check-out and remove dialogs against the devserver: ann's
 // pending changelists of the branch are listed once by name however often
 // the changelist box is toggled, the one chosen (or made through "<New
-// changelist>") comes back in the option set, and a changelist whose issue
-// links clash with the repository's tracker settings is refused.
+// changelist>", then listed and current) comes back in the option set, and a
+// changelist whose issue links clash with the repository's tracker settings
+// is refused.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -116,9 +117,13 @@ private slots:
         bool openAfterCancel = false, attachOffered = true;
         int result = -1;
         CZazoCheckoutFilesDlg* checkout = nullptr;
+        QString current;
         tmoxqtest::Driver driver(
             {tmoxqtest::On<CZazoCheckoutFilesDlg>([&](CZazoCheckoutFilesDlg& d) {
                  checkout = &d;
+                 // What the list box shows once the choice is taken.
+                 QObject::connect(&d, &QDialog::accepted,
+                                  [&d, &current] { current = d.m_comboChangelistName->currentText(); });
                  d.m_checkCheckInChangelist->setChecked(true);
                  d.m_comboChangelistName->setCurrentIndex(0);
                  d.m_buttonOK->click();
@@ -153,6 +158,7 @@ private slots:
                 made = pending->FetchChangelistAt(i)->GetDBRecordID();
         QVERIFY(made != 0);
         QCOMPARE(uint(options.GetChangelistID()), made);
+        QCOMPARE(current, name);
     }
 
     // A pending changelist linked through the connection "Main Tracker":
