@@ -273,9 +273,25 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
         checkin.changelistId = options.GetChangelistID();
         checkin.fixActions = &fix;
+        // The host's answers, kept for its next call: ask about a file
+        // missing locally; warn about a file checked out to another folder;
+        // check such a file in from the folder it is in now.
+        bool askMissing = options.GetInActionAnswer(0);
+        CMOXCheckoutPlaceAnswers place;
+        place.askFolder = options.GetInActionAnswer(1);
+        place.fromThisFolder = options.GetInActionAnswer(2);
+        place.askComputer =
+            doc.GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInWarnForDiffCheckout);
+        place.fromThisComputer = !place.askComputer;
+        checkin.options.placeAnswers = &place;
+        checkin.askMissing = &askMissing;
+        checkin.cancelAllowed = options.GetCancelAllowed();
         std::vector<CMOXCheckinFileResult> perFile;
         const CMOXResult checkedIn =
             zazocheckin::CheckinListedFiles(checkin, doc, *serverFiles, checkinBranches, hostFolders, perFile);
+        options.SetInActionAnswer(0, askMissing);
+        options.SetInActionAnswer(1, place.askFolder);
+        options.SetInActionAnswer(2, place.fromThisFolder);
         CloseProgress(progress);
         // The first failure stands: a commit whose adds failed is no
         // success because its check-ins went through.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "comms/CMOXFileListQuery.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
@@ -25,6 +27,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 #include "tests/integration/support/ZazoOperationsSupport.h"
 
@@ -183,6 +186,64 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("edited\n"));
         }
+    }
+
+    // The host's answers travel with the commit's check-in. A host that
+    // allows no Cancel: the question about a checked-out file missing here
+    // offers Skip and Skip All only; Skip All switches the question off, the
+    // option set keeps that (its first answer), and the next commit with it
+    // asks nothing.
+    void commitTakesTheHostsAnswers() {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path() + "/demo";
+        QVERIFY(QDir().mkpath(root));
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+                               "file Demo/src/a.txt text 1 0 one\\n", "--line", "file Demo/src/b.txt text 1 0 two\\n",
+                               "--line",
+                               "checkout ann Demo Demo/src/a.txt exclusive computer=" +
+                                   QSysInfo::machineHostName().toStdString() + " " + root.toStdString(),
+                               "--line",
+                               "checkout ann Demo Demo/src/b.txt exclusive computer=" +
+                                   QSysInfo::machineHostName().toStdString() + " " + root.toStdString(),
+                               "--line",
+                               "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " +
+                                   root.toStdString()}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString("0;0;0;0;0;0;0;0;0;1;;"), true);
+        options.SetCancelAllowed(false);
+        QVERIFY(options.GetInActionAnswer(0));
+        QFile edited(root + "/a.txt");
+        QVERIFY(edited.open(QIODevice::WriteOnly) && edited.write("edited\n") == 7);
+        edited.close();
+        CZQStringList checkins;
+        checkins.AddStringToList(zazotest::Z(root + "/a.txt"));
+        checkins.AddStringToList(zazotest::Z(root + "/b.txt"));
+        const CZQStringList none;
+        {
+            tmoxqtest::PromptScript prompts({CVRMessageBox::MBSkipAll});
+            adapter.jniZazoCommitChanges(nullptr, options, none, checkins, "edits", nullptr, nullptr);
+            QCOMPARE(int(prompts.asked.size()), 1);
+            QVERIFY(prompts.buttons[0] ==
+                    (std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll}));
+        }
+        QVERIFY(!options.GetInActionAnswer(0));
+        CZQStringList missing;
+        missing.AddStringToList(zazotest::Z(root + "/b.txt"));
+        {
+            tmoxqtest::PromptScript prompts;
+            adapter.jniZazoCommitChanges(nullptr, options, none, missing, "edits", nullptr, nullptr);
+            QCOMPARE(int(prompts.asked.size()), 0);
+        }
+        // The local edit stays; nothing was made where b.txt was.
+        QVERIFY(edited.open(QIODevice::ReadOnly));
+        QCOMPARE(edited.readAll(), QByteArray("edited\n"));
+        QVERIFY(!QFile::exists(root + "/b.txt"));
     }
 
     // The check-in dialog of the host's commit window lists the server's
