@@ -126,7 +126,8 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
         const CZQString message = LastErrorMessage();
         return jni_AllocateResultObject(env, rc, done, 0, &message, &g_pcommandcontroljni->GetOutputLines());
     } catch (...) {
-        WriteTrace_MethodException(static_cast<const CZazoTracer*>(nullptr), "jniZazoUninitialize");
+        CConnectionContext* context = Context();
+        WriteTrace_MethodException(context ? context->GetTracer() : nullptr, "jniZazoUninitialize");
         CZQString text;
         text.SafeFormat("An exception has occurred in %s\n", "jniZazoUninitialize");
         return jni_AllocateResultObject(env, rc, false, 255, &text, nullptr);
@@ -478,29 +479,25 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     // The combined list the status result describes: the added files and
     // the updated ones, then the checked-in files.
     CZQStringList combined;
-    const jobject result = RunNative(env, rc, nullptr, spec, &added, [&] {
-        Files(env, addCount, filesToAdd, added);
-        Files(env, checkinCount, filesToCheckIn, checkedIn);
-        const CZQString text = J(env, comment);
-        CZazoCheckinOptions options(J(env, optionsText), true);
-        CAdvDynamicArray unused(4), statuses(4);
-        return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
-            return adapter.jniZazoCommitChanges(env, options, added, checkedIn, text.GetSafeStringPtr(), &unused,
-                                                &statuses);
-        });
-    });
-    if (result && HasText(env, sc) && g_pcommandcontroljnimacosx) {
-        try {
+    return RunNative(
+        env, rc, sc, spec, &added,
+        [&] {
+            Files(env, addCount, filesToAdd, added);
+            Files(env, checkinCount, filesToCheckIn, checkedIn);
+            const CZQString text = J(env, comment);
+            CZazoCheckinOptions options(J(env, optionsText), true);
+            CAdvDynamicArray unused(4), statuses(4);
+            return Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                return adapter.jniZazoCommitChanges(env, options, added, checkedIn, text.GetSafeStringPtr(),
+                                                    &unused, &statuses);
+            });
+        },
+        {},
+        [&]() -> CZQStringList* {
             combined.AddStringListToList(added);
             combined.AddStringListToList(checkedIn);
-            StatusWords words(combined.GetCount());
-            if (FetchStatuses(env, combined, false, words) == 0)
-                jniZazoPopulateFileStatusResult(env, sc, result, combined, words.data());
-        } catch (...) {
-            WriteTrace_MethodException(Context() ? Context()->GetTracer() : nullptr, "jniZazoCheckin");
-        }
-    }
-    return result;
+            return &combined;
+        });
 }
 
 // ---- repositories, renames, viewing ------------------------------------------------------------
@@ -550,14 +547,16 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     NativeSpec spec{"jniZazoHistory"};
     CZQStringList list;
     bool refresh = false;
-    const jobject result = RunNative(env, rc, nullptr, spec, nullptr, [&] {
-        Files(env, count, files, list);
-        return Wrapper().Call(
-            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoHistory(env, list, refresh); });
-    });
-    // The statuses only when the history changed the files.
-    if (result && refresh) AddStatusResult(env, sc, result, list);
-    return result;
+    return RunNative(
+        env, rc, sc, spec, nullptr,
+        [&] {
+            Files(env, count, files, list);
+            return Wrapper().Call(
+                [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoHistory(env, list, refresh); });
+        },
+        {},
+        // The statuses only when the history changed the files.
+        [&]() -> CZQStringList* { return refresh ? &list : nullptr; });
 }
 
 TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoProperties(
@@ -586,15 +585,18 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     NativeSpec spec{"jniZazoChangelistsV2"};
     spec.trace = "jniZazoChangelists";
     CZQStringList updated;
-    const jobject result = RunNative(env, rc, nullptr, spec, nullptr, [&] {
-        const CZQString local = J(env, path);
-        const uint8_t status = Wrapper().Call(
-            [&](CCommandAndControl_jni& adapter) { return adapter.jniZazoChangelists(env, local.GetSafeStringPtr()); });
-        g_pcommandcontroljni->GetUpdatedFilesList(updated);
-        return status;
-    });
-    if (result && updated.GetCount() > 0) AddStatusResult(env, sc, result, updated);
-    return result;
+    return RunNative(
+        env, rc, sc, spec, nullptr,
+        [&] {
+            const CZQString local = J(env, path);
+            const uint8_t status = Wrapper().Call([&](CCommandAndControl_jni& adapter) {
+                return adapter.jniZazoChangelists(env, local.GetSafeStringPtr());
+            });
+            g_pcommandcontroljni->GetUpdatedFilesList(updated);
+            return status;
+        },
+        {},
+        [&]() -> CZQStringList* { return updated.GetCount() > 0 ? &updated : nullptr; });
 }
 
 TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoDifferences__Ljava_lang_String_2I_3Ljava_lang_String_2Z(

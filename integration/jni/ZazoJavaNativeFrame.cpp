@@ -85,7 +85,8 @@ uint8_t FetchStatuses(JNIEnv* env, const CZQStringList& list, bool folders, Stat
 }
 
 jobject RunNative(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, CZQStringList* files,
-                  const std::function<uint8_t()>& op, const std::function<void(jobject)>& fill) {
+                  const std::function<uint8_t()>& op, const std::function<void(jobject)>& fill,
+                  const std::function<CZQStringList*()>& statusList) {
     CZQString call(spec.method);
     call += "\n";
     ReportMethodCall(call.GetSafeStringPtr());
@@ -102,10 +103,12 @@ jobject RunNative(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, C
         result = jni_AllocateResultObject(env, rc, success, status, &message, &g_pcommandcontroljni->GetOutputLines());
         if (result && fill && (status == 0 || spec.fillWhateverStatus)) fill(result);
         uint8_t traceStatus = status;
-        if (files && HasText(env, sc) && g_pcommandcontroljnimacosx) {
-            StatusWords words(files->GetCount());
-            traceStatus = FetchStatuses(env, *files, spec.dirStatus, words);
-            if (traceStatus == 0 && result) jniZazoPopulateFileStatusResult(env, sc, result, *files, words.data());
+        CZQStringList* described = statusList ? statusList() : files;
+        if (described && HasText(env, sc) && g_pcommandcontroljnimacosx) {
+            StatusWords words(described->GetCount());
+            traceStatus = FetchStatuses(env, *described, spec.dirStatus, words);
+            if (traceStatus == 0 && result)
+                jniZazoPopulateFileStatusResult(env, sc, result, *described, words.data());
         }
         if (spec.traceResult) {
             CConnectionContext* context = Context();
@@ -165,12 +168,6 @@ void MergeRepoListWithFiles(CZQStringList& repositories, const CZQStringList& fi
     }
 }
 
-
-void AddStatusResult(JNIEnv* env, jstring sc, jobject result, CZQStringList& list) {
-    if (!result || !HasText(env, sc) || !g_pcommandcontroljnimacosx) return;
-    StatusWords words(list.GetCount());
-    if (FetchStatuses(env, list, false, words) == 0) jniZazoPopulateFileStatusResult(env, sc, result, list, words.data());
-}
 
 void WriteStringMembers(JNIEnv* env, jobject result, std::initializer_list<const char*> names,
                         const CZQString* texts) {

@@ -66,9 +66,11 @@ struct NativeSpec {
 
 // The common frame: op runs the operation and returns its status; files (may
 // be null) is the list the status result describes; fill writes the
-// native's own members.
+// native's own members. statusList, when given, names that list instead
+// once the operation has run (null: no status result).
 jobject RunNative(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, CZQStringList* files,
-                  const std::function<uint8_t()>& op, const std::function<void(jobject)>& fill = {});
+                  const std::function<uint8_t()>& op, const std::function<void(jobject)>& fill = {},
+                  const std::function<CZQStringList*()>& statusList = {});
 
 // A native on a counted list of files or repositories and a comment (null
 // for none): the list and the comment are read, then op runs on the
@@ -78,9 +80,6 @@ using FilesStep = std::function<uint8_t(CCommandAndControl_jni& adapter, const C
 jobject RunOnFiles(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, jint count, jobjectArray files,
                    jstring comment, const FilesStep& op);
 
-// The file-status result of the list, fetched through the wrapper, when the
-// status class is named and the fetch succeeds.
-void AddStatusResult(JNIEnv* env, jstring sc, jobject result, CZQStringList& list);
 // String members of the result, one per name, from texts in order.
 void WriteStringMembers(JNIEnv* env, jobject result, std::initializer_list<const char*> names,
                         const CZQString* texts);

@@ -22,6 +22,7 @@ namespace javahost {
 struct JavaRun {
     QTemporaryDir work;
     tmoxtest::DevServer server;
+    std::string workingDirectory;  // the program's, when not this one's
 
     QString Folder() const { return work.path() + "/demo"; }
 
@@ -63,7 +64,11 @@ struct JavaRun {
                                        std::string(scenario), std::string(TMOX_SCCI_LIBRARY),
                                        std::string(TMOX_DIALOG_CLOSER), Folder().toStdString(), std::string(host)})
             args.push_back(arg);
-        return tmoxtest::RunProgram(TMOX_JAVA_EXECUTABLE, args, std::string(), env);
+        if (workingDirectory.empty()) return tmoxtest::RunProgram(TMOX_JAVA_EXECUTABLE, args, std::string(), env);
+        // Started in its own folder (where its trace file goes).
+        std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"", workingDirectory, TMOX_JAVA_EXECUTABLE};
+        shell.insert(shell.end(), args.begin(), args.end());
+        return tmoxtest::RunProgram("/bin/sh", shell, std::string(), env);
     }
 };
 

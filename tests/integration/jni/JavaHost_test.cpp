@@ -7,7 +7,9 @@
 // side prepares the server, the saved login and the working directory, and
 // reads the local files afterwards.
 #include <QtTest>
+#include <fstream>
 
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 #include "tests/integration/jni/JavaHostRun.h"
 
@@ -68,6 +70,34 @@ private slots:
         QVERIFY(Passed(run.Run("refusals", host.toUtf8().constData())));
         QCOMPARE(Contents(run.Folder() + "/a.txt"), QByteArray("the user's own a\n"));
         QCOMPARE(Contents(run.Folder() + "/b.txt"), QByteArray("two\n"));
+    }
+
+    // The commit's trace line: the call's success, and the status of the
+    // file-status fetch that ends it. The add of a file the server holds
+    // fails the commit (76); the fetch after it succeeds.
+    void commitTraceLine() {
+        JavaRun run;
+        QVERIFY(run.Start());
+        {
+            std::ofstream settings(tmoxqtest::ClientSettingsPath(), std::ios::app);
+            settings << "SCC Trace:1\n";
+        }
+        run.workingDirectory = run.work.path().toStdString();
+        const tmoxtest::ProgramResult result = run.Run("traced-commit");
+        QVERIFY(Passed(result));
+        const QString out = QString::fromStdString(result.out);
+        const int at = out.indexOf(QStringLiteral("COMMIT "));
+        QVERIFY2(at >= 0, qPrintable(out));
+        const QString commit = out.mid(at, out.indexOf(QLatin1Char('\n'), at) - at);
+        QFile trace(run.work.path() + "/VRidea_tr.log");
+        QVERIFY(trace.open(QIODevice::ReadOnly));
+        QString line;
+        for (const QString& each : QString::fromUtf8(trace.readAll()).split(QLatin1Char('\n')))
+            if (each.contains(QStringLiteral("call to jniZazoCheckin "))) line = each;
+        QVERIFY2(commit.startsWith(QStringLiteral("COMMIT status 76 success false")), qPrintable(commit));
+        QVERIFY2(line.endsWith(QStringLiteral(" -  Unable to process call to jniZazoCheckin (CmdStatus=0, "
+                                              "AppError=0), from application IntelliJ IDEA.")),
+                 qPrintable(line));
     }
 
     // The server is gone before the commit adds its two new files: the

@@ -354,6 +354,18 @@ public final class TMOXJavaHost {
         check(Files.exists(Paths.get(one)) && Files.exists(Paths.get(two)), "the new files stay");
     }
 
+    /** A commit of a file the server holds already, with a status class: its result is printed. */
+    private static void tracedCommit(String host, Path folder) throws Exception {
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0, "initialise");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoOpenProject(RC, host, "Demo", folder.toString()), 0,
+               "open project");
+        String a = folder.resolve("a.txt").toString();
+        Files.write(Paths.get(a), "mine\n".getBytes(StandardCharsets.UTF_8));
+        TMOXCommandResult r = (TMOXCommandResult) TMOXNativeInterface.jniZazoCommitChanges(
+            RC, 1, new String[] {a}, 0, new String[0], "again", "", SC);
+        System.out.println("COMMIT " + describe(r));
+    }
+
     // The thread probe of the dialog closer library (host/ThreadProbe.cpp).
     private static native long probeCurrentThread();
     private static native long probeApplicationThread();
@@ -584,6 +596,7 @@ public final class TMOXJavaHost {
             case "offline-views": offlineViews(host, folder); break;
             case "big-source": bigSource(host, folder); break;
             case "refusals": refusals(host, folder); break;
+            case "traced-commit": tracedCommit(host, folder); break;
             default: check(false, "unknown scenario " + scenario);
         }
         System.out.println(failures == 0 ? "DONE" : "FAILED " + failures);
