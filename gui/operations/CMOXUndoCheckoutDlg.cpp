@@ -213,7 +213,12 @@ void CMOXUndoCheckoutDlg::accept() {
     if (chosen == TrUndo(kOverwriteTexts[1])) overwrite = kFileOverwriteLatest;
     else if (chosen == TrUndo(kOverwriteTexts[2])) overwrite = kFileOverwriteLeave;
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !doc->Comms()) return;
+    if (!doc || !doc->Comms()) {
+        // Nothing to connect through: said, and the dialog stays open.
+        MOXShowFailure(this, CZQString(kMOXUndoErrorPrefix), CMOXResult::Of(kCmdStatusClientFailure),
+                       g_ppixmapUndoCheckOut);
+        return;
+    }
     CMOXConnectionScope connection(*doc);
     bool close = true;
     if (BuildFinalFileList(this)) {

@@ -562,6 +562,25 @@ private slots:
         QCOMPARE(s.CheckedOutBy("a.txt"), accepted ? std::string() : std::string("ann"));
     }
 
+    // OK in a dialog that has no document to connect through: a box says
+    // the undo could not be done, and the dialog stays open.
+    void okWithoutADocumentSaysSo() {
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(CheckedOut("a.txt", "/tmp"), false, false);
+        CMOXUndoCheckoutDlg dialog(nullptr, CZQString("Main"), nullptr);
+        dialog.SetFilesToRetrieve(list, true);
+        bool open = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUndoCheckoutDlg>([&](CMOXUndoCheckoutDlg& d) {
+            d.m_buttonOK->click();
+            open = d.isVisible();
+            d.reject();
+        })});
+        const QStringList shown = driver.Run([&] { dialog.exec(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(shown, QStringList{"Error with undo check out: Unknown error: cmdStat=255."});
+        QVERIFY(open);
+    }
+
     // Without a document, list or branch: 16 at once, nothing asked.
     void missingArguments() {
         CZQStringList none;
