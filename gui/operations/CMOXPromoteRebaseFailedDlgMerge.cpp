@@ -90,7 +90,11 @@ uint8_t ListFile(CMOXComms& comms, const CZQString& repository, const CZQString&
 
 void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
+    if (!doc) {
+        // No document, no connection to merge through.
+        MOXShowFailure(this, CZQString("Error connecting: "), CMOXResult::Of(kCmdStatusClientFailure));
+        return;
+    }
     const CZQString comment = CZQStringFromQString(GetComments());
     if (!doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_strMainline,
                                                              kCommentForPromoteRebase))
@@ -306,8 +310,6 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
     options.comment = m_editComments ? CZQStringFromQString(GetComments()) : CZQString();
     options.eolGiven = true;
     options.eolFormat = doc->GetEOLFormat();
-    options.skipServerAutoMerge = true;
-    options.mergedAgainst = destinationVersion;
     if (labelToApply != kNoLabel && m_comboLabel->currentIndex() >= 0)
         options.checkinLabel = CurrentRawName(*m_comboLabel);
     const CMOXResult& result = checkin.Run({name});

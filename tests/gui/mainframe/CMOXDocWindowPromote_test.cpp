@@ -33,6 +33,7 @@
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
@@ -652,6 +653,12 @@ private slots:
         QCOMPARE(ToQString(checkedOut.m_branch), QString("Demo"));
         QCOMPARE(ToQString(checkedOut.m_sourceBranch), QString("Dev"));
         QCOMPARE(ToQString(checkedOut.m_sourceVersion), QString("1.1"));
+        // The check-in goes as a merge against the mainline's version the
+        // metadata line now names: no server auto-merge.
+        CMOXRequestCheckinFile checkedIn;
+        QVERIFY(session.LastSent(CMOXRequestCheckinFile::kType, checkedIn));
+        QVERIFY(checkedIn.m_event.m_skipServerAutoMerge);
+        QCOMPARE(ToQString(checkedIn.m_event.m_unnamedText1), QString("2"));
         QVERIFY(tmoxqtest::ToolsEnded(window));
     }
 

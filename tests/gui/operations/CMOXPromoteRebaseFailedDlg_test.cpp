@@ -273,6 +273,20 @@ private slots:
         QVERIFY(!dialog->m_buttonDoAll->isEnabled());
     }
 
+    // Merge Locally in a dialog without a document: no connection to merge
+    // through, and a box says so.
+    void mergeLocallyWithoutADocumentSaysSo() {
+        auto dialog = Make(true, true);
+        Results results;
+        results.Add("Demo/src/a.txt", 3, 4);
+        dialog->SetFileList(&results.source, &results.destination, &results.actions, &results.reasons);
+        dialog->show();
+        dialog->m_list->topLevelItem(0)->setSelected(true);
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog->slotButtonMergeLocally(); });
+        QCOMPARE(shown, QStringList{"Error connecting: Unknown error: cmdStat=255."});
+    }
+
     // Info over a file row: a properties dialog that ended the session
     // (a state change refused until the server logged the user off) is
     // handed on to the opener and closes the results as Rejected; one that
