@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -102,19 +103,22 @@ bool CMOXRemoveFilesReposDlg::HasSharedFile(uint8_t& status) {
         return false;
     }
     if (!m_checkRecursive->isChecked()) return false;
+    // Every repository's items first, up to the first fetch that fails
+    // (its status is the caller's to tell); then the look over them.
     CMOXComms* comms = GetClientDoc()->Comms();
-    bool found = false;
-    for (uint32_t i = 1; i <= m_items->GetCount() && !found; ++i) {
+    std::vector<std::unique_ptr<CMOXFileList>> fetched;
+    for (uint32_t i = 1; i <= m_items->GetCount(); ++i) {
         const CMOXFileListObj* item = m_items->FetchMOXFileListObjAt(i);
         if (!item || !item->IsRepository()) continue;
         CMOXFileList* raw = nullptr;
         status = comms->GetFileList(CMOXFileListQuery(item->m_repositoryPath, m_branch, true), raw);
-        std::unique_ptr<CMOXFileList> listed(raw);
-        if (status != kCmdStatusOK) return false;
-        for (uint32_t j = 1; listed && j <= listed->GetCount() && !found; ++j)
-            found = IsSharedNotBase(listed->FetchMOXFileListObjAt(j));
+        fetched.emplace_back(raw);
+        if (status != kCmdStatusOK) break;
     }
-    return found;
+    for (const std::unique_ptr<CMOXFileList>& listed : fetched)
+        for (uint32_t j = 1; listed && j <= listed->GetCount(); ++j)
+            if (IsSharedNotBase(listed->FetchMOXFileListObjAt(j))) return true;
+    return false;
 }
 
 void CMOXRemoveFilesReposDlg::accept() {

@@ -5,6 +5,7 @@
 // reports), and the working files, edited or not, writable or not, left
 // as they were.
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/run/MOXDesktopRemove.h"
 
 #include <sys/stat.h>
@@ -31,6 +32,7 @@
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestShareFile.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -209,6 +211,67 @@ private slots:
             seen << driver.Run([&] { answer = dialog.Confirm(row.destroy); });
             QCOMPARE(seen, QStringList{row.seen});
             QCOMPARE(answer, row.answer);
+        }
+    }
+
+    // Removing repositories with "Force recursive remove": every
+    // repository's items are fetched before the shared-file question, up
+    // to the first fetch that fails; a failed fetch is told after the
+    // question and nothing is removed. Main/one holds a share of
+    // Main/base/x.txt, Main/gone does not exist.
+    void sharedFilesAreLookedForAfterEveryFetch() {
+        const struct Row {
+            const char* name;
+            std::vector<const char*> repositories;
+            const char* answer;  // to the shared-file question
+            QStringList boxes;   // after the remove question
+            int result;
+            bool oneRemains;
+        } rows[] = {
+            {"shared, then a failed fetch", {"Main/one", "Main/gone"}, "&Yes",
+             {"shared", "failed"}, QDialog::Accepted, true},
+            {"shared, then a failed fetch, No", {"Main/one", "Main/gone"}, "&No", {"shared"}, QDialog::Rejected,
+             true},
+            {"a failed fetch first", {"Main/gone", "Main/one"}, "", {"failed"}, QDialog::Accepted, true},
+            {"shared alone, Yes", {"Main/one"}, "&Yes", {"shared"}, QDialog::Accepted, false},
+        };
+        for (const Row& row : rows) {
+            tmoxqtest::OperationSession s({"file Main/base/x.txt text 1 1000 x\\n", "repo Main/one"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            {
+                CMOXRequestShareFile share;
+                share.m_sourceRepository = "Main/base";
+                share.m_destinationRepository = "Main/one";
+                share.m_branch = "Main";
+                share.m_files.AddStringToList("x.txt");
+                CZQString text;
+                QCOMPARE(int(s.doc.Comms()->ExchangeForText(share, false, text)), 0);
+            }
+            auto* items = new CMOXFileList();
+            for (const char* path : row.repositories)
+                items->AddMOXFileListObjToList(Item(path, "", true), false, false);
+            CMOXRemoveFilesReposDlg dialog(&s.doc, "Main", "Main", nullptr, CVRRemoveFilesReposDlg::kRemoveRepository,
+                                           false, true, true);
+            dialog.SetFilesToRemove(items, true);
+            std::deque<tmoxqtest::Step> steps{
+                tmoxqtest::On<CMOXRemoveFilesReposDlg>([](CMOXRemoveFilesReposDlg& d) { d.m_buttonOK->click(); }),
+                tmoxqtest::Answer("&Remove")};
+            if (*row.answer) steps.push_back(tmoxqtest::Answer(row.answer));
+            tmoxqtest::Driver driver(steps);
+            int result = -1;
+            const QStringList shown = driver.Run([&] { result = dialog.exec(); });
+            QVERIFY2(driver.Done(), row.name);
+            QStringList boxes;
+            for (int i = 1; i < shown.size(); ++i)
+                boxes << (shown[i] == QString(CMOXRemoveFilesReposDlg::kSharedFilesQuestion) ? "shared"
+                                                                                             : "failed");
+            QVERIFY2(boxes == row.boxes, qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY2(result == row.result, row.name);
+            CMOXFileList* raw = nullptr;
+            const uint8_t listed = s.doc.Comms()->GetFileList(CMOXFileListQuery("Main/one", "Main", false), raw);
+            std::unique_ptr<CMOXFileList> remains(raw);
+            QVERIFY2((listed == 0) == row.oneRemains, row.name);
         }
     }
 
