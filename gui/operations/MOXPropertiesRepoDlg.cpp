@@ -1802,9 +1802,7 @@ void CMOXPropertiesRepoDlg::accept() {
         }
     }
 
-    uint8_t status = kCmdStatusOK;
-    if (changes.Any())
-        status = MOXSetItemProperties(*doc->Comms(), location, m_strBranchName, itemName, changes).status;
+    uint8_t status = MOXSetItemProperties(*doc->Comms(), location, m_strBranchName, itemName, changes).status;
     if (status != kCmdStatusOK) {
         VRErrorMessageBox(status, this, g_ppixmapProperties);
         return;

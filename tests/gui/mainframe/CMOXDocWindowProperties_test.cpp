@@ -327,10 +327,12 @@ private slots:
             const size_t before = propertiestest::RecordedPropertyRequests(seeded.Record()).size();
             propertiestest::RepoShown shown;
             int result = -1;
+            size_t atOk = 0;
             mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                 auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
                 if (!info) return;
                 shown = propertiestest::ReadRepo(*info);
+                atOk = propertiestest::RecordedPropertyRequests(seeded.Record()).size();
                 if (step.change == kReview) {
                     info->m_radioConfigureCodeReview->click();
                     info->m_comboCodeReviewCheckIn->setCurrentIndex(info->m_comboCodeReviewCheckIn->findText("Required"));
@@ -374,6 +376,13 @@ private slots:
                 if (r.m_setWorkflow) QCOMPARE(int(r.m_workflowMode), 0);
             }
             QCOMPARE(saves, step.change == kNothing ? 0 : 1);
+            // OK sends the repository's one property request, changed or not.
+            int atOkSent = 0;
+            for (size_t i = atOk; i < sent.size(); ++i)
+                if (ToQString(sent[i]->m_location) == QStringLiteral("Demo") &&
+                    ToQString(sent[i]->m_itemName) == QStringLiteral("src"))
+                    ++atOkSent;
+            QCOMPARE(atOkSent, 1);
         }
     }
 
