@@ -62,7 +62,6 @@ CMOXResult MOXRollbackPromoteRebaseFiles(CMOXComms& comms, const CMOXPromoteReba
         const CZQRequestResponse* member = reply->GetResponseAt(i);
         outcomes.push_back(member ? OutcomeOf(*member) : CMOXRollbackFileOutcome());
     }
-    if (result.status != kCmdStatusCommunicationError) comms.DoneWithMultipleTransactions();
     return result;
 }
 

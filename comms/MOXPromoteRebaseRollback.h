@@ -40,8 +40,8 @@ struct CMOXRollbackFileOutcome {
 
 // Rolls the files back in one bundle (force: also the ones that need to be
 // forcefully removed); outcomes receives one answer per member the reply
-// holds, in order. Ends the run of transactions unless the connection
-// failed.
+// holds, in order. The caller ends the run of transactions once it has
+// applied them (unless the connection failed).
 CMOXResult MOXRollbackPromoteRebaseFiles(CMOXComms& comms, const CMOXPromoteRebaseRollback& rollback,
                                          const CZQString& comment, bool force,
                                          const std::vector<CMOXRollbackFile>& files,

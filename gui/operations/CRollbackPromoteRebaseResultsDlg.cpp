@@ -511,6 +511,8 @@ void CRollbackPromoteRebaseResultsDlg::RollbackRows(bool selectedOnly) {
                 for (size_t i = 0; i < outcomes.size() && i < rows.size(); ++i) ApplyReply(outcomes[i], *rows[i]);
                 if (selectedOnly) Resort();
             }
+            // The run of transactions ends once the replies are applied.
+            if (result.status != kCmdStatusCommunicationError) doc->Comms()->DoneWithMultipleTransactions();
         }
     }
     slotSelectionChanged();

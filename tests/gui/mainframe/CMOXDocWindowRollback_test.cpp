@@ -50,6 +50,7 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CRollbackFileResult.h"
+#include "protocol/CMOXRequestSession.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
@@ -500,9 +501,16 @@ private slots:
     void rollbackRefusedGivesBackItsConnection() {
         QFETCH(bool, refused);
         tmoxtest::DevServer server;
+        tmoxtest::TempDir records;
+        const QString record = QString::fromStdString(records.path() + "/requests.txt");
         std::vector<std::string> lines{"--line", "file Demo/b.txt text 1 0 bee\\n", "--line",
-                                       "allow checkin-without-checkout"};
+                                       "allow checkin-without-checkout", "--fault",
+                                       "record=" + record.toStdString()};
         if (refused) lines.insert(lines.end(), {"--fault", "error-type=1643"});
+        const auto ends = [&] {
+            return mainwintest::RecordedRequests(record, CMOXRequestDoneWithMultipleTransactions::kType);
+        };
+        int endsBefore = -1, endsAtBox = -1, endsAfter = -1;
         QVERIFY2(mainwintest::StartServer(server, lines), server.error().c_str());
         OtherClient other(server);
         QCOMPARE(int(other.CreateBranch("Dev")), 0);
@@ -529,8 +537,16 @@ private slots:
             usesInDialog = window.Comms()->GetUseCount();
             results->m_listResults->topLevelItem(0)->setSelected(true);
             tmoxqtest::Driver driver({});
-            for (const QString& told : driver.Run([&] { results->m_buttonRollback->click(); }))
+            endsBefore = ends();
+            // The box of the bundle's failure comes before the end of the
+            // run of transactions is sent.
+            driver.Start([&](const QString& told) {
+                if (endsAtBox < 0) endsAtBox = ends();
                 seen << told.section(':', 0, 0);
+            });
+            results->m_buttonRollback->click();
+            driver.Stop();
+            endsAfter = ends();
             usesAfterRollback = window.Comms()->GetUseCount();
             // Force Remove with no row it applies to: connected, nothing sent.
             results->m_listResults->clearSelection();
@@ -546,6 +562,8 @@ private slots:
             refused ? QStringList{"Error rolling back changes", "Demo/b.txt | 1.2 | Changes need to be rolled out"}
                     : QStringList{"Demo/b.txt | 1.2 | Changes need to be rolled out (done)"};
         QCOMPARE(seen, expected);
+        QCOMPARE(endsAfter, endsBefore + 1);
+        if (refused) QCOMPARE(endsAtBox, endsBefore);
         QCOMPARE(usesAfterRollback, usesInDialog);
         QCOMPARE(usesAfterForce, usesInDialog);
         QCOMPARE(window.Comms()->GetUseCount(), uses);
