@@ -327,6 +327,9 @@ void CMOXCreateRepositoryDlg::accept() {
     rules.attachRepository = GetParentRepoName();
     rules.integrationRepositories.AddStringToList(GetParentRepoName());
     rules.conflictTitle = CZQStringFromQString(windowTitle());
+    // A new repository attaches nothing: a changelist's tracker links are
+    // not checked against the parent's connection.
+    rules.checkAttachActions = false;
     if (!m_changelist->Settle(rules)) return;
     const uint32_t changelistId = throughChangelist ? m_changelist->m_chosenId : kMOXNoChangelist;
     if (!throughChangelist) m_changelist->m_chosenId = kMOXNoChangelist;

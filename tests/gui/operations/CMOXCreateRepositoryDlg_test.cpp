@@ -21,10 +21,15 @@
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/run/MOXDesktopCreateRepository.h"
 #include "protocol/CMOXRequestAddRepository.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXOptions.h"
 #include "records/MOXCmdStatus.h"
 #include "support/TestSupport.h"
 #include "support/qt/MessageBoxes.h"
+#include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -160,6 +165,38 @@ private slots:
         QVERIFY(dialog.m_groupSetWorkingDir->isEnabled());
         QVERIFY(dialog.m_checkInheritParent->isChecked());
         QVERIFY(!dialog.m_checkShowPendingChangelistsAfter->isChecked());
+    }
+
+    // A pending changelist linked to tracker items through another
+    // connection than the parent repository's fixed one takes the new
+    // repository's event all the same: creating a repository attaches
+    // nothing, so nothing is asked and nothing refused.
+    void aLinkedChangelistTakesTheEvent() {
+        tmoxqtest::OperationSession s({"repo Main/src", "integration Main/src fixed 1 1 1 Other Tracker"});
+        QVERIFY(s.ok && s.LogInWithBranches());
+        CMOXComms& comms = *s.doc.Comms();
+        uint32_t id = 0xFFFFFFFFu;
+        QCOMPARE(int(comms.NewChangelist("Main", "linked", id, "Main")), 0);
+        CMOXAttachActionList attach;
+        auto* action = new CMOXAttachAction(id, 101, CZQString("Main"));
+        action->m_trackerDatabase.SetConnectionName("Main Tracker");
+        attach.AddAttachActionToList(action);
+        uint8_t attachStatus = 0;
+        CZQString attachError;
+        QCOMPARE(int(comms.AttachToBrindel(attach, CMOXFixDefectActionList(), attachStatus, attachError, 0)), 0);
+        s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        CMOXCreateRepositoryDlg dialog(&s.doc, "Main", "Main/src", CZQString(), nullptr);
+        dialog.m_editRepoName->setText("lib");
+        dialog.m_checkCheckInChangelist->setChecked(true);
+        const int linked = dialog.m_comboChangelistName->findText("linked");
+        QVERIFY(linked > 0);
+        dialog.m_comboChangelistName->setCurrentIndex(linked);
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.m_buttonOK->click(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("; ")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(RepositoryEvents(comms, id), QStringList{"Main/src/lib"});
+        QCOMPARE(s.record.Count(CMOXRequestAddRepository::kType), size_t(0));
     }
 
     // Editing a pending create-repository event replaces it: a new name
