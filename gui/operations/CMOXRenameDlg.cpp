@@ -15,6 +15,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
@@ -121,7 +122,7 @@ void Ui_Rename::setupUi(QDialog* dialog) {
                                              "Rename as part of the following changelist");
     m_checkRenameInChangelist->setShortcut(QKeySequence(Tr("Alt+R")));
     m_comboChangelist =
-        WithAccessibleTexts(new QComboBox(m_frameChangelist), "changelist combo box", "Select changelist");
+        WithAccessibleTexts(new CMOXComboBox(m_frameChangelist), "changelist combo box", "Select changelist");
     m_checkViewPending = FormCheckBox(m_frameChangelist, "&View pending changelists after rename",
                                       "view pending changelists after rename check box",
                                       "View pending changelists after rename");
@@ -194,6 +195,12 @@ CMOXRenameDlg::CMOXRenameDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStrin
 }
 
 CMOXRenameDlg::~CMOXRenameDlg() = default;
+
+uint8_t CMOXRenameDlg::RenameFileOrRepository(QWidget* parent, CMOXClientDoc* doc, const char* branch,
+                                              const char* parentPath, const char* currentName, const char* newName,
+                                              const char* comment, eRename kind) {
+    return MOXDesktopRename(parent, doc, branch, parentPath, currentName, newName, comment, kind == eRenameFile);
+}
 
 uint32_t CMOXRenameDlg::GetChosenChangelist() const {
     return m_changelist ? m_changelist->m_chosenId : kMOXNoChangelist;
@@ -399,10 +406,9 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, CMOXResult& result) {
     }
     const uint32_t chosen = m_changelist->m_chosenId;
     if (chosen == kMOXNoChangelist) {
-        const uint8_t status =
-            MOXDesktopRename(this, doc, m_branch.GetSafeStringPtr(), m_parentPath.GetSafeStringPtr(),
-                             m_currentName.GetSafeStringPtr(), m_newName.GetSafeStringPtr(),
-                             comment.GetSafeStringPtr(), m_kind == eRenameFile);
+        const uint8_t status = RenameFileOrRepository(
+            this, doc, m_branch.GetSafeStringPtr(), m_parentPath.GetSafeStringPtr(), m_currentName.GetSafeStringPtr(),
+            m_newName.GetSafeStringPtr(), comment.GetSafeStringPtr(), m_kind);
         result = m_comms ? m_comms->ResultOf(status) : CMOXResult::Of(status);
         return true;
     }

@@ -26,7 +26,7 @@ class CMOXComms;
 class CMOXProgressiveDisclosureControl;
 class CVRLineEditValidator;
 class QCheckBox;
-class QComboBox;
+class CMOXComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -51,7 +51,7 @@ public:
     QTextEdit* m_editComments = nullptr;
     CMOXProgressiveDisclosureControl* m_frameChangelist = nullptr;
     QCheckBox* m_checkRenameInChangelist = nullptr;
-    QComboBox* m_comboChangelist = nullptr;
+    CMOXComboBox* m_comboChangelist = nullptr;
     QCheckBox* m_checkViewPending = nullptr;
     QPushButton* m_buttonOK = nullptr;
     QPushButton* m_buttonCancel = nullptr;
@@ -77,6 +77,13 @@ public:
     CMOXRenameDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, const CZQString& fullPath,
                   bool isRepository);
     ~CMOXRenameDlg() override;
+
+    // Renames the file or repository parentPath/currentName of branch to
+    // newName on the server at once (no changelist), a shared file after a
+    // question over parent: the status of the rename (0 done).
+    static uint8_t RenameFileOrRepository(QWidget* parent, CMOXClientDoc* doc, const char* branch,
+                                          const char* parentPath, const char* currentName, const char* newName,
+                                          const char* comment, eRename kind);
 
     eRename GetKind() const { return m_kind; }
     // After Accepted: the new name, the changelist the rename joined

@@ -14,7 +14,6 @@
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/run/MOXDesktopRemove.h"
-#include "gui/run/MOXDesktopRename.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
@@ -291,8 +290,10 @@ uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* contex
         std::string parentPath = slash == std::string::npos ? std::string() : path.substr(0, slash);
         TrimSeparators(parentPath);
         const std::string currentName = slash == std::string::npos ? path : path.substr(slash + 1);
-        status = MOXDesktopRename(parent, &context->GetDocument(), branch.GetSafeStringPtr(), parentPath.c_str(),
-                                  currentName.c_str(), newName.GetSafeStringPtr(), comment.GetSafeStringPtr(), true);
+        status = CMOXRenameDlg::RenameFileOrRepository(parent, &context->GetDocument(), branch.GetSafeStringPtr(),
+                                                       parentPath.c_str(), currentName.c_str(),
+                                                       newName.GetSafeStringPtr(), comment.GetSafeStringPtr(),
+                                                       CMOXRenameDlg::eRenameFile);
         renamed = context->Comms()->ResultOf(status);
         if (status != kCmdStatusOK && status != kCmdStatusSharedRenameInChangelist) {
             CZQString line(kErrorRenamingFile), standard;

@@ -19,6 +19,8 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/FileListSession.h"
 #include "gui/operations/CMOXRenameDlg.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include "records/CMOXFileListObj.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "records/CMOXAttachAction.h"
@@ -197,6 +199,52 @@ private slots:
             QCOMPARE(action->m_changelistID, id);
             QCOMPARE(ToQString(action->m_qualifiedFileName), QStringLiteral("a.c"));
         }
+    }
+
+    // The direct rename without the dialog, by kind: a file and a
+    // repository renamed on the server; and the dialog's changelist choice
+    // is the client's own combo box (Return opens its list).
+    void renameFileOrRepositoryByKind() {
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start());
+        const struct {
+            const char* name;
+            const char* parent;
+            const char* current;
+            const char* renamed;
+            CMOXRenameDlg::eRename kind;
+        } rows[] = {
+            {"file", "Main/src", "a.c", "z.c", CMOXRenameDlg::eRenameFile},
+            {"repository", "Main/src", "lib", "libs", CMOXRenameDlg::eRenameRepository},
+        };
+        for (const auto& row : rows) {
+            QStringList shown;
+            uint8_t status = 0xEE;
+            shown = tmoxqtest::MessagesDuring([&] {
+                status = CMOXRenameDlg::RenameFileOrRepository(nullptr, &s.doc, "Main", row.parent, row.current,
+                                                               row.renamed, "moved", row.kind);
+            });
+            QVERIFY2(status == 0, row.name);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("; ")));
+            CMOXFileList* raw = nullptr;
+            s.doc.Comms()->GetFileList(CMOXFileListQuery("Main/src", "Main", false), raw);
+            std::unique_ptr<CMOXFileList> listed(raw);
+            QStringList names;
+            for (uint32_t i = 1; listed && i <= listed->GetCount(); ++i)
+                if (const CMOXFileListObj* item = listed->FetchMOXFileListObjAt(i))
+                    names << (item->IsRepository() ? ToQString(item->m_repositoryPath) : ToQString(item->m_name));
+            QVERIFY2(names.contains(row.kind == CMOXRenameDlg::eRenameFile ? QString("z.c") : QString("Main/src/libs")),
+                     qPrintable(QString(row.name) + ": " + names.join(", ")));
+        }
+        CMOXRenameDlg dialog(nullptr, &s.doc, CZQString("Main"), CZQString("Main/src/b.c"), false);
+        auto* combo = qobject_cast<CMOXComboBox*>(dialog.m_comboChangelist);
+        QVERIFY(combo);
+        dialog.show();
+        dialog.m_checkRenameInChangelist->setChecked(true);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(combo->IsPopupShown(), 5000);
+        combo->hidePopup();
     }
 
     void savedLayout() {
