@@ -79,7 +79,8 @@ void CMOXBranchMoveDlg::FinishBuild() {
     }
     SetQtWidgetReadOnly(m_form.editBranch, background, true);
     m_form.editBranch->setText(m_branch ? ToShownQString(m_branch->m_name) : QString());
-    resize(width(), minimumSizeHint().height());
+    // Only the promote dialog takes its minimum height when filled.
+    if (m_texts.kind == MOXBranchMoveKind::kPromote) resize(width(), minimumSizeHint().height());
     connect(m_form.buttonPreview, &QPushButton::clicked, this, &CMOXBranchMoveDlg::slotButtonPreview);
     connect(m_form.buttonCancel, &QPushButton::clicked, this, &CMOXBranchMoveDlg::reject);
     connect(m_form.comboBasis, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
