@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/operations/MOXBranchMoveForm.h"
+#include "records/MOXOptionEnums.h"
 
 class CAdvDynamicArray;
 class CMOXBrowsePathMgr;
@@ -43,35 +44,7 @@ class CMOXPromoteRebaseFailedDlg : public CMOXDialog {
     Q_OBJECT
 
 public:
-    // The action codes of a row.
-    enum : uint32_t {
-        eBranchActionPromote = 0,
-        eBranchActionRebase = 1,
-        eBranchActionNone = 2,
-        eBranchActionUserActionRequired = 3,
-        eBranchActionCouldNotPromote = 4,
-        eBranchActionCouldNotRebase = 5,
-        eBranchActionUserActionOnFile = 6,
-        eBranchActionDuplicate = 7,
-        eBranchActionCouldNotDuplicate = 8,
-    };
-    // The reason codes used by the commands (the others only map to texts).
-    enum : uint32_t {
-        eBranchReasonModifiedFile = 0,
-        eBranchReasonModifiedNeedsMerge = 4,
-        eBranchReasonModifiedNeedsMergeRenamed = 6,
-        eBranchReasonMergeConflict = 8,
-        eBranchReasonMergeConflictRenamed = 10,
-        eBranchReasonNew = 12,
-        eBranchReasonNewBecauseTargetRemoved = 13,
-        eBranchReasonNotRemoved = 14,
-        eBranchReasonNotRemovedRenamed = 15,
-        eBranchReasonBinaryDifferences = 18,
-        eBranchReasonCommonAncestorNotFound = 26,
-        eBranchReasonError = 28,
-        eBranchReasonShareBroken = 29,
-        eBranchReasonDeniedByTrigger = 39,
-    };
+    // A row's codes are enumBranchActions and enumBranchReasons values.
     static constexpr uint32_t kNoLabel = 0xFFFFFFFFu;
     // The opener's start value: the label box checked on "<New label>".
     static constexpr uint32_t kNewLabelChecked = 0xFFFFFFFCu;

@@ -432,8 +432,8 @@ private slots:
         file->m_name = "a.txt";
         files.AddMOXFileListObjToList(file, false, false);
         CAdvDynamicArray actions(4), reasons(4);
-        actions.AddUInt32(Results::eBranchActionUserActionOnFile);
-        reasons.AddUInt32(Results::eBranchReasonModifiedNeedsMerge);
+        actions.AddUInt32(eBranchActionUserActionOnFile);
+        reasons.AddUInt32(eBranchReasonModifiedNeedsMerge);
         Results results(&s.doc, "Main", "Dev", "Main", "", true, false, true, true, Results::kNoLabel, nullptr);
         results.SetFileList(&changes, &files, &actions, &reasons);
         QCOMPARE(results.m_list->headerItem()->text(4), QStringLiteral("Differences between versions"));
@@ -445,7 +445,7 @@ private slots:
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('|')));
         QCOMPARE(ResultRows(results), QStringList{"Main/a.txt|Duplicated changes|Modified file|1 and 2"});
         QVERIFY(Results::IsItemMarkedAsProcessed(results.m_list->topLevelItem(0)));
-        QCOMPARE(results.GetBranchActionAtIndex(1), uint32_t(Results::eBranchActionDuplicate));
+        QCOMPARE(results.GetBranchActionAtIndex(1), uint32_t(eBranchActionDuplicate));
         QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("two\n"));
     }
 

@@ -23,6 +23,7 @@
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "protocol/CMOXRequestSetState.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXOptionEnums.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
@@ -148,6 +149,38 @@ private slots:
                                  << "Denied by trigger: no";
         QTest::newRow("40 unknown") << true << 0u << 40u << false << true << ""
                                     << "Unknown";
+        // By name: every code the server sends has its enumerator.
+        const struct {
+            const char* tag;
+            enumBranchActions action;
+            enumBranchReasons reason;
+            const char* text;
+        } named[] = {
+            {"moved", eBranchActionPromote, eBranchReasonModifiedFileMoved, "Modified file (moved)"},
+            {"moved and renamed", eBranchActionRebase, eBranchReasonModifiedFileMovedAndRenamed,
+             "Modified file (moved and renamed)"},
+            {"merge, moved", eBranchActionUserActionRequired, eBranchReasonModifiedNeedsMergeMoved,
+             "Modified requiring merge (moved)"},
+            {"merge, moved and renamed", eBranchActionUserActionRequired,
+             eBranchReasonModifiedNeedsMergeMovedAndRenamed, "Modified requiring merge (moved and renamed)"},
+            {"conflict, moved", eBranchActionUserActionRequired, eBranchReasonMergeConflictMoved,
+             "Auto-merge conflict (moved)"},
+            {"binary, moved", eBranchActionUserActionOnFile, eBranchReasonBinaryDifferencesMoved,
+             "Binary files are different (moved)"},
+            {"binary, moved and renamed", eBranchActionUserActionOnFile,
+             eBranchReasonBinaryDifferencesMovedAndRenamed, "Binary files are different (moved and renamed)"},
+            {"repository rename", eBranchActionCouldNotPromote, eBranchReasonDidNotRenameRepoWithCheckedOutFile,
+             "Unable to rename repository due to checked out file"},
+            {"repository move", eBranchActionCouldNotRebase, eBranchReasonDidNotMoveRepoWithCheckedOutFile,
+             "Unable to move repository due to checked out file"},
+            {"destination missing", eBranchActionCouldNotPromote, eBranchReasonDestRepoMissing,
+             "Destination does not exist."},
+            {"target removed", eBranchActionCouldNotPromote, eBranchReasonTargetIsRemoved,
+             "Destination file does not exist."},
+        };
+        for (const auto& row : named)
+            QTest::newRow(row.tag) << true << uint(row.action) << uint(row.reason) << false << true << ""
+                                   << row.text;
     }
     void reasonTexts() {
         QFETCH(bool, promote);
