@@ -169,7 +169,7 @@ CRollbackFileResultList* ResultsOf(const DevRepository::MoveRecord& record, cons
         r->m_name = DevStr(f.fullPath.substr(slash + 1));
         r->m_fileType = static_cast<int16_t>(f.type);
         r->m_archiveID = f.archiveId;
-        r->m_status = model.RollbackStateOf(record, f);
+        r->m_status = static_cast<eRollbackResult>(model.RollbackStateOf(record, f));
         r->m_version = DevStr(f.after.version);
         r->m_timestamp = DevTimeOf(f.after.checkin);
         if (r->m_status == kRollbackManualMerge) {

@@ -26,7 +26,7 @@ bool CRollbackFileResult::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
 bool CRollbackFileResult::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     int status = 0;
     bool ok = buffer.GetDetail(&status);
-    m_status = status;
+    m_status = static_cast<eRollbackResult>(status);
     ok = buffer.GetDetail(m_timestamp) && ok;
     ok = buffer.GetDetail(m_version) && ok;
     return CMOXFileListObj::ReadMembersFromReqBuffer(buffer) && ok;
@@ -38,8 +38,14 @@ CRollbackFileResult* CRollbackFileResult::Clone() const {
     return copy.release();
 }
 
-void CRollbackFileResult::CopyFrom(const CRollbackFileResult& other) {
-    if (&other == this) return;
+void CRollbackFileResult::CopyFrom(const CMOXFileListObj& source) {
+    if (&source == this) return;
+    const auto* rollback = dynamic_cast<const CRollbackFileResult*>(&source);
+    if (!rollback) {
+        CMOXFileListObj::CopyFrom(source);
+        return;
+    }
+    const CRollbackFileResult& other = *rollback;
     CZQReqBuffer scratch;
     other.WriteMembersToReqBuffer(scratch);
     scratch.ResetCursor();

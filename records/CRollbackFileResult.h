@@ -34,10 +34,12 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     // A copy through the wire form; the caller owns it.
     CRollbackFileResult* Clone() const;
-    // Copies another rollback result through the wire form.
-    void CopyFrom(const CRollbackFileResult& other);
+    // Copies a source that is itself a rollback result through the wire
+    // form; of any other file item only its own fields.
+    void CopyFrom(const CMOXFileListObj& other);
 
-    int32_t m_status = kRollbackNotSet;
+    // Any value the wire carries, in the table or not.
+    eRollbackResult m_status = kRollbackNotSet;
     CVRDateTime m_timestamp;
     CZQString m_version;
 };

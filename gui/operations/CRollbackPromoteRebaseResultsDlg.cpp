@@ -488,7 +488,7 @@ void CRollbackPromoteRebaseResultsDlg::ApplyReply(const CMOXRollbackFileOutcome&
         MOXShowFailure(this, prefix, CMOXResult::Of(status, reply.text));
         return;
     }
-    record->m_status = outcome;
+    record->m_status = static_cast<eRollbackResult>(outcome);
     SetRowTexts(row);
 }
 

@@ -47,7 +47,7 @@ CRollbackFileResultList* Results(const char* name, int32_t status) {
     auto* r = new CRollbackFileResult();
     r->m_repositoryPath = "Main";
     r->m_name = name;
-    r->m_status = status;
+    r->m_status = static_cast<eRollbackResult>(status);
     r->m_version = "2";
     list->AddMOXFileListObjToList(r, false, false);
     return list;

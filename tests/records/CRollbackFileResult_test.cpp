@@ -20,7 +20,7 @@ CRollbackFileResult* Result(const char* path, const char* name, int32_t status, 
     auto* r = new CRollbackFileResult();
     r->m_repositoryPath = path;
     r->m_name = name;
-    r->m_status = status;
+    r->m_status = static_cast<eRollbackResult>(status);
     if (repository) r->m_flags |= CMOXFileListObj::kFlagRepository;
     return r;
 }
@@ -50,7 +50,7 @@ TEST(CRollbackFileResult, WireFormStartsWithStatusTimeAndVersion) {
 
     // A status outside the table is kept as it arrives.
     CRollbackFileResult odd, back;
-    odd.m_status = 77;
+    odd.m_status = static_cast<eRollbackResult>(77);
     odd.m_version = "3";
     odd.m_name = "a.c";
     CZQReqBuffer w;
@@ -73,6 +73,31 @@ TEST(CRollbackFileResult, CloneIsIndependentAndComplete) {
     EXPECT_EQ("3", Text(copy->m_version));
     EXPECT_TRUE(copy->m_timestamp.IsDateTimeSet());
     EXPECT_EQ("Main/src", Text(copy->m_repositoryPath));
+}
+
+// CopyFrom through a file item's reference: a rollback result brings its
+// status (one outside the table too), version and time with the file's
+// fields; a plain file item only its own fields.
+TEST(CRollbackFileResult, CopyFromAFileItemReference) {
+    std::unique_ptr<CRollbackFileResult> r(Result("Main/src", "a.c", 77));
+    r->m_version = "3";
+    r->m_timestamp.SetBaseDateTimeFromDouble(3.0e9);
+    const CMOXFileListObj& asItem = *r;
+    CRollbackFileResult copy;
+    copy.CopyFrom(asItem);
+    r.reset();
+    EXPECT_EQ(77, copy.m_status);
+    EXPECT_EQ("3", Text(copy.m_version));
+    EXPECT_TRUE(copy.m_timestamp.IsDateTimeSet());
+    EXPECT_EQ("a.c", Text(copy.m_name));
+
+    CMOXFileListObj plain;
+    plain.m_repositoryPath = "Main/lib";
+    plain.m_name = "b.c";
+    copy.CopyFrom(plain);
+    EXPECT_EQ("b.c", Text(copy.m_name));
+    EXPECT_EQ("Main/lib", Text(copy.m_repositoryPath));
+    EXPECT_EQ(77, copy.m_status);
 }
 
 // Built from a repository file: the file row the file list makes of it,

@@ -612,7 +612,7 @@ private slots:
             auto* r = new CRollbackFileResult();
             r->m_repositoryPath = "Demo";
             r->m_name = row.name;
-            r->m_status = row.status;
+            r->m_status = static_cast<eRollbackResult>(row.status);
             r->m_version = "4";
             if (row.status == 10) r->SetCheckoutWorkDir(CZQString("no <way>"));
             list->AddMOXFileListObjToList(r, true, false);
@@ -660,7 +660,7 @@ private slots:
             r->m_repositoryPath = row.repository ? "Demo/lib" : "Demo";
             r->m_name = row.repository ? "" : "a.txt";
             if (row.repository) r->m_flags |= 0x1;
-            r->m_status = 0;
+            r->m_status = kRollbackNotSet;
             r->m_version = "4";
             list->AddMOXFileListObjToList(r, true, false);
             QStringList asked;
@@ -788,7 +788,7 @@ private slots:
             auto* r = new CRollbackFileResult();
             r->m_repositoryPath = "Demo";
             r->m_name = name;
-            r->m_status = 5;
+            r->m_status = kRollbackRemove;
             r->m_version = "3";
             list->AddMOXFileListObjToList(r, true, false);
         }
