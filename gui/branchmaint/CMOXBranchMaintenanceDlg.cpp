@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/LArray.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/branchmaint/CMOXBranchIndexDetailsDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
@@ -59,6 +60,38 @@ const char* const g_cpszTurnIndexingOffWarning =
     "later will require recalculating the index, which may be slow.\nAre you sure you want to turn off indexing?";
 
 namespace {
+
+// The pointers an array of the tree's holds.
+template <typename T>
+std::vector<T*> PointersIn(const LArray& array) {
+    std::vector<T*> out;
+    for (uint32_t i = 1; i <= array.GetCount(); ++i) {
+        void* p = nullptr;
+        if (array.FetchItemAt(i, &p) && p) out.push_back(static_cast<T*>(p));
+    }
+    return out;
+}
+
+// An array of branch pointers (null ones left out).
+template <typename Range>
+void FillBranches(LArray& array, const Range& branches) {
+    for (const auto& branch : branches) {
+        const void* p = &*branch;
+        if (p) array.InsertItemsAt(1, LArray::index_Last, &p, sizeof p);
+    }
+}
+
+std::vector<CMOXBranchMaintenanceTreeViewItem*> SelectedRows(const CMOXBranchMaintenanceTreeView& tree) {
+    LArray items(sizeof(void*));
+    tree.GetSelectedItems(items);
+    return PointersIn<CMOXBranchMaintenanceTreeViewItem>(items);
+}
+
+std::vector<CMOXBranch*> SelectedBranches(const CMOXBranchMaintenanceTreeView& tree) {
+    LArray branches(sizeof(void*));
+    tree.GetSelectedBranches(branches);
+    return PointersIn<CMOXBranch>(branches);
+}
 
 QString Tr(const char* text) { return QCoreApplication::translate("BranchMaintenance", text); }
 
@@ -208,10 +241,14 @@ CMOXBranchMaintenanceDlg::CMOXBranchMaintenanceDlg(CMOXClientDoc* doc, QWidget* 
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setModal(true);
     BuildForm();
-    if (Initialize())
-        m_treewidgetBranches->BuildView({branch}, {}, m_checkShowHidden->isChecked(), m_checkShowInactive->isChecked(),
-                                        m_checkShowRemoved->isChecked(), m_checkShowAllPrivate->isChecked(),
-                                        m_checkIgnoreBranchSecurity->isChecked(), m_radioListView->isChecked(), false);
+    if (Initialize()) {
+        LArray selected(sizeof(void*)), expanded(sizeof(void*));
+        if (branch) FillBranches(selected, std::vector<const CMOXBranch*>{branch});
+        m_treewidgetBranches->BuildView(selected, expanded, m_checkShowHidden->isChecked(),
+                                        m_checkShowInactive->isChecked(), m_checkShowRemoved->isChecked(),
+                                        m_checkShowAllPrivate->isChecked(), m_checkIgnoreBranchSecurity->isChecked(),
+                                        m_radioListView->isChecked(), false);
+    }
     m_tabBar->setCurrentIndex(kTabGeneral);
     slotTabChanged(kTabGeneral);
 }
@@ -530,7 +567,7 @@ void CMOXBranchMaintenanceDlg::slotTabChanged(int index) {
 
 void CMOXBranchMaintenanceDlg::slotTreeSelectionChanged() {
     std::vector<const CMOXBranch*> selected;
-    for (CMOXBranch* b : m_treewidgetBranches->GetSelectedBranches()) selected.push_back(b);
+    for (CMOXBranch* b : SelectedBranches(*m_treewidgetBranches)) selected.push_back(b);
     const MOXBranchMaintenanceButtons on = MOXBranchMaintenanceEnabling(
         selected, [this](uint32_t right) { return MayDo(right); }, CurrentUserId(), GetClientDoc() != nullptr);
     m_buttonToggleFrozen->setEnabled(on.toggleFrozen);
@@ -555,15 +592,18 @@ void CMOXBranchMaintenanceDlg::Finish() {
 void CMOXBranchMaintenanceDlg::slotViewModeChanged() {
     CMOXBranchMaintenanceTreeView* tree = m_treewidgetBranches;
     std::vector<std::unique_ptr<CMOXBranch>> selected, expanded;
-    for (CMOXBranch* b : tree->GetSelectedBranches()) selected.emplace_back(b->Clone());
-    for (CMOXBranch* b : tree->GetExpandedBranches()) expanded.emplace_back(b->Clone());
+    LArray wasSelected(sizeof(void*)), wasExpanded(sizeof(void*));
+    tree->GetSelectedBranches(wasSelected);
+    tree->GetExpandedBranches(wasExpanded);
+    for (CMOXBranch* b : PointersIn<CMOXBranch>(wasSelected)) selected.emplace_back(b->Clone());
+    for (CMOXBranch* b : PointersIn<CMOXBranch>(wasExpanded)) expanded.emplace_back(b->Clone());
     tree->clear();
     tree->m_pBranchList = nullptr;
     tree->m_nCurrentUserID = -1;
     RetrieveDataFromServer();
-    std::vector<const CMOXBranch*> selectedCopies, expandedCopies;
-    for (const auto& b : selected) selectedCopies.push_back(b.get());
-    for (const auto& b : expanded) expandedCopies.push_back(b.get());
+    LArray selectedCopies(sizeof(void*)), expandedCopies(sizeof(void*));
+    FillBranches(selectedCopies, selected);
+    FillBranches(expandedCopies, expanded);
     const bool indexing = m_tabBar->currentIndex() == kTabIndexing;
     tree->BuildView(selectedCopies, expandedCopies, m_checkShowHidden->isChecked(), m_checkShowInactive->isChecked(),
                     m_checkShowRemoved->isChecked(), m_checkShowAllPrivate->isChecked(),
@@ -624,7 +664,7 @@ CMOXResult CMOXBranchMaintenanceDlg::SendRemove(const CMOXBranch& branch, const 
 void CMOXBranchMaintenanceDlg::RunOnSelection(const SelectionRun& run) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return;
-    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = m_treewidgetBranches->GetSelectedItems();
+    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = SelectedRows(*m_treewidgetBranches);
     const QString names = JoinedNames(items);
     bool asked = false;
     CZQString comment;
@@ -742,7 +782,7 @@ void CMOXBranchMaintenanceDlg::slotRestore() {
 
 void CMOXBranchMaintenanceDlg::slotChangeType() {
     CMOXClientDoc* doc = GetClientDoc();
-    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = m_treewidgetBranches->GetSelectedItems();
+    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = SelectedRows(*m_treewidgetBranches);
     CMOXBranch* branch = items.size() == 1 ? items.front()->GetBranch() : nullptr;
     if (!doc || !doc->Comms() || !branch || branch->m_type != 0) return;
     if (MOXChangeBranchType(doc, this, *branch) == QDialog::Accepted) {
@@ -780,7 +820,7 @@ bool CMOXBranchMaintenanceDlg::ToggleAttribute(uint32_t mask, const std::functio
     sentAny = false;
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return false;
-    for (CMOXBranchMaintenanceTreeViewItem* item : m_treewidgetBranches->GetSelectedItems()) {
+    for (CMOXBranchMaintenanceTreeViewItem* item : SelectedRows(*m_treewidgetBranches)) {
         CMOXBranch* branch = item ? item->GetBranch() : nullptr;
         if (!branch) break;
         const bool set = !Has(*branch, mask);
@@ -860,7 +900,7 @@ void CMOXBranchMaintenanceDlg::slotToggleActive() {
     bool mainlineAsked = false, mainlineNo = false, branchAsked = false, branchNo = false;
     bool mainlineActivated = false, lastInactive = false, sentAny = false;
     QStringList inactivatedMainlines;
-    for (CMOXBranchMaintenanceTreeViewItem* item : m_treewidgetBranches->GetSelectedItems()) {
+    for (CMOXBranchMaintenanceTreeViewItem* item : SelectedRows(*m_treewidgetBranches)) {
         CMOXBranch* branch = item ? item->GetBranch() : nullptr;
         if (!branch) break;
         const bool isMainline = IdentifierOf(*branch).Compare(branch->m_name) == 0;
@@ -922,7 +962,7 @@ void CMOXBranchMaintenanceDlg::slotToggleActive() {
 // ---------------------------------------------------------------- index and template
 
 void CMOXBranchMaintenanceDlg::slotIndexDetails() {
-    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = m_treewidgetBranches->GetSelectedItems();
+    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = SelectedRows(*m_treewidgetBranches);
     CMOXBranchMaintenanceTreeViewItem* item = items.empty() ? nullptr : items.front();
     if (!item || !item->GetBranch()) return;
     {
@@ -940,7 +980,7 @@ void CMOXBranchMaintenanceDlg::slotIndexBranchItemDoubleClicked(QTreeWidgetItem*
 }
 
 void CMOXBranchMaintenanceDlg::slotEditTemplate() {
-    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = m_treewidgetBranches->GetSelectedItems();
+    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = SelectedRows(*m_treewidgetBranches);
     CMOXBranch* branch = items.size() == 1 ? items.front()->GetBranch() : nullptr;
     if (!branch) return;
     if (branch->m_type == 0 && branch->m_ownerUserID != 0 && branch->m_ownerUserID != CurrentUserId()) {

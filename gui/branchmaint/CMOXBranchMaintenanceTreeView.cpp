@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <functional>
 
+#include "foundation/containers/LArray.h"
 #include "gui/branchmaint/MOXBranchMaintenanceTexts.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -53,6 +54,28 @@ bool IsMainlineEntry(const CMOXBranch& branch) {
 
 CMOXBranchMaintenanceTreeViewItem* AsRow(QTreeWidgetItem* item) {
     return dynamic_cast<CMOXBranchMaintenanceTreeViewItem*>(item);
+}
+
+// The branch pointers of an array, up to its first null one.
+std::vector<const CMOXBranch*> BranchesOf(const LArray& array) {
+    std::vector<const CMOXBranch*> branches;
+    for (uint32_t i = 1; i <= array.GetCount(); ++i) {
+        void* p = nullptr;
+        if (!array.FetchItemAt(i, &p) || !p) break;
+        branches.push_back(static_cast<const CMOXBranch*>(p));
+    }
+    return branches;
+}
+
+// Empties the array and appends the pointers; their count.
+template <typename T>
+uint32_t FillArray(LArray& array, const std::vector<T*>& items) {
+    if (array.GetCount() > 0) array.RemoveItemsAt(array.GetCount(), 1);
+    for (T* item : items) {
+        void* p = item;
+        array.InsertItemsAt(1, LArray::index_Last, &p, sizeof p);
+    }
+    return array.GetCount();
 }
 
 void WalkRows(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*)>& visit) {
@@ -131,8 +154,7 @@ std::vector<CMOXBranchMaintenanceTreeViewItem*> CMOXBranchMaintenanceTreeView::A
     return rows;
 }
 
-void CMOXBranchMaintenanceTreeView::BuildView(const std::vector<const CMOXBranch*>& selected,
-                                              const std::vector<const CMOXBranch*>& expanded, bool showHidden,
+void CMOXBranchMaintenanceTreeView::BuildView(const LArray& selected, const LArray& expanded, bool showHidden,
                                               bool showInactive, bool showRemoved, bool showAllPrivate,
                                               bool ignoreBranchSecurity, bool listView, bool indexView) {
     if (!m_pBranchList) return;
@@ -154,9 +176,12 @@ void CMOXBranchMaintenanceTreeView::BuildView(const std::vector<const CMOXBranch
             continue;
         }
         CMOXBranchMaintenanceTreeViewItem* row = AddBranchToView(nullptr, branch);
-        if (row && branch->GetDBRecordID() != 0)
-            row->setBranchNameText(ToShownQString(CZQStringFromQString(MainlineKey(*branch))) + QStringLiteral(":") +
+        if (row && branch->GetDBRecordID() != 0) {
+            // The created-from path's first part (none for an empty path).
+            const QString mainline = ToQString(branch->m_rootRepositoryPath).section(QLatin1Char('/'), 0, 0);
+            row->setBranchNameText(ToShownQString(CZQStringFromQString(mainline)) + QStringLiteral(":") +
                                    ToShownQString(branch->m_name));
+        }
     }
     setSortingEnabled(true);
     if (!ignoreBranchSecurity) ShowRestrictedBranches(false);
@@ -166,8 +191,7 @@ void CMOXBranchMaintenanceTreeView::BuildView(const std::vector<const CMOXBranch
     if (!showAllPrivate) ShowOtherUsersWorkspaceBranches(false);
     const std::vector<CMOXBranchMaintenanceTreeViewItem*> rows = AllItems();
     CMOXBranchMaintenanceTreeViewItem* restored = nullptr;
-    for (const CMOXBranch* wanted : selected) {
-        if (!wanted) break;
+    for (const CMOXBranch* wanted : BranchesOf(selected)) {
         for (CMOXBranchMaintenanceTreeViewItem* row : rows) {
             const CMOXBranch* branch = row->GetBranch();
             if (!branch || branch->GetDBRecordID() != wanted->GetDBRecordID() ||
@@ -185,8 +209,7 @@ void CMOXBranchMaintenanceTreeView::BuildView(const std::vector<const CMOXBranch
         }
     }
     if (!listView)
-        for (const CMOXBranch* wanted : expanded) {
-            if (!wanted) break;
+        for (const CMOXBranch* wanted : BranchesOf(expanded)) {
             for (CMOXBranchMaintenanceTreeViewItem* row : rows) {
                 const CMOXBranch* branch = row->GetBranch();
                 if (branch && branch->GetDBRecordID() == wanted->GetDBRecordID() &&
@@ -367,8 +390,8 @@ bool CMOXBranchMaintenanceTreeView::IsOtherUsers(const CMOXBranch& branch) const
     return branch.m_ownerUserID != 0 && branch.m_ownerUserID != static_cast<uint32_t>(m_nCurrentUserID);
 }
 
-template <typename Has>
-void CMOXBranchMaintenanceTreeView::ShowWithAttributeRecursively(QTreeWidgetItem* item, bool show, Has has) {
+void CMOXBranchMaintenanceTreeView::ShowWithAttributeBelow(QTreeWidgetItem* item, bool show, const Attribute& has) {
+    if (!item) return;
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         CMOXBranchMaintenanceTreeViewItem* row = AsRow(child);
@@ -376,12 +399,11 @@ void CMOXBranchMaintenanceTreeView::ShowWithAttributeRecursively(QTreeWidgetItem
         if (branch && has(*branch))
             child->setHidden(!show);
         else
-            ShowWithAttributeRecursively(child, show, has);
+            ShowWithAttributeBelow(child, show, has);
     }
 }
 
-template <typename Has>
-void CMOXBranchMaintenanceTreeView::ShowWithAttribute(bool show, bool clearSelectionFirst, Has has) {
+void CMOXBranchMaintenanceTreeView::ShowWithAttribute(bool show, bool clearSelectionFirst, const Attribute& has) {
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = topLevelItem(i);
         CMOXBranchMaintenanceTreeViewItem* row = AsRow(item);
@@ -390,41 +412,63 @@ void CMOXBranchMaintenanceTreeView::ShowWithAttribute(bool show, bool clearSelec
             if (!show && clearSelectionFirst && item->isSelected()) clearSelection();
             item->setHidden(!show);
         } else {
-            ShowWithAttributeRecursively(item, show, has);
+            ShowWithAttributeBelow(item, show, has);
         }
     }
 }
 
-void CMOXBranchMaintenanceTreeView::ShowRestrictedBranches(bool show) {
-    ShowWithAttribute(show, true, [](const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagRestricted) != 0; });
-}
-void CMOXBranchMaintenanceTreeView::ShowHiddenBranches(bool show) {
-    ShowWithAttribute(show, false, [](const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagHidden) != 0; });
-}
-void CMOXBranchMaintenanceTreeView::ShowInactiveBranches(bool show) {
-    ShowWithAttribute(show, false, [](const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagInactive) != 0; });
-}
-void CMOXBranchMaintenanceTreeView::ShowDeletedBranches(bool show) {
-    ShowWithAttribute(show, false, [](const CMOXBranch& b) { return b.IsMarkedForDeletion(); });
-}
+namespace {
+bool IsRestricted(const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagRestricted) != 0; }
+bool IsHiddenBranch(const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagHidden) != 0; }
+bool IsInactive(const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagInactive) != 0; }
+bool IsRemoved(const CMOXBranch& b) { return b.IsMarkedForDeletion(); }
+bool IsIndexingOff(const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagIndexingOn) == 0; }
+bool IsIndexingOn(const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagIndexingOn) != 0; }
+}  // namespace
+
+void CMOXBranchMaintenanceTreeView::ShowRestrictedBranches(bool show) { ShowWithAttribute(show, true, IsRestricted); }
+void CMOXBranchMaintenanceTreeView::ShowHiddenBranches(bool show) { ShowWithAttribute(show, false, IsHiddenBranch); }
+void CMOXBranchMaintenanceTreeView::ShowInactiveBranches(bool show) { ShowWithAttribute(show, false, IsInactive); }
+void CMOXBranchMaintenanceTreeView::ShowDeletedBranches(bool show) { ShowWithAttribute(show, false, IsRemoved); }
 void CMOXBranchMaintenanceTreeView::ShowOtherUsersWorkspaceBranches(bool show) {
     ShowWithAttribute(show, false, [this](const CMOXBranch& b) { return IsOtherUsers(b); });
 }
 
-template <typename Has>
-void CMOXBranchMaintenanceTreeView::ShowWithIndexing(bool show, Has has) {
-    for (CMOXBranchMaintenanceTreeViewItem* row : AllItems()) {
-        const CMOXBranch* branch = row->GetBranch();
-        if (!branch || !has(*branch)) continue;
-        row->setHidden(branch->m_type == 0 || branch->m_type == 2 ? true : !show);
-    }
+void CMOXBranchMaintenanceTreeView::ShowRestrictedBranchesRecursively(QTreeWidgetItem* item, bool show) {
+    ShowWithAttributeBelow(item, show, IsRestricted);
+}
+void CMOXBranchMaintenanceTreeView::ShowHiddenBranchesRecursively(QTreeWidgetItem* item, bool show) {
+    ShowWithAttributeBelow(item, show, IsHiddenBranch);
+}
+void CMOXBranchMaintenanceTreeView::ShowInactiveBranchesRecursively(QTreeWidgetItem* item, bool show) {
+    ShowWithAttributeBelow(item, show, IsInactive);
+}
+void CMOXBranchMaintenanceTreeView::ShowDeletedBranchesRecursively(QTreeWidgetItem* item, bool show) {
+    ShowWithAttributeBelow(item, show, IsRemoved);
+}
+void CMOXBranchMaintenanceTreeView::ShowOtherUsersWorkspaceBranchesRecursively(QTreeWidgetItem* item, bool show) {
+    ShowWithAttributeBelow(item, show, [this](const CMOXBranch& b) { return IsOtherUsers(b); });
 }
 
+void CMOXBranchMaintenanceTreeView::ShowWithIndexingFrom(QTreeWidgetItem* item, bool show, const Attribute& has) {
+    if (!item) return;
+    CMOXBranchMaintenanceTreeViewItem* row = AsRow(item);
+    if (const CMOXBranch* branch = row ? row->GetBranch() : nullptr)
+        if (has(*branch)) row->setHidden(branch->m_type == 0 || branch->m_type == 2 ? true : !show);
+    for (int i = 0; i < item->childCount(); ++i) ShowWithIndexingFrom(item->child(i), show, has);
+}
+
+void CMOXBranchMaintenanceTreeView::ShowBranchWithIndexingOffRecursively(QTreeWidgetItem* item, bool show) {
+    ShowWithIndexingFrom(item, show, IsIndexingOff);
+}
+void CMOXBranchMaintenanceTreeView::ShowBranchWithIndexingOnRecursively(QTreeWidgetItem* item, bool show) {
+    ShowWithIndexingFrom(item, show, IsIndexingOn);
+}
 void CMOXBranchMaintenanceTreeView::ShowBranchWithIndexingOff(bool show) {
-    ShowWithIndexing(show, [](const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagIndexingOn) == 0; });
+    for (int i = 0; i < topLevelItemCount(); ++i) ShowBranchWithIndexingOffRecursively(topLevelItem(i), show);
 }
 void CMOXBranchMaintenanceTreeView::ShowBranchWithIndexingOn(bool show) {
-    ShowWithIndexing(show, [](const CMOXBranch& b) { return (b.m_flags & CMOXBranch::kFlagIndexingOn) != 0; });
+    for (int i = 0; i < topLevelItemCount(); ++i) ShowBranchWithIndexingOnRecursively(topLevelItem(i), show);
 }
 
 void CMOXBranchMaintenanceTreeView::FilterForGeneralView(bool showHidden, bool showInactive, bool showRemoved,
@@ -477,25 +521,25 @@ void CMOXBranchMaintenanceTreeView::SetSelection(const CMOXBranch* branch) {
     }
 }
 
-std::vector<CMOXBranchMaintenanceTreeViewItem*> CMOXBranchMaintenanceTreeView::GetSelectedItems() const {
-    std::vector<CMOXBranchMaintenanceTreeViewItem*> items;
+uint32_t CMOXBranchMaintenanceTreeView::GetSelectedItems(LArray& items) const {
+    std::vector<CMOXBranchMaintenanceTreeViewItem*> rows;
     for (CMOXBranchMaintenanceTreeViewItem* row : AllItems())
-        if (row->isSelected()) items.push_back(row);
-    return items;
+        if (row->isSelected()) rows.push_back(row);
+    return FillArray(items, rows);
 }
 
-std::vector<CMOXBranch*> CMOXBranchMaintenanceTreeView::GetSelectedBranches() const {
+uint32_t CMOXBranchMaintenanceTreeView::GetSelectedBranches(LArray& out) const {
     std::vector<CMOXBranch*> branches;
     for (CMOXBranchMaintenanceTreeViewItem* row : AllItems())
         if (row->isSelected() && !row->isHidden() && row->GetBranch()) branches.push_back(row->GetBranch());
-    return branches;
+    return FillArray(out, branches);
 }
 
-std::vector<CMOXBranch*> CMOXBranchMaintenanceTreeView::GetExpandedBranches() const {
+uint32_t CMOXBranchMaintenanceTreeView::GetExpandedBranches(LArray& out) const {
     std::vector<CMOXBranch*> branches;
     for (CMOXBranchMaintenanceTreeViewItem* row : AllItems())
         if (row->isExpanded() && row->GetBranch()) branches.push_back(row->GetBranch());
-    return branches;
+    return FillArray(out, branches);
 }
 
 // ---------------------------------------------------------------- slots

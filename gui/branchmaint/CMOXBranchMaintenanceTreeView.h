@@ -10,6 +10,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "foundation/containers/USortedList.h"
@@ -18,6 +19,7 @@
 class CMOXBranch;
 class CMOXBranchList;
 class CMOXClientDoc;
+class LArray;
 
 extern const char* const g_zqstringBranchMaintTemplated;
 extern const char* const g_zqstringBranchMaintUnTemplated;
@@ -68,11 +70,11 @@ public:
     CMOXBranchMaintenanceTreeView(QWidget* parent = nullptr, const char* name = nullptr,
                                   Qt::WindowFlags flags = Qt::WindowFlags());
 
-    // Rebuilds every row from m_pBranchList; selected and expanded name the
-    // branches (records of any list) to select and expand again.
-    void BuildView(const std::vector<const CMOXBranch*>& selected, const std::vector<const CMOXBranch*>& expanded,
-                   bool showHidden, bool showInactive, bool showRemoved, bool showAllPrivate,
-                   bool ignoreBranchSecurity, bool listView, bool indexView);
+    // Rebuilds every row from m_pBranchList; selected and expanded hold
+    // CMOXBranch pointers (records of any list) to select and expand again,
+    // up to the first null one.
+    void BuildView(const LArray& selected, const LArray& expanded, bool showHidden, bool showInactive,
+                   bool showRemoved, bool showAllPrivate, bool ignoreBranchSecurity, bool listView, bool indexView);
     // Every row's visibility decided again for one of the two views.
     void FilterForGeneralView(bool showHidden, bool showInactive, bool showRemoved, bool showAllPrivate,
                               bool ignoreBranchSecurity);
@@ -87,13 +89,25 @@ public:
     void ShowOtherUsersWorkspaceBranches(bool show);
     void ShowBranchWithIndexingOff(bool show);
     void ShowBranchWithIndexingOn(bool show);
+    // The same below one row: a child with the attribute is set (its own
+    // children go with it), any other child is looked into.
+    void ShowRestrictedBranchesRecursively(QTreeWidgetItem* item, bool show);
+    void ShowHiddenBranchesRecursively(QTreeWidgetItem* item, bool show);
+    void ShowInactiveBranchesRecursively(QTreeWidgetItem* item, bool show);
+    void ShowDeletedBranchesRecursively(QTreeWidgetItem* item, bool show);
+    void ShowOtherUsersWorkspaceBranchesRecursively(QTreeWidgetItem* item, bool show);
+    // The row and every row below it.
+    void ShowBranchWithIndexingOffRecursively(QTreeWidgetItem* item, bool show);
+    void ShowBranchWithIndexingOnRecursively(QTreeWidgetItem* item, bool show);
 
     virtual void SetSelection(const CMOXBranch* branch);
-    // Every selected row in tree order, hidden ones included.
-    std::vector<CMOXBranchMaintenanceTreeViewItem*> GetSelectedItems() const;
-    // The branches of the selected rows that are not hidden.
-    std::vector<CMOXBranch*> GetSelectedBranches() const;
-    std::vector<CMOXBranch*> GetExpandedBranches() const;
+    // Each empties the array, appends in tree order and returns the count:
+    // every selected row (CMOXBranchMaintenanceTreeViewItem pointers),
+    // hidden ones included; the branches (CMOXBranch pointers) of the
+    // selected rows that are not hidden; those of the expanded rows.
+    uint32_t GetSelectedItems(LArray& items) const;
+    uint32_t GetSelectedBranches(LArray& branches) const;
+    uint32_t GetExpandedBranches(LArray& branches) const;
     // Every maintenance row in tree order.
     std::vector<CMOXBranchMaintenanceTreeViewItem*> AllItems() const;
 
@@ -126,12 +140,10 @@ public slots:
     void slotShowBranchWithIndexingOnToggled(bool checked);
 
 private:
-    template <typename Has>
-    void ShowWithAttribute(bool show, bool clearSelectionFirst, Has has);
-    template <typename Has>
-    void ShowWithAttributeRecursively(QTreeWidgetItem* item, bool show, Has has);
-    template <typename Has>
-    void ShowWithIndexing(bool show, Has has);
+    using Attribute = std::function<bool(const CMOXBranch&)>;
+    void ShowWithAttribute(bool show, bool clearSelectionFirst, const Attribute& has);
+    void ShowWithAttributeBelow(QTreeWidgetItem* item, bool show, const Attribute& has);
+    void ShowWithIndexingFrom(QTreeWidgetItem* item, bool show, const Attribute& has);
     bool IsOtherUsers(const CMOXBranch& branch) const;
     void Resort();
 };

@@ -18,6 +18,7 @@
 #include "records/CMOXBranch.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+#include "foundation/containers/LArray.h"
 
 namespace {
 
@@ -67,6 +68,23 @@ QString On(const MOXBranchMaintenanceButtons& b) {
         if (f.second) s += QLatin1Char(f.first);
     return s;
 }
+
+// The branch pointers as the tree takes them.
+struct Pointers {
+    LArray array{sizeof(void*)};
+    Pointers(std::initializer_list<const void*> items = {}) {
+        for (const void* p : items) array.InsertItemsAt(1, LArray::index_Last, &p, sizeof p);
+    }
+    operator const LArray&() const { return array; }
+    QStringList Names() const {
+        QStringList names;
+        for (uint32_t i = 1; i <= array.GetCount(); ++i) {
+            void* p = nullptr;
+            if (array.FetchItemAt(i, &p) && p) names << ToQString(static_cast<const CMOXBranch*>(p)->m_name);
+        }
+        return names;
+    }
+};
 
 }  // namespace
 
@@ -197,7 +215,7 @@ private slots:
         list.AddMOXBranchToList(branch);
         CMOXBranchMaintenanceTreeView tree;
         tree.m_pBranchList = &list;
-        tree.BuildView({}, {}, true, true, true, true, true, false, false);
+        tree.BuildView(Pointers(), Pointers(), true, true, true, true, true, false, false);
         QCOMPARE(tree.topLevelItemCount(), 1);
         QStringList cells;
         for (int column = 1; column < 10; ++column)
@@ -227,22 +245,43 @@ private slots:
             }
             return rows;
         };
-        tree.BuildView({}, {}, true, true, true, true, true, false, false);
+        tree.BuildView(Pointers(), Pointers(), true, true, true, true, true, false, false);
         QCOMPARE(shown(), (QStringList{"Demo", ">Gone", ">Lost", ">Rel", ">>Fix", ">Theirs", "Other", ">Side"}));
-        tree.BuildView({}, {}, false, true, false, false, true, false, false);
+        // Below one row only: the hidden Lost under Demo, nothing of Other.
+        tree.ShowHiddenBranchesRecursively(tree.topLevelItem(0), false);
+        tree.ShowDeletedBranchesRecursively(tree.topLevelItem(1), false);
+        QCOMPARE(shown(), (QStringList{"Demo", ">Gone", ">Rel", ">>Fix", ">Theirs", "Other", ">Side"}));
+        tree.BuildView(Pointers(), Pointers(), false, true, false, false, true, false, false);
         QCOMPARE(shown(), (QStringList{"Demo", ">Rel", ">>Fix", "Other", ">Side"}));
         // Showing hidden rows again overrides the other settings for them.
         tree.ShowHiddenBranches(true);
         QCOMPARE(shown(), (QStringList{"Demo", ">Lost", ">Rel", ">>Fix", "Other", ">Side"}));
         tree.FilterForGeneralView(false, true, false, false, true);
         QCOMPARE(shown(), (QStringList{"Demo", ">Rel", ">>Fix", "Other", ">Side"}));
-        tree.BuildView({}, {}, true, true, true, true, true, true, false);
+        tree.BuildView(Pointers(), Pointers(), true, true, true, true, true, true, false);
         QVERIFY(!tree.rootIsDecorated());
         QCOMPARE(shown(), (QStringList{"Demo", "Demo:Fix", "Demo:Gone", "Demo:Lost", "Demo:Rel", "Demo:Theirs",
                                        "Other", "Other:Side"}));
         // The index view: mainlines and baselines, never workspaces.
         tree.FilterForIndexView(true, true, true);
         QCOMPARE(shown(), (QStringList{"Demo", "Demo:Fix", "Demo:Lost", "Demo:Rel", "Other", "Other:Side"}));
+        tree.clear();
+    }
+
+    // The list view names a branch by its created-from path's first part,
+    // ":" and its name: nothing in front for a branch without a path.
+    void listViewNamesByTheCreatedFromPath() {
+        CMOXBranchList list;
+        list.AddMOXBranchToList(Make(kMainline));
+        list.AddMOXBranchToList(Make(kBaseline, "Demo/src"));
+        list.AddMOXBranchToList(Make({"Stray", 40, 0, 1, 0, 0, false}, ""));
+        CMOXBranchMaintenanceTreeView tree;
+        tree.m_pBranchList = &list;
+        tree.BuildView(Pointers(), Pointers(), true, true, true, true, true, true, false);
+        QStringList names;
+        for (CMOXBranchMaintenanceTreeViewItem* row : tree.AllItems()) names << row->text();
+        names.sort();
+        QCOMPARE(names, (QStringList{":Stray", "Demo", "Demo:Rel"}));
         tree.clear();
     }
 
@@ -253,10 +292,23 @@ private slots:
         tree.m_pBranchList = &list;
         std::unique_ptr<CMOXBranch> wanted(Make({"Fix", 20, 12, 1, 0, 0, false}));
         std::unique_ptr<CMOXBranch> renamed(Make({"Fixed", 12, 0, 1, 0, 0, false}));
-        tree.BuildView({wanted.get(), renamed.get()}, {}, true, true, true, true, true, false, false);
-        QStringList selected;
-        for (CMOXBranch* b : tree.GetSelectedBranches()) selected << ToQString(b->m_name);
-        QCOMPARE(selected, QStringList{"Fix"});
+        tree.BuildView(Pointers({wanted.get(), renamed.get()}), Pointers(), true, true, true, true, true, false,
+                       false);
+        Pointers selected{kMainline.name};  // emptied first
+        QCOMPARE(tree.GetSelectedBranches(selected.array), 1u);
+        QCOMPARE(selected.Names(), QStringList{"Fix"});
+        Pointers rows;
+        QCOMPARE(tree.GetSelectedItems(rows.array), 1u);
+        // Expanded again from a list of branches, up to its first null entry.
+        tree.clear();
+        std::unique_ptr<CMOXBranch> rel(Make(kBaseline));
+        tree.BuildView(Pointers(), Pointers({rel.get(), nullptr, wanted.get()}), true, true, true, true, true, false,
+                       false);
+        Pointers expanded;
+        QCOMPARE(tree.GetExpandedBranches(expanded.array), 1u);
+        QCOMPARE(expanded.Names(), QStringList{"Rel"});
+        tree.clear();
+        tree.BuildView(Pointers({wanted.get()}), Pointers(), true, true, true, true, true, false, false);
         QCOMPARE(tree.currentItem()->text(0), QStringLiteral("Fix"));
         tree.clear();
     }
@@ -271,7 +323,7 @@ private slots:
         list.AddMOXBranchToList(Make({"Gone", 13, 12, 1, 0, 0, true}));
         CMOXBranchMaintenanceDlg dialog(nullptr, nullptr, nullptr);
         dialog.m_treewidgetBranches->m_pBranchList = &list;
-        dialog.m_treewidgetBranches->BuildView({}, {}, true, true, true, false, true, false, false);
+        dialog.m_treewidgetBranches->BuildView(Pointers(), Pointers(), true, true, true, false, true, false, false);
         // The Owner values go with the Template column (column 2), as on the
         // Indexing tab, where it is hidden.
         dialog.m_treewidgetBranches->setColumnHidden(2, true);
@@ -351,7 +403,7 @@ private slots:
         list.AddMOXBranchToList(branch);
         CMOXBranchMaintenanceTreeView tree;
         tree.m_pBranchList = &list;
-        tree.BuildView({}, {}, true, true, true, true, true, false, false);
+        tree.BuildView(Pointers(), Pointers(), true, true, true, true, true, false, false);
         tree.expandAll();
         CMOXBranchMaintenanceTreeViewItem* rel = tree.AllItems().back();
         CMOXBranchIndexDetailsDlg details(nullptr, nullptr, rel);

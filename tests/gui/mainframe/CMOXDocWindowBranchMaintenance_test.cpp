@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/LArray.h"
 #include "gui/branchmaint/CMOXBranchIndexDetailsDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
@@ -213,8 +214,9 @@ private slots:
             Comment("gone", &comments),
             On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
                 afterDestroy = Rows(d);
+                LArray selectedRows(sizeof(void*));
                 destroyedLeftSelection =
-                    d.m_treewidgetBranches->GetSelectedItems().empty() && !d.m_buttonDestroy->isEnabled();
+                    d.m_treewidgetBranches->GetSelectedItems(selectedRows) == 0 && !d.m_buttonDestroy->isEnabled();
                 QVERIFY(Select(d, {"Mine"}));
                 QVERIFY(d.m_buttonChangeType->isEnabled());
                 d.m_buttonChangeType->click();
