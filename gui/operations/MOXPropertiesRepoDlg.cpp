@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "comms/CMOXComms.h"
@@ -48,6 +49,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXRepoTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
@@ -114,6 +116,19 @@ int32_t ParentWorkflowID(CMOXComms& comms, const CZQString& branch, const CZQStr
         if (repository->m_workflowMode != CRepositoryObj::kWorkflowInherit) return 0;
     }
     return CRepositoryObj::kDefaultWorkflowID;
+}
+
+// The workflow the repository tree records for the parent of path (its
+// repository row's effective workflow id), when the document's loaded tree
+// holds the repository and its parent.
+std::optional<int32_t> TreeParentWorkflowID(CMOXClientDoc& doc, const CZQString& branch, const CZQString& path) {
+    if (!doc.ClientCache()) return std::nullopt;
+    const CMOXRepoTreeModelItem* item =
+        doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().FindModelItemForRepo(branch, path);
+    const CMOXRepoTreeModelItem* parent = item ? item->GetParent() : nullptr;
+    const CMOXFileListObj* repository = parent ? parent->GetRepository() : nullptr;
+    if (!repository) return std::nullopt;
+    return static_cast<int32_t>(repository->m_stateID);
 }
 
 QLabel* Caption(QWidget* parent, const char* name, bool right) {
@@ -908,10 +923,17 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
             if (result.Ok() && properties.repository) {
                 m_pRepository = properties.repository.release();
                 const bool top = IsTopRepository();
-                // The workflow "Use parent repository workflow" shows.
-                if (!top)
+                // The workflow "Use parent repository workflow" shows: as the
+                // repository tree records it for the parent, else from the
+                // server, ancestor by ancestor (the tree of another branch
+                // may not be loaded).
+                if (!top) {
+                    const std::optional<int32_t> recorded =
+                        TreeParentWorkflowID(*doc, m_strBranchName, m_pRepoItem->m_repositoryPath);
                     m_nParentWorkflowID =
-                        ParentWorkflowID(*doc->Comms(), m_strBranchName, m_pRepoItem->m_repositoryPath);
+                        recorded ? *recorded
+                                 : ParentWorkflowID(*doc->Comms(), m_strBranchName, m_pRepoItem->m_repositoryPath);
+                }
                 // General.
                 m_peditWorkingDir->setText(ToShownQText(properties.workingDirectory, false));
                 m_peditComments->setPlainText(ToShownQText(m_pRepository->m_notes, true));

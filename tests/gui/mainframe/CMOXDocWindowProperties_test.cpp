@@ -803,6 +803,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
             bool parent = false;
             QString name = "-";
+            const size_t before = propertiestest::RecordedPropertyRequests(seeded.Record()).size();
             mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                 auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
                 if (!info) return;
@@ -814,6 +815,14 @@ private slots:
             QCOMPARE(answers.dialogsSeen(), 1);
             QVERIFY2(parent, c.name);
             QVERIFY2(name == QString::fromUtf8(c.shown), qPrintable(QString(c.name) + ": " + name));
+            // The view's repository tree is loaded: the parents' workflows
+            // come from it, with no property request for an ancestor.
+            const auto sent = propertiestest::RecordedPropertyRequests(seeded.Record());
+            QStringList asked;
+            for (size_t i = before; i < sent.size(); ++i)
+                asked << ToQString(sent[i]->m_location) + "|" + ToQString(sent[i]->m_itemName);
+            asked.removeDuplicates();
+            QVERIFY2(asked == QStringList{"Demo/src/sub|deep"}, qPrintable(QString(c.name) + ": " + asked.join(", ")));
         }
     }
 
