@@ -189,9 +189,13 @@ bool CMOXBranchMoveDlg::DoMove(bool preview) {
     ask.fileList = m_fileList;
     ask.labelToApply = m_idLabelToApply;
     bool accepted = false;
-    const bool result = MOXRunBranchMove(ask, doc, this, accepted, m_bForceLogoff, nullptr);
+    const bool result = RunMove(ask, accepted);
     if (accepted && result) accept();
     return result;
+}
+
+bool CMOXBranchMoveDlg::RunMove(const MOXBranchMoveAsk& ask, bool& accepted) {
+    return MOXRunBranchMove(ask, GetClientDoc(), this, accepted, m_bForceLogoff, nullptr);
 }
 
 void CMOXBranchMoveDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {

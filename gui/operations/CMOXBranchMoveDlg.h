@@ -76,6 +76,8 @@ protected:
     // The branch list as the server gave it: fills the subclass's row and
     // answers whose snapshot children the snapshot basis offers (none: no
     // snapshots).
+    // Sends the move (MOXRunBranchMove); a kind may send it its own way.
+    virtual bool RunMove(const MOXBranchMoveAsk& ask, bool& accepted);
     virtual std::optional<uint32_t> ReadBranches(const CMOXBranchList& branches) = 0;
     // The branch the move goes to or comes from (the ask's other branch).
     virtual CZQString OtherBranch() const = 0;
@@ -92,6 +94,8 @@ protected:
     CZQString m_repositoryPath;
     CZQString m_mainline;
     bool m_files;
+    // Set when a results dialog demanded a log-off (read after exec).
+    bool m_bForceLogoff = false;
 
 private:
     bool DoMove(bool preview);
@@ -103,5 +107,4 @@ private:
     CMOXFileList* m_fileList = nullptr;
     bool m_ownsItems = false;
     CMOXEnhancedLabelList* m_labels = nullptr;
-    bool m_bForceLogoff = false;
 };

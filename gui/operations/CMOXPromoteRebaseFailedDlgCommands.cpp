@@ -22,6 +22,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "gui/operations/CMOXRebaseBranchDlg.h"
 #include "gui/operations/MOXBranchMoveRun.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXChangeObject.h"
@@ -165,7 +166,23 @@ void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
     ask.labelToApply = m_idLabelToApply;
     bool scratch = false;
     MOXBranchMoveReply reply;
-    const bool result = MOXRunBranchMove(ask, GetClientDoc(), this, scratch, m_bForceLogoff, &reply);
+    bool result;
+    if (m_bPromote) {
+        result = MOXRunBranchMove(ask, GetClientDoc(), this, scratch, m_bForceLogoff, &reply);
+    } else {
+        CMOXFileList *source = nullptr, *destination = nullptr;
+        CAdvDynamicArray *actions = nullptr, *reasons = nullptr;
+        result = CMOXRebaseBranchDlg::HandleRebase(
+            ask.preview, ask.files, ask.branch, ask.other, ask.repositoryPath, ask.basis.snapshot,
+            ask.basis.timestamp, ask.basis.label, ask.basis.stateId, ask.comments, ask.autoMerge,
+            ask.brokenShareOverride, ask.recursive, ask.fileList, GetClientDoc(), this, scratch, m_bForceLogoff,
+            ask.fromResults, ask.labelToApply, &source,
+            &destination, &actions, &reasons);
+        reply.source.reset(source);
+        reply.destination.reset(destination);
+        reply.actions.reset(actions);
+        reply.reasons.reset(reasons);
+    }
     files->EmptyListAndDeleteContents();
     if (reply.source)
         MergePromoteRebaseResult(reply.source.get(), reply.destination.get(), reply.actions.get(),

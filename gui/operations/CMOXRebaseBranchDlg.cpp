@@ -89,3 +89,43 @@ bool CMOXRebaseBranchDlg::CheckBasis() {
     }
     return true;
 }
+
+bool CMOXRebaseBranchDlg::HandleRebase(bool preview, bool files, const CZQString& branch,
+                                       const CZQString& parentBranch, const CZQString& repositoryPath,
+                                       const CZQString& snapshot, const CVRDateTime& timestamp,
+                                       const CZQString& label, unsigned stateId, const CZQString& comments,
+                                       bool autoMerge, bool brokenShareOverride, bool recursive,
+                                       const CMOXFileList* fileList, CMOXClientDoc* doc, QWidget* parent,
+                                       bool& accepted, bool& forceLogoff, bool fromResults, unsigned labelToApply,
+                                       CMOXFileList** sourceOut, CMOXFileList** destinationOut,
+                                       CAdvDynamicArray** actionsOut, CAdvDynamicArray** reasonsOut) {
+    MOXBranchMoveAsk ask;
+    ask.kind = MOXBranchMoveKind::kRebase;
+    ask.preview = preview;
+    ask.files = files;
+    ask.branch = branch;
+    ask.other = parentBranch;
+    ask.repositoryPath = repositoryPath;
+    ask.basis.snapshot = snapshot;
+    ask.basis.timestamp = timestamp;
+    ask.basis.label = label;
+    ask.basis.stateId = stateId;
+    ask.comments = comments;
+    ask.autoMerge = autoMerge;
+    ask.brokenShareOverride = brokenShareOverride;
+    ask.recursive = recursive;
+    ask.fileList = fileList;
+    ask.fromResults = fromResults;
+    ask.labelToApply = labelToApply;
+    MOXBranchMoveReply reply;
+    const bool result = MOXRunBranchMove(ask, doc, parent, accepted, forceLogoff, &reply);
+    reply.HandOut(sourceOut, destinationOut, actionsOut, reasonsOut);
+    return result;
+}
+
+bool CMOXRebaseBranchDlg::RunMove(const MOXBranchMoveAsk& ask, bool& accepted) {
+    return HandleRebase(ask.preview, ask.files, ask.branch, ask.other, ask.repositoryPath, ask.basis.snapshot,
+                        ask.basis.timestamp, ask.basis.label, ask.basis.stateId, ask.comments, ask.autoMerge,
+                        ask.brokenShareOverride, ask.recursive, ask.fileList, GetClientDoc(), this, accepted,
+                        m_bForceLogoff, ask.fromResults, ask.labelToApply, nullptr, nullptr, nullptr, nullptr);
+}

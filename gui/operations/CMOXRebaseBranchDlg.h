@@ -6,6 +6,8 @@
 
 #include "gui/operations/CMOXBranchMoveDlg.h"
 
+class CAdvDynamicArray;
+class CVRDateTime;
 class QLabel;
 class QLineEdit;
 
@@ -23,6 +25,21 @@ public:
 
     const CZQString& GetParentBranchName() const { return m_parentBranch; }
 
+    // Sends one rebase of branch from parentBranch (shown by the results,
+    // never sent; repositoryPath is sent for a whole branch only) and shows
+    // its outcome, as MOXRunBranchMove does: accepted is set when a
+    // preview's results dialog was accepted, forceLogoff when it demanded a
+    // log-off. Each non-null output receives its payload of the reply (null
+    // when the reply lacked it) and owns it; the others are deleted.
+    static bool HandleRebase(bool preview, bool files, const CZQString& branch, const CZQString& parentBranch,
+                             const CZQString& repositoryPath, const CZQString& snapshot,
+                             const CVRDateTime& timestamp, const CZQString& label, unsigned stateId,
+                             const CZQString& comments, bool autoMerge, bool brokenShareOverride, bool recursive,
+                             const CMOXFileList* fileList, CMOXClientDoc* doc, QWidget* parent, bool& accepted,
+                             bool& forceLogoff, bool fromResults, unsigned labelToApply,
+                             CMOXFileList** sourceOut, CMOXFileList** destinationOut,
+                             CAdvDynamicArray** actionsOut, CAdvDynamicArray** reasonsOut);
+
     QLabel* m_labelParent = nullptr;
     QLineEdit* m_editParent = nullptr;
 
@@ -35,6 +52,8 @@ protected:
     bool OffersAddLabel() const override { return false; }
     // A snapshot or label chosen, the labels read, a time not in the future.
     bool CheckBasis() override;
+    // Through HandleRebase.
+    bool RunMove(const MOXBranchMoveAsk& ask, bool& accepted) override;
 
 private:
     CZQString m_parentBranch;

@@ -18,6 +18,7 @@
 
 #include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -42,6 +43,7 @@
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOXOptionEnums.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -299,6 +301,50 @@ private slots:
         QCOMPARE(seen.rows, (QStringList{"Demo/src/b.txt|User action required|Auto-merge conflict"}));
         QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 2);
         QCOMPARE(session.VersionIn("Feat", "b.txt"), QStringLiteral("1.1"));
+    }
+
+    // The rebase run as the results dialog's commands call it: a preview of
+    // Feat shows its results and hands the reply's four payloads to the
+    // caller, who owns them; with no outputs asked for, they are freed.
+    void handleRebaseHandsTheReplyOut() {
+        Session session;
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Feat"), session.error().c_str());
+        QStringList titles;
+        Driver driver({On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           titles << d.windowTitle();
+                           d.reject();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           titles << d.windowTitle();
+                           d.reject();
+                       })});
+        CMOXFileList *source = nullptr, *destination = nullptr;
+        CAdvDynamicArray *actions = nullptr, *reasons = nullptr;
+        bool accepted = true, forceLogoff = false, done = false, again = false;
+        const QStringList boxes = driver.Run([&] {
+            done = CMOXRebaseBranchDlg::HandleRebase(true, false, "Feat", "Dev", "Demo", CZQString(), CVRDateTime(),
+                                                     CZQString(), 0, CZQString(), true, false, false, nullptr,
+                                                     &window, &window, accepted, forceLogoff, false, 0xFFFFFFFFu,
+                                                     &source, &destination, &actions, &reasons);
+            bool unused = false;
+            again = CMOXRebaseBranchDlg::HandleRebase(true, false, "Feat", "Dev", "Demo", CZQString(),
+                                                      CVRDateTime(), CZQString(), 0, CZQString(), true, false, false,
+                                                      nullptr, &window, &window, unused, forceLogoff, false,
+                                                      0xFFFFFFFFu, nullptr, nullptr, nullptr, nullptr);
+        });
+        std::unique_ptr<CMOXFileList> sourceOwned(source), destinationOwned(destination);
+        std::unique_ptr<CAdvDynamicArray> actionsOwned(actions), reasonsOwned(reasons);
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QVERIFY(done && again);
+        QVERIFY(!accepted && !forceLogoff);
+        QCOMPARE(titles, (QStringList{"Rebase Preview", "Rebase Preview"}));
+        QVERIFY(source && destination && actions && reasons);
+        QCOMPARE(int(source->GetCount()), 1);
+        QCOMPARE(ToQString(source->FetchMOXFileListObjAt(1)->m_name), QStringLiteral("b.txt"));
+        QCOMPARE(actions->GetUInt32At(1), uint32_t(eBranchActionUserActionRequired));
+        QCOMPARE(reasons->GetUInt32At(1), uint32_t(eBranchReasonMergeConflict));
+        QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 2);
     }
 
     // An accepted rebase that leaves Feat's topmost repository where it was:
