@@ -18,6 +18,7 @@
 
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
@@ -26,7 +27,6 @@ class CMOXComms;
 class CMOXProgressiveDisclosureControl;
 class CVRLineEditValidator;
 class QCheckBox;
-class CMOXComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
