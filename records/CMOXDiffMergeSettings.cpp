@@ -198,9 +198,9 @@ bool CMOXDiffMergeSettings::ReadFromRegistry(const CZQRegistry& registry, int n)
     if (read("DiffMerge_2WayApp")) m_twoWayApp = value;
     if (read("DiffMerge_3WayType")) m_threeWayType = static_cast<int32_t>(MOXDecimal(value));
     if (read("DiffMerge_3WayApp")) m_threeWayApp = value;
-    // A kind no other client knows (the own text windows, which serve where
-    // the chosen tool cannot run) is read as the default text tool it stood
-    // for, so that it is never written back.
+    // A kind no other client knows (the own text windows, which an earlier
+    // build stored) is read as the default text tool, so that it is never
+    // written back.
     if (m_twoWayType == kIntegratedText) m_twoWayType = kGuiffy;
     if (m_threeWayType == kIntegratedText) m_threeWayType = kGuiffy;
     return found == 6;

@@ -22,9 +22,9 @@ public:
         kSelectedApplication = 5,
         kMicrosoftWord = 6,
         kAraxisMerge = 10,
-        // The client's own text comparison and merge windows: never stored
-        // (other clients share the settings); they stand in for Guiffy where
-        // it cannot run.
+        // The client's own text comparison and merge windows, for a caller
+        // that names the kind: never stored (other clients share the
+        // settings).
         kIntegratedText = 11
     };
 

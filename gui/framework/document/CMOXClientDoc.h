@@ -706,13 +706,6 @@ private:
     // Whether the Java runtime and Guiffy paths are set; the configuration
     // message when not.
     bool IsGuiffyConfigured(QWidget* parent) const;
-    // Guiffy (the text files' tool of the default options) where it cannot
-    // run here: its Java runtime or folder not set, or it failed to load.
-    // Then the client's own differences (merge) window serves instead, when
-    // there is one, said once a session in the activity log; nothing is
-    // written to the settings. True when the own window is to be used.
-    bool OwnWindowInsteadOfGuiffy(bool merge);
-    bool m_toldOwnWindowForGuiffy = false;
     // The server's plug-in folders that were not taken, each said once a
     // session in the activity log.
     void SayRefusedPluginFolders();

@@ -345,8 +345,7 @@ bool CMOXClientDoc::PerformDiff(QWidget* parent, const CZQString& file1, const C
         return false;
     }
     const int32_t kind = toolKind != CMOXDiffMergeSettings::kNotSet ? toolKind : row->m_twoWayType;
-    if (kind == CMOXDiffMergeSettings::kGuiffy && !OwnWindowInsteadOfGuiffy(false) && !IsGuiffyConfigured(parent))
-        return false;
+    if (kind == CMOXDiffMergeSettings::kGuiffy && !IsGuiffyConfigured(parent)) return false;
     switch (GetBinaryFileDiff(file1, file2)) {
     case 6:
         ToolMessage(kNotLocal, parent, g_ppixmapDifferences);
@@ -362,10 +361,6 @@ bool CMOXClientDoc::PerformDiff(QWidget* parent, const CZQString& file1, const C
         ToolMessage(kBinaryDifferent, parent, g_ppixmapDifferences);
         return true;
     case CMOXDiffMergeSettings::kGuiffy:
-        if (OwnWindowInsteadOfGuiffy(false)) {
-            m_textDiffOpener(*this, parent, file1, file2, title1, title2);
-            return true;
-        }
         return RunGuiffy(parent, false, [&](CQtGuiffyLoaderThread& loader) {
             return loader.LaunchGUIDiffWithoutWait(file1, file2, title1, title2, encoding, response1, response2,
                                                    m_diffOnTop);
@@ -474,25 +469,6 @@ bool CMOXClientDoc::IsGuiffyConfigured(QWidget* parent) const {
         return true;
     ToolMessage(kGuiffyConfiguration, parent);
     return false;
-}
-
-bool CMOXClientDoc::OwnWindowInsteadOfGuiffy(bool merge) {
-    if (!(merge ? bool(m_textMergeOpener) : bool(m_textDiffOpener))) return false;
-    CZQString why;
-    if (m_userOptions.GetIntegratedJavaRuntimePath().IsEmpty() || m_userOptions.GetIntegratedGuiffyPath().IsEmpty())
-        why = "its Java runtime and its folder are not set in the options";
-    else if (m_guiffyLoader.GetGuiffyStatus() == CQtGuiffyLoaderThread::kError)
-        why = m_guiffyLoader.GetErrorText();
-    else
-        return false;
-    if (!m_toldOwnWindowForGuiffy) {
-        m_toldOwnWindowForGuiffy = true;
-        CZQString line("Guiffy, the compare and merge tool of the options, cannot run on this computer (");
-        line += why;
-        line += "): the client's own differences and merge windows are used instead.";
-        AddActivityLogLine(line);
-    }
-    return true;
 }
 
 int CMOXClientDoc::StartupGuiffyThreadIfEnabled() {

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "support/qt/MainWindowTest.h"
+#include "support/qt/ScriptTool.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -611,8 +612,10 @@ private slots:
             QCOMPARE(seen, QStringList{"CMOXGetFilesDlg"});
         }
         // A node dragged onto another compares the two: both versions are
-        // fetched and shown in the client's own comparison window.
+        // fetched and shown in the comparison tool of text files (here the
+        // client's own comparison window).
         {
+            tmoxqtest::UseTool(window, "*.txt", true, CMOXDiffMergeSettings::kIntegratedText, "");
             QStringList opened;
             mainwintest::ModalAnswerer answer([&](QDialog* dialog) { opened << dialog->metaObject()->className(); });
             promoted->setSelected(false);

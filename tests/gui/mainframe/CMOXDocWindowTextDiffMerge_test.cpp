@@ -1,11 +1,12 @@
-// Differences and Merge on a fresh install, from the main window's commands:
-// the options name Guiffy for text files (the default every client shares),
-// which cannot run here with no Java runtime or Guiffy set, so text files
-// are compared in the client's own comparison window (said once in the
-// activity log, and nothing new written to the settings) (the local edit against the server's version, the
-// changed lines counted and marked) and merged in its own merge window (the
-// server's change and the local edit both taken in a three-way merge; a
-// conflict settled with Use Server; Cancel leaves the local file alone).
+// Differences and Merge from the main window's commands. On a fresh install
+// the options name Guiffy for text files (the default every client shares);
+// with its Java runtime and folder not set, both commands say so and open
+// nothing. With the client's own text windows as the file's tool, text files
+// are compared in its comparison window (the local edit against the server's
+// version, the changed lines counted and marked) and merged in its merge
+// window (the server's change and the local edit both taken in a three-way
+// merge; a conflict settled with Use Server; Cancel leaves the local file
+// alone).
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QAction>
@@ -64,12 +65,67 @@ QStringList Lines(const QPlainTextEdit& edit) {
     return lines;
 }
 
+// The client's own text windows as the tool of text files, for Differences
+// and for Merge (two and three ways).
+void UseOwnWindows(CMOXClientDoc& doc) {
+    CMOXDiffMergeSettingsList list;
+    list.AddSettings(new CMOXDiffMergeSettings(CZQString("*.txt"), true, CMOXDiffMergeSettings::kIntegratedText,
+                                               CMOXDiffMergeSettings::kNotSet));
+    list.AddSettings(new CMOXDiffMergeSettings(CZQString("*.txt"), false, CMOXDiffMergeSettings::kIntegratedText,
+                                               CMOXDiffMergeSettings::kIntegratedText));
+    list.PopulateDefaultValues();
+    doc.GetUserOptions().SetDiffMergeSettings(list);
+}
+
 }  // namespace
 
 class CMOXDocWindowTextDiffMergeTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A fresh install: Guiffy, with no Java runtime or folder set, is not
+    // run and not replaced; the user is told where to set it, and the local
+    // copy is left alone.
+    void freshInstallTellsGuiffyIsNotSet() {
+        tmoxtest::TempDir work;
+        PlaceLocalCopy(work, "one\ntwo\nthree\n", "ONE\ntwo\nthree\n");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, Seed(work, true)), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        const QString configuration = QStringLiteral(
+            "Unable to use Guiffy because the configuration options are incorrect.\n"
+            "Please verify the settings in User Options.");
+        for (const bool merge : {false, true}) {
+            QStringList inside;
+            int opened = 0;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* diff = qobject_cast<CMOXAdvancedDiffDlg*>(dialog);
+                if (!diff) return;
+                tmoxqtest::Driver driver({[&](QWidget* modal) {
+                    if (!qobject_cast<CMOXTextDiffDlg*>(modal) && !qobject_cast<CMOXTextMergeDlg*>(modal))
+                        return false;
+                    ++opened;
+                    qobject_cast<QDialog*>(modal)->reject();
+                    return true;
+                }});
+                inside << driver.Run([&] { (merge ? diff->m_buttonMerge : diff->m_buttonDiff)->click(); });
+                if (diff->isVisible()) diff->reject();
+            });
+            window.activateWindow();
+            CMOXAction* action = merge ? window.GetActions().actionMerge : window.GetActions().actionDifferences;
+            QTRY_VERIFY_WITH_TIMEOUT(action->isEnabled(), 5000);
+            action->m_pMenuAction->trigger();
+            QVERIFY2(answers.messages() + inside == QStringList{configuration},
+                     qPrintable((answers.messages() + inside).join(" | ")));
+            QCOMPARE(opened, 0);
+            QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("ONE\ntwo\nthree\n"));
+        }
+    }
+
     void differencesShowTheEditInTheClientsOwnWindow() {
         tmoxtest::TempDir work;
         PlaceLocalCopy(work, "one\ntwo\nthree\n", "one\n2\nTHREE\nfour\n");
@@ -79,6 +135,7 @@ private slots:
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
+        UseOwnWindows(window);
         QString summary, title;
         QStringList left, right;
         bool nextEnabled = true;
@@ -124,34 +181,12 @@ private slots:
         QVERIFY(!nextEnabled);
         // The user's copy untouched.
         QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("one\n2\nTHREE\nfour\n"));
-        // Said once, for this and every later comparison of the session.
-        const std::string log = std::string(window.GetActivityLog().GetSafeStringPtr());
-        const std::string said = "Guiffy, the compare and merge tool of the options, cannot run on this computer";
-        QVERIFY2(log.find(said) != std::string::npos, log.c_str());
-        window.GetActions().actionDifferences->m_pMenuAction->trigger();
-        const std::string again = std::string(window.GetActivityLog().GetSafeStringPtr());
-        QCOMPARE(again.find(said, again.find(said) + 1), std::string::npos);
-        // The options keep the default every client reads: no kind of the
-        // client's own is written.
-        const std::string settings = tmoxtest::TempDir::read(QDir::homePath().toStdString() + "/.corvane/vrmoxclient.conf");
-        // The kinds are written numbered (DiffMerge_2WayType1, ...): each
-        // of them is read.
-        int kinds = 0;
-        for (const QString& line : QString::fromStdString(settings).split('\n')) {
-            static const QRegularExpression kind(QStringLiteral("^DiffMerge_[23]WayType\\d+:(.*)$"));
-            const QRegularExpressionMatch match = kind.match(line);
-            if (!match.hasMatch()) continue;
-            ++kinds;
-            QVERIFY2(match.captured(1).trimmed() != QStringLiteral("11"), qPrintable(line));
-        }
-        QVERIFY2(kinds > 0, settings.c_str());
     }
 
     // Merge of the server's version 2 into the local copy edited from
     // version 1, three ways: apart changes merge by themselves; a conflict
     // is settled by Use Server; Cancel keeps the copy. With "auto-merge
-    // first" as the default tool has it, apart changes are merged without
-    // the window.
+    // first", apart changes are merged without the window.
     void mergeTakesBothChangesInTheClientsOwnWindow_data() {
         QTest::addColumn<QString>("edited");
         QTest::addColumn<bool>("autoFirst");
@@ -180,6 +215,7 @@ private slots:
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
+        UseOwnWindows(window);
         int shownConflicts = -1;
         QString label;
         QStringList inside;
