@@ -127,11 +127,6 @@ void CMOXDocWindow::ShowReportWindow(const char* title, CZQFile* report, bool ht
                                        wordWrap, true, true, kMOXFileTypeUTF8Text);
     if (maximized) window->SetShowState(CVRMDIWindow::kShowMaximized, QRect());
     window->show();
-    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    if (maximized && sub) {
-        sub->showMaximized();
-        if (sub->parentWidget()) sub->setGeometry(sub->parentWidget()->rect());
-    }
 }
 
 void CMOXDocWindow::DisplayLabeledFilesReport(CZQFile* report) {

@@ -304,28 +304,6 @@ void CMOXDocWindow::activateWindow() {
 
 // ---- openers ----
 
-namespace {
-
-// A sub-window opened at its natural size may be larger than the area, or
-// placed past its edge by the area's cascade: its far side, with the last
-// columns of its lists and its buttons, would be out of reach. It is moved
-// in, and shrunk to the area where it is larger (never below its minimum).
-void KeepInsideArea(QWidget* frame) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
-    if (!sub || !sub->parentWidget() || !sub->parentWidget()->isVisible() || sub->isMaximized() ||
-        sub->isMinimized())
-        return;
-    const QRect area = sub->parentWidget()->rect();
-    if (area.isEmpty()) return;
-    const QSize size = sub->size().boundedTo(area.size()).expandedTo(sub->minimumSize());
-    QPoint at = sub->pos();
-    at.setX(qMax(0, qMin(at.x(), area.width() - size.width())));
-    at.setY(qMax(0, qMin(at.y(), area.height() - size.height())));
-    if (size != sub->size() || at != sub->pos()) sub->setGeometry(QRect(at, size));
-}
-
-}  // namespace
-
 void CMOXDocWindow::BringWindowForward(CVRMDIWindow* window) {
     QWidget* frame = StateWidget(window);
     if (frame->isMinimized()) {
@@ -370,42 +348,7 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
         if (active && active->isMaximized()) state = CVRMDIWindow::kShowMaximized;
     }
     window->SetShowState(state, m_restorePlacement.rect);
-    QWidget* frame = StateWidget(window);
     window->show();
-    switch (state) {
-        case CVRMDIWindow::kShowMaximized:
-            // A separate window leaves the maximized state for the saved
-            // rectangle.
-            if (!m_dockedUIMode && frame == window && m_restorePlacement.rect.isValid())
-                window->setGeometry(m_restorePlacement.rect);
-            frame->showMaximized();
-            // A sub-window the area maximized before it was shown kept the
-            // size it had then: a maximized one covers the whole area.
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->parentWidget())
-                sub->setGeometry(sub->parentWidget()->rect());
-            break;
-        case CVRMDIWindow::kShowMinimized:
-            frame->showMinimized();
-            break;
-        case CVRMDIWindow::kShowFullScreen:
-            if (frame == window) window->showFullScreen();
-            break;
-        case CVRMDIWindow::kShowSavedRect:
-            // After showing, which sizes a sub-window to its contents. A
-            // rectangle saved on a larger area or screen is brought into
-            // this one, cut to it where it is larger.
-            if (m_restorePlacement.rect.isValid()) frame->setGeometry(m_restorePlacement.rect);
-            frame->show();
-            if (frame == window)
-                window->EnsureWindowVisible();
-            else
-                KeepInsideArea(frame);
-            break;
-        default:
-            frame->show();
-            KeepInsideArea(frame);
-            break;
-    }
 }
 
 CVRMDIWindow* CMOXDocWindow::OpenWindowOfKind(MOXDialogType kind, bool refreshFound, bool refreshNew,

@@ -78,6 +78,24 @@ private:
     QSize m_room;  // the area's size when last seen
 };
 
+// A sub-window opened at its natural size may be larger than the area, or
+// placed past its edge by the area's cascade: its far side, with the last
+// columns of its lists and its buttons, would be out of reach. It is moved
+// in, and shrunk to the area where it is larger (never below its minimum).
+void KeepInsideArea(QWidget* frame) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    if (!sub || !sub->parentWidget() || !sub->parentWidget()->isVisible() || sub->isMaximized() ||
+        sub->isMinimized())
+        return;
+    const QRect area = sub->parentWidget()->rect();
+    if (area.isEmpty()) return;
+    const QSize size = sub->size().boundedTo(area.size()).expandedTo(sub->minimumSize());
+    QPoint at = sub->pos();
+    at.setX(qMax(0, qMin(at.x(), area.width() - size.width())));
+    at.setY(qMax(0, qMin(at.y(), area.height() - size.height())));
+    if (size != sub->size() || at != sub->pos()) sub->setGeometry(QRect(at, size));
+}
+
 }  // namespace
 
 CVRMDIWindow::CVRMDIWindow(QWidget* parent, CMOXClientDoc* doc, MOXDialogType type)
@@ -153,6 +171,9 @@ void CVRMDIWindow::RestoreLayout() {
 }
 
 void CVRMDIWindow::show() {
+    // The show state is its creator's for the window's showing; a window
+    // shown already is only shown again as it stands.
+    const bool shownAlready = isVisible();
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (sub) sub->adjustSize();
     BuildDialogConfigurationIfNeeded();
@@ -179,11 +200,59 @@ void CVRMDIWindow::show() {
         centralWidget()->setFocus(Qt::OtherFocusReason);
         centralWidget()->clearFocus();
     }
-    // The show states are the main window's to give; a window without one is
-    // shown plainly. A window of its own (the top-level mode) opens whole on
-    // the screen, not cut at its edge.
-    QWidget::show();
-    if (!sub && isWindow()) QtEnsureWidgetVisibleOnDesktop(this);
+    auto* host = dynamic_cast<MOXMainWindowHost*>(m_doc);
+    if (!host || shownAlready) {
+        // Without a main window, shown plainly; a window of its own opens
+        // whole on the screen, not cut at its edge.
+        QWidget::show();
+        if (!sub && isWindow()) QtEnsureWidgetVisibleOnDesktop(this);
+        return;
+    }
+    QWidget* frame = GetGeometryWidget();
+    switch (m_showState) {
+        case kShowMaximized:
+            QWidget::show();
+            // A separate window leaves the maximized state for the saved
+            // rectangle.
+            if (!host->IsDockedUIMode() && frame == this && m_savedRect.isValid()) setGeometry(m_savedRect);
+            frame->showMaximized();
+            // A sub-window the area maximized before it was shown kept the
+            // size it had then: a maximized one covers the whole area.
+            if (sub && sub->parentWidget()) sub->setGeometry(sub->parentWidget()->rect());
+            break;
+        case kShowMinimized:
+            QWidget::show();
+            frame->showMinimized();
+            break;
+        case kShowSavedRect:
+            // After showing, which sizes a sub-window to its contents. A
+            // rectangle saved on a larger area or screen is brought into
+            // this one, cut to it where it is larger.
+            QWidget::show();
+            if (m_savedRect.isValid()) frame->setGeometry(m_savedRect);
+            frame->show();
+            if (frame == this)
+                EnsureWindowVisible();
+            else
+                KeepInsideArea(frame);
+            break;
+        case kShowFullScreen:
+            // Full screen is a separate window's; docked, as a plain show.
+            if (!host->IsDockedUIMode() && frame == this) {
+                QWidget::show();
+                QWidget::showFullScreen();
+                break;
+            }
+            [[fallthrough]];
+        default:
+            QWidget::show();
+            frame->show();
+            if (frame == this)
+                QtEnsureWidgetVisibleOnDesktop(this);
+            else
+                KeepInsideArea(frame);
+            break;
+    }
 }
 
 void CVRMDIWindow::showMaximized() {

@@ -52,6 +52,9 @@ public:
     // own size there, so that its splitters come back as saved.
     bool MayShrinkToArea() const { return m_mayShrinkToArea; }
 
+    // How show shows the window made by the main window (ShowState), with
+    // the rectangle of the maximized and saved-rectangle states; set by its
+    // creator before show. A window without a main window is shown plainly.
     void SetShowState(int state, const QRect& savedRect) {
         m_showState = state;
         m_savedRect = savedRect;

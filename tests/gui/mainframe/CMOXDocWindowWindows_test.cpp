@@ -396,6 +396,55 @@ private slots:
         QTRY_COMPARE(users->geometry(), QRect(140, 130, 420, 260));
     }
 
+    // A window made by the main window shows itself by the show state its
+    // creator gave it, docked (its sub-window takes the state) and as a
+    // separate window; a rectangle past the area's edge is brought inside.
+    void showStatesOfTheWindowsOwnShow() {
+        const QRect rect(140, 130, 420, 260);
+        const struct {
+            const char* name;
+            bool docked;
+            int state;
+            QRect given, expected;  // expected: the frame's geometry, when shown normally
+            bool maximized, minimized;
+        } rows[] = {
+            {"docked, normal", true, CVRMDIWindow::kShowNormal, QRect(), QRect(), false, false},
+            {"docked, maximized", true, CVRMDIWindow::kShowMaximized, rect, QRect(), true, false},
+            {"docked, minimized", true, CVRMDIWindow::kShowMinimized, rect, QRect(), false, true},
+            {"docked, rectangle", true, CVRMDIWindow::kShowSavedRect, rect, rect, false, false},
+            {"docked, rectangle past the area", true, CVRMDIWindow::kShowSavedRect, QRect(5000, 5000, 420, 260),
+             QRect(), false, false},
+            {"separate, normal", false, CVRMDIWindow::kShowNormal, QRect(), QRect(), false, false},
+            {"separate, maximized", false, CVRMDIWindow::kShowMaximized, rect, QRect(), true, false},
+            {"separate, rectangle", false, CVRMDIWindow::kShowSavedRect, rect, rect, false, false},
+        };
+        for (const auto& row : rows) {
+            mainwintest::WriteSettings(DockedSettings(row.docked));
+            CMOXDocWindow main;
+            main.resize(1000, 800);
+            main.show();
+            auto* window = new TestWindow(row.docked ? main.GetMDIArea()->viewport() : nullptr, &main,
+                                          kMOXDialogType_PreviewView);
+            window->SetShowState(row.state, row.given);
+            window->show();
+            QWidget* frame = window->GetGeometryWidget();
+            QCOMPARE(frame != window, row.docked);
+            QTRY_VERIFY2(frame->isVisible(), row.name);
+            QTRY_VERIFY2(frame->isMaximized() == row.maximized, row.name);
+            QVERIFY2(frame->isMinimized() == row.minimized, row.name);
+            if (row.expected.isValid()) QTRY_COMPARE(frame->geometry(), row.expected);
+            if (row.docked && !row.maximized && !row.minimized) {
+                const QRect area = main.GetMDIArea()->viewport()->rect();
+                QVERIFY2(area.contains(frame->geometry()), row.name);
+            }
+            if (!row.docked && row.maximized) {
+                window->showNormal();
+                QTRY_COMPARE(window->geometry(), rect);
+            }
+            window->close();
+        }
+    }
+
     // Entries numbered from 1 in creation order, a mnemonic only on 1 to 9,
     // the active one checked; no Tile and Cascade in top-level mode;
     // choosing an entry activates its window; the commands are enabled only
