@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/containers/CZQStringList.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
@@ -21,6 +22,7 @@ CMOXChangelistsDlg::CMOXChangelistsDlg(CMOXClientDoc* doc, const CZQString& main
                                        uint32_t preselectedChangelistID, bool allMainlines, bool committedOnly,
                                        const CZQString& branch)
     : CMOXDialog(doc, kMOXDialogType_ChangelistsDlg, parent, kWindowFlags) {
+    CMOXDialogConfiguration_ChangelistsDlg::Register();
     setModal(true);
     setWindowTitle(QStringLiteral("Changelists"));
     if (g_ppixmapChangelist) setWindowIcon(QIcon(*g_ppixmapChangelist));
@@ -101,6 +103,16 @@ void CMOXChangelistsDlg::RegisterAsChangelistChooser() {
         if (chosen) chosen(*dialog.m_selectedChangelist);
         return true;
     });
+}
+
+CMOXDialogConfiguration* CMOXDialogConfiguration_ChangelistsDlg::Make(CMOXDialog* dialog) {
+    return new CMOXDialogConfiguration_ChangelistsDlg(dialog);
+}
+
+void CMOXDialogConfiguration_ChangelistsDlg::Register() {
+    static const bool registered =
+        CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistsDlg, &Make);
+    (void)registered;
 }
 
 void CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfigurationUsingCMOXTreeWidget(CMOXTreeWidget* tree,

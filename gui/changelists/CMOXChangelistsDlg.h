@@ -62,10 +62,16 @@ private:
     CMOXChangelistsPane* m_pane = nullptr;
 };
 
-// The main window's changelists pane keeps its columns in the changelists
-// dialog's layout text (version, size, columns).
-class CMOXDialogConfiguration_ChangelistsDlg {
+// The changelists dialog's layout (the parts it declares: version, size,
+// columns). The main window's changelists pane keeps its columns in the
+// same text.
+class CMOXDialogConfiguration_ChangelistsDlg : public CMOXDialogConfiguration_Parts {
 public:
+    explicit CMOXDialogConfiguration_ChangelistsDlg(CMOXDialog* dialog) : CMOXDialogConfiguration_Parts(dialog) {}
+    static CMOXDialogConfiguration* Make(CMOXDialog* dialog);
+    // Makes it the layout of the changelists dialog's type (once).
+    static void Register();
+
     // Rewrites layout with the tree's columns, keeping its version and size
     // segments when it has exactly three segments, else starting from
     // "0|-1,-1". A null tree leaves it as it was.

@@ -610,3 +610,7 @@ bool CMOXDialogConfiguration_Parts::Restore(const CZQString& text, bool later) {
 
 CMOXDialogConfiguration_SizeOnly::CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog)
     : CMOXDialogConfiguration_Parts(dialog) {}
+
+void CMOXDialogConfiguration_SizeOnly::RestoreSavedSettings_Ver0(const CZQString& segments) {
+    if (GetDialog()) RestoreParts(Parts(), segments, false);
+}

@@ -187,17 +187,22 @@ protected:
     // The dialog's (or window's) own list.
     virtual CMOXLayoutParts Parts();
 
-private:
-    bool Restore(const CZQString& text, bool later);
     // Restores the parts of the stage from the segments after the version;
     // false when the count of every part's segments does not match.
     bool RestoreParts(const CMOXLayoutParts& parts, const CZQString& rest, bool later);
+
+private:
+    bool Restore(const CZQString& text, bool later);
 };
 
 // The layout of a dialog that remembers only its client size: "0|W,H|".
 class CMOXDialogConfiguration_SizeOnly : public CMOXDialogConfiguration_Parts {
 public:
     explicit CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog);
+
+    // Version 0, the only one: the segments after "0|" hold exactly the
+    // size, else nothing is restored.
+    void RestoreSavedSettings_Ver0(const CZQString& segments);
 
 protected:
     CMOXLayoutParts Parts() override { return {CMOXLayoutPart::Size()}; }

@@ -5,6 +5,7 @@
 
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogLayoutClasses.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 
@@ -112,6 +113,7 @@ CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjFo
     switch (MOXDialogTypeLayoutKind(type)) {
         case MOXDialogLayoutKind::kOwnClass:
             if (DialogMaker maker = DialogMakers()[type]) return maker(dialog);
+            if (CMOXDialogConfiguration* own = MOXMakeDialogLayoutOfType(type, dialog)) return own;
             if (DeclaresMoreThanItsSize(dialog)) return new CMOXDialogConfiguration_Parts(dialog);
             return new CMOXDialogConfiguration_SizeOnly(dialog);
         case MOXDialogLayoutKind::kSizeOnly:
@@ -129,8 +131,10 @@ CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjFo
     if (MOXIsHostedLibrary() && type != kHostedWindowWithLayout) return nullptr;
     if (MOXDialogTypeLayoutKind(type) != MOXDialogLayoutKind::kWindow) return nullptr;
     if (WindowMaker maker = WindowMakers()[type]) return maker(window);
-    if (DeclaresParts(window)) return new CMOXDialogConfiguration_Parts(window);
-    return nullptr;
+    // A window that declares nothing keeps no layout.
+    if (!DeclaresParts(window)) return nullptr;
+    if (CMOXDialogConfiguration* own = MOXMakeWindowLayoutOfType(type, window)) return own;
+    return new CMOXDialogConfiguration_Parts(window);
 }
 
 bool CMOXDialogConfigurationManager::RegisterDialogMaker(int32_t type, DialogMaker maker) {

@@ -249,6 +249,8 @@ private slots:
             Dialog dialog(&s.doc, "Main", nullptr);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            // The dialog's own layout class reads and writes it.
+            QVERIFY(dynamic_cast<CMOXDialogConfiguration_ChangelistsDlg*>(dialog.GetConfiguration()));
             CMOXTreeWidget* tree = dialog.GetPane()->GetTreeWidget();
             QVERIFY2((tree->header()->sectionSize(0) == 230) == row.restored, qPrintable(row.text));
             tmoxqtest::DragDivider(tree->header(), 0, 210);

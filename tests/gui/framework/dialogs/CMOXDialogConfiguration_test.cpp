@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QSet>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 #include <QSplitter>
 #include <sys/stat.h>
@@ -51,6 +52,15 @@ public:
     }
     QCheckBox box{this};
     int firstReads = 0, laterReads = 0;
+};
+
+// A document window that keeps its size and place.
+class DeclaringWindow : public CVRMDIWindow {
+public:
+    explicit DeclaringWindow(int type) : CVRMDIWindow(nullptr, nullptr, MOXDialogType(type)) {}
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override {
+        parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position()};
+    }
 };
 
 CMOXDialogConfiguration* MakeOwnLayout(CMOXDialog* dialog) { return new CMOXDialogConfiguration_SizeOnly(dialog); }
@@ -109,6 +119,13 @@ private slots:
         CMOXDialogConfiguration_SizeOnly layout(&dialog);
         QCOMPARE(layout.RestoreConfigurationFromRegistryString(CZQString(text.toUtf8().constData())), restored);
         QCOMPARE(dialog.size(), size);
+        // Version 0's own reading, given the segments after "0|", does the same.
+        if (!text.startsWith(QStringLiteral("0|"))) return;
+        FixedHeightDialog again(fixedWidth, fixedHeight);
+        again.resize(300, 200);
+        CMOXDialogConfiguration_SizeOnly versionZero(&again);
+        versionZero.RestoreSavedSettings_Ver0(CZQString(text.mid(2).toUtf8().constData()));
+        QCOMPARE(again.size(), size);
     }
 
     void sizeOnlyLayoutIsBuiltFromTheClientSize() {
@@ -293,31 +310,48 @@ private slots:
         QCOMPARE(Q(reread.GetSavedConfiguration(kMOXDialogType_CodeReviewWindow)), QStringLiteral("1|1,2|"));
     }
 
+    // Each type's layout class, by its kind: a dialog's or a window's own
+    // class (shared by kindred types), size only, or none.
     void factoriesChooseByType_data() {
         QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("dialogLayout");
-        QTest::addColumn<bool>("windowLayout");
-        QTest::newRow("none") << 0 << false << false;
-        QTest::newRow("own class, not yet registered") << 14 << true << false;
-        QTest::newRow("own class shared") << 193 << true << false;
-        QTest::newRow("size only") << 5 << true << false;
-        QTest::newRow("pane") << 6 << false << false;
-        QTest::newRow("window") << 205 << false << false;
-        QTest::newRow("not assigned") << 149 << false << false;
-        QTest::newRow("last") << 226 << true << false;
-        QTest::newRow("past the last") << 227 << false << false;
+        QTest::addColumn<QString>("dialogLayout");  // the class made for a dialog; empty: none
+        QTest::addColumn<QString>("windowLayout");  // for a window
+        const QString none;
+        QTest::newRow("none") << 0 << none << none;
+        QTest::newRow("first") << 1 << "CMOXDialogConfiguration_Get" << none;
+        QTest::newRow("own class") << 14 << "CMOXDialogConfiguration_BranchProperties" << none;
+        QTest::newRow("own class shared") << 193 << "CMOXDialogConfiguration_BranchProperties" << none;
+        QTest::newRow("four kindred types, first") << 19 << "CMOXDialogConfiguration_DiffMerge" << none;
+        QTest::newRow("four kindred types, last") << 22 << "CMOXDialogConfiguration_DiffMerge" << none;
+        QTest::newRow("hosted kin") << 54 << "CMOXDialogConfiguration_CheckIn" << none;
+        QTest::newRow("size only") << 5 << "CMOXDialogConfiguration_SizeOnly" << none;
+        QTest::newRow("pane") << 6 << none << none;
+        QTest::newRow("window") << 205 << none << "CMOXDialogConfiguration_CodeReviewWindow";
+        QTest::newRow("window, two types") << 213 << none << "CMOXDialogConfiguration_CodeReviewFileWindow";
+        QTest::newRow("window first") << 46 << none << "CMOXDialogConfiguration_AnnotateResults";
+        QTest::newRow("window last") << 225 << none << "CMOXDialogConfiguration_FindInFilesWindow";
+        QTest::newRow("not assigned") << 149 << none << none;
+        QTest::newRow("last") << 226 << "CMOXDialogConfiguration_CodeReviewReport" << none;
+        QTest::newRow("past the last") << 227 << none << none;
     }
     void factoriesChooseByType() {
         QFETCH(int, type);
-        QFETCH(bool, dialogLayout);
-        QFETCH(bool, windowLayout);
+        QFETCH(QString, dialogLayout);
+        QFETCH(QString, windowLayout);
+        const auto className = [](CMOXDialogConfiguration* made) {
+            if (!made) return QString();
+            const QString mangled = QString::fromLatin1(typeid(*made).name());
+            const int at = mangled.indexOf(QStringLiteral("CMOXDialogConfiguration_"));
+            return at < 0 ? mangled : mangled.mid(at);
+        };
         CMOXDialog dialog(nullptr, MOXDialogType(type));
         std::unique_ptr<CMOXDialogConfiguration> made(CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(&dialog));
-        QCOMPARE(made != nullptr, dialogLayout);
-        if (made) QVERIFY(dynamic_cast<CMOXDialogConfiguration_SizeOnly*>(made.get()));
-        CVRMDIWindow window(nullptr, nullptr, MOXDialogType(type));
+        QCOMPARE(className(made.get()), dialogLayout);
+        if (made) QVERIFY(made->GetDialog() == &dialog);
+        DeclaringWindow window(type);
         std::unique_ptr<CMOXDialogConfiguration> forWindow(CMOXDialogConfigurationManager::BuildConfigurationObjForWindow(&window));
-        QCOMPARE(forWindow != nullptr, windowLayout);
+        QCOMPARE(className(forWindow.get()), windowLayout);
+        if (forWindow) QVERIFY(forWindow->GetWindow() == &window);
         QVERIFY(!CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(nullptr));
         QVERIFY(!CMOXDialogConfigurationManager::BuildConfigurationObjForWindow(nullptr));
     }
@@ -347,7 +381,8 @@ private slots:
                 CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(&dialog));
             QVERIFY2((made != nullptr) == c.hasLayout, c.name);
             if (!made) continue;
-            QVERIFY2((dynamic_cast<CMOXDialogConfiguration_SizeOnly*>(made.get()) != nullptr) == !c.keepsBox, c.name);
+            // A type of its own class gets that class, whatever it declares.
+            QVERIFY2((dynamic_cast<CMOXDialogConfiguration_SizeOnly*>(made.get()) != nullptr) == (c.type == 5), c.name);
             dialog.box.setChecked(true);
             const QString written = Q(made->BuildCurrentConfiguration());
             const QRegularExpression shape(c.keepsBox ? "^0\\|\\d+,\\d+\\|1\\|$" : "^0\\|\\d+,\\d+\\|$");
