@@ -209,48 +209,49 @@ void CVRMDIWindow::show() {
         return;
     }
     QWidget* frame = GetGeometryWidget();
+    const bool docked = frame != this;
     switch (m_showState) {
         case kShowMaximized:
-            QWidget::show();
             // A separate window leaves the maximized state for the saved
             // rectangle.
-            if (!host->IsDockedUIMode() && frame == this && m_savedRect.isValid()) setGeometry(m_savedRect);
+            if (!docked && !host->IsDockedUIMode() && m_savedRect.isValid()) setGeometry(m_savedRect);
+            if (!docked) {
+                QWidget::showMaximized();
+                break;
+            }
+            QWidget::show();
             frame->showMaximized();
             // A sub-window the area maximized before it was shown kept the
             // size it had then: a maximized one covers the whole area.
-            if (sub && sub->parentWidget()) sub->setGeometry(sub->parentWidget()->rect());
+            if (frame->parentWidget()) frame->setGeometry(frame->parentWidget()->rect());
             break;
         case kShowMinimized:
-            QWidget::show();
+            if (docked) QWidget::show();
             frame->showMinimized();
             break;
         case kShowSavedRect:
-            // After showing, which sizes a sub-window to its contents. A
-            // rectangle saved on a larger area or screen is brought into
-            // this one, cut to it where it is larger.
-            QWidget::show();
+            // A rectangle saved on a larger area or screen is brought into
+            // this one, cut to it where it is larger. A separate window's
+            // frame is known only once shown: it is brought in after.
             if (m_savedRect.isValid()) frame->setGeometry(m_savedRect);
+            if (docked) KeepInsideArea(frame);
+            QWidget::show();
             frame->show();
-            if (frame == this)
-                EnsureWindowVisible();
-            else
-                KeepInsideArea(frame);
+            if (!docked) EnsureWindowVisible();
             break;
         case kShowFullScreen:
             // Full screen is a separate window's; docked, as a plain show.
-            if (!host->IsDockedUIMode() && frame == this) {
+            if (!docked) {
                 QWidget::show();
                 QWidget::showFullScreen();
                 break;
             }
             [[fallthrough]];
         default:
+            if (docked) KeepInsideArea(frame);
             QWidget::show();
             frame->show();
-            if (frame == this)
-                QtEnsureWidgetVisibleOnDesktop(this);
-            else
-                KeepInsideArea(frame);
+            if (!docked) EnsureWindowVisible();
             break;
     }
 }
