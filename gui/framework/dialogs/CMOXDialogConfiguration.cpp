@@ -590,27 +590,27 @@ bool CMOXDialogConfiguration_Parts::Restore(const CZQString& text, bool later) {
     int version = 0;
     CZQString rest;
     if (!SplitVersion(text, version, rest)) return false;
-    if (!GetDialog() && !GetWindow()) return true;
+    RestoreVersion(version, rest, later);
+    return true;
+}
+
+void CMOXDialogConfiguration_Parts::RestoreVersion(int version, const CZQString& rest, bool later) {
+    if (!GetDialog() && !GetWindow()) return;
     const CMOXLayoutParts parts = Parts();
-    if (parts.empty()) return true;
+    if (parts.empty()) return;
     if (version == WrittenVersion(parts)) {
         RestoreParts(parts, rest, later);
         for (const CMOXLayoutPart& part : parts)
             if (part.later == later && part.kind == CMOXLayoutPart::kAfterRead && part.restore)
                 part.restore({});
-        return true;
+        return;
     }
     for (const CMOXLayoutPart& part : parts)
         if (part.kind == CMOXLayoutPart::kEarlier && part.version == version && part.earlier) {
             RestoreParts(*part.earlier, rest, later);
             break;
         }
-    return true;
 }
 
 CMOXDialogConfiguration_SizeOnly::CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog)
     : CMOXDialogConfiguration_Parts(dialog) {}
-
-void CMOXDialogConfiguration_SizeOnly::RestoreSavedSettings_Ver0(const CZQString& segments) {
-    if (GetDialog()) RestoreParts(Parts(), segments, false);
-}

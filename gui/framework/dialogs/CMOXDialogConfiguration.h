@@ -183,6 +183,13 @@ public:
     bool RestoreLaterConfigurationFromRegistryString(const CZQString& text);
     CZQString BuildCurrentConfiguration() override;
 
+    // One version's reading of the segments after "version|": the parts of
+    // that version (the written one or an earlier one), not those marked
+    // Later; nothing for a version the layout does not know.
+    void RestoreSavedSettings_Ver0(const CZQString& segments) { RestoreVersion(0, segments, false); }
+    void RestoreSavedSettings_Ver1(const CZQString& segments) { RestoreVersion(1, segments, false); }
+    void RestoreSavedSettings_Ver2(const CZQString& segments) { RestoreVersion(2, segments, false); }
+
 protected:
     // The dialog's (or window's) own list.
     virtual CMOXLayoutParts Parts();
@@ -193,16 +200,14 @@ protected:
 
 private:
     bool Restore(const CZQString& text, bool later);
+    void RestoreVersion(int version, const CZQString& rest, bool later);
 };
 
-// The layout of a dialog that remembers only its client size: "0|W,H|".
+// The layout of a dialog that remembers only its client size: "0|W,H|";
+// version 0, the only one, restores a text holding exactly the size.
 class CMOXDialogConfiguration_SizeOnly : public CMOXDialogConfiguration_Parts {
 public:
     explicit CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog);
-
-    // Version 0, the only one: the segments after "0|" hold exactly the
-    // size, else nothing is restored.
-    void RestoreSavedSettings_Ver0(const CZQString& segments);
 
 protected:
     CMOXLayoutParts Parts() override { return {CMOXLayoutPart::Size()}; }

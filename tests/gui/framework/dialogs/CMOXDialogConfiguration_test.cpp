@@ -187,6 +187,20 @@ private slots:
         // Written as any part, in the list's order.
         QCOMPARE(Q(layout.BuildCurrentConfiguration()), QStringLiteral("1|300,200|%1|").arg(read ? 1 : 0));
         QVERIFY(!layout.RestoreLaterConfigurationFromRegistryString(CZQString()));
+        // Each version's own reading of the segments after its number does
+        // what the whole text does at the first stage.
+        TwoStageDialog again;
+        again.resize(before.width(), before.height());
+        CMOXDialogConfiguration_Parts versions(&again);
+        const int bar = text.indexOf(QLatin1Char('|'));
+        const CZQString segments(text.mid(bar + 1).toUtf8().constData());
+        switch (text.left(bar).toInt()) {
+            case 0: versions.RestoreSavedSettings_Ver0(segments); break;
+            case 1: versions.RestoreSavedSettings_Ver1(segments); break;
+            case 2: versions.RestoreSavedSettings_Ver2(segments); break;
+        }
+        QCOMPARE(again.size(), read ? QSize(620, 480) : before);
+        QVERIFY(!again.box.isChecked());
     }
 
     void splitterSegments() {
