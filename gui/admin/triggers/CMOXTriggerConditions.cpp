@@ -50,6 +50,19 @@ Rule* ExistingRule(CMOXTrigger& trigger, int32_t category, uint32_t field, int32
     return dynamic_cast<Rule*>(rule);
 }
 
+// Appends the rule made for a condition, in place of a rule of another kind
+// under the same pair (a custom field whose type changed since, or a trigger
+// stored so): left beside it, the server would test both conditions while
+// the list shows only the first.
+void ReplaceRuleOfAnotherKind(CMOXTrigger& trigger, CMOXRule* made) {
+    CMOXRuleList& rules = trigger.GetPreConditionRules();
+    while (CMOXRule* stale = rules.FindRuleForID(made->m_category, made->m_fieldID)) {
+        if (stale->GetRuleType() == made->GetRuleType()) break;
+        rules.RemoveAndDeleteRule(stale);
+    }
+    trigger.AddPreConditionRule(made);
+}
+
 // Runs the dialog on the rule (loaded first when there is one); on OK the
 // dialog writes into it, or into a new rule appended to the trigger.
 template <typename Rule, typename Dialog>
@@ -65,7 +78,7 @@ void RunRuleDialog(Dialog& dialog, CMOXTrigger& trigger, Rule* existing, int32_t
     }
     auto* made = new Rule(newRuleField);
     dialog.GetDataIntoRule(*made, header, field);
-    trigger.AddPreConditionRule(made);
+    ReplaceRuleOfAnotherKind(trigger, made);
 }
 
 template <typename Dialog>
@@ -173,7 +186,7 @@ bool CMOXTriggerConditions::EditBuiltIn(QWidget* parent, CMOXClientDoc* doc, CMO
             auto* made = new CMOXCheckBoxRule(field);
             made->m_category = category;
             made->m_checked = 1;
-            trigger.AddPreConditionRule(made);
+            ReplaceRuleOfAnotherKind(trigger, made);
             return true;
         }
         default:

@@ -150,24 +150,44 @@ private slots:
         }
     }
 
-    // A rule of another kind under the pair is not loaded: OK appends a
-    // second rule of the expected kind.
-    void otherKindUnderThePair() {
+    // A rule of another kind under a condition's pair (a custom field whose
+    // type changed, a trigger stored so) is not loaded, and the rule made
+    // takes its place: left beside it, the server would test both while the
+    // list shows one. With a dialog (the file name) and without (14).
+    void otherKindUnderThePairIsReplaced() {
         Session s;
         QVERIFY(s.ok());
-        CMOXTrigger trigger;
-        auto* odd = new CMOXIntegerRule(4);
-        odd->m_category = 0;
-        trigger.AddPreConditionRule(odd);
-        QString loaded = "unset";
-        QVERIFY(Edit(s.window(), trigger, 1, {On<CMOXCustomFieldTextMatchDlg>([&](CMOXCustomFieldTextMatchDlg& d) {
-                                                  loaded = d.m_editText->text();
-                                                  d.m_editText->setText("x");
-                                                  d.accept();
-                                              })}));
-        QCOMPARE(loaded, QString());
-        QCOMPARE(trigger.GetPreConditionRules().GetCount(), 2u);
-        QCOMPARE(trigger.GetPreConditionRules().FetchRuleAt(2)->GetRuleType(), int(CMOXRule::kRuleText));
+        const struct {
+            uint32_t id;
+            int32_t category;
+            uint32_t field;
+            int made;
+        } rows[] = {{1, 0, 4, CMOXRule::kRuleText}, {14, 6, 11, CMOXRule::kRuleCheckBox}};
+        for (const auto& row : rows) {
+            CMOXTrigger trigger;
+            auto* odd = new CMOXIntegerRule(row.field);
+            odd->m_category = row.category;
+            trigger.AddPreConditionRule(odd);
+            auto* other = new CMOXIntegerRule(9);
+            other->m_category = row.category;
+            trigger.AddPreConditionRule(other);
+            QString loaded = "unset";
+            std::deque<tmoxqtest::Step> steps;
+            if (row.id == 1)
+                steps.push_back(On<CMOXCustomFieldTextMatchDlg>([&](CMOXCustomFieldTextMatchDlg& d) {
+                    loaded = d.m_editText->text();
+                    d.m_editText->setText("x");
+                    d.accept();
+                }));
+            QVERIFY(Edit(s.window(), trigger, row.id, steps));
+            if (row.id == 1) QCOMPARE(loaded, QString());
+            const CMOXRuleList& rules = trigger.GetPreConditionRules();
+            QCOMPARE(rules.GetCount(), 2u);
+            const CMOXRule* now = rules.FindRuleForID(row.category, row.field);
+            QVERIFY(now);
+            QCOMPARE(now->GetRuleType(), row.made);
+            QVERIFY(rules.FindRuleForID(row.category, 9));
+        }
     }
 
     // Entries without a dialog, and entries this does not handle.
