@@ -19,6 +19,7 @@
 #include "gui/panes/history/CMOXAnnotateResults.h"
 #include "gui/panes/history/CMOXAnnotateTreeView.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ScriptTool.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ private slots:
             });
             return true;
         }});
+        // An unedited copy is compared byte for byte (Guiffy, the text files'
+        // tool of the default options, is not set up here).
+        if (!edited)
+            tmoxqtest::UseTool(site->GetDocument(), "*.html", true, CMOXDiffMergeSettings::kBinaryComparison, "");
         uint8_t status = 255;
         const QStringList messages =
             driver.Run([&] { status = adapter.VR_Differences(site, remote.data(), local.data(), 2); });
@@ -94,7 +99,7 @@ private slots:
             QVERIFY(messages.isEmpty());
             QCOMPARE(tmoxtest::TempDir::read(Local("b.html")), std::string("b two, edited here\n"));
         } else {
-            // The client's own comparison finds the copy as the server has it.
+            // The comparison finds the copy as the server has it.
             QVERIFY(seen.isEmpty());
             QCOMPARE(messages, QStringList{"The selected files are identical."});
         }
