@@ -65,8 +65,14 @@ bool ClickRow(QTreeView* tree, const QString& text) {
     const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, text, 1,
                                                        Qt::MatchRecursive | Qt::MatchStartsWith);
     if (found.isEmpty()) return false;
-    tree->scrollTo(found.first());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(found.first()).center());
+    const QPersistentModelIndex row = found.first();
+    tree->scrollTo(row);
+    // Clicked where it shows: on a loaded machine the tree may not have its
+    // rows laid out in its viewport yet.
+    if (!QTest::qWaitFor(
+            [&] { return row.isValid() && tree->viewport()->rect().contains(tree->visualRect(row).center()); }, 10000))
+        return false;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row).center());
     return true;
 }
 

@@ -339,6 +339,9 @@ private slots:
         QAbstractItemView* tree = view->m_pRepoTreeView;
         QModelIndex src;
         QTRY_VERIFY_WITH_TIMEOUT((src = RepoRow(*tree, "src")).isValid(), 10000);
+        // The row is pressed where it shows: on a loaded machine the tree may
+        // not have its rows laid out in its viewport yet.
+        QTRY_VERIFY_WITH_TIMEOUT(tree->viewport()->rect().contains(tree->visualRect(src).center()), 10000);
         QStringList shown;
         QString dialogRepository;
         bool treeFocused = false;
