@@ -120,7 +120,10 @@ public:
                 },
                 20000))
             return nullptr;
+        // Activation comes later on a loaded machine; a focus given before it
+        // is moved by the activation to the pane the view starts with.
         window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return nullptr;
         return view;
     }
 
