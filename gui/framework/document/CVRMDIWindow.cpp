@@ -210,6 +210,14 @@ void CVRMDIWindow::show() {
     }
     QWidget* frame = GetGeometryWidget();
     const bool docked = frame != this;
+    // Where it stands now: a sub-window kept inside the area, a separate
+    // window brought onto the screen once its frame is known.
+    auto showInPlace = [this, frame, docked] {
+        if (docked) KeepInsideArea(frame);
+        QWidget::show();
+        frame->show();
+        if (!docked) EnsureWindowVisible();
+    };
     switch (m_showState) {
         case kShowMaximized:
             // A separate window leaves the maximized state for the saved
@@ -234,10 +242,7 @@ void CVRMDIWindow::show() {
             // this one, cut to it where it is larger. A separate window's
             // frame is known only once shown: it is brought in after.
             if (m_savedRect.isValid()) frame->setGeometry(m_savedRect);
-            if (docked) KeepInsideArea(frame);
-            QWidget::show();
-            frame->show();
-            if (!docked) EnsureWindowVisible();
+            showInPlace();
             break;
         case kShowFullScreen:
             // Full screen is a separate window's; docked, as a plain show.
@@ -248,10 +253,7 @@ void CVRMDIWindow::show() {
             }
             [[fallthrough]];
         default:
-            if (docked) KeepInsideArea(frame);
-            QWidget::show();
-            frame->show();
-            if (!docked) EnsureWindowVisible();
+            showInPlace();
             break;
     }
 }
