@@ -270,17 +270,8 @@ bool DecodeBase64(const CZQString& text, unsigned char* target, unsigned int siz
 bool DecodeBase64(const CZQString& text, CZQBuffer& buffer) {
     if (text.GetLength() == 0) return true;
     const uint32_t size = CalculateBase64DataSize(text);
-    if (static_cast<const CZQBuffer*>(&text) == &buffer) {
-        // Decoding a string into itself: the string keeps its text unless the
-        // whole of it decodes, and its length stays consistent with its bytes.
-        if (size == 0) return false;
-        CZQBuffer scratch(size);
-        uint32_t written = 0;
-        if (!DecodeBase64(text.GetSafeStringPtr(), text.GetLength(), scratch.GetData(), size, &written)) return false;
-        CZQString& self = static_cast<CZQString&>(buffer);
-        self.SetFromUTF8WithLength(scratch.GetData(), written);
-        return true;
-    }
+    // Decoding a string into itself is the string's own business.
+    if (static_cast<const CZQBuffer*>(&text) == &buffer) return CZQString::Base64Decode(text, buffer);
     buffer.FreeBuffer();
     if (size == 0) return false;
     buffer.Alloc(size);

@@ -2,6 +2,7 @@
 // hexadecimal digits, Base64, password placeholders and length checks.
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "foundation/text/CZQBase64.h"
@@ -402,7 +403,24 @@ void CZQString::Base64EncodeUTF8(CZQString& target, unsigned int maximum) const 
     Base64Encode(reinterpret_cast<const unsigned char*>(GetSafeStringPtr()), n, target);
 }
 
-bool CZQString::Base64Decode(const CZQString& text, CZQBuffer& buffer) { return Base64::DecodeBase64(text, buffer); }
+bool CZQString::Base64Decode(const CZQString& text, CZQBuffer& buffer) {
+    if (static_cast<const CZQBuffer*>(&text) != &buffer) return Base64::DecodeBase64(text, buffer);
+    // A string decoded into itself keeps its text unless the whole of it
+    // decodes, and then holds exactly the decoded bytes (zero bytes
+    // included), its length consistent with them.
+    if (text.m_byteLength == 0) return true;
+    const uint32_t size = Base64::CalculateBase64DataSize(text.GetSafeStringPtr(), text.m_byteLength);
+    if (size == 0) return false;
+    auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + 1));
+    if (!block) throw std::bad_alloc();
+    uint32_t written = 0;
+    if (!Base64::DecodeBase64(text.GetSafeStringPtr(), text.m_byteLength, block, size, &written)) {
+        std::free(block);
+        return false;
+    }
+    static_cast<CZQString&>(buffer).AdoptBlock(block, written + 1, written);
+    return true;
+}
 
 bool CZQString::Base64Decode() {
     if (m_byteLength == 0) return false;

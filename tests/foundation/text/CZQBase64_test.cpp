@@ -115,6 +115,15 @@ TEST(Base64, DecodingIntoBuffers) {
     CZQString bad("Zm!9v");
     EXPECT_FALSE(Base64::DecodeBase64(bad, bad));
     EXPECT_STREQ(bad.GetSafeStringPtr(), "Zm!9v");
+    // Decoded bytes that begin with zero bytes are kept as bytes.
+    CZQString zeros("AAAA");
+    EXPECT_TRUE(Base64::DecodeBase64(zeros, zeros));
+    ASSERT_EQ(zeros.GetLength(), 3u);
+    EXPECT_EQ(std::string(zeros.GetSafeStringPtr(), 3), std::string(3, '\0'));
+    CZQString mixed("AGFi");  // 00 61 62
+    EXPECT_TRUE(Base64::DecodeBase64(mixed, mixed));
+    ASSERT_EQ(mixed.GetLength(), 3u);
+    EXPECT_EQ(std::string(mixed.GetSafeStringPtr(), 3), std::string("\0ab", 3));
 }
 
 // Punycode -------------------------------------------------------------------
