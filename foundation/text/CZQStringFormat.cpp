@@ -547,12 +547,9 @@ void CZQString::FormatV(unsigned int reserve, const char* format, va_list args) 
     va_copy(again, args);
     int n = std::vsnprintf(reinterpret_cast<char*>(block), cap, format, args);
     if (n < 0) {
-        va_end(again);
         block[0] = 0;
-        AdoptBlock(block, cap, 0);
-        return;
-    }
-    if (static_cast<uint32_t>(n) >= cap) {
+        n = 0;
+    } else if (static_cast<uint32_t>(n) >= cap) {
         uint32_t need = CheckedLength(static_cast<size_t>(n) + 1);
         uint8_t* bigger = static_cast<uint8_t*>(std::realloc(block, need));
         if (!bigger) {
@@ -565,6 +562,16 @@ void CZQString::FormatV(unsigned int reserve, const char* format, va_list args) 
         std::vsnprintf(reinterpret_cast<char*>(block), cap, format, again);
     }
     va_end(again);
+    // The text is made apart (the arguments may point into this string) and
+    // then takes the string's own buffer when that holds it, so a string's
+    // capacity never shrinks by formatting.
+    if (!(m_flags & kBorrowed) && m_data && m_length > static_cast<uint32_t>(n)) {
+        DropCache();
+        std::memcpy(m_data, block, static_cast<size_t>(n) + 1);
+        std::free(block);
+        m_byteLength = static_cast<uint32_t>(n);
+        return;
+    }
     AdoptBlock(block, cap, static_cast<uint32_t>(n));
 }
 

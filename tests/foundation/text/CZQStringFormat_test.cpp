@@ -183,6 +183,29 @@ TEST(CZQStringFormat, FormatAndSafeFormat) {
     EXPECT_EQ(Bytes(self), "<abc><abc>");
 }
 
+TEST(CZQStringFormat, CapacityNeverShrinks) {
+    CZQString s(std::string(1000, 'x').c_str());
+    const uint32_t before = s.GetAllocatedLength();
+    ASSERT_GE(before, 1001u);
+    EXPECT_EQ(s.SafeFormat("%d", 5), 1);
+    EXPECT_EQ(Bytes(s), "5");
+    EXPECT_GE(s.GetAllocatedLength(), before);
+    EXPECT_EQ(s.Format(0, "%s", "ab"), 2);
+    EXPECT_EQ(Bytes(s), "ab");
+    EXPECT_GE(s.GetAllocatedLength(), before);
+    // The own text as the argument, formatted into the same buffer.
+    s = std::string(600, 'y').c_str();
+    const uint32_t held = s.GetAllocatedLength();
+    s.SafeFormat("%.3s|%s", s.GetSafeStringPtr(), "z");
+    EXPECT_EQ(Bytes(s), "yyy|z");
+    EXPECT_GE(s.GetAllocatedLength(), held);
+    // A text longer than the buffer grows it.
+    CZQString small("a");
+    small.SafeFormat("%s", std::string(50, 'q').c_str());
+    EXPECT_EQ(Bytes(small), std::string(50, 'q'));
+    EXPECT_GE(small.GetAllocatedLength(), 51u);
+}
+
 TEST(CZQStringFormat, LengthBoundCoversOutput) {
     auto run = [](unsigned bound, const char* format, auto... args) {
         char buf[1024];
