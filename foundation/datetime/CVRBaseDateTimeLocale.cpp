@@ -278,9 +278,9 @@ bool CVRBaseDateTime::GetLinuxDateFromTokens(CZQString tokens[3], int& month, in
     }
     int d, y;
     if (!DateText::ReadNumber(tokens[dayIndex], d) || !DateText::ReadNumber(tokens[yearIndex], y)) return false;
-    // Two-digit years fall in the window ending at the end-range year; a year
-    // typed with three or more digits is taken as typed.
-    if (y <= 99 && tokens[yearIndex].GetLength() <= 2) {
+    // Years up to 99 fall in the window ending at the end-range year; a year
+    // typed with four or more digits is taken as typed.
+    if (y <= 99 && tokens[yearIndex].GetLength() < 4) {
         int e = gLinuxTwoDigitDateEndRange;
         int century = e - e % 100;
         y = century + y - (y > e % 100 ? 100 : 0);

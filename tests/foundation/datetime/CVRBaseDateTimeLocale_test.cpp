@@ -127,6 +127,9 @@ TEST_F(LocaleSettings, RecognisesTypedDates) {
         {"12/25/30", true, 1930, 12, 25},
         {"12/25/00", true, 2000, 12, 25},
         {"7/4/0024", true, 24, 7, 4},       // four digits typed: kept as typed
+        {"1/2/099", true, 1999, 1, 2},      // fewer than four digits: in the window
+        {"1/2/024", true, 2024, 1, 2},
+        {"1/2/100", true, 100, 1, 2},       // above 99: as typed
         {"29 Feb 2024", true, 2024, 2, 29},
         {"  1 / 2 / 2024  ", true, 2024, 1, 2},
         {"13/13/2024", false, 0, 0, 0},
