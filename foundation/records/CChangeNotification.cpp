@@ -317,8 +317,8 @@ bool CDocumentChangeNotification::ReadMembersFromReqBuffer(CZQReqBuffer& buffer)
         v = x;
     }
     // Values keep their wire order, so a copy through a buffer equals its original.
-    ok = ReadList(buffer, m_listA) && ok;
-    ok = ReadList(buffer, m_listB) && ok;
+    // A list whose count cannot fit ends the read: what follows it is no count.
+    if (!ReadList(buffer, m_listA) || !ReadList(buffer, m_listB)) return false;
     unsigned int x = 0;
     ok = buffer.GetDetail(&x) && ok;
     m_trailing = x;
@@ -504,7 +504,7 @@ uint32_t CChangeNotificationList::AddNewNotificationsToList(const LArray& record
 }
 
 void CChangeNotificationList::AddNewNotificationsToList(const CChangeNotificationList* other) {
-    if (other == nullptr || other == this) return;
+    if (other == nullptr) return;
     if (GetCount() == 0) {
         for (uint32_t i = 1; i <= other->GetCount(); ++i) {
             const CChangeNotification* n = other->GetNotificationAt(i);

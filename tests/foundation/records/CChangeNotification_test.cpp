@@ -99,6 +99,64 @@ TEST(CChangeNotification, DocumentListsKeepTheirOrderSoACloneEqualsItsOriginal) 
     EXPECT_TRUE(*back.GetNotificationAt(1) == original);
 }
 
+TEST(CChangeNotification, DocumentListThatCannotFitEndsTheRead) {
+    CZQReqBuffer b;
+    b += 7u;
+    b += kRdmt;
+    b += static_cast<short>(4);
+    b += 1u;
+    for (unsigned int v = 10; v < 15; ++v) b += v;
+    b += 3u;  // list A: three values announced, two follow
+    b += 1u;  // read as list B's count when the reader goes on
+    b += 42u;
+    const uint32_t end = b.GetLength();
+    b.SetCursor(CZQReqBuffer::kHeaderSize);
+    CDocumentChangeNotification n;
+    EXPECT_FALSE(n.ReadMembersFromReqBuffer(b));
+    EXPECT_EQ(n.GetListA().GetCount(), 0u);
+    EXPECT_EQ(n.GetListB().GetCount(), 0u);
+    EXPECT_EQ(n.GetTrailingValue(), 0u);
+    EXPECT_LT(b.GetCursor(), end);
+
+    // Limit: list A's three values fit exactly, then list B and the trailing value.
+    CZQReqBuffer whole;
+    whole += 7u;
+    whole += kRdmt;
+    whole += static_cast<short>(4);
+    whole += 1u;
+    for (unsigned int v = 10; v < 15; ++v) whole += v;
+    whole += 3u;
+    whole += 1u;
+    whole += 2u;
+    whole += 3u;
+    whole += 1u;
+    whole += 42u;
+    whole += 99u;
+    whole.SetCursor(CZQReqBuffer::kHeaderSize);
+    CDocumentChangeNotification read;
+    EXPECT_TRUE(read.ReadMembersFromReqBuffer(whole));
+    EXPECT_EQ(read.GetListA().GetCount(), 3u);
+    ASSERT_EQ(read.GetListB().GetCount(), 1u);
+    EXPECT_EQ(read.GetListB().GetUInt32At(1), 42u);
+    EXPECT_EQ(read.GetTrailingValue(), 99u);
+}
+
+TEST(CChangeNotificationList, AddingAListToItselfCoalescesEachCopyWithTheList) {
+    CChangeNotificationList list;
+    list.AddNewNotificationToList(1, kDfct, 8, 0xFFFFFFFFu);  // coalesces with nothing
+    list.AddNewNotificationToList(2, kDfct, 3, 0xFFFFFFFFu);  // absorbed by itself
+    list.AddNewNotificationsToList(&list);
+    ASSERT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list.GetNotificationAt(1)->GetRecordID(), 1u);
+    EXPECT_EQ(list.GetNotificationAt(2)->GetRecordID(), 2u);
+    EXPECT_EQ(list.GetNotificationAt(3)->GetRecordID(), 1u);
+    EXPECT_EQ(list.GetNotificationAt(3)->GetChangeType(), 8);
+    EXPECT_NE(list.GetNotificationAt(3), list.GetNotificationAt(1));
+    CChangeNotificationList empty;
+    empty.AddNewNotificationsToList(&empty);
+    EXPECT_EQ(empty.GetCount(), 0u);
+}
+
 TEST(CChangeNotification, ClonesOfEveryKindEqualTheirOriginals) {
     std::unique_ptr<CChangeNotification> samples[] = {
         std::make_unique<CChangeNotification>(1, kDfct, 3, 4),
