@@ -138,7 +138,11 @@ CVREvent* CZQEvent::Clone() const {
 // ---------------------------------------------------------------------------
 
 CObjectStatusColumn::CObjectStatusColumn() { m_ids.SetKeepSorted(true); }
-CObjectStatusColumn::CObjectStatusColumn(const CObjectStatusColumn& other) : m_value(other.m_value), m_ids(other.m_ids) {}
+CObjectStatusColumn::CObjectStatusColumn(const CObjectStatusColumn& other) : m_value(other.m_value) {
+    // A copy keeps its ids sorted as every column does, whatever it reads later.
+    m_ids.SetKeepSorted(true);
+    m_ids = other.m_ids;
+}
 CObjectStatusColumn& CObjectStatusColumn::operator=(const CObjectStatusColumn& other) {
     m_value = other.m_value;
     m_ids = other.m_ids;

@@ -81,6 +81,40 @@ TEST(CVREvent, RemoveUserFromEvent) {
     EXPECT_FALSE(e.RemoveUserFromEvent(9, 1));
 }
 
+TEST(CObjectStatusColumn, EveryColumnKeepsItsIdsSorted) {
+    CObjectStatusColumn original;
+    original.m_value = 3;
+    original.m_ids.AddUInt32(7);
+    original.m_ids.AddUInt32(2);
+    EXPECT_EQ(original.m_ids.GetUInt32At(1), 2u);
+
+    // Ids read later come in wire order 9, 5.
+    CObjectStatusColumn sent;
+    sent.m_value = 4;
+    sent.m_ids.SetKeepSorted(false);
+    sent.m_ids.AddUInt32(9);
+    sent.m_ids.AddUInt32(5);
+    CZQReqBuffer b;
+    sent.WriteToReqBuffer(b);
+
+    CObjectStatusColumn copied(original);
+    ASSERT_EQ(copied.m_ids.GetCount(), 2u);
+    EXPECT_EQ(copied.m_ids.GetUInt32At(1), 2u);
+    EXPECT_EQ(copied.m_ids.GetUInt32At(2), 7u);
+    CObjectStatusColumn assigned;
+    assigned = original;
+    for (CObjectStatusColumn* c : {&copied, &assigned}) {
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        ASSERT_TRUE(c->ReadFromReqBuffer(b));
+        EXPECT_EQ(c->m_value, 4u);
+        ASSERT_EQ(c->m_ids.GetCount(), 2u);
+        EXPECT_EQ(c->m_ids.GetUInt32At(1), 5u);
+        EXPECT_EQ(c->m_ids.GetUInt32At(2), 9u);
+        c->m_ids.AddUInt32(1);
+        EXPECT_EQ(c->m_ids.GetUInt32At(1), 1u);
+    }
+}
+
 TEST(CRecordLock, WireFormAndSessions) {
     CZQReqBuffer b;
     CRecordLock().WriteToReqBuffer(b);
