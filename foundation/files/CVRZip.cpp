@@ -159,8 +159,16 @@ int CVRZip::DoExtractCurrentFile(void* archive) {
         return rc < 0 ? rc : -1;
     }
     std::string target = targetFolder + filePart;
-    // Truncated, and never through a symbolic link left at that name.
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    CZQString targetName;
+    SetText(targetName, target);
+    // Written beside the target and renamed into place once whole, so that an
+    // entry that fails leaves a file already there (an earlier archive's) as
+    // it was. Never through a symbolic link left at that name.
+    struct stat there;
+    const bool refused =
+        ::lstat(target.c_str(), &there) == 0 && (S_ISLNK(there.st_mode) || S_ISDIR(there.st_mode));
+    CZQString tempName, finalName;
+    int fd = refused ? -1 : CZQFile::OpenReplacement(targetName, tempName, finalName, -1, false);
     if (fd < 0) {
         SetText(m_error, Message("Opening file [", target, nullptr, 0, "] for writing failed."));
         unzCloseCurrentFile(zf);
@@ -194,21 +202,21 @@ int CVRZip::DoExtractCurrentFile(void* archive) {
             break;
         }
     }
-    if (::close(fd) != 0 && result == 0) {
-        SetText(m_error, Message("Writing file [", target, "] from ZIP failed with error code [", errno, "]."));
-        result = -1;
-    }
     int closeRc = unzCloseCurrentFile(zf);
     if (result == 0 && closeRc != UNZ_OK) {
         SetText(m_error, Message("Closing file [", name, "] failed with error code [", closeRc, "]."));
         result = closeRc < 0 ? closeRc : -1;
     }
-    CZQString targetName;
-    SetText(targetName, target);
     if (result != 0) {
-        // No half-written or unverified file is left behind.
-        ::unlink(target.c_str());
+        // No half-written or unverified file is left behind, and only what
+        // this extraction wrote is removed.
+        CZQFile::AbandonReplacement(fd, tempName);
         return result;
+    }
+    if (!CZQFile::CommitReplacement(fd, tempName, finalName, false)) {
+        SetText(m_error,
+                Message("Writing file [", target, "] from ZIP failed with error code [", errno, "]."));
+        return -1;
     }
     ChangeFileDate(targetName, 0, info.tmu_date);
     return 0;

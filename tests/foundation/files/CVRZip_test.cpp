@@ -1,5 +1,6 @@
 #include "foundation/files/CVRZip.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -107,6 +107,43 @@ TEST_F(ZipTest, SecondArchiveSameFolderAndTruncates) {
     EXPECT_EQ(Str(f1), Str(f2));
     EXPECT_EQ(tmoxtest::TempDir::read(Str(f2) + "x.txt"), "short\n");
     EXPECT_EQ(tmoxtest::TempDir::read(Str(f2) + "y.txt"), "y");
+}
+
+// A second archive into the same folder that fails on an entry the first
+// one extracted leaves the first one's file as it was, and nothing of its own.
+TEST_F(ZipTest, FailedEntryLeavesTheEarlierArchivesFile) {
+    const std::string big(20000, 'z');
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "earlier file read-only" : "earlier file writable");
+        CVRZip zip;
+        std::string a = m_dir.file("first.zip"), b = m_dir.file("second.zip");
+        ::unlink(a.c_str());
+        ::unlink(b.c_str());
+        WriteArchive(a, {{"x.txt", "the first archive's text\n"}});
+        WriteArchive(b, {{"x.txt", big}, {"y.txt", "never"}});
+        CZQString pa = S(a), pb = S(b), f1, f2;
+        ASSERT_TRUE(zip.UnzipFile(pa, f1)) << Str(zip.GetErrorText());
+        const std::string f = Str(f1);
+        if (readOnly) {
+            ASSERT_EQ(::chmod((f + "x.txt").c_str(), 0444), 0);
+        }
+        zip.SetMaxFileSize(10000);
+        EXPECT_FALSE(zip.UnzipFile(pb, f2));
+        EXPECT_EQ(Str(f2), f);
+        EXPECT_EQ(tmoxtest::TempDir::read(f + "x.txt"), "the first archive's text\n");
+        struct stat st;
+        ASSERT_EQ(::stat((f + "x.txt").c_str(), &st), 0);
+        EXPECT_EQ((st.st_mode & 0222) == 0, readOnly);
+        std::vector<std::string> left;
+        if (DIR* d = ::opendir(f.c_str())) {
+            while (const dirent* e = ::readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    left.push_back(e->d_name);
+            ::closedir(d);
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"x.txt"});
+        tmoxtest::RemoveTree(f);
+    }
 }
 
 TEST_F(ZipTest, HostileEntryNamesAreRefused) {
