@@ -627,7 +627,11 @@ bool CVRProcess::ReadLine(CZQString& line, int limitSeconds) {
     }
     long long deadline = NowMs() + static_cast<long long>(limitSeconds) * 1000;
     int saved = 0;
-    if (!SetNonBlocking(saved, m_parentRead)) return false;
+    if (!SetNonBlocking(saved, m_parentRead)) {
+        // Nothing more can be read: what was read stays appended.
+        if (!pending.empty()) line.AppendRawBytes(pending.data(), static_cast<int>(pending.size()));
+        return false;
+    }
     char chunk[1024];
     for (;;) {
         size_t got = 0;

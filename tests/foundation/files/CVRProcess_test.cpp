@@ -1,10 +1,13 @@
 #include "foundation/files/CVRProcess.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <initializer_list>
 #include <string>
@@ -210,6 +213,47 @@ TEST(CVRProcessTalk, WriteAndReadLines) {
     EXPECT_EQ(Str(three), "tail");
     EXPECT_TRUE(p.WaitForProcessToComplete(0));
     EXPECT_EQ(p.GetProcessReturnValue(), 0);
+}
+
+// The socket descriptors this process holds.
+std::vector<int> OpenSockets() {
+    std::vector<int> fds;
+    char link[256];
+    for (int fd = 3; fd < 1024; ++fd) {
+        const std::string mine = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(mine.c_str(), link, sizeof link - 1);
+        if (n > 0 && std::string(link, static_cast<size_t>(n)).compare(0, 7, "socket:") == 0)
+            fds.push_back(fd);
+    }
+    return fds;
+}
+
+// Bytes already read after a line are never lost, even when the descriptor
+// cannot be read any more.
+TEST(CVRProcessTalk, ReadLineKeepsTheRemainderWhenTheDescriptorFails) {
+    const std::vector<int> before = OpenSockets();
+    CVRProcess p;
+    StartShell(p, "printf 'one\\ntwo'; read never");
+    CZQString one, two;
+    ASSERT_TRUE(p.ReadLine(one, 5));
+    EXPECT_EQ(Str(one), "one");
+    // The object's own ends of the child's input and output go.
+    std::vector<int> ends;
+    for (int fd : OpenSockets())
+        if (std::find(before.begin(), before.end(), fd) == before.end()) ends.push_back(fd);
+    ASSERT_EQ(ends.size(), 2u);
+    for (int fd : ends) ASSERT_EQ(::close(fd), 0);
+    EXPECT_FALSE(p.ReadLine(two, 5));
+    EXPECT_EQ(Str(two), "two");
+    // The numbers go back to open files, for the object's own closes.
+    for (int fd : ends) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        ASSERT_GE(null, 0);
+        if (null != fd) {
+            ASSERT_EQ(::dup2(null, fd), fd);
+            ::close(null);
+        }
+    }
 }
 
 TEST(CVRProcessTalk, ReadExactBytesAndTheEnd) {
