@@ -42,33 +42,6 @@ const uint32_t kFlagFailure = CZQReqBuffer::kFlagFailure;
 
 std::atomic<uint32_t> gNextRequestId{0};
 
-// A presized message is written once rather than counted first: while it is
-// written its storage at least doubles whenever a write needs more room (a
-// large message is not copied block by block), and afterwards it is trimmed to
-// what counting would have allocated (the used length and one spare byte,
-// never below the default storage). Later writes grow by block again.
-class SizingReqBuffer : public CZQReqBuffer {
-public:
-    explicit SizingReqBuffer(bool doubling) : m_doubling(doubling) {}
-
-    bool GrowTo(uint32_t n, bool keepContents) override {
-        if (m_doubling && n > m_length) {
-            const uint64_t twice = uint64_t(m_length) * 2;
-            if (twice > n) n = static_cast<uint32_t>(twice < kMaxSize ? twice : (n > kMaxSize ? n : kMaxSize));
-        }
-        return CZQReqBuffer::GrowTo(n, keepContents);
-    }
-
-    void FitToContents() {
-        m_doubling = false;
-        const uint32_t fit = GetLength() + 1 > kDefaultSize ? GetLength() + 1 : kDefaultSize;
-        if (m_length > fit) ReAlloc(fit);
-    }
-
-private:
-    bool m_doubling;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -95,15 +68,21 @@ int CZQRequest::ConvertRequestToBuffer(CZQReqBuffer** out, bool presize) {
         m_cachedBuffer = nullptr;
         return 0;
     }
-    std::unique_ptr<SizingReqBuffer> buffer(new SizingReqBuffer(presize));
+    std::unique_ptr<CZQReqBuffer> buffer(new CZQReqBuffer());
     buffer->ClearBuffer();
     buffer->SetHeaderRequestId(m_requestId);
     buffer->SetHeaderRequestType(m_requestType);
     buffer->SetHeaderRequestFlags(m_flags);
     buffer->SetCursor(CZQReqBuffer::kHeaderSize);
     *buffer += static_cast<unsigned int>(m_sessionId);
+    if (presize) {
+        // Counted first, so that the real buffer grows once.
+        CComputeDetailSizeReqBuffer measure;
+        measure += static_cast<unsigned int>(m_sessionId);
+        GetRequestDetailsIntoBuffer(measure);
+        buffer->GrowTo(measure.GetComputedSizeForNoReallocs(), true);
+    }
     int result = GetRequestDetailsIntoBuffer(*buffer);
-    if (presize) buffer->FitToContents();
     *out = buffer.release();
     return result;
 }

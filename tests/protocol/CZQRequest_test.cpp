@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -110,6 +111,40 @@ TEST(CZQRequest, PresizingAllocatesOnceToTheMeasuredSize) {
     auto grown = ToBuffer(r, false);
     EXPECT_EQ(sized->GetLength(), grown->GetLength());
     EXPECT_EQ(0, std::memcmp(sized->GetData(), grown->GetData(), sized->GetLength()));
+}
+
+// A message of its own that notes the buffers its details are written into.
+class NotingRequest : public TestRequest {
+public:
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& b) const override {
+        const bool counting = dynamic_cast<CComputeDetailSizeReqBuffer*>(&b) != nullptr;
+        calls.push_back({counting, counting ? 0u : b.GetAllocatedLength()});
+        return TestRequest::GetRequestDetailsIntoBuffer(b);
+    }
+    struct Call {
+        bool counting;
+        uint32_t allocatedOnEntry;
+    };
+    mutable std::vector<Call> calls;
+};
+
+// Presizing counts the details first and grows the real buffer once, to the
+// counted size, before the details go into it; without it they are written
+// once, into a buffer that grows as they come.
+TEST(CZQRequest, PresizingCountsFirstThenGrowsOnce) {
+    NotingRequest r;
+    r.text = std::string(5000, 'x').c_str();
+    auto sized = ToBuffer(r, true);
+    ASSERT_EQ(2u, r.calls.size());
+    EXPECT_TRUE(r.calls[0].counting);
+    EXPECT_FALSE(r.calls[1].counting);
+    EXPECT_EQ(11u + 4 + 4 + 4 + 5000 + 1, r.calls[1].allocatedOnEntry);
+    EXPECT_EQ(r.calls[1].allocatedOnEntry, sized->GetAllocatedLength());
+    r.calls.clear();
+    auto grown = ToBuffer(r, false);
+    ASSERT_EQ(1u, r.calls.size());
+    EXPECT_FALSE(r.calls[0].counting);
+    EXPECT_EQ(Bytes(*grown), Bytes(*sized));
 }
 
 // A presized buffer ends with the default storage or the used length and one
