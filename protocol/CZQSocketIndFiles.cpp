@@ -238,7 +238,7 @@ int64_t CZQSocketInd::SendFromMacFile(CZQFile& file, uint32_t offset, uint32_t s
         if (callback && (reported || !last)) {
             CZQString message;
             BuildFileTransferProgressMessage(message, count, size, displayName);
-            ReportProgress(callback, message, count, size, &status);
+            ReportProgress(callback, message, 0, 0, &status);
             reported = true;
         }
         if (want == kFileChunk && status == 76) {
@@ -359,7 +359,7 @@ int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, 
             CZQString message;
             const int64_t done = count + static_cast<int64_t>(filled);
             BuildFileTransferProgressMessage(message, done, size, displayName);
-            ReportProgress(callback, message, done, size, nullptr);
+            ReportProgress(callback, message, 0, 0, nullptr);
             reported = true;
             sinceReport = 0;
         }
@@ -399,7 +399,7 @@ int64_t CZQSocketInd::ReceiveToMacFile(CZQFile& file, uint32_t size, uint32_t* c
         if (callback && (reported || got < size)) {
             CZQString message;
             BuildFileTransferProgressMessage(message, got, size, displayName);
-            ReportProgress(callback, message, got, size, nullptr);
+            ReportProgress(callback, message, 0, 0, nullptr);
             reported = true;
         }
     }
@@ -519,7 +519,7 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
         } else {
             // A corrupted file is never handed on.
             if (!inMemory) destination->Remove();
-            SetError(socketErrFileTransfer, "CRC mismatch. ");
+            SetError(socketErrFileTransfer);
             return false;
         }
     }

@@ -273,7 +273,7 @@ TEST_F(TransportTest, ContentsWithAWrongCRCAreDiscarded) {
     ASSERT_TRUE(Open(socket, "ann", "open sesame", result)) << Text(result.errorText);
     CZQString error;
     EXPECT_EQ(FetchSupportFile(socket, result.sessionId, &error), "");
-    EXPECT_EQ(Text(error), "CRC mismatch. File Transfer Error.");
+    EXPECT_EQ(Text(error), "File Transfer Error.");
     EXPECT_TRUE(tmoxtest::Names(temp.path()).empty());
 }
 

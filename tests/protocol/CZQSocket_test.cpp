@@ -732,6 +732,57 @@ TEST_F(SocketPairTest, CancelledDownloadLeavesTheConnectionUsable) {
     EXPECT_EQ(after->GetRequestId(), next->GetRequestId());
 }
 
+struct SeenProgress {
+    std::string text;
+    int64_t done, total;
+};
+std::vector<SeenProgress> g_sentProgress, g_receivedProgress;
+void NoteSent(void* record) {
+    auto* status = static_cast<CZQRequestStatusResponse*>(record);
+    g_sentProgress.push_back(
+        {Text(status->GetErrorTextRef()), status->GetFirstCount(), status->GetSecondCount()});
+}
+void NoteReceived(void* record) {
+    auto* status = static_cast<CZQRequestStatusResponse*>(record);
+    g_receivedProgress.push_back(
+        {Text(status->GetErrorTextRef()), status->GetFirstCount(), status->GetSecondCount()});
+}
+
+// Both sides report "N of M KB" as the contents move; only the plain file's
+// sending fills the record's two counts.
+TEST_F(SocketPairTest, OnlyThePlainUploadsProgressCarriesItsCounts) {
+    const std::string source = m_temp.write("counted.bin", Random(40 * 8192, 9));
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    m_a.SetProgressInterval(1);
+    g_sentProgress.clear();
+    g_receivedProgress.clear();
+    TestDownload download;
+    download.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+    download.ValidateRequestDetails();
+    bool sent = false;
+    std::thread sender([&] { sent = m_a.SendRequest(&download, NoteSent); });
+    CZQRequest* out = nullptr;
+    m_b.ReceiveRequest(&out, 5, true, NoteReceived);
+    sender.join();
+    EXPECT_TRUE(sent);
+    std::unique_ptr<CZQRequest> received(out);
+    auto* response = dynamic_cast<CZQRequestFileTransferResponse*>(received.get());
+    ASSERT_NE(response, nullptr) << Text(m_b.GetErrorText());
+    CZQFile(response->GetLocalFilename()).Remove();
+
+    ASSERT_FALSE(g_sentProgress.empty());
+    EXPECT_EQ(g_sentProgress.back().done, 40 * 8192);
+    EXPECT_EQ(g_sentProgress.back().total, 40 * 8192);
+    size_t reports = 0;
+    for (const SeenProgress& p : g_receivedProgress) {
+        if (p.text.find(" KB  ") == std::string::npos) continue;  // the display text first
+        ++reports;
+        EXPECT_EQ(p.done, 0) << p.text;
+        EXPECT_EQ(p.total, 0) << p.text;
+    }
+    EXPECT_GT(reports, 0u);
+}
+
 // A sender that pauses after the frame, longer than the receiver's own wait:
 // the contents are waited for as long as they take (up to two minutes a
 // receive), and arrive whole.
