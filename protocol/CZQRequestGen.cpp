@@ -519,7 +519,10 @@ int CZQRequestGetItemToTrackListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& 
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     unsigned int kind = 0;
     buffer.GetDetail(&kind);
-    if (kind != 0 && m_list.Get()) m_list.Get()->ReadFromReqBuffer(buffer);
+    if (kind != 0 && m_list.Get()) {
+        m_list.Own();
+        m_list.Get()->ReadFromReqBuffer(buffer);
+    }
     return 0;
 }
 

@@ -62,6 +62,8 @@ public:
         m_owned = ptr != nullptr;
         return ptr;
     }
+    // The message takes ownership of the record it holds.
+    void Own() { m_owned = m_ptr != nullptr; }
     // Hands the record over; the caller owns it when the message did.
     T* Take() {
         T* p = m_ptr;
@@ -317,8 +319,9 @@ public:
     CAdvDynamicArray m_values{4};
     uint32_t m_value2 = 0xFFFFFFFFu;
 };
-// Reading needs a list of the right kind set beforehand (Adopt to hand it
-// over, Set to keep it); without one the list's bytes stay unread.
+// Reading needs a list of the right kind set beforehand; without one the
+// list's bytes stay unread. A list read into belongs to the response from
+// then on, however it was set.
 class CZQRequestGetItemToTrackListResp : public CZQRequestResponse {
 public:
     CZQRequestGetItemToTrackListResp();

@@ -797,6 +797,26 @@ TEST(CZQRequestGen, ReadersKeepTheirListRules) {
     itemsBack.ConvertBufferToRequest(*i);
     EXPECT_EQ(i->GetCursor(), i->GetLength());
     EXPECT_EQ(1u, itemsBack.m_list.Get()->GetCount());
+    // A list set from outside and read into becomes the response's (freed
+    // with it); with no list sent it stays the caller's.
+    {
+        CZQRequestGetItemToTrackListResp setBack;
+        setBack.m_list.Set(new CFieldItemNameEditObjList(0x74737463));
+        i->SetCursor(CZQReqBuffer::kHeaderSize);
+        setBack.ConvertBufferToRequest(*i);
+        EXPECT_EQ(1u, setBack.m_list.Get()->GetCount());
+        EXPECT_TRUE(setBack.m_list.IsOwned());
+    }
+    CFieldItemNameEditObjList kept(0x74737463);
+    {
+        CZQRequestGetItemToTrackListResp none;
+        auto empty = ToBuffer(none);
+        CZQRequestGetItemToTrackListResp noneBack;
+        noneBack.m_list.Set(&kept);
+        noneBack.ConvertBufferToRequest(*empty);
+        EXPECT_FALSE(noneBack.m_list.IsOwned());
+    }
+    EXPECT_EQ(0u, kept.GetCount());
 
     // A caller's id array stays the caller's.
     CAdvDynamicArray ids(4);
