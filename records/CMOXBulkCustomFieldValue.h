@@ -42,6 +42,11 @@ public:
     CMOXBulkCustomFieldValue() = default;
     CMOXBulkCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID, int32_t option)
         : CMOXCustomFieldValue(type, fieldID), m_option(option) {}
+    // With a datum, as the value's constructors take it.
+    template <typename Datum>
+    CMOXBulkCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID, const Datum& datum,
+                             int32_t option)
+        : CMOXCustomFieldValue(type, fieldID, datum), m_option(option) {}
     ~CMOXBulkCustomFieldValue() override;
 
     // The value wire form, then i32 option and string find text.

@@ -18,6 +18,40 @@ bool IsTextType(int32_t type) {
 // ---------------------------------------------------------------------------
 // CMOXCustomFieldValue
 
+CMOXCustomFieldValue::CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID,
+                                           const CZQString& text)
+    : CMOXCustomFieldValue(type, fieldID) {
+    SetText(text);
+}
+
+CMOXCustomFieldValue::CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID, int32_t number)
+    : CMOXCustomFieldValue(type, fieldID) {
+    if (type == kMOXCustomFieldTypeCheckBox)
+        SetCheckBoxNumber(static_cast<uint32_t>(number));
+    else
+        SetInteger(number);
+}
+
+CMOXCustomFieldValue::CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID, double number)
+    : CMOXCustomFieldValue(type, fieldID) {
+    SetDouble(number);
+}
+
+CMOXCustomFieldValue::CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID,
+                                           const CVRBaseDateTime& when)
+    : CMOXCustomFieldValue(type, fieldID) {
+    SetDateTime(when);
+}
+
+CMOXCustomFieldValue::CMOXCustomFieldValue(const CMOXCustomFieldValue& other)
+    : m_type(other.m_type),
+      m_fieldID(other.m_fieldID),
+      m_hasDatum(other.m_hasDatum && IsKnownType(other.m_type)),
+      m_text(other.m_text),
+      m_integer(other.m_integer),
+      m_double(other.m_double),
+      m_dateTime(other.m_dateTime) {}
+
 CMOXCustomFieldValue::~CMOXCustomFieldValue() = default;
 
 bool CMOXCustomFieldValue::WriteToReqBuffer(CZQReqBuffer& buffer) const {

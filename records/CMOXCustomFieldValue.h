@@ -34,7 +34,15 @@ public:
 
     CMOXCustomFieldValue() = default;
     CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID) : m_type(type), m_fieldID(fieldID) {}
-    CMOXCustomFieldValue(const CMOXCustomFieldValue& other) = default;
+    // With a datum, given through the setter of its kind: a text (Text, List,
+    // User), a number (Integer; a check box's word), a double (Float) or a
+    // date and time (Date/Time).
+    CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID, const CZQString& text);
+    CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID, int32_t number);
+    CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID, double number);
+    CMOXCustomFieldValue(enumMOXCustomFieldType type, uint32_t fieldID, const CVRBaseDateTime& when);
+    // A deep copy; a value of a type outside 1 to 7 is copied without datum.
+    CMOXCustomFieldValue(const CMOXCustomFieldValue& other);
     CMOXCustomFieldValue& operator=(const CMOXCustomFieldValue& other) = default;
     virtual ~CMOXCustomFieldValue();
 

@@ -171,9 +171,8 @@ TEST(BulkCustomFieldValue, ListRoundTrips) {
     a->SetFindText(CZQString("old"));
     list.AddBulkCustomFieldValue(a);
     list.AddBulkCustomFieldValue(new CMOXBulkCustomFieldValue(kMOXCustomFieldTypeCheckBox, 1001, 5));
-    auto* c = new CMOXBulkCustomFieldValue(kMOXCustomFieldTypeFloat, 1002, 1);
-    c->SetDouble(-0.5);
-    list.AddBulkCustomFieldValue(c);
+    // The datum given to the constructor, with the option.
+    list.AddBulkCustomFieldValue(new CMOXBulkCustomFieldValue(kMOXCustomFieldTypeFloat, 1002, -0.5, 1));
 
     CZQReqBuffer b;
     list.WriteToReqBuffer(b);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
@@ -29,6 +30,19 @@ TEST(CMOXCustomFieldValue, WireFormsAndRoundTrips) {
     checked.SetChecked(true);
     CMOXCustomFieldValue unknown(static_cast<enumMOXCustomFieldType>(9), 3);
     unknown.SetInteger(4);
+    // A copy of a type outside 1 to 7 has no datum.
+    std::unique_ptr<CMOXCustomFieldValue> unknownClone(unknown.Clone());
+    const CMOXCustomFieldValue unknownCopy(unknown);
+    // The datum given to the constructor.
+    const CMOXCustomFieldValue integerGiven(kMOXCustomFieldTypeInteger, 1001, 5);
+    const CMOXCustomFieldValue checkedGiven(kMOXCustomFieldTypeCheckBox, 8, 1);
+    const CMOXCustomFieldValue uncheckedGiven(kMOXCustomFieldTypeCheckBox, 8, 0);
+    const CMOXCustomFieldValue userGiven(kMOXCustomFieldTypeMOXUser, 4, CZQString("ab"));
+    CZQReqBuffer userBytes;
+    userBytes += 5;
+    userBytes += 4;
+    userBytes += 0;
+    userBytes += CZQString("ab");
     struct Row {
         const char* what;
         const CMOXCustomFieldValue* value;
@@ -41,6 +55,12 @@ TEST(CMOXCustomFieldValue, WireFormsAndRoundTrips) {
         {"check box 0", &unchecked, Ints({7, 8, -1}), false, true},
         {"check box 1", &checked, Ints({7, 8, 0, 1}), true, false},
         {"type outside 1 to 7", &unknown, Ints({9, 3, 0}), false, true},
+        {"type outside 1 to 7, cloned", unknownClone.get(), Ints({9, 3, -1}), false, true},
+        {"type outside 1 to 7, copied", &unknownCopy, Ints({9, 3, -1}), false, true},
+        {"integer given to the constructor", &integerGiven, Ints({2, 1001, 0, 5}), true, false},
+        {"check box 1 given to the constructor", &checkedGiven, Ints({7, 8, 0, 1}), true, false},
+        {"check box 0 given to the constructor", &uncheckedGiven, Ints({7, 8, -1}), false, true},
+        {"user given to the constructor", &userGiven, Details(userBytes), true, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
