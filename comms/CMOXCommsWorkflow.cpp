@@ -33,8 +33,8 @@ constexpr uint32_t kMaxEndingBytes = 32;
 
 uint8_t Done(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
 
-// An ending the server gives a received file's name: one plain name piece
-// (letters, digits, ".", "_", "-"), not "." or "..", at most 32 bytes.
+// A non-empty ending the server gives a received file's name: one plain name
+// piece (letters, digits, ".", "_", "-"), not "." or "..", at most 32 bytes.
 bool IsPlainEnding(const CZQString& ending) {
     const uint32_t n = ending.GetLength();
     if (n == 0 || n > kMaxEndingBytes) return false;
@@ -282,6 +282,12 @@ uint8_t CMOXComms::GenerateWorkflowDiagram(const CMOXWorkflow* workflow, CZQStri
         if (received.IsEmpty()) {
             m_lastError = "The server sent no workflow diagram.";
             return CMOXCommsStatus::kNoPayload;
+        }
+        if (reply.m_fileNameEnding.IsEmpty()) {
+            // Nothing to append: the received file is the diagram as it is.
+            reply.ClearLocalFilename();
+            imagePath = received;
+            return CMOXCommsStatus::kOK;
         }
         if (!IsPlainEnding(reply.m_fileNameEnding)) {
             m_lastError = "The server named the workflow diagram with an unusable file name ending.";

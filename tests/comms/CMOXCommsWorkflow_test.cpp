@@ -150,8 +150,8 @@ TEST_F(CommsWorkflowTest, StatesAndTemplatesAreMadeChangedAndRemoved) {
 }
 
 // The diagram arrives as a file named from its temporary name and the
-// server's ending; an ending that is not one plain name piece is refused and
-// leaves no file behind.
+// server's ending (none: the temporary name); an ending that is not one plain
+// name piece is refused and leaves no file behind.
 TEST_F(CommsWorkflowTest, DiagramFileIsNamedOnlyFromAPlainEnding) {
     struct Row {
         const char* ending;
@@ -159,6 +159,7 @@ TEST_F(CommsWorkflowTest, DiagramFileIsNamedOnlyFromAPlainEnding) {
     } rows[] = {
         {".gv", true},
         {"-diagram.dot_1", true},
+        {"", true},  // none: the received file as it is
         {"/../../escaped", false},
         {"..", false},
         {".a\nb", false},
