@@ -142,6 +142,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonUnflagged = true;
     } else if (name == "bad-proof" && value.empty()) {
         badProof = true;
+    } else if (name == "zero-b" && value.empty()) {
+        zeroSRPValue = true;
     } else if (name == "logon-encryption-off" && value.empty()) {
         logonEncryptionOff = true;
     } else if (name == "password-expired" && value.empty()) {

@@ -46,6 +46,7 @@ struct DevFaults {
     int64_t flipLongBody = -1;     // flip-long-body=N: a bit of every body of N bytes or more is changed as sent
     bool logonUnflagged = false;   // logon-unflagged: complete logon fails with a status but no failure flag
     bool badProof = false;         // bad-proof: the complete-logon reply carries a wrong SRP proof
+    bool zeroSRPValue = false;     // zero-b: the begin-logon reply's SRP value B is 0
     bool logonEncryptionOff = false;  // logon-encryption-off: the complete-logon reply switches encryption off
     bool passwordExpired = false;  // password-expired: the complete-logon reply says the password has expired
     std::string upgrade = "none";  // upgrade=none|available|required: the client upgrade check's answer

@@ -132,6 +132,11 @@ void HandleBeginLogon(DevConnection& c, CZQRequest& request) {
                                             *priv, *pub))
             return (void)c.ReplyError(request, kCmdStatusGeneralError, "SRP setup failed.");
         response.m_serverData.reset(new VRLoginUtils::SRPServerPublicData(*pub));
+        if (c.Server().Faults().zeroSRPValue) {
+            const unsigned char zero = 0;
+            response.m_serverData->m_B.FreeBuffer();
+            response.m_serverData->m_B.AppendToBuffer(&zero, 1);
+        }
         c.m_srpPrivate = std::move(priv);
         c.m_srpPublic = std::move(pub);
     }

@@ -21,7 +21,6 @@ const char* const ZQConnectUtils::kPasswordLogonRefusedText =
 namespace {
 
 const char* const kProofFailedText = "The server could not prove that it knows the password.";
-const char* const kSRPFailedText = "The password proof could not be computed.";
 const char* const kNoReplyText = "No reply from the server.";
 
 }  // namespace
@@ -305,7 +304,7 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
                 options.userName.IsEmpty() ? CZQString(VRLoginUtils::kSuperUserUsername) : options.userName;
             if (!VRLoginUtils::SRPClientStepOne(user, options.password, *clientData, *beginReply->m_serverData,
                                                 srpKey))
-                return fail(16, kSRPFailedText);
+                return fail(16, CZQString());
             complete.m_method = CMOXRequestCompleteLogon::kMethodSRP;
             complete.SetClientData(new VRLoginUtils::SRPClientPublicData(*clientData));
         } else {

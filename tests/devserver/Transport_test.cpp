@@ -161,6 +161,7 @@ TEST_F(TransportTest, ALogonIsFailedUnlessTheServerSucceedsAndProvesThePassword)
     } cases[] = {
         {"logon-unflagged", 16, "Logon refused."},
         {"bad-proof", 16, "The server could not prove that it knows the password."},
+        {"zero-b", 16, ""},  // no proof can be computed: the text stays as emptied
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
