@@ -64,6 +64,10 @@ bool OSUtils::isSafeLibraryFile(const CZQString& path) {
 
 void* OSUtils::openLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_LAZY); }
 
+void OSUtils::closeLibrary(void* handle) {
+    if (handle) dlclose(handle);
+}
+
 void* OSUtils::loadLibraryFunction(void* handle, const std::string& name) {
     if (!handle) return nullptr;
     return dlsym(handle, name.c_str());
@@ -139,7 +143,9 @@ VRExternalAuthPlugin::VRExternalAuthPlugin(const CZQString& directory) {
     if (VRExternalAuth::isPluginPresent(directory)) m_handle = VRExternalAuth::loadPlugin(directory);
 }
 
-VRExternalAuthPlugin::~VRExternalAuthPlugin() { VRExternalAuth::unloadPlugin(m_handle); }
+// The application object holds the library for its life and unloads it when
+// it goes.
+VRExternalAuthPlugin::~VRExternalAuthPlugin() { OSUtils::closeLibrary(m_handle); }
 
 CZQString VRExternalAuthPlugin::PromptForCredentials() const {
     if (!m_handle) return CZQString();

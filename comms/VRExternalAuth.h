@@ -32,6 +32,8 @@ namespace OSUtils {
 bool isSafeLibraryFile(const CZQString& path);
 // Opens with lazy binding; null on failure.
 void* openLibrary(const std::string& path);
+// Unloads a library opened by openLibrary; null is ignored.
+void closeLibrary(void* handle);
 // The symbol's address, or null.
 void* loadLibraryFunction(void* handle, const std::string& name);
 // The loader's text for its last error (caller owns it).
@@ -50,8 +52,9 @@ public:
     // host program, whose standard error is the host's). Off at start.
     static void SetQuiet(bool quiet);
     static bool IsQuiet();
-    // Leaves the library loaded until the process ends (it may have set up
-    // what outlives its calls).
+    // The command line's unload: it leaves the library loaded until the
+    // process ends (it may have set up what outlives its calls). The
+    // desktop's library goes with its VRExternalAuthPlugin.
     static void unloadPlugin(void* handle);
     // Newly allocated; the credential text or an empty string (without a
     // library: with a message on standard error unless quiet).

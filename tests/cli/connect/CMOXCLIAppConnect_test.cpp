@@ -602,6 +602,24 @@ TEST_F(ExternalAuthTest, CredentialsOfTheLibraryLogOn) {
     if (still) dlclose(still);
 }
 
+// The desktop's library is held by the application object for its life and
+// unloaded with it.
+TEST_F(ExternalAuthTest, TheApplicationsLibraryGoesWithItsHolder) {
+    const std::string folder = InstallLibrary();
+    const std::string path = m_folder.file(kExAuthLibraryFileName);
+    {
+        VRExternalAuthPlugin plugin(CZQString::fromUTF8(folder.c_str()));
+        ASSERT_TRUE(plugin.IsLoaded());
+        EXPECT_EQ(Text(plugin.AuthenticationLabel()), "Test authentication");
+        void* held = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        EXPECT_NE(held, nullptr);
+        if (held) dlclose(held);
+    }
+    void* after = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_EQ(after, nullptr);
+    if (after) dlclose(after);
+}
+
 TEST_F(ExternalAuthTest, LoaderAnswers) {
     const std::string folder = InstallLibrary();
     const CZQString dir = CZQString::fromUTF8(folder.c_str());
