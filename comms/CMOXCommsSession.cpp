@@ -74,6 +74,13 @@ uint8_t CMOXComms::GetSecurity(CMOXNewSecurity*& security, CVRDateTime& when) {
 }
 
 uint8_t CMOXComms::GetCurrentUserSummary(CMOXUserSummaryEntry*& user, CVRDateTime& when) {
+    // A connect that fails comes back as it is; once connected, any failure
+    // of the exchange is 16.
+    const uint8_t connected = ServerConnect(false);
+    if (connected != CMOXCommsStatus::kOK) {
+        ServerDisconnect(false);
+        return connected;
+    }
     CMOXRequestGetUserSummaryList request;
     request.m_userName = m_userName;
     std::unique_ptr<CMOXUserSummaryEntry> found;
@@ -88,6 +95,7 @@ uint8_t CMOXComms::GetCurrentUserSummary(CMOXUserSummaryEntry*& user, CVRDateTim
             found.reset(new CMOXUserSummaryEntry(reply.m_users.front()));
             return CMOXCommsStatus::kOK;
         });
+    ServerDisconnect(false);
     if (status != CMOXCommsStatus::kOK) return CMOXCommsStatus::kNoPayload;
     user = found.release();
     return status;

@@ -784,7 +784,8 @@ TEST_F(CommsTest, SessionInformation) {
 }
 
 // The out values: an old security object goes even when the connect fails;
-// a failed user summary leaves the pointer alone and gives 16.
+// a user summary whose connect fails leaves the pointer alone and gives the
+// connect's status, as every operation does.
 TEST(CommsSessionFailures, OutValuesOnFailure) {
     CMOXComms comms;
     comms.SetConnectionParameters("127.0.0.1", 1, CZQString(), "ann", "pw", CZQString(), false, false, false);
@@ -794,12 +795,24 @@ TEST(CommsSessionFailures, OutValuesOnFailure) {
     EXPECT_EQ(nullptr, security);
     CMOXUserSummaryEntry* user = nullptr;
     CVRDateTime unset;
-    EXPECT_EQ(16, comms.GetCurrentUserSummary(user, unset));
+    EXPECT_EQ(9, comms.GetCurrentUserSummary(user, unset));
     EXPECT_EQ(nullptr, user);
     EXPECT_FALSE(unset.IsDateTimeSet());
     CZQString text("kept");
     EXPECT_EQ(9, comms.GetServerAboutText(text));
     EXPECT_EQ("kept", Text(text));
+}
+
+// Once connected, a user summary exchange the server refuses gives 16 and
+// leaves the pointer alone.
+TEST_F(CommsTest, RefusedUserSummaryGives16) {
+    Start({"--fault", "error-type=1728"});
+    CMOXUserSummaryEntry* user = nullptr;
+    CVRDateTime when;
+    EXPECT_EQ(16, m_comms.GetCurrentUserSummary(user, when));
+    EXPECT_EQ(nullptr, user);
+    EXPECT_FALSE(when.IsDateTimeSet());
+    EXPECT_FALSE(m_comms.IsConnected());
 }
 
 TEST_F(CommsTest, SupportFileIsMovedToThePathChosen) {
