@@ -508,7 +508,6 @@ uint8_t CMOXComms::GetFilteredFileList(CMOXFileList*& list, const CZQString& bra
     ask.repository = &repository;
     Fill(request, ask);
     request.m_filterRepository = repository;
-    request.m_flag = 1;
     request.LendFilter(&filter);
     return RunOperation<CMOXRequestGetFilteredFileListResp>(
         request, [&](CMOXRequestGetFilteredFileListResp& reply) { return TakeList(reply, list, m_lastError); });

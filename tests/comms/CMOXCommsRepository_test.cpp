@@ -656,8 +656,8 @@ TEST_F(CommsRequestFieldsTest, FileListFamilySetsItsFields) {
     {
         auto* r = new CMOXRequestGetFilteredFileList();
         r->m_branch = "Main", r->m_repository = "Main", r->m_filterRepository = "Main";
-        // Every filtered list the communications layer asks for sets the flag.
-        r->m_flag = 1;
+        // The short form sends the flag after the two numbers as 0.
+        r->m_flag = 0;
         r->SetFilter(serverSide.Clone());
         rows.push_back({"filtered, short form",
                         [&](CMOXFileList*& l) { m_comms.GetFilteredFileList(l, "Main", "Main", serverSide); },
