@@ -66,12 +66,15 @@ uint8_t CMOXComms::ExchangeTracker(CZQRequest& request, CZQString* errorText, co
     if (status != CMOXCommsStatus::kOK) {
         if (reply && errorText) *errorText = reply->GetErrorTextRef();
     } else {
-        // The cookie of a reply that answers: one of another class keeps the
-        // one the check-in will send.
+        // The cookie of a valid reply that the take found usable, whatever
+        // status what it carries then gives (15 for a go-to no item
+        // answers); one of another class, or one not read whole (16), keeps
+        // the one the check-in will send.
         auto* server = dynamic_cast<CZQServerRequestResponse*>(reply);
+        const bool valid = server && server->IsValidResponseFor(request);
         const unsigned cookie = server ? server->GetServerCookie() : 0;
         status = take(owned);
-        if (server && status == CMOXCommsStatus::kOK) m_issueTrackerCookie = cookie;
+        if (valid && status != CMOXCommsStatus::kNoPayload) m_issueTrackerCookie = cookie;
         if (status != CMOXCommsStatus::kOK && owned && errorText && errorText->IsEmpty())
             *errorText = owned->GetErrorTextRef();
     }

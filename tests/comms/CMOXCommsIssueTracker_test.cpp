@@ -142,14 +142,22 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
         uint8_t status;
         uint32_t count;
         const char* error;
+        bool cookieTaken;  // the valid reply's cookie (the server's) replaces the one held
     } rows[] = {
-        {"assigned to the user", 0, {}, false, "Main Tracker", 0, 1, ""},
-        {"not filtered", 0xFFFFFFFFu, {}, false, "Main Tracker", 0, 2, ""},
-        {"a named filter", 11, {}, false, "Main Tracker", 0, 2, ""},
-        {"go to a number", 0xFFFFFFFFu, {2}, true, "Main Tracker", 0, 1, ""},
-        {"go to a number nobody has", 0xFFFFFFFFu, {77}, true, "Main Tracker", 15, 0,
-         "Brindel server does not support this functionality."},
-        {"unknown connection", 0, {}, false, "Elsewhere", 16, 7, "Unknown tracker connection."},
+        {"assigned to the user", 0, {}, false, "Main Tracker", 0, 1, "", true},
+        {"not filtered", 0xFFFFFFFFu, {}, false, "Main Tracker", 0, 2, "", true},
+        {"a named filter", 11, {}, false, "Main Tracker", 0, 2, "", true},
+        {"go to a number", 0xFFFFFFFFu, {2}, true, "Main Tracker", 0, 1, "", true},
+        {"go to a number nobody has",
+         0xFFFFFFFFu,
+         {77},
+         true,
+         "Main Tracker",
+         15,
+         0,
+         "Brindel server does not support this functionality.",
+         true},
+        {"unknown connection", 0, {}, false, "Elsewhere", 16, 7, "Unknown tracker connection.", false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -160,10 +168,12 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
         CMOXExpandedZQCoreItemRecordList found;
         for (int i = 0; i < 7; ++i) found.AddZQItemRecordToList(new CMOXExpandedZQCoreItemRecord());
         CZQString error;
+        m_comms.SetIssueTrackerServerCookie(0x1234);
         EXPECT_EQ(r.status, m_comms.FetchZQItemDataForAttach(kDefect, "ann.tracker", "t-ann", connection, r.filter,
                                                              &numbers, r.goTo, found, error));
         EXPECT_EQ(r.count, found.GetCount());
         EXPECT_EQ(r.error, Text(error));
+        EXPECT_EQ(r.cookieTaken ? 0xFFFFFFFFu : 0x1234u, m_comms.GetIssueTrackerServerCookie());
     }
 
     CZQString error0;
