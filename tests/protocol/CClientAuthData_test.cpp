@@ -101,6 +101,16 @@ TEST(CClientAuthData, WireRoundTripAndBadTokenCount) {
     EXPECT_EQ(b.GetToken().GetData()[1], 0x82);
     EXPECT_EQ(again.GetLength(), buf.GetLength());
 
+    // A record read again with no token holds none: the earlier credential
+    // is never kept to be sent on.
+    CZQReqBuffer noToken;
+    for (int i = 0; i < 4; ++i) noToken += CZQString("y");
+    noToken += 0u;
+    noToken.ResetCursor();
+    ASSERT_TRUE(b.ReadFromReqBuffer(noToken));
+    EXPECT_EQ(Text(b.GetMechanism()), "y");
+    EXPECT_EQ(b.GetToken().GetLength(), 0u);
+
     // A token count beyond the bytes that follow is refused.
     CZQReqBuffer bad;
     for (int i = 0; i < 4; ++i) bad += CZQString("x");
