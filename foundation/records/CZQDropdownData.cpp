@@ -712,11 +712,12 @@ void CZQDropdownData::ToJSON(CZQString& out) const {
     out += add;
 }
 
-void CZQDropdownData::FromJSON(const CZQString& text) {
+void CZQDropdownData::FromJSON(CZQString& text) {
     ClearEntries();
     std::string s = Strip(Bytes(text));
     if (!s.empty() && s.front() == '{') s.erase(0, 1);
     if (!s.empty() && s.back() == '}') s.pop_back();
+    SetUTF8(text, s);
     if (Strip(s).empty()) return;
     for (const std::string& piece : SplitOutsideQuotes(s, ',', false)) {
         std::vector<std::string> kv = SplitOutsideQuotes(piece, ':', true);

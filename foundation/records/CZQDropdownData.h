@@ -96,8 +96,9 @@ public:
     // Appends {'text':value,...} with the values unsigned; texts are escaped
     // for a single-quoted script string. Nothing for an empty dropdown.
     void ToJSON(CZQString& out) const;
-    // Replaces the entries with those of a ToJSON text.
-    void FromJSON(const CZQString& text);
+    // Replaces the entries with those of a ToJSON text. The text is worked
+    // on in place: it is left stripped of white space and of its braces.
+    void FromJSON(CZQString& text);
     // AddEntry(0, string) for each string; a string equal to selected (exact)
     // becomes the selected entry (the last equal one wins).
     void FromStringList(const CZQStringList& list, const CZQString* selected);

@@ -307,9 +307,12 @@ TEST(CZQDropdownData, KeyValueText) {
 
     CZQDropdownData back;
     back.AddEntry(5, "stale");
-    back.FromJSON(CZQString(" { 'Open' : 1 , \"Closed\":2 } "));
+    CZQString given(" { 'Open' : 1 , \"Closed\":2 } ");
+    back.FromJSON(given);
     EXPECT_EQ(Texts(back), (std::vector<std::string>{"Open", "Closed"}));
     EXPECT_EQ(Data(back), (std::vector<uint32_t>{1, 2}));
+    // The text itself is left stripped and without its braces.
+    EXPECT_EQ(Str(given), " 'Open' : 1 , \"Closed\":2 ");
 
     // Texts with quotes, commas, colons and markup are escaped and restored.
     CZQDropdownData tricky;
@@ -327,7 +330,8 @@ TEST(CZQDropdownData, KeyValueText) {
     CZQString none("keep");
     empty.ToJSON(none);
     EXPECT_EQ(Str(none), "keep");
-    restored.FromJSON(CZQString("{novalue,'a':1}"));
+    CZQString odd("{novalue,'a':1}");
+    restored.FromJSON(odd);
     EXPECT_EQ(Texts(restored), (std::vector<std::string>{"a"}));
 }
 
