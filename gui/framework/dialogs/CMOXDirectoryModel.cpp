@@ -152,15 +152,8 @@ void CMOXDirectorySortFilterModel::UpdateHiddenFileCache(const CZQString& folder
     } else if (valid) {
         MappedBranchAndRepository(folder, *dirs, branch, repository);
     }
-    const bool working = !branch.IsEmpty() || !repository.IsEmpty();
-    if (!working && !dirs) {
-        if (m_unsettledFolder == folder) return;
-        m_unsettledFolder = folder;
-    } else {
-        m_unsettledFolder = CZQString();
-    }
     emit signalViewingWorkingDir(ToQString(branch), ToQString(repository));
-    if (!working && dirs) m_lastNonWorkingFolder = folder;
+    if (branch.IsEmpty() && repository.IsEmpty()) m_lastNonWorkingFolder = folder;
 }
 
 bool CMOXDirectorySortFilterModel::GetWorkingDirectory(CZQString& branch, CZQString& repository,

@@ -116,9 +116,6 @@ private:
     std::unique_ptr<CMOXMainlineOptions> m_exclusionOptions;
     std::unique_ptr<CMOXCachedClientHiddenFile> m_folderMetadata;
     CZQString m_lastNonWorkingFolder;
-    // Judged without this computer's mappings (not logged in, or the list
-    // could not be read): judged again next time, reported once.
-    CZQString m_unsettledFolder;
 };
 
 // Whether the repository is the filter's repository or lies beneath it.

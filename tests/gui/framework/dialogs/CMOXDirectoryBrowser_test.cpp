@@ -28,7 +28,11 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXWorkingDirList.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
@@ -524,10 +528,10 @@ private slots:
         QCOMPARE(viewing.size(), 2);
     }
 
-    // A folder judged while this computer's mappings cannot be read is
-    // judged again once they can (reported once meanwhile); it does not
-    // stay an outside folder.
-    void aFolderJudgedWithoutTheMappingsIsJudgedAgain() {
+    // A folder judged while this computer's mappings cannot be read is an
+    // outside folder, looked at and reported once, until another folder is
+    // inspected; back in it, it is judged again.
+    void aFolderJudgedWithoutTheMappingsStaysUntilAnotherIsInspected() {
         Fixture fixture;
         CMOXClientDoc doc(true);
         Shown shown(fixture.root, &doc);
@@ -541,9 +545,40 @@ private slots:
         QCOMPARE(viewing.size(), 1);
         QCOMPARE(viewing[0].at(0).toString(), QString());
         MakeWorkingDir(doc, fixture);
-        QCOMPARE(paint("a.txt").value<QColor>(), QColor(Qt::gray));
+        paint("a.txt");
+        QCOMPARE(viewing.size(), 1);
+        shown.browser.SetDirectory(fixture.root + "/sub");
+        QTRY_VERIFY(shown.RowOf("s1.txt").isValid());
+        paint("s1.txt");
         QCOMPARE(viewing.size(), 2);
-        QCOMPARE(viewing[1].at(0).toString(), QStringLiteral("main"));
+        shown.browser.SetDirectory(fixture.root);
+        QTRY_VERIFY(shown.RowOf("a.txt").isValid());
+        QCOMPARE(paint("a.txt").value<QColor>(), QColor(Qt::gray));
+        QCOMPARE(viewing.size(), 3);
+        QCOMPARE(viewing[2].at(0).toString(), QStringLiteral("main"));
+    }
+
+    // While the server will not give this computer's mappings, the rows of
+    // one folder ask for them once, not once for each row and repaint.
+    void unreadableMappingsAreAskedForOncePerFolder() {
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:pw", "--fault", "error-type=1635"});
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start(args), server.error().c_str());
+        Fixture fixture;
+        CMOXClientDoc doc(true);
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        Shown shown(fixture.root, &doc);
+        shown.browser.SetShowAllOptions(DirectoryBrowserShowGrayed, DirectoryBrowserShowGrayed,
+                                        DirectoryBrowserShowGrayed, DirectoryBrowserShowGrayed, "", "", nullptr,
+                                        nullptr);
+        for (int repaint = 0; repaint < 3; ++repaint)
+            for (const char* name : {"a.txt", "B.txt", "c.cpp"}) {
+                shown.RowOf(name).data(Qt::ForegroundRole);
+                shown.RowOf(name).flags();
+            }
+        QCOMPARE(record.Count(CMOXRequestGetWorkingDirectories::kType), size_t(1));
     }
 
     // Outside files disabled: with no branch structure loaded the branch and
