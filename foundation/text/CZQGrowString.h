@@ -26,6 +26,9 @@ public:
     bool GrowTo(uint32_t n, bool keepContents) override;
 
     uint32_t GetSlack() const { return m_slack; }
+    // The bytes every later growth adds (a string holding long texts, such
+    // as the desktop's activity log, takes a larger step).
+    void SetSlack(uint32_t slack) { m_slack = slack; }
 
 private:
     uint32_t m_slack = kDefaultSlack;

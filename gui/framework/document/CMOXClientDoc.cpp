@@ -32,6 +32,8 @@ CMOXClientDoc::CMOXClientDoc(bool noLoad)
     // The base versions run here, not a main window's overrides.
     CMOXClientDoc::GetSavedOptions(nullptr);
     CMOXClientDoc::SetSavedOptions(nullptr);
+    // The log grows by whole lines of text at a time.
+    m_activityLog.SetSlack(kActivityLogGrowthStep);
     CMOXClientDoc::Init();
     // The connection tells when the server is out of reach and when it
     // answers again, so that an outage's failures are told once and the next

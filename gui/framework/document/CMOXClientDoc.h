@@ -204,6 +204,7 @@ public:
     // Empties the log; it is then at a blank line.
     void ClearActivityLog();
     const CZQGrowString& GetActivityLog() const { return m_activityLog; }
+    static constexpr uint32_t kActivityLogGrowthStep = 2048;
 
     // One more external tool reads the temporary files of these transfers
     // (either may be null); the document owns them from now on.

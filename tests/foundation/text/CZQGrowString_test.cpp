@@ -37,6 +37,19 @@ TEST(CZQGrowString, AppendsGrowByTheSlack) {
     EXPECT_EQ(t.GetAllocatedLength(), 1401u + 512u);
 }
 
+// A step set later applies to every growth from then on, and copies take it.
+TEST(CZQGrowString, ASlackSetLaterTakesTheNextGrowths) {
+    CZQGrowString s;
+    s.SetSlack(2048);
+    EXPECT_EQ(s.GetSlack(), 2048u);
+    s += "abc";
+    EXPECT_EQ(s.GetAllocatedLength(), 4u + 2048u);
+    s += std::string(3000, 'x').c_str();
+    EXPECT_EQ(s.GetAllocatedLength(), 3004u + 2048u);
+    const CZQGrowString copy(s);
+    EXPECT_EQ(copy.GetSlack(), 2048u);
+}
+
 TEST(CZQGrowString, ConstructionAndAssignment) {
     CZQString plain("hello");
     CZQGrowString fromPlain(plain);

@@ -72,6 +72,15 @@ private slots:
         QCOMPARE(tmoxtest::Text(doc.GetActivityLog()), std::string("Connected.\n\nGet done.\n"));
     }
 
+    // The log grows 2048 bytes beyond each line it takes, also once cleared.
+    void activityLogGrowsInLargeSteps() {
+        CMOXClientDoc doc;
+        doc.ClearActivityLog();
+        QCOMPARE(doc.GetActivityLog().GetSlack(), 2048u);
+        doc.AddActivityLogLine("Connected.");
+        QCOMPARE(doc.GetActivityLog().GetAllocatedLength(), 10u + 1u + 2048u);
+    }
+
     void endOfLineFormatsWithoutTheAppendVariants() {
         const struct {
             int format, folded;
