@@ -57,6 +57,7 @@ class CMOXDefaultUserOptions;
 class CMOXNamedFilterList;
 class CMOXProxyServerItemList;
 class CMOXProgressTarget;
+class CMOXRequestSetSecGroupInfo;
 class CMOXUserOptions;
 class QWidget;
 
@@ -225,6 +226,10 @@ public:
     uint8_t SetBranchProperties(const CZQString& mainline, const CZQString& branch, uint32_t securityLevel,
                                 uint32_t securityMode, bool securityChanged, const CMOXMainlineOptions* options,
                                 bool optionsChanged);
+    // A group's change as the request holds it (a new group, its
+    // description and note, members added and removed, commands granted
+    // and revoked), sent as it is.
+    uint8_t SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request);
     // Adds and removes users of one group; the result with its text.
     CMOXResult SetSecurityGroupMembers(const CZQString& groupName, const CZQStringList& usersToAdd,
                                        const CZQStringList& usersToRemove);

@@ -78,6 +78,10 @@ uint8_t CMOXClientCacheManager::SetBranchProperties(const CZQString& mainline, c
     return optionsChanged ? DropOnSuccess(status, {Cache::kMainlineOptionsSlot}) : status;
 }
 
+uint8_t CMOXClientCacheManager::SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request) {
+    return DropOnSuccess(m_comms.SetSecurityGroupInfo(request), {Cache::kSecuritySlot});
+}
+
 CMOXResult CMOXClientCacheManager::SetSecurityGroupMembers(const CZQString& groupName,
                                                            const CZQStringList& usersToAdd,
                                                            const CZQStringList& usersToRemove) {

@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "protocol/CMOXRequestSecurityGroup.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXNamedFilter.h"
@@ -277,6 +278,30 @@ private slots:
             QVERIFY2((cache.GetServerOptions() == nullptr) == row.optionsDropped, row.name);
             QVERIFY2((cache.GetCustomFieldDefinitions() == nullptr) == row.fieldsDropped, row.name);
             QVERIFY2((cache.GetWorkingDirectories() == nullptr) == row.foldersDropped, row.name);
+        }
+    }
+
+    // A group's change as its request holds it drops the security, and only
+    // when the server takes it.
+    void aSecurityGroupsChangeDropsTheSecurity() {
+        for (const bool refused : {false, true}) {
+            std::vector<std::string> args{"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                          "group QA ann -"};
+            if (refused) args.insert(args.end(), {"--fault", "error-type=1542"});
+            tmoxtest::DevServer server;
+            QVERIFY2(server.Start(args), server.error().c_str());
+            CMOXClientDoc doc;
+            QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+            CMOXClientCacheManager& manager = *doc.ClientCache();
+            QVERIFY(manager.GetSecurity(nullptr, false));
+            CMOXRequestSetSecGroupInfo request;
+            request.m_groupName = "QA";
+            request.m_descriptionSet = 1;
+            request.m_description = "testers";
+            const uint8_t status = manager.SetSecurityGroupInfo(request);
+            QCOMPARE(status == 0, !refused);
+            QCOMPARE(manager.GetClientCache().GetSecurity() == nullptr, !refused);
+            QCOMPARE(doc.Comms()->GetUseCount(), 0);
         }
     }
 
