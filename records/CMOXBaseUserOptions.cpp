@@ -61,9 +61,7 @@ void CMOXBaseUserOptions::PopulateDefaultValues() {
     SetUndoListRecursivelyRepo(false);
     SetAlwaysCreateLocalDir(false);
     SetMSWordSideBySide(false);
-    // The desktop client stores its font description here; without one the
-    // text stays empty.
-    SetViewerEditorQFont(CZQString());
+    SetViewerEditorQFont(CZQString(kDefaultViewerEditorFont));
     SetViewerEditorTabWidth(8);
     SetViewerEditorUseSyntaxHighlighting(true);
     SetViewerEditorSyntaxHighlightingFileSizeCheck(true);

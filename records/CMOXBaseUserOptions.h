@@ -65,6 +65,9 @@ public:
     virtual void SetUndoListRecursivelyRepo(bool v) { m_undoListRecursivelyRepo = v; }
     virtual void SetAlwaysCreateLocalDir(bool v) { m_alwaysCreateLocalDir = v; }
     virtual void SetMSWordSideBySide(bool v) { m_msWordSideBySide = v; }
+    // The text views' font, as the desktop client describes fonts; by
+    // default Courier, 10 points, normal weight, upright, a typewriter face.
+    static constexpr const char* kDefaultViewerEditorFont = "Courier,10,-1,2,50,0,0,0,0,0";
     virtual void SetViewerEditorQFont(const CZQString& v) { m_viewerEditorFont = v; }
     virtual void SetViewerEditorTabWidth(int32_t v) { m_viewerEditorTabWidth = v; }
     virtual void SetViewerEditorUseSyntaxHighlighting(bool v) { m_useSyntaxHighlighting = v; }

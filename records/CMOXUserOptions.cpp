@@ -182,25 +182,7 @@ bool CMOXRequiredOptionsBools::ExistAnyRequiredOptions() const {
     return false;
 }
 
-namespace {
-CZQString& DefaultFont() {
-    static CZQString font;
-    return font;
-}
-}  // namespace
-
-CMOXUserOptions::CMOXUserOptions(bool populate) : CMOXBaseUserOptions(populate) {
-    if (populate) SetViewerEditorQFont(DefaultFont());
-}
-
-void CMOXUserOptions::SetDefaultViewerEditorFont(const CZQString& description) { DefaultFont() = description; }
-
-const CZQString& CMOXUserOptions::GetDefaultViewerEditorFont() { return DefaultFont(); }
-
-void CMOXUserOptions::PopulateDefaultValues() {
-    CMOXBaseUserOptions::PopulateDefaultValues();
-    SetViewerEditorQFont(DefaultFont());
-}
+CMOXUserOptions::CMOXUserOptions(bool populate) : CMOXBaseUserOptions(populate) {}
 
 CMOXUserOptions::~CMOXUserOptions() = default;
 

@@ -41,12 +41,6 @@ public:
     explicit CMOXUserOptions(bool populate);
     ~CMOXUserOptions() override;
 
-    // The viewer and editor font of the built-in defaults, as the desktop
-    // client describes its fonts (set at its start; empty until then).
-    static void SetDefaultViewerEditorFont(const CZQString& description);
-    static const CZQString& GetDefaultViewerEditorFont();
-    // The base defaults, then the default viewer and editor font.
-    void PopulateDefaultValues() override;
 
     // The guarded setters: nothing changes while the field's group is required.
     void SetCompressTransactions(bool v) override;

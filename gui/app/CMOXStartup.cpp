@@ -16,7 +16,6 @@
 #include "gui/changelists/CMOXChangelistDetailsDlg.h"
 #include "gui/filters/CMOXFilterEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/coreqt/UserOptionsQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -139,7 +138,6 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     // and numbers expect the C locale, and take the user's conventions from Qt.
     std::setlocale(LC_ALL, "C");
     ZQInstallQtLocaleNumberHooks();
-    ZQInstallQtViewerEditorFontDefault();
     CZQString link;
     // A client already running takes the link in this start's place.
     if (app.GetHyperlinkCommandLineParameter(link) && QtLinkEventServer::HandOver(ToQString(link), kHandOverTimeoutMs))

@@ -103,7 +103,7 @@ TEST(BaseUserOptions, BuiltInDefaults) {
     EXPECT_TRUE(o.GetResetGuiffyToolbars());
     EXPECT_TRUE(o.GetUndoListRecursively());
     EXPECT_FALSE(o.GetUndoListRecursivelyRepo());
-    EXPECT_EQ(Text(o.GetViewerEditorQFont()), "");
+    EXPECT_EQ(Text(o.GetViewerEditorQFont()), "Courier,10,-1,2,50,0,0,0,0,0");
     EXPECT_EQ(o.GetViewerEditorTabWidth(), 8);
     EXPECT_TRUE(o.GetViewerEditorUseSyntaxHighlighting());
     EXPECT_TRUE(o.GetViewerEditorSyntaxHighlightingFileSizeCheck());

@@ -62,6 +62,9 @@ TEST_F(UserOptionsFile, AnEmptyFileGivesTheDefaults) {
     EXPECT_TRUE(options.GetResetGuiffyToolbars());
     EXPECT_TRUE(options.GetUndoListRecursively());
     EXPECT_EQ(options.GetViewerEditorTabWidth(), 8);
+    // The same default font in every program, the desktop client or not.
+    EXPECT_EQ(tmoxtest::Text(options.GetViewerEditorQFont()), "Courier,10,-1,2,50,0,0,0,0,0");
+    EXPECT_EQ(tmoxtest::Text(CMOXDefaultUserOptions(true).GetViewerEditorQFont()), "Courier,10,-1,2,50,0,0,0,0,0");
     EXPECT_TRUE(options.GetViewerEditorUseSyntaxHighlighting());
     EXPECT_TRUE(options.GetViewerEditorSyntaxHighlightingFileSizeCheck());
     EXPECT_EQ(options.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(), 1024);

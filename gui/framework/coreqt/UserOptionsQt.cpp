@@ -1,16 +1,10 @@
 #include "gui/framework/coreqt/UserOptionsQt.h"
 
-#include "gui/framework/coreqt/CZQStringQt.h"
-#include "records/CMOXUserOptions.h"
+#include "records/CMOXBaseUserOptions.h"
 
 QFont MOXDefaultViewerEditorFont() {
-    QFont font(QStringLiteral("Courier"), 10);
+    QFont font;
+    font.fromString(QString::fromLatin1(CMOXBaseUserOptions::kDefaultViewerEditorFont));
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     return font;
-}
-
-void ZQInstallQtViewerEditorFontDefault() {
-    CZQString description;
-    Assign(description, MOXDefaultViewerEditorFont().toString());
-    CMOXUserOptions::SetDefaultViewerEditorFont(description);
 }

@@ -1,10 +1,8 @@
 // The Qt side of the user options: the viewer and editor font of the
-// built-in defaults, described as Qt describes fonts.
+// built-in defaults as a Qt font.
 #pragma once
 
 #include <QFont>
 
-// Courier, 10 points, as a typewriter face.
+// Courier, 10 points, as a typewriter face (the options' default text).
 QFont MOXDefaultViewerEditorFont();
-// Makes that font the user options' built-in default (at the client's start).
-void ZQInstallQtViewerEditorFontDefault();

@@ -179,7 +179,6 @@ private slots:
         const QString path = folder + QStringLiteral("/vrmoxclient.conf");
         QDir().mkpath(folder);
         QFile::remove(path);
-        ZQInstallQtViewerEditorFontDefault();
         {
             CMOXClientDoc doc;
             QCOMPARE(ToQString(doc.GetUserOptions().GetViewerEditorQFont()), MOXDefaultViewerEditorFont().toString());
