@@ -2,6 +2,44 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 
+const CMOXDefaultUserOptions::Group CMOXDefaultUserOptions::kWireOrder[kGroupCount] = {
+    kServerConnection,
+    kHelpSettings,
+    kTextFileFormat,
+    kFileComparison,
+    kViewHTMLReportsInBrowser,
+    kDiffMergeApplications,
+    kGuiffyConfiguration,
+    kMSWordConfiguration,
+    kViewEditFile,
+    kViewEditTabWidth,
+    kChangelistDefaults,
+    kMergeDifferencesDefaults,
+    kLocalDirectoryCreation,
+    kCodeReviewDefaults,
+    kGetFiles,
+    kCheckInFiles,
+    kCheckOutFiles,
+    kUndoCheckOutFiles,
+    kAddFiles,
+    kAddFilesExtensions,
+    kShelveFiles,
+    kGeneral,
+    kDoubleClickAction,
+    kDragAndDropAction,
+    kThumbnailFileDetails,
+    kShowPopUpFileInformation,
+    kPopUpFileDetails,
+    kBranchMenu,
+    kRepositoryMenu,
+    kFileListMenu,
+    kProxyServer,
+    kCompressProxyTransfers,
+    kFileManagerSettings,
+    kPluginDirectories,
+    kCodeReviewConfiguration,
+};
+
 CMOXDefaultUserOptions::CMOXDefaultUserOptions(bool populate) : CMOXBaseUserOptions(populate) {
     if (!populate) return;
     if (GetContextMenuItems() == nullptr) SetContextMenuItems(new CMOXContextMenuItems());
@@ -27,16 +65,16 @@ void CMOXDefaultUserOptions::PopulateDefaultValues() {
 
 bool CMOXDefaultUserOptions::WriteMembersToReqBuffer(CZQReqBuffer& buffer, bool omitNoDefault) const {
     CMOXBaseUserOptions::WriteMembersToReqBuffer(buffer, omitNoDefault);
-    for (int32_t p : m_policies) buffer += static_cast<short>(p);
+    for (Group group : kWireOrder) buffer += static_cast<short>(m_policies[group]);
     return true;
 }
 
 bool CMOXDefaultUserOptions::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     bool ok = CMOXBaseUserOptions::ReadMembersFromReqBuffer(buffer);
-    for (int32_t& p : m_policies) {
+    for (Group group : kWireOrder) {
         short v = 0;
         ok = buffer.GetDetail(&v) && ok;
-        p = v;
+        m_policies[group] = v;
     }
     return ok;
 }

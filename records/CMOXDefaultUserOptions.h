@@ -15,17 +15,20 @@ enum eDefaultUserOptionsDefaultness : int32_t {
 
 class CMOXDefaultUserOptions : public CMOXBaseUserOptions {
 public:
-    // The option groups, in wire order.
+    // The option groups by number (the index of a group's required flag in
+    // the user options too); their levels travel in another order (kWireOrder).
     enum Group : int {
         kServerConnection, kHelpSettings, kTextFileFormat, kFileComparison, kViewHTMLReportsInBrowser,
-        kDiffMergeApplications, kGuiffyConfiguration, kMSWordConfiguration, kViewEditFile, kViewEditTabWidth,
-        kChangelistDefaults, kMergeDifferencesDefaults, kLocalDirectoryCreation, kCodeReviewDefaults, kGetFiles,
-        kCheckInFiles, kCheckOutFiles, kUndoCheckOutFiles, kAddFiles, kAddFilesExtensions, kShelveFiles, kGeneral,
-        kDoubleClickAction, kDragAndDropAction, kThumbnailFileDetails, kShowPopUpFileInformation,
-        kPopUpFileDetails, kBranchMenu, kRepositoryMenu, kFileListMenu, kProxyServer, kCompressProxyTransfers,
-        kFileManagerSettings, kPluginDirectories, kCodeReviewConfiguration,
+        kDiffMergeApplications, kGuiffyConfiguration, kMSWordConfiguration, kCodeReviewConfiguration, kViewEditFile,
+        kViewEditTabWidth, kChangelistDefaults, kMergeDifferencesDefaults, kCodeReviewDefaults,
+        kLocalDirectoryCreation, kGetFiles, kCheckInFiles, kCheckOutFiles, kUndoCheckOutFiles, kAddFiles,
+        kAddFilesExtensions, kShelveFiles, kGeneral, kDoubleClickAction, kDragAndDropAction, kThumbnailFileDetails,
+        kShowPopUpFileInformation, kPopUpFileDetails, kBranchMenu, kRepositoryMenu, kFileListMenu, kProxyServer,
+        kCompressProxyTransfers, kFileManagerSettings, kPluginDirectories,
         kGroupCount
     };
+    // The groups in the order their levels are written and read.
+    static const Group kWireOrder[kGroupCount];
 
     explicit CMOXDefaultUserOptions(bool populate);
     ~CMOXDefaultUserOptions() override;
@@ -34,7 +37,7 @@ public:
     // executable filters, and clears every policy.
     void PopulateDefaultValues() override;
 
-    // The base options, then the policies as i16 in group order.
+    // The base options, then the policies as i16 in the wire's group order.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer, bool omitNoDefault) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     // Copies through the wire form (written with the flag).

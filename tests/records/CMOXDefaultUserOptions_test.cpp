@@ -43,6 +43,37 @@ TEST(DefaultUserOptions, BuiltWithDefaults) {
     EXPECT_EQ(o.GetPolicy(3), 0);
 }
 
+// The groups by number, and the order in which their levels travel: the
+// code review comparison options (group 8) last, the local folder group
+// (14) before the code review defaults (13).
+TEST(DefaultUserOptions, PoliciesTravelInTheWiresGroupOrder) {
+    using G = CMOXDefaultUserOptions;
+    const struct {
+        int group;
+        int number;
+    } numbers[] = {{G::kServerConnection, 0},         {G::kMSWordConfiguration, 7}, {G::kCodeReviewConfiguration, 8},
+                   {G::kViewEditFile, 9},             {G::kViewEditTabWidth, 10},   {G::kChangelistDefaults, 11},
+                   {G::kCodeReviewDefaults, 13},      {G::kLocalDirectoryCreation, 14}, {G::kAddFilesExtensions, 20},
+                   {G::kShelveFiles, 21},             {G::kGeneral, 22},            {G::kDoubleClickAction, 23},
+                   {G::kPluginDirectories, 34}};
+    for (const auto& n : numbers) EXPECT_EQ(n.group, n.number);
+    CMOXDefaultUserOptions o(true);
+    for (int g = 0; g < G::kGroupCount; ++g) o.SetPolicy(g, 100 + g);
+    const std::vector<uint8_t> bytes = WireOf(o, false);
+    const size_t base = bytes.size() - 2 * G::kGroupCount;
+    std::vector<int> order;
+    for (int i = 0; i < G::kGroupCount; ++i) order.push_back(bytes[base + 2 * i] + 256 * bytes[base + 2 * i + 1] - 100);
+    const std::vector<int> wire{0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 14, 13, 15, 16, 17, 18,
+                                19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 8};
+    EXPECT_EQ(order, wire);
+    CMOXDefaultUserOptions read(false);
+    CZQReqBuffer buffer;
+    o.WriteMembersToReqBuffer(buffer, false);
+    buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+    ASSERT_TRUE(read.ReadMembersFromReqBuffer(buffer));
+    for (int g = 0; g < G::kGroupCount; ++g) EXPECT_EQ(read.GetPolicy(g), 100 + g) << g;
+}
+
 TEST(DefaultUserOptions, PoliciesTravelAsSixteenBitValues) {
     CMOXDefaultUserOptions o(true);
     const size_t base = WireOf(o, false).size() - 2 * CMOXDefaultUserOptions::kGroupCount;

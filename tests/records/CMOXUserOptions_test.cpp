@@ -230,8 +230,8 @@ TEST_F(UserOptionsFile, FirstLogonSeedsDefaultsAndImposesRequiredGroups) {
     EXPECT_EQ(options.GetEOLFormat(), kEOLWindows);
     EXPECT_EQ(options.GetDoubleClickOption(), kDoubleClickCheckOutEdit);
     EXPECT_EQ(options.GetAutoRefreshMin(), 5);
-    for (int group = 0; group < G::kGroupCount; ++group)
-        EXPECT_EQ(options.IsRequired(group), group == G::kDoubleClickAction) << group;
+    // Flags are numbered by group: the double-click group is 23.
+    for (int group = 0; group < G::kGroupCount; ++group) EXPECT_EQ(options.IsRequired(group), group == 23) << group;
     EXPECT_TRUE(Has(Text(), "EOLFormat:0\n"));
     EXPECT_TRUE(Has(Text(), "DoubleClickFileView:2\n"));
     EXPECT_TRUE(Has(Text(), "ReceivedDefaultUserOptions:true\n"));
