@@ -46,6 +46,27 @@ bool CMOXExtensionFilter::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     return buffer.GetDetail(m_fileExtensions) && ok;
 }
 
+bool CMOXExtensionFilter::WriteMembersToReqBufferForCopy(CZQReqBuffer& buffer) const {
+    WriteMembersToReqBuffer(buffer);
+    buffer += m_required;
+    buffer += static_cast<unsigned char>(m_attached ? 1 : 0);
+    if (m_attached) m_attached->WriteMembersToReqBufferForCopy(buffer);
+    return true;
+}
+
+bool CMOXExtensionFilter::ReadMembersFromReqBufferForCopy(CZQReqBuffer& buffer) {
+    m_attached.reset();
+    bool ok = ReadMembersFromReqBuffer(buffer);
+    ok = buffer.GetDetail(&m_required) && ok;
+    unsigned char attached = 0;
+    if (!buffer.GetDetail(&attached)) return false;
+    if (attached != 1) return ok;
+    auto kept = std::make_unique<CMOXExtensionFilter>();
+    ok = kept->ReadMembersFromReqBufferForCopy(buffer) && ok;
+    m_attached = std::move(kept);
+    return ok;
+}
+
 CMOXExtensionFilterList::~CMOXExtensionFilterList() = default;
 
 uint32_t CMOXExtensionFilterList::FindIndexOfFilterByFileExtensions(const CZQString& patterns, bool ignoreCase) const {
@@ -113,6 +134,31 @@ bool CMOXExtensionFilterList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     bool ok = buffer.GetDetail(&count);
     if (count < 1) return ok;
     return ReadRows(buffer, static_cast<uint32_t>(count), kMinRowWireSize) && ok;
+}
+
+bool CMOXExtensionFilterList::WriteMembersToReqBufferForCopy(CZQReqBuffer& buffer) const {
+    uint32_t count = 0;
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (RowAt(i)) ++count;
+    buffer += static_cast<unsigned int>(count);
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXExtensionFilter* filter = RowAt(i)) filter->WriteMembersToReqBufferForCopy(buffer);
+    return true;
+}
+
+bool CMOXExtensionFilterList::ReadMembersFromReqBufferForCopy(CZQReqBuffer& buffer) {
+    DeleteRows();
+    int count = 0;
+    bool ok = buffer.GetDetail(&count);
+    if (count < 1) return ok;
+    const uint32_t fit = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), kMinCopyRowSize);
+    ok = ok && fit == static_cast<uint32_t>(count);
+    for (uint32_t i = 0; i < fit; ++i) {
+        auto filter = std::make_unique<CMOXExtensionFilter>();
+        ok = filter->ReadMembersFromReqBufferForCopy(buffer) && ok;
+        AppendRow(filter.release());
+    }
+    return ok;
 }
 
 void CMOXExtensionFilterList::CopyFrom(const CMOXExtensionFilterList& other) {

@@ -35,6 +35,11 @@ public:
     // Description, then the patterns.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // The form of a copy inside the process: description, patterns, the
+    // required flag (one byte), then 1 and the kept filter in this form, or
+    // 0. Reading drops the kept filter held before.
+    bool WriteMembersToReqBufferForCopy(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBufferForCopy(CZQReqBuffer& buffer);
     // "AddFileExtensions_Desc" and "AddFileExtensions_Ext" followed by n; a
     // missing key leaves its field; true when both were there.
     bool ReadFromRegistry(const CZQRegistry& registry, int n);
@@ -51,6 +56,7 @@ public:
 class CMOXExtensionFilterList : public MOXOwnedRowArray<CMOXExtensionFilter> {
 public:
     static constexpr uint32_t kMinRowWireSize = 8;
+    static constexpr uint32_t kMinCopyRowSize = 10;
 
     CMOXExtensionFilterList() = default;
     ~CMOXExtensionFilterList() override;
@@ -74,6 +80,10 @@ public:
     // empty) and replaces the filters.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // u32 count then the filters in their copy form; reading empties the
+    // list first (a count below 1: empty).
+    bool WriteMembersToReqBufferForCopy(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBufferForCopy(CZQReqBuffer& buffer);
     void CopyFrom(const CMOXExtensionFilterList& other);
 
     // The filters under "AddFileExtensions_Count" in their order (each

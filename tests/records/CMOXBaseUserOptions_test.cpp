@@ -248,6 +248,72 @@ TEST(BaseUserOptions, SubRecordLayouts) {
     EXPECT_EQ(filters.FindIndexOfFilterByFileExtensions(CZQString("*.CS"), false), 0u);
 }
 
+// The extension filters' copy form: the data, the required flag, then the
+// kept filter in the same form behind a presence byte; reading it drops what
+// the target kept before. The list's: a count, then the filters; a count
+// below 1 reads as an empty list.
+TEST(BaseUserOptions, ExtensionFilterCopyForm) {
+    CMOXExtensionFilter filter(CZQString("C"), CZQString("*.c"));
+    filter.m_required = true;
+    filter.m_attached = std::make_unique<CMOXExtensionFilter>(CZQString("Mine"), CZQString("*.h"));
+    filter.m_attached->m_attached = std::make_unique<CMOXExtensionFilter>(CZQString("Old"), CZQString("*.x"));
+    CZQReqBuffer b;
+    EXPECT_TRUE(filter.WriteMembersToReqBufferForCopy(b));
+    const std::vector<uint8_t> expect = {
+        1, 0, 0, 0, 'C', 3, 0, 0, 0, '*', '.', 'c', 1, 1,
+        4, 0, 0, 0, 'M', 'i', 'n', 'e', 3, 0, 0, 0, '*', '.', 'h', 0, 1,
+        3, 0, 0, 0, 'O', 'l', 'd', 3, 0, 0, 0, '*', '.', 'x', 0, 0};
+    EXPECT_EQ(Bytes(b), expect);
+    CMOXExtensionFilter read;
+    read.m_attached = std::make_unique<CMOXExtensionFilter>(CZQString("Stale"), CZQString("*.s"));
+    b.SetCursor(CZQReqBuffer::kHeaderSize);
+    EXPECT_TRUE(read.ReadMembersFromReqBufferForCopy(b));
+    EXPECT_EQ(Text(read.m_description), "C");
+    EXPECT_TRUE(read.m_required);
+    ASSERT_TRUE(read.m_attached);
+    EXPECT_EQ(Text(read.m_attached->m_description), "Mine");
+    EXPECT_FALSE(read.m_attached->m_required);
+    ASSERT_TRUE(read.m_attached->m_attached);
+    EXPECT_EQ(Text(read.m_attached->m_attached->m_fileExtensions), "*.x");
+    EXPECT_FALSE(read.m_attached->m_attached->m_attached);
+    // A filter without a kept one, read over a target that kept one.
+    CZQReqBuffer plain;
+    CMOXExtensionFilter(CZQString("D"), CZQString("*.d")).WriteMembersToReqBufferForCopy(plain);
+    plain.SetCursor(CZQReqBuffer::kHeaderSize);
+    EXPECT_TRUE(read.ReadMembersFromReqBufferForCopy(plain));
+    EXPECT_FALSE(read.m_attached);
+    EXPECT_FALSE(read.m_required);
+
+    CMOXExtensionFilterList list;
+    list.AddFilter(new CMOXExtensionFilter(filter));
+    list.AddFilter(new CMOXExtensionFilter(CZQString("D"), CZQString("*.d")));
+    CZQReqBuffer listed;
+    EXPECT_TRUE(list.WriteMembersToReqBufferForCopy(listed));
+    CMOXExtensionFilterList copy;
+    copy.PopulateDefaultValues();
+    listed.SetCursor(CZQReqBuffer::kHeaderSize);
+    EXPECT_TRUE(copy.ReadMembersFromReqBufferForCopy(listed));
+    ASSERT_EQ(copy.GetCount(), 2u);
+    EXPECT_TRUE(copy.FetchFilterAt(1)->m_required);
+    ASSERT_TRUE(copy.FetchFilterAt(1)->GetAttachedObject());
+    EXPECT_EQ(Text(copy.FetchFilterAt(1)->GetAttachedObject()->m_description), "Mine");
+    EXPECT_EQ(Text(copy.FetchFilterAt(2)->m_fileExtensions), "*.d");
+    for (const int count : {0, -1}) {
+        CZQReqBuffer none;
+        none += count;
+        none.SetCursor(CZQReqBuffer::kHeaderSize);
+        EXPECT_TRUE(copy.ReadMembersFromReqBufferForCopy(none));
+        EXPECT_EQ(copy.GetCount(), 0u);
+    }
+    // A count past what the bytes can hold reads what they hold, and says so.
+    CZQReqBuffer cut;
+    cut += 3;
+    CMOXExtensionFilter(CZQString("E"), CZQString("*.e")).WriteMembersToReqBufferForCopy(cut);
+    cut.SetCursor(CZQReqBuffer::kHeaderSize);
+    EXPECT_FALSE(copy.ReadMembersFromReqBufferForCopy(cut));
+    EXPECT_EQ(copy.GetCount(), 1u);
+}
+
 TEST(BaseUserOptions, DamagedInputNeverCrashes) {
     CMOXBaseUserOptions source(true);
     Scramble(source);
