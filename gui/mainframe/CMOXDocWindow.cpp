@@ -74,8 +74,8 @@ CMOXActionManager* NewActionManager(CMOXDocWindow* window) {
 
 CMOXDocWindow::CMOXDocWindow()
     : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(NewActionManager(this)) {
-    Init();
     ScanReportPlugins();
+    Init();
 }
 
 CMOXActions& CMOXDocWindow::GetActions() const { return *m_actionManager->GetActions(); }
@@ -88,22 +88,28 @@ void CMOXDocWindow::Init() {
     GetSavedOptions(false);
     m_mainMenu = new CMOXGUIPopupMenu(this);
     setMenuBar(m_mainMenu->CreateMainMenu(m_actionManager->GetActions()));
-    InitializeBookmarks();
+    m_actionManager->SetIsDockedMode(m_dockedUIMode);
     // Plug-in folders the server names are taken only inside this one.
     MOXSetClientPluginFolder(GetDefaultPluginPath());
     // Plug-in menus go onto the finished menu bar, before the right-click
     // menus read the user's layout (which names plug-in commands).
     InitializeAllPlugins();
-    m_toolbarManager = new CMOXQToolbarManager(this, m_actionManager->GetActions());
-    m_toolbarManager->BuildToolbarsForQMainWindow(this, m_showToolbar);
-    m_actionManager->SetIsDockedMode(m_dockedUIMode);
     if (m_appWidth > 0 && m_appHeight > 0) resize(m_appWidth, m_appHeight);
     move(m_appX, m_appY);
     QtEnsureWidgetVisibleOnDesktop(this);
+    InitializeBookmarks();
     BuildInformationWindow();
     m_actionManager->RegisterPendingChangelists(m_changelistsPane);
     m_actionManager->InitializeForSecurity();
-    BuildStatusBar();
+    if (m_informationTabs->count() > 0) {
+        if (m_informationTab != -1 && m_informationTab < m_informationTabs->count())
+            m_informationTabs->setCurrentIndex(m_informationTab);
+    } else {
+        m_informationWindow->hide();
+    }
+    ShowStatusBar();
+    m_toolbarManager = new CMOXQToolbarManager(this, m_actionManager->GetActions());
+    m_toolbarManager->BuildToolbarsForQMainWindow(this, m_showToolbar);
 
     m_mdiArea = new QMdiArea;
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
@@ -112,6 +118,7 @@ void CMOXDocWindow::Init() {
     setCentralWidget(m_mdiArea);
     m_mdiArea->setMinimumHeight(120);
     m_windowMapper = new QSignalMapper(this);
+    BuildStatusBarLabels();
     connect(this, &CMOXDocWindow::signalForceServerDisconnectAndLogoff, this, &CMOXDocWindow::slotactionDisconnect,
             Qt::QueuedConnection);
     ConnectWindowSignals();
@@ -152,12 +159,6 @@ void CMOXDocWindow::BuildInformationWindow() {
     ShowInformationTabs();
     GetActions().actionViewActivityLog->setChecked(m_showActivityLog);
     GetActions().actionViewPendingChangelists->setChecked(m_showPendingChangelists);
-    if (m_informationTabs->count() > 0) {
-        if (m_informationTab != -1 && m_informationTab < m_informationTabs->count())
-            m_informationTabs->setCurrentIndex(m_informationTab);
-    } else {
-        m_informationWindow->hide();
-    }
 }
 
 // The tabs the saved flags show, in their fixed order.
@@ -168,12 +169,15 @@ void CMOXDocWindow::ShowInformationTabs() {
         m_informationTabs->addTab(m_changelistsPage, QString::fromUtf8(kPendingChangelistsTab));
 }
 
-void CMOXDocWindow::BuildStatusBar() {
+void CMOXDocWindow::ShowStatusBar() {
     if (m_dockedUIMode)
         statusBar()->setVisible(m_showStatusbar);
     else
         emit signalShowSourceViewStatusBars(m_showStatusbar);
     GetActions().actionStatusBar->setChecked(m_showStatusbar);
+}
+
+void CMOXDocWindow::BuildStatusBarLabels() {
     m_loginLabel = new QLabel;
     m_selectionLabel = new QLabel;
     m_workDirLabel = new QLabel;
@@ -268,13 +272,13 @@ void CMOXDocWindow::slotactionExit() {
         m_windowsSavedForExit = true;
         slotactionWindowCloseAll(false);
     }
-    if (m_newsWindow) {
-        m_newsWindow->close();
-        delete m_newsWindow;
-    }
     if (m_whatsNewWindow) {
         m_whatsNewWindow->close();
         delete m_whatsNewWindow;
+    }
+    if (m_newsWindow) {
+        m_newsWindow->close();
+        delete m_newsWindow;
     }
     close();
 }

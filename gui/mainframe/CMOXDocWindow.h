@@ -296,7 +296,10 @@ private:
     void StartTimers();
 
     void BuildInformationWindow();
-    void BuildStatusBar();
+    // The status bar shown as saved (docked; the views' own top-level), and
+    // its login, selection and working-folder labels.
+    void ShowStatusBar();
+    void BuildStatusBarLabels();
     void ShowInformationTabs();
     // Shows or hides an Information page; a page shown becomes the current tab.
     void ToggleInformationTab(bool& shown, QAction* command, QWidget* page);
