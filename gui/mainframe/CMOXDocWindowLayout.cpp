@@ -109,9 +109,17 @@ bool CMOXDocWindow::SetSavedOptions(CZQRegistry* store) {
     ok = SaveServerWindows(settings) && ok;
     if (m_informationWindow) m_informationGeometry = m_informationWindow->GetWindowGeometryString();
     const int tab = m_informationTabs && m_informationTabs->count() > 0 ? m_informationTabs->currentIndex() : -1;
-    if (isVisible() && !isMaximized()) {
+    // Docked, the window as it is: its place, its size unless it is
+    // maximized (the size it comes back to), and whether it is. The menus'
+    // window of the top-level mode keeps the docked window's values.
+    if (m_dockedUIMode) {
         m_appX = x();
         m_appY = y();
+        m_appMaximized = isMaximized();
+        if (!m_appMaximized) {
+            m_appWidth = width();
+            m_appHeight = height();
+        }
     }
     ok = WriteInt(settings, "AppWindowX", m_appX) && ok;
     ok = WriteInt(settings, "AppWindowY", m_appY) && ok;

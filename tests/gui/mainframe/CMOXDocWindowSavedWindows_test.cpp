@@ -406,6 +406,28 @@ private slots:
                  qPrintable(after.filter(QStringLiteral("Guiffy")).join("|")));
     }
 
+    // Docked, the window's place is saved as it is, maximized too; its size
+    // only while it is not maximized (the size it comes back to); and
+    // whether it is maximized.
+    void theWindowsPlaceIsSavedMaximizedToo() {
+        mainwintest::WriteSettings({"IsDockedUIMode:true", "AppWindowX:100", "AppWindowY:80", "AppWindowWidth:600",
+                                    "AppWindowHeight:400", "AppWindowMaximized:false"});
+        CMOXDocWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.pos(), QPoint(100, 80));
+        window.showMaximized();
+        QTRY_VERIFY(window.isMaximized() && window.pos() != QPoint(100, 80));
+        const QPoint place = window.pos();
+        QVERIFY(window.SetSavedOptions());
+        const QStringList saved = mainwintest::ReadSettings();
+        QVERIFY2(saved.contains(QStringLiteral("AppWindowX:%1").arg(place.x())), qPrintable(saved.join("|")));
+        QVERIFY2(saved.contains(QStringLiteral("AppWindowY:%1").arg(place.y())), qPrintable(saved.join("|")));
+        QVERIFY(saved.contains(QStringLiteral("AppWindowWidth:600")));
+        QVERIFY(saved.contains(QStringLiteral("AppWindowHeight:400")));
+        QVERIFY(saved.contains(QStringLiteral("AppWindowMaximized:true")));
+    }
+
     // A source view saved at a place and size that a smaller window area
     // or screen cannot hold comes back inside it: moved in when it would
     // hang past an edge, cut to the area when it is larger.
