@@ -456,12 +456,12 @@ public:
     // brought forward; a new one that cannot load the file closes (null).
     // (CMOXDocWindowCodeReviewFiles.cpp)
     CVRMDIWindow* OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed) override;
-    CVRMDIWindow* OpenViewUnaddressedCommentsWindow(uint32_t branchID, const CMOXFileListObj& file) {
-        return OpenReviewFileWindow(branchID, file, true);
-    }
+    // The same for the document's callers: true when the window shows.
+    bool OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file) override;
+    bool OpenViewUnaddressedCommentsWindow(uint32_t branchID, const CMOXFileListObj& file) override;
     // The first open review file window showing the review file, or null.
-    CMOXCodeReviewFileWindow* FindOpenReviewFileWindow(const CZQString& mainline, uint32_t reviewID,
-                                                       uint32_t reviewFileID);
+    CVRMDIWindow* FindOpenReviewFileWindow(const CZQString& mainline, uint32_t reviewID,
+                                           uint32_t reviewFileID) override;
     // The code review window of the review: an open one is brought forward,
     // else a new one is shown (verify: it warns when the review is gone).
     // (CMOXDocWindowCodeReviewWindows.cpp)

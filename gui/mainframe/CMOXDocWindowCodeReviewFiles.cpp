@@ -23,6 +23,14 @@ CMOXCodeReviewFileWindow* CMOXDocWindow::GetReviewFileWindow(const CZQString& ma
     return nullptr;
 }
 
+bool CMOXDocWindow::OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file) {
+    return OpenReviewFileWindow(branchID, file, false) != nullptr;
+}
+
+bool CMOXDocWindow::OpenViewUnaddressedCommentsWindow(uint32_t branchID, const CMOXFileListObj& file) {
+    return OpenReviewFileWindow(branchID, file, true) != nullptr;
+}
+
 CVRMDIWindow* CMOXDocWindow::OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed) {
     CZQString mainline;
     GetRootFromRepoPath(file.m_repositoryPath, mainline);

@@ -19,12 +19,7 @@ constexpr uint32_t kNoReviewID = 0xFFFFFFFFu;
 // What the review windows ask of the main window.
 void SetReviewWindowHooks() {
     CMOXCodeReviewWindow::Hooks& hooks = CMOXCodeReviewWindow::GetHooks();
-    if (hooks.findFileWindow) return;
-    hooks.findFileWindow = [](CMOXClientDoc* doc, const CZQString& mainline, uint32_t reviewID,
-                              uint32_t reviewFileID) -> CMOXCodeReviewFileWindow* {
-        auto* window = dynamic_cast<CMOXDocWindow*>(doc);
-        return window ? window->FindOpenReviewFileWindow(mainline, reviewID, reviewFileID) : nullptr;
-    };
+    if (hooks.goToLink) return;
     hooks.goToLink = [](CMOXClientDoc* doc, const CZQString& link) {
         if (auto* window = dynamic_cast<CMOXDocWindow*>(doc)) window->GotoHyperlinkAddress(link, false, true, true, false);
     };
@@ -32,8 +27,8 @@ void SetReviewWindowHooks() {
 
 }  // namespace
 
-CMOXCodeReviewFileWindow* CMOXDocWindow::FindOpenReviewFileWindow(const CZQString& mainline, uint32_t reviewID,
-                                                                  uint32_t reviewFileID) {
+CVRMDIWindow* CMOXDocWindow::FindOpenReviewFileWindow(const CZQString& mainline, uint32_t reviewID,
+                                                      uint32_t reviewFileID) {
     for (QWidget* open : GetWindowList()) {
         auto* window = qobject_cast<CMOXCodeReviewFileWindow*>(open);
         if (window && !window->WasClosed() && window->IsForReviewFile(mainline, reviewID, reviewFileID))

@@ -648,8 +648,9 @@ CMOXCodeReviewFilePane* CMOXCodeReviewWindow::FindOpenCodeReviewFileTab(const CM
 }
 
 CMOXCodeReviewFileWindow* CMOXCodeReviewWindow::FindOpenCodeReviewFileWindow(const CMOXCodeReviewFile* file) const {
-    if (!file || !GetClientDoc() || !GetHooks().findFileWindow) return nullptr;
-    return GetHooks().findFileWindow(GetClientDoc(), m_mainlineName, m_reviewID, file->GetDBRecordID());
+    if (!file || !GetClientDoc()) return nullptr;
+    return qobject_cast<CMOXCodeReviewFileWindow*>(
+        GetClientDoc()->FindOpenReviewFileWindow(m_mainlineName, m_reviewID, file->GetDBRecordID()));
 }
 
 CMOXCodeReviewFilePane* CMOXCodeReviewWindow::MakeLoadedPane(const CMOXCodeReviewFile& file) {

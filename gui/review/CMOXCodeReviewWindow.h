@@ -44,13 +44,9 @@ public:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     static constexpr int kMaxNotes = 1024;
 
-    // What the window asks of the main window, which sets these at start:
-    // the open review file window of a review file, and opening a link (Go
-    // to File). Unset, neither finds nor opens anything.
+    // What the window asks of the main window, which sets it at start:
+    // opening a link (Go to File). Unset, it opens nothing.
     struct Hooks {
-        std::function<CMOXCodeReviewFileWindow*(CMOXClientDoc*, const CZQString& mainline, uint32_t reviewID,
-                                                uint32_t reviewFileID)>
-            findFileWindow;
         std::function<void(CMOXClientDoc*, const CZQString& link)> goToLink;
     };
     static Hooks& GetHooks();

@@ -532,6 +532,18 @@ public:
                                     bool /*byBranchFileID*/) {
         return false;
     }
+    // The review file window of a branch file, for reviewing it or for its
+    // unaddressed comments (true when it shows), and the open window of a
+    // review file (null when none); a document without windows opens and
+    // finds none.
+    virtual bool OpenReviewFileWindow(uint32_t /*branchID*/, const CMOXFileListObj& /*file*/) { return false; }
+    virtual bool OpenViewUnaddressedCommentsWindow(uint32_t /*branchID*/, const CMOXFileListObj& /*file*/) {
+        return false;
+    }
+    virtual CVRMDIWindow* FindOpenReviewFileWindow(const CZQString& /*mainline*/, uint32_t /*reviewID*/,
+                                                   uint32_t /*reviewFileID*/) {
+        return nullptr;
+    }
 
     // A repository's history on a branch (events of its files and of its
     // sub-repositories as asked) since the date, read page by page under a

@@ -126,6 +126,7 @@ public:
     // The review file window of a branch file, for reviewing it or for its
     // unaddressed comments; null when it cannot load the file.
     virtual CVRMDIWindow* OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed) = 0;
+    using CMOXClientDoc::OpenReviewFileWindow;
 
     // ---- the active source view's selection and its commands ----
     virtual int GetNumberSelectedFiles() = 0;

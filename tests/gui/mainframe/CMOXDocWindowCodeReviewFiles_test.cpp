@@ -31,6 +31,7 @@
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -296,6 +297,37 @@ private slots:
             QCOMPARE(answers.messages(), QStringList());
         }
         QCOMPARE(count(), QStringLiteral("2 code reviews (2 unapproved)"));
+    }
+
+    // A caller holding only the document opens the review file windows: a
+    // file to review shows, and one with no unaddressed comments opens none.
+    // A document without windows opens and finds none.
+    void theDocumentOpensReviewFileWindows() {
+        CMOXClientDoc alone(true);
+        CMOXFileListObj nothing;
+        QVERIFY(!alone.OpenReviewFileWindow(0, nothing));
+        QVERIFY(!alone.OpenViewUnaddressedCommentsWindow(0, nothing));
+        QVERIFY(!alone.FindOpenReviewFileWindow("Demo", 1, 1));
+
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 one\\ntwo\\n", "--line",
+                                                   "file Demo/src/a.txt text 2 0 one\\ntwo\\nthree\\n"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        std::unique_ptr<CMOXFileListObj> file(window.Get1SelectedFile(true));
+        std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
+        QVERIFY(file && branch);
+        CMOXClientDoc& doc = window;
+        mainwintest::ModalAnswerer answers;
+        QVERIFY(doc.OpenReviewFileWindow(branch->GetDBRecordID(), *file));
+        QCOMPARE(FileWindows(window).size(), 1);
+        QVERIFY(!doc.OpenViewUnaddressedCommentsWindow(branch->GetDBRecordID(), *file));
+        QTRY_COMPARE(FileWindows(window).size(), 1);
     }
 
     void reviewFileAndUnaddressedComments() {

@@ -187,7 +187,10 @@ private slots:
         QVERIFY(!review.PerformTearOff(review.m_pageHistory, QPoint(40, 40)));
         QVERIFY(review.PerformTearOff(aPane, QPoint(60, 70)));
         QCOMPARE(review.m_tabwidgetContent->count(), 3);
-        CMOXCodeReviewFileWindow* torn = window.FindOpenReviewFileWindow("Demo", id, aPane->GetCodeReviewFileID());
+        // Found through the document, as the review window finds it.
+        CMOXClientDoc& doc = window;
+        auto* torn = qobject_cast<CMOXCodeReviewFileWindow*>(
+            doc.FindOpenReviewFileWindow("Demo", id, aPane->GetCodeReviewFileID()));
         QVERIFY(torn);
         QCOMPARE(torn->GetPane(), aPane);
         QCOMPARE(torn->windowTitle(), QStringLiteral("Code Review File - Demo review two - a.txt"));
