@@ -484,6 +484,13 @@ public:
     // The branch's repository tree read again (nothing when a name is empty
     // or the connect fails).
     void RefreshBranch(const CZQString& mainline, const CZQString& branch);
+    // After an operation on a view's files: its current branch's repository
+    // tree, or its selected repository, read again (nothing without a view,
+    // for a view without a branch, or when the connect fails).
+    void RefreshBranchInView(CMOXSourceView* view);
+    void RefreshRepositoryInView(CMOXSourceView* view);
+    // The find-in-files window, when one is open, takes the current branch.
+    void UpdateFindInFilesWindow();
     // Views shown again, then the log scrolled to its end.
     void RefreshActivityLog();
     // The document's adders, and the line shown in the activity log at once.
@@ -895,9 +902,6 @@ private:
     // The comparison of the first selected file (nothing unless the
     // selection is a repository, then a file).
     void OpenFileDifferences(CMOXSourceView& view);
-    // What the file commands refresh (nothing when the connect fails): the
-    // view's selected repository, or its branch.
-    void RefreshSelectedRepositoryOf(CMOXSourceView& view);
     // The frame of a file command: nothing unless logged in; the automatic
     // refresh held off while body runs over the active source view (not
     // called without one); then the command's end (CMOXCommandEnd).
@@ -910,7 +914,6 @@ private:
     // refreshed.
     void RunCheckoutStateDialog(CMOXSourceView& view, bool recursive, bool* severalRepositories,
                                 const std::function<bool(CMOXFileList* files)>& run);
-    void RefreshBranchOf(CMOXSourceView& view);
     // The dialog of slotactionSetWorkingDir; true when it was accepted.
     bool OpenSetWorkingDirectory(CMOXSourceView& view, CZQString& mainline);
     // The shelves window brought forward or opened, then at the mainline with

@@ -40,7 +40,7 @@ void CMOXDocWindow::EndCommand() {
 }
 
 void CMOXDocWindow::RefreshAfterFileChanges(CMOXSourceView& view) {
-    RefreshBranchOf(view);
+    RefreshBranchInView(&view);
     RefreshActivityLog();
     if (m_showPendingChangelists && m_changelistsPane) m_changelistsPane->Refresh();
 }

@@ -43,7 +43,7 @@ void CMOXDocWindow::slotactionCreateRepo() {
         }
         SetRefreshIsAllowed(true);
         if (view && !created.IsEmpty()) {
-            RefreshBranchOf(*view);
+            RefreshBranchInView(view);
             RefreshActivityLog();
             RefreshChangelistsPane();
             view->SetDefaultRepositorySelection(created, false);

@@ -77,7 +77,7 @@ void CMOXDocWindow::ViewMOXAddFiles() {
         loggedOff = dialog.ShouldLogOff();
     }
     if (accepted) {
-        RefreshBranchOf(*view);
+        RefreshBranchInView(view);
         RefreshActivityLog();
         RefreshChangelistsPane();
     }
@@ -143,7 +143,7 @@ void CMOXDocWindow::ViewMOXMoveFileOrRepo(bool repository, const CMOXFileList* f
     }
     items.EmptyListAndDeleteContents();
     if (accepted) {
-        if (!repository) RefreshBranchOf(*view);
+        if (!repository) RefreshBranchInView(view);
         RefreshActivityLog();
         RefreshChangelistsPane();
     }
@@ -178,7 +178,7 @@ void CMOXDocWindow::ViewMOXChangeState(const CMOXFileList* files, uint32_t state
     }
     selection.EmptyListAndDeleteContents();
     if (accepted) {
-        if (view) RefreshBranchOf(*view);
+        if (view) RefreshBranchInView(view);
         RefreshActivityLog();
     }
     SetRefreshIsAllowed(true);
@@ -200,7 +200,7 @@ void CMOXDocWindow::slotactionBulkFieldChange() {
         }
         items.EmptyListAndDeleteContents();
         if (changed) {
-            RefreshSelectedRepositoryOf(view);
+            RefreshRepositoryInView(&view);
             RefreshActivityLog();
         }
     });

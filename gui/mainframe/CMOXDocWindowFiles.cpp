@@ -80,20 +80,12 @@ void CMOXDocWindow::RunCheckoutStateDialog(CMOXSourceView& view, bool recursive,
         return;
     }
     if (!run(files)) return;
-    RefreshSelectedRepositoryOf(view);
+    RefreshRepositoryInView(&view);
     RefreshActivityLog();
     // Files may have left their pending changelists.
     RefreshChangelistsPane();
 }
 
-void CMOXDocWindow::RefreshSelectedRepositoryOf(CMOXSourceView& view) {
-    CMOXConnectionScope connection(*this, true);
-    if (connection.IsConnected()) view.RefreshSelectedRepository();
-}
-
-void CMOXDocWindow::RefreshBranchOf(CMOXSourceView& view) {
-    RefreshBranch(view.GetMainlineBranchName(), view.GetCurrentBranchName());
-}
 
 void CMOXDocWindow::slotactionGet() {
     if (IsLoggedIn()) {
@@ -131,9 +123,9 @@ void CMOXDocWindow::slotactionGet() {
                 }
                 if (accepted) {
                     if (fromTree && recursive)
-                        RefreshBranchOf(*view);
+                        RefreshBranchInView(view);
                     else
-                        RefreshSelectedRepositoryOf(*view);
+                        RefreshRepositoryInView(view);
                     if (view->GetController()) view->GetController()->RefreshCloakingForSelectedRepo();
                     RefreshActivityLog();
                 }
@@ -169,7 +161,7 @@ void CMOXDocWindow::slotactionCheckIn() {
                 // A session the server ended is not refreshed: the logoff
                 // below closes it.
                 if (changed && !loggedOff) {
-                    RefreshSelectedRepositoryOf(*view);
+                    RefreshRepositoryInView(view);
                     RefreshActivityLog();
                     RefreshChangelistsPane();
                 }
@@ -214,7 +206,7 @@ void CMOXDocWindow::slotactionAddToLabel() {
             accepted = dialog.exec() == QDialog::Accepted;
         }
         if (accepted) {
-            RefreshBranchOf(view);
+            RefreshBranchInView(&view);
             RefreshActivityLog();
         }
     });
@@ -250,7 +242,7 @@ void CMOXDocWindow::slotactionAttachToDefect() {
                            attached;
         }
         if (attached) {
-            RefreshBranchOf(view);
+            RefreshBranchInView(&view);
             RefreshActivityLog();
         }
         files.EmptyListAndDeleteContents();
@@ -278,7 +270,7 @@ void CMOXDocWindow::slotactionBreakShare() {
             broken = dialog.WasAttempted();
         }
         if (broken) {
-            RefreshBranchOf(view);
+            RefreshBranchInView(&view);
             RefreshActivityLog();
         }
         files.EmptyListAndDeleteContents();
@@ -355,9 +347,9 @@ void CMOXDocWindow::slotactionMerge() {
         SetRefreshIsAllowed(true);
         if (view) {
             if (workingDirSet)
-                RefreshBranchOf(*view);
+                RefreshBranchInView(view);
             else if (merged)
-                RefreshSelectedRepositoryOf(*view);
+                RefreshRepositoryInView(view);
             slotactionRefreshViews();
         }
         RefreshActivityLog();
@@ -444,7 +436,7 @@ bool CMOXDocWindow::ViewMOXEditFile(bool view) {
                                     nullptr, CZQString());
         }
     }
-    RefreshSelectedRepositoryOf(*source);
+    RefreshRepositoryInView(source);
     RefreshChangelistsPane();
     RefreshActivityLog();
     SetRefreshIsAllowed(true);
@@ -484,7 +476,7 @@ void CMOXDocWindow::OpenLocalFile() {
             CMOXResult result = Comms()->ResultOf(got.status);
             if (!got.text.IsEmpty()) result.text = got.text;
             MOXShowFailure(this, CZQString("Error getting file: "), result);
-            RefreshSelectedRepositoryOf(*view);
+            RefreshRepositoryInView(view);
             RefreshChangelistsPane();
             RefreshActivityLog();
         }

@@ -50,7 +50,7 @@ void CMOXDocWindow::slotactionProperties() {
         }
         if (accepted) {
             ClientCache()->GetSecurity(this, true);
-            RefreshBranchOf(*view);
+            RefreshBranchInView(view);
             RefreshActivityLog();
         }
     } else if (first) {
@@ -66,7 +66,7 @@ void CMOXDocWindow::slotactionProperties() {
         }
         if (accepted) {
             ClientCache()->GetSecurity(this, true);
-            RefreshSelectedRepositoryOf(*view);
+            RefreshRepositoryInView(view);
             RefreshActivityLog();
         }
     }

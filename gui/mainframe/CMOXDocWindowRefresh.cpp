@@ -24,6 +24,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
+#include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
@@ -103,6 +104,7 @@ void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
         if (freshConnection && !qobject_cast<CMOXSourceView*>(GetActiveView()))
             m_actionManager->slotSourceViewLostFocus();
         UpdateChangelistsPaneWithNewMainline(true);
+        if (freshConnection) UpdateFindInFilesWindow();
     }
     // A logon that failed can leave the socket open without a use: closed here.
     if (!connection.IsConnected()) comms->ServerDisconnect(false);
@@ -183,6 +185,20 @@ void CMOXDocWindow::slotactionAutoRefresh() {
         }
     }
     if (restart) m_autoRefreshTimer->start();
+}
+
+void CMOXDocWindow::RefreshBranchInView(CMOXSourceView* view) {
+    if (view) RefreshBranch(view->GetMainlineBranchName(), view->GetCurrentBranchName());
+}
+
+void CMOXDocWindow::RefreshRepositoryInView(CMOXSourceView* view) {
+    if (!view) return;
+    CMOXConnectionScope connection(*this, true);
+    if (connection.IsConnected()) view->RefreshSelectedRepository();
+}
+
+void CMOXDocWindow::UpdateFindInFilesWindow() {
+    if (auto* window = qobject_cast<CMOXFindInFilesWindow*>(GetFindInFilesWindow())) window->UpdateCurrentBranchInfo();
 }
 
 void CMOXDocWindow::RefreshBranch(const CZQString& mainline, const CZQString& branch) {

@@ -78,7 +78,7 @@ void CMOXDocWindow::ViewMOXRenameFileRepo(bool files) {
         }
         SetRefreshIsAllowed(true);
         if (accepted) {
-            RefreshBranchOf(*view);
+            RefreshBranchInView(view);
             RefreshChangelistsPane();
             RefreshActivityLog();
         }

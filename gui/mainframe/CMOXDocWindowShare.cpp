@@ -60,7 +60,7 @@ void CMOXDocWindow::ViewMOXCreateShare(const CMOXFileList* files, const CMOXFile
     }
     items.EmptyListAndDeleteContents();
     if (accepted) {
-        RefreshBranchOf(*view);
+        RefreshBranchInView(view);
         RefreshActivityLog();
     }
     connection.Release();

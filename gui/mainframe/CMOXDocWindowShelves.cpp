@@ -32,7 +32,7 @@ void CMOXDocWindow::slotactionShelveFile() {
                                                           nullptr);
         if (dialog && (dialog->exec() == QDialog::Accepted || dialog->m_bShelfChanged)) {
             viewShelf = dialog->ViewShelfOptionChecked(shelfName);
-            RefreshSelectedRepositoryOf(*view);
+            RefreshRepositoryInView(view);
             if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(GetShelvesWindow())) shelves->RefreshView();
         }
         files.EmptyListAndDeleteContents();

@@ -85,10 +85,10 @@ void CMOXDocWindow::ViewMOXRemoveFileRepo(bool files) {
                 }
                 if (accepted) {
                     if (files) {
-                        RefreshSelectedRepositoryOf(*view);
+                        RefreshRepositoryInView(view);
                     } else {
                         view->SetDefaultRepositorySelection(ParentPath(view->GetCurrentRepositoryProjectPath()), true);
-                        RefreshBranchOf(*view);
+                        RefreshBranchInView(view);
                     }
                     RefreshActivityLog();
                     RefreshChangelistsPane();

@@ -20,6 +20,9 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "protocol/CMOXRequestGetBranchDiff.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "gui/browse/CMOXSourceView.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -215,6 +218,32 @@ private slots:
         main.slotactionAutoRefresh();
         QCOMPARE(record.Count(CMOXRequestCheckBranchTimestamps::kType), before + 1);
         QVERIFY(main.IsRefreshAllowed());
+    }
+
+    // After an operation: the view's selected repository is listed again,
+    // and its branch's repositories; without a view nothing is asked.
+    void aViewsRepositoryAndBranchReloaded() {
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a"});
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServerForDemo(server, args), server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        const int uses = window.Comms()->GetUseCount();
+        const size_t listed = record.Count(CMOXRequestGetFileList::kType);
+        const size_t trees = record.Count(CMOXRequestGetRepositoryTree::kType);
+        window.RefreshRepositoryInView(nullptr);
+        window.RefreshBranchInView(nullptr);
+        window.UpdateFindInFilesWindow();
+        QCOMPARE(record.Count(CMOXRequestGetFileList::kType), listed);
+        QCOMPARE(record.Count(CMOXRequestGetRepositoryTree::kType), trees);
+        window.RefreshRepositoryInView(view);
+        QTRY_VERIFY(record.Count(CMOXRequestGetFileList::kType) > listed);
+        window.RefreshBranchInView(view);
+        QTRY_VERIFY(record.Count(CMOXRequestGetRepositoryTree::kType) > trees);
+        QCOMPARE(window.Comms()->GetUseCount(), uses);
     }
 
     // With the server gone, Refresh and Hard Refresh name the address and
