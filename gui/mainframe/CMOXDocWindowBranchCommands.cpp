@@ -323,7 +323,7 @@ void CMOXDocWindow::SetBranchIndexing(bool on) {
     }
     const uint8_t status = SendBranchAttribute(
         mainline, view->GetCurrentBranchName(), kAttributeIndexing, on ? kAttributeIndexing : 0,
-        on ? "Error turning branch indexing on.\n" : "Error turning branch indexing off.\n", nullptr,
+        on ? "Error turning branch indexing on." : "Error turning branch indexing off.", nullptr,
         g_ppixmapBranchIndexing);
     show(status == kCmdStatusOK);
     SetRefreshIsAllowed(true);

@@ -251,8 +251,7 @@ private slots:
 
     // The mainline is read again after every Off sent, refused too, and
     // after an On the server took (the marks follow the branch's record at
-    // the next selection). A refusal's text follows its prefix on a line of
-    // its own.
+    // the next selection). A refusal's text follows its prefix directly.
     void indexingReadsTheMainlineAgain() {
         Session session({"--fault", "error-type=1681:1"});
         CMOXDocWindow window;
@@ -270,8 +269,9 @@ private slots:
         QStringList messages = Trigger(off, {Answer("&Yes")});
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0], kIndexOffQuestion);
-        QVERIFY2(messages[1].startsWith(QStringLiteral("Error turning branch indexing off.\n")) &&
-                     messages[1].size() > QStringLiteral("Error turning branch indexing off.\n").size(),
+        const QString offPrefix = QStringLiteral("Error turning branch indexing off.");
+        QVERIFY2(messages[1].startsWith(offPrefix) && messages[1].size() > offPrefix.size() &&
+                     !messages[1].at(offPrefix.size()).isSpace(),
                  qPrintable(messages[1]));
         QVERIFY(session.Sent(kBranchList) > before);
         QVERIFY(on->isChecked() && !off->isChecked());
@@ -296,7 +296,10 @@ private slots:
         messages = Trigger(a.actionBranchIndexOn);
         QCOMPARE(session.Sent(kBranchList), listed);
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith(QStringLiteral("Error turning branch indexing on.\n")), qPrintable(messages[0]));
+        const QString onPrefix = QStringLiteral("Error turning branch indexing on.");
+        QVERIFY2(messages[0].startsWith(onPrefix) && messages[0].size() > onPrefix.size() &&
+                     !messages[0].at(onPrefix.size()).isSpace(),
+                 qPrintable(messages[0]));
         QVERIFY(a.actionBranchIndexOff->isChecked() && !a.actionBranchIndexOn->isChecked());
         messages = Trigger(a.actionBranchAttribCOD, {Answer("&Yes")});
         QCOMPARE(messages.size(), 2);
