@@ -194,7 +194,11 @@ void CMOXDocWindow::ShowNewsAndInfoDlg(bool onLogin) {
         if (CVRMDIWindow* view = GetAnySourceView()) view->activateWindow();
 }
 
-void CMOXDocWindow::slotNewsAndInfoClosed() { m_newsWindow = nullptr; }
+void CMOXDocWindow::slotNewsAndInfoClosed() {
+    // A window reports every close: the one it reported is forgotten once.
+    if (m_newsWindow) disconnect(m_newsWindow, &CVRMDIWindow::signalWasClosed, this, &CMOXDocWindow::slotNewsAndInfoClosed);
+    m_newsWindow = nullptr;
+}
 
 CMOXNewsAndInfoDlg* CMOXDocWindow::GetNewsAndInfoDlg() const { return m_newsWindow; }
 

@@ -84,6 +84,30 @@ private slots:
         QVERIFY(!again.GetNewsAndInfoDlg());
     }
 
+    // A news window once closed is forgotten for good: a second close
+    // report of it (closeEvent reports every close) does not make the main
+    // window forget the news window opened since.
+    void aClosedNewsWindowIsForgottenOnce() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        window.SetShowNewsOnLogin(true);
+        mainwintest::ModalAnswerer answerer;
+        QVERIFY(window.InitAfterShow());
+        QPointer<CMOXNewsAndInfoDlg> first = window.GetNewsAndInfoDlg();
+        QVERIFY(first);
+        emit first->signalWasClosed();
+        QVERIFY(!window.GetNewsAndInfoDlg());
+        window.ShowNewsAndInfoDlg(false);
+        CMOXNewsAndInfoDlg* second = window.GetNewsAndInfoDlg();
+        QVERIFY(second && second != first);
+        QVERIFY(first);
+        emit first->signalWasClosed();
+        QCOMPARE(window.GetNewsAndInfoDlg(), second);
+        QCOMPARE(answerer.messages(), QStringList());
+    }
+
     // After login the page shows when its version differs from the one
     // seen last (older ones too, which then become the one seen); News and
     // Information shows it whatever its version.
