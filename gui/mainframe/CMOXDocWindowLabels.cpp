@@ -34,13 +34,14 @@ void Free(CMOXEnhancedLabelList* labels) {
 }  // namespace
 
 void CMOXDocWindow::slotactionManageLabels() {
-    CMOXSourceView* view = GetActiveSourceViewWindow();
-    std::unique_ptr<CMOXFileListObj> repository(view && view->GetController() ? view->GetSelectedRepo() : nullptr);
-    if (!repository) {
-        VRMessageBox(CZQString(kNoSourceViewText), this, QMessageBox::Warning);
-        return;
-    }
     if (IsLoggedIn()) {
+        CMOXSourceView* view = GetActiveSourceViewWindow();
+        std::unique_ptr<CMOXFileListObj> repository(view && view->GetController() ? view->GetSelectedRepo()
+                                                                                  : nullptr);
+        if (!repository) {
+            VRMessageBox(CZQString(kNoSourceViewText), this, QMessageBox::Warning);
+            return;
+        }
         // The path up to its first "/" (all of it without one).
         const QString path = ToQString(repository->m_repositoryPath);
         const int slash = path.indexOf('/');

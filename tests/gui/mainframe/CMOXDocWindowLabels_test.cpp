@@ -212,6 +212,29 @@ private slots:
         QCOMPARE(found, QStringList{"Old"});
     }
 
+    // Logged out, the command only ends (no word); logged in with no source
+    // view to take the mainline from, it says so.
+    void withoutALoginOrASourceView() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, Seed()), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        for (const bool login : {false, true}) {
+            CMOXDocWindow window;
+            if (login) {
+                mainwintest::ModalAnswerer answers;
+                QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+                window.slotactionWindowCloseAll(false);
+                QVERIFY(!window.GetAnySourceView());
+            }
+            mainwintest::ModalAnswerer answers;
+            window.slotactionManageLabels();
+            QCOMPARE(answers.dialogsSeen(), 0);
+            const QStringList expected =
+                login ? QStringList{"Could not access active source view."} : QStringList();
+            QCOMPARE(answers.messages(), expected);
+        }
+    }
+
     // A list that cannot be fetched: at the command, the server's text and
     // no dialog; at a reload, the text and the rows kept.
     void failedListsAreTold() {
