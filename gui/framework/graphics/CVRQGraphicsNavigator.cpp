@@ -85,6 +85,7 @@ void CVRQGraphicsNavigatorView::TakePicture(QGraphicsScene* own) {
         const double h = source.height();
         QRect target = source;
         m_xScale = m_yScale = 1.0;
+        m_pictureOrigin = source.topLeft();
         if (w > kPictureLimit || h > kPictureLimit) {
             const double limit = kPictureLimit / qMax(w, h);
             target.setSize(QSize(int(w * limit), int(h * limit)));
@@ -126,7 +127,8 @@ void CVRQGraphicsNavigatorView::slotAdjustNavigationRectangle() {
     rect.setSize(QSizeF(width, height));
     m_frame->setRect(rect);
     m_frame->setVisible(true);
-    m_frame->setPos(origin.x() * m_xScale, origin.y() * m_yScale);
+    // The picture starts at the scene rectangle's corner, not at 0,0.
+    m_frame->setPos((origin.x() - m_pictureOrigin.x()) * m_xScale, (origin.y() - m_pictureOrigin.y()) * m_yScale);
 }
 
 void CVRQGraphicsNavigatorView::mousePressEvent(QMouseEvent* event) {
@@ -153,8 +155,8 @@ void CVRQGraphicsNavigatorView::mouseMoveEvent(QMouseEvent* event) {
     m_frame->setPos(m_frame->pos() + shift);
     m_frame->update();
     const QRectF frame = m_frame->mapRectToScene(m_frame->rect());
-    const QRectF area(frame.x() / m_xScale, frame.y() / m_yScale, frame.width() / m_xScale,
-                      frame.height() / m_yScale);
+    const QRectF area(m_pictureOrigin.x() + frame.x() / m_xScale, m_pictureOrigin.y() + frame.y() / m_yScale,
+                      frame.width() / m_xScale, frame.height() / m_yScale);
     m_observed->ensureVisible(area, 0, 0);
     m_observed->viewport()->update();
 }

@@ -49,6 +49,8 @@ private:
     QGraphicsView* m_observed;
     double m_xScale = 1.0;
     double m_yScale = 1.0;
+    // The main scene's point the picture's top-left corner shows.
+    QPointF m_pictureOrigin;
     bool m_handCursor = false;
 };
 

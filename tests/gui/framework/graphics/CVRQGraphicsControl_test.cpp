@@ -180,8 +180,16 @@ private slots:
         QVERIFY(CountNear(navigator.GetPicture()->pixmap().toImage(), Qt::yellow) > 0);
     }
 
+    // The frame stands where the picture shows the visible part, also for a
+    // scene whose rectangle does not start at 0,0.
+    void frameFollowsAndClamps_data() {
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("scene at 0,0") << QPointF(0, 0);
+        QTest::newRow("scene at -500,-200") << QPointF(-500, -200);
+    }
     void frameFollowsAndClamps() {
-        QGraphicsScene main(QRectF(0, 0, 8000, 1000));
+        QFETCH(QPointF, origin);
+        QGraphicsScene main(QRectF(origin, QSizeF(8000, 1000)));
         CVRQGraphicsGridView view(&main);
         view.resize(400, 300);
         view.show();
@@ -192,8 +200,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&navigator));
         QGraphicsRectItem* frame = navigator.GetFrame();
         const QSize port = view.viewport()->size();
-        view.verticalScrollBar()->setValue(0);
-        view.horizontalScrollBar()->setValue(1000);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->minimum());
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum() + 1000);
+        QCOMPARE(view.mapToScene(QPoint(0, 0)), origin + QPointF(1000, 0));
         QCOMPARE(frame->pos(), QPointF(500, 0));
         QCOMPARE(frame->rect().size(), QSizeF(port.width() * 0.5, port.height() * 0.5));
         // Zoomed out to show everything: the frame is the whole picture.
@@ -201,7 +210,9 @@ private slots:
         navigator.slotAdjustNavigationRectangle();
         QCOMPARE(frame->rect().size(), QSizeF(4000, 500));
         view.resetTransform();
-        view.horizontalScrollBar()->setValue(0);
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
+        navigator.slotAdjustNavigationRectangle();
+        QCOMPARE(frame->pos(), QPointF(0, 0));
         // Drag the frame far past the picture's right edge.
         const QPoint start = navigator.mapFromScene(frame->sceneBoundingRect().center());
         QTest::mousePress(navigator.viewport(), Qt::LeftButton, Qt::NoModifier, start);
