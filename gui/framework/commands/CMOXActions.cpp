@@ -147,7 +147,7 @@ bool IsHeader(CMOXActions::MOXActionGroup group) {
 bool CMOXActions::InitializeActionGroup(MOXActionGroup group, QObject* receiver) {
     if (group < MainWindow || group > ViewEditDisplayOptions) return false;
     if (group == MainWindow) return InitializeMainWindowGroup(receiver);
-    using HeaderInitializer = bool (CMOXActions::*)();
+    using HeaderInitializer = bool (CMOXActions::*)(QObject*);
     static const struct {
         MOXActionGroup group;
         HeaderInitializer initialize;
@@ -161,7 +161,7 @@ bool CMOXActions::InitializeActionGroup(MOXActionGroup group, QObject* receiver)
         {AnalyzeRiskHeader, &CMOXActions::InitializeAnalyzeRiskHeaderGroup},
     };
     for (const auto& header : kHeaders)
-        if (header.group == group) return (this->*header.initialize)();
+        if (header.group == group) return (this->*header.initialize)(receiver);
     return InitializeActionGroup(group, Handlers());
 }
 

@@ -223,31 +223,32 @@ public:
     static void InstallMainWindowGroup(const MOXActionGroups::MainGroup* group);
 
     // One initialiser per group; InitializeActionGroup dispatches to them.
+    // A header's takes the receiver like every group's and connects nothing.
     bool InitializeMainWindowGroup(QObject* receiver);
     bool InitializeZazoRepoBrowserWindowGroup(const Handlers& handlers);
     bool InitializeUser(const Handlers& handlers);
     bool InitializeHistoryGroup(const Handlers& handlers);
-    bool InitializeHistoryHeaderGroup();
+    bool InitializeHistoryHeaderGroup(QObject* receiver = nullptr);
     bool InitializeChangelistsGroup(const Handlers& handlers);
     bool InitializeRepositoryPropertiesGroup(const Handlers& handlers);
-    bool InitializeListViewHeaderGroup();
+    bool InitializeListViewHeaderGroup(QObject* receiver = nullptr);
     bool InitializeMOXAnalyzerGroup(const Handlers& handlers);
     bool InitializeStarTeam2TMOXGroup(const Handlers& handlers);
     bool InitializeBranchDiffGroup(const Handlers& handlers);
     bool InitializeAddFilesGroup(const Handlers& handlers);
-    bool InitializeAnnotateHeaderGroup();
+    bool InitializeAnnotateHeaderGroup(QObject* receiver = nullptr);
     bool InitializeShelvesGroup(const Handlers& handlers);
-    bool InitializeShelvesHeaderGroup();
+    bool InitializeShelvesHeaderGroup(QObject* receiver = nullptr);
     bool InitializeSecurityGroup(const Handlers& handlers);
     bool InitializeLabelsGroup(const Handlers& handlers);
     bool InitializeWorkingDirDiffGroup(const Handlers& handlers);
     bool InitializeCodeReviewListGroup(const Handlers& handlers);
-    bool InitializeCodeReviewListHeaderGroup();
+    bool InitializeCodeReviewListHeaderGroup(QObject* receiver = nullptr);
     bool InitializeCodeReviewFilesGroup(const Handlers& handlers);
-    bool InitializeCodeReviewFilesHeaderGroup();
+    bool InitializeCodeReviewFilesHeaderGroup(QObject* receiver = nullptr);
     bool InitializeCodeReviewCommentsGroup(const Handlers& handlers);
     bool InitializeAnalyzeRiskGroup(const Handlers& handlers);
-    bool InitializeAnalyzeRiskHeaderGroup();
+    bool InitializeAnalyzeRiskHeaderGroup(QObject* receiver = nullptr);
     bool InitializeReportsGroup(const Handlers& handlers);
     bool InitializeCodeReviewDiffOptionsGroup(const Handlers& handlers);
     bool InitializeViewEditDisplayOptionsGroup(const Handlers& handlers);

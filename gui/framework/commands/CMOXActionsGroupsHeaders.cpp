@@ -118,30 +118,30 @@ const Row kAnalyzeRiskHeader[] = {
 
 }  // namespace
 
-bool CMOXActions::InitializeHistoryHeaderGroup() {
+bool CMOXActions::InitializeHistoryHeaderGroup(QObject* /*receiver*/) {
     return BuildGroup(MakeHeader(kHistoryHeader), {});
 }
 
-bool CMOXActions::InitializeListViewHeaderGroup() {
+bool CMOXActions::InitializeListViewHeaderGroup(QObject* /*receiver*/) {
     return BuildGroup(MakeHeader(kListViewHeader), {});
 }
 
-bool CMOXActions::InitializeAnnotateHeaderGroup() {
+bool CMOXActions::InitializeAnnotateHeaderGroup(QObject* /*receiver*/) {
     return BuildGroup(MakeHeader(kAnnotateHeader), {});
 }
 
-bool CMOXActions::InitializeShelvesHeaderGroup() {
+bool CMOXActions::InitializeShelvesHeaderGroup(QObject* /*receiver*/) {
     return BuildGroup(MakeHeader(kShelvesHeader), {});
 }
 
-bool CMOXActions::InitializeCodeReviewListHeaderGroup() {
+bool CMOXActions::InitializeCodeReviewListHeaderGroup(QObject* /*receiver*/) {
     return BuildGroup(MakeHeader(kCodeReviewListHeader), {});
 }
 
-bool CMOXActions::InitializeCodeReviewFilesHeaderGroup() {
+bool CMOXActions::InitializeCodeReviewFilesHeaderGroup(QObject* /*receiver*/) {
     return BuildGroup(MakeHeader(kCodeReviewFilesHeader), {});
 }
 
-bool CMOXActions::InitializeAnalyzeRiskHeaderGroup() {
+bool CMOXActions::InitializeAnalyzeRiskHeaderGroup(QObject* /*receiver*/) {
     return BuildGroup(MakeHeader(kAnalyzeRiskHeader), {});
 }

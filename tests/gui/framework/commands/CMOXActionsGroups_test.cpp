@@ -825,6 +825,29 @@ private slots:
         QCOMPARE(otherOwner.children().size(), 5);
     }
 
+    // Each header's initialiser takes a receiver like every group's; it is
+    // passed over: the commands are made, none disabled for good, once per
+    // table.
+    void headersTakeAReceiverAndPassItOver() {
+        using Initializer = bool (CMOXActions::*)(QObject*);
+        const Initializer initializers[] = {
+            &CMOXActions::InitializeHistoryHeaderGroup,      &CMOXActions::InitializeListViewHeaderGroup,
+            &CMOXActions::InitializeAnnotateHeaderGroup,     &CMOXActions::InitializeShelvesHeaderGroup,
+            &CMOXActions::InitializeCodeReviewListHeaderGroup, &CMOXActions::InitializeCodeReviewFilesHeaderGroup,
+            &CMOXActions::InitializeAnalyzeRiskHeaderGroup,
+        };
+        for (const Initializer initialize : initializers) {
+            QObject owner, receiver;
+            CMOXActions table(&owner);
+            QVERIFY((table.*initialize)(&receiver));
+            const QList<QAction*> made = owner.findChildren<QAction*>();
+            QVERIFY(!made.isEmpty());
+            for (QAction* action : made) QVERIFY(table.IsBuilt(action));
+            QVERIFY(!(table.*initialize)(&receiver));
+            QCOMPARE(owner.findChildren<QAction*>().size(), made.size());
+        }
+    }
+
     void codeReviewHeadersShareSixEntries() {
         QObject owner;
         CMOXActions table(&owner);
