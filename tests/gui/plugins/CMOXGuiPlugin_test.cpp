@@ -96,9 +96,12 @@ private slots:
         QVERIFY(action.SetCommand(new CMOXPluginCommand(CZQString("\"/bin/true\""), false, 0)));
         QCOMPARE(action.GetItemStatus(), 5);
         CMOXPluginCommand second(CZQString("runreport=3"), false, 0);
+        action.setVisible(true);
         QVERIFY(!action.SetCommand(&second));
         QVERIFY(action.IsInvalid());
         QCOMPARE(action.GetItemStatus(), 2);
+        // Not offered: it would take no enabling or hiding and do nothing.
+        QVERIFY(!action.isVisible());
         // An invalid command ignores the rules and is not run.
         action.setVisible(true);
         action.ShowItem(false);

@@ -85,6 +85,28 @@ private slots:
         }
     }
 
+    // A merge tool that does not start ends no other tool's count: the
+    // files kept while another external tool runs stay until it ends.
+    void aToolThatDoesNotStartLeavesAnotherToolsFiles() {
+        tmoxtest::TempDir dir;
+        const std::string theirs = dir.write("theirs.txt", "their text\n");
+        const std::string target = dir.write("mine.txt", kMine);
+        CMOXClientDoc doc;
+        tmoxtest::TempDir other;
+        doc.KeepExternalToolTransfers(tmoxtest::TemporaryTransfer(other, "other.tmp", true), nullptr);
+        QCOMPARE(doc.GetExternalToolUseCount(), 1);
+        tmoxqtest::UseTool(doc, "*.txt", false, Kind::kSelectedApplication, "/no/such/tool %1 %2");
+        const QStringList shown = tmoxqtest::MessagesDuring([&] {
+            QVERIFY(!doc.PerformMerge(nullptr, Z(theirs), Z(target), Z("Their side"), Z("Mine"), kMOXFileTypeText,
+                                      CZQString()));
+        });
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(doc.GetExternalToolUseCount(), 1);
+        QVERIFY(tmoxtest::Exists(other.file("other.tmp")));
+        doc.KillExternalProcess();
+        QVERIFY(!tmoxtest::Exists(other.file("other.tmp")));
+    }
+
     void threeWayMergesAndTheirFallBacks() {
         tmoxtest::TempDir dir;
         const std::string theirs = dir.write("theirs.txt", "theirs\n"), base = dir.write("base.txt", "base\n");
