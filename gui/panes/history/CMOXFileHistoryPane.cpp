@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 
@@ -303,6 +304,14 @@ void CMOXFileHistoryPane::SetupShortcuts() {
         }
         UpdateButtonToolTipWithShortcut(key.button);
     }
+}
+
+bool CMOXFileHistoryPane::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return CMOXAbstractHistoryPane::eventFilter(watched, event);
 }
 
 void CMOXFileHistoryPane::UpdateButtonToolTipWithShortcut(QPushButton* button) {

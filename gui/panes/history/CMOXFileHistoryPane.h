@@ -106,6 +106,9 @@ public:
     uint32_t GetToVersion() override { return static_cast<uint32_t>(m_toVersion); }
     void SelectInitialEvent() override;
     void InitializeCtrls() override;
+    // A wheel turned over a watched object goes to the pane's own wheel
+    // handling and stops there; every other event passes on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void SaveState(CMOXEventList& selected, CMOXEventList& expanded, CMOXEvent*& current);
     void RestoreState(CMOXEventList& selected, CMOXEventList& expanded, CMOXEvent*& current);
