@@ -176,19 +176,26 @@ bool CMOXFileHistoryPane::CanUserCheckOutFile() const {
 }
 
 bool CMOXFileHistoryPane::CanUserRollbackFile() const {
-    const QModelIndexList rows = SelectedRows();
-    const CMOXEvent* event = rows.isEmpty() ? nullptr : EventOf(rows.first());
-    if (!event) return false;
-    // Rolling back to the latest version changes nothing.
-    const CMOXFileHistory* root = m_eventsModel->GetRootHistoryResponseData();
-    const CMOXEventList* events = root ? root->GetEventList() : nullptr;
-    int highest = 0;
-    for (uint32_t i = 1; events && i <= events->GetCount(); ++i)
-        if (const CMOXEvent* e = events->FetchMOXEventAt(i)) highest = std::max(highest, e->GetVersion().AtoI());
-    if (event->GetVersion().AtoI() >= highest) return false;
     // A rollback is the server's: the file's check-outs do not matter.
     const CMOXFileListObj* item = m_eventsModel->GetItem();
     if (!item || item->IsRepository() || !m_eventsModel->GetRepository() || !HasOpener(kOpenerRollback)) return false;
+    // The latest version listed cannot be rolled back: the rows as shown,
+    // from the top, give the highest version listed and the selected one.
+    const QAbstractItemModel* model = m_treeviewDetails->model();
+    const QItemSelectionModel* selection = m_treeviewDetails->selectionModel();
+    if (!model || !selection) return false;
+    QModelIndex row = model->index(0, 0);
+    if (!row.isValid()) return false;
+    const CMOXEvent* first = EventOf(row);
+    CZQString highest = first ? first->GetVersion() : CZQStringFromQString(row.data().toString());
+    CZQString selected;
+    for (; row.isValid(); row = m_treeviewDetails->indexBelow(row)) {
+        const CMOXEvent* event = row.parent().isValid() ? nullptr : EventOf(row);
+        if (!event) continue;
+        if (selection->isSelected(row)) selected = event->GetVersion();
+        if (event->GetVersion().AtoI() > highest.AtoI()) highest = event->GetVersion();
+    }
+    if (highest.Compare(selected) == 0) return false;
     return MayChangeFilesOnBranch();
 }
 

@@ -7,6 +7,7 @@
 #include "gui/operations/CMOXRollbackDlg.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -40,7 +41,7 @@ struct Server {
         const std::string history = files.write("history.txt",
                                                 "author Main/a.txt 1 ann one\n"
                                                 "author Main/a.txt 2 ann two\n"
-                                                "author Main/a.txt 3 ann three\n");
+                                                "author Main/a.txt 3 bob three\n");
         ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
         std::vector<std::string> args = record.ServerArgs();
         args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main", "--line",
@@ -116,24 +117,35 @@ private slots:
 
     // Rollback is offered for an older version whatever the file's
     // check-outs and the repository's working directory (the server rolls
-    // back), not for the newest version.
+    // back), not for the newest version listed: with bob's version 3
+    // filtered out, ann's version 2 is the newest one shown.
     void offeredWhateverTheFilesCheckOuts() {
         const struct Row {
             const char* what;
             std::vector<std::string> seed;
             bool workDir;
-            bool newest;
+            const char* version;  // selected
+            const char* user;     // the user filter, or all users
             bool offered;
         } rows[] = {
-            {"not checked out", {}, true, false, true},
-            {"checked out by ann", {"--line", "checkout ann Main Main/a.txt shared /home/ann/w"}, true, false, true},
+            {"not checked out", {}, true, "1", nullptr, true},
+            {"checked out by ann",
+             {"--line", "checkout ann Main Main/a.txt shared /home/ann/w"},
+             true,
+             "1",
+             nullptr,
+             true},
             {"checked out exclusively by bob",
              {"--user", "bob:pw", "--line", "checkout bob Main Main/a.txt exclusive /home/bob/w"},
              true,
-             false,
+             "1",
+             nullptr,
              true},
-            {"no working directory", {}, false, false, true},
-            {"the newest version", {}, true, true, false},
+            {"no working directory", {}, false, "1", nullptr, true},
+            {"the newest version", {}, true, "3", nullptr, false},
+            {"an older version of all", {}, true, "2", nullptr, true},
+            {"the newest version listed", {}, true, "2", "ann", false},
+            {"an older version listed", {}, true, "1", "ann", true},
         };
         for (const Row& row : rows) {
             Server s(row.seed);
@@ -143,11 +155,19 @@ private slots:
             QVERIFY(pane.SetItemToHistory("Main", false, s.repository, s.file));
             const CMOXFileListObj* item = pane.GetEventsModel()->GetItem();
             QVERIFY2(item && bool(item->m_flags & CMOXFileListObj::kFlagCheckedOut) == !row.seed.empty(), row.what);
-            QVERIFY(SelectOldest(pane));
-            if (row.newest)
-                pane.m_treeviewDetails->selectionModel()->select(
-                    pane.m_treeviewDetails->model()->index(0, 0),
-                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            if (row.user) {
+                const int user = pane.m_comboFilterUser->findText(QString::fromUtf8(row.user));
+                QVERIFY2(user > 0, row.what);
+                pane.m_comboFilterUser->setCurrentIndex(user);
+            }
+            QAbstractItemModel* model = pane.m_treeviewDetails->model();
+            QModelIndex chosen;
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->index(r, 0).data().toString() == QString::fromUtf8(row.version))
+                    chosen = model->index(r, 0);
+            QVERIFY2(chosen.isValid(), row.what);
+            pane.m_treeviewDetails->selectionModel()->select(
+                chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             QVERIFY2(pane.m_buttonDetails->isEnabled(), row.what);
             QVERIFY2(pane.m_buttonRollback->isEnabled() == row.offered, row.what);
             QVERIFY2(pane.GetActions()->actionHistoryRollbackFile->isEnabled() == row.offered, row.what);
