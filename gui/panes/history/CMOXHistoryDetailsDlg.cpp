@@ -231,6 +231,13 @@ CMOXHistoryDetailsDlg::CMOXHistoryDetailsDlg(CMOXClientDoc* doc, CMOXAbstractHis
     InitializeCtrls();
 }
 
+CMOXHistoryDetailsDlg::CMOXHistoryDetailsDlg()
+    : CMOXDialog(nullptr, kMOXDialogType_HistoryDetailsDlg, nullptr, kWindowFlags) {
+    setupUi(this);
+    m_buttonEditOK->setEnabled(false);
+    m_peditComments->setReadOnly(true);
+}
+
 CMOXHistoryDetailsDlg::~CMOXHistoryDetailsDlg() = default;
 
 void CMOXHistoryDetailsDlg::InitializeCtrls() {
@@ -521,7 +528,7 @@ void CMOXHistoryDetailsDlg::PopulateCustomFieldValuesFromEvent(const CMOXEvent& 
     const CMOXCustomFieldValueList* now = change->GetNewValues();
     const CMOXCustomFieldValueList* before = change->GetOldValues();
     const auto addRow = [&](const CMOXCustomField& field, const QString& newText, const QString& oldText) {
-        auto* row = new QTreeWidgetItem(m_treeCustomFields);
+        auto* row = new CMOXTreeWidgetItem(m_treeCustomFields);
         row->setText(0, ToShownQString(field.GetName()));
         row->setText(1, newText);
         row->setText(2, oldText);

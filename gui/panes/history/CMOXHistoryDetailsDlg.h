@@ -72,6 +72,8 @@ class CMOXHistoryDetailsDlg : public CMOXDialog, public Ui_HistoryDetails {
 
 public:
     CMOXHistoryDetailsDlg(CMOXClientDoc* doc, CMOXAbstractHistoryPane* pane, QTreeView* view);
+    // The form alone: Edit Comments disabled, the comment box read-only.
+    CMOXHistoryDetailsDlg();
     ~CMOXHistoryDetailsDlg() override;
 
     virtual void InitializeCtrls();
