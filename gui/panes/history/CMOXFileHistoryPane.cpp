@@ -1045,7 +1045,6 @@ CZQString CMOXFileHistoryPane::GetColumnState() {
         text += part + QLatin1Char(',') + QString::number(header->sectionSize(column)) + QLatin1Char(';');
     }
     if (text.isEmpty()) return CZQString();
-    if (VRQt_KeepsColumnsFitted(m_treeviewDetails)) text.prepend(QLatin1String(kVRQtFittedWidthsEntry));
     const CVRQCustSortHeaderView* sort = m_treeviewDetails->GetSortHeader();
     bool primary = false;
     QString part;
@@ -1096,10 +1095,8 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
     QHeaderView* header = m_treeviewDetails->header();
     CVRQCustSortHeaderView* sort = m_treeviewDetails->GetSortHeader();
     const int count = m_eventsModel->columnCount();
-    // Widths the pane fitted itself (no divider dragged) are left to the
-    // fitting, which goes on; the user's end it.
-    const bool fitted = VRQt_MarksFittedWidths(state);
-    if (!state.isEmpty() && !fitted) VRQt_StopWideningWhenFilled(m_treeviewDetails);
+    // A layout given ends the first use's fitting of the columns.
+    if (!state.isEmpty()) VRQt_StopWideningWhenFilled(m_treeviewDetails);
     if (!state.isEmpty()) {
         const int sortAt = std::max(state.indexOf(QStringLiteral("Sort")), 0);
         const QString columns = sortAt > 0 ? state.left(sortAt) : state;
@@ -1115,15 +1112,13 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
             if (header->isSectionHidden(column)) header->showSection(column);
             const int visual = header->visualIndex(column);
             if (visual != target) header->moveSection(visual, target);
-            header->resizeSection(column, fitted ? (column == Model::kColumnComments ? kCommentsWidth : kDefaultWidth)
-                                                 : width);
+            header->resizeSection(column, width);
             ++target;
         }
         for (int visual = target; visual < header->count(); ++visual) {
             const int logical = header->logicalIndex(visual);
             if (logical != Model::kColumnVersion && logical != Model::kColumnAction) header->hideSection(logical);
         }
-        if (fitted) VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
         if (sortAt > 0 && sort) {
             bool first = true;
             for (const QString& entry : state.mid(sortAt).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

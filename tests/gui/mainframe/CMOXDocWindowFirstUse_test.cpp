@@ -432,10 +432,11 @@ private slots:
     }
 
     // Opened for the first time (no saved layout), the file list has its
-    // default layout (Last Check In and Checked Out By 100 wide), and each
-    // other list shows every column's title and the values of its rows: a
-    // file's History, Branch Maintenance (wide enough for all its columns),
-    // and the branch tree as wide as its names.
+    // default layout (Last Check In and Checked Out By 100 wide), a file's
+    // History the file history layout the source view holds, and each
+    // other list shows every column's title and the values of its rows:
+    // Branch Maintenance (wide enough for all its columns), and the branch
+    // tree as wide as its names.
     void theFirstListsShowTheirTexts() {
         QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
         LoggedIn session({"file Demo/a.txt text 1 0 one",
@@ -464,10 +465,13 @@ private slots:
                 auto* pane = qobject_cast<CMOXFileHistoryPane*>(history->GetPane());
                 if (!pane) return;
                 historyShown = true;
+                // Its columns as the file history layout holds them.
                 QTreeView* events = pane->m_treeviewDetails;
-                (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2 && NarrowColumns(events, 400).isEmpty(); },
-                                5000);
-                narrow << NarrowColumns(events, 400);
+                (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2; }, 5000);
+                if (pane->GetColumnState().Compare(window.GetSettings().fileHistoryColumnSettings) != 0)
+                    narrow << QStringLiteral("History: %1, the layout %2")
+                                  .arg(ToQString(pane->GetColumnState()),
+                                       ToQString(window.GetSettings().fileHistoryColumnSettings));
                 // The additional events box shows its text whole with every
                 // kind of event chosen.
                 CVRQMultiFunctionComboBox* kinds = pane->m_comboAdditionalEvents;
@@ -768,10 +772,11 @@ private slots:
 
     // A layout saved without a divider dragged keeps its list fitted when
     // it comes back: the Shelves window closed while it had no shelf, then
-    // opened on a shelf of long values; a source view closed (its file
-    // details' history list never filled), then History opened on a file.
-    // Each column shows its values (their layouts held the titles' widths
-    // and ended the fitting).
+    // opened on a shelf of long values shows each column's values (its
+    // layout held the titles' widths and ended the fitting). The file
+    // history's layout is a plain one: a source view closed (its file
+    // details' history list never filled), then History opened on a file
+    // takes the widths that view saved.
     void aLayoutTheUserDidNotMakeKeepsTheListsFitted() {
         CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
         QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
@@ -820,7 +825,10 @@ private slots:
             10000);
         second->close();
         QTRY_VERIFY(!window.GetWindowList().contains(second));
-        QStringList narrow;
+        const QString saved = ToQString(window.GetSettings().fileHistoryColumnSettings);
+        QVERIFY(!saved.isEmpty());
+        QVERIFY2(!saved.startsWith(QStringLiteral("9999")), qPrintable(saved));
+        QString shown;
         bool historyShown = false;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
             auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);
@@ -828,15 +836,14 @@ private slots:
             if (!pane) return;
             historyShown = true;
             QTreeView* events = pane->m_treeviewDetails;
-            (void)QTest::qWaitFor(
-                [&] { return events->model()->rowCount() == 2 && NarrowColumns(events, 400).isEmpty(); }, 5000);
-            narrow << NarrowColumns(events, 400);
+            (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2; }, 5000);
+            shown = ToQString(pane->GetColumnState());
         });
         QVERIFY(mainwintest::SelectFile(*session.view, "a.txt"));
         QTRY_VERIFY_WITH_TIMEOUT(commands.actionHistory->isEnabled(), 5000);
         commands.actionHistory->m_pMenuAction->trigger();
         QVERIFY(historyShown);
-        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join("|")));
+        QCOMPARE(shown, saved);
     }
 
     // Opened from its command into a window area shorter than the window's

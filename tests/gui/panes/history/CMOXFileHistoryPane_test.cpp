@@ -146,9 +146,8 @@ private slots:
             const char* written;
             bool fitted = false;  // the pane fits the widths: written as wide at least
         } rows[] = {
-            // The default layout (its columns widened to their texts), its
-            // widths marked as the pane's own.
-            {"", "9999,0;0,100;2,100;1,100;3,100;6,300;Sort2,1;", true},
+            // The default layout (its columns widened to their texts).
+            {"", "0,100;2,100;1,100;3,100;6,300;Sort2,1;", true},
             // Columns not named are hidden, except Version and Action.
             {"1,50;Sort1,0;", "1,50;0,100;3,100;Sort1,0;"},
             // Entries past the model's columns and broken ones are skipped.
@@ -157,11 +156,8 @@ private slots:
             {"1,50;cf7,40;Sort1,0;", "1,50;0,100;3,100;Sort1,0;"},
             // A primary sort of -1 is the Version column, descending.
             {"2,60;Sort-1,0;", "2,60;0,100;3,100;Sort0,1;"},
-            // A layout of fitted widths given back: its columns and sort, the
-            // widths fitted again from the defaults (never the 50 written).
-            // Before a row naming every column, since Version and Action,
-            // never named here, keep the widths the fitting gives them.
-            {"9999,0;1,50;2,50;Sort1,0;", "9999,0;1,100;2,100;0,100;3,100;Sort1,0;", true},
+            // An entry of no column is skipped; the widths stay as given.
+            {"9999,0;1,50;2,50;Sort1,0;", "1,50;2,50;0,100;3,100;Sort1,0;"},
             // With a secondary sort.
             {"0,80;2,140;1,90;3,100;6,300;Sort2,1;Sort0,0;", "0,80;2,140;1,90;3,100;6,300;Sort2,1;Sort0,0;"},
         };
