@@ -370,9 +370,8 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
         const CMOXDiffMergeSettings* row =
             doc ? doc->GetDiffMergeSettingsForFile(m_workingFilePath, m_fileType, false) : nullptr;
         const int32_t tool = row ? (m_baseVersion.IsEmpty() ? row->m_twoWayType : row->m_threeWayType) : -1;
-        const bool autoMerges = tool == CMOXDiffMergeSettings::kGuiffy || tool == CMOXDiffMergeSettings::kIntegratedText;
         m_checkAutoMergeFirst->setChecked(tool == CMOXDiffMergeSettings::kGuiffy);
-        m_checkAutoMergeFirst->setEnabled(autoMerges);
+        m_checkAutoMergeFirst->setEnabled(tool == CMOXDiffMergeSettings::kGuiffy);
         if (!m_workingFilePath.IsEmpty()) {
             m_editFile->setText(ToShownQText(m_workingFilePath, false));
         } else {

@@ -3,6 +3,7 @@
 // Advanced step through the devserver (the historic versions and branched
 // copies it offers, each compared through the user's tool), the refusals with
 // their texts, the mainline of a path, and a picture.
+#include <QCheckBox>
 #include <QComboBox>
 #include <deque>
 #include <QDir>
@@ -125,6 +126,31 @@ private slots:
         QCOMPARE(dialog.m_editFile->cursorPosition(), 0);
         dialog.m_editSpecificFile->setText(ToQString(path));
         QCOMPARE(dialog.m_editSpecificFile->cursorPosition(), 0);
+    }
+
+    // The merge's "Auto-merge first" box is offered, checked, for Guiffy
+    // alone: the client's own merge window and an outside program leave it
+    // unchecked and disabled.
+    void autoMergeFirstOnlyForGuiffy() {
+        const struct {
+            const char* tool;
+            int32_t kind;
+            bool offered;
+        } rows[] = {
+            {"Guiffy", CMOXDiffMergeSettings::kGuiffy, true},
+            {"the client's own merge", CMOXDiffMergeSettings::kIntegratedText, false},
+            {"a program", CMOXDiffMergeSettings::kSelectedApplication, false},
+        };
+        for (const auto& row : rows) {
+            CMOXClientDoc doc(true);
+            tmoxqtest::UseTool(doc, "*.txt", false, row.kind, "merge %1 %2", row.kind, "merge %1 %2 %3");
+            tmoxtest::TempDir work;
+            CMOXAdvancedDiffDlg dialog(&doc, "Main", "Main/a.txt", "2", false,
+                                       CZQString::fromUTF8(work.path().c_str()), true, kMOXFileTypeText,
+                                       CZQString(), nullptr, true);
+            QVERIFY2(dialog.m_checkAutoMergeFirst->isChecked() == row.offered, row.tool);
+            QVERIFY2(dialog.m_checkAutoMergeFirst->isEnabled() == row.offered, row.tool);
+        }
     }
 
     // Opened through the file dialogs' opener for the Dev copy: Advanced
