@@ -34,7 +34,7 @@ const char* const kHeaders[ANALYZERISKCOL_FIXEDCOUNT] = {
 QString LocalDateTime(const CVRDateTime& when) {
     if (!when.IsDateTimeSet()) return QString();
     CZQString out;
-    when.GetShortDateTimeLocalForCurrentLocale(out);
+    when.GetShortDateTimeLocal(out, false, false);
     return ToQString(out);
 }
 

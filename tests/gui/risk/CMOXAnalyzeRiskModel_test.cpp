@@ -7,7 +7,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/risk/CMOXAnalyzeRiskModel.h"
@@ -148,6 +150,28 @@ private slots:
         QCOMPARE(risk.Cell("a.c", ANALYZERISKCOL_TYPE), typeText);
         // Not logged in: no working directory is known.
         QCOMPARE(risk.Cell("a.c", ANALYZERISKCOL_STATUS), QStringLiteral("unknown"));
+    }
+
+    // Last Check In and Last Modified: the short date and time, without
+    // seconds (13:45:27 shows 13:45); an unset time shows nothing.
+    void datesWithoutSeconds() {
+        Risk risk;
+        auto list =
+            List({{"a.c", 1, false, 0.0, 1, nullptr, 0, 2}, {"b.c", 1, false, 0.0, 2, nullptr, 0, 2}});
+        CVRDateTime checkin, modified;
+        QVERIFY(checkin.SetDateTime(2026, 3, 14, 13, 45, 27));
+        QVERIFY(modified.SetDateTime(2025, 11, 2, 8, 5, 59));
+        list->FetchMOXFileListObjAt(1)->m_lastCheckin = checkin;
+        list->FetchMOXFileListObjAt(1)->m_lastModified = modified;
+        risk.model.AddAnalyzeRiskObjectsToModel(*list, &risk.doc);
+        CZQString in, mod;
+        checkin.GetShortDateTimeLocal(in, false, false);
+        modified.GetShortDateTimeLocal(mod, false, false);
+        QCOMPARE(risk.Cell("a.c", ANALYZERISKCOL_LASTCHECKIN), ToQString(in));
+        QCOMPARE(risk.Cell("a.c", ANALYZERISKCOL_LASTMODIFIED), ToQString(mod));
+        QVERIFY(!ToQString(in).contains(QStringLiteral(":27")));
+        QCOMPARE(risk.Cell("b.c", ANALYZERISKCOL_LASTCHECKIN), QString());
+        QCOMPARE(risk.Cell("b.c", ANALYZERISKCOL_LASTMODIFIED), QString());
     }
 
     void headersAndCustomFields() {
