@@ -686,7 +686,7 @@ void CMOXAnalyzeRiskWindow::slotBrowse() {
 }
 
 void CMOXAnalyzeRiskWindow::slotView() {
-    if (!m_buttonViewFile->isEnabled()) return;
+    // Also an activated row: the first selected file, however many are.
     const CMOXAnalyzeRiskFileListObj* file = GetFirstSelectedFile();
     CMOXClientDoc* doc = Doc();
     if (!file || !doc) return;

@@ -66,6 +66,18 @@ void AddFile(CMOXAnalyzeRiskWindow& window, CMOXDocWindow& doc, const char* name
     window.GetController()->GetModel().AddAnalyzeRiskObjectsToModel(list, &doc);
 }
 
+// A main window that notes the files it is asked to show.
+class ViewingDoc : public CMOXDocWindow {
+public:
+    bool LaunchEditFile(const CZQString&, const CMOXFileListObj* file, const CZQString&, const CZQString&,
+                        bool view, bool, QWidget*, bool*, bool*, const CZQString* = nullptr,
+                        const CZQString& = CZQString()) override {
+        if (file && view) shown << Text(file->m_name);
+        return true;
+    }
+    QStringList shown;
+};
+
 }  // namespace
 
 class CMOXAnalyzeRiskWindowTest : public QObject {
@@ -309,6 +321,22 @@ private slots:
         QVERIFY(!window.GetListActions()->actionRiskReviewFile->isEnabled());
         window.RefreshView();
         QCOMPARE(window.GetController()->GetModel().rowCount(), 0);
+    }
+
+    // Activating a row views the first selected file, whatever the count
+    // of the selection; the View File button asks for one file alone.
+    void activatingARowViewsTheFirstSelectedFile() {
+        ViewingDoc doc;
+        CMOXAnalyzeRiskWindow window(nullptr, &doc);
+        AddFile(window, doc, "a.txt", 2.0);
+        AddFile(window, doc, "b.txt", 1.0);
+        window.m_treeFiles->selectAll();
+        QVERIFY(!window.m_buttonViewFile->isEnabled());
+        const QModelIndex current = window.m_treeFiles->model()->index(1, 0);
+        emit window.m_treeFiles->activated(current);
+        QCOMPARE(doc.shown.size(), 1);
+        QCOMPARE(doc.shown.first(),
+                 window.m_treeFiles->model()->index(0, ANALYZERISKCOL_FILENAME).data().toString());
     }
 
     void controllerWithoutMainWindow() {
