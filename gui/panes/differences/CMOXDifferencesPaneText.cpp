@@ -61,6 +61,12 @@ QPushButton* ViewButton(QWidget* parent, const char* name, QPixmap* icon, const 
     return button;
 }
 
+QLabel* Label(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
 QComboBox* Picker(QWidget* parent, const char* name, const char* accessible) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
@@ -202,7 +208,8 @@ void CMOXDifferencesPaneText::BuildForm() {
     m_labelFilePath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     leftRow->addWidget(m_labelFilePath);
     leftRow->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Minimum));
-    leftRow->addWidget(new QLabel(tr("Version:"), left));
+    m_labelLeftVersion = Label(left, "m_labelLeftVersion", tr("Version:"));
+    leftRow->addWidget(m_labelLeftVersion);
     m_comboLeftVersion = Picker(left, "m_comboLeftVersion", "left version selection combobox");
     leftRow->addWidget(m_comboLeftVersion);
     leftLayout->addLayout(leftRow);
@@ -214,7 +221,8 @@ void CMOXDifferencesPaneText::BuildForm() {
     rightLayout->setContentsMargins(0, 3, 0, 0);
     auto* rightRow = new QHBoxLayout();
     rightRow->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    rightRow->addWidget(new QLabel(tr("Version:"), right));
+    m_labelRightVersion = Label(right, "m_labelRightVersion", tr("Version:"));
+    rightRow->addWidget(m_labelRightVersion);
     m_comboRightVersion = Picker(right, "m_comboRightVersion", "right version selection combobox");
     rightRow->addWidget(m_comboRightVersion);
     rightLayout->addLayout(rightRow);
@@ -231,11 +239,14 @@ void CMOXDifferencesPaneText::BuildForm() {
     m_labelFilePathCombined->setObjectName(QStringLiteral("m_labelFilePathCombined"));
     grid->addWidget(m_labelFilePathCombined, 0, 0);
     auto* combinedRow = new QHBoxLayout();
-    combinedRow->addWidget(new QLabel(tr("Comparing version"), m_pageCombinedDiff));
+    m_labelCombinedFromVersion =
+        Label(m_pageCombinedDiff, "m_labelCombinedFromVersion", tr("Comparing version"));
+    combinedRow->addWidget(m_labelCombinedFromVersion);
     m_comboCombinedFromVersion =
         Picker(m_pageCombinedDiff, "m_comboCombinedFromVersion", "combined from version selection combobox");
     combinedRow->addWidget(m_comboCombinedFromVersion);
-    combinedRow->addWidget(new QLabel(tr("to version"), m_pageCombinedDiff));
+    m_labelCombinedToVersion = Label(m_pageCombinedDiff, "m_labelCombinedToVersion", tr("to version"));
+    combinedRow->addWidget(m_labelCombinedToVersion);
     m_comboCombinedToVersion =
         Picker(m_pageCombinedDiff, "m_comboCombinedToVersion", "combined to version selection combobox");
     combinedRow->addWidget(m_comboCombinedToVersion);
@@ -256,7 +267,8 @@ void CMOXDifferencesPaneText::BuildForm() {
     m_labelFilePathSimple->setObjectName(QStringLiteral("m_labelFilePathSimple"));
     m_labelFilePathSimple->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     simpleRow->addWidget(m_labelFilePathSimple);
-    simpleRow->addWidget(new QLabel(tr("Version:"), m_pageSimpleView));
+    m_labelSimpleVersion = Label(m_pageSimpleView, "m_labelSimpleVersion", tr("Version:"));
+    simpleRow->addWidget(m_labelSimpleVersion);
     m_comboSimpleVersion = Picker(m_pageSimpleView, "m_comboSimpleVersion", "simple version selection combobox");
     simpleRow->addWidget(m_comboSimpleVersion);
     simpleLayout->addLayout(simpleRow);

@@ -166,15 +166,20 @@ public:
     QWidget* m_pageSimpleView = nullptr;
     QSplitter* m_splitterText = nullptr;
     QLabel* m_labelFilePath = nullptr;
+    QLabel* m_labelLeftVersion = nullptr;
     QComboBox* m_comboLeftVersion = nullptr;
     CMOXDifferencesTextView* m_editOldVersion = nullptr;
+    QLabel* m_labelRightVersion = nullptr;
     QComboBox* m_comboRightVersion = nullptr;
     CMOXDifferencesTextView* m_editNewVersion = nullptr;
     QLabel* m_labelFilePathCombined = nullptr;
+    QLabel* m_labelCombinedFromVersion = nullptr;
     QComboBox* m_comboCombinedFromVersion = nullptr;
+    QLabel* m_labelCombinedToVersion = nullptr;
     QComboBox* m_comboCombinedToVersion = nullptr;
     CMOXDifferencesTextView* m_editCombinedDiff = nullptr;
     QLabel* m_labelFilePathSimple = nullptr;
+    QLabel* m_labelSimpleVersion = nullptr;
     QComboBox* m_comboSimpleVersion = nullptr;
     CMOXDifferencesTextView* m_editSimpleView = nullptr;
 

@@ -388,6 +388,28 @@ private slots:
         QCOMPARE(TempFilesOf(FileName()), QStringList());
     }
 
+    // The pickers' labels, by their names.
+    void pickerLabels() {
+        CMOXClientDoc doc;
+        PaneHost host(&doc);
+        const struct {
+            const char* name;
+            QLabel* label;
+            const char* text;
+        } rows[] = {
+            {"m_labelLeftVersion", host.pane->m_labelLeftVersion, "Version:"},
+            {"m_labelRightVersion", host.pane->m_labelRightVersion, "Version:"},
+            {"m_labelCombinedFromVersion", host.pane->m_labelCombinedFromVersion, "Comparing version"},
+            {"m_labelCombinedToVersion", host.pane->m_labelCombinedToVersion, "to version"},
+            {"m_labelSimpleVersion", host.pane->m_labelSimpleVersion, "Version:"},
+        };
+        for (const auto& row : rows) {
+            QLabel* found = host.pane->findChild<QLabel*>(QString::fromLatin1(row.name));
+            QVERIFY2(found && found == row.label, row.name);
+            QCOMPARE(found->text(), QString::fromUtf8(row.text));
+        }
+    }
+
     // Pickers: a version no picker holds selects the first entry of both;
     // equal versions leave the difference options off. Keys: Ctrl+F3 takes
     // the selected text, Shift+F3 searches backward.
