@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,11 @@ TEST(DifferenceBlocks, LoneDotLinesInWrittenScripts) {
         list.AddEdScriptParserResults(parser);
         EXPECT_FALSE(parser.HasError()) << r.name << ": " << parser.GetErrorText().GetSafeStringPtr();
         EXPECT_EQ(Describe(list), r.blocks) << r.name;
+        // The blocks shift a line past the end by the lines the script added.
+        const auto lines = [](const std::string& text) {
+            return int(std::count(text.begin(), text.end(), '\n'));
+        };
+        EXPECT_EQ(list.GetLineCountOffset(-1), lines(r.second) - lines(r.first)) << r.name;
         CZQString error;
         EXPECT_EQ(Applied(r.first, script, error), r.second) << r.name << ": " << error.GetSafeStringPtr();
     }
