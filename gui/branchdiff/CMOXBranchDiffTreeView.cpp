@@ -28,13 +28,14 @@ CMOXBranchDiffTreeView::CMOXBranchDiffTreeView(QWidget* parent) : CMOXTreeView(p
 }
 
 void CMOXBranchDiffTreeView::setModel(QAbstractItemModel* model) {
-    // Only a side's controller is shown; anything else forgets the kept
-    // controller and leaves the shown model as it is.
-    auto* controller = qobject_cast<CMOXBranchDiffControllerModel*>(model);
-    if (!controller) {
+    // Only a side's controller is shown; another model is ignored, and
+    // none forgets the kept controller. The shown model stays as it is.
+    if (!model) {
         m_controller = nullptr;
         return;
     }
+    auto* controller = qobject_cast<CMOXBranchDiffControllerModel*>(model);
+    if (!controller) return;
     m_controller = controller;
     CMOXTreeView::setModel(controller);
     for (int column = 0; column < CMOXBranchDiffTreeModel::kColumnCount; ++column) {

@@ -279,8 +279,9 @@ private slots:
         QVERIFY(!stack.right.header()->isSortIndicatorShown());
     }
 
-    // Only a side's controller is shown; another model or none forgets the
-    // kept controller and leaves the shown model.
+    // Only a side's controller is shown; another model is ignored (the
+    // selection still reaches the kept controller's items), and none
+    // forgets the kept controller. Both leave the shown model.
     void onlyAControllerIsShown() {
         Stack stack(Comparison());
         QCOMPARE(stack.left.model(), &stack.side1);
@@ -289,12 +290,17 @@ private slots:
         const struct {
             const char* name;
             QAbstractItemModel* model;
-        } rows[] = {{"another model", &other}, {"none", nullptr}};
+            bool kept;
+        } rows[] = {{"another model", &other, true}, {"none", nullptr, false}};
         for (const auto& row : rows) {
             stack.left.setModel(&stack.side1);
+            stack.left.expandAll();
+            stack.left.SetAllFilesSelected();
             stack.left.setModel(row.model);
             QVERIFY2(stack.left.model() == &stack.side1, row.name);
-            QVERIFY2(!stack.left.GetControllerModel(), row.name);
+            QVERIFY2((stack.left.GetControllerModel() == &stack.side1) == row.kept, row.name);
+            LArray items(sizeof(void*));
+            QVERIFY2((stack.left.GetSelectedModelItems(items, false) == 4u) == row.kept, row.name);
         }
         stack.left.setModel(&stack.side2);
         QCOMPARE(stack.left.model(), &stack.side2);
