@@ -183,7 +183,8 @@ W* Named(W* widget, const char* name, const char* accessibleName, const char* de
 }
 
 int AskWarning(const char* text, const char* title, QWidget* parent) {
-    return VRAskBox(CZQString(text), parent, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString(title), 1, 1);
+    return VRAskBox(CZQString(text), parent, QMessageBox::Warning, "Yes", "No", nullptr, CZQString(title), 1,
+                    1);
 }
 
 }  // namespace

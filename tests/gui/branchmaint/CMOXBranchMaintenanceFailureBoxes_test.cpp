@@ -125,12 +125,17 @@ private slots:
         };
         const Row rows[] = {
             // The list is refused: the dialog does not open.
-            {"branch list", CMOXRequestGetBranchListForRestoreDestroy::kType, {},
+            {"branch list",
+             CMOXRequestGetBranchListForRestoreDestroy::kType,
+             {},
              {"Failure retrieving branch list: Fault switch: error reply for request type 1628."}},
-            {"freeze", kSetBranchAttributes,
-             {OnRel(&Dialog::m_buttonToggleFrozen), Answer("&Yes"), Close()},
-             {kFreezeQuestion, "Error setting branch attribute: Fault switch: error reply for request type 1681."}},
-            {"destroy", CMOXRequestRemoveBranch::kType,
+            {"freeze",
+             kSetBranchAttributes,
+             {OnRel(&Dialog::m_buttonToggleFrozen), Answer("Yes"), Close()},
+             {kFreezeQuestion,
+              "Error setting branch attribute: Fault switch: error reply for request type 1681."}},
+            {"destroy",
+             CMOXRequestRemoveBranch::kType,
              {OnRel(&Dialog::m_buttonDestroy), Answer("&Yes"),
               On<CGenericFilesCommentsDlg>([](CGenericFilesCommentsDlg& d) {
                   d.m_peditComments->setPlainText("gone");

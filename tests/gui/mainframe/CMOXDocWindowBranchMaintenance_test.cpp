@@ -186,13 +186,14 @@ private slots:
                 QVERIFY(Select(d, {"Rel"}));
                 d.m_buttonToggleFrozen->click();
             }),
-            Answer("&Yes"),
+            // The attribute warnings' buttons have no mnemonics.
+            Answer("Yes"),
             On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
                 afterFreeze = Rows(d);
                 QVERIFY(Select(d, {"Old"}));
                 d.m_buttonToggleHidden->click();
             }),
-            Answer("&Yes"),
+            Answer("Yes"),
             On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
                 afterHide = Rows(d);
                 QVERIFY(Select(d, {"Feature"}));
