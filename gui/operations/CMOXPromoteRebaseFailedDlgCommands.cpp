@@ -384,6 +384,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonHistory() {
         request.repository = first;
         request.item = second;
         request.preselectVersion = Decimal(change->m_endVersion);
+        request.hideDifferencesReport = true;
         MOXOpeners::Ask<CMOXHistoryOpener>(request);
         return;
     }
@@ -399,6 +400,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonHistory() {
         request.repository = item->IsRepository() ? item : &repository;
         request.item = item;
         request.preselectVersion = item->m_version;
+        request.hideDifferencesReport = true;
         MOXOpeners::Ask<CMOXHistoryOpener>(request);
     }
     items->EmptyListAndDeleteContents();

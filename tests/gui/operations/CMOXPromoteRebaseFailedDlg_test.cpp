@@ -6,6 +6,7 @@
 // with the file properties dialog ending the session.
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,10 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "records/CMOXChangeObject.h"
 #include "protocol/CMOXRequestSetState.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXOptionEnums.h"
@@ -411,6 +416,62 @@ private slots:
             QVERIFY2(dialog.isVisible() == !row.loggedOff, row.name);
             if (row.loggedOff) QVERIFY2(dialog.result() == QDialog::Rejected, row.name);
             QVERIFY2(int(s.record.Count(CMOXRequestSetState::kType)) == (row.loggedOff ? 0 : 1), row.name);
+        }
+    }
+
+    // History over a file row opens the history dialog (the opener it
+    // registers) on the From branch's file without its Differences Report,
+    // in the results of a rebase and of a duplicate alike.
+    void historyHidesTheDifferencesReport() {
+        tmoxqtest::OperationSession s({"file Main/a.txt text 1 0 a", "file Main/a.txt text 2 0 b"});
+        QVERIFY(s.LogInWithBranches());
+        CMOXHistoryDlg::RegisterAsHistoryOpener();
+        struct Uninstall {
+            ~Uninstall() { MOXOpeners::Install<CMOXHistoryOpener>(nullptr); }
+        } uninstall;
+        for (const bool duplicate : {false, true}) {
+            const char* mode = duplicate ? "duplicate" : "rebase";
+            std::unique_ptr<Dlg> dialog;
+            Results results;
+            CMOXChangeObjectList changes;
+            if (duplicate) {
+                dialog =
+                    std::make_unique<Dlg>(&s.doc, CZQString("Main"), CZQString("Dev"), CZQString("Main"),
+                                          CZQString("c"), true, false, false, true, Dlg::kNoLabel, nullptr);
+                changes.AddChangeObject(new CMOXChangeObject(CZQString("Main"), CZQString("Main"), 7,
+                                                             CZQString("Main/a.txt"), 1, 2, kMOXFileTypeText,
+                                                             nullptr));
+                results.actions.AddUInt32(0);
+                results.reasons.AddUInt32(0);
+                dialog->SetFileList(&changes, nullptr, &results.actions, &results.reasons);
+            } else {
+                dialog = std::make_unique<Dlg>(&s.doc, CZQString("Main"), CZQString("Dev"), CZQString("Main"),
+                                               CZQString("c"), true, false, false, true, CZQString(),
+                                               CVRDateTime(), CZQString(), 0u, nullptr);
+                results.Add("Main/a.txt", 1, 0);
+                dialog->SetFileList(&results.source, &results.destination, &results.actions,
+                                    &results.reasons);
+            }
+            dialog->show();
+            QVERIFY2(dialog->m_list->topLevelItemCount() == 1, mode);
+            dialog->m_list->topLevelItem(0)->setSelected(true);
+            QVERIFY2(dialog->m_buttonHistory->isEnabled(), mode);
+            QString file;
+            bool reportHidden = false;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXHistoryDlg>([&](CMOXHistoryDlg& history) {
+                auto* pane = qobject_cast<CMOXFileHistoryPane*>(history.GetPane());
+                if (pane) {
+                    file = pane->m_editFile->text();
+                    reportHidden = pane->IsDifferencesReportHidden() &&
+                                   pane->m_buttonDifferenceReport->isHidden() &&
+                                   !pane->GetActions()->actionHistoryDifferencesReport->isVisible();
+                }
+                history.reject();
+            })});
+            const QStringList shown = driver.Run([&] { dialog->m_buttonHistory->click(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(mode) + ": " + shown.join("|")));
+            QCOMPARE(file, QStringLiteral("Main/a.txt"));
+            QVERIFY2(reportHidden, mode);
         }
     }
 
