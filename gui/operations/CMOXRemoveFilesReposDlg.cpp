@@ -87,7 +87,7 @@ int CMOXRemoveFilesReposDlg::exec() {
         const CMOXFileListObj* item = m_items->FetchMOXFileListObjAt(i);
         if (item && !item->IsRepository()) ++files;
     }
-    if (files == 1 && m_items->GetCount() == 1 && m_removeType == kRemoveFiles) {
+    if (files == 1 && m_removeType == kRemoveFiles) {
         setWindowTitle(Tr("Remove File"));
         m_labelFiles->setText(Tr("File:"));
         m_checkDestroy->setText(Tr("Permanently destroy file"));
@@ -216,9 +216,7 @@ void CMOXRemoveFilesReposDlg::accept() {
         QDialog::accept();
         return;
     }
-    if (result.listed) {
-        // The item's refusal was told as it came.
-    } else if (!result.text.IsEmpty()) {
+    if (!result.text.IsEmpty()) {
         VRMessageBox(result.text, this, QMessageBox::NoIcon);
     } else if (status != kCmdStatusRepositoryNotEmpty && status != kCmdStatusCancelled) {
         MOXShowFailure(this,

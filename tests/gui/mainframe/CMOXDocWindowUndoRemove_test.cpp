@@ -530,11 +530,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(actions.actionRemoveRepo->isEnabled(), 5000);
         actions.actionRemoveRepo->m_pMenuAction->trigger();
         QCOMPARE(titles, QStringList{"Remove Repository Demo/sub"});
-        QCOMPARE(inside.size(), 4);
+        // The refusal in the repository's own box, then the server's text
+        // as the run ends.
+        QVERIFY2(inside.size() == 5, qPrintable(inside.join(" / ")));
         QCOMPARE(inside[0], QStringLiteral("Are you sure you want to remove the selected repository?"));
-        QVERIFY2(!inside[1].isEmpty(), "the refusal is shown");
-        QCOMPARE(inside[2], QStringLiteral("<open>"));
-        QCOMPARE(inside[3], QStringLiteral("Are you sure you want to remove the selected repository?"));
+        QVERIFY2(inside[1].startsWith("A repository that contains files and/or child repositories"),
+                 qPrintable(inside[1]));
+        QVERIFY2(!inside[2].isEmpty(), "the server's text is shown");
+        QCOMPARE(inside[3], QStringLiteral("<open>"));
+        QCOMPARE(inside[4], QStringLiteral("Are you sure you want to remove the selected repository?"));
         const QStringList left = ServerItems(window, "Demo");
         QVERIFY2(!left.join("|").contains("Demo/sub"), qPrintable(left.join("|")));
         QVERIFY2(left.contains("Demo/b.txt"), qPrintable(left.join("|")));

@@ -275,6 +275,66 @@ private slots:
         }
     }
 
+    // One file among the items (repositories not counted) retitles the
+    // dialog for a file; two files do not.
+    void oneFileRetitlesTheDialog() {
+        const struct Row {
+            const char* name;
+            std::vector<const char*> items;  // "f:NAME" a file of Main, "r:PATH" a repository
+            bool oneFile;
+        } rows[] = {
+            {"one file", {"f:a.txt"}, true},
+            {"one file and a repository", {"f:a.txt", "r:Main/r"}, true},
+            {"two files", {"f:a.txt", "f:b.txt"}, false},
+        };
+        for (const Row& row : rows) {
+            auto* items = new CMOXFileList();
+            for (const char* spec : row.items)
+                items->AddMOXFileListObjToList(
+                    spec[0] == 'f' ? Item("Main", spec + 2, false) : Item(spec + 2, "", true), false, false);
+            CMOXRemoveFilesReposDlg dialog(nullptr, "Main", "Main", nullptr,
+                                           CVRRemoveFilesReposDlg::kRemoveFiles, false, true, true);
+            dialog.SetFilesToRemove(items, true);
+            QStringList seen;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXRemoveFilesReposDlg>([&](CMOXRemoveFilesReposDlg& d) {
+                seen << d.windowTitle() << d.m_labelFiles->text() << d.m_checkDestroy->text();
+                d.reject();
+            })});
+            driver.Run([&] { dialog.exec(); });
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2((seen.value(0) == QStringLiteral("Remove File")) == row.oneFile,
+                     qPrintable(QString(row.name) + ": " + seen.join(" / ")));
+            QVERIFY2((seen.value(1) == QStringLiteral("File:")) == row.oneFile, row.name);
+            QVERIFY2((seen.value(2) == QStringLiteral("Permanently destroy file")) == row.oneFile, row.name);
+        }
+    }
+
+    // A file refused in its own box (checked out by another user): OK on
+    // that box, then the run's failure is told once more as the dialog
+    // ends, and the dialog closes.
+    void aRefusedFileIsToldAsTheDialogEnds() {
+        tmoxqtest::OperationSession s(
+            {"file Main/b.txt text 1 0 b\\n", "checkout bob Main Main/b.txt exclusive /elsewhere"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        auto* items = new CMOXFileList();
+        items->AddMOXFileListObjToList(Item("Main", "b.txt", false), false, false);
+        CMOXRemoveFilesReposDlg dialog(&s.doc, "Main", "Main", nullptr, CVRRemoveFilesReposDlg::kRemoveFiles,
+                                       false, true, true);
+        dialog.SetFilesToRemove(items, true);
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXRemoveFilesReposDlg>(
+                                      [](CMOXRemoveFilesReposDlg& d) { d.m_buttonOK->click(); }),
+                                  tmoxqtest::Answer("&Remove"), tmoxqtest::Answer("&OK")});
+        int result = -1;
+        const QStringList shown = driver.Run([&] { result = dialog.exec(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QVERIFY2(shown.size() == 3, qPrintable(shown.join(" / ")));
+        QVERIFY2(shown[1].startsWith("The file \"b.txt\" is currently checked out and cannot be removed."),
+                 qPrintable(shown[1]));
+        QVERIFY2(!shown[2].isEmpty(), qPrintable(shown.join(" / ")));
+        QCOMPARE(result, int(QDialog::Accepted));
+    }
+
     void refusalsAndTheirAnswers() {
         // Files a to d of Main, b and d checked out by bob; repositories
         // Main/full (one file) and Main/empty.
