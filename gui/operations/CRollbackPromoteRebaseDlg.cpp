@@ -1,8 +1,6 @@
 #include "gui/operations/CRollbackPromoteRebaseDlg.h"
 
 #include <QComboBox>
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,9 +9,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -72,9 +72,8 @@ void CRollbackPromoteRebaseDlg::BuildForm() {
     m_editBranch = Accessible(new QLineEdit(this), "Branch text", "display branch to rollback promote or rebase to");
     auto* labelBranch = new QLabel(Tr("Branch:"), this);
     labelBranch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_comboPromoteFrom = Accessible(new QComboBox(this), "Rollback last promote from combo box",
+    m_comboPromoteFrom = Accessible(new CMOXComboBox(this), "Rollback last promote from combo box",
                                     "Select rollback last promote from ");
-    m_comboPromoteFrom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_labelPromoteFrom = new QLabel(Tr("Rollback last promote from:"), this);
     m_labelPromoteFrom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_labelPromoteFrom->setBuddy(m_comboPromoteFrom);
@@ -137,7 +136,8 @@ void CRollbackPromoteRebaseDlg::InitializeControls() {
         }
         m_comboPromoteFrom->addItem(text, QVariant::fromValue(static_cast<void*>(branch)));
     }
-    m_comboPromoteFrom->model()->sort(0, Qt::AscendingOrder);
+    m_comboPromoteFrom->SetSortingEnabled(true);
+    m_comboPromoteFrom->Sort(Qt::AscendingOrder);
     m_comboPromoteFrom->setCurrentIndex(m_comboPromoteFrom->count() > 0 ? 0 : -1);
     connect(m_comboPromoteFrom, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CRollbackPromoteRebaseDlg::slotResizeBranchComboBox, Qt::UniqueConnection);
@@ -160,7 +160,7 @@ void CRollbackPromoteRebaseDlg::slotResizeBranchComboBox() {
     const int spacing = grid ? std::max(0, grid->horizontalSpacing()) : 0;
     const int room = m_editComments->width() - m_labelPromoteFrom->width() - 2 * spacing;
     m_comboPromoteFrom->setMinimumWidth(kLeast);
-    m_comboPromoteFrom->setMaximumWidth(std::max(kLeast, std::min(m_comboPromoteFrom->sizeHint().width(), room)));
+    m_comboPromoteFrom->setMaximumWidth(std::max(kLeast, std::min(m_comboPromoteFrom->GetWidthHint(), room)));
     m_resizing = false;
 }
 

@@ -15,7 +15,7 @@
 class CMOXBranch;
 class CMOXBranchList;
 class CMOXUserDetailList;
-class QComboBox;
+class CMOXComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,7 +42,7 @@ public:
 
     QLineEdit* m_editBranch = nullptr;
     QLabel* m_labelPromoteFrom = nullptr;
-    QComboBox* m_comboPromoteFrom = nullptr;
+    CMOXComboBox* m_comboPromoteFrom = nullptr;
     QTextEdit* m_editComments = nullptr;
     QPushButton* m_buttonPreview = nullptr;
     QPushButton* m_buttonCancel = nullptr;
@@ -51,7 +51,7 @@ public slots:
     int exec() override;
     void accept() override;
     // Promote: the source combo is at least 150 pixels wide and at most as
-    // wide as its entries or the room in its row, whichever is less.
+    // wide as its chosen entry or the room in its row, whichever is less.
     virtual void slotResizeBranchComboBox();
 
 protected:

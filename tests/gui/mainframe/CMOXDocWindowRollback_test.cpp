@@ -38,6 +38,7 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/operations/CRollbackPromoteRebaseDlg.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
