@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
@@ -287,8 +286,6 @@ int CRollbackPromoteRebaseResultsDlg::exec() {
     Resort();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listResults, -1);
     slotSelectionChanged();
-    // Once shown: wide enough for the columns it shows, within the screen.
-    QTimer::singleShot(0, this, [this] { VRQt_WidenWindowToShowColumns(this, m_listResults); });
     return CMOXDialog::exec();
 }
 
@@ -300,7 +297,24 @@ CRollbackPromotRebaseResultsListItem* CRollbackPromoteRebaseResultsDlg::FirstSel
 }
 
 CRollbackPromotRebaseResultsListItem* CRollbackPromoteRebaseResultsDlg::OnlySelected() const {
-    return m_listResults->selectedItems().size() == 1 ? FirstSelected() : nullptr;
+    return GetSelectedCount() == 1 ? FirstSelected() : nullptr;
+}
+
+int CRollbackPromoteRebaseResultsDlg::GetSelectedCount() const {
+    return m_listResults->selectedItems().size();
+}
+
+CRollbackFileResult* CRollbackPromoteRebaseResultsDlg::GetSingleSelectedItemData() const {
+    CRollbackPromotRebaseResultsListItem* row = FirstSelected();
+    return row ? row->Record() : nullptr;
+}
+
+bool CRollbackPromoteRebaseResultsDlg::GetSingleSelectedItemLVItemAndData(
+    CRollbackPromotRebaseResultsListItem*& row, CRollbackFileResult*& record) const {
+    row = OnlySelected();
+    record = row ? row->Record() : nullptr;
+    if (!record) row = nullptr;
+    return record != nullptr;
 }
 
 void CRollbackPromoteRebaseResultsDlg::slotSelectionChanged() {

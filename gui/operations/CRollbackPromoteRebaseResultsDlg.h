@@ -67,6 +67,16 @@ public:
     void GetListAsText(CZQGrowString& text) const;
     void GetListAsHTML(CZQGrowString& text) const;
 
+    // The selection: the count of selected rows; the first selected row in
+    // list order and its record (or null); and, only when exactly one row
+    // is selected and it holds a record, that row and record (true; both
+    // null and false otherwise).
+    int GetSelectedCount() const;
+    CRollbackPromotRebaseResultsListItem* GetSingleSelectedItem() const { return FirstSelected(); }
+    CRollbackFileResult* GetSingleSelectedItemData() const;
+    bool GetSingleSelectedItemLVItemAndData(CRollbackPromotRebaseResultsListItem*& row,
+                                            CRollbackFileResult*& record) const;
+
     CMOXTreeWidget* m_listResults = nullptr;
     QPushButton* m_buttonDifferences = nullptr;
     QPushButton* m_buttonHistory = nullptr;

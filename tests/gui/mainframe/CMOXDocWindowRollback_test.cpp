@@ -35,7 +35,6 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
@@ -219,12 +218,8 @@ private slots:
             // Every button takes the focus by tab, click and wheel.
             for (QPushButton* button : results->findChildren<QPushButton*>())
                 QVERIFY2(button->focusPolicy() == Qt::WheelFocus, qPrintable(button->text()));
-            // Wide enough for its columns (none needs the list's scroll bar),
-            // or as wide as the screen (this one is 800 pixels).
+            // Within the screen; a list wider than the window scrolls.
             const int screenWidth = results->screen()->availableGeometry().width();
-            QTRY_VERIFY_WITH_TIMEOUT(VRQt_QTreeViewMissingWidth(results->m_listResults) == 0 ||
-                                         results->width() >= screenWidth - 16,
-                                     2000);
             QVERIFY(results->width() <= screenWidth);
             SavePicture(*results, "rollback-promote-results");
             tmoxqtest::Driver driver({});
