@@ -128,8 +128,8 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
             slotSelectionChanged();
             return;
         }
-        if (status != kCmdStatusOK && status != kCmdStatusAlreadyCheckedOut &&
-            status != kCheckedOutForRollback && status != kOtherCheckedOutForRollback) {
+        if (status != kCmdStatusOK && status != kCheckedOutForRollback &&
+            status != kOtherCheckedOutForRollback) {
             MOXShowFailure(this, CZQString("Unable to retrieve the file."),
                            result.text.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, result.text));
             return;
