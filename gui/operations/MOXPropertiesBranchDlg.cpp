@@ -1222,9 +1222,9 @@ void CMOXPropertiesBranchDlg::accept() {
     CMOXComms* comms = doc->Comms();
     CMOXConnectionScope connection(doc);
     if (!connection.IsConnected()) return;
-    // Each failure shows its own message; the dialog closes only when every
-    // request sent succeeded, so a lost change never looks saved.
-    bool anyFailed = false;
+    // Each failure shows its own message as it comes; the dialog closes when
+    // the last request sent succeeded.
+    uint8_t last = kCmdStatusOK;
     if (securityChanged || optionsChanged) {
         const uint8_t status =
             doc->ClientCache()
@@ -1233,7 +1233,7 @@ void CMOXPropertiesBranchDlg::accept() {
                 : comms->SetBranchProperties(m_strMainline, m_strBranch, newMode, initial, securityChanged,
                                              &collected, optionsChanged);
         MOXShowFailure(this, CZQString("Error setting branch info: "), comms->ResultOf(status));
-        if (status != kCmdStatusOK) anyFailed = true;
+        last = status;
     }
     if (attributesChanged) {
         CVRProgressDlg progress(this, CZQString(kInfo), CZQString("Working..."), false, nullptr, g_ppixmapProperties,
@@ -1250,16 +1250,14 @@ void CMOXPropertiesBranchDlg::accept() {
                          nullptr, CZQString(kAppTitle));
         else
             MOXShowFailure(this, CZQString("Error setting branch info: "), comms->ResultOf(status));
-        if (status != kCmdStatusOK) anyFailed = true;
+        last = status;
     }
     if (templateChanged) {
-        if (m_branchTemplateFrame->submitTemplateChanges() == kCmdStatusOK)
-            m_branchTemplateFrame->showFinalPrompts();
-        else
-            anyFailed = true;
+        last = m_branchTemplateFrame->submitTemplateChanges();
+        if (last == kCmdStatusOK) m_branchTemplateFrame->showFinalPrompts();
     }
     connection.Release();
-    if (!anyFailed) QDialog::accept();
+    if (last == kCmdStatusOK) QDialog::accept();
 }
 
 // ---------------------------------------------------------------- tabs and help

@@ -493,6 +493,32 @@ private slots:
         QVERIFY(comments != QStringLiteral("Lost?"));
     }
 
+    // The security request fails and the attribute request after it
+    // succeeds: the first failure is shown, and the dialog closes on the
+    // last request's success with the comments saved.
+    void aSaveWhoseLastRequestSucceedsCloses() {
+        Session session({"--fault", "error-type=" + std::to_string(branchinfotest::kSetBranchProperties)});
+        QVERIFY2(session.ok(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Dev"));
+        branchinfotest::Run run = branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            d.m_peditComments->setPlainText(QStringLiteral("Kept"));
+            d.m_radioOwnSecurity->click();
+            d.m_buttonOK->click();
+        });
+        QVERIFY(!run.stillOpen);
+        QCOMPARE(run.result, int(QDialog::Accepted));
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY2(run.messages.first().startsWith("Error setting branch info: "),
+                 qPrintable(run.messages.first()));
+        QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties), 1);
+        QCOMPARE(session.Sent(branchinfotest::kSetAttributes), 1);
+        QString comments;
+        run = branchinfotest::BranchInfo(
+            window, [&](CMOXPropertiesBranchDlg& d) { comments = d.m_peditComments->toPlainText(); });
+        QCOMPARE(comments, QStringLiteral("Kept"));
+    }
+
     // The Template tab of a templated branch: its repositories, Modify
     // opening the template editor in edit mode, "Do not use template" and
     // OK giving the template up on the server; OK without Modify sends none.
