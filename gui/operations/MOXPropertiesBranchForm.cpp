@@ -58,14 +58,10 @@ QComboBox* Selector(QWidget* parent, const char* name, bool minimumWidth = true)
     return combo;
 }
 
-// A selector's two entries; a second call keeps the one chosen.
+// A selector's two entries, anew.
 void FillSelector(QComboBox* combo) {
-    const int chosen = combo->currentIndex();
-    const bool blocked = combo->blockSignals(true);
     combo->clear();
     combo->insertItems(0, QStringList() << Tr("Inherit") << Tr("Override"));
-    combo->setCurrentIndex(chosen < 0 ? 0 : chosen);
-    combo->blockSignals(blocked);
 }
 
 QString Describe(const char* option) {

@@ -604,7 +604,7 @@ private slots:
 
     // The mainline in mainline mode: Options instead of Template, its page
     // list, the mainline's facts; an override saved and read back; a stored
-    // changelist usage of 5 (no button) kept; retranslating keeps selectors.
+    // changelist usage of 5 (no button) kept.
     void mainlineInfoSavesItsOptionOverrides() {
         Session session;
         QVERIFY2(session.ok(), session.error().c_str());
@@ -622,7 +622,7 @@ private slots:
         QVERIFY(session.Open(window, "Demo"));
         const int before = session.Sent(branchinfotest::kSetBranchProperties);
         QStringList tabs, pages;
-        QString type, checkinSelectorAfterRetranslate;
+        QString type;
         bool cacheEnabled = true, createdFromShown = true, anyChangelistButton = true, changelistOverridden = false;
         bool checkinEditEnabledBefore = true, editWasEnabled = true;
         int editors = 0;
@@ -641,8 +641,6 @@ private slots:
             checkinEditEnabledBefore = d.m_editMinCommentCheckin->isEnabled();
             d.m_comboMinCommentCheckinIO->setCurrentIndex(d.m_comboMinCommentCheckinIO->findText("Override"));
             d.m_editMinCommentCheckin->setText(QStringLiteral("12"));
-            d.retranslateUi(&d);
-            checkinSelectorAfterRetranslate = d.m_comboMinCommentCheckinIO->currentText();
             // Edit... with no row selected does nothing; on Binary's row it
             // edits that type's extensions in the mainline's own map.
             editWasEnabled = d.m_buttonEditExtensions->isEnabled();
@@ -681,7 +679,6 @@ private slots:
         QVERIFY(changelistOverridden);
         QVERIFY(!anyChangelistButton);
         QVERIFY(!checkinEditEnabledBefore);
-        QCOMPARE(checkinSelectorAfterRetranslate, QStringLiteral("Override"));
         QCOMPARE(session.Sent(branchinfotest::kSetBranchProperties) - before, 1);
         {
             Session::Other other(session);

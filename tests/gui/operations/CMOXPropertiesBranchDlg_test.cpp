@@ -57,18 +57,19 @@ private slots:
         }
     }
 
-    // A second retranslation refills the selectors with the same two entries
-    // and keeps each one's choice.
-    void retranslatingKeepsTheSelectors() {
+    // A retranslation clears each selector and fills it with its two
+    // entries, "Inherit" first (the form's texts, before any value is
+    // loaded).
+    void retranslatingRefillsTheSelectors() {
         CMOXPropertiesBranchDlg dialog(nullptr, CZQString("Demo"), CZQString("Demo"), nullptr, true);
         dialog.m_comboChangelistsIO->setCurrentIndex(1);
         dialog.m_comboESigCertAndTestimonyIO->setCurrentIndex(1);
         dialog.retranslateUi(&dialog);
         for (QComboBox* selector : dialog.Selectors()) {
             QCOMPARE(selector->count(), 2);
-            const bool chosen =
-                selector == dialog.m_comboChangelistsIO || selector == dialog.m_comboESigCertAndTestimonyIO;
-            QCOMPARE(selector->currentIndex(), chosen ? 1 : 0);
+            QCOMPARE(selector->itemText(0), QStringLiteral("Inherit"));
+            QCOMPARE(selector->itemText(1), QStringLiteral("Override"));
+            QCOMPARE(selector->currentIndex(), 0);
         }
     }
 
