@@ -387,10 +387,9 @@ void CMOXPropertiesFileDlg::InitializeCtrls() {
 
     const uint8_t lookup = FindBranch(m_branchId, m_branchFrozen);
     if (lookup != kCmdStatusOK) {
-        // The branch is unknown: nothing here could be saved, so OK goes.
+        // The branch is unknown: set-up ends, and OK, never connected, does
+        // nothing; Cancel closes.
         if (lookup != kCmdStatusClientFailure) VRErrorMessageBox(lookup, this, g_ppixmapProperties);
-        m_buttonOK->hide();
-        m_buttonCancel->setText(Tr("&Close"));
         return;
     }
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);

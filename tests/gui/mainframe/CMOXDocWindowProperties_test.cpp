@@ -863,14 +863,16 @@ private slots:
             QCOMPARE(answers.dialogsSeen(), 1);
             QCOMPARE(answers.messages(), QStringList());
         }
-        // A branch the server does not know: its error is told, and OK,
-        // which could save nothing, is not offered.
-        bool okShown = true;
+        // A branch the server does not know: its error is told, and set-up
+        // ends there: OK stays shown but does nothing, Cancel closes.
+        bool okShown = false, openAfterOK = false;
         QString cancel;
         mainwintest::ModalAnswerer unknown([&](QDialog* dialog) {
             if (auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog)) {
                 okShown = info->m_buttonOK->isVisible();
                 cancel = info->m_buttonCancel->text();
+                info->m_buttonOK->click();
+                openAfterOK = info->isVisible();
                 info->m_buttonCancel->click();
             }
         });
@@ -880,8 +882,9 @@ private slots:
         items.EmptyListAndDeleteContents();
         QCOMPARE(unknown.dialogsSeen(), 1);
         QCOMPARE(unknown.messages().size(), 1);
-        QVERIFY(!okShown);
-        QCOMPARE(cancel, QStringLiteral("&Close"));
+        QVERIFY(okShown);
+        QVERIFY(openAfterOK);
+        QCOMPARE(cancel, QStringLiteral("Cancel"));
     }
 };
 
