@@ -75,8 +75,6 @@ const char* const CMOXCreateBranchDlg::kNoLabels =
 const char* const CMOXCreateBranchDlg::kFutureTimestamp = "You must select a date/time that is current or in the past.";
 const char* const CMOXCreateBranchDlg::kBadCharacters =
     "A branch name cannot contain the characters\n  \"  or  :\nPlease revise the branch name.";
-const char* const CMOXCreateBranchDlg::kNoState =
-    "No workflow state is selected. The list of workflow states could not be read from the server.";
 const char* const CMOXCreateBranchDlg::kNoType = "You are not allowed to create a branch of any type here.";
 
 // ---------------------------------------------------------------- form
@@ -572,8 +570,7 @@ void CMOXCreateBranchDlg::accept() {
     entered.setTime(QTime(entered.time().hour(), entered.time().minute(), entered.time().second()));
     if (basis == kBasisTimestamp && entered > QDateTime::currentDateTime()) return refuse(kFutureTimestamp);
     if (typed.contains(QLatin1Char(':')) || typed.contains(QLatin1Char('"'))) return refuse(kBadCharacters);
-    // Nothing to send for these: no state read, no type the user may create.
-    if (basis == kBasisState && m_comboState->currentIndex() < 0) return refuse(kNoState);
+    // Nothing to send without a type the user may create.
     if (m_comboBranchType->currentIndex() < 0) return refuse(kNoType);
     if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, Mainline(),
                                                                     kCommentForBranchActions))
@@ -603,7 +600,8 @@ void CMOXCreateBranchDlg::accept() {
             branch.includeRemovedFiles = m_checkIncludeRemoved->isChecked();
             break;
         case kBasisState:
-            branch.stateId = m_comboState->currentData().toUInt();
+            // None selected (the states could not be read): 0.
+            branch.stateId = m_comboState->currentIndex() < 0 ? 0 : m_comboState->currentData().toUInt();
             branch.includeRemovedFiles = m_checkIncludeRemoved->isChecked();
             break;
         default:

@@ -93,7 +93,6 @@ public:
     static const char* const kNoLabels;
     static const char* const kFutureTimestamp;
     static const char* const kBadCharacters;
-    static const char* const kNoState;
     static const char* const kNoType;
 
     CMOXCreateBranchDlg(CMOXClientDoc* doc, const CZQString& parentBranch, BranchType parentType,

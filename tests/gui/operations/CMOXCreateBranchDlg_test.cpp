@@ -199,7 +199,6 @@ private slots:
             {"a colon", "a:b", 0, 0, false, CMOXCreateBranchDlg::kBadCharacters},
             {"a quote", "a\"b", 0, 0, false, CMOXCreateBranchDlg::kBadCharacters},
             {"a future timestamp", "Dev", 1, 120, false, CMOXCreateBranchDlg::kFutureTimestamp},
-            {"no state read", "Dev", 3, 0, true, CMOXCreateBranchDlg::kNoState},
         };
         for (const Row& row : rows) {
             CMOXCreateBranchDlg dialog(&s.doc, "Main", 1, "Main", nullptr);
@@ -237,11 +236,14 @@ private slots:
             const char* label;
             bool stateSet;
             uint8_t sentRemoved;
+            bool clearStates = false;  // as when the states could not be read
         } rows[] = {
             {" Latest ", 0, 0, false, false, 1, false, "", false, 1},
             {"Stamped", 1, 2, false, true, 0, true, "", false, 0},
             {"Labelled", 2, 0, true, false, 1, false, "Rel", false, 1},
             {"Stated", 3, 1, false, true, 2, false, "", true, 0},
+            // No state to choose: state id 0 goes.
+            {"NoState", 3, 0, false, false, 1, false, "", false, 0, true},
         };
         for (const Row& row : rows) {
             CMOXCreateBranchDlg dialog(&s.doc, "Main", 1, "Main", nullptr);
@@ -252,6 +254,7 @@ private slots:
             if (row.basis == 1) dialog.m_dtTimestamp->setDateTime(QDateTime::currentDateTime().addSecs(-60));
             if (row.basis == 2) QCOMPARE(Items(dialog.m_comboLabel), QStringList{"Rel"});
             dialog.m_checkIncludeRemoved->setChecked(row.includeRemoved);
+            if (row.clearStates) dialog.m_comboState->clear();
             if (dialog.m_radioCopyAll->isEnabled()) dialog.m_radioCopyAll->setChecked(row.copyFields);
             const QStringList shown = Ok(dialog);
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
