@@ -89,18 +89,19 @@ uint8_t SetFolder(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, 
         return cache->SetWorkingDirectory(parent, branch, fullPath, local, false, allowChild, checkLocalDir, conflict,
                                           createLocalDir);
     };
-    uint8_t status = send(0);
-    if (status == kCmdStatusDataValidationError) {
-        if (silent) return kCmdStatusOK;
-        CZQString question(doc->Comms()->ResultOf(status).text);
-        question += kConflictQuestion;
-        const int answer = VRAskBox(question, parent, QMessageBox::Warning, "&Remove Conflict", "&Ignore Conflict",
-                                    "&Skip", CZQString("Set Working Directory"), 0, 2);
-        if (answer != 0 && answer != 1) return kCmdStatusOK;
-        status = send(answer == 0 ? kConflictRemove : kConflictIgnore);
-    }
+    const uint8_t status = send(0);
     // Declined, or a folder that could not be made: told by the layer below.
-    return status == kCmdStatusCancelled ? uint8_t(kCmdStatusOK) : status;
+    if (status == kCmdStatusCancelled) return kCmdStatusOK;
+    if (status != kCmdStatusDataValidationError) return status;
+    if (silent) return kCmdStatusOK;
+    CZQString question(doc->Comms()->ResultOf(status).text);
+    question += kConflictQuestion;
+    const int answer = VRAskBox(question, parent, QMessageBox::Warning, "&Remove Conflict",
+                                "&Ignore Conflict", "&Skip", CZQString("Set Working Directory"), 0, 2);
+    if (answer != 0 && answer != 1) return kCmdStatusOK;
+    // The second call's status as it stands: the user chose to take the
+    // folder, so one not set after all is told.
+    return send(answer == 0 ? kConflictRemove : kConflictIgnore);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "gui/run/MOXDesktopCreateRepository.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
@@ -185,6 +186,44 @@ private slots:
         const QStringList mappings = Mappings(*window.Comms());
         QVERIFY2(mappings.contains("Demo/src/lib=" + folder), qPrintable(mappings.join("|")));
         QCOMPARE(mappings.contains("Demo/src=" + folder), otherKept);
+    }
+
+    // The folder serves another branch, and while the conflict is asked it
+    // goes: Remove Conflict asks to make it again, and No leaves the new
+    // repository without its working directory; the operation answers that
+    // status (the user's No), not success.
+    void aFolderDeclinedAfterTheConflictIsAnswered() {
+        tmoxtest::TempDir work;
+        const QString folder = QString::fromStdString(work.path()) + "/w";
+        QVERIFY(QDir().mkpath(folder));
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "file Demo/src/a.txt text 1 0 a", "--line", "branch Work Demo",
+                              "--line", "workdir demo Work Demo/src " + folder.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        const tmoxqtest::Step removeConflict = tmoxqtest::Answer("&Remove Conflict");
+        Driver driver({[&](QWidget* modal) {
+                           QDir(folder).removeRecursively();
+                           return removeConflict(modal);
+                       },
+                       tmoxqtest::Answer("&No")});
+        bool created = false;
+        uint8_t status = 0xEE;
+        const QStringList shown = driver.Run([&] {
+            status = MOXDesktopCreateRepository(&window, &window, "Demo", "lib", "Demo/src/lib", "Demo/src",
+                                                CZQString(), CZQStringFromQString(folder), false, true, false,
+                                                true, nullptr, false, &created);
+        });
+        QVERIFY2(driver.Done(), qPrintable(shown.join("|")));
+        QVERIFY2(shown.size() == 2, qPrintable(shown.join("|")));
+        QVERIFY2(shown[1].startsWith("The following local directory does not exist:"), qPrintable(shown[1]));
+        QCOMPARE(int(status), int(kCmdStatusCancelled));
+        QVERIFY(created);
+        QCOMPARE(ChildRepositories(*window.Comms()), QStringList{"Demo/src/lib"});
+        QVERIFY(!QDir(folder).exists());
     }
 
     // A taken name: the server's text, the dialog still open with the
