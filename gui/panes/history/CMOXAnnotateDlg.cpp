@@ -220,13 +220,39 @@ void CMOXAnnotateDlg::PopulateHistoricVersions() {
     if (!m_file) return;
     m_comboAnnotatedHistoric->clear();
     m_comboStartingHistoric->clear();
-    const uint32_t top = m_fixedVersion ? m_fixedVersion : static_cast<uint32_t>(m_file->m_version.AtoI64());
-    if (m_fixedVersion) m_comboAnnotatedHistoric->addItem(QString::number(m_fixedVersion));
-    for (uint32_t v = top; v >= 1; --v) {
-        if (!m_fixedVersion && v >= 2) m_comboAnnotatedHistoric->addItem(QString::number(v));
-        if (v < top) m_comboStartingHistoric->addItem(QString::number(v));
+    // One entry per version from the server's number down: a number past
+    // the most a file can have is not listed.
+    const int64_t given = m_fixedVersion ? int64_t(m_fixedVersion) : m_file->m_version.AtoI64();
+    if (given > int64_t(kMostListedVersions)) {
+        m_versionPastTheMost = given;
+        return;
     }
-    m_comboStartingHistoric->addItem(QStringLiteral("All"));
+    const uint32_t top = given > 0 ? uint32_t(given) : 0;
+    QStringList annotated, starting;
+    if (m_fixedVersion) annotated << QString::number(m_fixedVersion);
+    for (uint32_t v = top; v >= 1; --v) {
+        if (!m_fixedVersion && v >= 2) annotated << QString::number(v);
+        if (v < top) starting << QString::number(v);
+    }
+    starting << QStringLiteral("All");
+    m_comboAnnotatedHistoric->addItems(annotated);
+    m_comboStartingHistoric->addItems(starting);
+}
+
+bool CMOXAnnotateDlg::TellVersionPastTheMost() {
+    if (!m_versionPastTheMost) return false;
+    const QString text = QStringLiteral(
+                             "The file cannot be annotated: the server gave its version as %1, more than "
+                             "the %2 versions that can be listed.")
+                             .arg(m_versionPastTheMost)
+                             .arg(kMostListedVersions);
+    VRMessageBox(CZQStringFromQString(text), this, QMessageBox::Warning);
+    return true;
+}
+
+int CMOXAnnotateDlg::exec() {
+    if (TellVersionPastTheMost()) return QDialog::Rejected;
+    return CMOXDialog::exec();
 }
 
 void CMOXAnnotateDlg::slotAnnotatedTypeChanged(int index) {
@@ -348,6 +374,7 @@ CMOXAnnotationParameterData* CMOXAnnotateDlg::DataFor(int kind, QComboBox* histo
 
 bool CMOXAnnotateDlg::BuildAndValidateAnnotationParameters() {
     m_parameters.reset();
+    if (TellVersionPastTheMost()) return false;
     // The entries of both combos follow the parameter kinds (the annotated
     // one with "Latest version" first).
     const int annotatedKind = m_comboAnnotatedVersion->currentIndex();

@@ -26,6 +26,11 @@ class CMOXAnnotateDlg : public CMOXDialog {
     Q_OBJECT
 
 public:
+    // The most versions the historic lists hold. A version number past it
+    // comes from a damaged reply: it is refused with a message rather than
+    // listed version by version.
+    static constexpr uint32_t kMostListedVersions = 100000;
+
     // fixedVersion: the version to annotate, fixed by the caller (0: none).
     CMOXAnnotateDlg(CMOXClientDoc* doc, const CMOXFileListObj* file, const CZQString& branch, QWidget* parent,
                     uint32_t fixedVersion, bool launchResults);
@@ -57,6 +62,9 @@ public:
     QPushButton* m_buttonCancel = nullptr;
 
 public slots:
+    // Refuses, with its message and without showing, a file whose version
+    // is past the most listed.
+    int exec() override;
     void accept() override;
     void slotAnnotatedTypeChanged(int index);
     void slotStartingTypeChanged(int index);
@@ -74,8 +82,14 @@ private:
     CMOXAnnotationParameterData* DataFor(int kind, QComboBox* historic, QDateTimeEdit* when, QComboBox* label,
                                          QComboBox* state, bool starting) const;
 
+    // The refusal of a version past the most listed; false (and nothing
+    // shown) otherwise.
+    bool TellVersionPastTheMost();
+
     bool m_launchResults;
     uint32_t m_fixedVersion;
+    // The version number past the most listed, or 0.
+    int64_t m_versionPastTheMost = 0;
     std::unique_ptr<CMOXFileListObj> m_file;
     std::unique_ptr<CMOXAnnotationParameters> m_parameters;
     bool m_statesLoaded = false;
