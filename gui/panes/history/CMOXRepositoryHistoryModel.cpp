@@ -1,5 +1,7 @@
 #include "gui/panes/history/CMOXRepositoryHistoryModel.h"
 
+#include <vector>
+
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "records/CMOXEvent.h"
@@ -133,11 +135,15 @@ QVariant CMOXRepositoryHistoryModel::headerData(int section, Qt::Orientation ori
 }
 
 QModelIndex CMOXRepositoryHistoryModel::AddEventsToModel(CMOXEventContainerList& containers) {
-    const int count = static_cast<int>(containers.GetCount());
+    // The containers first, the last first: the views are told of the rows
+    // that come, not of the list's empty places.
+    std::vector<CMOXEventContainer*> taken;
+    taken.reserve(containers.GetCount());
+    for (uint32_t i = containers.GetCount(); i >= 1; --i)
+        if (CMOXEventContainer* container = containers.TakeEventContainerAt(i)) taken.push_back(container);
+    const int count = static_cast<int>(taken.size());
     if (count > 0) beginInsertRows(QModelIndex(), rowCount(), rowCount() + count - 1);
-    for (uint32_t i = containers.GetCount(); i >= 1; --i) {
-        CMOXEventContainer* container = containers.TakeEventContainerAt(i);
-        if (!container) continue;
+    for (CMOXEventContainer* container : taken) {
         if (const CMOXEvent* event = container->GetEvent()) {
             // As the user column shows it, which the user filter compares.
             const QString user = ToShownQString(event->GetUserName());
