@@ -666,6 +666,8 @@ int CMOXHistoryEventsModel::columnCount(const QModelIndex&) const {
 
 bool CMOXHistoryEventsModel::hasChildren(const QModelIndex& parent) const {
     if (!parent.isValid()) return m_root != nullptr;
+    // Only a row's first column holds its children.
+    if (parent.column() > 0) return false;
     const CMOXHistoryEventsModelItem* item = ItemOf(parent);
     if (!item) return false;
     return item->hasChildren() || item->childCount() > 0;
@@ -689,7 +691,7 @@ QVariant CMOXHistoryEventsModel::headerData(int section, Qt::Orientation orienta
 }
 
 Qt::ItemFlags CMOXHistoryEventsModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::ItemIsEnabled;
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
 // ---- proxy ----
