@@ -419,6 +419,11 @@ void CMOXPropertiesFileDlg::InitializeCtrls() {
         m_scrollCustomFields->setWidget(m_pCustomFieldValuesPane);
         m_pCustomFieldValuesPane->setAutoFillBackground(false);
         m_scrollCustomFields->viewport()->setAutoFillBackground(false);
+        // Its controls in the tab order after the check-outs (the pane makes
+        // them only once its values are set).
+        if (mayFields)
+            m_pCustomFieldValuesPane->SetTabOrderForDialog(this, m_treewidgetCheckedOutTo,
+                                                           m_editSharedFileOrigin);
     }
 
     m_bCanChangeState = mayState;
