@@ -56,18 +56,22 @@ std::vector<std::string> Seed(std::vector<std::string> more = {}) {
 
 struct Logged : Session {
     explicit Logged(std::vector<std::string> lines = Seed(), const std::vector<std::string>& faults = {},
-                    const char* user = "ann")
+                    const char* user = "ann", const char* another = nullptr)
         : Session(lines, false, faults) {
-        // A baseline branch Dev of Main, made on another connection before
-        // the document logs on (its branch tree lists it).
+        // A baseline branch Dev of Main (and another when asked), made on
+        // another connection before the document logs on (its branch tree
+        // lists them).
         CMOXComms other;
         other.SetReplyWaitSeconds(10);
         other.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "pw", "tests", false,
                                       false, false);
-        CMOXRequestAddBranch add("Dev");
-        add.m_repository = "Main";
-        add.m_branchType = 1;
-        ok = ok && other.CreateBranch(add, nullptr) == 0;
+        for (const char* name : {"Dev", another}) {
+            if (!name) continue;
+            CMOXRequestAddBranch add(name);
+            add.m_repository = "Main";
+            add.m_branchType = 1;
+            ok = ok && other.CreateBranch(add, nullptr) == 0;
+        }
         ok = ok && tmoxqtest::LogInToDevServer(doc, server, user);
     }
     size_t Sent(uint16_t type) const { return record.All(type).size(); }
@@ -261,7 +265,9 @@ private slots:
     }
 
     // A label without files shows the branch combo: a mainline chosen there
-    // goes without its suffix, Mainline sends no branch.
+    // goes without its suffix, a branch by its own name (not the combo's
+    // text, which shows an unusual character escaped), Mainline sends no
+    // branch.
     void scopeThroughTheCombo() {
         const struct Row {
             const char* what;
@@ -271,10 +277,11 @@ private slots:
         } rows[] = {
             {"the mainline in the combo", false, "Main", "Scoped|Main||shown"},
             {"another branch", false, "Dev", "Scoped|Dev||shown"},
+            {"a name the list shows escaped", false, "R\xE2\x80\xAEl", "Scoped|R\xE2\x80\xAEl||shown"},
             {"the mainline scope", true, "Dev", "Scoped|Global for mainline Main||shown"},
         };
         for (const Row& row : rows) {
-            Logged s;
+            Logged s(Seed(), {}, "ann", "R\xE2\x80\xAEl");
             QVERIFY(s.ok);
             const uint32_t id = s.MakeLabel("Scoped", "Dev");
             std::unique_ptr<CMOXEnhancedLabel> label = s.Label("Scoped");
@@ -284,7 +291,9 @@ private slots:
             QVERIFY(dialog.m_comboBranch->isEnabled() && dialog.m_buttonBrowseBranches->isEnabled());
             QCOMPARE(dialog.m_labelFileCounts->text(), QString("0 of 0 files selected"));
             // The branch tree comes in the background.
-            QTRY_VERIFY(dialog.m_comboBranch->SetSelectedBranch(row.combo, "Main", true, false));
+            QTRY_VERIFY2(dialog.m_comboBranch->SetSelectedBranch(row.combo, "Main", true, false), row.what);
+            if (std::string(row.combo) == "R\xE2\x80\xAEl")
+                QCOMPARE(dialog.m_comboBranch->currentText(), QStringLiteral("R\\u{202E}l"));
             if (row.mainline) {
                 dialog.m_radioScopeMainline->setChecked(true);
                 QVERIFY(!dialog.m_comboBranch->isEnabled());
