@@ -289,9 +289,9 @@ private slots:
         };
         for (const Row& row : rows) {
             auto* items = new CMOXFileList();
-            for (const char* spec : row.items)
+            for (const char* entry : row.items)
                 items->AddMOXFileListObjToList(
-                    spec[0] == 'f' ? Item("Main", spec + 2, false) : Item(spec + 2, "", true), false, false);
+                    entry[0] == 'f' ? Item("Main", entry + 2, false) : Item(entry + 2, "", true), false, false);
             CMOXRemoveFilesReposDlg dialog(nullptr, "Main", "Main", nullptr,
                                            CVRRemoveFilesReposDlg::kRemoveFiles, false, true, true);
             dialog.SetFilesToRemove(items, true);
