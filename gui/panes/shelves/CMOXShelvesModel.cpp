@@ -133,8 +133,11 @@ void CMOXShelfModelItem::SetShelfObject(CMOXShelf* record, CMOXClientCacheManage
     sharedWithText.clear();
     branchText.clear();
     if (!shelf) return;
-    if (cache) {
-        const std::shared_ptr<const CMOXClientCacheManager::UserRow> users = cache->GetUserSummaryList(nullptr, false);
+    // Without a user summary list the owner stays unset and the sharing
+    // text empty, whatever the mode.
+    const std::shared_ptr<const CMOXClientCacheManager::UserRow> users =
+        cache ? cache->GetUserSummaryList(nullptr, false) : nullptr;
+    if (users) {
         QString name;
         if (UserName(users.get(), shelf->m_ownerUserID, name)) ownerText = name;
         if (shelf->m_sharingMode == CMOXShelf::kSharedWithAll) {

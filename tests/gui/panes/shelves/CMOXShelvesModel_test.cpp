@@ -241,6 +241,23 @@ private slots:
         QCOMPARE(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Date Shelved"));
     }
 
+    // Without a user summary list (not logged in, nothing cached) no owner
+    // or sharing text is made, whatever the sharing mode.
+    void textsWithoutAUserList() {
+        CMOXClientDoc doc;
+        CMOXShelvesModel model(doc.ClientCache());
+        const std::unique_ptr<CMOXBranch> main = Mainline("Main");
+        std::unique_ptr<CMOXShelfList> list =
+            List({Shelf(1, "all", kMe, {}, CMOXShelf::kSharedWithAll),
+                  Shelf(2, "some", kBob, {}, CMOXShelf::kSharedWithListed, {kMe})});
+        model.UpdateShelvesForMainline(*main, *list, 2);
+        for (uint32_t id : {1u, 2u}) {
+            const QModelIndex row = model.FindModelIndexForShelfID("Main", id);
+            QCOMPARE(row.sibling(row.row(), 1).data().toString(), QStringLiteral("<not set>"));
+            QCOMPARE(row.sibling(row.row(), 5).data().toString(), QString());
+        }
+    }
+
     // The owner filters against each sharing mode; my-and-shared takes a
     // shelf whose id list names me whatever its mode says.
     void ownerFilters() {
