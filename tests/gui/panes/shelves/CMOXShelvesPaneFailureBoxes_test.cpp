@@ -2,17 +2,22 @@
 // button with the development server refusing the command's request: the
 // box's text as the user reads it (the command's prefix and the server's
 // reason), the shelf left as it was.
+#include <sys/stat.h>
+
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/operations/CMOXUnshelveFilesDlg.h"
+#include "gui/operations/MOXPaneOperationOpeners.h"
 #include "gui/panes/shelves/CMOXEditShelfDlg.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
@@ -71,6 +76,8 @@ class CMOXShelvesPaneFailureBoxesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { MOXRegisterPaneOperationDialogs(); }
+
     void refusedByTheServer() {
         struct Row {
             const char* name;
@@ -121,6 +128,62 @@ private slots:
             QVERIFY2(listed && listed->GetCount() == 1 && listed->FetchMOXShelfAt(1)->m_files.GetCount() == 1,
                      row.name);
         }
+    }
+
+    // An unshelve whose first exchange placed its files and removed them
+    // from the shelf, and whose second failed (a pipe stands where its one
+    // file goes), stays open; cancelled then, the pane still asks for the
+    // refresh that shows the shelf as the server now holds it.
+    void unshelveCancelledAfterItChangedTheShelf() {
+        constexpr int kFiles = 32;  // one more than an exchange takes
+        const auto name = [](int i) { return QString("f%1.txt").arg(i, 2, 10, QChar('0')).toStdString(); };
+        std::vector<std::string> seed;
+        for (int i = 1; i <= kFiles; ++i) seed.push_back("file Main/" + name(i) + " text 1 1000 one\\n");
+        tmoxtest::TempDir scratch;
+        Session s(seed, true);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        QVERIFY(tmoxqtest::ShelveOneFile(s.doc, scratch, name(1), "shelved\n"));
+        for (int i = 2; i <= kFiles; ++i) {
+            CMOXRequestShelveFile request;
+            request.m_shelfName = "S";
+            request.m_branch = "Main";
+            request.m_repositoryPath = "Main";
+            request.m_shelfFileName = CZQString::fromUTF8(name(i).c_str());
+            request.m_versionText = "1";
+            request.SetLocalFilename(CZQString::fromUTF8(scratch.write(name(i), "shelved\n").c_str()));
+            CMOXRequestShelveFileResp* reply = nullptr;
+            CMOXCachedClientHiddenFile* cache = nullptr;
+            QCOMPARE(int(s.doc.Comms()->ShelveSingleFile(request, reply, false, cache, nullptr)), 0);
+            delete reply;
+            delete cache;
+        }
+        QCOMPARE(::mkfifo(s.work.file(name(kFiles)).c_str(), 0644), 0);
+        CMOXShelvesPane pane(nullptr, &s.doc, "Main", 0);
+        pane.RefreshView("Main", "S");
+        QTRY_COMPARE_WITH_TIMEOUT(ShownRows(pane).join("").count(".txt"), kFiles, 10000);
+        QVERIFY(SelectRow(pane, "S"));
+        QSignalSpy refresh(&pane, &CMOXShelvesPane::signalRefreshNeeded);
+        bool stayedOpen = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUnshelveFilesDlg>([&](CMOXUnshelveFilesDlg& dialog) {
+            dialog.m_checkRemoveFromShelf->setChecked(true);
+            dialog.m_checkDeleteShelf->setChecked(false);
+            dialog.m_buttonOK->click();
+            stayedOpen = dialog.isVisible();
+            dialog.reject();
+        })});
+        const QStringList shown = driver.Run([&] { pane.m_buttonUnshelveFiles->click(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.size() == 1 && shown.first().startsWith("Error unshelving files: "),
+                 qPrintable(shown.join("|")));
+        QVERIFY(stayedOpen);
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file(name(1))), std::string("shelved\n"));
+        CMOXShelfList* raw = nullptr;
+        QCOMPARE(int(s.doc.Comms()->GetShelfList("Main", "Main", false, false, raw)), 0);
+        const std::unique_ptr<CMOXShelfList> listed(raw);
+        QVERIFY(listed && listed->GetCount() == 1);
+        QCOMPARE(int(listed->FetchMOXShelfAt(1)->m_files.GetCount()), 1);
+        QCOMPARE(refresh.count(), 1);
     }
 };
 
