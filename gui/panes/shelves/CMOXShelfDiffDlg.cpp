@@ -99,7 +99,7 @@ void CMOXShelfDiffDlg::BuildForm() {
     m_comboBranches = WithAccessibleTexts(new CMOXBranchComboBox(m_groupSecondFile), "branches combo box",
                                           "select branch to view working directory file differences");
     m_comboBranches->setObjectName(QStringLiteral("m_comboBranches"));
-    m_comboBranches->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_comboBranches->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     m_editWorkingDirFile = ReadOnlyEdit(m_groupSecondFile, "m_editWorkingDirFile", "working directory line edit control",
                                         "display working directory file location");
     m_radioBranchedFile = Radio(m_groupSecondFile, "m_radioBranchedFile", "Branched file", "branched file radio button",

@@ -7,12 +7,12 @@
 
 #include <QLineEdit>
 #include <QtTest>
-
 #include <string>
 
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXShelf.h"
@@ -65,6 +65,19 @@ private slots:
         for (const auto& row : rows) QVERIFY2(row.shown == row.expected, row.field);
         QCOMPARE(Bytes(ShownFieldValue(dialog.m_editWorkingDirFile)),
                  QByteArray(s.work.path().c_str()) + "/" + QByteArray(kName));
+    }
+
+    // The branch combo is sized to its contents when the dialog is first
+    // shown, not again each time its entries change.
+    void theBranchComboIsSizedOnFirstShow() {
+        CMOXClientDoc doc;
+        CMOXShelf shelf;
+        shelf.m_name = "Work";
+        CMOXShelfFile file;
+        file.m_repositoryPath = "Main";
+        file.m_fileName = "a.txt";
+        CMOXShelfDiffDlg dialog(nullptr, &doc, shelf, file);
+        QCOMPARE(dialog.m_comboBranches->sizeAdjustPolicy(), QComboBox::AdjustToContentsOnFirstShow);
     }
 };
 
