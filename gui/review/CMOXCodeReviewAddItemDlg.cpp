@@ -363,13 +363,7 @@ void CMOXCodeReviewAddItemDlg::accept() {
     QDialog::reject();
 }
 
-void CMOXCodeReviewAddItemDlg::SelectCreatedReview(bool created) {
-    // A retry must add to the review made, not make another one.
-    if (created && m_targetReviewID != kNoReview) PopulateCodeReviewComboBox(m_targetReviewID);
-}
-
 bool CMOXCodeReviewAddItemDlg::AcceptSingleFile() {
-    const bool creating = CurrentReview() == nullptr;
     if (!ChooseOrCreateTarget()) return false;
     CMOXClientDoc* doc = GetClientDoc();
     const uint8_t status =
@@ -378,7 +372,6 @@ bool CMOXCodeReviewAddItemDlg::AcceptSingleFile() {
                                           m_singleFile->m_name, m_versions);
     if (status == kCmdStatusOK || (status == kCmdStatusFileAlreadyExists && m_bAllowExistingFile)) return true;
     ShowAddError(status);
-    SelectCreatedReview(creating);
     return false;
 }
 
@@ -404,7 +397,6 @@ void CMOXCodeReviewAddItemDlg::AcceptFileList() {
 }
 
 bool CMOXCodeReviewAddItemDlg::AcceptLabelFiles() {
-    const bool creating = CurrentReview() == nullptr;
     if (!ChooseOrCreateTarget()) return false;
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
     if (!comms) return true;
@@ -418,7 +410,6 @@ bool CMOXCodeReviewAddItemDlg::AcceptLabelFiles() {
                                                           file->m_fileName, versions);
         if (status != kCmdStatusOK) {
             ShowAddError(status);
-            SelectCreatedReview(creating);
             return false;
         }
     }

@@ -118,8 +118,6 @@ private:
     // the pane; false when that was refused or failed.
     bool ChooseOrCreateTarget();
     bool AcceptSingleFile();
-    // After a failed add into a review made for it: that review is chosen.
-    void SelectCreatedReview(bool created);
     void AcceptFileList();
     bool AcceptLabelFiles();
     void ShowAddError(uint8_t status);

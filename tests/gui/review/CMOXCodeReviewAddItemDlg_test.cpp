@@ -233,9 +233,10 @@ private slots:
         QCOMPARE(sent.m_versions.GetCount(), 0u);
     }
 
-    // A failed add into a review just made for it: the made review is
-    // chosen, so that the retry adds to it instead of making another.
-    void failedAddAfterCreatingARetryAddsToIt() {
+    // A failed add into a review just made for it keeps the dialog open on
+    // "<New code review>" with the made review as the target; OK again
+    // makes another review.
+    void failedAddAfterCreatingKeepsTheNewEntry() {
         Session s(Files(1), false, {"--fault", "error-type=" + std::to_string(CMOXRequestAddCodeReviewFileVersions::kType)});
         QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
         auto branch = MainBranch();
@@ -246,13 +247,16 @@ private slots:
         Dlg dialog(nullptr, &s.doc, branch.get(), file.get(), versions, authors);
         QCOMPARE(dialog.m_comboCodeReview->currentText(), QString("<New code review>"));
         dialog.m_paneDetails->m_editName->setText("Fresh");
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        uint32_t previous = Dlg::kNoReview;
+        for (int attempt = 1; attempt <= 2; ++attempt) {
             const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
             QCOMPARE(shown.size(), 1);
             QVERIFY2(shown.front().startsWith("Error adding files to code review: "), qPrintable(shown.front()));
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
-            QCOMPARE(dialog.m_comboCodeReview->currentText(), QString("Fresh"));
-            QCOMPARE(ReviewNames(s), QStringList{"Fresh"});
+            QCOMPARE(dialog.m_comboCodeReview->currentText(), QString("<New code review>"));
+            QVERIFY(dialog.GetTargetReviewID() != Dlg::kNoReview && dialog.GetTargetReviewID() != previous);
+            previous = dialog.GetTargetReviewID();
+            QCOMPARE(ReviewNames(s).size(), attempt);
         }
         QCOMPARE(Adds(s), size_t(2));
     }
