@@ -509,7 +509,6 @@ bool CMOXCodeReviewFilePane::SetBranchFileToPane(QWidget* parent, uint32_t branc
     m_versions.SetBranchFile(branchID, file);
     m_branchFile.reset(file.Clone());
     m_branchID = branchID;
-    SetupHistoryPane(branchID, *m_branchFile);
     m_fromVersion = CZQString();
     m_toVersion = version.IsEmpty() ? file.m_version : version;
     m_branchFileVersions = versions;
@@ -517,8 +516,11 @@ bool CMOXCodeReviewFilePane::SetBranchFileToPane(QWidget* parent, uint32_t branc
     m_reviewFile.reset();
     m_unaddressed = unaddressed;
     m_paneDifferencesText->SetIsViewUnaddressedComments(unaddressed);
+    // A file without unaddressed comments is refused before its history
+    // is asked for.
     if (m_unaddressed && !UpdateCommentsProxy()) return false;
     m_checkShowAddressed->setEnabled(false);
+    SetupHistoryPane(branchID, *m_branchFile);
     m_fileType = static_cast<uint32_t>(file.m_fileType);
     if (IsTextType()) {
         if (!m_paneDifferencesText->SetBranchFileToPane(parent, branchID, *m_branchFile, m_unaddressed, m_toVersion))

@@ -108,6 +108,25 @@ private slots:
         QVERIFY(s.record.Count(CMOXRequestHistory::kType) >= 1);
     }
 
+    // Unaddressed comments of a branch file that has none: refused before
+    // the history is set up for it (whose query the caller would waste).
+    void branchFileWithoutUnaddressedCommentsSetsNoHistory() {
+        Session s;
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXFileListObj> item(tmoxqtest::FileItem("b.txt", 0));
+        item->m_repositoryPath = "Main";
+        item->m_version = "1";
+        Pane pane(nullptr, &s.doc);
+        CAdvDynamicArray versions(4);
+        bool shown = true;
+        const QStringList boxes = tmoxqtest::MessagesDuring(
+            [&] { shown = pane.SetBranchFileToPane(nullptr, 0, *item, CZQString(), versions, true); });
+        QVERIFY(!shown);
+        QCOMPARE(boxes, QStringList{"The selected file has no unaddressed code review comments."});
+        QVERIFY(!pane.GetHistoryBranch());
+        QVERIFY(!pane.GetHistoryFile());
+    }
+
     // A branch file brings its record: straight to the history query.
     void branchFileHistory() {
         Session s;
