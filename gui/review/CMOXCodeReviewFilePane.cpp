@@ -674,7 +674,6 @@ QString CMOXCodeReviewFilePane::MarkerTextFor(const CMOXCodeReviewComment& comme
     if (body.size() > 255) body = body.left(255) + QStringLiteral("...");
     // Quotes, apostrophes and angle brackets show as typed and carry no markup.
     body = body.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return text + QStringLiteral("<br>") + body;
 }
 

@@ -420,6 +420,22 @@ private slots:
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("|")));
     }
 
+    // A marker's text: the comment cut to 255 characters with "...", its
+    // text escaped and its lines run on as typed (no markup of their own);
+    // a writer the cache does not know shows as "<Unknown user>".
+    void markerTexts() {
+        CMOXCodeReviewFilePane pane(nullptr, nullptr);
+        CMOXCodeReviewComment comment;
+        const QString tail = QStringLiteral("<br>");
+        comment.m_text = "one\ntwo & 'three'";
+        QString text = pane.MarkerTextFor(comment);
+        QVERIFY2(text.startsWith(QStringLiteral("<nobr>&lt;Unknown user&gt; - ")), qPrintable(text));
+        QVERIFY2(text.endsWith(tail + QStringLiteral("one\ntwo &amp; &#39;three&#39;")), qPrintable(text));
+        comment.m_text = CZQString(std::string(256, 'x').c_str());
+        text = pane.MarkerTextFor(comment);
+        QVERIFY2(text.endsWith(tail + QString(255, QChar('x')) + QStringLiteral("...")), qPrintable(text));
+    }
+
     void commentsShowAsCardsAndMarkers() {
         Session s;
         QVERIFY2(s.ok, s.server.error().c_str());
