@@ -1079,7 +1079,9 @@ void CMOXCodeReviewFilePane::UpdateCommentsAddEdit() {
     // An approved review takes no new comments and no edits.
     const bool open = m_branchFile ? !m_unaddressed : !(review && review->m_status == CMOXCodeReview::kApproved);
     m_actions->actionCommentAdd->setEnabled(open);
-    m_actions->actionCommentEdit->setEnabled(open);
+    // A branch file's comments are listed without their review files, so
+    // none of them can be edited here.
+    m_actions->actionCommentEdit->setEnabled(open && !m_branchFile);
 }
 
 void CMOXCodeReviewFilePane::slotSetVersionAsFrom() {

@@ -628,6 +628,52 @@ private slots:
                                     "Are you sure you want to delete the selected comment?\nThere is no undo available."}));
     }
 
+    // A branch file's pane lists the comments of every review that holds
+    // the file, without the review file each belongs to: Edit is off, and
+    // opening one, even my own, opens no comment dialog (its save could only
+    // be refused, the server finding no review file for it).
+    void branchFileCommentsStayReadOnly() {
+        Session s({kAnn});
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const uint32_t fileID = s.FileNamed("a.txt")->GetDBRecordID();
+        QCOMPARE(int(s.AddComment(fileID, 8, "first look", 2, 2)), 0);
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        auto item = std::make_unique<CMOXFileListObj>();
+        item->m_repositoryPath = kMain;
+        item->m_name = "a.txt";
+        item->m_version = "8";
+        CAdvDynamicArray versions(4);
+        QVERIFY(tmoxqtest::MessagesDuring([&] {
+                    QVERIFY(pane.SetBranchFileToPane(&pane, 0, *item, CZQString(), versions, false));
+                }).isEmpty());
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->rowCount(pane.m_listviewComments->rootIndex()), 1, 10000);
+        const QModelIndex card = proxy->index(0, 0, pane.m_listviewComments->rootIndex());
+        pane.m_listviewComments->setCurrentIndex(card);
+        QVERIFY(!pane.GetActions()->actionCommentEdit->isEnabled());
+        bool opened = false;
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CMOXCodeReviewCommentDlg>([&](CMOXCodeReviewCommentDlg& dialog) {
+                opened = true;
+                dialog.m_editComment->setPlainText(QStringLiteral("second look"));
+                dialog.m_buttonOK->click();
+                dialog.reject();
+            })});
+        const QStringList shown = driver.Run([&] { emit pane.m_listviewComments->activated(card); });
+        QVERIFY2(!opened && shown.isEmpty(), qPrintable(shown.join("|")));
+        CMOXCodeReview* review = nullptr;
+        CMOXCodeReviewFileList* raw = nullptr;
+        QCOMPARE(int(s.Comms().GetCodeReview(kMain, s.reviewID, review, raw)), 0);
+        delete review;
+        const std::unique_ptr<CMOXCodeReviewFileList> held(raw);
+        QCOMPARE(ToQString(held->FetchCodeReviewFileByIDNonConst(fileID)
+                               ->m_comments.FetchCodeReviewCommentAtNonConst(1)
+                               ->m_text),
+                 QStringLiteral("first look"));
+    }
+
     // My own comment on a file that is no longer assigned to me can still be
     // edited, but neither moved nor deleted.
     void myCommentFollowsTheAssignment_data() {
