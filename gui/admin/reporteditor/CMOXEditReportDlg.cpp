@@ -130,14 +130,6 @@ constexpr Qt::WindowFlags kWindowFlags =
 
 bool IsTrackerRow(int row) { return row >= 17 && row <= 19; }
 
-// Custom field types whose rule dialog this client has.
-bool HasCustomFieldEditor(int32_t type) {
-    return type == kMOXCustomFieldTypeText || type == kMOXCustomFieldTypeInteger ||
-           type == kMOXCustomFieldTypeFloat || type == kMOXCustomFieldTypeList ||
-           type == kMOXCustomFieldTypeMOXUser || type == kMOXCustomFieldTypeDateTime ||
-           type == kMOXCustomFieldTypeCheckBox;
-}
-
 // The actions dialogs: filled from the rule shown, on OK written into the
 // target or into a new rule (made).
 template <class R, class D>
@@ -665,10 +657,7 @@ void CMOXEditReportDlg::GetFilterRulesToDlg() {
         if (IsTrackerRow(row)) QtReplaceRenamableFieldCodesInCZQString(text, doc);
         auto* item = new QListWidgetItem(ToQString(text), m_listFilter);
         item->setData(Qt::UserRole, row);
-        // A row whose rule dialog this client lacks can only give up a rule.
-        const bool usable =
-            kRows[row].editor != Editor(MOXRuleMatchKind::kNone) || RuleOfRow(m_listRestrictions, row);
-        item->setFlags(usable ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::ItemIsUserCheckable);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
     }
     m_editSummary->clear();
@@ -696,8 +685,7 @@ void CMOXEditReportDlg::GetFilterRulesToDlg() {
                                    : ToShownQText(CMOXRule::GetDefaultSummaryStringForCustomField(field), false);
         auto* item = new QListWidgetItem(text, m_listFilter);
         item->setData(Qt::UserRole, id);
-        const bool usable = shown || HasCustomFieldEditor(field->GetType());
-        item->setFlags(usable ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::ItemIsUserCheckable);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(rule ? Qt::Checked : Qt::Unchecked);
         if (field->IsMarkedForDeletion()) {
             item->setForeground(Qt::red);
