@@ -126,10 +126,13 @@ bool CMOXAvailableServersDlg::HandleF5Refresh() {
 }
 
 void CMOXAvailableServersDlg::slotRefresh() {
+    // The busy cursor over the dialog until the latest scan's rows arrive.
+    setCursor(Qt::BusyCursor);
     m_scan.Start(m_checkboxIncludeIPv6->isChecked() ? 0 : 4, 2);
 }
 
 void CMOXAvailableServersDlg::slotScanFinished(const QVector<CLSFoundServerRow>& rows) {
+    unsetCursor();
     m_found = rows;
     PopulateServersToListview();
     if (m_listviewServers->topLevelItemCount() > 0)

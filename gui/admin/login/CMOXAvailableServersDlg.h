@@ -2,8 +2,8 @@
 // with address, computer name, port and the name of the saved connection
 // that points at them; one can be added as a saved connection or its saved
 // connection edited. A scan (at opening, Refresh, F5 and every change of the
-// IPv6 box) runs on a worker thread; the rows arrive by queued signal, and
-// the dialog stays responsive meanwhile.
+// IPv6 box) runs on a worker thread under the busy cursor; the rows arrive
+// by queued signal, and the dialog stays responsive meanwhile.
 #pragma once
 
 #include "gui/admin/login/CLSDiscoveryScan.h"

@@ -43,10 +43,13 @@ private slots:
         CMOXClientDoc doc;
         CMOXAvailableServersDlg dialog(&doc, nullptr, nullptr);
         QCOMPARE(dialog.windowTitle(), QString("Available Tavrin MOX Servers"));
-        // The scan runs while the dialog is already there.
+        // The scan runs while the dialog is already there (the interface
+        // thread is not held for it), under the busy cursor.
         QVERIFY(dialog.Scan().IsRunning());
         QVERIFY(!dialog.m_buttonAdd->isEnabled());
+        QCOMPARE(dialog.cursor().shape(), Qt::BusyCursor);
         QTRY_COMPARE_WITH_TIMEOUT(dialog.m_listviewServers->topLevelItemCount(), 1, 5000);
+        QCOMPARE(dialog.cursor().shape(), Qt::ArrowCursor);
         QTreeWidgetItem* row = dialog.m_listviewServers->topLevelItem(0);
         QCOMPARE(row->text(0), QString("127.0.0.2"));
         QCOMPARE(row->text(2), QString("4950"));
