@@ -198,11 +198,11 @@ bool CMOXBookmarkInformation::RetrieveFromRegistry(CZQRegistryInd* store) {
     if (!store->GetProperty(Key(kKeyAddress, m_number).c_str(), m_address, 0)) return false;
     CZQString type;
     if (!store->GetProperty(Key(kKeyType, m_number).c_str(), type, 0)) return false;
-    uint32_t value = 0;
+    // The string's own decimal reading: digits after blanks and a sign, up
+    // to the first other character ("5x" is 5); text with no number is 0.
     // A type this client does not know is kept as read: it shows the file
-    // icon, opens nothing and is written back as it was. Text that is no
-    // number is type 0.
-    m_type = ParseNumber(type, value) && value <= 0x7FFFFFFFu ? static_cast<eBookmarkType>(value) : kTypeNone;
+    // icon, opens nothing and is written back as it was.
+    m_type = static_cast<eBookmarkType>(type.AtoI());
     return true;
 }
 

@@ -282,23 +282,27 @@ private slots:
         QCOMPARE(Order(reread), (QStringList{"b:1", "d:2", "e:3"}));
     }
 
-    // A type this client does not know is read as it stands, shows the file
-    // icon and is written back unchanged, so the entries after it stay in
-    // the file; a type that is no number reads as 0.
+    // The type is read with the string's decimal reading (digits up to the
+    // first other character); a type this client does not know is kept as
+    // read, shows the file icon and is written back as read, so the entries
+    // after it stay in the file; a type that is no number reads as 0.
     void unknownTypesGoBackAsRead_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("read");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("11, the last known") << "11" << 11 << true;
-        QTest::newRow("12") << "12" << 12 << true;
-        QTest::newRow("2147483647") << "2147483647" << 2147483647 << true;
-        QTest::newRow("2147483648") << "2147483648" << 0 << false;
-        QTest::newRow("not a number") << "x1" << 0 << false;
+        QTest::addColumn<QString>("written");  // null: the write ends at it
+        QTest::newRow("11, the last known") << "11" << 11 << "11";
+        QTest::newRow("12") << "12" << 12 << "12";
+        QTest::newRow("2147483647") << "2147483647" << 2147483647 << "2147483647";
+        // Past 31 bits the reading wraps, to another type no client knows.
+        QTest::newRow("2147483648") << "2147483648" << int(-2147483647 - 1) << "-2147483648";
+        QTest::newRow("5x") << "5x" << 5 << "5";
+        QTest::newRow("-3") << "-3" << -3 << "-3";
+        QTest::newRow("not a number") << "x1" << 0 << QString();
     }
     void unknownTypesGoBackAsRead() {
         QFETCH(QString, type);
         QFETCH(int, read);
-        QFETCH(bool, written);
+        QFETCH(QString, written);
         tmoxtest::TempDir dir;
         const std::string path = dir.write(
             "vrmoxbookmarks.conf",
@@ -307,11 +311,13 @@ private slots:
         CMOXBookmarkInformationList list;
         QVERIFY(list.RetrieveFromRegistry(path.c_str()));
         QCOMPARE(int(list.GetBookmarkInformation(1)->m_type), read);
-        if (read > 11) QCOMPARE(list.GetBookmarkInformation(1)->GetPixmapIcon(), g_ppixmapFile_Normal);
-        QCOMPARE(list.WriteToRegistry(path.c_str()), written);
-        if (!written) return;
+        if (read > 11 || read < 0)
+            QCOMPARE(list.GetBookmarkInformation(1)->GetPixmapIcon(), g_ppixmapFile_Normal);
+        QCOMPARE(list.WriteToRegistry(path.c_str()), !written.isNull());
+        if (written.isNull()) return;
         const std::string text = ReadAll(path);
-        QVERIFY2(text.find("BookmarkType1:" + type.toStdString() + "\n") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("BookmarkType1:" + written.toStdString() + "\n") != std::string::npos,
+                 text.c_str());
         QVERIFY2(text.find("BookmarkName2:next\n") != std::string::npos, text.c_str());
     }
 
