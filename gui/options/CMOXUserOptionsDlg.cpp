@@ -260,14 +260,14 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool defau
     SetIntegratedJavaRuntimePath(o.GetIntegratedJavaRuntimePath());
     SetIntegratedGuiffyPath(o.GetIntegratedGuiffyPath());
     SetDialogDefaults(o.GetDialogDefaults());
-    m_spinGuiffyHeap->setValue(o.GetClientGuiffyHeapSize());
+    SetClientGuiffyHeapSize(o.GetClientGuiffyHeapSize());
     SetGuiffyLanguage(o.GetGuiffyLanguage());
     SetViewEditSettings(o.GetViewEditSettings());
     SetDiffMergeSettings(o.GetDiffMergeSettings());
     SetToolTipSettings(o.GetToolTipSettings());
     SetThumbnailTextSettings(o.GetThumbnailTextSettings());
     SetExtensionFilters(o.GetExtensionFilters());
-    m_checkResetGuiffyToolbars->setChecked(o.GetResetGuiffyToolbars());
+    SetResetGuiffyToolbars(o.GetResetGuiffyToolbars());
     SetHideSnapshotBranches(o.GetHideSnapshotBranches());
     SetShowHiddenBranches(o.GetShowHiddenBranches());
     SetUndoListRecursively(o.GetUndoListRecursively());
@@ -289,9 +289,9 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool defau
     SetFileManagerCommand(o.GetFileManagerCommand());
     SetDragAndDropSourceViewOption(o.GetDragAndDropSourceViewOption());
     SetCodeReviewerDiffAlgorithmOption(o.GetCodeReviewerDiffAlgorithmOption());
-    m_checkCodeReviewerIgnoreCase->setChecked(o.GetCodeReviewerDiffIgnoreCaseOption());
-    m_checkCodeReviewerIgnoreWS->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceOption());
-    m_checkCodeReviewerIgnoreWSAmount->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
+    SetCodeReviewerDiffIgnoreCaseOption(o.GetCodeReviewerDiffIgnoreCaseOption());
+    SetCodeReviewerDiffIgnoreWSOption(o.GetCodeReviewerDiffIgnoreWhitespaceOption());
+    SetCodeReviewerDiffIgnoreWSAmountOption(o.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
     SetOpenHyperlinksInExistingWindow(o.GetOpenHyperlinksInExistingWindow());
     SetPluginDirectories(o.GetPluginDirectories());
     slotUpdateProxyEnables();
@@ -318,11 +318,11 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetAutoRefreshMin(GetAutoRefreshMin());
     o.SetEOLFormat(GetEOLFormat());
     o.SetFileComparison(GetFileComparison());
-    o.SetIntegratedJavaRuntimePath(CZQStringFromQString(m_editJavaRuntimePath->text()));
-    o.SetIntegratedGuiffyPath(CZQStringFromQString(m_editGuiffyPath->text()));
-    o.SetClientGuiffyHeapSize(static_cast<int16_t>(m_spinGuiffyHeap->value()));
+    o.SetIntegratedJavaRuntimePath(GetIntegratedJavaRuntimePath());
+    o.SetIntegratedGuiffyPath(GetIntegratedGuiffyPath());
+    o.SetClientGuiffyHeapSize(GetClientGuiffyHeapSize());
     o.SetGuiffyLanguage(GetGuiffyLanguage());
-    o.SetResetGuiffyToolbars(m_checkResetGuiffyToolbars->isChecked());
+    o.SetResetGuiffyToolbars(GetResetGuiffyToolbars());
     o.SetHideSnapshotBranches(GetHideSnapshotBranches());
     o.SetShowHiddenBranches(GetShowHiddenBranches());
     o.SetUndoListRecursively(GetUndoListRecursively());
@@ -335,11 +335,19 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize());
     o.SetMSWordSideBySide(GetMSWordSideBySide());
     o.SetDoubleClickOption(GetDoubleClickOption());
+    // The proxy name is what the combo shows, whichever choice is checked:
+    // a record without a name takes the first listed proxy server.
+    o.SetProxyServerUserOption(GetProxyServerUserOption());
+    o.SetSpecificProxyName(GetSpecificProxyName());
+    o.SetCompressProxyFileTransfers(GetCompressProxyFileTransfers());
+    o.SetFileManagerCommand(GetFileManagerCommand());
     o.SetDragAndDropSourceViewOption(GetDragAndDropSourceViewOption());
     o.SetCodeReviewerDiffAlgorithmOption(GetCodeReviewerDiffAlgorithmOption());
-    o.SetCodeReviewerDiffIgnoreCaseOption(m_checkCodeReviewerIgnoreCase->isChecked());
-    o.SetCodeReviewerDiffIgnoreWhitespaceOption(m_checkCodeReviewerIgnoreWS->isChecked());
-    o.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(m_checkCodeReviewerIgnoreWSAmount->isChecked());
+    o.SetCodeReviewerDiffIgnoreCaseOption(GetCodeReviewerDiffIgnoreCaseOption());
+    o.SetCodeReviewerDiffIgnoreWhitespaceOption(GetCodeReviewerDiffIgnoreWSOption());
+    o.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(GetCodeReviewerDiffIgnoreWSAmountOption());
+    o.SetOpenHyperlinksInExistingWindow(GetOpenHyperlinksInExistingWindow());
+    o.SetPluginDirectories(m_pluginDirs);
     o.SetViewEditSettings(m_viewEdit);
     o.SetDiffMergeSettings(m_diffMerge);
     o.SetExtensionFilters(m_filters);
@@ -352,14 +360,6 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     CMOXThumbnailTextShowOptions thumbs;
     GetThumbnailTextSettings(thumbs);
     o.SetThumbnailTextSettings(thumbs);
-    // The proxy name is what the combo shows, whichever choice is checked:
-    // a record without a name takes the first listed proxy server.
-    o.SetProxyServerUserOption(GetProxyServerUserOption());
-    o.SetSpecificProxyName(GetSpecificProxyName());
-    o.SetCompressProxyFileTransfers(GetCompressProxyFileTransfers());
-    o.SetFileManagerCommand(GetFileManagerCommand());
-    o.SetOpenHyperlinksInExistingWindow(GetOpenHyperlinksInExistingWindow());
-    o.SetPluginDirectories(m_pluginDirs);
     CopyMenusInto(o);
 }
 
@@ -490,9 +490,36 @@ void CMOXUserOptionsDlg::slotSetEnables() {
 // ---- Application Settings ----
 
 void CMOXUserOptionsDlg::SetIntegratedJavaRuntimePath(const CZQString& path) {
-    m_editJavaRuntimePath->setText(ToQString(path));
+    if (m_editJavaRuntimePath) m_editJavaRuntimePath->setText(ToQString(path));
 }
-void CMOXUserOptionsDlg::SetIntegratedGuiffyPath(const CZQString& path) { m_editGuiffyPath->setText(ToQString(path)); }
+
+CZQString CMOXUserOptionsDlg::GetIntegratedJavaRuntimePath() const {
+    return m_editJavaRuntimePath ? CZQStringFromQString(m_editJavaRuntimePath->text()) : CZQString();
+}
+
+void CMOXUserOptionsDlg::SetIntegratedGuiffyPath(const CZQString& path) {
+    if (m_editGuiffyPath) m_editGuiffyPath->setText(ToQString(path));
+}
+
+CZQString CMOXUserOptionsDlg::GetIntegratedGuiffyPath() const {
+    return m_editGuiffyPath ? CZQStringFromQString(m_editGuiffyPath->text()) : CZQString();
+}
+
+void CMOXUserOptionsDlg::SetClientGuiffyHeapSize(int16_t megabytes) {
+    if (m_spinGuiffyHeap) m_spinGuiffyHeap->setValue(megabytes);
+}
+
+int16_t CMOXUserOptionsDlg::GetClientGuiffyHeapSize() const {
+    return m_spinGuiffyHeap ? static_cast<int16_t>(m_spinGuiffyHeap->value()) : int16_t(128);
+}
+
+void CMOXUserOptionsDlg::SetResetGuiffyToolbars(bool reset) {
+    if (m_checkResetGuiffyToolbars) m_checkResetGuiffyToolbars->setChecked(reset);
+}
+
+bool CMOXUserOptionsDlg::GetResetGuiffyToolbars() const {
+    return m_checkResetGuiffyToolbars ? m_checkResetGuiffyToolbars->isChecked() : true;
+}
 
 void CMOXUserOptionsDlg::SetGuiffyLanguage(const CZQString& language) {
     if (!m_comboGuiffyLanguage) return;
@@ -530,6 +557,30 @@ void CMOXUserOptionsDlg::SetCodeReviewerDiffAlgorithmOption(eCodeReviewerDiffAlg
 eCodeReviewerDiffAlgorithm CMOXUserOptionsDlg::GetCodeReviewerDiffAlgorithmOption() const {
     const int index = CheckedIndex(ReviewAlgorithmRadios());
     return static_cast<eCodeReviewerDiffAlgorithm>(index < 0 ? 0 : index);
+}
+
+void CMOXUserOptionsDlg::SetCodeReviewerDiffIgnoreCaseOption(bool ignore) {
+    if (m_checkCodeReviewerIgnoreCase) m_checkCodeReviewerIgnoreCase->setChecked(ignore);
+}
+
+bool CMOXUserOptionsDlg::GetCodeReviewerDiffIgnoreCaseOption() const {
+    return m_checkCodeReviewerIgnoreCase && m_checkCodeReviewerIgnoreCase->isChecked();
+}
+
+void CMOXUserOptionsDlg::SetCodeReviewerDiffIgnoreWSOption(bool ignore) {
+    if (m_checkCodeReviewerIgnoreWS) m_checkCodeReviewerIgnoreWS->setChecked(ignore);
+}
+
+bool CMOXUserOptionsDlg::GetCodeReviewerDiffIgnoreWSOption() const {
+    return m_checkCodeReviewerIgnoreWS && m_checkCodeReviewerIgnoreWS->isChecked();
+}
+
+void CMOXUserOptionsDlg::SetCodeReviewerDiffIgnoreWSAmountOption(bool ignore) {
+    if (m_checkCodeReviewerIgnoreWSAmount) m_checkCodeReviewerIgnoreWSAmount->setChecked(ignore);
+}
+
+bool CMOXUserOptionsDlg::GetCodeReviewerDiffIgnoreWSAmountOption() const {
+    return m_checkCodeReviewerIgnoreWSAmount && m_checkCodeReviewerIgnoreWSAmount->isChecked();
 }
 
 // The choosers open with no start folder of their own.

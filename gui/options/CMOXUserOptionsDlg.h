@@ -363,15 +363,29 @@ public:
     void SetFileComparison(MOXComparisonMethod method);
     MOXComparisonMethod GetFileComparison() const;
 
-    // Application Settings page.
+    // Application Settings page. A setter whose control is missing does
+    // nothing; a getter then answers the default given.
     void SetIntegratedJavaRuntimePath(const CZQString& path);
+    CZQString GetIntegratedJavaRuntimePath() const;  // empty
     void SetIntegratedGuiffyPath(const CZQString& path);
+    CZQString GetIntegratedGuiffyPath() const;  // empty
+    // MB, clamped to 32..1024 by the spin box.
+    void SetClientGuiffyHeapSize(int16_t megabytes);
+    int16_t GetClientGuiffyHeapSize() const;  // 128
     void SetGuiffyLanguage(const CZQString& language);
     CZQString GetGuiffyLanguage() const;
+    void SetResetGuiffyToolbars(bool reset);
+    bool GetResetGuiffyToolbars() const;  // true
     void SetMSWordSideBySide(bool sideBySide);
     bool GetMSWordSideBySide() const;
     void SetCodeReviewerDiffAlgorithmOption(eCodeReviewerDiffAlgorithm algorithm);
     eCodeReviewerDiffAlgorithm GetCodeReviewerDiffAlgorithmOption() const;
+    void SetCodeReviewerDiffIgnoreCaseOption(bool ignore);
+    bool GetCodeReviewerDiffIgnoreCaseOption() const;  // false
+    void SetCodeReviewerDiffIgnoreWSOption(bool ignore);
+    bool GetCodeReviewerDiffIgnoreWSOption() const;  // false
+    void SetCodeReviewerDiffIgnoreWSAmountOption(bool ignore);
+    bool GetCodeReviewerDiffIgnoreWSAmountOption() const;  // false
 
     // File operation default pages.
     void SetDialogDefaults(const CMOXDialogDefaults& defaults);

@@ -187,6 +187,53 @@ private slots:
         QVERIFY(!dialog.m_radioProxySpecific->isEnabled());
     }
 
+    // The Application Settings page's accessors: each setter reaches its
+    // control and its getter reads it back; the heap size is clamped to
+    // the spin box's 32..1024.
+    void applicationSettingsAccessors() {
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetIntegratedJavaRuntimePath(CZQString("/opt/jre"));
+        QCOMPARE(dialog.m_editJavaRuntimePath->text(), QString("/opt/jre"));
+        dialog.m_editJavaRuntimePath->setText("/usr/lib/jvm");
+        QCOMPARE(ToQString(dialog.GetIntegratedJavaRuntimePath()), QString("/usr/lib/jvm"));
+        dialog.SetIntegratedGuiffyPath(CZQString("/opt/guiffy"));
+        QCOMPARE(dialog.m_editGuiffyPath->text(), QString("/opt/guiffy"));
+        dialog.m_editGuiffyPath->setText("/srv/guiffy");
+        QCOMPARE(ToQString(dialog.GetIntegratedGuiffyPath()), QString("/srv/guiffy"));
+        const struct {
+            int16_t set, got;
+        } heaps[] = {{32, 32}, {31, 32}, {256, 256}, {1024, 1024}, {1025, 1024}, {2048, 1024}};
+        for (const auto& heap : heaps) {
+            dialog.SetClientGuiffyHeapSize(heap.set);
+            QCOMPARE(dialog.m_spinGuiffyHeap->value(), int(heap.got));
+            QCOMPARE(dialog.GetClientGuiffyHeapSize(), heap.got);
+        }
+        using Set = void (CMOXUserOptionsDlg::*)(bool);
+        using Get = bool (CMOXUserOptionsDlg::*)() const;
+        const struct {
+            const char* name;
+            Set set;
+            Get get;
+            QCheckBox* box;
+        } flags[] = {
+            {"reset toolbars", &CMOXUserOptionsDlg::SetResetGuiffyToolbars,
+             &CMOXUserOptionsDlg::GetResetGuiffyToolbars, dialog.m_checkResetGuiffyToolbars},
+            {"ignore case", &CMOXUserOptionsDlg::SetCodeReviewerDiffIgnoreCaseOption,
+             &CMOXUserOptionsDlg::GetCodeReviewerDiffIgnoreCaseOption, dialog.m_checkCodeReviewerIgnoreCase},
+            {"ignore white space", &CMOXUserOptionsDlg::SetCodeReviewerDiffIgnoreWSOption,
+             &CMOXUserOptionsDlg::GetCodeReviewerDiffIgnoreWSOption, dialog.m_checkCodeReviewerIgnoreWS},
+            {"ignore white space amount", &CMOXUserOptionsDlg::SetCodeReviewerDiffIgnoreWSAmountOption,
+             &CMOXUserOptionsDlg::GetCodeReviewerDiffIgnoreWSAmountOption,
+             dialog.m_checkCodeReviewerIgnoreWSAmount},
+        };
+        for (const auto& flag : flags)
+            for (bool on : {true, false, true}) {
+                (dialog.*flag.set)(on);
+                QVERIFY2(flag.box->isChecked() == on, flag.name);
+                QVERIFY2((dialog.*flag.get)() == on, flag.name);
+            }
+    }
+
     void opensOnGeneralWithItsPages() {
         CMOXUserOptionsDlg dialog(nullptr, nullptr);
         QCOMPARE(dialog.windowTitle(), QString("User Options"));
