@@ -448,8 +448,9 @@ void Ui_UserOptions::SetupViewEdit(QDialog*) {
 void Ui_UserOptions::SetupAddFilesExtensions(QDialog*) {
     m_tabAddFilesExtensions = Page(m_tabwidgetUserOptions, "m_tabAddFilesExtensions", "Add/Find In Files Extensions");
     auto* column = new QVBoxLayout(m_tabAddFilesExtensions);
-    m_groupAddFilesExtensions =
-        Group(m_tabAddFilesExtensions, "m_groupAddFilesExtensions", "Add/Find In Files Extensions");
+    // The group box carries no accessible texts of its own.
+    m_groupAddFilesExtensions = new QGroupBox(Tr("Add/Find In Files Extensions"), m_tabAddFilesExtensions);
+    m_groupAddFilesExtensions->setObjectName(QStringLiteral("m_groupAddFilesExtensions"));
     auto* grid = new QGridLayout(m_groupAddFilesExtensions);
     grid->addWidget(DefaultFrame(m_groupAddFilesExtensions, "m_frameAddFilesExtensionsDefault",
                                  "m_comboAddFilesExtensionsDefault", "Add files extensions",
@@ -457,8 +458,9 @@ void Ui_UserOptions::SetupAddFilesExtensions(QDialog*) {
                     0, 0, 1, 5);
     m_listAddFileExtensions =
         ToolList(m_groupAddFilesExtensions, "m_listAddFileExtensions", "Add file extensions list", false);
+    m_listAddFileExtensions->setAccessibleDescription(Tr("Add files extensions"));
     m_listAddFileExtensions->setHeaderLabels({Tr("Description"), Tr("File Extensions")});
-    m_listAddFileExtensions->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listAddFileExtensions->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->addWidget(m_listAddFileExtensions, 1, 0, 6, 4);
     m_buttonAddTop = Button(m_groupAddFilesExtensions, "m_buttonAddTop", "&Top");
     m_buttonAddMoveUp = Button(m_groupAddFilesExtensions, "m_buttonAddMoveUp", "Move &Up");

@@ -2,30 +2,32 @@
 // filter) on their own and from the user options pages: the refusals of OK,
 // the tool lists per file type, required rows, Browse, and who owns which
 // row after OK and Cancel.
+#include "gui/options/CMOXUserOptionsToolDlgs.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSpinBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
 #include <functional>
 
+#include "OptionsDialogTest.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
-#include "gui/options/CMOXUserOptionsToolDlgs.h"
 #include "records/CMOXUserOptions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "OptionsDialogTest.h"
 
 namespace {
 
@@ -626,6 +628,33 @@ private slots:
         QCOMPARE(ToQString(dialog.GetWorkingFilters().FetchFilterAt(1)->m_description), QString("Server"));
         QCOMPARE(ToQString(dialog.GetWorkingFilters().FetchFilterAt(2)->m_description), QString("Sources"));
         QVERIFY(!(view->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
+        dialog.hide();
+    }
+
+    // The filter list takes one row at a time (a Ctrl+click moves the
+    // selection), so the move buttons always have one row to move; its
+    // accessible texts, and none on its group box.
+    void filterListTakesOneRow() {
+        CMOXExtensionFilterList list;
+        for (const char* name : {"A", "B", "C"})
+            list.AddFilter(new CMOXExtensionFilter(CZQString(name), CZQString("*.x")));
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetExtensionFilters(list);
+        dialog.GetPageSwitcher()->SetCurrentPage("Add/Find In Files Extensions");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget* view = dialog.m_listAddFileExtensions;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualItemRect(view->topLevelItem(0)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          view->visualItemRect(view->topLevelItem(2)).center());
+        QCOMPARE(view->selectedItems().size(), 1);
+        QVERIFY(view->topLevelItem(2)->isSelected());
+        QVERIFY(dialog.m_buttonAddMoveUp->isEnabled());
+        QCOMPARE(view->accessibleName(), QString("Add file extensions list"));
+        QCOMPARE(view->accessibleDescription(), QString("Add files extensions"));
+        QCOMPARE(dialog.m_groupAddFilesExtensions->accessibleName(), QString());
+        QCOMPARE(dialog.m_groupAddFilesExtensions->accessibleDescription(), QString());
         dialog.hide();
     }
 
