@@ -62,10 +62,12 @@ bool CMOXUserDetail::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     m_trackerPassword = WireUnscramble(scrambled);
     if (!ReadString(buffer, m_externalTrackerUser) || !ReadString(buffer, scrambled)) return false;
     m_externalTrackerPassword = WireUnscramble(scrambled);
+    // The group ids replace the record's as the server sends them (only
+    // the setters keep each id once).
     CAdvDynamicArray groups(4);
     if (buffer.GetRemaining() < 8 || !groups.ReadFromReqBuffer(buffer)) return false;
     if (groups.GetCount() > 0 && groups.GetItemSize(1) != 4) return false;
-    SetSecurityGroupList(groups);
+    m_groups = groups;
     m_workingDirs.EmptyListAndDeleteContents();
     return buffer.GetRemaining() >= 4 && m_workingDirs.ReadFromReqBuffer(buffer);
 }
@@ -149,55 +151,55 @@ void CMOXUserDetail::DecryptPasswordMembers() {
 
 // ---------------------------------------------------------------------------
 
+CMOXUserDetailList::CMOXUserDetailList() : CItemToTrackList(CVRUser::kItemKind) { SetOwnsItems(true); }
+
+CMOXUserDetailList::~CMOXUserDetailList() { EmptyListAndDeleteContents(); }
+
 bool CMOXUserDetailList::AddMOXUserDetailToList(CMOXUserDetail* user) {
     if (!user) return false;
-    m_users.emplace_back(user);
-    return true;
+    void* item = static_cast<CItemToTrack*>(user);
+    return InsertItemsAt(1, index_Last, &item) != index_Bad;
 }
 
 CMOXUserDetail* CMOXUserDetailList::FetchMOXUserDetailAt(uint32_t index) const {
-    return index >= 1 && index <= m_users.size() ? m_users[index - 1].get() : nullptr;
+    return index >= 1 && index <= m_itemCount ? UserAt(index) : nullptr;
 }
 
 CMOXUserDetail* CMOXUserDetailList::FetchMOXUserDetailByName(const CZQString& name) const {
     const uint32_t index = GetIndexByName(name);
-    return index ? m_users[index - 1].get() : nullptr;
+    return index ? UserAt(index) : nullptr;
 }
 
 uint32_t CMOXUserDetailList::GetIndexByName(const CZQString& name) const {
-    for (size_t i = 0; i < m_users.size(); ++i)
-        if (m_users[i]->m_userName.Compare(name, true) == 0) return static_cast<uint32_t>(i + 1);
+    for (uint32_t i = 1; i <= m_itemCount; ++i)
+        if (const CMOXUserDetail* user = UserAt(i); user && user->m_userName.Compare(name, true) == 0)
+            return i;
     return 0;
 }
 
 CMOXUserDetail* CMOXUserDetailList::FindUserByOldUsername(const CZQString& name, uint32_t* index) const {
-    for (size_t i = 0; i < m_users.size(); ++i) {
-        if (!m_users[i]->DoesOldUsernameExist(name)) continue;
-        if (index) *index = static_cast<uint32_t>(i + 1);
-        return m_users[i].get();
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        CMOXUserDetail* user = UserAt(i);
+        if (!user || !user->DoesOldUsernameExist(name)) continue;
+        if (index) *index = i;
+        return user;
     }
     return nullptr;
 }
 
 void CMOXUserDetailList::SortByUsername() {
-    SetSortState(kUserNameKey, m_secondaryKey, kAscending);
+    SetSortState(kUserNameKey, m_secondarySortColumn, kAscending);
     Sort();
 }
 
 void CMOXUserDetailList::SortByUserID() {
-    SetSortState(kRecordIDKey, m_secondaryKey, kAscending);
+    SetSortState(kRecordIDKey, m_secondarySortColumn, kAscending);
     Sort();
 }
 
 void CMOXUserDetailList::SetSortState(int32_t primary, int32_t secondary, short order) {
-    m_primaryKey = primary;
-    m_secondaryKey = secondary;
-    m_order = order;
-}
-
-void CMOXUserDetailList::Sort() {
-    std::stable_sort(m_users.begin(), m_users.end(),
-                     [this](const auto& a, const auto& b) { return Compare(*a, *b) < 0; });
+    SetPrimarySort(primary, order);
+    SetSecondarySort(secondary, order);
 }
 
 int CMOXUserDetailList::CompareItemsBy(int32_t key, const CMOXUserDetail& a, const CMOXUserDetail& b) {
@@ -206,22 +208,55 @@ int CMOXUserDetailList::CompareItemsBy(int32_t key, const CMOXUserDetail& a, con
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-int CMOXUserDetailList::Compare(const CMOXUserDetail& a, const CMOXUserDetail& b) const {
-    int r = CompareItemsBy(m_primaryKey, a, b);
-    if (r == 0) {
-        if (m_secondaryKey == -1 && m_primaryKey == kUserNameKey) return 0;
-        r = CompareItemsBy(m_secondaryKey == -1 ? kUserNameKey : m_secondaryKey, a, b);
-    }
-    return m_order == kDescending ? -r : r;
+CompareResult CMOXUserDetailList::CompareItemsBy(int32_t key, CItemToTrack* a, CItemToTrack* b) const {
+    const auto* first = dynamic_cast<const CMOXUserDetail*>(a);
+    const auto* second = dynamic_cast<const CMOXUserDetail*>(b);
+    if (!first || !second) return first == second ? kCompareEqual : (first ? kCompareGreater : kCompareLess);
+    return static_cast<CompareResult>(CompareItemsBy(key, *first, *second));
 }
 
+int CMOXUserDetailList::Compare(const CMOXUserDetail& a, const CMOXUserDetail& b) const {
+    int r = CompareItemsBy(m_primarySortColumn, a, b);
+    if (r == 0) {
+        if (m_secondarySortColumn == -1 && m_primarySortColumn == kUserNameKey) return 0;
+        r = CompareItemsBy(m_secondarySortColumn == -1 ? kUserNameKey : m_secondarySortColumn, a, b);
+    }
+    return m_primarySortDirection == kDescending ? -r : r;
+}
+
+CompareResult CMOXUserDetailList::Compare(void* a, void* b) const {
+    const auto* first = static_cast<const CMOXUserDetail*>(static_cast<CItemToTrack*>(a));
+    const auto* second = static_cast<const CMOXUserDetail*>(static_cast<CItemToTrack*>(b));
+    if (!first || !second) return first == second ? kCompareEqual : (first ? kCompareGreater : kCompareLess);
+    return static_cast<CompareResult>(Compare(*first, *second));
+}
+
+void CMOXUserDetailList::EmptyListAndDeleteContents() {
+    for (uint32_t i = 1; i <= m_itemCount; ++i) delete UserAt(i);
+    if (m_itemCount > 0) RemoveItemsAt(m_itemCount, 1);
+}
+
+CItemToTrack* CMOXUserDetailList::NewItemToTrack() { return new CMOXUserDetail(); }
+
+CItemToTrackList* CMOXUserDetailList::NewItemToTrackList() const { return new CMOXUserDetailList(); }
+
 void CMOXUserDetailList::CopyFrom(const CMOXUserDetailList& other) {
-    for (const auto& user : other.m_users) m_users.emplace_back(user->Clone());
+    for (uint32_t i = 1; i <= other.m_itemCount; ++i)
+        if (const CMOXUserDetail* user = other.UserAt(i)) AddMOXUserDetailToList(user->Clone());
 }
 
 bool CMOXUserDetailList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<int>(m_users.size());
-    for (const auto& user : m_users) user->WriteMembersToReqBuffer(buffer);
+    buffer += static_cast<int>(m_itemCount);
+    if (m_itemCount > 0) {
+        constexpr uint64_t kRoomPerRecord = 1000, kBlockPerRecord = 500;
+        const uint64_t room = kRoomPerRecord * m_itemCount;
+        const uint64_t block = kBlockPerRecord * m_itemCount;
+        if (buffer.GetLength() + room <= UINT32_MAX)
+            buffer.GrowByBlock(static_cast<uint32_t>(buffer.GetLength() + room), static_cast<uint32_t>(room));
+        if (block <= UINT32_MAX) buffer.SetBlockSize(static_cast<uint32_t>(block));
+    }
+    for (uint32_t i = 1; i <= m_itemCount; ++i)
+        if (const CMOXUserDetail* user = UserAt(i)) user->WriteMembersToReqBuffer(buffer);
     return true;
 }
 
@@ -238,7 +273,7 @@ bool CMOXUserDetailList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<CMOXUserDetail> user(new CMOXUserDetail());
         if (!user->ReadMembersFromReqBuffer(buffer)) return false;
-        m_users.push_back(std::move(user));
+        AddMOXUserDetailToList(user.release());
     }
     return true;
 }

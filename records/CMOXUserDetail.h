@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/records/CItemToTrack.h"
+#include "foundation/text/CZQString.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/CVRUser.h"
-#include "foundation/records/CAdvDynamicArray.h"
-#include "foundation/text/CZQString.h"
 
 class CZQReqBuffer;
 
@@ -69,16 +70,18 @@ private:
     CMOXWorkingDirList m_workingDirs;
 };
 
-// Owning list of user details, 1-based. Wire form: i32 count (-1: no list),
-// then each record.
-class CMOXUserDetailList {
+// Owning list of user details, 1-based, a tracked-item list of the user
+// record kind ("lsus") whose sort state is the base list's. Wire form: i32
+// count (-1: no list), then each record.
+class CMOXUserDetailList : public CItemToTrackList {
 public:
-    CMOXUserDetailList() = default;
+    CMOXUserDetailList();
     CMOXUserDetailList(const CMOXUserDetailList&) = delete;
     CMOXUserDetailList& operator=(const CMOXUserDetailList&) = delete;
+    // Empties the list first (its records are deleted).
+    ~CMOXUserDetailList() override;
 
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_users.size()); }
-    // Takes ownership; false for null.
+    // Appends; takes ownership. False for null.
     bool AddMOXUserDetailToList(CMOXUserDetail* user);
     CMOXUserDetail* FetchMOXUserDetailAt(uint32_t index) const;
     // The first user whose user name equals name ignoring case; null if none.
@@ -94,29 +97,32 @@ public:
     // other the record ids, unsigned), the secondary key (-1: none) and the
     // order (kAscending or kDescending); Sort orders by it.
     static constexpr int32_t kUserNameKey = 1;
-    static constexpr int32_t kRecordIDKey = 23456;
-    static constexpr short kAscending = 1;
-    static constexpr short kDescending = 2;
+    static constexpr int32_t kRecordIDKey = kRecordIDColumn;
     void SetSortState(int32_t primary, int32_t secondary, short order);
-    void Sort();
+
     // -1, 0 or 1 by the primary key, then (when equal) by the secondary key,
     // else by user name; negated for a descending order.
+    CompareResult Compare(void* a, void* b) const override;
     int Compare(const CMOXUserDetail& a, const CMOXUserDetail& b) const;
     // -1, 0 or 1 by one key.
+    CompareResult CompareItemsBy(int32_t key, CItemToTrack* a, CItemToTrack* b) const override;
     static int CompareItemsBy(int32_t key, const CMOXUserDetail& a, const CMOXUserDetail& b);
-    void EmptyListAndDeleteContents() { m_users.clear(); }
+    // Deletes the records and empties the list.
+    void EmptyListAndDeleteContents() override;
+    // A new default CMOXUserDetail, and a new empty list of this kind.
+    CItemToTrack* NewItemToTrack() override;
+    CItemToTrackList* NewItemToTrackList() const override;
     // Appends copies of other's records.
     void CopyFrom(const CMOXUserDetailList& other);
 
-    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
+    // Room for the records is made at once: 1000 bytes each, growing by
+    // 500 bytes a record after that.
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const override;
     static bool WriteToReqBuffer(const CMOXUserDetailList* list, CZQReqBuffer& buffer);
     // Appends; false for the count -1, a count that cannot fit in the bytes
     // that remain, or a record that cannot be read (those read stay).
-    bool ReadFromReqBuffer(CZQReqBuffer& buffer);
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
 
 private:
-    std::vector<std::unique_ptr<CMOXUserDetail>> m_users;
-    int32_t m_primaryKey = 0;
-    int32_t m_secondaryKey = -1;
-    short m_order = kAscending;
+    CMOXUserDetail* UserAt(uint32_t index) const { return static_cast<CMOXUserDetail*>(GetItemAt(index)); }
 };

@@ -322,6 +322,97 @@ TEST(UserRecords, ListsFindSortAndRefuseImpossibleCounts) {
     EXPECT_EQ(0u, none.GetCount());
 }
 
+// The user detail list stands where a tracked-item list of users is
+// expected: the user record kind, owning, its own new records and lists, and
+// its own wire form through the base.
+TEST(UserRecords, UserDetailListIsATrackedItemList) {
+    CMOXUserDetailList details;
+    CItemToTrackList& list = details;
+    EXPECT_EQ(0x6C737573u, list.GetEntityType());
+    EXPECT_TRUE(list.GetOwnsItems());
+    EXPECT_EQ(0, list.GetPrimarySortColumn());
+    EXPECT_EQ(-1, list.GetSecondarySortColumn());
+    std::unique_ptr<CItemToTrack> made(list.NewItemToTrack());
+    EXPECT_NE(nullptr, dynamic_cast<CMOXUserDetail*>(made.get()));
+    std::unique_ptr<CItemToTrackList> other(list.NewItemToTrackList());
+    EXPECT_NE(nullptr, dynamic_cast<CMOXUserDetailList*>(other.get()));
+    for (auto [id, name] : {std::pair<uint32_t, const char*>{9, "zed"}, {4, "amy"}}) {
+        auto* user = new CMOXUserDetail();
+        user->SetDBRecordID(id);
+        user->m_userName = name;
+        user->AddSecurityGroup(id + 100);
+        details.AddMOXUserDetailToList(user);
+    }
+    details.SortByUserID();
+    auto* first = static_cast<CItemToTrack*>(list.GetItemAt(1));
+    auto* second = static_cast<CItemToTrack*>(list.GetItemAt(2));
+    EXPECT_EQ(kCompareLess, list.CompareItemsBy(CMOXUserDetailList::kRecordIDKey, first, second));
+    EXPECT_EQ(kCompareGreater, list.CompareItemsBy(CMOXUserDetailList::kUserNameKey, second, first));
+    CZQReqBuffer b;
+    ASSERT_TRUE(list.WriteToReqBuffer(b));
+    b.ResetCursor();
+    CMOXUserDetailList back;
+    ASSERT_TRUE(static_cast<CItemToTrackList&>(back).ReadFromReqBuffer(b));
+    ASSERT_EQ(2u, back.GetCount());
+    EXPECT_EQ("amy", Text(back.FetchMOXUserDetailAt(1)->m_userName));
+    EXPECT_EQ(104u, back.FetchMOXUserDetailAt(1)->GetSecurityGroups().GetUInt32At(1));
+    list.EmptyListAndDeleteContents();
+    EXPECT_EQ(0u, details.GetCount());
+}
+
+// Before a non-empty list is written the buffer makes room for 1000 bytes a
+// record at once, and grows by 500 bytes a record after that.
+TEST(UserRecords, UserDetailListWriteMakesRoomAtOnce) {
+    CMOXUserDetailList list;
+    for (uint32_t id = 1; id <= 1000; ++id) {
+        auto* user = new CMOXUserDetail();
+        user->SetDBRecordID(id);
+        user->m_userName = CZQString(("user" + std::to_string(id)).c_str());
+        list.AddMOXUserDetailToList(user);
+    }
+    CZQReqBuffer b;
+    const uint32_t before = b.GetAllocatedLength();
+    ASSERT_TRUE(list.WriteToReqBuffer(b));
+    EXPECT_EQ(500000u, b.GetBlockSize());
+    EXPECT_EQ(before + 1000000u, b.GetAllocatedLength());
+    // An empty list makes no room.
+    CMOXUserDetailList none;
+    CZQReqBuffer small;
+    const uint32_t smallBefore = small.GetAllocatedLength();
+    ASSERT_TRUE(none.WriteToReqBuffer(small));
+    EXPECT_EQ(smallBefore, small.GetAllocatedLength());
+}
+
+// A record's group ids are read as the server sends them, a repeated id
+// included; the setters keep each id once.
+TEST(UserRecords, UserDetailGroupIdsAreReadAsSent) {
+    CMOXUserDetail user;
+    user.AddSecurityGroup(5);
+    CZQReqBuffer b;
+    user.WriteMembersToReqBuffer(b);
+    std::string bytes = tmoxtest::Details(b);
+    // The group array sits before the working directories' count (0):
+    // item size 4, count 1, the id 5. Make it 5, 5.
+    const std::string one = std::string("\x04\0\0\0\x01\0\0\0\x05\0\0\0", 12);
+    const size_t at = bytes.rfind(one);
+    ASSERT_NE(std::string::npos, at);
+    bytes.replace(at, one.size(), std::string("\x04\0\0\0\x02\0\0\0\x05\0\0\0\x05\0\0\0", 16));
+    CZQReqBuffer twice;
+    twice.AddDetail(reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<uint32_t>(bytes.size()));
+    twice.ResetCursor();
+    CMOXUserDetail back;
+    back.AddSecurityGroup(9);
+    ASSERT_TRUE(back.ReadMembersFromReqBuffer(twice));
+    ASSERT_EQ(2u, back.GetSecurityGroups().GetCount());
+    EXPECT_EQ(5u, back.GetSecurityGroups().GetUInt32At(1));
+    EXPECT_EQ(5u, back.GetSecurityGroups().GetUInt32At(2));
+    CAdvDynamicArray ids(4);
+    for (uint32_t id : {5u, 7u, 5u}) ids.AddUInt32(id);
+    back.SetSecurityGroupList(ids);
+    EXPECT_EQ(2u, back.GetSecurityGroups().GetCount());
+}
+
 // The user detail list's sort state: record ids or user names, a
 // secondary key, and a descending order that turns every comparison round.
 TEST(UserRecords, UserDetailListSortsByItsSortState) {
