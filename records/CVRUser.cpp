@@ -901,12 +901,13 @@ bool CVRUserList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     const int16_t sortOrder = r.I16();
     const int32_t sortKey = r.I32();
     const int32_t secondaryKey = r.I32();
-    r.U32();   // item kind
-    r.Bool();  // owning
+    const uint32_t kind = r.U32();
+    r.Bool();  // owning: the users read are the list's whatever it says
     const int16_t secondaryOrder = r.I16();
     if (!r.ok()) return false;
     SetPrimarySort(sortKey, sortOrder);
     SetSecondarySort(secondaryKey, secondaryOrder);
+    SetEntityType(kind);
     std::vector<std::unique_ptr<CVRUser>> read;
     const bool whole = ReadRecords(buffer, count, read);
     EnsureSpaceForAdditionalItems(static_cast<uint32_t>(read.size()));

@@ -435,9 +435,9 @@ public:
     // The filtered list layout of CUserBaseList, with full user records.
     bool ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer);
     // Appends; false when the list is cut, a count cannot fit in the bytes
-    // that remain or a user cannot be read (the users read stay). The
-    // owning flag and item kind read are not taken over: the users read
-    // are the list's.
+    // that remain or a user cannot be read (the users read stay). The sort
+    // keys, orders and item kind read are taken over; the owning flag is
+    // not: the users read are the list's.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
 
 private:

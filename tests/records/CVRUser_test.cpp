@@ -910,6 +910,28 @@ TEST(UserRecords, FullUserListAsATrackedItemList) {
                           21),
               tmoxtest::Details(wire));
 
+    // Read back, the header's sort keys, orders and item kind are taken
+    // over (a kind another list wrote too); its owning flag is not.
+    {
+        CZQReqBuffer other;
+        other += static_cast<int>(0);
+        other += static_cast<short>(2);
+        other += static_cast<int>(3);
+        other += static_cast<int>(1);
+        other += static_cast<unsigned int>(0x75737262u);
+        other += false;
+        other += static_cast<short>(2);
+        other.ResetCursor();
+        CVRUserList read;
+        ASSERT_TRUE(read.ReadFromReqBuffer(other));
+        EXPECT_EQ(0x75737262u, read.GetEntityType());
+        EXPECT_EQ(3, read.GetPrimarySortColumn());
+        EXPECT_EQ(CItemToTrackList::kDescending, read.GetPrimarySortDirection());
+        EXPECT_EQ(1, read.GetSecondarySortColumn());
+        EXPECT_EQ(CItemToTrackList::kDescending, read.GetSecondarySortDirection());
+        EXPECT_TRUE(read.GetOwnsItems());
+    }
+
     // A list that does not own its users, destroyed through the base, still
     // deletes the users it read itself (the sanitizer build reports a leak
     // otherwise) and leaves the one it was handed.
