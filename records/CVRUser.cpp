@@ -197,8 +197,9 @@ bool CEmail::CompareEmails(const CEmail* a, const CEmail* b) {
 
 template <class T>
 bool CVRUserElementList<T>::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<int>(m_items.size());
-    for (const auto& item : m_items) item->WriteMembersToReqBuffer(buffer);
+    buffer += static_cast<int>(GetCount());
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const T* item = FetchAt(i)) item->WriteMembersToReqBuffer(buffer);
     return true;
 }
 
@@ -207,13 +208,17 @@ bool CVRUserElementList<T>::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     Reader r(buffer);
     const int32_t count = r.I32();
     if (!r.ok()) return false;
-    return ReadRecords(buffer, count, m_items);
+    std::vector<std::unique_ptr<T>> read;
+    const bool whole = ReadRecords(buffer, count, read);
+    for (auto& item : read) Add(item.release());
+    return whole;
 }
 
 template <class T>
 void CVRUserElementList<T>::CopyFrom(const CVRUserElementList& other) {
     if (&other == this) return;
-    for (const auto& item : other.m_items) m_items.emplace_back(new T(*item));
+    for (uint32_t i = 1; i <= other.GetCount(); ++i)
+        if (const T* item = other.FetchAt(i)) Add(new T(*item));
 }
 
 template class CVRUserElementList<CPhoneNumber>;

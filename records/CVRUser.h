@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CItemToTrack.h"
 #include "foundation/records/CZQSecurityInfo.h"
@@ -94,31 +95,41 @@ public:
     CZQString m_name;
 };
 
-// Owning list of T, 1-based. Wire form: i32 count (0 or less: none), then
-// the elements. Reading appends.
+// Owning list of T: an LList of pointers, 1-based; emptying or destroying it
+// deletes every element. Wire form: i32 count (0 or less: none), then the
+// elements. Reading appends.
 template <class T>
-class CVRUserElementList {
+class CVRUserElementList : public LList {
 public:
     CVRUserElementList() = default;
     CVRUserElementList(const CVRUserElementList&) = delete;
     CVRUserElementList& operator=(const CVRUserElementList&) = delete;
+    ~CVRUserElementList() override { EmptyListAndDeleteContents(); }
 
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
     // Null outside 1..count; the list keeps ownership.
     T* FetchAt(uint32_t index) const {
-        return index >= 1 && index <= m_items.size() ? m_items[index - 1].get() : nullptr;
+        void* item = nullptr;
+        return index >= 1 && index <= GetCount() && FetchItemAt(index, &item) ? static_cast<T*>(item)
+                                                                              : nullptr;
     }
-    // Takes ownership; false for null.
+    // Appends; takes ownership. False for null.
     bool Add(T* item) {
         if (!item) return false;
-        m_items.emplace_back(item);
-        return true;
+        void* pointer = item;
+        return InsertItemsAt(1, index_Last, &pointer) != index_Bad;
     }
-    void EmptyListAndDeleteContents() { m_items.clear(); }
+    void EmptyListAndDeleteContents() {
+        for (uint32_t i = 1; i <= GetCount(); ++i) delete FetchAt(i);
+        if (GetCount() > 0) RemoveItemsAt(GetCount(), 1);
+    }
     // Deletes every element with that record id, from the last one up.
     void RemoveByRecordId(uint32_t recordId) {
-        for (size_t i = m_items.size(); i-- > 0;)
-            if (m_items[i] && m_items[i]->GetDBRecordID() == recordId) m_items.erase(m_items.begin() + i);
+        for (uint32_t i = GetCount(); i >= 1; --i) {
+            T* item = FetchAt(i);
+            if (!item || item->GetDBRecordID() != recordId) continue;
+            RemoveItemsAt(1, i);
+            delete item;
+        }
     }
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // False when the list is cut or its count cannot fit in the bytes that
@@ -126,9 +137,6 @@ public:
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
     // Appends copies of other's elements after those held.
     void CopyFrom(const CVRUserElementList& other);
-
-private:
-    std::vector<std::unique_ptr<T>> m_items;
 };
 
 class CPhoneNumberList : public CVRUserElementList<CPhoneNumber> {

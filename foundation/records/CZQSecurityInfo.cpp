@@ -20,20 +20,29 @@ bool COldPassword::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     return buffer.GetRemaining() >= 1 && buffer.GetDetail(m_date);
 }
 
+COldPasswordList::~COldPasswordList() { EmptyListAndDeleteContents(); }
+
+COldPassword* COldPasswordList::FetchOldPasswordAt(uint32_t index) const {
+    void* item = nullptr;
+    return index >= 1 && index <= GetCount() && FetchItemAt(index, &item) ? static_cast<COldPassword*>(item)
+                                                                          : nullptr;
+}
+
 bool COldPasswordList::AddOldPasswordToList(COldPassword* entry) {
     if (!entry) return false;
-    m_entries.emplace_back(entry);
-    return true;
+    void* pointer = entry;
+    return InsertItemsAt(1, index_Last, &pointer) != index_Bad;
 }
 
 void COldPasswordList::AddOldPassword(const CZQString& password, const CVRDateTime& date) {
-    m_entries.emplace_back(new COldPassword(0xFFFFFFFFu, password, date));
+    AddOldPasswordToList(new COldPassword(0xFFFFFFFFu, password, date));
 }
 
 bool COldPasswordList::PasswordPreviouslyUsed(const CZQString& password, int& days) const {
     days = 0;
-    for (const auto& e : m_entries) {
-        if (e->m_password.Compare(password, true) == 0) {
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const COldPassword* e = FetchOldPasswordAt(i);
+        if (e && e->m_password.Compare(password, true) == 0) {
             CVRDateTime now;
             now.SetWithCurrentDateTime();
             days = now.GetDifferenceInDaysSince(e->m_date);
@@ -43,19 +52,31 @@ bool COldPasswordList::PasswordPreviouslyUsed(const CZQString& password, int& da
     return false;
 }
 
+void COldPasswordList::EmptyListAndDeleteContents() {
+    for (uint32_t i = 1; i <= GetCount(); ++i) delete FetchOldPasswordAt(i);
+    if (GetCount() > 0) RemoveItemsAt(GetCount(), 1);
+}
+
 void COldPasswordList::RemoveByRecordId(uint32_t recordId) {
-    for (size_t i = m_entries.size(); i-- > 0;)
-        if (m_entries[i]->GetDBRecordID() == recordId) m_entries.erase(m_entries.begin() + i);
+    for (uint32_t i = GetCount(); i >= 1; --i) {
+        COldPassword* e = FetchOldPasswordAt(i);
+        if (!e || e->GetDBRecordID() != recordId) continue;
+        RemoveItemsAt(1, i);
+        delete e;
+    }
 }
 
 void COldPasswordList::CopyFrom(const COldPasswordList& other) {
-    m_entries.clear();
-    for (const auto& e : other.m_entries) m_entries.emplace_back(new COldPassword(*e));
+    if (&other == this) return;
+    EmptyListAndDeleteContents();
+    for (uint32_t i = 1; i <= other.GetCount(); ++i)
+        if (const COldPassword* e = other.FetchOldPasswordAt(i)) AddOldPasswordToList(new COldPassword(*e));
 }
 
 bool COldPasswordList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<int>(m_entries.size());
-    for (const auto& e : m_entries) e->WriteMembersToReqBuffer(buffer);
+    buffer += static_cast<int>(GetCount());
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const COldPassword* e = FetchOldPasswordAt(i)) e->WriteMembersToReqBuffer(buffer);
     return true;
 }
 
@@ -67,7 +88,7 @@ bool COldPasswordList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<COldPassword> entry(new COldPassword());
         if (!entry->ReadMembersFromReqBuffer(buffer)) return false;
-        m_entries.push_back(std::move(entry));
+        AddOldPasswordToList(entry.release());
     }
     return true;
 }

@@ -37,26 +37,25 @@ public:
 };
 
 // The one list of a user's former passwords: the user record carries it and
-// the password policy checks a new password against it. Owning, 1-based.
-// Wire form: i32 count (0 or less: none), then the elements; reading
-// appends.
-class COldPasswordList {
+// the password policy checks a new password against it. An LList of owned
+// pointers, 1-based; emptying or destroying it deletes every entry. Wire
+// form: i32 count (0 or less: none), then the elements; reading appends.
+class COldPasswordList : public LList {
 public:
     COldPasswordList() = default;
     COldPasswordList(const COldPasswordList&) = delete;
     COldPasswordList& operator=(const COldPasswordList&) = delete;
+    ~COldPasswordList() override;
 
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
-    COldPassword* FetchOldPasswordAt(uint32_t index) const {
-        return index >= 1 && index <= m_entries.size() ? m_entries[index - 1].get() : nullptr;
-    }
+    // Null outside 1..count; the list keeps ownership.
+    COldPassword* FetchOldPasswordAt(uint32_t index) const;
     // Takes ownership; false for null.
     bool AddOldPasswordToList(COldPassword* entry);
     void AddOldPassword(const CZQString& password, const CVRDateTime& date);
     // The first former password equal to password (ignoring case) sets days
     // to the whole days since its date and gives true; else days 0, false.
     bool PasswordPreviouslyUsed(const CZQString& password, int& days) const;
-    void EmptyListAndDeleteContents() { m_entries.clear(); }
+    void EmptyListAndDeleteContents();
     // Deletes every entry with that record id, from the last one up.
     void RemoveByRecordId(uint32_t recordId);
     // Replaces the entries with copies of other's.
@@ -66,9 +65,6 @@ public:
     // False when the list is cut or counts more entries than the bytes that
     // remain can hold (those read stay).
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
-
-private:
-    std::vector<std::unique_ptr<COldPassword>> m_entries;
 };
 
 // One allowed-or-denied action.

@@ -322,6 +322,32 @@ TEST(UserRecords, ListsFindSortAndRefuseImpossibleCounts) {
     EXPECT_EQ(0u, none.GetCount());
 }
 
+// A user's phone numbers, e-mail addresses and former passwords are LLists
+// of owned pointers, 1-based.
+TEST(UserRecords, ContactListsAreOneBasedLLists) {
+    CPhoneNumberList phones;
+    CEmailList emails;
+    COldPasswordList passwords;
+    for (LList* list : std::initializer_list<LList*>{&phones, &emails, &passwords})
+        EXPECT_EQ(0u, list->GetCount());
+    phones.AddPhoneNumberToList(new CPhoneNumber(1, kPhoneHome, CZQString("555")));
+    phones.AddPhoneNumberToList(new CPhoneNumber(1, kPhoneWork, CZQString("777")));
+    emails.AddEmailToList(new CEmail(1, kEMailInternet, CZQString("a@b.example")));
+    passwords.AddOldPassword(CZQString("old"), CVRDateTime());
+    EXPECT_EQ(2u, static_cast<LList&>(phones).GetCount());
+    void* raw = nullptr;
+    ASSERT_TRUE(static_cast<LList&>(phones).FetchItemAt(2, &raw));
+    EXPECT_EQ(static_cast<void*>(phones.FetchPhoneNumberAt(2)), raw);
+    EXPECT_EQ("777", Text(phones.FetchPhoneNumberAt(2)->m_number));
+    EXPECT_EQ(nullptr, phones.FetchPhoneNumberAt(0));
+    EXPECT_EQ(nullptr, phones.FetchPhoneNumberAt(3));
+    EXPECT_EQ("a@b.example", Text(emails.FetchEmailAt(1)->m_address));
+    EXPECT_EQ("old", Text(passwords.FetchOldPasswordAt(1)->m_password));
+    EXPECT_EQ(nullptr, passwords.FetchOldPasswordAt(2));
+    phones.RemoveByRecordId(phones.FetchPhoneNumberAt(1)->GetDBRecordID());
+    EXPECT_EQ(0u, phones.GetCount());  // both carry the new record id
+}
+
 // The user detail list stands where a tracked-item list of users is
 // expected: the user record kind, owning, its own new records and lists, and
 // its own wire form through the base.
