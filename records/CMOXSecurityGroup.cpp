@@ -168,34 +168,54 @@ bool CMOXSecurityGroupDetail::CSecurityOverride::WriteMembersToReqBuffer(CZQReqB
 using COverride = CMOXSecurityGroupDetail::CSecurityOverride;
 using COverrideList = CMOXSecurityGroupDetail::CSecurityOverrideList;
 
+COverrideList::~CSecurityOverrideList() { EmptyListAndDeleteContents(); }
+
 COverride* COverrideList::FetchItemAt(uint32_t index) const {
-    if (index < 1 || index > m_items.size()) return nullptr;
-    return m_items[index - 1].get();
+    void* item = nullptr;
+    return index >= 1 && index <= GetCount() && LList::FetchItemAt(index, &item)
+               ? static_cast<COverride*>(item)
+               : nullptr;
+}
+
+void COverrideList::InsertAt(uint32_t position, COverride* entry) {
+    void* item = entry;
+    InsertItemsAt(1, position, &item);
+}
+
+COverride* COverrideList::TakeAt(uint32_t index) {
+    COverride* entry = FetchItemAt(index);
+    if (index >= 1 && index <= GetCount()) LList::RemoveItemsAt(1, index);
+    return entry;
 }
 
 void COverrideList::RemoveItemsAt(uint32_t count, uint32_t index) {
-    if (index < 1 || index > m_items.size() || count == 0) return;
-    const size_t from = index - 1;
-    const size_t n = std::min<size_t>(count, m_items.size() - from);
-    m_items.erase(m_items.begin() + from, m_items.begin() + from + n);
+    if (index < 1 || index > GetCount() || count == 0) return;
+    const uint32_t n = std::min(count, GetCount() - index + 1);
+    for (uint32_t i = 0; i < n; ++i) delete TakeAt(index);
+}
+
+void COverrideList::EmptyListAndDeleteContents() {
+    if (GetCount() > 0) RemoveItemsAt(GetCount(), 1);
 }
 
 const COverride* COverrideList::GetOverride(uint32_t branchId, const CZQString& path, bool removed) const {
-    for (const auto& item : m_items)
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const COverride* item = FetchItemAt(i);
         if (item && item->m_branchId == branchId && item->m_removed == removed &&
             item->m_path.Compare(path, true) == 0)
-            return item.get();
+            return item;
+    }
     return nullptr;
 }
 
 COverride* COverrideList::GetOverrideNonConst(uint32_t branchId, const CZQString& path, bool removed,
                                               uint32_t* index) {
     if (index) *index = 0;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        COverride* item = m_items[i].get();
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        COverride* item = FetchItemAt(i);
         if (item && item->m_branchId == branchId && item->m_removed == removed &&
             item->m_path.Compare(path, true) == 0) {
-            if (index) *index = static_cast<uint32_t>(i + 1);
+            if (index) *index = i;
             return item;
         }
     }
@@ -205,10 +225,10 @@ COverride* COverrideList::GetOverrideNonConst(uint32_t branchId, const CZQString
 bool COverrideList::AddOverride(COverride* entry, bool keepOrder) {
     std::unique_ptr<COverride> owned(entry);
     if (!owned) return false;
-    size_t position = m_items.size();
-    if (keepOrder && !m_items.empty()) {
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const COverride* item = m_items[i].get();
+    uint32_t position = GetCount() + 1;
+    if (keepOrder) {
+        for (uint32_t i = 1; i <= GetCount(); ++i) {
+            const COverride* item = FetchItemAt(i);
             if (!item) continue;
             if (item->m_branchId > owned->m_branchId) {
                 position = i;
@@ -225,7 +245,7 @@ bool COverrideList::AddOverride(COverride* entry, bool keepOrder) {
         }
     }
     if (GetOverride(owned->m_branchId, owned->m_path, false) != nullptr) return false;
-    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), std::move(owned));
+    InsertAt(position, owned.release());
     return true;
 }
 
@@ -236,32 +256,33 @@ void COverrideList::RemoveOverride(uint32_t branchId, const CZQString& path) {
     if (item->m_saved)
         item->m_removed = true;
     else
-        m_items.erase(m_items.begin() + (index - 1));
+        RemoveItemsAt(1, index);
 }
 
 void COverrideList::RemoveItemsMatchingBranchID(uint32_t branchId) {
-    for (size_t i = m_items.size(); i-- > 0;)
-        if (m_items[i] && m_items[i]->m_branchId == branchId) m_items.erase(m_items.begin() + i);
+    for (uint32_t i = GetCount(); i >= 1; --i) {
+        const COverride* item = FetchItemAt(i);
+        if (item && item->m_branchId == branchId) RemoveItemsAt(1, i);
+    }
 }
 
 bool COverrideList::MoveItemsMatchingGivenRepo(const CZQString& mainline, CSecurityOverrideList& other) {
     if (&other == this) return false;
     other.EmptyListAndDeleteContents();
     if (mainline.IsEmpty()) return true;
-    for (size_t i = m_items.size(); i-- > 0;) {
-        if (!m_items[i]) continue;
-        if (FirstComponent(m_items[i]->m_path).Compare(mainline, true) != 0) continue;
-        other.m_items.push_back(std::move(m_items[i]));
-        m_items.erase(m_items.begin() + i);
+    for (uint32_t i = GetCount(); i >= 1; --i) {
+        const COverride* item = FetchItemAt(i);
+        if (!item || FirstComponent(item->m_path).Compare(mainline, true) != 0) continue;
+        other.InsertAt(other.GetCount() + 1, TakeAt(i));
     }
     return true;
 }
 
 void COverrideList::ClearIrrelevantItemsFromList() {
-    for (size_t i = m_items.size(); i-- > 0;) {
-        COverride* item = m_items[i].get();
+    for (uint32_t i = GetCount(); i >= 1; --i) {
+        COverride* item = FetchItemAt(i);
         if (!item || (!item->m_saved && item->m_removed)) {
-            m_items.erase(m_items.begin() + i);
+            RemoveItemsAt(1, i);
             continue;
         }
         item->m_path = NormalizedPath(item->m_path);
@@ -269,8 +290,10 @@ void COverrideList::ClearIrrelevantItemsFromList() {
 }
 
 bool COverrideList::IsListValid() const {
-    for (const auto& item : m_items)
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const COverride* item = FetchItemAt(i);
         if (!item || item->m_path.IsEmpty()) return false;
+    }
     return true;
 }
 
@@ -280,19 +303,19 @@ bool COverrideList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     // Smallest entry: two bytes, branch id, empty path, mask.
     constexpr uint32_t kMinEntry = 2 + 4 + MOXWire::kStringMin + 4;
     if (count > buffer.GetRemaining() / kMinEntry) return false;
-    m_items.reserve(m_items.size() + count);
+    EnsureSpaceForAdditionalItems(count);
     for (uint32_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<COverride>();
         if (!entry->ReadMembersFromReqBuffer(buffer)) return false;
-        m_items.push_back(std::move(entry));
+        InsertAt(GetCount() + 1, entry.release());
     }
     return true;
 }
 
 bool COverrideList::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<unsigned int>(m_items.size());
-    for (const auto& item : m_items) {
-        if (item)
+    buffer += static_cast<unsigned int>(GetCount());
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        if (const COverride* item = FetchItemAt(i))
             item->WriteMembersToReqBuffer(buffer);
         else
             COverride().WriteMembersToReqBuffer(buffer);
@@ -479,39 +502,55 @@ CMOXSecurityGroup* CMOXSecurityGroupList::FetchObjectByID(uint32_t recordId, uin
 // ---------------------------------------------------------------------------
 // CMOXBranchesWithSpecificSecurity
 
+CMOXBranchesWithSpecificSecurity::~CMOXBranchesWithSpecificSecurity() { EmptyListAndDeleteContents(); }
+
+const CMOXBranchesWithSpecificSecurity::Item* CMOXBranchesWithSpecificSecurity::FetchPairAt(
+    uint32_t index) const {
+    void* item = nullptr;
+    return index >= 1 && index <= GetCount() && FetchItemAt(index, &item) ? static_cast<const Item*>(item)
+                                                                          : nullptr;
+}
+
+void CMOXBranchesWithSpecificSecurity::EmptyListAndDeleteContents() {
+    for (uint32_t i = 1; i <= GetCount(); ++i) delete FetchPairAt(i);
+    if (GetCount() > 0) RemoveItemsAt(GetCount(), 1);
+}
+
 bool CMOXBranchesWithSpecificSecurity::DoesBranchHaveSpecificSecuritySet(const CZQString& path,
                                                                          uint32_t branchId) const {
-    for (const Item& item : m_items)
-        if (item.m_branchId == branchId && item.m_path.Compare(path, true) == 0) return true;
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const Item* item = FetchPairAt(i);
+        if (item && item->m_branchId == branchId && item->m_path.Compare(path, true) == 0) return true;
+    }
     return false;
 }
 
 bool CMOXBranchesWithSpecificSecurity::AddRepoBranchItemWithSpecificSecurity(const CZQString& path,
                                                                              uint32_t branchId) {
-    m_items.push_back(Item{path, branchId});
-    return true;
+    void* item = new Item{path, branchId};
+    return InsertItemsAt(1, index_Last, &item) != index_Bad;
 }
 
 bool CMOXBranchesWithSpecificSecurity::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     unsigned int count = 0;
     if (!buffer.GetDetail(&count)) return false;
     if (count > buffer.GetRemaining() / (MOXWire::kStringMin + 4)) return false;
-    m_items.reserve(m_items.size() + count);
+    EnsureSpaceForAdditionalItems(count);
     for (uint32_t i = 0; i < count; ++i) {
-        Item item;
+        CZQString path;
         unsigned int branch = kMOXNoBranchID;
-        if (!buffer.GetDetail(item.m_path) || !buffer.GetDetail(&branch)) return false;
-        item.m_branchId = branch;
-        m_items.push_back(std::move(item));
+        if (!buffer.GetDetail(path) || !buffer.GetDetail(&branch)) return false;
+        AddRepoBranchItemWithSpecificSecurity(path, branch);
     }
     return true;
 }
 
 bool CMOXBranchesWithSpecificSecurity::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<unsigned int>(m_items.size());
-    for (const Item& item : m_items) {
-        buffer += item.m_path;
-        buffer += static_cast<unsigned int>(item.m_branchId);
+    buffer += static_cast<unsigned int>(GetCount());
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const Item* item = FetchPairAt(i);
+        buffer += item ? item->m_path : CZQString();
+        buffer += static_cast<unsigned int>(item ? item->m_branchId : kMOXNoBranchID);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/containers/LArray.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CItemToTrack.h"
 #include "foundation/records/CPermissions.h"
@@ -83,18 +84,24 @@ public:
         CPermissions m_permissions;
     };
 
-    // Owning list of entries, 1-based.
-    class CSecurityOverrideList {
+    // Owning list of entries, 1-based: an LList of pointers to the entries
+    // (not public), re-exposing the array's own FetchItemAt, RemoveItemsAt
+    // and AdjustAllocation. Deleting or emptying the list deletes every
+    // entry.
+    class CSecurityOverrideList : private LList {
     public:
         CSecurityOverrideList() = default;
         CSecurityOverrideList(const CSecurityOverrideList&) = delete;
         CSecurityOverrideList& operator=(const CSecurityOverrideList&) = delete;
-        virtual ~CSecurityOverrideList() = default;
+        ~CSecurityOverrideList() override;
 
-        uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
-        // Null outside 1..count.
+        using LList::AdjustAllocation;
+        using LList::FetchItemAt;
+        using LList::GetCount;
+        // The entry itself; null outside 1..count.
         CSecurityOverride* FetchItemAt(uint32_t index) const;
-        void RemoveItemsAt(uint32_t count, uint32_t index);
+        // The entries removed are deleted.
+        void RemoveItemsAt(uint32_t count, uint32_t index) override;
 
         const CSecurityOverride* GetOverride(uint32_t branchId, const CZQString& path, bool removed) const;
         CSecurityOverride* GetOverrideNonConst(uint32_t branchId, const CZQString& path, bool removed,
@@ -114,14 +121,17 @@ public:
         // at either end.
         void ClearIrrelevantItemsFromList();
         bool IsListValid() const;
-        void EmptyListAndDeleteContents() { m_items.clear(); }
+        void EmptyListAndDeleteContents();
 
         // u32 count, then the entries. Reading appends; false when cut.
         virtual bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
         virtual bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
 
     private:
-        std::vector<std::unique_ptr<CSecurityOverride>> m_items;
+        // Puts the entry at the 1-based position (count + 1: at the end).
+        void InsertAt(uint32_t position, CSecurityOverride* entry);
+        // Takes the entry out without deleting it.
+        CSecurityOverride* TakeAt(uint32_t index);
     };
 
     CMOXSecurityGroupDetail();
@@ -175,27 +185,31 @@ public:
     CMOXSecurityGroup* FetchObjectByID(uint32_t recordId, uint32_t* index = nullptr) const;
 };
 
-// Repository/branch pairs that carry their own security. Wire form: u32
-// count, then (string path, u32 branch id) per pair.
-class CMOXBranchesWithSpecificSecurity {
+// Repository/branch pairs that carry their own security: an LList of owned
+// pairs, 1-based; emptying or destroying it deletes every pair. Wire form:
+// u32 count, then (string path, u32 branch id) per pair.
+class CMOXBranchesWithSpecificSecurity : public LList {
 public:
     struct Item {
         CZQString m_path;
         uint32_t m_branchId = kMOXNoBranchID;
     };
 
+    CMOXBranchesWithSpecificSecurity() = default;
+    CMOXBranchesWithSpecificSecurity(const CMOXBranchesWithSpecificSecurity&) = delete;
+    CMOXBranchesWithSpecificSecurity& operator=(const CMOXBranchesWithSpecificSecurity&) = delete;
+    ~CMOXBranchesWithSpecificSecurity() override;
+
     bool DoesBranchHaveSpecificSecuritySet(const CZQString& path, uint32_t branchId) const;
+    // Appends a new pair; no check for duplicates.
     bool AddRepoBranchItemWithSpecificSecurity(const CZQString& path, uint32_t branchId);
-    void EmptyListAndDeleteContents() { m_items.clear(); }
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
-    const Item& At(uint32_t zeroBased) const { return m_items[zeroBased]; }
+    void EmptyListAndDeleteContents();
+    // The pair at the 1-based index; null outside 1..count.
+    const Item* FetchPairAt(uint32_t index) const;
 
     // Reading appends; false when cut.
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
-
-private:
-    std::vector<Item> m_items;
 };
 
 // An owning list of tracked security items that grows by 100 items; its

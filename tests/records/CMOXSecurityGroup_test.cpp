@@ -307,6 +307,49 @@ TEST(CMOXSecurityGroupOverrides, CleaningMovingAndValidity) {
     EXPECT_FALSE(list.IsListValid());
 }
 
+// The entry list is an array of pointers: room made ahead with
+// AdjustAllocation, the array's own FetchItemAt gives the entry's pointer,
+// and entries handed out stay where they are as more are added.
+TEST(CMOXSecurityGroupOverrides, EntriesStayPutAsTheArrayGrows) {
+    using List = CMOXSecurityGroupDetail::CSecurityOverrideList;
+    using Entry_t = CMOXSecurityGroupDetail::CSecurityOverride;
+    List list;
+    list.AdjustAllocation(10);
+    ASSERT_TRUE(list.AddOverride(Entry(1, "Main/first", 1), false));
+    Entry_t* first = list.FetchItemAt(1);
+    ASSERT_NE(nullptr, first);
+    void* raw = nullptr;
+    ASSERT_TRUE(list.FetchItemAt(1, &raw));
+    EXPECT_EQ(static_cast<void*>(first), raw);
+    for (uint32_t i = 2; i <= 11; ++i)
+        ASSERT_TRUE(list.AddOverride(Entry(i, ("Main/" + std::to_string(i)).c_str(), 1), false));
+    EXPECT_EQ(11u, list.GetCount());
+    EXPECT_EQ(first, list.FetchItemAt(1));
+    EXPECT_EQ("Main/first", S(first->m_path));
+    EXPECT_EQ(nullptr, list.FetchItemAt(0));
+    EXPECT_EQ(nullptr, list.FetchItemAt(12));
+    list.RemoveItemsAt(2, 1);
+    EXPECT_EQ(9u, list.GetCount());
+    EXPECT_EQ(3u, list.FetchItemAt(1)->m_branchId);
+}
+
+// The pairs with their own security are an LList: 1-based, each pair read
+// back at its position.
+TEST(CMOXSecurityGroupOverrides, BranchesWithOwnSecurityAreAOneBasedList) {
+    CMOXBranchesWithSpecificSecurity branches;
+    LList& list = branches;
+    branches.AddRepoBranchItemWithSpecificSecurity("Main/a", 7);
+    branches.AddRepoBranchItemWithSpecificSecurity("Main/b", 9);
+    EXPECT_EQ(2u, list.GetCount());
+    ASSERT_NE(nullptr, branches.FetchPairAt(1));
+    EXPECT_EQ("Main/a", S(branches.FetchPairAt(1)->m_path));
+    EXPECT_EQ(9u, branches.FetchPairAt(2)->m_branchId);
+    EXPECT_EQ(nullptr, branches.FetchPairAt(0));
+    EXPECT_EQ(nullptr, branches.FetchPairAt(3));
+    branches.EmptyListAndDeleteContents();
+    EXPECT_EQ(0u, list.GetCount());
+}
+
 TEST(SecurityGroupMessages, EveryMessageRoundTripsThroughTheFactoryAndTruncationsFailCleanly) {
     struct Row {
         const char* name;
