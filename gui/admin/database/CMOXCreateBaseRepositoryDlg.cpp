@@ -145,8 +145,10 @@ uint32_t CMOXCreateBaseRepositoryDlg::GetRDBMSConnectionRecordID() const {
 }
 
 CZQString CMOXCreateBaseRepositoryDlg::GetComments() const {
+    // Trailing blanks go, as the comment rule counts them; line ends,
+    // tabs and leading blanks stay.
     QString text = m_editComments->toPlainText();
-    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     return CZQStringFromQString(text);
 }
 

@@ -97,6 +97,24 @@ private slots:
         QVERIFY(!tree.topLevelItem(0)->isSelected());
     }
 
+    // The comments as handed on: trailing blanks removed, a line end, a tab
+    // and leading blanks kept.
+    void commentsLoseTrailingBlanksOnly() {
+        CMOXClientDoc doc;
+        const struct {
+            const char* typed;
+            const char* handed;
+        } rows[] = {{"note  ", "note"},   {"note\n", "note\n"},  {"note\t", "note\t"},
+                    {"  note", "  note"}, {"a b \n ", "a b \n"}, {"   ", ""}};
+        tmoxqtest::MessagesDuring([&] {
+            CMOXCreateBaseRepositoryDlg dialog(&doc, nullptr, false);
+            for (const auto& row : rows) {
+                dialog.m_editComments->setPlainText(QString::fromUtf8(row.typed));
+                QVERIFY2(ToQString(dialog.GetComments()) == QString::fromUtf8(row.handed), row.typed);
+            }
+        });
+    }
+
     void fromTheCommand() {
         tmoxtest::DevServer server;
         QVERIFY(StartSaved(server));
