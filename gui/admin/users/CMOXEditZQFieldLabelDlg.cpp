@@ -91,7 +91,11 @@ void CMOXEditZQFieldLabelDlg::accept() {
     for (QChar forbidden : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('%'), QLatin1Char('&'), QLatin1Char(':')})
         if (text.contains(forbidden))
             return refuse("Field labels may not contain the '<', '>', '%', ':', or '&' characters.");
-    // Left as it showed, the label keeps its own bytes.
-    if (m_record) m_record->SetDisplayName(ShownFieldValue(m_peditFieldLabel, true));
+    // Left as it showed, the label keeps its own bytes, trimmed as a typed
+    // one is.
+    CZQString label = ShownFieldValue(m_peditFieldLabel, true);
+    label.TrimLeft();
+    label.TrimRight();
+    if (m_record) m_record->SetDisplayName(label);
     CMOXDialog::accept();
 }

@@ -59,6 +59,26 @@ private slots:
         }
     }
 
+    // A stored label with blanks round it, left as it shows, is stored
+    // trimmed on OK; one whose text shows escaped keeps its own bytes.
+    void untouchedLabelIsStoredTrimmed() {
+        const struct {
+            const char* stored;
+            const char* after;
+        } rows[] = {{" Bug ", "Bug"}, {"Bug\x01", "Bug\x01"}, {" Bug\x01 ", "Bug\x01"}};
+        for (const auto& row : rows) {
+            CMOXFieldDisplayName record(26038, CZQString(row.stored));
+            CMOXEditZQFieldLabelDlg dialog(nullptr, nullptr, &record);
+            int result = -1;
+            Driver driver(
+                {On<CMOXEditZQFieldLabelDlg>([&](CMOXEditZQFieldLabelDlg& d) { d.m_buttonOK->click(); })});
+            const QStringList told = driver.Run([&] { result = dialog.exec(); });
+            QVERIFY2(told.isEmpty(), qPrintable(told.join("|")));
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(QByteArray(record.GetDisplayName().GetSafeStringPtr()), QByteArray(row.after));
+        }
+    }
+
     void limitsCancelAndUnknownTerms() {
         CMOXFieldDisplayName record(4242, CZQString("Old"));
         CMOXEditZQFieldLabelDlg dialog(nullptr, nullptr, &record);
