@@ -48,7 +48,8 @@ void CMOXChangelistsPane::slotactionCLEditFile() {
     if (!FirstSelectedAction(changelist, event) || !changelist) return;
     const CZQString localPath = LocalPathOf(*event);
     if (localPath.IsEmpty()) return;
-    if (changelist->m_user.Compare(m_doc->Comms()->GetUserName(), true) == 0 && LocalFileExists(localPath)) {
+    if (m_doc->Comms() && changelist->m_user.Compare(m_doc->Comms()->GetUserName(), true) == 0 &&
+        LocalFileExists(localPath)) {
         m_doc->LaunchEditFile(changelist->m_branch, nullptr, event->m_version, localPath, false, true, this, nullptr,
                               nullptr);
         return;

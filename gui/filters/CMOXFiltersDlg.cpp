@@ -240,7 +240,7 @@ void CMOXFiltersDlg::slotRefresh() {
 
 void CMOXFiltersDlg::slotRedrawFiltersList() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!m_filters || !doc || !doc->ClientCache()) return;
+    if (!m_filters || !doc || !doc->ClientCache() || !doc->Comms()) return;
     const QSignalBlocker blocker(m_treeFilters);
     m_treeFilters->clearSelection();
     m_treeFilters->clear();

@@ -327,8 +327,9 @@ void CMOXCodeReviewAddContainerDlg::slotSelect() {
 
 void CMOXCodeReviewAddContainerDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
     QAbstractItemModel* model = m_treeFiles->model();
-    if (!doc || !model) return QDialog::accept();
+    if (!comms || !model) return QDialog::accept();
     std::vector<MOXCodeReviewFileVersions> chosen;
     for (int row = 0; row < model->rowCount(m_treeFiles->rootIndex()); ++row) {
         if (m_treeFiles->isRowHidden(row, m_treeFiles->rootIndex())) continue;
@@ -351,8 +352,7 @@ void CMOXCodeReviewAddContainerDlg::accept() {
     if (!chosen.empty()) {
         std::vector<std::optional<CMOXResult>> answers;
         bool replied = false;
-        CMOXResult result =
-            MOXAddFilesToCodeReview(*doc->Comms(), m_mainline, m_reviewID, chosen, answers, replied);
+        CMOXResult result = MOXAddFilesToCodeReview(*comms, m_mainline, m_reviewID, chosen, answers, replied);
         // The members answered are shown first; a reply that left some out fails after them.
         if (replied) DisplayErrorsForRequestBundle(this, chosen, answers);
         if (!result.Ok() || !replied) {

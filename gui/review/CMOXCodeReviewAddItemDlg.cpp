@@ -261,13 +261,14 @@ void CMOXCodeReviewAddItemDlg::PopulateCodeReviewComboBox(uint32_t selectID) {
     m_comboCodeReview->addItem(Tr("<New code review>"));
     m_comboCodeReview->setMinimumWidth(m_comboCodeReview->sizeHint().width());
     CMOXClientDoc* doc = GetClientDoc();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     const std::shared_ptr<CMOXNamedFilterList> filters = cache ? cache->GetCodeReviewFilterList() : nullptr;
     const CMOXNamedFilter* filter =
         filters && !m_mainline.IsEmpty() ? filters->FindMOXNamedFilter(ReviewFilterFor(doc), 0xFFFFFFFFu) : nullptr;
-    if (filter) {
+    if (filter && comms) {
         CMOXCodeReviewList* raw = nullptr;
-        doc->Comms()->GetCodeReviewList(m_mainline, &filter->Rules(), raw);
+        comms->GetCodeReviewList(m_mainline, &filter->Rules(), raw);
         m_reviews.reset(raw);
         if (m_reviews) {
             m_reviews->Sort();
@@ -342,7 +343,8 @@ bool CMOXCodeReviewAddItemDlg::ChooseOrCreateTarget() {
 }
 
 void CMOXCodeReviewAddItemDlg::ShowAddError(uint8_t status) {
-    ShowAddFailure(GetClientDoc()->Comms()->ResultOf(status), this);
+    CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
+    ShowAddFailure(comms ? comms->ResultOf(status) : CMOXResult::Of(status), this);
 }
 
 void CMOXCodeReviewAddItemDlg::accept() {
@@ -364,12 +366,12 @@ void CMOXCodeReviewAddItemDlg::accept() {
 }
 
 bool CMOXCodeReviewAddItemDlg::AcceptSingleFile() {
+    CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
+    if (!comms) return true;
     if (!ChooseOrCreateTarget()) return false;
-    CMOXClientDoc* doc = GetClientDoc();
-    const uint8_t status =
-        doc->Comms()->AddFileToCodeReview(m_mainline, m_targetReviewID, m_branch->GetDBRecordID(),
-                                          m_singleFile->m_recordID, m_singleFile->m_repositoryPath,
-                                          m_singleFile->m_name, m_versions);
+    const uint8_t status = comms->AddFileToCodeReview(
+        m_mainline, m_targetReviewID, m_branch->GetDBRecordID(), m_singleFile->m_recordID,
+        m_singleFile->m_repositoryPath, m_singleFile->m_name, m_versions);
     if (status == kCmdStatusOK || (status == kCmdStatusFileAlreadyExists && m_bAllowExistingFile)) return true;
     ShowAddError(status);
     return false;

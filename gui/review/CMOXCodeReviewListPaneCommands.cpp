@@ -150,7 +150,7 @@ void CMOXCodeReviewListPane::DeleteReviews(const CMOXCodeReviewListShared& revie
                             this, g_ppixmapDelete);
     if (!AskBeforeDeleting("Are you sure you want to delete the selected code reviews?", this)) return;
     CMOXConnectionScope connection(*m_doc);
-    if (!connection.IsConnected()) return;
+    if (!connection.IsConnected() || !m_doc->Comms()) return;
     CMOXComms& comms = *m_doc->Comms();
     const CZQString mainline = GetMainlineName();
     // The records belong to the model, which the refresh replaces: keep the

@@ -167,7 +167,9 @@ void CMOXCodeReviewStartDlg::FillReviewers() {
 uint32_t CMOXCodeReviewStartDlg::CountUnaddressedFiles() const {
     CMOXCodeReview* read = nullptr;
     CMOXCodeReviewFileList* files = nullptr;
-    const uint8_t status = GetClientDoc()->Comms()->GetCodeReview(m_mainline, m_review->GetDBRecordID(), read, files);
+    CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
+    if (!comms) return 0;
+    const uint8_t status = comms->GetCodeReview(m_mainline, m_review->GetDBRecordID(), read, files);
     std::unique_ptr<CMOXCodeReview> ownedReview(read);
     std::unique_ptr<CMOXCodeReviewFileList> ownedFiles(files);
     if (status != kCmdStatusOK || !files) return 0;

@@ -254,7 +254,9 @@ void CMOXCodeReviewWindow::slotUnmarkAsComplete(const QString& sMainline, const 
 
 void CMOXCodeReviewWindow::slotDeleteFiles() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !ActionAvailable(m_fileActions->actionCRFilesDelete) || !CanUserDo(kRightDelete)) return;
+    if (!doc || !doc->Comms() || !ActionAvailable(m_fileActions->actionCRFilesDelete) ||
+        !CanUserDo(kRightDelete))
+        return;
     const CMOXCodeReview* review = LookUpReview();
     CMOXCodeReviewFileListShared files;
     GetSelectedCodeReviewFiles(files);

@@ -112,7 +112,7 @@ void CMOXCloakedRepositoriesDlg::RefreshCloakedList() {
     CVRQSimpleModel& model = m_listCloakedRepositories->GetModel();
     model.InitializeModel();
     CMOXClientDoc* doc = GetClientDoc();
-    if (doc) {
+    if (doc && doc->Comms()) {
         const CZQString user = doc->Comms()->GetUserName();
         const CMOXCloakedRepoList& list = doc->GetCloakedRepoList();
         for (uint32_t i = 1; i <= list.GetCount(); ++i) {

@@ -170,7 +170,7 @@ void CMOXShelvesPane::DeleteShelves(const CMOXShelfList& shelves) {
     }
     if (!AskYesNo("Are you sure you want to delete the selected shelves?\nThere is no undo available.", this)) return;
     CMOXConnectionScope connection(*m_doc);
-    if (!connection.IsConnected()) return;
+    if (!connection.IsConnected() || !m_doc->Comms()) return;
     // The records go with the refresh: the ids are read first.
     std::vector<uint32_t> ids;
     for (uint32_t i = 1; i <= shelves.GetCount(); ++i)
@@ -202,7 +202,7 @@ void CMOXShelvesPane::DeleteShelvedFiles() {
     if (!AskYesNo("Are you sure you want to delete the selected shelved files?\nThere is no undo available.", this))
         return;
     CMOXConnectionScope connection(*m_doc);
-    if (!connection.IsConnected()) return;
+    if (!connection.IsConnected() || !m_doc->Comms()) return;
     std::vector<CMOXShelvedFileRemoval> removals;
     for (uint32_t i = 1; i <= files.GetCount(); ++i) {
         CMOXShelvedFileRemoval removal;

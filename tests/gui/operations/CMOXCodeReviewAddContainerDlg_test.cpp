@@ -61,6 +61,13 @@ QStringList HeldFiles(ReviewListSession& s, uint32_t id) {
     return names;
 }
 
+// A document whose communications object goes away when asked to.
+class GoingDoc : public CMOXClientDoc {
+public:
+    CMOXComms* Comms() override { return gone ? nullptr : CMOXClientDoc::Comms(); }
+    bool gone = false;
+};
+
 }  // namespace
 
 class CMOXCodeReviewAddContainerDlgTest : public QObject {
@@ -166,6 +173,28 @@ private slots:
             QCOMPARE(none.Run([&] { dialog.m_buttonAddFiles->click(); }), QStringList());
         }
         QCOMPARE(HeldFiles(s, id), (QStringList{"a.txt 1,2", "b.txt 1"}));
+    }
+
+    // OK once the document's connection object has gone: the dialog closes
+    // as it does without a document, and nothing is sent.
+    void okWithoutAConnectionObject() {
+        ReviewListSession s(Containers());
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Gone", CMOXCodeReview::kWorkInProgress);
+        CMOXCodeReview review;
+        review.m_name = "Gone";
+        review.SetDBRecordID(id);
+        GoingDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, s.session.server));
+        CMOXCodeReviewAddContainerDlg dialog(nullptr, &doc, "Main", &review);
+        dialog.m_comboSource->setCurrentIndex(dialog.m_comboSource->findText("First change"));
+        QCOMPARE(dialog.m_treeFiles->model()->rowCount(), 1);
+        doc.gone = true;
+        tmoxqtest::Driver none({});
+        QCOMPARE(none.Run([&] { dialog.m_buttonAddFiles->click(); }), QStringList());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        doc.gone = false;
+        QCOMPARE(HeldFiles(s, id), QStringList());
     }
 
     // A bundle reply that leaves the last file unanswered: the answers that
