@@ -447,6 +447,64 @@ TEST_F(InterfaceGets, CheckOutOverACopyItsRecordCallsOlder) {
     }
 }
 
+// A check-out through the interface over a local copy that no metadata line
+// records (the interface keeps none, so nothing tells the user's files from
+// the client's): a read-only copy is placed over without a question,
+// whatever it holds, with or without a metadata file in its folder; a
+// writable one is kept and the call fails, since the interface cannot
+// ask.
+TEST_F(InterfaceGets, CheckOutOverACopyNoLineRecords) {
+    struct Case {
+        const char* name;
+        const char* local;
+        bool writable;
+        bool metadataFile;  // the folder has a metadata file (a get's), without a line of a.txt
+        int code;
+    } cases[] = {
+        {"read-only, other bytes, no metadata file", "mine\n", false, false, 0},
+        {"read-only, other bytes, a metadata file without its line", "mine\n", false, true, 0},
+        {"read-only, the server's bytes, no metadata file", "two\n", false, false, 0},
+        {"writable, other bytes, no metadata file", "mine\n", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_work.file("a.txt"), meta = m_work.file(".MyMOXServerInfo");
+        ::chmod(path.c_str(), 0644);
+        std::filesystem::remove(path);
+        ::chmod(meta.c_str(), 0644);
+        std::filesystem::remove(meta);
+        if (c.metadataFile) {
+            ASSERT_EQ(0,
+                      tmox_get_repo(&m_context, "Demo", m_work.path().c_str(), 0, TMOX_TIMESTAMP_CURRENT, 0))
+                << LastError(1);
+            ::chmod(path.c_str(), 0644);
+            std::filesystem::remove(path);
+            const std::string lines = TempDir::read(meta);
+            ASSERT_NE(std::string::npos, lines.find("a.txt;")) << lines;
+            std::string kept;
+            for (size_t at = 0; at < lines.size();) {
+                const size_t end = lines.find('\n', at);
+                const std::string line =
+                    lines.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+                if (line.compare(0, 6, "a.txt;") != 0) kept += line;
+                at = end == std::string::npos ? lines.size() : end + 1;
+            }
+            ::chmod(meta.c_str(), 0644);
+            m_work.write(".MyMOXServerInfo", kept);
+        }
+        m_work.write("a.txt", c.local);
+        ASSERT_EQ(0, ::chmod(path.c_str(), c.writable ? 0644 : 0444));
+        const int code = tmox_checkout(&m_context, "Demo", "a.txt", m_work.path().c_str(), "", nullptr, 0);
+        EXPECT_EQ(c.code, code) << LastError(code);
+        EXPECT_EQ(c.code ? c.local : "two\n", TempDir::read(path));
+        // Checked out either way: the copy is writable.
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_NE(0u, st.st_mode & S_IWUSR);
+        ASSERT_EQ(0, tmox_undo_checkout(&m_context, "Demo", "a.txt", nullptr)) << LastError(1);
+    }
+}
+
 // An undo of a check-out through the interface, of a file the server
 // renamed: the copy under its old name, which the folder's metadata file
 // records with the same archive id, stays as it is, and so does that file

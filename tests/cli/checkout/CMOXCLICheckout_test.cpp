@@ -591,6 +591,49 @@ TEST_F(CheckoutLocalStateTest, AfterAnUnshelveTheUnansweredCheckOutKeepsTheEditW
     EXPECT_EQ(1, r.exitCode) << r.err;
 }
 
+// A read-only copy in the working folder that no metadata line records (the
+// folder has no metadata file yet; the check-out makes it) is the user's own: the check-out asks before it
+// replaces one that holds other bytes, and places one holding the server's bytes unasked. (The C interface,
+// which keeps no metadata, places the first as well.)
+TEST_F(CheckoutLocalStateTest, AReadOnlyCopyNoLineRecordsIsTheUsersOwn) {
+    const struct Row {
+        const char* what;
+        const char* local;
+        std::vector<std::string> options;
+        const char* input;
+        int code;
+        bool replaced;
+    } rows[] = {
+        {"other bytes, nothing on a pipe", "mine\n", {"-c-"}, "", 1, false},
+        {"other bytes, y on a pipe", "mine\n", {"-c-"}, "y\n", 0, true},
+        {"other bytes, -wskip", "mine\n", {"-c-", "-wskip"}, "", 0, false},
+        {"other bytes, -q", "mine\n", {"-q"}, "", 0, true},
+        {"the server's bytes, nothing on a pipe", "one\ntwo\n", {"-c-"}, "", 0, true},
+    };
+    const std::string a = Work("a.txt");
+    const std::string question =
+        a + " is a read-only file that its folder's metadata does not record, replace it? (y/n): ";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart();
+        ::chmod(a.c_str(), 0644);
+        ::unlink(a.c_str());
+        // No metadata file yet: the check-out makes it.
+        ::unlink(Work(".MyMOXServerInfo").c_str());
+        m_work.write("a.txt", row.local);
+        ::chmod(a.c_str(), 0444);
+        std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        const tmoxtest::ProgramResult r = Run("co", "ann", args, row.input);
+        EXPECT_EQ(row.code, r.exitCode) << r.err << r.out;
+        const bool asked =
+            std::string(row.local) == "mine\n" && row.options.size() == 1 && row.options[0] == "-c-";
+        EXPECT_EQ(asked, Has(r.out, question)) << r.out;
+        EXPECT_EQ(row.replaced ? "one\ntwo\n" : row.local, tmoxtest::TempDir::read(a));
+        EXPECT_FALSE(IsReadOnly(a));
+    }
+}
+
 TEST_F(UndoTest, PutsBackTheChosenVersion) {
     struct Row {
         std::vector<std::string> checkout;  // extra check-out options
