@@ -503,6 +503,67 @@ TEST_F(CheckinInterruptedTest, ACopyGotAgainAfterTheCutIsNeitherRemovedNorUnreco
     }
 }
 
+// A check-in that removes the local copy (-d) or leaves it (-g-), killed once
+// the server took some files; then the first file's line names the new
+// version, as a get again would write it, or names it over other bytes than
+// the copy's (no get wrote that). Only the first is a copy got again, which
+// the next listing leaves alone with its line and does not mention; the
+// second is finished as the check-in asked, like the files beside it.
+TEST_F(CheckinInterruptedTest, ALineNamingTheNewVersionOverOtherBytesIsNoCopyGotAgain) {
+    const struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        bool lineHoldsTheBytes;  // the line's CRC-32 is the copy's
+    } rows[] = {
+        {"leave the local copy (-g-), the line as a get writes it", {"-g-"}, true},
+        {"leave the local copy (-g-), the line over other bytes", {"-g-"}, false},
+        {"remove the local copy (-d), the line as a get writes it", {"-d"}, true},
+        {"remove the local copy (-d), the line over other bytes", {"-d"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClearWork();
+        CheckInAndKill(row.options);
+        if (HasFatalFailure()) return;
+        const bool remove = row.options[0] == "-d";
+        const std::string w = m_work.path();
+        struct stat st;
+        ASSERT_EQ(0, ::stat(m_work.file(Name(0)).c_str(), &st));
+        {
+            CMOXClientHiddenFile meta(CZQString::fromUTF8(w.c_str()));
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+            const CZQString version("2");
+            const std::string bytes = row.lineHoldsTheBytes ? Sent(0) : std::string("other bytes\n");
+            ASSERT_TRUE(meta.UpdateServerFileInfo(CZQString::fromUTF8(Name(0).c_str()),
+                                                  tmoxtest::CrcOf(bytes), when, &version));
+        }
+        std::string said;
+        for (int i = row.lineHoldsTheBytes ? 1 : 0; i < kTaken; ++i)
+            said += w + "/" + Name(i) + " was checked in as version 2 by a run that was cut off" +
+                    (remove ? ": its local copy is removed, as the check-in asked.\n"
+                            : ": the local copy is left as it was sent.\n");
+        const tmoxtest::ProgramResult r = Run("ls", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+        const auto lines = tmoxtest::ReadMetadataLines(w);
+        const std::string first = m_work.file(Name(0));
+        if (row.lineHoldsTheBytes) {
+            EXPECT_EQ(Sent(0), tmoxtest::TempDir::read(first));
+            ASSERT_TRUE(lines.count(Name(0)));
+            EXPECT_EQ("2", lines.at(Name(0)).version);
+        } else {
+            EXPECT_EQ(!remove, tmoxtest::Exists(first));
+            if (!remove) {
+                EXPECT_EQ(Sent(0), tmoxtest::TempDir::read(first));
+            }
+            EXPECT_FALSE(lines.count(Name(0)));
+        }
+        m_server.Stop();
+    }
+}
+
 // A check-in whose reply never came whole: the connection cut after the
 // reply's head and its first K members' answers, or the returned copies
 // could not be written here (a full disk), or the metadata file could not
