@@ -392,6 +392,42 @@ TEST_F(ChangelistRun, CheckInOptionsOfTheActionsApplyToTheLocalFilesAfterTheComm
     }
 }
 
+// The add's options of an action apply to the file the commit brings into
+// the working folder: checked out after the add (-k, -ke) or writable (-w),
+// it is writable; otherwise read-only. Without the get (-g-), nothing comes
+// back.
+TEST_F(ChangelistRun, AddOptionsOfTheActionsApplyToTheAddedFilesAfterTheCommit) {
+    const struct Row {
+        const char* file;
+        std::vector<std::string> options;
+        bool comesBack;
+        bool writable;
+    } rows[] = {
+        {"k.txt", {"-k"}, true, true},  {"ke.txt", {"-ke"}, true, true},     {"w.txt", {"-w"}, true, true},
+        {"plain.txt", {}, true, false}, {"kept.txt", {"-g-"}, false, false},
+    };
+    uint32_t id = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        ++id;
+        m_src.write(row.file, std::string("new ") + row.file + "\n");
+        std::vector<std::string> args = {m_src.file(row.file),         "-pMain", "-bMain", "-ccadded",
+                                         std::string("-x") + row.file, "-q"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Run("add", args);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        r = Run("ccl", {std::to_string(id), "-pMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        const std::string path = m_work.file(row.file);
+        EXPECT_EQ(row.comesBack, ::access(path.c_str(), F_OK) == 0);
+        if (row.comesBack) {
+            EXPECT_EQ(std::string("new ") + row.file + "\n", tmoxtest::TempDir::read(path));
+            EXPECT_EQ(row.writable, !IsReadOnly(path));
+            EXPECT_TRUE(Has(Meta(), std::string(row.file) + ";")) << Meta();
+        }
+    }
+}
+
 TEST_F(ChangelistEditRun, ActionsMoveBetweenChangelistsAndAreRemoved) {
     CheckInTo("a.txt", "Work", "a2\n", "ay");
     CheckInTo("c.txt", "Work", "c2\n", "sea");

@@ -338,6 +338,37 @@ private slots:
         }
     }
 
+    // The add's choice for the file it brings into the working folder: read-
+    // only as added, writable when made writable or checked out after the
+    // add; recorded at version 1 either way.
+    void localCopyAfterAdd() {
+        const struct Row {
+            const char* name;
+            bool writable, checkOut;
+        } rows[] = {
+            {"added", false, false},
+            {"made writable", true, false},
+            {"checked out after the add", false, true},
+        };
+        for (const Row& row : rows) {
+            Commit c;
+            QVERIFY(c.ok);
+            const std::string source = c.s.outside.write("n.txt", "from outside\n");
+            auto* add = Action<CMOXChangelistAddEvent>("n.txt", source);
+            add->m_makeWritable = row.writable;
+            add->m_checkOutAfterAdd = row.checkOut;
+            std::unique_ptr<CMOXChangelist> changelist = c.Make({add});
+            QVERIFY2(changelist, row.name);
+            const QStringList shown = c.Run(*changelist);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(c.committed, row.name);
+            const std::string path = c.s.work.file("n.txt");
+            QVERIFY2(tmoxtest::TempDir::read(path) == "from outside\n", row.name);
+            QVERIFY2(Writable(path) == (row.writable || row.checkOut), row.name);
+            QVERIFY2(Recorded(c.s.work.path(), "n.txt") == "1", row.name);
+        }
+    }
+
     // The server's automatic merge of a queued check-in fails (24): Skip
     // lists the failure, Cancel check in ends silently; Merge locally runs
     // the merge tool, and Yes commits again with the check-in sent as merged
