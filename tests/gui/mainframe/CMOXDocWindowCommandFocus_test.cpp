@@ -5,7 +5,8 @@
 // Nor do a mode switch, Window > Tile or Cascade of a maximized window, or
 // the Information pane floated and docked again take the commands from the
 // selection: the toolbar's Get stays enabled, the address field names the
-// selection, and Get (its command and its key) and History open on it.
+// selection, and Get (its command and its key) and History open on it; Edit
+// > Select All and Select None select every file of the list and none.
 // Leaving the window of the menus for another window than the view, or
 // closing the view from its Window menu, withdraws the view's commands, as
 // leaving the view for that window does.
@@ -21,6 +22,8 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
@@ -46,10 +49,12 @@ struct Session {
     std::unique_ptr<CMOXDocWindow> window;
     CMOXSourceView* view = nullptr;
 
-    explicit Session(bool docked) {
-        if (!mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
-                                               "workdir demo Demo Demo " + work.path()}))
-            return;
+    // more: further seed lines.
+    explicit Session(bool docked, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                      "workdir demo Demo Demo " + work.path()};
+        for (const std::string& line : more) seed.insert(seed.end(), {"--line", line});
+        if (!mainwintest::StartServer(server, seed)) return;
         mainwintest::SaveServer(server.port(), "demo", "demo");
         if (!docked) {
             QStringList settings = mainwintest::ReadSettings();
@@ -211,6 +216,39 @@ private slots:
                  qPrintable(session.MenuWindowAddresses().join("|")));
         const QString get = "CMOXGetFilesDlg " + FilesShown(pane);
         QCOMPARE(session.RunGetAndHistory(), (QStringList{get, get, "CMOXHistoryDlg"}));
+    }
+
+    // Edit > Select All and Select None, the keys resting where the click
+    // left them (with the menus, or in the window of the menus), act on the
+    // file list the user selected a file in, in either window mode.
+    void selectAllAndNoneActOnTheFileList_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<QString>("click");
+        QTest::newRow("docked, a menu closed with Escape") << true << "a menu closed with Escape";
+        QTest::newRow("top-level, a menu closed with Escape") << false << "a menu closed with Escape";
+        QTest::newRow("top-level, the status bar") << false << "the status bar";
+    }
+    void selectAllAndNoneActOnTheFileList() {
+        QFETCH(bool, docked);
+        QFETCH(QString, click);
+        Session session(docked, {"file Demo/b.txt text 1 0 beta"});
+        QVERIFY(session.view);
+        QVERIFY(mainwintest::SelectFile(*session.view, "a.txt"));
+        CMOXActions& actions = session.window->GetActions();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionSelectAll->isEnabled(), 5000);
+        if (!docked) QVERIFY(Session::Activate(session.window.get()));
+        if (click == "a menu closed with Escape")
+            QVERIFY(session.OpenAndEscapeMenu(QStringLiteral("&Edit")));
+        else
+            QTest::mouseClick(session.window->statusBar(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        QVERIFY(actions.actionSelectAll->m_pMenuAction->isEnabled());
+        actions.actionSelectAll->m_pMenuAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(session.view->GetNumberSelectedFiles(), 2, 5000);
+        QVERIFY(actions.actionSelectNone->m_pMenuAction->isEnabled());
+        actions.actionSelectNone->m_pMenuAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(session.view->GetNumberSelectedFiles(), 0, 5000);
     }
 
     // The window's arrangement changes under the user's selected file; the
