@@ -5,48 +5,48 @@
 // once, the get saying it was cancelled; a get the server cuts part way says
 // the socket's own words for the lost connection, logs how it ended under the
 // files it got, and the file list shows the files it placed.
-#include <cerrno>
-#include <cstring>
-#include <memory>
-
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QStatusBar>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXFileListModel.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
-#include "gui/operations/CMOXLabelsDlg.h"
-#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/panes/history/CMOXAbstractHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
-#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/EventLoopPoll.h"
+#include "support/qt/MainWindowTest.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "support/qt/MainWindowTest.h"
 
 namespace {
 
@@ -645,6 +645,69 @@ private slots:
             // none of its own.)
             if (!row.repository) QVERIFY2(back.rows > 0, row.name);
             QVERIFY2(!back.lineShown, qPrintable(QString(row.name) + ": " + back.line));
+        }
+        CMOXServerOutage::Instance().End();
+    }
+
+    // Repository History opened in an outage already told, its line saying
+    // why its list is empty; the server comes back while the dialog stays
+    // open, and the user's next choice that loads the history again (Include
+    // file history, List recursively, the date filter) lists the events and
+    // takes the line away, with no box.
+    void repositoryHistoryReloadedOnceTheServerIsBackDropsItsLine() {
+        const char* rows[] = {"Include file history", "List recursively", "Filter by date"};
+        for (const char* row : rows) {
+            CMOXServerOutage::Instance().End();
+            tmoxtest::DevServer server;
+            const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
+            QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+            CMOXDocWindow window;
+            CMOXSourceView* view = LogInWithAFileSelected(window);
+            QVERIFY2(view, row);
+            server.Stop();
+            QCOMPARE(GetWithOK(window).size(), 1);
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            QAction* history = window.GetActions().actionHistory->m_pMenuAction;
+            QTRY_VERIFY_WITH_TIMEOUT(history->isEnabled(), 5000);
+            struct Seen {
+                bool downShown = false;
+                bool restarted = false;
+                QString backLine;
+                bool backShown = true;
+                int backRows = -1;
+            } seen;
+            QStringList shown;
+            {
+                mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                    auto* opened = qobject_cast<CMOXHistoryDlg*>(dialog);
+                    if (!opened || !opened->GetPane()) return;
+                    CMOXAbstractHistoryPane* pane = opened->GetPane();
+                    seen.downShown = pane->m_labelFailure->isVisibleTo(opened);
+                    seen.restarted = RestartAsNew(server, seed);
+                    if (!seen.restarted) return;
+                    const QString choice = QString::fromUtf8(row);
+                    if (choice == "Include file history")
+                        pane->m_checkIncludeFileHistory->click();
+                    else if (choice == "List recursively")
+                        pane->m_checkListRecursively->click();
+                    else
+                        pane->m_checkFilterByDate->click();
+                    seen.backLine = pane->m_labelFailure->text();
+                    seen.backShown = pane->m_labelFailure->isVisibleTo(opened);
+                    seen.backRows = pane->m_treeviewDetails->model()->rowCount();
+                });
+                history->trigger();
+                QVERIFY(tmoxqtest::AfterQueuedWork());
+                QCOMPARE(answers.dialogsSeen(), 1);
+                shown = answers.messages();
+            }
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row) + ": " + shown.join("|")));
+            QVERIFY2(seen.downShown, row);
+            QVERIFY2(seen.restarted, server.error().c_str());
+            QVERIFY2(!seen.backShown, qPrintable(QString(row) + ": " + seen.backLine));
+            QVERIFY2(seen.backRows >= 0, row);
         }
         CMOXServerOutage::Instance().End();
     }
