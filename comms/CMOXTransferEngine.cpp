@@ -343,8 +343,11 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
         m_newTarget = !target.DoesHiddenFileExist();
     }
     bool ok = true;
-    for (size_t i = 0; ok && i < items.size(); ++i) {
-        ok = GetItem(items[i]);
+    // An item that failed (each failure said) leaves the next ones to be
+    // got; only a run that must stop (cancelled, the connection lost,
+    // nothing written) stops there.
+    for (size_t i = 0; i < items.size() && (i == 0 || !Stopping()); ++i) {
+        if (!GetItem(items[i])) ok = false;
         // An item that ended early leaves its last bundle to be handled.
         if (!DrainBundle()) ok = false;
         m_bundleFailed = false;

@@ -242,7 +242,10 @@ void CMOXTransferEngine::RewriteLine(const CZQString& folder, const CZQString& n
 
 bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items) {
     bool ok = true;
-    for (size_t i = 0; ok && i < items.size() && !Stopping(); ++i) ok = CheckinItem(items[i]);
+    // An item that failed (each failure said) leaves the next ones to be
+    // walked, unless the run must stop.
+    for (size_t i = 0; i < items.size() && !Stopping(); ++i)
+        if (!CheckinItem(items[i])) ok = false;
     if (!FlushMetadata()) ok = false;
     return ok && !m_cancelled;
 }

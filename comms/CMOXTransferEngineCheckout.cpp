@@ -120,7 +120,10 @@ bool CMOXTransferEngine::Checkout(const std::vector<CZQString>& items, const CMO
         if (m_workingBranch.IsEmpty() && first) GetMainlineBranchFromFullRepoPath(first->m_repositoryPath, m_workingBranch);
         ok = !first || CheckoutListing(*list, first->m_repositoryPath, options.listedMainlineId);
     }
-    for (size_t i = 0; ok && !options.listed && i < items.size() && !Stopping(); ++i) ok = CheckoutItem(items[i]);
+    // An item that failed (each failure said) leaves the next ones to be
+    // checked out, unless the run must stop.
+    for (size_t i = 0; !options.listed && i < items.size() && !Stopping(); ++i)
+        if (!CheckoutItem(items[i])) ok = false;
     if (!FlushMetadata()) ok = false;
     if (m_cancelled) ok = false;
     return ok && !m_itemNotFound;

@@ -133,4 +133,97 @@ TEST_F(FifoInTheWayTest, EveryCommandNamesItAndEndsWithExitOne) {
     }
 }
 
+// A command naming the FIFO and another file: the other file is done as
+// asked, the FIFO named as when it is named alone, and the run exits 1.
+TEST_F(FifoInTheWayTest, ACommandNamingItAndAnotherFileDoesTheOtherAndEndsWithExitOne) {
+    const std::string a = m_work.file("a.txt"), b = m_work.file("b.txt");
+    // b.txt checked out and edited; a.txt too (before the FIFO takes its place).
+    const auto bEdited = [&] {
+        MustRun({"co", "b.txt", "-pMain", "-bMain", "-c-"});
+        m_work.write("b.txt", "mine\n");
+    };
+    const auto bothCheckedOut = [&] { MustRun({"co", "a.txt", "b.txt", "-pMain", "-bMain", "-c-"}); };
+    const auto bGone = [&] {
+        ::chmod(b.c_str(), 0644);
+        ::unlink(b.c_str());
+    };
+    const auto none = [] {};
+    enum Then { kShelved, kGot, kCheckedOut, kUndone };
+    const struct Row {
+        const char* name;
+        std::function<void()> before;
+        std::vector<std::string> args;
+        std::string err;
+        Then then;
+    } rows[] = {
+        {"shelf",
+         bEdited,
+         {"shelf", "a.txt", "b.txt", "-nS", "-pMain", "-bMain"},
+         "shelf error: " + a + " is a FIFO, not a file: it is not shelved.\n\n",
+         kShelved},
+        {"get",
+         bGone,
+         {"get", "a.txt", "b.txt", "-pMain", "-bMain"},
+         "get error: Skipped " + a + ": a FIFO stands where the file goes; it is left as it is.\n\n",
+         kGot},
+        {"checkout",
+         none,
+         {"co", "a.txt", "b.txt", "-pMain", "-bMain", "-c-"},
+         "check out error: Could not place the file " + a + ": a FIFO stands there; it is left as it is.\n\n",
+         kCheckedOut},
+        {"uncheckout",
+         bothCheckedOut,
+         {"uncheckout", "a.txt", "b.txt", "-pMain", "-bMain"},
+         "uncheckout error: The check-out of Main/a.txt is undone, but " + a +
+             " is a FIFO, not a file: it is left as it is.\n\n",
+         kUndone},
+    };
+    // b.txt's line in a listing, and the line below it.
+    const auto listed = [&]() {
+        const std::string out = Run({"ls", "-pMain", "-bMain"}).out;
+        const size_t at = out.find("\n b.txt ");
+        if (at == std::string::npos) return std::string();
+        const size_t end = out.find("\n", out.find("\n", at + 1) + 1);
+        return out.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start();
+        ASSERT_TRUE(tmoxtest::RemoveTree(m_work.path()));
+        ASSERT_EQ(0, ::mkdir(m_work.path().c_str(), 0755));
+        ASSERT_TRUE(tmoxtest::RemoveTree(m_chosen.path()));
+        ASSERT_EQ(0, ::mkdir(m_chosen.path().c_str(), 0755));
+        MustRun({"get", "/", "-pMain", "-bMain", "-r"});
+        row.before();
+        if (::testing::Test::HasFatalFailure()) return;
+        ::chmod(a.c_str(), 0644);
+        ::unlink(a.c_str());
+        ASSERT_EQ(0, ::mkfifo(a.c_str(), 0644));
+        const ProgramResult r = Run(row.args);
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(row.err, r.err) << r.out;
+        EXPECT_TRUE(IsFifo(a));
+        switch (row.then) {
+            case kShelved: {
+                // The shelf holds b.txt as edited.
+                const ProgramResult back = Run({"unshelf", "-pMain", "-nS", "-d" + m_chosen.path()});
+                EXPECT_EQ(0, back.exitCode) << back.err << back.out;
+                EXPECT_EQ("mine\n", tmoxtest::TempDir::read(m_chosen.file("b.txt")));
+                break;
+            }
+            case kGot:
+                EXPECT_EQ("bee\n", tmoxtest::TempDir::read(b));
+                break;
+            case kCheckedOut:
+                EXPECT_FALSE(tmoxtest::IsReadOnly(b));
+                EXPECT_TRUE(Has(listed(), "checked out by ann")) << listed();
+                break;
+            case kUndone:
+                EXPECT_TRUE(tmoxtest::IsReadOnly(b));
+                EXPECT_FALSE(Has(listed(), "checked out")) << listed();
+                break;
+        }
+    }
+}
+
 }  // namespace
