@@ -134,14 +134,15 @@ std::function<void(QDialog*)> SaveTo(const QString& path, QString* title = nullp
     };
 }
 
-// Answers a Save As file dialog with the path of a file already there, and
-// its question whether to replace that file with Yes; asked gets the
-// questions' texts.
+// Answers a Save As file dialog with the path of a file already there
+// (written into its name field too, which keeps its text once the dialog's
+// activation gave it the focus), and its question whether to replace that
+// file with Yes; asked gets the questions' texts.
 std::function<void(QDialog*)> SaveOver(const QString& path, QStringList* asked) {
     return [path, asked](QDialog* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         if (!files) return;
-        files->selectFile(path);
+        tmoxqtest::SelectFileIn(*files, path);
         mainwintest::ModalAnswerer replace({}, true);
         QMetaObject::invokeMethod(files, "accept");
         *asked = replace.messages();
