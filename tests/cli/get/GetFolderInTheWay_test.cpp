@@ -15,7 +15,6 @@
 //   left there is said to be skipped, with the reason, and nothing is
 //   written through the link.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -33,6 +33,22 @@
 namespace {
 
 using tmoxtest::Has;
+
+// Whether the devserver's record of requests holds a file's fetch
+// (request type, then the request's bytes in hex) naming path.
+bool RecordAsksFor(const std::string& record, const std::string& path) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char c : path) {
+        hex += kHex[c >> 4];
+        hex += kHex[c & 15];
+    }
+    const std::string fetch = "\n" + std::to_string(CMOXRequestGetFile::kType) + " ";
+    const std::string lines = "\n" + tmoxtest::TempDir::read(record);
+    for (size_t at = lines.find(fetch); at != std::string::npos; at = lines.find(fetch, at + 1))
+        if (lines.substr(at, lines.find('\n', at + 1) - at).find(hex) != std::string::npos) return true;
+    return false;
+}
 
 class GetFolderInTheWayTest : public ::testing::Test {
 protected:
@@ -270,12 +286,18 @@ TEST_F(GetFolderInTheWayTest, AFolderSwappedForALinkWhileTheReplyTravelsSaysWhyF
     tmoxtest::TempDir signals;
     const std::string go = signals.file("go"), record = signals.file("requests");
     const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
-    Start(2, {"--fault", "hold=" + bundle + ":" + go, "--fault", "record=" + record});
+    Start(2, {"--line", "file Main/gone.txt text 1 1000 gone\\n", "--fault", "hold=" + bundle + ":" + go,
+              "--fault", "record=" + record});
     std::thread swap([&] {
-        // Once the bundle is asked for (the devserver holds its reply until go).
+        // Once the bundle that fetches sub's file is asked for (the devserver
+        // holds its reply until go): the walk has entered the folder then.
+        // Swapped before the walk looked at it, a link is all the get ever
+        // saw there, and it refuses the folder in other words. (gone.txt
+        // stays on the server: a file to delete in the first folder would
+        // send that folder's files in a bundle of their own, asked for
+        // before the walk goes on.)
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(50);
-        while (!Has("\n" + tmoxtest::TempDir::read(record), "\n" + bundle + " ") &&
-               std::chrono::steady_clock::now() < until)
+        while (!RecordAsksFor(record, "Main/sub/b.txt") && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ::rename(m_work.file("sub").c_str(), m_work.file("sub.moved").c_str());
         ::symlink(outside.path().c_str(), m_work.file("sub").c_str());
