@@ -81,6 +81,17 @@ QStringList ServerBookmarks(CMOXDocWindow& window) {
     return names;
 }
 
+// The window logged in with a source view at the repository, and active:
+// its commands act on the pane that has the keyboard, which an inactive
+// window gives to none (the platform activates a window some time after
+// it shows, later still on a loaded machine). None when a step failed.
+CMOXSourceView* LogInActive(CMOXDocWindow& window, const char* repository) {
+    CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, repository);
+    if (!view) return nullptr;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window) ? view : nullptr;
+}
+
 struct Session {
     explicit Session(std::vector<std::string> extra = {}) {
         record = dir.file("requests");
@@ -109,10 +120,11 @@ private slots:
         Session session;
         QVERIFY2(session.started, session.server.error().c_str());
         CMOXDocWindow window;
-        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        CMOXSourceView* view = LogInActive(window, "Demo/src");
         QVERIFY(view);
         QCOMPARE(Entries(window), QStringList());
         view->SetFocusToRepo();
+        QTRY_VERIFY(view->RepoTreeHasFocus());
         CMOXAction* add = window.GetActions().actionAddBookmark;
         QTRY_VERIFY(add->isEnabled());
         QString proposed;
@@ -171,7 +183,7 @@ private slots:
         Session session;
         QVERIFY2(session.started, session.server.error().c_str());
         CMOXDocWindow window;
-        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        CMOXSourceView* view = LogInActive(window, "Demo/src");
         QVERIFY(view);
         CMOXCodeReview record;
         record.m_name = "Ready";
@@ -195,6 +207,7 @@ private slots:
             return shown.isEmpty() && driver.Done();
         };
         area->setActiveSubWindow(subOf(review));
+        QTRY_VERIFY(area->activeSubWindow() == subOf(review));
         QTRY_VERIFY(window.GetActions().actionAddBookmark->isEnabled());
         QString reviewAddress;
         QVERIFY(add(reviewAddress, [&] { window.GetActions().actionAddBookmark->m_pMenuAction->trigger(); }));
@@ -203,9 +216,14 @@ private slots:
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type,
                  CMOXBookmarkInformation::kTypeCodeReviewDetail);
 
+        // The window takes the keyboard back after the dialog some time
+        // after it closed.
         area->setActiveSubWindow(subOf(view));
         window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(area->activeSubWindow() == subOf(view));
         view->SetFocusToFiles();
+        QTRY_VERIFY(view->FileContainerHasFocus());
         // The file list without a chosen file leaves the command disabled;
         // a call that still arrives (the focus moved on meanwhile) is
         // answered with the branch itself.
@@ -323,7 +341,7 @@ private slots:
         Session session;
         QVERIFY2(session.started, session.server.error().c_str());
         CMOXDocWindow window;
-        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        QVERIFY(LogInActive(window, "Demo/src"));
         for (const char* name : {"one", "two", "three"})
             QVERIFY(window.AddBookmarkToServer(CZQString(name), CZQString(), CZQString("tmox:////Demo//Demo/src"),
                                                CMOXBookmarkInformation::kTypeRepository));
