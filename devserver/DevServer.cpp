@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevCacheStamps.h"
 #include "devserver/DevRepository.h"
+#include "devserver/DevText.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -561,6 +562,14 @@ std::unique_ptr<CZQRequestResponse> DevErrorFor(CZQRequest& request, uint8_t sta
     return r;
 }
 
+namespace {
+
+// A check-in the server took, with a message of its own for the user: no
+// refusal, though its reply carries the failure mark.
+constexpr uint8_t kCheckedInWithMessage = 90;
+
+}  // namespace
+
 void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequests& bundle) {
     CMOXRequestBundledRequestsResp response;
     if (m_options.faults.strayReply && bundle.GetRequestCount() > 0) {
@@ -576,8 +585,21 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
     }
     std::map<uint16_t, uint32_t> placeOfType;  // members of each type so far in this bundle
     uint32_t checkins = 0, adds = 0;
+    // A check-in refused with a status the bundle does not list among those
+    // after which the server goes on (its member bytes) stops the bundle:
+    // the members after it are not carried out, and each is answered so.
+    const std::vector<uint8_t>& goOn = bundle.GetMemberBytes();
+    std::string stoppedAt;
     for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
         CZQRequest& member = *bundle.GetRequestAt(i);
+        if (!stoppedAt.empty()) {
+            std::unique_ptr<CZQRequestResponse> skipped =
+                DevErrorFor(member, kCmdStatusGeneralError,
+                            "Not carried out: the bundle stopped at the check-in of " + stoppedAt + ".");
+            skipped->SetSessionId(connection.m_session);
+            response.AddResponse(skipped.release());
+            continue;
+        }
         // Cut after the K-th check-in (or add): what came before is done, nothing is answered.
         if (member.GetRequestType() == CMOXRequestCheckinFile::kType) ++checkins;
         if (member.GetRequestType() == CMOXRequestAddFile::kType) ++adds;
@@ -616,6 +638,12 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
         if (m_options.faults.memberFlaggedTypes.count(member.GetRequestType()))
             reply->AddRequestFlags(CZQReqBuffer::kFlagFailure);
         reply->SetSessionId(connection.m_session);
+        if (auto* checkin = dynamic_cast<CMOXRequestCheckinFile*>(&member)) {
+            const uint8_t status = reply->GetCommandStatus();
+            if (reply->HasRequestFlags(CZQReqBuffer::kFlagFailure) && status != kCheckedInWithMessage &&
+                std::find(goOn.begin(), goOn.end(), status) == goOn.end())
+                stoppedAt = DevText(checkin->m_event.m_repository) + "/" + DevText(checkin->GetFileName());
+        }
         // The last member is done all the same; only its answer is left out.
         if (m_options.faults.shortBundle && i == bundle.GetRequestCount()) continue;
         response.AddResponse(reply.release());

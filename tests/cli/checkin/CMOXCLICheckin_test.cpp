@@ -24,6 +24,7 @@
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestSession.h"
 #include "platform/LocalFault.h"
 #include "platform/MacForkStore.h"
@@ -407,6 +408,53 @@ TEST_F(CheckinUnchangedTest, CommentPromptReadsAPipeOrEmptyInput) {
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
         EXPECT_NE(std::string::npos, r.err.find("Comment for check-in: ")) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("(version 2)")) << r.out;
+    }
+}
+
+// The folder's two files checked in in one bundle, the first (a.txt) refused
+// by the server: the bundle lists the statuses after which the server goes
+// on with the other check-ins, a trigger script's refusal (147) and a
+// failed automatic merge (24). Refused with one of them, c.txt goes in;
+// refused otherwise (16), the server stops there and c.txt stays as it
+// was, checked out. Both edits survive.
+TEST_F(CheckinFailureTest, ARefusedFileStopsTheBundleUnlessItsStatusIsListed) {
+    for (const int refusal : {147, 16}) {
+        SCOPED_TRACE(refusal);
+        m_server.Stop();
+        for (const tmoxtest::TempDir* folder : {&m_work, &m_bob}) {
+            ASSERT_TRUE(tmoxtest::RemoveTree(folder->path()));
+            ASSERT_EQ(0, ::mkdir(folder->path().c_str(), 0755));
+        }
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> faults = record.ServerArgs();
+        faults.insert(faults.end(), {"--fault", "member-error-at=1577:1", "--fault",
+                                     "error-status=" + std::to_string(refusal)});
+        Start(faults);
+        CheckOut("a.txt");
+        CheckOut("c.txt");
+        Edit("a.txt", "one\nmine\n");
+        Edit("c.txt", "sea\nmine\n");
+        auto r = Run("checkin", "ann", {"/", "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        // One bundle of two check-ins, the bundle flag, then the two statuses.
+        const std::vector<std::string> bundles = record.All(CMOXRequestBundledRequests::kType);
+        ASSERT_FALSE(bundles.empty());
+        EXPECT_EQ(
+            "020000000102000000"
+            "93"
+            "18",
+            bundles.back());
+        const bool goesOn = refusal == 147;
+        EXPECT_EQ(goesOn, tmoxtest::Has(r.out, Work("c.txt") + " (version 2)")) << r.out;
+        EXPECT_EQ("one\nmine\n", tmoxtest::TempDir::read(Work("a.txt")));
+        EXPECT_EQ("sea\nmine\n", tmoxtest::TempDir::read(Work("c.txt")));
+        // Checked in, c.txt is the new version and its check-out ended;
+        // stopped before it, the server holds it as it was, checked out.
+        r = Run("get", "bob", {"c.txt", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(goesOn ? "sea\nmine\n" : "sea\n", tmoxtest::TempDir::read(m_bob.file("c.txt")));
+        r = Run("co", "bob", {"c.txt", "-pMain", "-bMain", "-e", "-q"});
+        EXPECT_EQ(goesOn ? 0 : 1, r.exitCode) << r.err;
     }
 }
 
