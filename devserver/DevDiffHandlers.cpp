@@ -290,10 +290,11 @@ std::string AuthorOf(const std::string& fullPath, const DevFileVersion& v) {
     return std::string();
 }
 
-CMOXEvent* VersionEvent(const std::string& fullPath, const DevFileVersion& v, bool first) {
-    CMOXEvent* event = CMOXEvent::ConstructEventOfType(first ? 1 : 4);
+// The event of a version, under the number the annotation gives it.
+CMOXEvent* VersionEvent(const std::string& fullPath, const DevFileVersion& v, uint32_t number) {
+    CMOXEvent* event = CMOXEvent::ConstructEventOfType(number == 1 ? 1 : 4);
     if (!event) return nullptr;
-    event->SetVersion(Str(v.version));
+    event->SetVersion(Str(std::to_string(number)));
     event->SetUserName(Str(AuthorOf(fullPath, v)));
     CVRDateTime when;
     when.SetDateTimeFromSeconds(static_cast<long>(v.checkin));
@@ -301,14 +302,43 @@ CMOXEvent* VersionEvent(const std::string& fullPath, const DevFileVersion& v, bo
     return event;
 }
 
-// The version a label end names (0 when the data is not a label); false when
-// the label is not on the file.
-bool LabelVersion(const std::string& fullPath, const CMOXAnnotationParameterData* data, uint32_t& version) {
+// The versions of the file a branch sees, oldest first: a mainline's own;
+// a branch's, those of its parent up to the one its own line follows, then
+// its own (none of its own: its parent's).
+std::vector<DevFileVersion> VersionsSeenBy(const std::string& branch, const std::string& fullPath,
+                                           const DevFile* mainlineFile, int depth = 0) {
+    DevRepository& model = DevRepository::Instance();
+    const std::string parent = model.BranchParentOf(branch);
+    if (parent.empty() || depth > 64) {
+        std::vector<DevFileVersion> versions;
+        if (mainlineFile)
+            for (size_t i = 0; i < mainlineFile->versions.size(); ++i)
+                versions.push_back(mainlineFile->versions[i]);
+        return versions;
+    }
+    const std::vector<DevFileVersion> own = model.BranchOwnVersions(branch, fullPath);
+    std::vector<DevFileVersion> seen = VersionsSeenBy(parent, fullPath, mainlineFile, depth + 1);
+    if (own.empty()) return seen;
+    // The parent's versions made before the branch's own line began (record
+    // ids only grow; a line that keeps the parent's version starts with it).
+    std::vector<DevFileVersion> versions;
+    for (const DevFileVersion& v : seen)
+        if (v.recordId < own.front().recordId) versions.push_back(v);
+    versions.insert(versions.end(), own.begin(), own.end());
+    return versions;
+}
+
+// The number of the version a label end names among the versions (0 when
+// the data is not a label); false when the label is not on the file there.
+bool LabelVersion(const std::string& branch, const std::string& fullPath,
+                  const std::vector<DevFileVersion>& versions, const CMOXAnnotationParameterData* data,
+                  uint32_t& version) {
     auto* label = dynamic_cast<const CMOXAnnotationParameterData_Label*>(data);
     version = 0;
     if (!label) return true;
-    const std::string labelled = DevLabelledVersion(std::string(), fullPath, Text(label->m_label));
-    version = static_cast<uint32_t>(std::strtoul(labelled.c_str(), nullptr, 10));
+    const std::string labelled = DevLabelledVersion(branch, fullPath, Text(label->m_label));
+    for (size_t i = 0; i < versions.size() && !labelled.empty(); ++i)
+        if (versions[i].version == labelled) version = static_cast<uint32_t>(i + 1);
     return version != 0;
 }
 
@@ -317,19 +347,34 @@ void HandleAnnotation(DevConnection& c, CZQRequest& request) {
     if (!ask || !ask->GetParameters())
         return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed annotation request.");
     const std::string path = Text(ask->m_filePath);
+    const std::string branch = Text(ask->m_branch);
+    DevRepository& model = DevRepository::Instance();
+    // The file as the branch asked for sees it: a branch of another mainline
+    // (or none) is no branch of this file.
+    const std::string mainline = model.MainlineOf(path);
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + path);
+    if (!model.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
+    DevFileVersion latest;
+    if (!model.BranchView(branch, path, latest))
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + path);
     const FileRef ref = Locate(path);
-    if (!ref.file) return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + path);
-    const DevFile& file = *ref.file;
-    if (file.type == 3)
+    const int32_t type = ref.file ? ref.file->type : 2;
+    if (type == 3)
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "Binary files cannot be annotated.");
+    // Numbered from 1 along the branch's line.
+    const std::vector<DevFileVersion> versions = VersionsSeenBy(branch, path, ref.file);
+    if (versions.empty())
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + path);
     const CMOXAnnotationParameters& parameters = *ask->GetParameters();
 
     CMOXEventList events;
-    for (size_t i = 0; i < file.versions.size(); ++i)
-        events.AddMOXEventToList(VersionEvent(path, file.versions[i], i == 0), false);
+    for (size_t i = 0; i < versions.size(); ++i)
+        events.AddMOXEventToList(VersionEvent(path, versions[i], static_cast<uint32_t>(i + 1)), false);
     uint32_t since = 0, annotated = 0;
-    if (!LabelVersion(path, parameters.GetStartingData(), since) ||
-        !LabelVersion(path, parameters.GetAnnotatedData(), annotated))
+    if (!LabelVersion(branch, path, versions, parameters.GetStartingData(), since) ||
+        !LabelVersion(branch, path, versions, parameters.GetAnnotatedData(), annotated))
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "The label was not found on this file.");
     CZQString errorText;
     if (parameters.FilterMOXEventListByParameters(&events, nullptr, since, annotated, errorText) != 0)
@@ -343,8 +388,9 @@ void HandleAnnotation(DevConnection& c, CZQRequest& request) {
         int32_t change;
     };
     std::vector<Attributed> current;
-    for (const DevFileVersion& v : file.versions) {
-        const uint32_t number = static_cast<uint32_t>(std::strtoul(v.version.c_str(), nullptr, 10));
+    for (size_t i = 0; i < versions.size(); ++i) {
+        const DevFileVersion& v = versions[i];
+        const uint32_t number = static_cast<uint32_t>(i + 1);
         if (number > annotated) break;
         const std::vector<std::string> next = SplitLines(*v.bytes);
         std::vector<std::string> before;
@@ -375,10 +421,10 @@ void HandleAnnotation(DevConnection& c, CZQRequest& request) {
     for (uint32_t i = 1; i <= events.GetCount(); ++i) {
         const CMOXEvent* e = events.FetchMOXEventAt(i);
         if (!e || static_cast<uint32_t>(e->GetVersion().AtoI()) <= since) continue;
-        for (size_t k = 0; k < file.versions.size(); ++k)
-            if (file.versions[k].version == Text(e->GetVersion()))
-                data->AddAnnotationEventDataToList(
-                    new CMOXAnnotationEventData(VersionEvent(path, file.versions[k], k == 0), true));
+        const uint32_t number = static_cast<uint32_t>(e->GetVersion().AtoI());
+        if (number >= 1 && number <= versions.size())
+            data->AddAnnotationEventDataToList(
+                new CMOXAnnotationEventData(VersionEvent(path, versions[number - 1], number), true));
     }
     CMOXRequestGetAnnotationResp response;
     response.m_lines.Adopt(lines);

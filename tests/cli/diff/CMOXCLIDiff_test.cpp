@@ -529,6 +529,49 @@ TEST_F(DiffCommandsTest, AnnotateColumnsRangesAndRefusals) {
     EXPECT_NE(std::string::npos, r.out.find("carolyn  3        four\n")) << r.out;
 }
 
+// The annotation answers from the branch asked for: a branch with a version
+// of its own of the file shows that version's lines (its parent's versions
+// up to the one it follows, then its own, numbered along the branch); a
+// branch without one shows its parent's; a branch the mainline does not
+// have is refused.
+TEST_F(DiffCommandsTest, AnnotateAnswersFromTheBranchAskedFor) {
+    Start({"--line", "branch Feat Main", "--line", "branchfile Feat Main/a.txt one\\nTWO\\nthree\\nfeat\\n"});
+    const struct Row {
+        const char* branch;
+        int code;
+        std::string out;  // the start of standard output, or of standard error when refused
+    } rows[] = {
+        {"Main", 0,
+         "User     Version  Content\n"
+         "---------------------------\n"
+         "ann      1        one\n"
+         "bob      2        TWO\n"
+         "ann      1        three\n"
+         "carolyn  3        four\n"},
+        {"Feat", 0,
+         "User     Version  Content\n"
+         "---------------------------\n"
+         "ann      1        one\n"
+         "bob      2        TWO\n"
+         "ann      1        three\n"
+         "         4        feat\n"},
+        {"Sub", 0,
+         "User     Version  Content\n"
+         "---------------------------\n"
+         "ann      1        one\n"
+         "bob      2        TWO\n"
+         "ann      1        three\n"
+         "carolyn  3        four\n"},
+        {"Nowhere", 1, "Branch not found: Nowhere"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.branch);
+        const auto r = Run({"annotate", "a.txt", "-pMain", std::string("-b") + row.branch});
+        EXPECT_EQ(row.code, r.exitCode) << r.err;
+        EXPECT_EQ(0u, (row.code ? r.err : r.out).find(row.out)) << r.out << r.err;
+    }
+}
+
 TEST_F(DiffCommandsTest, FindInFilesMatchesFiltersAndPages) {
     Start({"--line", "gen Main/gen g 120 100"});
     const std::string row = std::string("Main/a.txt") + std::string(57, ' ') + " 1\n";
