@@ -155,12 +155,17 @@ void CMOXCommonBranchRepoFileViewController::ConnectRepoView(bool on) {
             connect(selection, &QItemSelectionModel::selectionChanged, this,
                     &CMOXCommonBranchRepoFileViewController::RepoSelectionChanged,
                     Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+        // A row's sub-tree is fetched as it is about to open (the tree's own
+        // expand, its keys), and again once Qt has opened it where it was not.
+        connect(m_repoTreeView, &CMOXTreeView::signalAboutToExpand, this,
+                &CMOXCommonBranchRepoFileViewController::slotRepositoryExpanded, Qt::UniqueConnection);
         connect(m_repoTreeView, &QTreeView::expanded, this, &CMOXCommonBranchRepoFileViewController::slotRepositoryExpanded,
                 Qt::UniqueConnection);
         connect(m_repoTreeView, &QTreeView::collapsed, this,
                 &CMOXCommonBranchRepoFileViewController::slotRepositoryCollapsed, Qt::UniqueConnection);
     } else {
         if (selection) disconnect(selection, nullptr, this, nullptr);
+        disconnect(m_repoTreeView, &CMOXTreeView::signalAboutToExpand, this, nullptr);
         disconnect(m_repoTreeView, &QTreeView::expanded, this, nullptr);
         disconnect(m_repoTreeView, &QTreeView::collapsed, this, nullptr);
     }

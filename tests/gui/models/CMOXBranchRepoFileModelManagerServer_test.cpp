@@ -356,6 +356,29 @@ private slots:
         QCOMPARE(sent.m_number, 500);
         QVERIFY(sent.m_repository == "Main/big");
     }
+
+    // The tree announces a row about to open (its own expand, "+" and Right)
+    // before Qt opens it: the sub-tree is there by then, and asked for once.
+    void anUnloadedRepositoryIsFetchedBeforeItOpens() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXBranchRepoFileModelManager& manager = session.Manager();
+        manager.SetForceSynchronousFetch(true);
+        Panes panes(manager);
+        QVERIFY(panes.SelectBranch("Main"));
+        const size_t trees = session.Trees();
+        CMOXRepoTreeModel* model = panes.controller.GetRepoTreeModel();
+        const QModelIndex shown =
+            panes.controller.GetRepoProxy()->mapFromSource(model->FindModelIndexForProjectPath("Main/src"));
+        QVERIFY(shown.isValid());
+        emit panes.repositories.signalAboutToExpand(shown);
+        QCOMPARE(session.Trees(), trees + 1);
+        QVERIFY(!panes.repositories.isExpanded(shown));
+        QCOMPARE(model->rowCount(model->FindModelIndexForProjectPath("Main/src")), 1);
+        panes.repositories.expand(
+            panes.controller.GetRepoProxy()->mapFromSource(model->FindModelIndexForProjectPath("Main/src")));
+        QCOMPARE(session.Trees(), trees + 1);
+    }
 };
 TMOX_QTEST_CLASS(CMOXBranchRepoFileModelManagerServerTest)
 
