@@ -491,8 +491,6 @@ void CMOXSourceView::ApplySplitterSizes(int branchTreeWidth, int repoTreeWidth, 
     m_splitterMain->setSizes({InRange(branchTreeWidth, 1, 4096, kDefaultPaneWidth), repo + kDetailsPaneHeight});
     m_splitterMain->setStretchFactor(1, 1);
     m_splitterRepoFileView->setSizes({repo, kDetailsPaneHeight});
-    // The file list takes the room the repository tree does not need.
-    m_splitterRepoFileView->setStretchFactor(1, 1);
     m_splitterFilePane->setStretchFactor(1, 1);
 }
 

@@ -146,6 +146,16 @@ private slots:
             Show(view);
             QCOMPARE(view.m_splitterMain->sizes().value(0), row.wantBranch);
         }
+        {
+            // A wider window widens the repository tree with the file area.
+            Window window(nullptr, 200, 300, 400);
+            CMOXSourceView& view = *window.view;
+            Show(view);
+            const int repo = view.m_splitterRepoFileView->sizes().value(0);
+            view.resize(1800, 900);
+            QTRY_VERIFY(view.m_splitterRepoFileView->sizes().value(0) > repo);
+            QCOMPARE(view.m_splitterMain->sizes().value(0), 200);
+        }
         Window window;
         CMOXSourceView& view = *window.view;
         QCOMPARE(view.m_labelBranch->text(), QStringLiteral("Branch:"));
