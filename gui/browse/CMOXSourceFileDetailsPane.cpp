@@ -271,12 +271,15 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     // definitions change.
     m_customFieldsPane = new CMOXSetCustomFieldValuesPane(m_document, nullptr, nullptr, true, false, false);
     m_customFieldsPane->setObjectName(QStringLiteral("m_paneCustomFieldValues"));
+    SetCustomFieldsMargin();
     m_stacks[kTabCustomFields]->addWidget(MakeScrollArea(m_customFieldsPane));
     if (m_sourceView) {
         connect(m_sourceView, &CMOXSourceView::signalCustomFieldDefinitionsChanged, m_fileHistoryPane,
                 &CMOXFileHistoryPane::signalCustomFieldDefinitionsChanged);
         connect(m_sourceView, &CMOXSourceView::signalCustomFieldDefinitionsChanged, m_customFieldsPane,
                 &CMOXSetCustomFieldValuesPane::slotCustomFieldDefinitionsChanged);
+        connect(m_sourceView, &CMOXSourceView::signalCustomFieldDefinitionsChanged, this,
+                [this] { SetCustomFieldsMargin(); });
     }
     m_stacks[kTabCustomFields]->addWidget(CentredLabel(tr("There are no custom fields to display."), nullptr));
 
@@ -534,6 +537,13 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
     m_stacks[kTabSharing]->setCurrentIndex(kPageContent);
 }
 
+// The values pane lays its editors out anew whenever it (re)reads the
+// definitions; each new grid gets the tab's margin.
+void CMOXSourceFileDetailsPane::SetCustomFieldsMargin() {
+    if (QLayout* layout = m_customFieldsPane ? m_customFieldsPane->layout() : nullptr)
+        layout->setContentsMargins(5, 5, 5, 5);
+}
+
 void CMOXSourceFileDetailsPane::FillCustomFields(const CMOXFileListObj& file) {
     // The file list's row carries the file's values.
     std::unique_ptr<CMOXFileListObj> repository(m_sourceView->GetCurrentRepositoryFromFileView());
@@ -541,6 +551,7 @@ void CMOXSourceFileDetailsPane::FillCustomFields(const CMOXFileListObj& file) {
         m_customFieldsPane->SetFileToCustomFieldValuesPane(&file);
     else
         m_customFieldsPane->ClearCustomFieldValues();
+    SetCustomFieldsMargin();
     m_stacks[kTabCustomFields]->setCurrentIndex(m_customFieldsPane->GetRowControls().isEmpty() ? kPageMessage
                                                                                                : kPageContent);
 }

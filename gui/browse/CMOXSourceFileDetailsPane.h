@@ -130,6 +130,7 @@ private:
     void FillHistory();
     void FillCheckOutAndSharing(const CMOXFileListObj& file);
     void FillCustomFields(const CMOXFileListObj& file);
+    void SetCustomFieldsMargin();
     void FillLocalPreview(const CMOXFileListObj& file);
     void SetAllStacks(int page);
     CZQString FileStatusText() const;

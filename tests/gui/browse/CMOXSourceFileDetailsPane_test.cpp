@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
@@ -191,6 +193,28 @@ private slots:
         QCOMPARE(setup.pane.GetInfoForm()->m_editBranch->text(), QStringLiteral("Alpha"));
         for (int tab = Pane::kTabHistory; tab < Pane::kTabCount; ++tab)
             QCOMPARE(setup.Page(Pane::Tab(tab)), int(Pane::kPageStale));
+    }
+
+    // The server's definitions laid out with the tab's margin, also when
+    // new definitions lay them out again.
+    void customFieldsAreLaidOutWithTheTabsMargin() {
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc;
+        QTemporaryDir dir;
+        QVERIFY(server.Start({"--user", "ann:pw", "--line", "mainline Alpha", "--line", "repo Alpha/art"}));
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        Setup setup(&doc);
+        setup.view.m_repository.reset(MakeRepository(dir.path()));
+        setup.Select({MakeFile("logo.png", 0)});
+        setup.Show(Pane::kTabCustomFields);
+        QCOMPARE(setup.Page(Pane::kTabCustomFields), int(Pane::kPageContent));
+        const QMargins five(5, 5, 5, 5);
+        QVERIFY(setup.pane.GetCustomFieldsPane()->layout());
+        QCOMPARE(setup.pane.GetCustomFieldsPane()->layout()->contentsMargins(), five);
+        CMOXCustomFieldList fields;
+        emit setup.view.signalCustomFieldDefinitionsChanged(&fields);
+        QVERIFY(setup.pane.GetCustomFieldsPane()->layout());
+        QCOMPARE(setup.pane.GetCustomFieldsPane()->layout()->contentsMargins(), five);
     }
 
     void noFileOrSeveralFilesLeaveOnlyTheCurrentTab() {
