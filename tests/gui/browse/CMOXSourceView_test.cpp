@@ -482,6 +482,22 @@ private slots:
         QVERIFY(!view.GetSelectionLabel()->text().isEmpty());
     }
 
+    // A filter changed on the server drops the cached list; a source view
+    // opened before the next refresh still offers the server's filters.
+    void aViewOpenedAfterTheFiltersChangedListsThem() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXClientCacheManager* cache = session.doc.ClientCache();
+        QVERIFY(cache->GetNamedFilterList(nullptr));
+        std::unique_ptr<CMOXNamedFilter> filter(Filter(0xFFFFFFFF, "Pictures"));
+        filter->m_public = true;
+        QCOMPARE(cache->AddNamedFilter(filter.get()), uint8_t(0));
+        QVERIFY(!cache->GetClientCache().GetVisibleNamedFilters());
+        Window window(&session.doc);
+        QCOMPARE(ComboTexts(window.view->m_comboFilters),
+                 (QStringList{QStringLiteral("All Files"), QStringLiteral("Pictures")}));
+    }
+
     // The branch filter's four shortcuts reach the view's branch filter.
     void theBranchFilterShortcuts() {
         Session session;
