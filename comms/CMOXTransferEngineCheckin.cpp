@@ -717,6 +717,10 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             return false;
         }
     }
+    // A refused trigger script and a failed automatic merge stop only their
+    // own member: the server goes on with the rest of the bundle.
+    if (bundle->GetMemberBytes().empty())
+        bundle->GetMemberBytes() = {kCmdStatusTriggerScriptFailed, kCmdStatusUnresolvedMergeConflicts};
     std::unique_ptr<CZQRequestResponse> reply;
     CMOXRequestBundledRequestsResp* answer = nullptr;
     if (!ExchangeBundle(*bundle, reply, answer)) return false;

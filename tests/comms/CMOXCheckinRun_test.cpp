@@ -232,6 +232,11 @@ TEST_F(CheckinRunTest, ARefusedMemberReachesTheRefusalHandler) {
         EXPECT_EQ("Main/b.txt", Text(refused[0].serverPath));
         EXPECT_EQ("Fault switch: error reply for member type 1577.", Text(refused[0].text));
         EXPECT_EQ("edited b\n", tmoxtest::TempDir::read(s.m_work.file("b.txt")));
+        // The bundle goes on past a refused trigger script and a failed
+        // automatic merge.
+        CMOXRequestBundledRequests sent;
+        ASSERT_TRUE(s.m_record.ReadLast(CMOXRequestBundledRequests::kType, sent));
+        EXPECT_EQ((std::vector<uint8_t>{147, 24}), sent.GetMemberBytes());
     }
 }
 
