@@ -72,15 +72,21 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     CMOXRecordingChannel road(commsChannel ? *commsChannel : *m_channel);
     CMOXTransferContext context = m_context;
     context.notify = [this](const CMOXTransferEvent& event) { Take(event); };
+    // A file merged locally was decided on before anything cancelled after
+    // it: its retry goes whatever the front end's cancel says now.
     context.cancelled = [this] {
-        if (!m_cancelled && m_context.cancelled && m_context.cancelled()) m_cancelled = true;
+        if (!m_cancelled && !m_retrying && m_context.cancelled && m_context.cancelled()) m_cancelled = true;
         return m_cancelled;
     };
+    CMOXCheckinOptions sent = options;
+    // The refusals the hooks answer file by file let the run go on.
+    if (m_hooks.mergeRefused && !m_retrying) sent.answeredRefusals.push_back(kCmdStatusUnresolvedMergeConflicts);
+    if (m_hooks.scriptRefused && !m_retrying) sent.answeredRefusals.push_back(kCmdStatusTriggerScriptFailed);
     CMOXTransferEngine engine(road, context);
-    const bool ok = engine.Checkin(items, options);
+    const bool ok = engine.Checkin(items, sent);
     m_attached = m_attached || engine.AttachedToIssues();
     if (m_comms) m_comms->ServerDisconnect(false);
-    if (ok) return kCmdStatusOK;
+    if (ok) return engine.LastMemberRefusal();
     if (engine.WasCancelled()) return kCmdStatusCancelled;
     if (engine.LastMemberRefusal() != kCmdStatusOK) return engine.LastMemberRefusal();
     // A server's refusal gives its status; a local failure "Error copying files".
@@ -286,9 +292,14 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     uint8_t status = RunEngine(options.items, checkin);
     // Each file merged locally goes again on its own, without the server's
     // merge (its metadata line, when it has one, names the version merged
-    // with); its result replaces the refusal.
+    // with); its result replaces the refusal. The user said it was resolved
+    // before any later refusal or cancel of the remaining files, so those
+    // do not keep it back; a retry that fails cancels the run.
+    const bool cancelledBefore = m_cancelled;
+    m_cancelled = false;
+    bool retryFailed = false;
     for (const Retry& retry : m_retries) {
-        if (m_cancelled || m_reportedFailure) break;
+        if (m_cancelled) break;
         const std::string serverPath = Std(retry.serverPath);
         if (serverPath.compare(0, repository.size() + 1, repository + "/") != 0) continue;
         CMOXCheckinOptions again = checkin;
@@ -301,10 +312,12 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         again.fileComment = nullptr;
         again.localMerge = [](const CMOXLocalMergeQuestion&) { return CMOXTransferAnswer::kYes; };
         m_retrying = true;
-        if (RunEngine({Z(serverPath.substr(repository.size() + 1))}, again) != kCmdStatusOK)
+        if (RunEngine({Z(serverPath.substr(repository.size() + 1))}, again) != kCmdStatusOK) {
             m_reportedFailure = true;
+            retryFailed = true;
+        }
     }
-    if (m_retrying && m_reportedFailure) m_cancelled = true;
+    if (cancelledBefore || retryFailed) m_cancelled = true;
     if (m_cancelled) {
         status = kCmdStatusCancelled;
     } else if (m_reportedFailure) {

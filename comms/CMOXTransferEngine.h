@@ -396,6 +396,12 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // answer; false cancels the run). sendAlone set: the check-in goes to
     // the server at once, on its own.
     std::function<bool(const CZQString& serverPath, CZQString& comment, bool& sendAlone)> fileComment;
+    // The member refusals the front end answers file by file (a failed
+    // automatic merge, a trigger script's refusal): as the server does with
+    // the bundle, the run goes on past them to the remaining items; the
+    // refusal is still the run's last (LastMemberRefusal). Any other
+    // refusal ends the run after its bundle.
+    std::vector<uint8_t> answeredRefusals;
 
     // ---- issue-tracker attachments ----
     // Asked at every repository entry before its files (its tracker

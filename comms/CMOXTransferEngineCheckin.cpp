@@ -16,6 +16,7 @@
 // the read-only state the check-in asks for.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -761,10 +762,11 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             if (failed || !got) {
                 event.outcome = CMOXTransferEvent::kSkipped;
                 Notify(event);
-                MemberRefused(
-                    failed ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError),
-                    RefusalText(*member), repository, checkin->m_event.m_branch);
-                ok = false;
+                const uint8_t refusal =
+                    failed ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError);
+                MemberRefused(refusal, RefusalText(*member), repository, checkin->m_event.m_branch);
+                const std::vector<uint8_t>& answered = m_checkin.answeredRefusals;
+                if (!failed || std::find(answered.begin(), answered.end(), refusal) == answered.end()) ok = false;
                 // Refused: nothing of it changed. A reply the connection cut
                 // off mid-way refused nothing: the server may hold the new
                 // version, and the intent waits for the next command there.

@@ -170,6 +170,94 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
     }
 }
 
+// A file whose automatic merge failed (24), or that the trigger script
+// refused (147), and that the user skipped, does not keep the files after
+// it back: the run goes on past it as the server goes on with the bundle
+// (here the next file is refused the same way, and asked about too). Each
+// refused file keeps its refusal and its edit.
+TEST_F(CheckinRunTest, ASkippedRefusalLetsTheRemainingFilesGo) {
+    for (const int refusal : {24, 147}) {
+        SCOPED_TRACE(refusal);
+        Session s;
+        s.Start({"--line", "file Main/b.txt text 1 1000 bee\\n", "--fault", "member-error-type=1577", "--fault",
+                 "error-status=" + std::to_string(refusal)});
+        ASSERT_TRUE(s.started);
+        s.Edit("b.txt", "edited b\n");
+        std::vector<std::string> asked;
+        CMOXCheckinRun::Hooks hooks;
+        hooks.mergeRefused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& r) { asked.push_back(Text(r.serverPath)); };
+        hooks.scriptRefused = hooks.mergeRefused;
+        hooks.refused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& r) { ADD_FAILURE() << Text(r.text); };
+        CMOXCheckinRunOptions options = Session::Options();
+        options.items = {CZQString("a.txt"), CZQString("b.txt")};
+        CMOXCheckinRun run(s.m_comms, CMOXTransferContext());
+        const CMOXResult result = run.Run(options, hooks);
+        EXPECT_EQ(kCmdStatusOK, result.status) << Text(result.text);
+        EXPECT_EQ((std::vector<std::string>{"Main/a.txt", "Main/b.txt"}), asked);
+        ASSERT_EQ(2u, run.Files().size());
+        EXPECT_EQ(refusal, run.Files()[0].status);
+        EXPECT_EQ(refusal, run.Files()[1].status);
+        EXPECT_EQ(2u, s.m_record.Count(CMOXRequestCheckinFile::kType));
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
+        EXPECT_EQ("edited b\n", tmoxtest::TempDir::read(s.m_work.file("b.txt")));
+    }
+}
+
+// A file merged locally after its automatic merge failed goes again
+// whatever the run met after the user's answer: another file refused by
+// the server, or the remaining files cancelled at the next question. The
+// refused or cancelled file is left as it was.
+TEST_F(CheckinRunTest, AFileMergedLocallyGoesAgainWhateverFollowedItsAnswer) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> faults;
+        uint8_t status;
+        uint8_t secondStatus;
+        bool editSecond;
+    };
+    const Row rows[] = {
+        // The second file unchanged: its check-out is undone, and that is refused.
+        {"another refused",
+         {"--fault", "member-error-type=1578", "--fault", "error-status=16"},
+         kCmdStatusSelectionPartlyFailed,
+         16,
+         false},
+        {"remaining cancelled", {}, kCmdStatusCancelled, kCmdStatusUnresolvedMergeConflicts, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session s;
+        std::vector<std::string> faults = {"--line", "file Main/b.txt text 1 1000 bee\\n", "--fault",
+                                           "auto-merge-fails=" + m_log.file(std::string("unmerged-") + row.name)};
+        faults.insert(faults.end(), row.faults.begin(), row.faults.end());
+        s.Start(faults);
+        ASSERT_TRUE(s.started);
+        const std::string second = row.editSecond ? "edited b\n" : "bee\n";
+        if (row.editSecond) s.Edit("b.txt", second.c_str());
+        CMOXCheckinRun::Hooks hooks;
+        hooks.mergeRefused = [&](CMOXCheckinRun& r, const CMOXCheckinRefusal& refusal) {
+            if (Text(refusal.serverPath) != "Main/a.txt") return r.Cancel();
+            s.m_work.write("a.txt", "merged\n");
+            r.RetryLater(refusal.serverPath, CZQString("1"));
+        };
+        hooks.refused = [](CMOXCheckinRun&, const CMOXCheckinRefusal&) {};
+        CMOXCheckinRunOptions options = Session::Options();
+        options.items = {CZQString("a.txt"), CZQString("b.txt")};
+        CMOXCheckinRun run(s.m_comms, CMOXTransferContext());
+        const CMOXResult result = run.Run(options, hooks);
+        EXPECT_EQ(row.status, result.status) << Text(result.text);
+        ASSERT_EQ(2u, run.Files().size());
+        EXPECT_EQ(kCmdStatusOK, run.Files()[0].status);
+        EXPECT_EQ("2", Text(run.Files()[0].version));
+        EXPECT_EQ(row.secondStatus, run.Files()[1].status);
+        const std::vector<std::string> sent = row.editSecond ? std::vector<std::string>{"merge ", "merge ", "skip 1"}
+                                                             : std::vector<std::string>{"merge ", "skip 1"};
+        EXPECT_EQ(sent, s.Sent());
+        EXPECT_EQ("merged\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
+        EXPECT_EQ(second, tmoxtest::TempDir::read(s.m_work.file("b.txt")));
+    }
+}
+
 // The check-in stands when the server refuses to commit the attachments it
 // carried: the front end is told once, with the server's text as it came,
 // and the run of transactions still ends.
