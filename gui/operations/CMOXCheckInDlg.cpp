@@ -434,7 +434,9 @@ CMOXTransferAnswer CMOXCheckInDlg::AskOtherLocation(const CMOXOtherFolderQuestio
 }
 
 bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<uint8_t>& statuses) {
-    if (!m_fileList || m_recursiveMode) return false;
+    // A repository's own list went file by file like a selection; one that
+    // could not be read went as a whole, and nothing is known of its files.
+    if (!m_fileList) return false;
     // statuses has one position per file item, in list order.
     std::vector<uint32_t> fileRows;
     for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i)

@@ -543,6 +543,49 @@ private slots:
         }
     }
 
+    // Two files, the second refused: the dialog stays open and lists only
+    // the file still checked out, whether the files were selected or came
+    // from a repository given alone; the caller is told files were
+    // removed. The refused file's edit survives.
+    void aPartialFailureListsOnlyTheFilesStillCheckedOut() {
+        for (const bool selection : {true, false}) {
+            const char* name = selection ? "selection" : "repository";
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"}, false,
+                      {"--fault", "member-error-type=1577:1"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", selection ? nullptr : main.get(), false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt", "b.txt"});
+            if (selection) dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
+            int result = -1;
+            bool openAfterOK = false;
+            QString filesAfterOK;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                d.m_editComments->setPlainText("work");
+                d.m_buttonOK->click();
+                openAfterOK = d.isVisible();
+                filesAfterOK = d.m_editFiles->text();
+                if (openAfterOK) d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.size() == 1, name);
+            QVERIFY2(openAfterOK, name);
+            QVERIFY2(result == 0, name);
+            QVERIFY2(filesAfterOK == QStringLiteral("Main/b.txt"), qPrintable(QString(name) + ": " + filesAfterOK));
+            QVERIFY2(dialog.GetFilesRemoved(), name);
+            std::string by, version;
+            s.ServerState("a.txt", by, version);
+            QVERIFY2(by + "@" + version == "@2", name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", name);
+        }
+    }
+
     // The file went in, then only the working folder's metadata file could
     // not be written: the check-in stands (83), which the dialog says and then
     // closes; the user's edit survives and the check-out is over. (With the
