@@ -30,6 +30,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRDialog.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -502,7 +503,10 @@ bool CMOXCheckinForm::event(QEvent* event) {
         m_changelist->Remember();
         m_codeReview->Remember();
     }
-    return CMOXDialog::event(event);
+    const bool handled = CMOXDialog::event(event);
+    // The files field is cut to its width, which follows the dialog's.
+    if (event->type() == QEvent::Resize && m_editFiles) ShowFiles();
+    return handled;
 }
 
 bool CMOXCheckinForm::WasDoneRecursively() const { return m_checkRecursive->isChecked(); }
@@ -593,12 +597,18 @@ void CMOXCheckinForm::ShowFiles() {
                              " Repository");
         return;
     }
+    // The files' paths, cut with "..." where the field ends.
     QStringList names;
     for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
         if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
             if (item->IsFile())
                 names << ToShownQString(item->m_repositoryPath) + "/" + ToShownQString(item->m_name);
-    m_editFiles->setText(names.join(", "));
+    QString text;
+    for (int i = 0; i < names.size(); ++i) {
+        text += names[i];
+        if (!CVRDialog::MeasureStringFit(m_editFiles, text, i + 1 < names.size())) break;
+    }
+    m_editFiles->setText(text);
 }
 
 void CMOXCheckinForm::ListedRepositories(CZQStringList& repositories) const {

@@ -1,12 +1,14 @@
 // The files the check-in dialog is given, against the devserver: another
 // user's file among the user's own is taken out alone, the repository entry
 // and the other files staying as they were listed.
+#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "comms/CMOXComms.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/ClientDocSupport.h"
@@ -41,6 +43,41 @@ private slots:
                                           : QString::fromUtf8(item->m_name.GetSafeStringPtr()));
         }
         QCOMPARE(kept, (QStringList{"[Main]", "a.txt", "c.txt"}));
+    }
+
+    // The files field holds the paths one after the other, cut with "..."
+    // where the field ends; a list that fits is shown whole.
+    void theFilesFieldIsCutToItsWidth() {
+        struct Row {
+            int files;
+            bool cut;
+        };
+        for (const Row& row : {Row{2, false}, Row{60, true}}) {
+            CMOXClientDoc doc;
+            // Ann's own files, with no server to reach.
+            doc.Comms()->SetConnectionParameters("127.0.0.1", 1, CZQString(), "ann", "pw", "tests", false,
+                                                 false, false);
+            std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+            for (int i = 1; i <= row.files; ++i) {
+                CMOXFileListObj* item =
+                    tmoxqtest::FileItem("f" + std::to_string(i) + ".txt", kMOXFileTypeText);
+                item->m_checkedOutBy = "ann";
+                list->AddMOXFileListObjToList(item, false, false);
+            }
+            CMOXCheckInDlg dialog(nullptr, &doc, "Main", nullptr, false, "Main");
+            dialog.SetFilesToCheckin(list.get());
+            list->EmptyListAndDeleteContents();
+            dialog.resize(600, 700);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const QString text = dialog.m_editFiles->text();
+            QVERIFY2(text.startsWith(QStringLiteral("Main/f1.txt, Main/f2.txt")), qPrintable(text));
+            QCOMPARE(text.endsWith(QStringLiteral("...")), row.cut);
+            if (!row.cut) QCOMPARE(text, QStringLiteral("Main/f1.txt, Main/f2.txt"));
+            QVERIFY2(dialog.m_editFiles->fontMetrics().boundingRect(text).width() <=
+                         dialog.m_editFiles->frameGeometry().width(),
+                     qPrintable(text));
+        }
     }
 };
 
