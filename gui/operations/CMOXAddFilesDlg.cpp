@@ -102,8 +102,9 @@ int AskRepositoryExists(QWidget* parent, const CZQString& repository) {
     text += Z(ToShownQString(repository));
     text += "\"\n";
     text += kMOXAddRepositoryExistsReason;
-    return CMOXDesktopPrompt::Ask(parent, text, {CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll,
-                                                        CVRMessageBox::MBCancel});
+    return CMOXDesktopPrompt::Ask(
+        parent, text, {CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll, CVRMessageBox::MBCancel}, 1,
+        g_ppixmapCreateRepo);
 }
 
 void SplitRepository(const CZQString& path, CZQString& parent, CZQString& name) {
@@ -225,6 +226,7 @@ int CMOXAddFilesDlg::exec() {
             start = workingDirectory;
         }
         m_paneDirectoryBrowser->Init(GetClientDoc(), Z(start));
+        m_paneDirectoryBrowser->FixTabOrder(m_editRepo, m_listSpecificFilesToAdd);
         // Files the server holds: grayed with Show All Files, hidden without.
         const std::shared_ptr<CMOXMainlineOptions> options = Options(m_mainline);
         CZQString extensions, names;
@@ -313,23 +315,40 @@ void CMOXAddFilesDlg::BuildSelectedList(CZQStringList& files, CZQStringList& fil
         return;
     }
     if (m_explicitList) return;
-    // The folder pane: a selected folder is walked as the folder walk does,
-    // a selected file is taken as it is (the mainline's exclusions do not
-    // apply to it).
-    for (const QFileInfo& info : m_paneDirectoryBrowser->SelectedEntries()) {
-        const QString path = info.filePath();
+    // The folder pane: its selection with everything inside the selected
+    // folders (as the pane shows them: its files-of-type filter, hidden
+    // entries and links by its toggles), each entry relative to the shown
+    // folder. A folder is a repository to create; a file goes into the
+    // repository of its folder, the mainline's exclusions applying only to
+    // files found inside a selected folder.
+    CMOXFileList selected;
+    m_paneDirectoryBrowser->GetSelectedFiles(recursive, true, true, options.get(), selected);
+    for (uint32_t i = 1; i <= selected.GetCount(); ++i) {
+        const CMOXFileListObj* item = selected.FetchMOXFileListObjAt(i);
+        if (!item || !item->GetCheckoutWorkDir()) continue;
+        const QString relative = Q(item->m_name);
+        const QString local = WithoutTrailingSeparators(Q(*item->GetCheckoutWorkDir())) + '/' + relative;
+        const QFileInfo info(local);
         if (!info.exists() && !info.isSymLink()) continue;
         if (info.isDir() && !info.isSymLink()) {
-            AddDirToSelectedList(Z(info.absoluteFilePath()), m_repository, files, fileRepositories, fileNames,
-                                 repositories, folders, recursive);
+            const CZQString repository = Z(Q(m_repository) + '/' + relative);
+            if (!repositories.IsStringInList(repository, false)) {
+                repositories.AddStringToList(repository);
+                Append(folders, local);
+            }
             continue;
         }
-        const uint64_t size = info.isSymLink() ? zq_symlinksize(Z(path)) : static_cast<uint64_t>(info.size());
-        if (!WithinLimit(path, info.absoluteFilePath(), size, limit)) continue;
-        if (info.fileName().isEmpty()) continue;
-        Append(files, info.absoluteFilePath());
-        Append(fileNames, info.fileName());
-        Append(fileRepositories, Q(m_repository));
+        const uint64_t size =
+            info.isSymLink() ? zq_symlinksize(Z(local)) : static_cast<uint64_t>(info.size());
+        if (!WithinLimit(local, local, size, limit)) continue;
+        const int slash = relative.lastIndexOf('/');
+        const QString name = slash < 0 ? relative : relative.mid(slash + 1);
+        const QString repository = slash < 0 ? Q(m_repository) : Q(m_repository) + '/' + relative.left(slash);
+        if (name.isEmpty()) continue;
+        if (slash >= 0 && options && options->ShouldFileBeExcludedOnAdd(Z(name))) continue;
+        Append(files, local);
+        Append(fileNames, name);
+        Append(fileRepositories, repository);
     }
 }
 
@@ -470,6 +489,15 @@ CMOXResult CMOXAddFilesDlg::CreateMetadataFiles(const CZQStringList& repositorie
     return result;
 }
 
+void CMOXAddFilesDlg::RememberStartFolder() {
+    // The folder browser's start folder goes back to the browse paths, unless
+    // an explicit list stood in for the browser.
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || (m_explicitList && m_listSpecificFilesToAdd->topLevelItemCount() > 0)) return;
+    doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kAddFilesDlg, m_startFolder,
+                                                     Q(m_paneDirectoryBrowser->CurrentDirectory()));
+}
+
 CMOXResult CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment, uint32_t& codeReviewId) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXAddEventOptions options;
@@ -507,6 +535,8 @@ CMOXResult CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comm
                                 progress) != kCmdStatusOK ||
         progress.WasCancelled())
         return cancelled;
+    // A value the custom fields pane refuses ends the run; it says why.
+    if (!SettleCustomFieldValues()) return Refuse();
     const bool workingDirectory = !m_workingDirectory.IsEmpty();
     options.m_checkOutAfterAdd = m_checkCheckOutFiles->isChecked() && workingDirectory;
     options.m_exclusiveCheckOut = options.m_checkOutAfterAdd && m_checkExclusive->isChecked();
@@ -543,10 +573,10 @@ void CMOXAddFilesDlg::accept() {
     if (cache && m_checkLabel->isChecked() &&
         !cache->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_mainline, kCommentForLabel))
         return;
-    if (!SettleCustomFieldValues()) return;
     CMOXConnectionScope connection(*doc);
     if (!connection.IsConnected()) {
         ShowError(doc->Comms()->ResultOf(connection.Status()), this);
+        RememberStartFolder();
         return;
     }
     m_refused = false;
@@ -558,18 +588,21 @@ void CMOXAddFilesDlg::accept() {
     }
     const uint8_t status = result.status;
     connection.Release();
-    if (m_refused || status == kCmdStatusInvalidSignature) return;
+    if (m_refused) return;
+    if (status == kCmdStatusInvalidSignature) {
+        RememberStartFolder();
+        return;
+    }
     if (status == kCmdStatusNotLoggedIn) {
         m_logOff = true;
         reject();
+        RememberStartFolder();
         return;
     }
     ShowError(result, this);
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, m_mainline, GetChosenChangelistId());
-    if (!m_explicitList || m_listSpecificFilesToAdd->topLevelItemCount() == 0)
-        doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kAddFilesDlg, m_startFolder,
-                                                         Q(m_paneDirectoryBrowser->CurrentDirectory()));
+    RememberStartFolder();
     if (status != kCmdStatusOK && status != kCmdStatusCancelled) return;
     // The review the files went into shows them.
     if (codeReviewId != 0xFFFFFFFFu && doc->ClientCache())

@@ -97,6 +97,8 @@ private:
     // How the add ended, with the failure's text taken where it happened.
     CMOXResult Run(CMOXProgressDlg& progress, const CZQString& comment, uint32_t& codeReviewId);
     CMOXResult CreateMetadataFiles(const CZQStringList& repositories);
+    // The browse paths remember the folder browser's start folder.
+    void RememberStartFolder();
     // A step that refused (and said why, if at all): the dialog stays open.
     CMOXResult Refuse() {
         m_refused = true;

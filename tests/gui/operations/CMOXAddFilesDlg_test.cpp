@@ -23,12 +23,16 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
+#include "gui/framework/dialogs/CMOXDirectoryComboBox.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
@@ -49,10 +53,12 @@
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXState.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXWorkflow.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "support/RefusedPort.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/OperationSession.h"
@@ -353,25 +359,52 @@ private slots:
     }
 
     // The folder pane's selection: a selected file goes as it is into the
-    // dialog's repository, a selected folder is walked into a repository of
-    // its own.
+    // dialog's repository, a selected folder into a repository of its own
+    // with the files in it the pane would show (its files-of-type filter),
+    // and it is created whether or not the mainline's options could be read.
+    void paneSelection_data() {
+        QTest::addColumn<bool>("options");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("a file and a folder") << true << QStringList{"x.txt", "t"} << QString()
+                                             << QStringList{"Main/t/a.txt", "Main/t/b.cpp", "Main/x.txt"};
+        QTest::newRow("files of a type")
+            << true << QStringList{"t"} << QString("*.cpp") << QStringList{"Main/t/b.cpp"};
+        QTest::newRow("no mainline options")
+            << false << QStringList{"t"} << QString() << QStringList{"Main/t/a.txt", "Main/t/b.cpp"};
+    }
     void paneSelection() {
-        OperationSession s({"mainlineoptions Main"});
+        QFETCH(bool, options);
+        QFETCH(QStringList, selected);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, files);
+        OperationSession s(options ? std::vector<std::string>{"mainlineoptions Main"}
+                                   : std::vector<std::string>{});
         QVERIFY(s.ok);
         QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
         s.work.write("x.txt", "x\n");
         s.work.write("t/a.txt", "a\n");
+        s.work.write("t/b.cpp", "b\n");
         s.work.write("t/vssver", "v\n");
         CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
         dialog.show();
         CMOXDirectoryBrowser* browser = dialog.m_paneDirectoryBrowser;
         browser->Init(&s.doc, s.work.path().c_str());
-        for (const char* name : {"x.txt", "t"}) {
-            const QModelIndex row = browser->GetProxyModel()->mapFromSource(
-                browser->GetDirectoryModel()->index(QString::fromStdString(s.work.file(name))));
-            QVERIFY(row.isValid());
+        if (!filter.isEmpty()) browser->GetDirectoryModel()->setNameFilters({filter});
+        // The rows the user clicks, once the pane lists them.
+        const auto rowOf = [browser](const QString& name) {
+            const QModelIndex root = browser->m_treeviewDirContents->rootIndex();
+            for (int row = 0; row < browser->GetProxyModel()->rowCount(root); ++row) {
+                const QModelIndex at = browser->GetProxyModel()->index(row, 0, root);
+                if (at.data().toString() == name) return at;
+            }
+            return QModelIndex();
+        };
+        for (const QString& name : selected) {
+            QTRY_VERIFY(rowOf(name).isValid());
             browser->m_treeviewDirContents->selectionModel()->select(
-                row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                rowOf(name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         QVERIFY(dialog.m_buttonOK->isEnabled());
         QVERIFY(dialog.m_checkRecursive->isEnabled());
@@ -381,8 +414,122 @@ private slots:
         for (uint32_t i = 1; i <= lists.names.GetCount(); ++i)
             got << ToQString(*lists.repositories.GetStringAt(i)) + "/" + ToQString(*lists.names.GetStringAt(i));
         got.sort();
-        QCOMPARE(got, (QStringList{"Main/t/a.txt", "Main/x.txt"}));
+        QCOMPARE(got, files);
         QCOMPARE(Strings(lists.created), std::vector<std::string>{"Main/t"});
+        QCOMPARE(std::string(lists.folders.GetStringAt(1)->GetSafeStringPtr()), s.work.file("t"));
+    }
+
+    // Opened on the folder browser: tabbing runs from the repository field
+    // through the browser's controls to the explicit list's page.
+    void theBrowserSitsInTheTabOrder() {
+        tmoxtest::TempDir work;
+        CMOXClientDoc doc;
+        CMOXAddFilesDlg dialog(&doc, "Main", "Main", work.path().c_str(), nullptr);
+        QWidget* afterRepository = nullptr;
+        QWidget* afterFileTypes = nullptr;
+        tmoxqtest::ExecWith(dialog, [&] {
+            afterRepository = dialog.m_editRepo->nextInFocusChain();
+            afterFileTypes = dialog.m_paneDirectoryBrowser->m_comboFilesOfType->nextInFocusChain();
+            dialog.reject();
+        });
+        QCOMPARE(afterRepository, static_cast<QWidget*>(dialog.m_paneDirectoryBrowser->m_comboFolderSelect));
+        QCOMPARE(afterFileTypes, static_cast<QWidget*>(dialog.m_listSpecificFilesToAdd));
+    }
+
+    // The already-exists question shows the create-repository icon.
+    void theRepositoryExistsQuestionHasItsIcon() {
+        QVERIFY(MOXLoadAllResources());
+        QVERIFY(g_ppixmapCreateRepo);
+        OperationSession s({"repo Main/r1"});
+        QVERIFY(s.ok);
+        QImage icon;
+        uint8_t status = 0;
+        tmoxqtest::Driver driver({[&](QWidget* modal) {
+            if (!tmoxqtest::IsClientBox(modal)) return false;
+            icon = modal->windowIcon().pixmap(32).toImage();
+            return tmoxqtest::ClickClientBoxButton(modal, QStringLiteral("&Cancel"));
+        }});
+        // The progress dialog stays hidden while the question is open.
+        CZQStringList repositories, folders;
+        repositories.AddStringToList("Main/r1");
+        folders.AddStringToList(s.work.file("r1").c_str());
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        progress.setMinimumDuration(1000000);
+        progress.SetRange(0, 2);
+        const QStringList shown = driver.Run([&] {
+            status = CMOXAddFilesDlg::AddRepositoriesToServer(nullptr, &s.doc, "c", "Main", 0xFFFFFFFFu,
+                                                              repositories, folders, progress);
+        });
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(int(status), int(kCmdStatusCancelled));
+        QVERIFY(icon == QIcon(*g_ppixmapCreateRepo).pixmap(32).toImage());
+    }
+
+    // OK that cannot connect says so and leaves the dialog open; the folder
+    // the user browsed to is remembered for the next add all the same.
+    void theBrowsedFolderIsRememberedWhenTheConnectFails() {
+        tmoxtest::TempDir work;
+        work.write("sub/f.txt", "f\n");
+        tmoxtest::RefusedPort refused;
+        QVERIFY2(refused.port(), refused.error().c_str());
+        CMOXClientDoc doc;
+        doc.Comms()->SetConnectionParameters("127.0.0.1", refused.port(), CZQString(), "ann", "pw", "tests",
+                                             false, false, false);
+        // The mainline's rules for comments are known from before.
+        tmoxqtest::CacheMainMainlineOptions(doc, [](CMOXMainlineOptions&) {});
+        CMOXAddFilesDlg dialog(&doc, "Main", "Main", work.path().c_str(), nullptr);
+        const QString sub = QString::fromStdString(work.file("sub"));
+        bool openAfterOK = false;
+        QStringList shown;
+        tmoxqtest::ExecWith(
+            dialog,
+            [&] {
+                CMOXDirectoryBrowser* browser = dialog.m_paneDirectoryBrowser;
+                browser->SetDirectory(sub);
+                const auto rowOf = [browser] {
+                    const QModelIndex root = browser->m_treeviewDirContents->rootIndex();
+                    for (int row = 0; row < browser->GetProxyModel()->rowCount(root); ++row) {
+                        const QModelIndex at = browser->GetProxyModel()->index(row, 0, root);
+                        if (at.data().toString() == QStringLiteral("f.txt")) return at;
+                    }
+                    return QModelIndex();
+                };
+                QVERIFY(QTest::qWaitFor([&] { return rowOf().isValid(); }, 20000));
+                browser->m_treeviewDirContents->selectionModel()->select(
+                    rowOf(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                dialog.m_texteditComments->setPlainText("f");
+                dialog.m_buttonOK->click();
+                openAfterOK = dialog.isVisible();
+                dialog.reject();
+            },
+            {}, &shown);
+        QVERIFY(openAfterOK);
+        QVERIFY2(!shown.isEmpty(), "no failure shown");
+        QCOMPARE(doc.GetBrowsePathMgr().GetPathForBrowse(CMOXBrowsePathMgr::kAddFilesDlg),
+                 CMOXBrowsePathMgr::StandardizeDirPath(sub));
+    }
+
+    // A custom field value the pane refuses ends the run after the new
+    // repositories were made: none of the files is added, the dialog stays
+    // open with the user's entries.
+    void aRefusedCustomFieldValueStopsBeforeTheFiles() {
+        OperationSession s({"mainlineoptions Main", "customfield 12 2 1 CF2 Points min=1 max=5"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.work.write("t/a.txt", "a\n");
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        QVERIFY(dialog.m_paneCustomFields);
+        auto* points = qobject_cast<QLineEdit*>(dialog.m_paneCustomFields->GetRowControls().value(0));
+        QVERIFY(points);
+        points->setText("9");
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"t"});
+        dialog.m_texteditComments->setPlainText("tree");
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(dialog.result() != int(QDialog::Accepted));
+        QCOMPARE(s.record.Count(CMOXRequestAddRepository::kType), size_t(1));
+        QCOMPARE(s.record.Count(CMOXRequestAddFile::kType), size_t(0));
+        QCOMPARE(points->text(), QStringLiteral("9"));
     }
 
     // Without the mainline's options a folder to walk yields nothing; a
