@@ -53,34 +53,38 @@ void CMOXSelectLabelFileListDlg::BuildForm() {
     setAccessibleDescription(Tr("Use this dialog to pick file versions of a label"));
     resize(565, 330);
     auto* grid = new QGridLayout(this);
-    auto field = [this](const char* name) {
-        auto* edit = new QLineEdit(this);
-        edit->setAccessibleName(Tr(name));
-        edit->setAccessibleDescription(Tr(name));
-        return edit;
+    // Each control by its name, with what a screen reader says of it.
+    auto named = [](QWidget* widget, const char* object, const char* name, const char* description) {
+        widget->setObjectName(QString::fromLatin1(object));
+        widget->setAccessibleName(Tr(name));
+        widget->setAccessibleDescription(Tr(description));
     };
-    m_editName = field("label name");
+    m_editName = new QLineEdit(this);
+    named(m_editName, "m_editName", "label name", "label name");
     m_labelName = new QLabel(Tr("Label name:"), this);
+    named(m_labelName, "m_labelName", "label name text", "names the label name field");
     m_labelName->setBuddy(m_editName);
-    m_editDescription = field("label description");
+    m_editDescription = new QLineEdit(this);
+    named(m_editDescription, "m_editDescription", "label description", "label description");
     m_labelDescription = new QLabel(Tr("Label description: "), this);
+    named(m_labelDescription, "m_labelDescription", "label description text",
+          "names the label description field");
     m_labelDescription->setBuddy(m_editDescription);
     grid->addWidget(m_labelName, 0, 0);
     grid->addWidget(m_editName, 0, 1, 1, 2);
     grid->addWidget(m_labelDescription, 1, 0);
     grid->addWidget(m_editDescription, 1, 1, 1, 2);
     m_treewidgetFiles = new CMOXTreeWidget(this, true);
-    m_treewidgetFiles->setAccessibleName(Tr("labelled files list"));
-    m_treewidgetFiles->setAccessibleDescription(Tr("the file versions of the label"));
+    named(m_treewidgetFiles, "m_treewidgetFiles", "labelled files list", "the file versions of the label");
     grid->addWidget(m_treewidgetFiles, 2, 0, 1, 3);
     m_labelFileCounts = new QLabel(this);
+    named(m_labelFileCounts, "m_labelFileCounts", "selected files count",
+          "how many of the files are selected");
     m_labelFileCounts->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_buttonSelect = new QPushButton(Tr("Select"), this);
-    m_buttonSelect->setAccessibleName(Tr("select push button"));
-    m_buttonSelect->setAccessibleDescription(Tr("take the selected file versions"));
+    named(m_buttonSelect, "m_buttonSelect", "select push button", "take the selected file versions");
     m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("close without taking files"));
+    named(m_buttonCancel, "m_buttonCancel", "cancel push button", "close without taking files");
     grid->addWidget(m_labelFileCounts, 3, 0);
     grid->addWidget(m_buttonSelect, 3, 1);
     grid->addWidget(m_buttonCancel, 3, 2);

@@ -93,6 +93,20 @@ private slots:
         QVERIFY(!dialog.m_buttonSelect->isEnabled());
         QCOMPARE(dialog.m_buttonSelect->text(), QString("Add to Code Review"));
     }
+
+    // Every control is found by its name and tells a screen reader what it is.
+    void controlsAreNamedAndDescribed() {
+        CMOXEnhancedLabelFileList picked;
+        CMOXSelectLabelFileListDlg dialog(nullptr, nullptr, nullptr, picked, 0);
+        for (const char* name :
+             {"m_labelName", "m_editName", "m_labelDescription", "m_editDescription", "m_treewidgetFiles",
+              "m_labelFileCounts", "m_buttonSelect", "m_buttonCancel"}) {
+            const QWidget* control = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(control, name);
+            QVERIFY2(!control->accessibleName().isEmpty(), name);
+            QVERIFY2(!control->accessibleDescription().isEmpty(), name);
+        }
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXSelectLabelFileListDlgTest)
