@@ -61,14 +61,6 @@ void SplitLast(const CZQString& path, CZQString& head, CZQString& tail) {
     tail = CZQString(slash == std::string::npos ? "" : text.substr(slash + 1).c_str());
 }
 
-// The text with its line ends as blanks, for one line of the activity log.
-CZQString OneLine(const CZQString& text) {
-    std::string line = text.GetSafeStringPtr();
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    return CZQString(line.c_str());
-}
-
 CZQString FirstComponent(const CZQString& path) {
     const std::string text = path.GetSafeStringPtr();
     return CZQString(text.substr(0, text.find('/')).c_str());
@@ -357,14 +349,8 @@ void CMOXAddToLabelDlg::accept() {
     CMOXConnectionScope connection(*doc);
     const uint8_t connected = connection.Status();
     if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
-        // The dialog closes as a labelling does: the activity log records
-        // that no label was applied, as it records a failed labelling; the
-        // box tells only an outage not told yet (one box an outage).
-        const CZQString text = MOXConnectFailedText(doc->Comms()->GetServerAddress(), doc->Comms()->GetServerPort());
-        CZQString line(kLabelingFailedPrefix);
-        line += OneLine(text);
-        doc->AddActivityLogLine(line);
-        doc->AddActivityLogBlankLine();
+        // The dialog closes as a labelling does; the box tells only an
+        // outage not told yet (one box an outage).
         MOXTellConnectFailed(this, *doc->Comms(), connected, QMessageBox::Warning);
     } else if (connected == kCmdStatusOK) {
         m_updateLabel = m_checkRemoveLabelFromPrevious->isChecked();
@@ -375,7 +361,6 @@ void CMOXAddToLabelDlg::accept() {
             CVRChangeCursor wait(Qt::WaitCursor);
             LabelFiles(progress, nullptr);
         }
-        doc->AddActivityLogBlankLine();
         connection.Release();
     }
     QDialog::accept();
@@ -396,34 +381,7 @@ uint8_t CMOXAddToLabelDlg::SendBatch(CMOXProgressTarget& progress, const CZQStri
     uint8_t status = doc->Comms()->LabelFile(&progress, m_branch, repository, names, m_version, labelName, labelId,
                                              comment, m_checkRecursive->isChecked(), m_updateLabel, sent);
     if (status == kStatusPreexistingLabel) status = kCmdStatusOK;
-    if (status != kCmdStatusOK) return status;
-    // The activity log keeps what was labelled, as it keeps what a get got.
-    for (uint32_t i = 1; i <= names.GetCount(); ++i) {
-        const CZQString& name = *names.GetStringAt(i);
-        CZQString path = repository;
-        if (!(name == "/")) {
-            path += "/";
-            path += name;
-        }
-        const int32_t* version = sent && i <= sent->size() ? &(*sent)[i - 1] : nullptr;
-        LogLabelled(path, version, labelName);
-    }
     return status;
-}
-
-void CMOXAddToLabelDlg::LogLabelled(const CZQString& item, const int32_t* version, const CZQString& labelName) {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
-    CZQString line("Labeled ");
-    line += item;
-    if (version) {
-        line += " version ";
-        line += static_cast<int>(*version);
-    }
-    line += " \"";
-    line += labelName;
-    line += "\"";
-    doc->AddActivityLogLine(line);
 }
 
 void CMOXAddToLabelDlg::GetFileListForRepo(const CZQString& repository, bool recursive, CMOXFileList& out) {
@@ -466,8 +424,6 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
     if (m_changelistMode) {
         status = doc->Comms()->LabelFile(m_fileIds, labelId, m_mainline, comment, true, m_mainline, m_versions);
         if (status == kStatusPreexistingLabel) status = kCmdStatusOK;
-        for (uint32_t i = 1; status == kCmdStatusOK && i <= m_names.GetCount(); ++i)
-            LogLabelled(*m_names.GetStringAt(i), nullptr, labelName);
     } else if (m_fixedTarget) {
         CZQString repository, name;
         SplitLast(m_filePath, repository, name);
@@ -508,7 +464,7 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
                     // The repository's files, each at its working directory's version.
                     CMOXFileList contents;
                     GetFileListForRepo(path, m_checkRecursive->isChecked(), contents);
-                    const bool labelled = contents.GetCount() == 0 || LabelFiles(progress, &contents);
+                    const bool labelled = LabelFiles(progress, &contents);
                     contents.EmptyListAndDeleteContents();
                     return labelled;
                 }
@@ -583,13 +539,6 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
             status = SendBatch(progress, repository, batch, comment, labelName, labelId,
                                workingDir ? &versions : nullptr);
     }
-    const CZQString prefix(kLabelingFailedPrefix);
-    const CMOXResult result = doc->Comms()->ResultOf(status);
-    if (!result.Ok() && !result.Cancelled()) {
-        CZQString line = prefix;
-        line += result.TextOrDefault();
-        doc->AddActivityLogLine(line);
-    }
-    MOXShowFailure(this, prefix, result);
+    MOXShowFailure(this, CZQString(kLabelingFailedPrefix), doc->Comms()->ResultOf(status));
     return status == kCmdStatusOK;
 }

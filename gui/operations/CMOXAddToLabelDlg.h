@@ -107,9 +107,6 @@ private:
     uint8_t SendBatch(CMOXProgressTarget& progress, const CZQString& repository, const CZQStringList& names,
                       const CZQString& comment, const CZQString& labelName, uint32_t labelId,
                       const std::vector<int32_t>* versions = nullptr);
-    // The activity log's line of an item labelled (at the version, when
-    // one was named).
-    void LogLabelled(const CZQString& item, const int32_t* version, const CZQString& labelName);
 
     CZQString m_branch;
     CZQString m_mainline;

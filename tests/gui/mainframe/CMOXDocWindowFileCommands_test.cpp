@@ -198,8 +198,8 @@ private slots:
         QCOMPARE(ToQString(label.m_label), QStringLiteral("Rel"));
         QCOMPARE(label.m_items.GetCount(), 1u);
         QCOMPARE(ToQString(*label.m_items.GetStringAt(1)), QStringLiteral("a.txt"));
-        // The activity log says what was labelled, as it says what a get got.
-        QVERIFY2(LogLines(*s.window).contains(QStringLiteral("Labeled Demo/a.txt \"Rel\"")),
+        // The labelling writes no line of its own in the activity log.
+        QVERIFY2(LogLines(*s.window).filter(QStringLiteral("Labeled ")).isEmpty(),
                  qPrintable(LogLines(*s.window).join("|")));
 
         // a.txt shared into Demo/dst, then its share broken there.

@@ -322,12 +322,12 @@ private slots:
     // Add to Label in an outage already told, its dialog closing as a
     // labelling does: a new label refused by the outage (Create Label's box
     // tells the outage, and its own line says why), then an existing label
-    // chosen and OK: the activity log records that the label was not
-    // applied. The server stopped, OK's connect fails in the same outage and
-    // brings no second box; dropping the connection at each label request,
-    // OK connects again (the outage is over) and the labelling's drop is a
-    // new outage, told in a box of its own.
-    void addToLabelInAnOutageAlreadyToldSaysNoLabelWasApplied() {
+    // chosen and OK. The server stopped, OK's connect fails in the same
+    // outage and brings no second box; dropping the connection at each
+    // label request, OK connects again (the outage is over) and the
+    // labelling's drop is a new outage, told in a box of its own. The
+    // activity log gets no labelling line either way.
+    void addToLabelInAnOutageAlreadyToldBoxesOnce() {
         CMOXCreateLabelDlg::RegisterAsLabelCreator();
         struct Uninstall {
             ~Uninstall() { MOXOpeners::Install<CMOXLabelCreator>({}); }
@@ -335,7 +335,7 @@ private slots:
         const struct {
             const char* name;
             bool stop;
-            const char* logged;  // the start of the activity log's line after OK
+            const char* boxed;  // the start of the labelling's own box, when it has one
             int boxes;
         } rows[] = {
             {"server stopped", true,
@@ -392,12 +392,11 @@ private slots:
             QVERIFY2(result == QDialog::Accepted, row.name);
             QVERIFY2(inside.size() == row.boxes, qPrintable(QString(row.name) + ": " + inside.join("|")));
             QVERIFY2(inside.first().startsWith("Error creating label: "), qPrintable(inside.join("|")));
-            if (row.boxes == 2) QVERIFY2(inside.last().startsWith(row.logged), qPrintable(inside.join("|")));
+            if (row.boxes == 2) QVERIFY2(inside.last().startsWith(row.boxed), qPrintable(inside.join("|")));
             QVERIFY2(createLine.startsWith("Error creating label: "), qPrintable(createLine));
             const QStringList log = LogLines(window);
-            QVERIFY2(!log.filter(QRegularExpression("^" + QRegularExpression::escape(row.logged))).isEmpty(),
+            QVERIFY2(log.filter(QRegularExpression("^(Labeled |Error labeling)")).isEmpty(),
                      qPrintable(QString(row.name) + ": " + log.join("|")));
-            QVERIFY2(log.filter(QStringLiteral("Labeled ")).isEmpty(), qPrintable(log.join("|")));
             CMOXServerOutage::Instance().End();
         }
     }

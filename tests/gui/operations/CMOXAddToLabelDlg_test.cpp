@@ -3,8 +3,8 @@
 // repository item as its parent and its own name or the mainline root as
 // "/", the history and changelist forms, the comment limit, an empty
 // selection refused, the label entries offered with and without a branch,
-// and how a run ends in its box and the Activity Log (labelled, the server
-// stopped, the connection dropped).
+// and how a run ends in its box (labelled, the server stopped, the
+// connection dropped), with no line of its own in the Activity Log.
 #include "gui/operations/CMOXAddToLabelDlg.h"
 
 #include <QCheckBox>
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QtTest>
@@ -23,6 +24,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -189,36 +191,29 @@ private slots:
         }
     }
 
-    // How a run ends, in the box and the Activity Log: labelled, the line
-    // "Labeled" with the file and the label; the server stopped (the idle
-    // connection closed, no outage told yet), the connect box with the
-    // server's address and port, which tells the outage, and the failure in
-    // the log; the connection dropped at the label request, the failure in
-    // the box and the log. Only a labelling done is logged as one; the
-    // dialog closes each time.
-    void runsEndInTheBoxAndTheLog() {
-        const char* const kDropped =
-            "Error labeling files / repository: Socket closed.";
+    // How a run ends: labelled, nothing boxed; the server stopped, the
+    // connect box with the server's address and port, which tells the
+    // outage; the connection dropped at the label request, the failure in
+    // the box. The dialog closes each time, and the activity log gets no
+    // line of the labelling.
+    void runsEndInTheBox() {
         const struct Row {
             const char* name;
             bool stop;
             std::vector<std::string> faults;
             const char* box;  // null: none
-            const char* logged;
         } rows[] = {
-            {"labelled", false, {}, nullptr, "Labeled Main/a/one.txt \"Rel\""},
+            {"labelled", false, {}, nullptr},
             {"server stopped",
              true,
              {},
-             "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the Tavrin MOX "
-             "Server at address 127.0.0.1 and port %1 is running.",
-             "Error labeling files / repository: A connection to the Tavrin MOX Server could not be established. "
-             "Please verify that the Tavrin MOX Server at address 127.0.0.1 and port %1 is running."},
+             "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the Tavrin "
+             "MOX "
+             "Server at address 127.0.0.1 and port %1 is running."},
             {"connection dropped",
              false,
              {"--fault", "drop-type=" + std::to_string(CMOXRequestLabelFileOrDirectory::kType) + ":0"},
-             kDropped,
-             kDropped},
+             "Error labeling files / repository: Socket closed."},
         };
         for (const Row& row : rows) {
             CMOXServerOutage::Instance().End();
@@ -237,21 +232,33 @@ private slots:
                 s.server.Stop();
                 s.doc.Comms()->ServerDisconnect(true);
             }
+            const CZQString logBefore(s.doc.GetActivityLog());
             const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
             const QStringList expected = row.box ? QStringList{QString::fromUtf8(row.box).arg(port)} : QStringList();
             QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
             QCOMPARE(dialog.result(), 1);
-            const QStringList log = ToQString(CZQString(s.doc.GetActivityLog())).split('\n', Qt::SkipEmptyParts);
-            QString logged = QString::fromUtf8(row.logged ? row.logged : "");
-            if (logged.contains(QLatin1String("%1"))) logged = logged.arg(port);
-            const QStringList lines = row.logged ? QStringList{logged} : QStringList();
-            QVERIFY2(log.filter(QRegularExpression("^(Labeled|Error labeling)")) == lines,
-                     qPrintable(QString(row.name) + ": " + log.join("|")));
+            QVERIFY2(CZQString(s.doc.GetActivityLog()) == logBefore, row.name);
             // A box of the outage was its telling: its next failure shows none.
-            if (row.box)
+            if (row.box && row.stop)
                 QVERIFY2(!CMOXServerOutage::Instance().ShouldTell(kCmdStatusServerNotFound), row.name);
             CMOXServerOutage::Instance().End();
         }
+    }
+
+    // The working folder's versions of a repository without files: the
+    // nested run over its empty list labels nothing and answers false.
+    void aRepositoryWithoutFilesInItsFolderLabelsNothing() {
+        Session s({"mainlineoptions Main", "repo Main/empty"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        CMOXAddToLabelDlg dialog(&s.doc, "Main", "Main", nullptr, false);
+        dialog.SetFilesToLabel(List({Item("Main/empty", "", true)}));
+        dialog.InitializeCtrls();
+        ChooseLabel(dialog, "Rel");
+        dialog.m_radioWorkingDirVersion->setChecked(true);
+        CMOXProgressDlg progress(nullptr, "Add to Label", false);
+        QVERIFY(!dialog.LabelFiles(progress, nullptr));
+        QVERIFY(LabelRequests(s).empty());
     }
 
     // Without a branch only labels global to the mainline are offered.
