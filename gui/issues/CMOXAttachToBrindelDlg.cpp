@@ -100,6 +100,13 @@ void CMOXAttachToBrindelDlg::RegisterAsAttachOpener() {
         CMOXAttachActionList& attaches = *request.attachActions;
         CMOXFixDefectActionList& fixes = *request.fixActions;
         CMOXExternalIssueAttachmentList& external = *request.externalAttachments;
+        // A kept dialog runs again as the user left it.
+        if (request.keptDialog)
+            if (auto* kept = dynamic_cast<CMOXAttachToBrindelDlg*>(request.keptDialog->get())) {
+                if (kept->exec() == QDialog::Accepted) return CMOXAttachOutcome::kAccepted;
+                return kept->IsOperationCancelled() ? CMOXAttachOutcome::kCancelOperation
+                                                    : CMOXAttachOutcome::kRejected;
+            }
         std::unique_ptr<CMOXAttachToBrindelDlg> dialog;
         if (request.labelledFiles)
             dialog.reset(new CMOXAttachToBrindelDlg(request.doc, request.parent, request.labelledFiles, attaches,
@@ -114,8 +121,13 @@ void CMOXAttachToBrindelDlg::RegisterAsAttachOpener() {
             dialog.reset(new CMOXAttachToBrindelDlg(request.doc, request.parent, request.branch, request.files,
                                                     attaches, fixes, external));
         if (!request.cancelText.IsEmpty()) dialog->ShowCancelOperationButton(ToQString(request.cancelText));
-        if (dialog->exec() == QDialog::Accepted) return CMOXAttachOutcome::kAccepted;
-        return dialog->IsOperationCancelled() ? CMOXAttachOutcome::kCancelOperation : CMOXAttachOutcome::kRejected;
+        CMOXAttachOutcome outcome = CMOXAttachOutcome::kRejected;
+        if (dialog->exec() == QDialog::Accepted)
+            outcome = CMOXAttachOutcome::kAccepted;
+        else if (dialog->IsOperationCancelled())
+            outcome = CMOXAttachOutcome::kCancelOperation;
+        if (request.keptDialog) request.keptDialog->reset(dialog.release());
+        return outcome;
     });
 }
 

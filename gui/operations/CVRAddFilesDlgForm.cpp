@@ -109,7 +109,8 @@ CVRAddFilesDlg::CVRAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
     m_changelist = new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
                                                  m_checkShowPendingChangelistsAfter, m_frameChangelist);
     m_state.reset(new CMOXStateOptionGroup(m_widgetWorkflow, m_checkState, m_comboState));
-    m_attach.reset(new CMOXAttachOptionGroup(doc, m_buttonAttachToDefect));
+    // The attach dialog is made at its first use and kept for the later ones.
+    m_attach.reset(new CMOXAttachOptionGroup(doc, m_buttonAttachToDefect, true));
     setWindowTitle(Tr("Add Files"));
 }
 

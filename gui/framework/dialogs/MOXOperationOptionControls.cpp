@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QTextDocument>
@@ -496,14 +497,17 @@ void CMOXCodeReviewOptionGroup::Remember() const {
 
 // ---------------------------------------------------------------- attach
 
-CMOXAttachOptionGroup::CMOXAttachOptionGroup(CMOXClientDoc* doc, QAbstractButton* button)
+CMOXAttachOptionGroup::CMOXAttachOptionGroup(CMOXClientDoc* doc, QAbstractButton* button, bool keepDialog)
     : m_doc(doc),
       m_button(button),
       m_attach(new CMOXAttachActionList()),
       m_fix(new CMOXFixDefectActionList()),
-      m_external(new CMOXExternalIssueAttachmentList()) {}
+      m_external(new CMOXExternalIssueAttachmentList()),
+      m_keepDialog(keepDialog) {}
 
 CMOXAttachOptionGroup::~CMOXAttachOptionGroup() {
+    // The kept dialog refers to the lists and the placeholder: it goes first.
+    m_dialog.reset();
     if (m_placeholder) m_placeholder->EmptyListAndDeleteContents();
 }
 
@@ -557,6 +561,7 @@ bool CMOXAttachOptionGroup::Attach(QWidget* parent, const CZQString& branch, con
     request.fixActions = m_fix.get();
     request.externalAttachments = m_external.get();
     request.cancelText = cancelText;
+    if (m_keepDialog) request.keptDialog = &m_dialog;
     const CMOXAttachOutcome outcome = MOXOpeners::Ask<CMOXAttachOpener>(request);
     if (outcome == CMOXAttachOutcome::kCancelOperation) return false;
     if (outcome == CMOXAttachOutcome::kAccepted && comment && comment->toPlainText().isEmpty())

@@ -49,6 +49,7 @@ class CZQDropdownData;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QTextEdit;
 class QWidget;
 
@@ -167,6 +168,10 @@ struct CMOXAttachRequest {
     CMOXFixDefectActionList* fixActions = nullptr;
     CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
     CZQString cancelText;  // "Cancel Add", "Cancel Check In"
+    // Set: the attach dialog of an earlier use when it holds one, run again
+    // as the user left it; else the dialog made now is kept there, owned by
+    // the caller, for the next use.
+    std::unique_ptr<QDialog>* keptDialog = nullptr;
     // Other subjects than files: a changelist (with the text its attach
     // actions carry), changelist events, or labelled file versions.
     const CMOXChangelist* changelist = nullptr;
@@ -466,7 +471,10 @@ private:
 // The attach group: link the files to issue-tracker items.
 class CMOXAttachOptionGroup {
 public:
-    CMOXAttachOptionGroup(CMOXClientDoc* doc, QAbstractButton* button);
+    // keepDialog: the attach dialog made at the first use is kept and run
+    // again at every later one, so the user's choices survive reopening; it
+    // goes with the group.
+    CMOXAttachOptionGroup(CMOXClientDoc* doc, QAbstractButton* button, bool keepDialog = false);
     ~CMOXAttachOptionGroup();
     CMOXAttachOptionGroup(const CMOXAttachOptionGroup&) = delete;
     CMOXAttachOptionGroup& operator=(const CMOXAttachOptionGroup&) = delete;
@@ -476,10 +484,10 @@ public:
     // are 2, or an external issue plug-in is active; else hidden and
     // disabled. Without a document nothing changes. The record is copied.
     bool SetUp(const CMOXZQProRepositoryIntegration* record);
-    // The attach dialog (kept between uses, an empty file list given a
-    // placeholder for the whole repository); accepted: an empty comment
-    // receives the fix actions; false when the operation was cancelled
-    // there (the caller rejects its dialog).
+    // The attach dialog (an empty file list given a placeholder for the
+    // whole repository); accepted: an empty comment receives the fix
+    // actions; false when the operation was cancelled there (the caller
+    // rejects its dialog).
     bool Attach(QWidget* parent, const CZQString& branch, const CZQString& repository, const CMOXFileList* files,
                 QTextEdit* comment, const CZQString& cancelText);
     // The paragraphs an accepted attach writes into an empty comment.
@@ -499,4 +507,6 @@ private:
     std::unique_ptr<CMOXFixDefectActionList> m_fix;
     std::unique_ptr<CMOXExternalIssueAttachmentList> m_external;
     std::unique_ptr<CMOXFileList> m_placeholder;
+    bool m_keepDialog = false;
+    std::unique_ptr<QDialog> m_dialog;  // the kept attach dialog
 };

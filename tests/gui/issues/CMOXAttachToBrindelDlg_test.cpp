@@ -24,6 +24,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXAttachAction.h"
@@ -634,6 +635,36 @@ private slots:
             std::unique_ptr<CAdvDynamicArray> ownedIds(ids);
             QCOMPARE(ownedIds ? ownedIds->GetCount() : 0u, cancelOperation ? 0u : 1u);
         }
+    }
+
+    // The add dialog makes its attach dialog at the first use and runs the
+    // same one again at the next: the items picked the first time are still
+    // pending there, and the item browser does not open again.
+    void theAddDialogKeepsItsAttachDialog() {
+        tmoxqtest::OperationSession s({"file Main/a.txt text 1 1000 one\\n",
+                                       "trackeritem dfct 201 10 0 ann.tracker - Crash on save|10|High"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        s.work.write("n.txt", "new\n");
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
+        std::vector<const Dialog*> shown;
+        std::vector<int> pending;
+        const auto look = [&](Dialog& d) {
+            shown.push_back(&d);
+            pending.push_back(d.m_treewidgetPendingAttachments->topLevelItemCount());
+            d.reject();
+        };
+        tmoxqtest::Driver first({PickDefects({"10"}), tmoxqtest::On<Dialog>(look)});
+        first.Run([&] { dialog.slotAttachToDefect(); });
+        tmoxqtest::Driver second({tmoxqtest::On<Dialog>(look)});
+        second.Run([&] { dialog.slotAttachToDefect(); });
+        QCOMPARE(shown.size(), size_t(2));
+        QCOMPARE(shown[1], shown[0]);
+        QVERIFY(pending[0] > 0);
+        QCOMPARE(pending[1], pending[0]);
     }
 };
 
