@@ -323,6 +323,9 @@ void CVRAddFilesDlg::InitializeCtrls() {
             new CMOXSetCustomFieldValuesPane(doc, nullptr, scroll->viewport(), !MaySetCustomFieldValues(), true, false);
         if (m_paneCustomFields->layout()) m_paneCustomFields->layout()->setContentsMargins(5, 5, 5, 5);
         scroll->setWidget(m_paneCustomFields);
+        // The tab's own background shows through the fields.
+        scroll->viewport()->setAutoFillBackground(false);
+        m_paneCustomFields->setAutoFillBackground(false);
         // The field editors the user may fill come between the tabs and the
         // comments when tabbing.
         if (MaySetCustomFieldValues())

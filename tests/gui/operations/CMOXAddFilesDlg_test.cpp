@@ -883,7 +883,7 @@ private slots:
 
     // The custom field editors a user may fill come between the tabs and
     // the comments when tabbing; without the right they are not in that
-    // stretch.
+    // stretch. The fields are drawn on the tab's own background.
     void customFieldsInTheTabOrder() {
         for (const char* user : {"ann", "bob"}) {
             OperationSession s({"customfield 11 1 1 CF1 Ticket", "customfield 12 2 2 CF2 Points",
@@ -893,6 +893,10 @@ private slots:
             QVERIFY(s.LogInWithBranches(user));
             CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
             QVERIFY(dialog.m_paneCustomFields);
+            // The tab's background shows through the pane and its scroll area.
+            QVERIFY(!dialog.m_paneCustomFields->autoFillBackground());
+            QVERIFY(dialog.m_paneCustomFields->parentWidget());
+            QVERIFY(!dialog.m_paneCustomFields->parentWidget()->autoFillBackground());
             const QList<QWidget*>& editors = dialog.m_paneCustomFields->GetRowControls();
             QCOMPARE(editors.size(), 2);
             // The widgets from the tab widget's bar (which takes its focus) on,
