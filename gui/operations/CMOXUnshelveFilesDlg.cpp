@@ -176,7 +176,9 @@ void CMOXUnshelveFilesDlg::ComputeLocation() {
             location = CZQString();
             break;
         }
-        if (!location.IsEmpty() && location.Compare(folder, true) != 0) {
+        // Folders are told apart byte for byte: letter case makes another
+        // folder here.
+        if (!location.IsEmpty() && location.Compare(folder, false) != 0) {
             location = CZQString(kMultiple);
             break;
         }

@@ -349,6 +349,27 @@ private slots:
         }
     }
 
+    // Files of repositories mapped to folders whose names differ only in
+    // letter case (two folders here): the location names both.
+    void foldersDifferingInCaseAreSeveralLocations() {
+        tmoxtest::TempDir scratch;
+        Session s({"file Main/a.txt text 1 1000 one\\n", "repo Main/x", "repo Main/y",
+                   "workdiron tests ann Main Main/x {work}/W", "workdiron tests ann Main Main/y {work}/w"},
+                  true);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        std::unique_ptr<CMOXShelf> shelf = ShelveA(s, scratch);
+        QVERIFY(shelf && shelf->m_files.GetCount() == 1);
+        CMOXShelfFileList files;
+        for (const char* below : {"x", "y"}) {
+            CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(1)->Clone();
+            file->SetRelativeRepoPath(below);
+            files.AddMOXShelfFile(file);
+        }
+        CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &files);
+        QCOMPARE(dialog.m_editLocation->text(), QStringLiteral("<Multiple working directories>"));
+    }
+
     // A branch this computer maps nothing for: the reply names the other
     // computer's folder, and nothing is written there or anywhere else.
     void replyFolderOutsideTheMapping() {
