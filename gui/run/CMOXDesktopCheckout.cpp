@@ -114,6 +114,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
     CMOXCheckoutOptions sent = options;
     const CMOXCheckoutHooks* const hooks = this->hooks;
     TransferRun run{m_parent, m_doc, m_progress, false, false, true, {}, {}, !singleFile, g_ppixmapCheckOut};
+    run.askSwitch = askSwitch;
     CMOXTransferContext context = StartRun(run, sent, policies, false);
     // A failure before the listing is in (the listing itself) is the
     // caller's to show: no file's report for it.
@@ -227,6 +228,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
     CMOXCheckoutRun checkout(context);
     CMOXResult result = checkout.Run(*m_doc->Comms(), items, sent, m_progress);
     if (hooks) hooks->started = checkout.Started();
+    askSwitch = run.askSwitch;
     writeLine();
     if (!undo.empty()) {
         m_cancelledBundle = std::move(undo);
@@ -295,9 +297,9 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
                                 const CZQStringList& branches, CMOXFileList* items,
                                 const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
                                 CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
-                                bool* reportLocked, bool* reportAlreadyCheckedOut, WritableFileOperation* writable,
-                                std::vector<uint8_t>* statuses, std::vector<CMOXResult>* results,
-                                bool cancelAllowed) {
+                                bool* reportLocked, bool* reportAlreadyCheckedOut,
+                                WritableFileOperation* writable, std::vector<uint8_t>* statuses,
+                                std::vector<CMOXResult>* results, bool cancelAllowed, bool* askOnMismatch) {
     if (!doc || !items || branches.GetCount() == 0) return kCmdStatusClientFailure;
     CMOXConnectionScope connection(*doc);
     uint8_t status = connection.Status();
@@ -307,6 +309,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
 
     CMOXDesktopCheckout checkout(parent, doc, &progress);
     checkout.cancelAllowed = cancelAllowed;
+    checkout.askSwitch = askOnMismatch ? *askOnMismatch : true;
     CMOXCheckoutReports& reports = checkout.reports;
     reports.locked = reportLocked ? *reportLocked : true;
     reports.alreadyCheckedOut = reportAlreadyCheckedOut ? *reportAlreadyCheckedOut : true;
@@ -405,6 +408,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
     if (reportLocked) *reportLocked = reports.locked;
     if (reportAlreadyCheckedOut) *reportAlreadyCheckedOut = reports.alreadyCheckedOut;
     if (writable) *writable = policies.writable;
+    if (askOnMismatch) *askOnMismatch = checkout.askSwitch;
 
     if (changelistId != kMOXNoChangelist && (status == kCmdStatusOK || status == kCmdStatusCancelled) &&
         !checkedOut.empty()) {

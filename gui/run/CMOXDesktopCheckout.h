@@ -74,6 +74,10 @@ public:
     bool singleFile = false;
     // False: the question about a refused file offers no Cancel.
     bool cancelAllowed = true;
+    // The question about a working folder another branch or repository
+    // holds is asked; false (also after a "Yes All") switches the folder's
+    // record unasked for the rest of this object's runs.
+    bool askSwitch = true;
 
     // Checks every item (named below the options' repository, "/" for all
     // of it) out into the working folders, in bundles of 31; each refused
@@ -138,13 +142,17 @@ private:
 // back where given; statuses receives one status per file in the order
 // they become known, results the same files' results (a refusal with
 // the server's text of it). Without cancelAllowed the question about a
-// refused file offers no Cancel. 255 without a document, items or
-// branches; 76 when cancelled; else the first failure's status with its
-// text in errorText.
+// refused file offers no Cancel. askOnMismatch (in and out; null: asked)
+// says whether a working folder another branch or repository holds is
+// asked about; false switches the folder's record unasked, and a "Yes
+// All" clears it. 255 without a document, items or branches; 76 when
+// cancelled; else the first failure's status with its text in errorText.
 uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
                                 const CZQStringList& branches, CMOXFileList* items,
                                 const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
                                 CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
                                 bool* reportLocked = nullptr, bool* reportAlreadyCheckedOut = nullptr,
-                                WritableFileOperation* writable = nullptr, std::vector<uint8_t>* statuses = nullptr,
-                                std::vector<CMOXResult>* results = nullptr, bool cancelAllowed = true);
+                                WritableFileOperation* writable = nullptr,
+                                std::vector<uint8_t>* statuses = nullptr,
+                                std::vector<CMOXResult>* results = nullptr, bool cancelAllowed = true,
+                                bool* askOnMismatch = nullptr);

@@ -24,6 +24,7 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
@@ -96,6 +97,43 @@ private slots:
                                              "MID-1", s.errorText, 0xFFFFFFFFu, CZQString())),
                  255);
         QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 0);
+    }
+
+    // A working folder whose metadata file names another branch of the
+    // repository: asked about while the caller wants it asked, its record
+    // switched to this branch unasked when it does not; the file is
+    // checked out either way.
+    void aFolderOfAnotherBranchAskedAsTheCallerSays() {
+        for (const bool ask : {true, false}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "branch Dev Main"});
+            QVERIFY(s.ok);
+            s.work.write(".MyMOXServerInfo", "MOXBranch=Dev\nMOXRepository=Main\n");
+            std::unique_ptr<CMOXFileList> items(Items(s, {tmoxqtest::FileItem("a.txt", 0)}));
+            CMOXProgressDlg progress(nullptr, "Check Out", true);
+            progress.SetRange(0, static_cast<int>(items->GetCount()));
+            CZQStringList branches;
+            branches.AddStringToList(CZQString("Main"));
+            CMOXCheckOutEventOptions options;
+            bool asking = ask;
+            uint8_t status = 255;
+            std::deque<tmoxqtest::Step> steps;
+            if (ask) steps.push_back(tmoxqtest::Answer(QStringLiteral("&Yes")));
+            tmoxqtest::Driver driver(std::move(steps));
+            const QStringList shown = driver.Run([&] {
+                status = MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items.get(), options,
+                                                 CZQString("MID-1"), s.errorText, 0xFFFFFFFFu, CZQString(),
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr, true, &asking);
+            });
+            QCOMPARE(int(status), 0);
+            QCOMPARE(shown.size(), ask ? 1 : 0);
+            if (ask)
+                QVERIFY2(shown[0].startsWith("A different branch or repository is already associated"),
+                         qPrintable(shown[0]));
+            QCOMPARE(asking, ask);
+            QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 1);
+            QVERIFY(Mode(s.work.file("a.txt")) & 0200);
+            QVERIFY(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).rfind("MOXBranch=Main", 0) == 0);
+        }
     }
 
     // 62 files go in two bundles of 31, each file checked out and recorded.
