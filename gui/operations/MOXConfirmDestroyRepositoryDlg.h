@@ -36,8 +36,9 @@ public:
     QPushButton* m_pbuttonCancel = nullptr;
 };
 
-// Whether the branch of the mainline has a template: flag 0x40 of its
-// record in the shared branch tree (false for a branch the tree cannot find).
+// Whether the branch of the mainline may have a template: flag 0x40 of its
+// record in the shared branch tree, or no record there (a branch the tree
+// cannot find may have one; excluding from a template it lacks does nothing).
 bool MOXIsTemplatedBranch(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch);
 
 // After the one repository of items was destroyed: it is excluded from the

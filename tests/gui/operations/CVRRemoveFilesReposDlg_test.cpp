@@ -181,10 +181,9 @@ private slots:
         }
     }
 
-    // Destroying a repository of a branch the branch tree cannot find: no
-    // template is known for it, so the plain question is asked, as for a
-    // plain removal (only a branch known to have a template is offered the
-    // exclusion).
+    // Destroying a repository of a branch the branch tree cannot find: it
+    // may have a template, so the template question asks (destroy, or
+    // destroy and exclude); a plain removal asks the plain question.
     void destroyQuestionOfABranchNotFound() {
         tmoxqtest::OperationSession s({"file Main/sub/a.txt text 1 1000 one\\n"});
         QVERIFY(s.ok);
@@ -193,7 +192,7 @@ private slots:
             const char* seen;
             int answer;
         } rows[] = {
-            {true, "Are you sure you want to destroy the selected repository?", 0x400000},
+            {true, "template question", int(MOXConfirmDestroyRepositoryDlg::kDestroy)},
             {false, "Are you sure you want to remove the selected repository?", 0x400000},
         };
         for (const auto& row : rows) {
