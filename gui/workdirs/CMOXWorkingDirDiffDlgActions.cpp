@@ -8,7 +8,6 @@
 #include <QTreeView>
 
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -67,17 +66,16 @@ void CMOXWorkingDirDiffDlg::slotHistory() {
     const CMOXFileListObj* repository = item->IsRepository() ? item : RepositoryOf(*item);
     if (!repository) return;
     CMOXHistoryRequest request;
-    {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        request.doc = GetClientDoc();
-        request.parent = this;
-        request.branch = m_pBranch->m_name;
-        request.snapshot = m_pBranch->m_type == kBranchTypeSnapshot;
-        request.repository = repository;
-        request.item = item;
-        // The comparison is the report of differences here.
-        request.hideDifferencesReport = true;
-    }
+    request.doc = GetClientDoc();
+    request.parent = this;
+    request.branch = m_pBranch->m_name;
+    request.snapshot = m_pBranch->m_type == kBranchTypeSnapshot;
+    request.repository = repository;
+    request.item = item;
+    // The comparison is the report of differences here.
+    request.hideDifferencesReport = true;
+    // The wait cursor while the dialog is built and given the item.
+    request.waitWhileBuilding = true;
     if (MOXOpeners::Ask<CMOXHistoryOpener>(request)) HandleF5Refresh();
 }
 

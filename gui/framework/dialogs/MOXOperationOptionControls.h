@@ -234,6 +234,7 @@ struct CMOXHistoryRequest {
     CZQString preselectVersion;  // the event of that version selected; empty: none
     bool changesAllowed = true;          // check-out, edit, rollback and state changes offered
     bool hideDifferencesReport = false;  // no Differences Report button or action
+    bool waitWhileBuilding = false;      // the wait cursor shows until the dialog is built and given its item
 };
 // The properties of the one-item list's item: a repository's (object the
 // repository) or a file's (object the file's repository).

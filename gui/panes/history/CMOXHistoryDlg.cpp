@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -145,9 +146,12 @@ CZQString CMOXHistoryDlg::GetF1HelpAlias() {
 }
 
 bool CMOXHistoryDlg::Open(const CMOXHistoryRequest& request) {
+    CVRChangeCursor wait;
+    if (request.waitWhileBuilding) wait.SetOverrideCursor(Qt::WaitCursor);
     CMOXHistoryDlg dialog(request.doc, request.parent, request.changesAllowed, request.hideDifferencesReport, false,
                           false);
     dialog.SetItemToHistory(request.branch, request.snapshot, request.repository, request.item);
+    wait.UnsetOverrideCursor();
     if (!request.preselectVersion.IsEmpty())
         dialog.PreSelectForChangelistEvent(CZQString(), request.preselectVersion);
     dialog.exec();

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QCursor>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -414,24 +416,44 @@ private slots:
     }
 
     // History opens the history dialog itself without its differences
-    // report: the comparison is the report here.
+    // report: the comparison is the report here. The wait cursor shows
+    // while the dialog is built over the comparison, and is gone when it
+    // runs.
     void theHistoryItOpensHidesTheDifferencesReport() {
         Filled filled;
         filled.Select({"s.txt"});
         filled.dialog.m_buttonHistory->setEnabled(true);
         CMOXHistoryDlg::RegisterAsHistoryOpener();
+        // The cursor as each child of the comparison dialog is made.
+        struct Watch : QObject {
+            QList<bool> waiting;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::ChildAdded) {
+                    const QCursor* cursor = QApplication::overrideCursor();
+                    waiting << (cursor && cursor->shape() == Qt::WaitCursor);
+                }
+                return false;
+            }
+        } watch;
         int opened = 0;
-        bool hidden = false;
+        bool hidden = false, waitingWhenShown = true;
         Driver driver({tmoxqtest::On<CMOXHistoryDlg>([&](CMOXHistoryDlg& dialog) {
             ++opened;
             const auto* pane = qobject_cast<const CMOXFileHistoryPane*>(dialog.GetPane());
             hidden = pane && pane->IsDifferencesReportHidden();
+            const QCursor* cursor = QApplication::overrideCursor();
+            waitingWhenShown = cursor && cursor->shape() == Qt::WaitCursor;
             dialog.reject();
         })});
+        filled.dialog.installEventFilter(&watch);
         driver.Run([&] { filled.dialog.slotHistory(); });
+        filled.dialog.removeEventFilter(&watch);
         MOXOpeners::Install<CMOXHistoryOpener>({});
         QCOMPARE(opened, 1);
         QVERIFY(hidden);
+        QVERIFY2(!watch.waiting.isEmpty() && watch.waiting.first(),
+                 "the history dialog was made without the wait cursor");
+        QVERIFY(!waitingWhenShown);
     }
 
     void viewOpensTheLocalCopyOrTheServersVersion() {
