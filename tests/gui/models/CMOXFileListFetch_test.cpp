@@ -100,6 +100,31 @@ class CMOXFileListFetchTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A recursive list asked for covers the recursive lists below it, not
+    // those of a repository whose name only begins like it: Main/web's
+    // leaves Main/webapp's waiting.
+    void aListCoversOnlyTheRepositoriesBelowIt() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXBranchRepoFileModelManager& manager = session.Manager();
+        manager.ClearPendingFileLists();
+        Panes webapp(manager), sub(manager), web(manager);
+        const struct {
+            Panes& panes;
+            const char* repository;
+        } asks[] = {{webapp, "Main/webapp"}, {sub, "Main/web/sub"}, {web, "Main/web"}};
+        for (const auto& ask : asks) {
+            ask.panes.controller.SetPendingFileList(new CMOXPendingFileListWrapper(
+                nullptr, &ask.panes.controller, "Main", ask.repository, true, false));
+            manager.PreserveFileListForController(&ask.panes.controller);
+        }
+        QStringList waiting;
+        for (const CMOXPendingFileListWrapper* entry : manager.GetPendingFileLists())
+            waiting << ToQString(entry->m_repository);
+        QCOMPARE(waiting, (QStringList{"Main/webapp", "Main/web"}));
+        manager.ClearPendingFileLists();
+    }
+
     void twoViewsOnOneListSendOneRequest() {
         TwoViews v;
         QVERIFY2(v.Start(), v.session.server.error().c_str());
