@@ -504,8 +504,9 @@ bool CMOXCheckinForm::event(QEvent* event) {
         m_codeReview->Remember();
     }
     const bool handled = CMOXDialog::event(event);
-    // The files field is cut to its width, which follows the dialog's.
-    if (event->type() == QEvent::Resize && m_editFiles) ShowFiles();
+    // The files field is cut to its width, which follows the dialog's
+    // (unless a caller wrote a text of its own there).
+    if (event->type() == QEvent::Resize && m_editFiles && m_editFiles->text() == m_filesShown) ShowFiles();
     return handled;
 }
 
@@ -595,6 +596,7 @@ void CMOXCheckinForm::ShowFiles() {
         m_editFiles->setText(ToShownQString(m_repositoryItem->m_name.IsEmpty() ? m_repositoryItem->m_repositoryPath
                                                                            : m_repositoryItem->m_name) +
                              " Repository");
+        m_filesShown = m_editFiles->text();
         return;
     }
     // The files' paths, cut with "..." where the field ends.
@@ -609,6 +611,7 @@ void CMOXCheckinForm::ShowFiles() {
         if (!CVRDialog::MeasureStringFit(m_editFiles, text, i + 1 < names.size())) break;
     }
     m_editFiles->setText(text);
+    m_filesShown = text;
 }
 
 void CMOXCheckinForm::ListedRepositories(CZQStringList& repositories) const {

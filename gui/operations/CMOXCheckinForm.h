@@ -15,6 +15,8 @@
 // (CMOXDesktopCheckin), the host variant hands its choices to the host's.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -171,6 +173,7 @@ protected:
 
     CZQString m_mainline;
     CZQString m_branch;
+    QString m_filesShown;                // the files field's text as ShowFiles last wrote it
     CMOXFileList* m_fileList = nullptr;  // owned, with its items
     const CMOXFileListObj* m_repositoryItem = nullptr;
     bool m_multiRepository = false;
