@@ -633,11 +633,6 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     checkin->ValidateRequest();
     if (!m_bundle) {
         m_bundle.reset(new CMOXRequestBundledRequests());
-        // The member statuses after which the server goes on with the other
-        // check-ins: a trigger script's refusal and a failed automatic
-        // merge each stop their own file alone.
-        m_bundle->GetMemberBytes().assign(
-            {kCmdStatusTriggerScriptFailed, kCmdStatusUnresolvedMergeConflicts});
         m_bundleBytes = 0;
     }
     m_bundle->AddRequest(checkin.release());
