@@ -267,18 +267,9 @@ void MOXServerProgressSocketCallBack(void* record) {
     // arrives as that class: its text, flags and session are what count.
     auto* response = dynamic_cast<CZQRequestResponse*>(object);
     const bool interim = response && (response->GetRequestFlags() & CZQReqBuffer::kFlagIntermediateStatus);
-    CMOXProgressState* state = t_activeProgress;
-    if (state && state->listener) {
-        // Such a message does not reach a listener, but the server's request
-        // to authenticate again in it is answered all the same.
-        if (interim && (response->GetRequestFlags() & kFlagAuthRequest) && state->authCallbackSocket) {
-            CZQRequestStatusResponse message;
-            message.SetSessionId(response->GetSessionId());
-            AnswerAuthRequest(*state, message);
-        }
-        return;
-    }
     if (!interim) return MOXServerProgressCallBack(nullptr);
+    // Taken as a status message, it reaches a console's listener and a
+    // desktop's progress targets alike.
     CZQRequestStatusResponse message;
     message.SetRequestType(response->GetRequestType());
     message.SetRequestId(response->GetRequestId());

@@ -383,6 +383,33 @@ TEST_F(CLIConnectTest, TmoxLogsOnBeforeItsCommandRuns) {
               "port " + std::to_string(m_port) + " is running.\n");
 }
 
+// The server's interim texts while it works on a request reach standard
+// error one per line, whether the message is typed as the request it
+// answers or as a status message of its own; the command's results still
+// follow on standard output.
+TEST_F(CLIConnectTest, InterimTextsOfARequestGoToStandardError) {
+    struct Row {
+        const char* fault;
+        std::vector<std::string> args;
+    } rows[] = {
+        {"interim=Working", {"lsuser"}},
+        {"interim=Working", {"lsmainline"}},
+        {"interim-for=1541:Working", {"lsuser"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault + std::string(" ") + row.args[0]);
+        m_server.Stop();
+        StartServer({row.fault});
+        std::vector<std::string> args = row.args;
+        args.push_back("-yann:open sesame");
+        args.push_back("-z127.0.0.1:" + std::to_string(m_port));
+        const tmoxtest::ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "Working\n");
+        EXPECT_NE(r.out, "");
+    }
+}
+
 TEST(CLIStatusCallbacks, ProgressTextsGoToStandardErrorAndAuthCallsAreNotPrinted) {
     // A server's interim message names the request it answers; the socket's
     // own transfer records name none and only feed the terminal's progress
