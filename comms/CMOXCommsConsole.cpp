@@ -36,7 +36,8 @@ uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleL
         m_port = how.port;
         m_serverPublicKey = how.publicKey;
         m_consoleLost = false;
-        const ZQConnectOptions options = ConnectOptions(how.clientKind);
+        ZQConnectOptions options = ConnectOptions(how.clientKind);
+        options.legacyReceiveBuffer = false;
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(how.allowInsecureDowngrade);
         ZQSessionResult result;
         if (!ZQConnectUtils::Connect(*m_socket, options, result)) {

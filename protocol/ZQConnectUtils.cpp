@@ -171,7 +171,7 @@ uint8_t RunConnect(CZQSocket& socket, const ZQConnectOptions& options, bool lega
         tcpFailed = true;
         return 10;
     }
-    socket.SetReceiveBufferSize(65536);
+    if (!legacy || options.legacyReceiveBuffer) socket.SetReceiveBufferSize(65536);
     std::unique_ptr<CZQRequest> request;
     const uint16_t kind = options.clientKind ? options.clientKind : uint16_t(CZQRequest::clientMOXGUI);
     if (legacy) {

@@ -49,6 +49,10 @@ struct ZQConnectOptions {
     // Request compression, switched on once the connect exchange is done
     // (before the RSA negotiation).
     bool compress = false;
+    // Whether the legacy connect's second connection gets the same 64 KiB
+    // receive buffer as the first (the console clients leave it as the
+    // system gives it).
+    bool legacyReceiveBuffer = true;
 
     ZQConnectOptions();
 };

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -37,6 +38,17 @@
 #include "support/RefusedPort.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+
+// Counts the receive-buffer settings of every socket of the process and
+// passes each call on to the C library.
+static std::atomic<int> g_receiveBufferSettings{0};
+
+extern "C" int setsockopt(int descriptor, int level, int name, const void* value, socklen_t length) {
+    using Next = int (*)(int, int, int, const void*, socklen_t);
+    static const Next next = reinterpret_cast<Next>(dlsym(RTLD_NEXT, "setsockopt"));
+    if (level == SOL_SOCKET && name == SO_RCVBUF) ++g_receiveBufferSettings;
+    return next(descriptor, level, name, value, length);
+}
 
 namespace {
 
@@ -199,6 +211,40 @@ TEST_F(CLIConnectTest, DowngradesRefusedUnlessTheSettingAllowsThem) {
         Outcome wrong = Run("ann", "nope");
         EXPECT_EQ(wrong.code, 1);
         EXPECT_EQ(wrong.err, std::string(kBadUserText) + "\n");
+    }
+}
+
+// The legacy connect's second connection keeps the receive buffer the
+// system gives a new socket; the first is set to 64 KiB. The program's
+// receive-buffer settings are counted as they reach the C library.
+TEST_F(CLIConnectTest, TheLegacyConnectionKeepsTheSystemsReceiveBuffer) {
+    struct Row {
+        const char* fault;
+        int settings;
+    } rows[] = {{"", 1}, {"connect-17", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(*row.fault ? row.fault : "extensible connect");
+        m_server.Stop();
+        if (*row.fault)
+            StartServer({row.fault});
+        else
+            StartServer();
+        SetSetting(kMOXAllowInsecureDowngradeKey, "1");
+        CMOXCLIApp app;
+        AboutCommand command(app);
+        command.SetTMOXServerAddr("127.0.0.1");
+        command.SetTMOXServerPort(m_port);
+        command.SetTMOXUserName("ann");
+        command.SetTMOXPassWord("open sesame");
+        g_receiveBufferSettings = 0;
+        ::testing::internal::CaptureStdout();
+        const int code = app.ProcessCommand(&command);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const int settings = g_receiveBufferSettings;
+        app.DisconnectAndCloseSocket();
+        ASSERT_EQ(0, code);
+        EXPECT_NE(out.find("logged on"), std::string::npos);
+        EXPECT_EQ(row.settings, settings);
     }
 }
 
