@@ -368,12 +368,15 @@ bool CMOXCLIRmbranch::Parse(const CZQStringList& list) {
         m_message.Append("the -u and -i options cannot be used together.\n");
         return FailParse(kUsage, false);
     }
-    if (m_commentNeeded && !m_quiet && !PromptForComment("rmbranch", m_comment)) return false;
+    if (m_commentNeeded && !m_quiet) {
+        m_commentPrompted = true;
+        if (!PromptForComment("rmbranch", m_comment)) return false;
+    }
     return true;
 }
 
 bool CMOXCLIRmbranch::VerifyCommentMeetsRequiredLength(int16_t minimum) {
-    return CommentLongEnough(m_comment, minimum, m_message);
+    return !m_commentPrompted || CommentLongEnough(m_comment, minimum, m_message);
 }
 
 bool CMOXCLIRmbranch::ProcessCommand() {

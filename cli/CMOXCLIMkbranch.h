@@ -97,6 +97,9 @@ public:
     bool m_ownerIdGiven = false;
     int32_t m_ownerId = -1;
     bool m_commentNeeded = true;
+    // The comment was asked for (no -c given): only such a comment is held
+    // to a minimum length.
+    bool m_commentPrompted = false;
     bool m_quiet = false;
     // Set only by the programming interface: no destroy confirmation.
     bool m_noConfirmation = false;

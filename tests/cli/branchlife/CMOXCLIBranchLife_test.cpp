@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIMkbaserepository.h"
 #include "cli/CMOXCLIMkbranch.h"
+#include "cli/CMOXCLIParseUtils.h"
 #include "comms/MOXBranchChanges.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBaseRepository.h"
@@ -212,6 +214,40 @@ TEST(BranchLifeParse, RefusedCommandLinesSayWhy) {
         }
         EXPECT_EQ("", Text(command->GetHelpOutMessage()));
         EXPECT_EQ(std::string::npos, message.find("USEROPTIONPARAMETER"));
+    }
+}
+
+// rmbranch holds only a comment it asked for to a minimum length: one given
+// with -c, or none asked for in quiet mode, always passes.
+TEST(BranchLifeParse, RmbranchChecksOnlyAnAskedComment) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* answer;
+        bool passes;
+    } rows[] = {
+        {{"Dev", "-pMain", "-ccab"}, "", true},
+        {{"Dev", "-pMain", "-q"}, "", true},
+        {{"Dev", "-pMain"}, "ab\n", false},
+        {{"Dev", "-pMain"}, "abcdef\n", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.back() + " " + row.answer);
+        int fds[2];
+        ASSERT_EQ(0, pipe(fds));
+        const size_t length = strlen(row.answer);
+        ASSERT_EQ(ssize_t(length), write(fds[1], row.answer, length));
+        close(fds[1]);
+        CMOXCLIParseUtils::SetConsoleInput(fds[0]);
+        bool ok = false;
+        ::testing::internal::CaptureStdout();
+        std::unique_ptr<CMOXCLIRmbranch> command = Parsed<CMOXCLIRmbranch>("rmbranch", row.args, ok);
+        ::testing::internal::GetCapturedStdout();
+        CMOXCLIParseUtils::SetConsoleInput(0);
+        close(fds[0]);
+        ASSERT_TRUE(command);
+        ASSERT_TRUE(ok) << Text(command->GetMessage());
+        EXPECT_EQ(row.passes, command->VerifyCommentMeetsRequiredLength(5));
     }
 }
 
