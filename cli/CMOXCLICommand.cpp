@@ -219,8 +219,6 @@ void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& er
             if (last != '.' && last != '!' && last != '?') m_message.Append("!");
         }
     }
-    // Whatever follows starts on a line of its own.
-    m_message.EndMessage();
 }
 
 const char* CMOXCLICommand::PromoteRebaseHeader() {

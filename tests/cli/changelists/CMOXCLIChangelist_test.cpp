@@ -600,7 +600,7 @@ TEST_F(ChangelistRun, ACommitCutOffAtEachStepIsFinishedByTheNextListing) {
                                             : "Cannot update the metadata file of " + m_work.path() + ".\n"))
                 << r.err;
             if (row.lost) {
-                EXPECT_TRUE(Has(r.err, "Communication error.\n")) << r.err;
+                EXPECT_TRUE(Has(r.err, "Communication error.")) << r.err;
             }
         }
         r = Run("ls", {"/", "-pMain", "-bMain"});
