@@ -285,13 +285,7 @@ CZQString CMOXCLICommand::OptionValue(const CZQString& arg) {
 
 void CMOXCLICommand::AppendUnsupportedOption(const CZQString& arg) {
     m_message.Append("The entered -");
-    const char* text = arg.GetSafeStringPtr();
-    // A long form ("--bogus") is named whole: "--" alone would not say
-    // which option the user typed.
-    if (arg.GetLength() > 2 && text[1] == '-')
-        m_message.Append(text + 1);
-    else if (arg.GetLength() > 1)
-        m_message.Append(text[1]);
+    if (arg.GetLength() > 1) m_message.Append(arg.GetSafeStringPtr()[1]);
     m_message.Append(" option is not supported.\n");
 }
 

@@ -833,8 +833,8 @@ TEST(CommandOptionTable, LettersNotTakenGoToTheCommandsOwnHandler) {
         {{"-a", "-zhost:1"}, false, true, "refusing error: ", "host"},
         {{"-Ybob"}, false, false, "refusing error: The entered -Y option is not supported.\n", ""},
         {{"-"}, false, false, "refusing error: The entered - option is not supported.\n", ""},
-        // A long form is named whole.
-        {{"--bogus"}, false, false, "refusing error: The entered --bogus option is not supported.\n", ""},
+        // The letter after the dash is named, a dash too.
+        {{"--bogus"}, false, false, "refusing error: The entered -- option is not supported.\n", ""},
         {{"--"}, false, false, "refusing error: The entered -- option is not supported.\n", ""},
         {{"-ybob"}, true, false, "refusing error: Not here.\n", ""},
         {{"-"}, true, false, "refusing error: Not here.\n", ""},
