@@ -180,13 +180,6 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
         if (branch.IsEmpty()) branch = storedBranch;
         if (repository.IsEmpty()) repository = storedRepository;
     }
-    // Outside a working directory and without -p nothing names a repository.
-    if (repository.IsEmpty()) {
-        AddNoRepositoryMessage();
-        return false;
-    }
-    // Without -b and a branch of the folder's, the repository's mainline.
-    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
     CZQString workDir, errorText;
     uint8_t status = 0;
     bool answered = GetWorkDirFromServer(branch, repository, workDir, errorText, status);

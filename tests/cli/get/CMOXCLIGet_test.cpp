@@ -132,8 +132,10 @@ TEST_F(GetTest, WithoutBranchAndRepositoryTheCurrentFolderMustBeTheirWorkingDire
         {m_work.path(), {"a.txt", "-bMain"}, ""},
         {m_work.path(), {"b.bin", "-pMain/sub"}, notWorkDir + "Main::Main/sub for user ann.\n"},
         {m_work.file("sub"), {"b.bin", "-pMain/sub"}, ""},
-        {outside.path(), {"a.txt", "-pMain"}, notWorkDir + "Main::Main for user ann.\n"},
-        {outside.path(), {"a.txt"}, "get error: Cannot find repository information.\n"},
+        // Outside a working folder the server is asked for what was named,
+        // no branch, or no repository, and its refusal is what the user reads.
+        {outside.path(), {"a.txt", "-pMain"}, notWorkDir + "::Main for user ann.\n"},
+        {outside.path(), {"a.txt"}, "Repository not found: ."},
         {outside.path(), {"a.txt", "-pMain", "-d" + m_target.path()}, ""},
         {outside.path(), {"a.txt", "-pMain", "-bMain"}, ""},
     };

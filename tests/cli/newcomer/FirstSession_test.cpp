@@ -210,29 +210,33 @@ TEST_F(FirstSession, EndOfInputIsSaidOnceForAllQuestions) {
 }
 
 // Outside a working folder, and in an empty folder the server knows as the
-// user's working folder (it has no metadata file yet), the listing and file
-// commands say that no repository is named, each in its own words.
+// user's working folder (it has no metadata file yet), a command that names
+// no repository asks the server for the working folder of none and shows
+// its refusal; one that can tell its options are short says so first.
 TEST_F(FirstSession, NoRepositoryOutsideAWorkingFolder) {
     Start();
     StoreSettings();
     TempDir elsewhere;
+    const std::string kNoRepository = "Repository not found: .\n";
     const struct Row {
         std::vector<std::string> args;
         std::string err;
     } rows[] = {
-        {{"ls"}, "ls error: No repository specified in the working directory or on -p option.\n\nSyntax:\ntmox ls [Item]"},
-        {{"ls", "a.txt"}, "ls error: No repository specified in the working directory or on -p option.\n\n"},
-        {{"ls", "-r", "-bDemo"}, "ls error: No repository specified in the working directory or on -p option.\n\nSyntax:\n"},
-        {{"history", "a.txt"}, "history error: Cannot find repository information.\n\n"},
-        {{"branchtree"}, "branchtree error: Cannot find mainline branch information.\n\n"},
+        {{"ls"}, kNoRepository},
+        {{"ls", "a.txt"}, kNoRepository},
+        {{"ls", "-r", "-bDemo"}, kNoRepository},
+        {{"history", "a.txt"}, kNoRepository},
+        {{"branchtree"}, kNoRepository},
         // With an option, before it asks the server.
-        {{"branchtree", "-a"}, "branchtree error: the hidden file was not found, please specify a mainline and\nbranch.\n\nSyntax:"},
-        {{"branchproperty"}, "branchproperty error: Cannot find mainline branch information.\n\n"},
-        {{"diff", "a.txt"}, "diff error: Cannot find repository information.\n\n"},
-        {{"annotate", "a.txt"}, "annotate error: Cannot find repository information.\n\n"},
-        {{"property", "a.txt"}, "property error: Cannot find repository information.\n\n"},
-        {{"get", "/"}, "get error: Cannot find repository information.\n\n"},
-        {{"get", "/", "-r"}, "get error: Cannot find repository information.\n\n"},
+        {{"branchtree", "-a"},
+         "branchtree error: the hidden file was not found, please specify a mainline "
+         "and\nbranch.\n\nSyntax:"},
+        {{"branchproperty"}, kNoRepository},
+        {{"diff", "a.txt"}, kNoRepository},
+        {{"annotate", "a.txt"}, kNoRepository},
+        {{"property", "a.txt"}, kNoRepository},
+        {{"get", "/"}, kNoRepository},
+        {{"get", "/", "-r"}, kNoRepository},
     };
     for (const std::string& folder : {RealPath(elsewhere.path()), m_work}) {
         for (const Row& row : rows) {

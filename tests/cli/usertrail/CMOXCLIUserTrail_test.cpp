@@ -354,9 +354,11 @@ TEST_F(PathsAndBranches, RepositoryItemsResolveInAndOutsideAWorkingFolder) {
         // full server path names no repository there.
         {{"ls", "Demo/src"}, true, "ls error: ", 1},
         {{"ls", "src/"}, true, " main.c", 0},
-        // Outside a working folder -p alone names the mainline's branch.
-        {{"ls", "/", "-pDemo"}, false,
-         "Current directory is not defined as the working directory for Demo::Demo for user demo.", 1},
+        // Outside a working folder -p alone names no branch.
+        {{"ls", "/", "-pDemo"},
+         false,
+         "Current directory is not defined as the working directory for ::Demo for user demo.",
+         1},
     };
     for (const Row& row : rows) {
         InFolder here(row.inWorkingFolder ? m_work.path() : m_alice.path() + "/..");
