@@ -696,6 +696,9 @@ void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString&
         MOXProcessExternalAttachments(channel, user, password, changelist, mainline, attachments, refused);
     CZQString out;
     if (!processed.Ok()) {
+        // The exchange's status becomes the command's; its text goes where
+        // the caller shows it.
+        command.FailResult(CMOXResult::Of(processed.status));
         out = processed.TextOrDefault();
         out.Append("\n");
     }

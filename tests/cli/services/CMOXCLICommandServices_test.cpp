@@ -613,6 +613,25 @@ TEST_F(ServicesTest, RefusedAttachRequestIsReported) {
     });
 }
 
+// The external issues' attachments refused by the server: the refusal is
+// told and its status stays the command's, the promote itself goes on.
+TEST_F(ServicesTest, RefusedExternalAttachmentsKeepTheirStatus) {
+    StartServer(
+        {"--fault", "error-type=" + std::to_string(CMOXRequestExternalIssueProcessAttachments::kType)});
+    PromoteResult result({{"Main/src", "a.c", "3", 0, 1}});
+    Run([&](ServiceCommand& c) {
+        LArray none(4);
+        CZQStringList external;
+        external.AddStringToList("J-1");
+        EXPECT_TRUE(c.PerformAttachesForPromoteRebaseResults(
+            result.results, result.files, result.actions, result.reasons, true, false, "Main", none, none,
+            none, external, "Jira Cloud", "ann.external", "x"));
+        EXPECT_EQ(16, c.GetLastCommandStatus());
+        EXPECT_NE(0u, c.MessageBuffer().GetLength());
+        return true;
+    });
+}
+
 // The working directory check compares the server's folder with the
 // current directory, ignoring case, and takes missing names from the
 // current directory's metadata file.
