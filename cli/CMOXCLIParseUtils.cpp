@@ -1,5 +1,6 @@
 #include "cli/CMOXCLIParseUtils.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -9,15 +10,15 @@
 #include <vector>
 
 #include "cli/CMOXCLIPathUtils.h"
-#include "records/CMOXBranchTemplate.h"
-#include "records/CMOXDateTimeMediator.h"
-#include "records/CMOXOptions.h"
-#include "records/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXDateTimeMediator.h"
+#include "records/CMOXOptions.h"
+#include "records/CMOXSecurity.h"
 
 CMOXCLIParseUtils::~CMOXCLIParseUtils() = default;
 
@@ -754,13 +755,16 @@ bool CMOXCLIParseUtils::ParseConnectionInfoFromPath(const CZQString& path, CZQSt
     else
         ok = false;
     if (element("port", v)) {
-        // An empty port is the default one; any other is checked as on the command line.
-        uint32_t p = 4900;
-        if (const char* portError = v.IsEmpty() ? nullptr : PortFromText(v, p)) {
-            error = portError;
+        // An empty port is the default one. A port outside 1-65535 cannot
+        // name a server (it would be cut to another one).
+        bool overflow = false;
+        const int32_t p = v.IsEmpty() ? 4900 : v.AtoI(&overflow);
+        if (overflow || p <= 0 || p > 65535) {
+            error = p == 0 && !overflow ? "Port number of server expected."
+                                        : "Incorrect input format of host address/port.";
             return false;
         }
-        port = p;
+        port = static_cast<uint32_t>(p);
     } else {
         ok = false;
     }
@@ -1155,25 +1159,31 @@ bool CMOXCLIParseUtils::ParseTimeStamp(const CZQString& value, CVRDateTime& time
 }
 
 namespace {
-// A two-digit field: digits only, value in [0, maximum].
-bool TwoDigits(const CZQString& s, uint32_t start, int maximum, int& out) {
-    const char* p = s.GetSafeStringPtr() + start;
-    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return false;
-    out = (p[0] - '0') * 10 + (p[1] - '0');
-    return out <= maximum;
-}
-
-// Digits only, at least one, and a value of at most maximum.
-bool WholeNumber(const std::string& digits, int maximum, int& out) {
-    if (digits.empty()) return false;
+// A number as the C conversions read it (leading blanks, a sign), in
+// [0, maximum]. Its digits must end the text: a typo such as "3O" is
+// refused, not read as 3.
+bool WholeNumber(const std::string& text, int maximum, int& out) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
     long value = 0;
-    for (char c : digits) {
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
         if (value > maximum) return false;
     }
+    if (negative && value != 0) return false;
     out = static_cast<int>(value);
     return true;
+}
+
+// One two-byte field of hh:mm:ss; a field that reads as 0 must be "00".
+bool TwoDigits(const CZQString& s, uint32_t start, int maximum, int& out) {
+    const std::string field(s.GetSafeStringPtr() + start, 2);
+    return WholeNumber(field, maximum, out) && (out != 0 || field == "00");
 }
 }  // namespace
 
@@ -1221,7 +1231,7 @@ bool CMOXCLIParseUtils::ParsePurgeServerOption(const CZQString& value, int16_t& 
         return true;
     }
     // D:hh:mm, exactly two colons; each part a whole number in its range
-    // ("1:5:30" as well as "1:05:30").
+    // ("1:5:30" as well as "1:05:30" and " 1:+5:30").
     const std::string text(value.GetSafeStringPtr(), value.GetLength());
     const size_t first = text.find(':');
     const size_t second = first == std::string::npos ? first : text.find(':', first + 1);

@@ -204,21 +204,31 @@ TEST(OptionGrammar, ServerSettingsFiles) {
         {"<?xml version=\"1.0\"?><tmoxserver><address>h.example</address><port>5000</port>"
          "<publicKey>KEY</publicKey></tmoxserver>",
          true, "h.example", 5000, "KEY", ""},
-        {"<tmoxserver><address>h</address><port></port><publicKey></publicKey></tmoxserver>", true, "h", 4900, "", ""},
+        {"<tmoxserver><address>h</address><port></port><publicKey></publicKey></tmoxserver>", true, "h", 4900,
+         "", ""},
         {"<tmoxserver><address>h</address><publicKey>K</publicKey></tmoxserver>", false, "h", 0, "K",
          "Error parsing server settings file."},
         {"<zqserver><address>h</address></zqserver>", false, "", 0, "",
          "Specified server settings file is for a Pelcor ALM server."},
         {"</tmoxserver><tmoxserver>", false, "", 0, "", "Error parsing server settings file."},
-        // The port is checked as on the command line: 65536 + 4900 must not reach 4900.
-        {"<tmoxserver><address>h</address><port>65535</port><publicKey></publicKey></tmoxserver>", true, "h", 65535,
-         "", ""},
-        {"<tmoxserver><address>h</address><port>65536</port><publicKey></publicKey></tmoxserver>", false, "h", 0, "",
-         "Incorrect input format of host address/port.\n"},
-        {"<tmoxserver><address>h</address><port>70436</port><publicKey></publicKey></tmoxserver>", false, "h", 0, "",
-         "Incorrect input format of host address/port.\n"},
-        {"<tmoxserver><address>h</address><port>0</port><publicKey></publicKey></tmoxserver>", false, "h", 0, "",
-         "Port number of server expected.\n"},
+        // The port is read as a C conversion reads it; one outside 1-65535
+        // is refused: 65536 + 4900 must not reach 4900.
+        {"<tmoxserver><address>h</address><port>65535</port><publicKey></publicKey></tmoxserver>", true, "h",
+         65535, "", ""},
+        {"<tmoxserver><address>h</address><port> 4901 </port><publicKey></publicKey></tmoxserver>", true, "h",
+         4901, "", ""},
+        {"<tmoxserver><address>h</address><port>4902x</port><publicKey></publicKey></tmoxserver>", true, "h",
+         4902, "", ""},
+        {"<tmoxserver><address>h</address><port>65536</port><publicKey></publicKey></tmoxserver>", false, "h",
+         0, "", "Incorrect input format of host address/port."},
+        {"<tmoxserver><address>h</address><port>70436</port><publicKey></publicKey></tmoxserver>", false, "h",
+         0, "", "Incorrect input format of host address/port."},
+        {"<tmoxserver><address>h</address><port>99999999999</port><publicKey></publicKey></tmoxserver>",
+         false, "h", 0, "", "Incorrect input format of host address/port."},
+        {"<tmoxserver><address>h</address><port>0</port><publicKey></publicKey></tmoxserver>", false, "h", 0,
+         "", "Port number of server expected."},
+        {"<tmoxserver><address>h</address><port>abc</port><publicKey></publicKey></tmoxserver>", false, "h",
+         0, "", "Port number of server expected."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -449,6 +459,20 @@ TEST(OptionGrammar, DatesAndTimes) {
     };
     const char* rangeError = "Incorrect input format of date time range (-dyyyymmddhh:mm:ss-yyyymmddhh:mm:ss).\n";
     const char* timeError = "Incorrect input format of time (-thh:mm:ss).\n";
+    const Parser purge = [](const CZQString& v, std::string& out, CZQString& e) {
+        int16_t mode = -1, day = -1;
+        CVRDateTime t;
+        const bool ok = P::ParsePurgeServerOption(v, mode, day, t, e);
+        out = std::to_string(mode);
+        if (mode == 1) {
+            char clock[16];
+            snprintf(clock, sizeof clock, "%02d:%02d", t.GetHourInMilitaryFormatGMT(), t.GetMinuteGMT());
+            out += "," + std::to_string(day) + "," + clock;
+        }
+        if (!ok) out.clear();
+        return ok;
+    };
+    const char* purgeError = "Invalid format for purge scheduling.\n";
     const Row rows[] = {
         {"-d", range, "2020010112:00:00-2020020112:00:00", true, "fromto", ""},
         {"-d", range, "-2020020112:00:00", true, "to", ""},
@@ -461,12 +485,28 @@ TEST(OptionGrammar, DatesAndTimes) {
         {"-t", timeOnly, "24:00:00", false, "", timeError},
         {"-t", timeOnly, "7:00:00", false, "", timeError},
         {"-t", timeOnly, "ab:cd:ef", false, "", timeError},
+        // Leading blanks and a sign, as the C conversions read them; a part
+        // whose digits do not end it is a typo, refused.
+        {"-t", timeOnly, " 7:00:00", true, "set", ""},
+        {"-t", timeOnly, "+7:00:00", true, "set", ""},
+        {"-t", timeOnly, " 0:00:00", false, "", timeError},
+        {"-t", timeOnly, "07:3a:00", false, "", timeError},
+        {"purge", purge, "1:05:30", true, "1,7,05:30", ""},
+        {"purge", purge, " 2:+5:30", true, "1,1,05:30", ""},
+        {"purge", purge, "0:23:59", true, "1,0,23:59", ""},
+        {"purge", purge, "-", true, "2", ""},
+        {"purge", purge, "8:00:00", false, "", purgeError},
+        {"purge", purge, "1:24:00", false, "", purgeError},
+        {"purge", purge, "1:-5:00", false, "", purgeError},
+        {"purge", purge, "1:05:3O", false, "", purgeError},
+        {"purge", purge, "1::30", false, "", purgeError},
         {"-d date", dateRange, "20200101:20201231", true, "20200101-20201231", ""},
         {"cf default", cfDefault, "current", true, "2,2,0,0,0", ""},
         {"cf default", cfDefault, "Hours:3", true, "2,1,0,0,180", ""},
         {"cf default", cfDefault, "weeks:2", true, "1,2,1,2,0", ""},
         {"cf default", cfDefault, "2021030412:30:00", true, "0,0,0,0,0", ""},
-        {"cf default", cfDefault, "tomorrow", false, "", "Incorrect input format of timestamp (-vyyyymmddhh:mm:ss).\n"},
+        {"cf default", cfDefault, "tomorrow", false, "",
+         "Incorrect input format of timestamp (-vyyyymmddhh:mm:ss).\n"},
         {"-d date", dateRange, "2020010120201231", false, "",
          "Incorrect input format of date range (-dyyyymmdd:yyyymmdd).\n"},
     };
