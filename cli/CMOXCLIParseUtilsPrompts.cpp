@@ -73,16 +73,18 @@ CZQString FromBytes(const std::string& s) {
 
 // Asks the question (written by ask) until "y" or "n", at most three times.
 // After the third bad answer "Too many failures. Try later!" goes to standard
-// error and the answer is no. The end of input is no answer: it is said once,
-// the answer is no, and once it has been said no further question is asked.
-bool AskYesNo(const std::function<void()>& ask, const char* incorrect) {
-    if (gAnswerMissing) return false;
+// error and the answer is no. For a confirmation the end of input is one more
+// bad answer. For a question about a local file it is no answer: it is said
+// once, the answer is no, and once it has been said no further such question
+// is asked.
+bool AskYesNo(const std::function<void()>& ask, const char* incorrect, bool endIsBadAnswer) {
+    if (gAnswerMissing && !endIsBadAnswer) return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         ask();
         vrcout.flush();
         char c = 0;
         const bool read = ReadAnswerChar(c);
-        if (!read) {
+        if (!read && !endIsBadAnswer) {
             NoteAnswerMissing();
             return false;
         }
@@ -103,7 +105,7 @@ bool AskReplace(const CZQString& path, WritableFileOperation operation, const ch
             VRWriteConsoleSafe(vrcout, path);
             vrcout << question;
         },
-        "*** incorrect input ***");
+        "*** incorrect input ***", false);
 }
 
 }  // namespace
@@ -135,14 +137,13 @@ bool CMOXCLIParseUtils::PromptForInput(const char* prompt, CZQString& answer, CZ
         vrcerr << prompt;
         vrcerr.flush();
         std::string line;
-        bool more = ReadLine(line);
+        ReadLine(line);
         CZQString text = FromBytes(line);
         text.StripWhiteSpace();
         if (!text.IsEmpty() || allowEmpty) {
             answer = text;
             return true;
         }
-        if (!more) break;  // the input has ended: asking again cannot help
     }
     vrcerr << "Empty string not allowed.\n";
     vrcerr.flush();
@@ -247,7 +248,7 @@ bool CMOXCLIParseUtils::PromptForElectronicSignature(const CZQString& header, co
 }
 
 bool CMOXCLIParseUtils::PromptForConfirmation(const char* question) {
-    return AskYesNo([&] { vrcout << question; }, "*** Incorrect input. Try again.");
+    return AskYesNo([&] { vrcout << question; }, "*** Incorrect input. Try again.", true);
 }
 
 bool CMOXCLIParseUtils::IsWritableFileToBeReplaced(const CZQString& path, WritableFileOperation operation) {

@@ -54,8 +54,11 @@ TEST_F(PromptInput, FreeTextAnswers) {
          "Comment: Empty string not allowed.\nComment: Empty string not allowed.\nComment: "
          "Empty string not allowed.\n",
          "Invalid input.\n"},
-        // The input ends: no further questions.
-        {"", false, false, "", "Comment: Empty string not allowed.\n", "Invalid input.\n"},
+        // The input ends: each of the three readings finds nothing.
+        {"", false, false, "",
+         "Comment: Empty string not allowed.\nComment: Empty string not allowed.\nComment: "
+         "Empty string not allowed.\n",
+         "Invalid input.\n"},
         {"last line without end", false, true, "last line without end", "Comment: ", ""},
     };
     for (const Case& c : cases) {
@@ -81,8 +84,7 @@ TEST_F(PromptInput, FreeTextAnswers) {
 }
 
 // A pipe answers as a terminal does; three bad answers refuse with "Too many
-// failures. Try later!". The end of input is no answer: it is said once, the
-// answer is no and the run is to fail (AnswerMissing).
+// failures. Try later!", the end of input counting as a bad answer.
 TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
     const std::string bad = "*** Incorrect input. Try again.\n";
     const struct Row {
@@ -95,9 +97,10 @@ TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
         {"  yes\n", true, "Go? ", ""},
         {"N\n", false, "Go? ", ""},
         {"x\nY\n", true, "Go? " + bad + "Go? ", ""},
-        {"a\nb\nc\ny\n", false, "Go? " + bad + "Go? " + bad + "Go? " + bad, "Too many failures. Try later!\n"},
-        {"", false, "Go? ", "No answer: the input has ended.\n"},
-        {"x\n", false, "Go? " + bad + "Go? ", "No answer: the input has ended.\n"},
+        {"a\nb\nc\ny\n", false, "Go? " + bad + "Go? " + bad + "Go? " + bad,
+         "Too many failures. Try later!\n"},
+        {"", false, "Go? " + bad + "Go? " + bad + "Go? " + bad, "Too many failures. Try later!\n"},
+        {"x\n", false, "Go? " + bad + "Go? " + bad + "Go? " + bad, "Too many failures. Try later!\n"},
         {"y", true, "Go? ", ""},
     };
     for (const Row& row : rows) {
@@ -162,16 +165,15 @@ TEST_F(PromptInput, TheWritableQuestionSaysWhatTheFileIs) {
     }
 }
 
-// Once the end of input has been said, later questions (yes/no, the replace
-// questions, the line questions) are not asked: each answers no at once. A
-// new console input starts afresh.
+// Once the end of input has been said, later questions about local files
+// and the line questions are not asked: each answers no at once. A new
+// console input starts afresh.
 TEST_F(PromptInput, EndOfInputIsSaidOnceAndAsksNoMore) {
     Feed("");
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(P::IsModifiedFileToBeReplaced(CZQString("/w/a.c"), kWritableFilePrompt));
     EXPECT_FALSE(P::IsModifiedFileToBeReplaced(CZQString("/w/b.c"), kWritableFilePrompt));
     EXPECT_FALSE(P::IsRemovedModifiedFileToBeReplaced(CZQString("/w/c.c"), kWritableFilePrompt));
-    EXPECT_FALSE(P::PromptForConfirmation("Go? "));
     std::string line = "kept";
     EXPECT_FALSE(P::AskConsoleLine(CZQString("Continue? "), line));
     EXPECT_EQ(line, "");

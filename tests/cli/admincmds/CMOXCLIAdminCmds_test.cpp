@@ -826,8 +826,9 @@ TEST_F(AdminEndToEnd, RmshadowAsksOnTheTerminalAndRemoves) {
         ProgramResult refused = Run("rmshadow", {"-l/srv/shadow/web2"}, input);
         EXPECT_EQ(1, refused.exitCode);
         EXPECT_TRUE(Has(refused.out, "Are you sure you want to continue? [Y/N]")) << refused.out;
-        EXPECT_EQ(std::string(*input ? "" : "No answer: the input has ended.\n") + "Shadow folder not removed.\n",
-                  refused.err);
+        EXPECT_EQ(
+            std::string(*input ? "" : "Too many failures. Try later!\n") + "Shadow folder not removed.\n",
+            refused.err);
         EXPECT_EQ(kSeededShadows, Ok("lsshadow", {"-a"}));
     }
 
