@@ -271,17 +271,15 @@ void CMOXCLIRunReport::PrintAndRemove(CZQFile& file) {
 bool MOXGenerateFormattedReportOutput(CMOXCLICommand* command, const CMOXReport* report,
                                       const CReportLineList* lines, const CZQString& text, CZQString& errorText,
                                       CZQFile*& fileSlot, const CZQString& outputPath) {
+    // A history report's difference blocks hold the fixed line: the command
+    // line writes no differences.
     MOXReportOutputSources sources;
-    // A history report's differences come from the server; a failed one is
-    // the block's own failure line, said nowhere else.
-    CMOXCLITransferChannel channel(CMOXCLIMessages::kQuiet);
     if (command) {
         sources.customFields = command->GetCustomFieldDefinitions();
         sources.states = command->GetStates();
         // Column titles and event names in the server's terms.
-        if (CMOXOptions* options = command->GetServerOptions()) sources.displayNames = &options->GetDisplayNameList();
-        sources.differences =
-            CMOXHistoryDifferences::FetchOn(channel, static_cast<uint8_t>(command->GetEOLFormat()));
+        if (CMOXOptions* options = command->GetServerOptions())
+            sources.displayNames = &options->GetDisplayNameList();
     }
     return MOXGenerateFormattedReportOutput(sources, report, lines, text, errorText, fileSlot, outputPath);
 }

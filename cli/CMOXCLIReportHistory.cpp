@@ -251,13 +251,11 @@ bool CMOXCLIReportHistory::Format(const CHistoryReportLineList& lines, CZQFile*&
         m_message.Append(formatter.GetErrorText());
         return false;
     }
-    // The differences come from the server; a failed one is the block's own
-    // failure line, said nowhere else.
-    CMOXCLITransferChannel channel(CMOXCLIMessages::kQuiet);
-    CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(
-        &lines, file, kEOLTypeLF, CVRDateTime::Now(), m_request.filter, m_outputPath,
-        m_showDifferences ? &m_differences : nullptr,
-        CMOXHistoryDifferences::FetchOn(channel, static_cast<uint8_t>(GetEOLFormat())));
+    // The command line writes no differences: each block holds the fixed
+    // line in their place.
+    CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&lines, file, kEOLTypeLF, CVRDateTime::Now(),
+                                                          m_request.filter, m_outputPath,
+                                                          m_showDifferences ? &m_differences : nullptr);
     if (formatter.FormatReport(m_format == kReportFormatHTML)) return true;
     m_message.Append(formatter.GetErrorText());
     return false;

@@ -4,7 +4,6 @@
 // directory's branch and repository, the -o file, and the refusals with
 // their texts and exit codes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "foundation/text/ZQRegex.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -20,8 +20,6 @@ namespace {
 using tmoxtest::Has;
 using tmoxtest::TempDir;
 
-// The start of a unified difference block of a.c.
-const std::string kBlock = std::string(80, '-') + "\n--- Main/src/a.c\tversion ";
 // A block whose differences could not be had.
 const std::string kFailedBlock = std::string(80, '-') +
                                  "\nCannot generate the differences from previous version.\n" +
@@ -103,45 +101,51 @@ TEST_F(ReportHistoryRun, EveryOutputFormMatchesItsExpectedFile) {
 
 TEST_F(ReportHistoryRun, DifferenceBlocksUpToTheirLimit) {
     // a.c's check-ins 2 and 3 qualify; its add and the binary file do not.
+    // The command line writes the fixed line in each block, whatever the
+    // other difference options say.
     struct Row {
         std::vector<std::string> options;
         size_t blocks;
     } rows[] = {{{}, 2}, {{"-x"}, 0}, {{"-x-"}, 2}, {{"-x1"}, 1}, {{"-x2"}, 2}, {{"-x0"}, 0},
                 {{"-x1", "-x-"}, 2}, {{"-c", "-j", "-k", "-w", "-lContext", "-m7"}, 2}};
+    const std::string htmlBlock =
+        "<tr><td>&nbsp;</td><td COLSPAN=\"5\"><PRE>Cannot generate the differences from previous "
+        "version.</PRE></td></tr>\n";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.options.empty() ? "default" : row.options.front());
-        // Each block names the file twice, in either form of differences.
         const std::string text = Report(row.options);
-        EXPECT_EQ(2 * row.blocks, Occurrences(text, "Main/src/a.c\tversion ")) << text;
-        EXPECT_EQ(2 * row.blocks, Occurrences(Report([&] {
-                                                  auto html = row.options;
-                                                  html.push_back("-fHTML");
-                                                  return html;
-                                              }()),
-                                              "Main/src/a.c\tversion "));
+        EXPECT_EQ(row.blocks, Occurrences(text, kFailedBlock)) << text;
+        EXPECT_EQ(0u, Occurrences(text, "Main/src/a.c\tversion ")) << text;
+        auto html = row.options;
+        html.push_back("-fHTML");
+        EXPECT_EQ(row.blocks, Occurrences(Report(html), htmlBlock));
     }
-    // The options go to the server: the context form.
-    EXPECT_TRUE(Has(Report({"-lContext"}), std::string(80, '-') + "\n*** Main/src/a.c\tversion 1\n"));
-    EXPECT_TRUE(Has(Report({"-x1"}), "2 bob 01/01/70 12:33 AM Check in  fix & tidy\n" + kBlock +
-                                         "1\n+++ Main/src/a.c\tversion 2\n@@ -1 +1 @@\n-one\n+two" +
-                                         std::string(80, '-') + "\n3 ann"));
+    EXPECT_EQ(Report({}), Report({"-c", "-j", "-k", "-w", "-lContext", "-m7"}));
+    EXPECT_TRUE(
+        Has(Report({"-x1"}), "2 bob 01/01/70 12:33 AM Check in  fix & tidy\n" + kFailedBlock + "3 ann"));
 }
 
-// Differences the server does not give: the block says so, and the report
-// is written all the same.
-TEST(ReportHistoryDifferences, ABlockTheServerRefusesSaysSo) {
+// No differences are asked of the server: a server that would refuse them
+// gives the same report.
+TEST(ReportHistoryDifferences, NoneAreAskedOfTheServer) {
     tmoxtest::TempHome home;
     tmoxtest::DevServer server;
-    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
-                              "file Main/src/a.c text 1 1000 one\\n", "--line", "file Main/src/a.c text 2 2000 two\\n",
-                              "--fault", "error-type=1682"}))
-        << server.error();
+    tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user",  "ann:pw",
+                                     "--line",  "mainline Main",
+                                     "--line",  "file Main/src/a.c text 1 1000 one\\n",
+                                     "--line",  "file Main/src/a.c text 2 2000 two\\n",
+                                     "--fault", "error-type=1682"};
+    const std::vector<std::string> recording = record.ServerArgs();
+    args.insert(args.end(), recording.begin(), recording.end());
+    ASSERT_TRUE(server.Start(args)) << server.error();
     const auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
                                         {"reporthistory", "Main", "-bMain", "-x-",
                                          "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("", r.err);
     EXPECT_EQ(1u, Occurrences(r.out, kFailedBlock)) << r.out;
+    EXPECT_EQ(0u, record.Count(1682));
 }
 
 TEST_F(ReportHistoryRun, ActionsUsersAndRepositoriesAskedFor) {

@@ -229,6 +229,39 @@ TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
     }
 }
 
+// A summary history report with its difference blocks: the command line
+// writes the fixed line in each, up to the report's maximum, and asks the
+// server for no differences.
+TEST_F(ReportRun, HistoryDifferenceBlocksHoldTheFixedLine) {
+    const std::string block = std::string(80, '-') +
+                              "\nCannot generate the differences from previous version.\n" +
+                              std::string(80, '-') + "\n";
+    tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw",
+                                     "--line", "mainline Main",
+                                     "--line", "file Main/src/a.c text 1 1000 one\\n",
+                                     "--line", "file Main/src/a.c text 2 2000 two\\n",
+                                     "--line", "file Main/src/a.c text 3 3000 three\\n",
+                                     "--line", "report history ann public All format=0 diffs=0 0 Main/src",
+                                     "--line", "report history ann public One format=0 diffs=1 0 Main/src"};
+    const std::vector<std::string> recording = record.ServerArgs();
+    args.insert(args.end(), recording.begin(), recording.end());
+    ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    struct Row {
+        const char* id;
+        size_t blocks;
+    } rows[] = {{"1", 2}, {"2", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        const tmoxtest::ProgramResult r = Run({"runreport", row.id});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        size_t found = 0;
+        for (size_t at = r.out.find(block); at != std::string::npos; at = r.out.find(block, at + 1)) ++found;
+        EXPECT_EQ(row.blocks, found) << r.out;
+    }
+    EXPECT_EQ(0u, record.Count(1682));
+}
+
 // A history report names the issue tracker's terms as the server's options
 // call them: an attach event of a server that calls issues bugs.
 TEST_F(ReportRun, HistoryActionsUseTheServersTermNames) {
