@@ -134,6 +134,7 @@ bool CMOXCLICheckout::ProcessCommand() {
     options.exclusive = m_exclusive;
     options.metadataFiles = !IsInterfaceBuild();
     options.everyRefusalFails = IsInterfaceBuild();
+    options.listRefused = true;
 
     CMOXTransferContext context;
     bool changelistFailed = false;

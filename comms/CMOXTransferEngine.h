@@ -492,6 +492,10 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     // Set (the programming interface): a member refused with 52 or 214 fails
     // the run like any other refusal, and the local file stays as it is.
     bool everyRefusalFails = false;
+    // Set (the command line): a member the server refused is listed as the
+    // others are, its error after it; otherwise only the files checked out
+    // (52 and 214 among them) are listed.
+    bool listRefused = false;
     // Set: the run checks out the files of this list, a file list reply's
     // rows in order (each repository entry, whose working directory the
     // files after it go to, then its files), with the reply's mainline id,

@@ -417,11 +417,11 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         const CZQString repository = FolderOf(request->m_filePath);
         const bool refused = member->HasRequestFlags(CZQReqBuffer::kFlagFailure);
         if (refused && m_cancelled) continue;
-        // Only files that are checked out are listed: those the server
-        // accepted, and those it says this user holds already (52) or that
-        // wait in a pending changelist (214).
+        // The files checked out are listed: those the server accepted, and
+        // those it says this user holds already (52) or that wait in a
+        // pending changelist (214); where asked, every other one too.
         const uint8_t memberStatus = member->GetCommandStatus();
-        if (!refused || memberStatus == kCmdStatusAlreadyCheckedOut ||
+        if (!refused || m_checkout.listRefused || memberStatus == kCmdStatusAlreadyCheckedOut ||
             memberStatus == kCmdStatusAlreadyInPendingChangelist) {
             if (!(repository == m_lastAnnounced)) {
                 CMOXTransferEvent event;

@@ -321,10 +321,12 @@ TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCh
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("-checked out by ann")) << r.out;
 
-    // Another user cannot take it exclusively while ann has it.
-    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+    // Another user cannot take it exclusively while ann has it: the file
+    // is listed as sent, its refusal follows.
+    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-c-"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_NE(std::string::npos, r.err.find("File is checked out by another user")) << r.err;
+    EXPECT_EQ("check out from Main:\n  " + m_bob.file("a.txt") + "\n", r.out);
     EXPECT_FALSE(tmoxtest::TempDir::read(m_bob.file("a.txt")).size());
 
     // The same user again: reported, the file stays writable, no failure.
