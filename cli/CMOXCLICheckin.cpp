@@ -115,6 +115,8 @@ size_t CMOXCLICheckin::TrackerNumberCount() const {
 
 bool CMOXCLICheckin::Parse(const CZQStringList& list) {
     BeginParse("checkin");
+    // A lone "-" is an option without a letter, never an item.
+    m_loneDashIsOption = true;
     const uint32_t count = list.GetCount();
     if (count < 3) {
         m_message.Append("At least 1 input parameter expected for this command.\n");
@@ -126,7 +128,7 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
         SetHelp(help.c_str());
         return false;
     }
-    if (OptionLetter(*list.GetStringAt(3)) != 0) {
+    if (list.GetStringAt(3)->GetSafeStringPtr()[0] == '-') {
         m_message.Append("The first input parameter must be a file or repository name.\n");
         AppendSyntaxBlock(kUsage);
         return false;

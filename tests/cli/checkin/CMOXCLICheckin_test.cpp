@@ -143,15 +143,22 @@ TEST_F(CheckinParse, OptionsFillTheFields) {
     }
 }
 
-TEST_F(CheckinParse, ALoneDashIsAnItemWhereverItStands) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"a", "-", "-c-"}, std::vector<std::string>{"-", "a", "-c-"}}) {
-        bool ok = false;
-        std::unique_ptr<CMOXCLICommand> command = Parsed("checkin", args, ok);
-        ASSERT_TRUE(ok) << Text(command->GetMessage());
-        auto* ci = dynamic_cast<CMOXCLICheckin*>(command.get());
-        ASSERT_EQ(2u, ci->Items().GetCount());
-        EXPECT_EQ("-", Text(*ci->Items().GetStringAt(args[0] == "-" ? 1 : 2)));
+// A lone "-" begins with a dash: first, it is no item; later, an option
+// without a letter.
+TEST_F(CheckinParse, ALoneDashIsNoItem) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{"-", "a", "-c-"}, "checkin error: The first input parameter must be a file or repository name.\n"},
+        {{"a", "-", "-c-"}, "checkin error: The entered - option is not supported.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[0] + " " + row.args[1]);
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed("checkin", row.args, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(0u, Text(command->GetMessage()).find(row.message)) << Text(command->GetMessage());
     }
 }
 
