@@ -305,6 +305,8 @@ TEST(RmRestoreRequests, OnTheWire) {
         {"rm", "d.o", "-pMain", "-bMain", "-d", "-q"},
         {"restore", "*.txt", "-pMain/src", "-bMain", "-ccback", "-v"},
         {"restore", "a.txt", "-pMain", "-bMain", "-c-"},
+        // A repository goes as its parent's path and its own name.
+        {"rm", "/", "-pMain/src", "-bMain", "-q", "-f"},
     };
     for (std::vector<std::string> run : runs) {
         run = server.Args(run);
@@ -328,6 +330,8 @@ TEST(RmRestoreRequests, OnTheWire) {
             "0000000000ffffffffffffffffffffffffffffffff0200000000000200",
         "040000004d61696e040000004d61696e03000000642e6f" + host +
             "0000000000ffffffffffffffffffffffffffffffff0200000000000100",
+        "040000004d61696e040000004d61696e03000000737263" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0200000000000200",
     };
     EXPECT_EQ(removals, record.All(CMOXRequestDeleteFileOrDirectory::kType));
     const std::vector<std::string> restores = {
@@ -513,6 +517,8 @@ TEST_F(RmRestoreTest, DestroyAsksFirst) {
     auto r = Terminal("rm", {"a.txt", "-pMain", "-bMain", "-d"}, "There is no undo available. (y/n): ", "n\n");
     EXPECT_EQ(0, r.exitCode) << r.out;
     EXPECT_FALSE(Has(r.out, "Comment for rm")) << r.out;
+    // A "no" says what was not done.
+    EXPECT_TRUE(Has(r.out, "a.txt not destroyed.")) << r.out;
     EXPECT_TRUE(Has(Listing("Main"), "a.txt"));
     r = Terminal("rm", {"a.txt", "-pMain", "-bMain", "-d"}, "There is no undo available. (y/n): ", "y\n");
     EXPECT_EQ(0, r.exitCode) << r.out;
