@@ -253,19 +253,21 @@ TEST_F(FailedCommands, ExitOneAndListOnlyWhatWasDone) {
     struct Row {
         std::vector<std::string> args;
         const char* err;
+        bool listed;  // a check-out lists the file it sent, refused or not
     } rows[] = {
-        {{"ci", "top.txt", "-c-"}, "No files are checked in because files are not checked out.\n"},
-        {{"add", "top.txt", "-c-"}, "File already exists: top.txt"},
-        {{"uco", "top.txt"}, "uncheckout error: File is not checked out [Demo/top.txt]\n"},
-        // A refused check-out lists no file and names who holds it.
-        {{"co", "a.txt", "-c-"}, "File is exclusively locked by alice.\n"},
-        {{"co", "top.txt", "-c-", "-v99"}, "File or version not found: Demo/top.txt"},
+        {{"ci", "top.txt", "-c-"}, "No files are checked in because files are not checked out.\n", false},
+        {{"add", "top.txt", "-c-"}, "File already exists: top.txt", false},
+        {{"uco", "top.txt"}, "uncheckout error: File is not checked out [Demo/top.txt]\n", false},
+        // A refused check-out names who holds the file.
+        {{"co", "a.txt", "-c-"}, "File is exclusively locked by alice.\n", true},
+        {{"co", "top.txt", "-c-", "-v99"}, "File or version not found: Demo/top.txt", true},
     };
     for (const Row& row : rows) {
         r = AtTop(row.args);
         EXPECT_EQ(1, r.exitCode) << row.args[0] << " " << row.args[1] << r.out << r.err;
         EXPECT_TRUE(Contains(r.err, row.err)) << row.args[0] << " " << r.err;
-        EXPECT_EQ("", r.out) << row.args[0] << " " << row.args[1];
+        EXPECT_EQ(row.listed ? "check out from Demo:\n  " + Work(row.args[1]) + "\n" : std::string(), r.out)
+            << row.args[0] << " " << row.args[1];
     }
     // Nothing changed on the server: top.txt is at version 1 and not checked out.
     r = Tmox("alice", {"co", "top.txt", "-pDemo", "-bDemo", "-c-", "-e", "-q"});
