@@ -227,11 +227,6 @@ public:
     // removed): the command's text for that where it has one, else the one
     // for a repository it cannot tell.
     virtual void AddNoCurrentDirectoryMessage() { AddNoRepositoryMessage(); }
-    // The same for commands that only read the server's side of another
-    // branch: a -b that names a branch other than the folder's is accepted
-    // when the current directory is the working directory of its own branch
-    // and the repository (its files are then compared with that branch).
-    bool IsCurrentDirWorkingDirForReading(const CZQString& branch, const CZQString& repository);
     // The user's working directory for branch and repository as the server
     // records it (empty when none). True when the server answered.
     bool GetWorkDirFromServer(const CZQString& branch, const CZQString& repository, CZQString& workDir,

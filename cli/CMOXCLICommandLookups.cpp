@@ -150,19 +150,6 @@ bool CMOXCLICommand::GetBranchRepoPathFromIDFromServer(const CZQString& mainline
     return !branch.IsEmpty() && !repository.IsEmpty();
 }
 
-bool CMOXCLICommand::IsCurrentDirWorkingDirForReading(const CZQString& branch, const CZQString& repository) {
-    const CZQString before(m_message);
-    const uint8_t status = m_lastCommandStatus;
-    if (IsCurrentDirWorkingDirFor(branch, repository)) return true;
-    if (branch.IsEmpty()) return false;
-    const CZQString refusal(m_message);
-    m_message = before;
-    m_lastCommandStatus = status;
-    if (IsCurrentDirWorkingDirFor(CZQString(), repository)) return true;
-    m_message = refusal;
-    return false;
-}
-
 void CMOXCLICommand::AddNoRepositoryMessage() { m_message.Append("Cannot find repository information."); }
 
 bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const CZQString& repositoryIn) {

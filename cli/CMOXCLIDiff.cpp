@@ -240,7 +240,8 @@ bool CMOXCLIDiff::FindCheckedOutVersion(const CZQString& branch, const CZQString
 void CMOXCLIDiff::AddNoRepositoryMessage() { m_message.Append("diff error: Cannot find repository information.\n"); }
 
 bool CMOXCLIDiff::ProcessCommand() {
-    if ((m_repository.IsEmpty() || m_branch1.IsEmpty()) && !IsCurrentDirWorkingDirForReading(m_branch1, m_repository))
+    if ((m_repository.IsEmpty() || m_branch1.IsEmpty()) &&
+        !IsCurrentDirWorkingDirFor(m_branch1, m_repository))
         return false;
     CZQString utility;
     GetDiffUtility(utility);

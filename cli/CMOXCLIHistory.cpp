@@ -289,7 +289,7 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
 void CMOXCLIHistory::AddNoRepositoryMessage() { m_message.Append("history error: Cannot find repository information.\n"); }
 
 bool CMOXCLIHistory::ProcessCommand() {
-    if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirForReading(m_branch, m_repository))
+    if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     if (m_repositoryHistory) return ProcessCommandAsRepositoryHistory();
 

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "records/CMOXEvent.h"
-#include "records/CMOXEventContainer.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventContainer.h"
+#include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -378,6 +379,24 @@ TEST_F(HistoryTest, FiltersByUserVersionDateAndAction) {
         EXPECT_EQ(row.header, r.out.find("Action:") != std::string::npos) << r.out;
         EXPECT_EQ(0u, r.out.find("Full file path:       Main/a.txt\nBranch:               Main\n")) << r.out;
     }
+}
+
+// An expansion the server refuses without a reason names the status's own
+// text (as the exchange words it, with its full stop).
+TEST_F(HistoryTest, AnExpansionRefusedWithoutAReasonNamesTheStatus) {
+    Start({}, {"--fault", "error-type=" + std::to_string(CMOXRequestHistory::kType) + ":1", "--fault",
+               "error-silent"});
+    auto r = History({"a.txt", "-pMain", "-bMain", "-e1"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(kCmdStatusGeneralError, text);
+    std::string reason = text.GetSafeStringPtr();
+    if (reason.empty() || std::string(".!?").find(reason.back()) == std::string::npos) reason += ".";
+    EXPECT_NE(
+        std::string::npos,
+        r.err.find("  Unable to expand history because error fetching file history from branch <Dev>. " +
+                   reason + "\n"))
+        << r.err;
 }
 
 TEST_F(HistoryTest, ExpansionIntoTheBranchesChangesCameFrom) {

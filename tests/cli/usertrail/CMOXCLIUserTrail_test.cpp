@@ -380,13 +380,21 @@ TEST_F(PathsAndBranches, ABranchFolderSeesItsOwnCheckInAndOtherBranchesFiles) {
     EXPECT_TRUE(Contains(r.out, "Branch:               Dev\n")) << r.out;
     EXPECT_TRUE(Contains(r.out, "1.1")) << r.out;
     EXPECT_TRUE(Contains(r.out, "on the branch")) << r.out;
-    // Another branch's version of a file of this folder.
-    r = Tmox("demo", {"history", "src/main.c", "-bDemo"});
+    // Another branch alone names a working directory this folder is not;
+    // with its repository too, its version of a file is read.
+    const char* notHere =
+        "Current directory is not defined as the working directory for Demo::Demo for user demo.";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"history", "src/main.c", "-bDemo"},
+          std::vector<std::string>{"diff", "a.txt", "-bDemo", "-u/bin/cat %1 %2"}}) {
+        r = Tmox("demo", args);
+        EXPECT_EQ(1, r.exitCode) << args[0];
+        EXPECT_TRUE(Contains(r.err, notHere)) << args[0] << r.err;
+    }
+    r = Tmox("demo", {"history", "src/main.c", "-bDemo", "-pDemo"});
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.out, "Full file path:       Demo/src/main.c\nBranch:               Demo\n")) << r.out;
-    r = Tmox("demo", {"diff", "a.txt", "-bDemo", "-u/bin/cat %1 %2"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.out, "Server -- Demo/a.txt of branch Demo")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Full file path:       Demo/src/main.c\nBranch:               Demo\n"))
+        << r.out;
 }
 
 TEST_F(PathsAndBranches, ShelvesAndCheckOutsNameTheirUsers) {
