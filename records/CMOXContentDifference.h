@@ -132,10 +132,11 @@ public:
     // (made exclusively, removed on every path). A program still running after
     // limitSeconds is killed. False when the script could not be made or
     // parsed; the blocks read before a parser error stay.
-    bool BuildFromFiles(const CZQString& firstPath, const CZQString& secondPath, const CZQString& folder,
-                        const structEdScriptGenOptions& options, CZQString* errorText = nullptr,
-                        const CZQString& diffProgram = CZQString(CMOXGenerateEdScript::kDefaultDiffProgram),
-                        int limitSeconds = 60);
+    bool BuildFromFiles(
+        const CZQString& firstPath, const CZQString& secondPath, const CZQString& folder,
+        const structEdScriptGenOptions& options, CZQString* errorText = nullptr,
+        const CZQString& diffProgram = CZQString(CMOXGenerateEdScript::kSearchPathDiffProgram),
+        int limitSeconds = 60);
     // Drops the blocks held before reading.
     virtual bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     virtual bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;

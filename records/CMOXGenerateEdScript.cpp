@@ -1,7 +1,39 @@
 #include "records/CMOXGenerateEdScript.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CVRProcess.h"
+
+namespace {
+
+// The program as the shell finds it: a name with a folder stays as it is;
+// a bare name is the first executable file of that name in the search path
+// (the system's default path when none is set), else stays as it is.
+CZQString FoundProgram(const CZQString& program) {
+    const std::string name(program.GetSafeStringPtr(), program.GetLength());
+    if (name.find('/') != std::string::npos) return program;
+    const char* searched = std::getenv("PATH");
+    const std::string path = searched ? searched : "/usr/bin:/bin";
+    for (size_t from = 0; from <= path.size();) {
+        size_t to = path.find(':', from);
+        if (to == std::string::npos) to = path.size();
+        const std::string folder = to > from ? path.substr(from, to - from) : std::string(".");
+        const std::string candidate = folder + "/" + name;
+        struct stat st;
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return CZQString(candidate.c_str());
+        from = to + 1;
+    }
+    return program;
+}
+
+}  // namespace
 
 bool CMOXGenerateEdScript::GenerateEdScript(const CZQString& scriptPath, const CZQString& firstPath,
                                             const CZQString& secondPath, int limitSeconds) {
@@ -11,7 +43,7 @@ bool CMOXGenerateEdScript::GenerateEdScript(const CZQString& scriptPath, const C
         return false;
     }
     CVRProcess process;
-    process.AddArgument(m_diffProgram);
+    process.AddArgument(FoundProgram(m_diffProgram));
     // Every file is compared as text, also one with a NUL byte.
     process.AddArgument("-a");
     process.AddArgument("-e");

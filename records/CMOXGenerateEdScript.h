@@ -1,7 +1,8 @@
 // Writes the ed script that turns one text file into another by running the
 // system's diff program in ed mode ("diff -a -e": every file as text) from an
 // argument vector, with the comparison options, its output going straight into the
-// script file.
+// script file. A program named without a folder is found through the search
+// path, as the shell would find it.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +21,15 @@ struct structEdScriptGenOptions {
 
 class CMOXGenerateEdScript {
 public:
-    // The diff program the comparison runs; a setting of the caller.
+    // The desktop client's diff program (the document's setting).
     static constexpr const char* kDefaultDiffProgram = "/usr/bin/diff";
+    // Without a document: the diff of the search path.
+    static constexpr const char* kSearchPathDiffProgram = "diff";
 
     // No options and no program: a generator that has nothing to run.
     CMOXGenerateEdScript() = default;
     explicit CMOXGenerateEdScript(const structEdScriptGenOptions& options,
-                                  const CZQString& diffProgram = CZQString(kDefaultDiffProgram))
+                                  const CZQString& diffProgram = CZQString(kSearchPathDiffProgram))
         : m_options(options), m_diffProgram(diffProgram) {}
 
     // False with "Diff process timeout." when the comparison does not end

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,24 @@ TEST(DifferenceBlocks, IgnoringBlankLinesSkipsTheLineEndCorrection) {
     CMOXContentDifference difference;
     ASSERT_TRUE(difference.BuildFromFiles(Z(first), Z(second), Z(dir.path()), options));
     EXPECT_EQ(Describe(difference.m_blocks), "");
+}
+
+// Without a program of the caller's the comparison runs the diff of the
+// search path.
+TEST(DifferenceBlocks, WithoutAProgramTheSearchPathsDiffRuns) {
+    TempDir dir, bin;
+    const std::string first = dir.write("first", "a\nb\n"), second = dir.write("second", "a\nc\n");
+    const std::string fake = bin.write("diff", "#!/bin/sh\nprintf '2d\\n'\nexit 1\n");
+    ASSERT_EQ(0, ::chmod(fake.c_str(), 0755));
+    const char* saved = ::getenv("PATH");
+    const std::string before = saved ? saved : "";
+    ::setenv("PATH", (bin.path() + ":" + before).c_str(), 1);
+    CMOXGenerateEdScript generator{structEdScriptGenOptions()};
+    const std::string script = dir.file("script");
+    const bool made = generator.GenerateEdScript(Z(script), Z(first), Z(second), 30);
+    ::setenv("PATH", before.c_str(), 1);
+    ASSERT_TRUE(made) << generator.GetErrorText().GetSafeStringPtr();
+    EXPECT_EQ("2d\n", TempDir::read(script));
 }
 
 TEST(DifferenceBlocks, FailedComparisonIsReported) {
