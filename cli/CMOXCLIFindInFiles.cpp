@@ -206,8 +206,7 @@ bool CMOXCLIFindInFiles::ProcessQuery(CMOXFindInFilesFileMatchList*& page, bool&
     if (!result.Ok()) {
         m_lastCommandStatus = result.status;
         message = "findinfiles error: ";
-        // A reply of another class has this command's own text.
-        message += result.wrongReply ? CZQString("Invalid reply from the server.") : result.text;
+        message += result.text;
         return false;
     }
     delete page;

@@ -572,6 +572,19 @@ TEST_F(DiffCommandsTest, AnnotateAnswersFromTheBranchAskedFor) {
     }
 }
 
+// A search answered with a reply of another class fails with the
+// exchange's own text after the command's prefix.
+TEST_F(DiffCommandsTest, FindInFilesRefusesAReplyOfAnotherClass) {
+    Start({"--fault", "error-type=" + std::to_string(CMOXRequestFindInFiles::kType), "--fault",
+           "error-status=0"});
+    auto r = Run({"fif", "two", "-pMain", "-bMain"});
+    EXPECT_EQ(1, r.exitCode);
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(kCmdStatusGeneralError, text);
+    EXPECT_EQ("findinfiles error: " + std::string(text.GetSafeStringPtr()) + "\n", r.err);
+    EXPECT_EQ("", r.out);
+}
+
 TEST_F(DiffCommandsTest, FindInFilesMatchesFiltersAndPages) {
     Start({"--line", "gen Main/gen g 120 100"});
     const std::string row = std::string("Main/a.txt") + std::string(57, ' ') + " 1\n";
