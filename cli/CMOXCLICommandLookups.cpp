@@ -780,7 +780,12 @@ bool CMOXCLICommand::RetrieveZQLoginInfo(CZQString& user, CZQString& password, C
 }
 
 void CMOXCLICommand::ReplaceRenamableFieldCodesInCZQString(CZQString& text) {
-    const CMOXOptions* options = GetServerOptions();
+    // Before the run has logged on (a text of Parse) there are no server
+    // options to ask for: the default names.
+    const bool loggedOn = theCLIapp.GetSessionCookie() != 0xFFFFFFFFu;
+    const CMOXOptions* options = m_serverOptions ? m_serverOptions.get()
+                                 : loggedOn      ? GetServerOptions()
+                                                 : nullptr;
     CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(
         text, options ? &options->GetDisplayNameList() : nullptr);
 }
