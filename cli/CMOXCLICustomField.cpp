@@ -640,11 +640,12 @@ bool CMOXCLISetCustomField::SetCustomFieldValue() {
         return true;
     }
     const int32_t type = m_field->GetType();
-    if (type < 1 || type > 7) return true;
     if (!current) {
         current = new CMOXCustomFieldValue(static_cast<enumMOXCustomFieldType>(type), id);
         m_values->AddCustomFieldValue(current);
     }
+    // A type this client does not know keeps the new value empty.
+    if (type < 1 || type > 7) return true;
     const char* text = m_value.GetSafeStringPtr();
     switch (type) {
         case 2: {

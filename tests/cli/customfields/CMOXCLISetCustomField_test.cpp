@@ -78,6 +78,18 @@ TEST(SetCustomFieldValue, ConvertsTheTextPerFieldType) {
         EXPECT_FALSE(message.empty());
         EXPECT_EQ(std::string::npos, message.find("Invalid float field value.")) << message;
     }
+    // A field of a type this client does not know gets a value of its own,
+    // left empty.
+    {
+        CMOXCLISetCustomField command;
+        command.SetFieldForTest(new CMOXCustomField(5, static_cast<enumMOXCustomFieldType>(9), "Kind"),
+                                CZQString("x"));
+        EXPECT_TRUE(command.SetCustomFieldValue());
+        const CMOXCustomFieldValue* value = command.GetValueList()->FindCustomFieldValueWithFieldID(5);
+        ASSERT_NE(nullptr, value);
+        EXPECT_EQ(9, static_cast<int>(value->GetType()));
+        EXPECT_EQ("", Text(value->GetText()));
+    }
     // An empty text clears the value.
     CMOXCLISetCustomField command;
     command.SetFieldForTest(Field(2), CZQString("3"));
