@@ -187,28 +187,20 @@ bool CMOXCLIBreakShare::ProcessCommand() {
         m_message.Append("break share error: Cannot get the current directory.\n");
         return false;
     }
-    // One request per repository the files are in; a repository named (or
-    // no file: the current folder's) has its files' shares broken.
-    CZQStringList items;
-    items.AddStringListToList(m_files);
-    if (items.GetCount() == 0) items.AddStringToList("/");
-    std::vector<ItemGroup> groups;
-    if (!GroupItemsByRepository(m_repository, items, groups, false) || groups.empty()) {
-        m_message.Append("break share error: Cannot get the repository name.\n");
-        return false;
-    }
-    CZQString metadataBranch, metadataRepository;
-    MetadataPlace(cwd, metadataBranch, metadataRepository);
-    for (const ItemGroup& group : groups) {
-        CZQStringList files;
-        if (!group.whole)
-            for (const CZQString& name : group.names) files.AddStringToList(name);
-        CZQString branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
-        if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(group.repository, branch);
-        CMOXCLITransferChannel channel;
-        if (!Report(MOXBreakShare(channel, branch, group.repository, files, m_comment, m_recursive), group.repository,
-                    branch))
+    // One request for the repository: the file names go as they were typed.
+    CZQString repository = m_repository, branch = m_branch;
+    if (repository.IsEmpty() || branch.IsEmpty()) {
+        CZQString metadataBranch, metadataRepository;
+        MetadataPlace(cwd, metadataBranch, metadataRepository);
+        if (repository.IsEmpty()) repository = metadataRepository;
+        if (repository.IsEmpty()) {
+            m_message.Append("break share error: Cannot get the repository name.\n");
             return false;
+        }
+        if (branch.IsEmpty()) branch = metadataBranch;
+        if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
     }
-    return true;
+    CMOXCLITransferChannel channel;
+    return Report(MOXBreakShare(channel, branch, repository, m_files, m_comment, m_recursive), repository,
+                  branch);
 }

@@ -264,6 +264,8 @@ TEST(FileOpRequests, OnTheWire) {
     server.Tmox({"share", "Main/src", "-pMain/dst", "-bMain", "-r", "-c-"});
     server.Tmox({"breakshare", "b.txt", "-pMain/dst", "-bMain", "-c-"});
     server.Tmox({"breakshare", "/", "-pMain/dst", "-bMain", "-r", "-c-"});
+    // A file argument goes as it was typed, in one request for the repository.
+    server.Tmox({"breakshare", "src/a.txt", "-pMain", "-bMain", "-c-"});
     tmoxtest::RunOnTerminal(server.Args({"rollback", "a.txt", "-pMain/src", "-bMain", "-v1", "-ccback"}),
                             "? [Y/N]", "y\n");
     tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), server.Args({"resetmainlinesecurity", "Main"}), "y\n");
@@ -276,6 +278,7 @@ TEST(FileOpRequests, OnTheWire) {
     const std::vector<std::string> sentBreakShareFile = {
         "080000004d61696e2f647374040000004d61696e0100000005000000622e7478740000000000",
         "080000004d61696e2f647374040000004d61696e000000000000000001",
+        "040000004d61696e040000004d61696e01000000090000007372632f612e7478740000000000",
     };
     EXPECT_EQ(sentBreakShareFile, record.All(CMOXRequestBreakShareFile::kType));
     const std::vector<std::string> sentRollbackFile = {
