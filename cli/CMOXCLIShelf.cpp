@@ -296,10 +296,18 @@ bool CMOXCLIShelf::ProcessCommand() {
                 if (const CMOXShelf* shelf = shelves->FetchMOXShelfByName(m_shelfName)) {
                     m_shelfId = shelf->GetDBRecordID();
                 } else {
-                    // Made before the first file goes to it (QueueFile): a
-                    // run that shelves nothing (a folder refused, nothing
-                    // modified) leaves no empty shelf on the server.
-                    m_shelfToMake = mainline;
+                    // Made now; it stays addressed by its name.
+                    CMOXShelf created;
+                    created.m_name = m_shelfName;
+                    const CMOXResult made = MOXSaveShelf(channel, mainline, created);
+                    if (!made.Ok()) {
+                        if (made.status == kCmdStatusCommunicationError)
+                            AddCommunicationMessage(made.status, made.text, m_repository, m_usedBranch,
+                                                    CZQString());
+                        m_lastCommandStatus = made.status;
+                        m_message.Append("shelf error: Unable to create new shelf.\n");
+                        return false;
+                    }
                 }
             } else if (shelves->GetCount() == 1) {
                 m_shelfId = shelves->FetchMOXShelfAt(1)->GetDBRecordID();
@@ -415,20 +423,6 @@ bool CMOXCLIShelf::ProcessCommand() {
 }
 
 bool CMOXCLIShelf::QueueFile(const CMOXShelvingFile& file) {
-    if (!m_shelfToMake.IsEmpty()) {
-        CMOXShelf created;
-        created.m_name = m_shelfName;
-        CMOXCLITransferChannel channel;
-        const CMOXResult made = MOXSaveShelf(channel, m_shelfToMake, created);
-        if (!made.Ok()) {
-            if (made.status == kCmdStatusCommunicationError)
-                AddCommunicationMessage(made.status, made.text, m_repository, m_usedBranch, CZQString());
-            m_lastCommandStatus = made.status;
-            m_message.Append("shelf error: Unable to create new shelf.\n");
-            return false;
-        }
-        m_shelfToMake.Empty(0);
-    }
     m_shelving->Queue(file);
     ++m_queued;
     return true;

@@ -62,9 +62,6 @@ protected:
 
     // ---- one run ----
     uint32_t m_shelfId = 0xFFFFFFFFu;
-    // The mainline of the named shelf the server does not have yet, made
-    // with the first file to go to it (empty: none to make).
-    CZQString m_shelfToMake;
     CZQString m_usedBranch;
     // The repository the items are relative to: -p, else the current
     // working directory's. The first item's repository takes the place of

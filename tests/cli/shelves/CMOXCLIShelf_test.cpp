@@ -1381,6 +1381,9 @@ TEST(ShelfTookNothing, ARunThatTakesNoFileSaysWhyAndFails) {
         EXPECT_EQ(row.said, r.err);
         r = RunAsAnn(server, "lsshelf", {"-pMain", "-nSecond"});
         EXPECT_FALSE(Has(r.out, "a.txt")) << r.out;
+        // The shelf the name asked for was made before any file was looked at.
+        r = RunAsAnn(server, "lsshelf", {"-pMain"});
+        EXPECT_TRUE(Has(r.out, "Second")) << r.out;
     }
 }
 
