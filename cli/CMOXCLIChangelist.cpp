@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "comms/CMOXChangelistValues.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXLookupValues.h"
+#include "comms/CMOXTransferEngine.h"
 #include "comms/MOXFileVersionToTemp.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
@@ -421,9 +423,14 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
 
 // ================================================================= commitchangelist
 
-void CMOXCLICommitChangelist::AppendLocalFailure(const char* what, const CZQString& path) {
+void CMOXCLICommitChangelist::AppendLocalFailure(const char* what, const CZQString& path, int error) {
     m_message.Append(what);
     m_message.Append(ZQShownName(path));
+    if (error != 0) {
+        m_message.Append(" (");
+        m_message.Append(CMOXTransferEngine::CauseOf(error).c_str());
+        m_message.Append(")");
+    }
     m_message.Append(".\n");
 }
 
@@ -557,8 +564,14 @@ void CMOXCLICommitChangelist::CheckRefused(const CMOXChangelistCommitRun& run) {
         case Check::kMissing:
             m_message.Append("Error committing changelist: One or more local files do not exist.");
             for (uint32_t i = 1; i <= run.MissingFiles().GetCount(); ++i) {
+                const CZQString& path = *run.MissingFiles().GetStringAt(i);
                 m_message.Append("\n");
-                m_message.Append(ZQShownName(*run.MissingFiles().GetStringAt(i)));
+                m_message.Append(ZQShownName(path));
+                // Something stands there that is no file to send (a FIFO, a folder).
+                struct stat st;
+                if (::lstat(path.GetSafeStringPtr(), &st) == 0 && !S_ISREG(st.st_mode) &&
+                    !S_ISLNK(st.st_mode))
+                    m_message.Append(" (not a regular file)");
             }
             break;
         case Check::kNoChanges:
@@ -590,14 +603,16 @@ bool CMOXCLICommitChangelist::UpdateLocalFiles(CMOXChangelistCommitRun& run,
                 m_message.Append(": its name would leave the working directory.\n");
                 break;
             case Undone::kNoFolder:
+                AppendLocalFailure("Cannot place the committed file at ", step.path, step.error);
+                break;
             case Undone::kNotPlaced:
-                AppendLocalFailure("Cannot place the committed file at ", step.path);
+                AppendLocalFailure("Cannot place the committed file at ", step.path, m_placeError);
                 break;
             case Undone::kNotCopied:
-                AppendLocalFailure("Cannot copy the committed file to ", step.path);
+                AppendLocalFailure("Cannot copy the committed file to ", step.path, step.error);
                 break;
             case Undone::kNotRecorded:
-                AppendLocalFailure("Cannot update the metadata file of ", step.folder);
+                AppendLocalFailure("Cannot update the metadata file of ", step.folder, step.error);
                 break;
         }
     };
@@ -625,6 +640,7 @@ CZQString CMOXCLICommitChangelist::MappedWorkingFolder(const CMOXChangelistEvent
 
 bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
                                             const CMOXCommitChangelistResult& result, const CZQString& target) {
+    m_placeError = 0;
     CMOXFileVersionAsk ask;
     ask.filePath = event.m_repository;
     ask.filePath.Append("/");
@@ -649,7 +665,12 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
     SplitLocalPath(Slashed(target), folder, name);
     const CZQString workFolder = link ? MappedWorkingFolder(event, folder) : CZQString();
     CZQFile temp(got.Path());
-    if (!temp.MoveMOXTempFileToLocalFile(target, link, link ? &workFolder : nullptr)) return false;
+    errno = 0;
+    if (!temp.MoveMOXTempFileToLocalFile(target, link, link ? &workFolder : nullptr)) {
+        // A link refused for where it leads has no system error to name.
+        if (!link) m_placeError = errno;
+        return false;
+    }
     got.Release();
     return true;
 }

@@ -138,13 +138,16 @@ protected:
     // mapping that covers the repositories below it).
     CZQString MappedWorkingFolder(const class CMOXChangelistEvent& event, const CZQString& folder);
     // Fetches the committed version into target; false when it is not
-    // placed (a failed exchange said).
+    // placed (a failed exchange said, or m_placeError holds the system's
+    // error of the placing).
     bool FetchFileBack(const class CMOXChangelistEvent& event, const class CMOXCommitChangelistResult& result,
                        const CZQString& target);
 
-    // A local step after the commit that did not work: what and where.
-    void AppendLocalFailure(const char* what, const CZQString& path);
+    // A local step after the commit that did not work: what and where, and
+    // the system's words for error when there is one.
+    void AppendLocalFailure(const char* what, const CZQString& path, int error);
 
     bool m_mainlineIdLookedUp = false;
     CZQString m_mainlineId;
+    int m_placeError = 0;  // errno of the last placing that failed, 0: none to name
 };

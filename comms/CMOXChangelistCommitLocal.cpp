@@ -1,6 +1,8 @@
 // The working folders of a changelist commit (CMOXChangelistCommitRun): the
 // intents of its check-ins and adds before the queue, and what the committed
 // actions make of their local files after its end.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,8 +58,20 @@ uint32_t LocalCRC(const CZQString& path) { return MOXPathUtils::LocalFileCRC(pat
 
 using Undone = CMOXChangelistCommitRun::Undone;
 
+// The added file's copy into its working folder; errno tells why it failed
+// (a source that is no regular file: EINVAL).
+bool CopyInto(const CZQString& source, const CZQString& target) {
+    errno = 0;
+    struct stat st;
+    if (::stat(Std(source).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    return MacSafeFileCopy(source, target, true);
+}
+
 void Tell(const CMOXChangelistCommitRun::LocalHooks& hooks, Undone::Kind kind, uint32_t position,
-          const CZQString& path, const CZQString& folder, const CZQString& name) {
+          const CZQString& path, const CZQString& folder, const CZQString& name, int error = 0) {
     if (!hooks.undone) return;
     Undone step;
     step.kind = kind;
@@ -65,6 +79,7 @@ void Tell(const CMOXChangelistCommitRun::LocalHooks& hooks, Undone::Kind kind, u
     step.path = path;
     step.folder = folder;
     step.name = name;
+    step.error = error;
     hooks.undone(step);
 }
 
@@ -188,8 +203,9 @@ bool CMOXChangelistCommitRun::UpdateAdd(const CMOXChangelistAddEvent& action, co
         Tell(hooks, Undone::kOutsideFolder, position, action.m_localFilePath, folder, action.m_name);
         return false;
     }
+    errno = 0;
     if (hooks.makeFolders && !zq_isdir(folder, 'r') && !zq_mkdir(folder, false)) {
-        Tell(hooks, Undone::kNoFolder, position, target, folder, action.m_name);
+        Tell(hooks, Undone::kNoFolder, position, target, folder, action.m_name, errno);
         return false;
     }
     const bool same = Slashed(target) == Slashed(action.m_localFilePath);
@@ -204,17 +220,18 @@ bool CMOXChangelistCommitRun::UpdateAdd(const CMOXChangelistAddEvent& action, co
             Tell(hooks, Undone::kNotPlaced, position, target, folder, action.m_name);
             ok = false;
         }
-    } else if (!same && !MacSafeFileCopy(action.m_localFilePath, target, true)) {
-        Tell(hooks, Undone::kNotCopied, position, target, folder, action.m_name);
+    } else if (!same && !CopyInto(action.m_localFilePath, target)) {
+        Tell(hooks, Undone::kNotCopied, position, target, folder, action.m_name, errno);
         ok = false;
     }
     CVRDateTime modified;
     CMOXFileListObj::GetModifiedTimestampForLocalFile(target, modified,
                                                       static_cast<enumMOXFileType>(action.m_fileType));
     const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
+    errno = 0;
     if (!metadata.UpdateServerFileInfo(action.m_name, LocalCRC(target), modified, &result.m_version, nullptr,
                                        &archiveId, &recordId)) {
-        Tell(hooks, Undone::kNotRecorded, position, target, folder, action.m_name);
+        Tell(hooks, Undone::kNotRecorded, position, target, folder, action.m_name, errno);
         ok = false;
     }
     if (zq_issymlink(target)) return ok;
@@ -248,9 +265,10 @@ bool CMOXChangelistCommitRun::UpdateCheckIn(const CMOXChangelistCheckInEvent& ac
                 CVRDateTime modified;
                 zq_lstat_getmodifiedtime(local, modified);
                 if (hooks.writableMetadata) CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
+                errno = 0;
                 if (!metadata.UpdateServerFileInfo(name, LocalCRC(local), modified, &version, nullptr, &archiveId,
                                                    &secondId)) {
-                    Tell(hooks, Undone::kNotRecorded, position, local, folder, name);
+                    Tell(hooks, Undone::kNotRecorded, position, local, folder, name, errno);
                     ok = false;
                 }
             }
@@ -266,9 +284,10 @@ bool CMOXChangelistCommitRun::UpdateCheckIn(const CMOXChangelistCheckInEvent& ac
             CVRDateTime modified;
             zq_lstat_getmodifiedtime(local, modified);
             const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
+            errno = 0;
             if (!metadata.UpdateServerFileInfo(name, LocalCRC(local), modified, &result.m_version, nullptr,
                                                &archiveId, &recordId)) {
-                Tell(hooks, Undone::kNotRecorded, position, local, folder, name);
+                Tell(hooks, Undone::kNotRecorded, position, local, folder, name, errno);
                 ok = false;
             }
         }

@@ -28,6 +28,16 @@ CZQString Slashed(const CZQString& path) {
     return CZQString::fromUTF8(bytes.c_str());
 }
 
+// A local file the commit can send: a readable regular file, or a symbolic
+// link (its target text goes). Anything else there counts as missing: a
+// FIFO, say, would hold the upload waiting for a writer.
+bool IsUploadable(const CZQString& local) {
+    struct stat st;
+    if (::lstat(local.GetSafeStringPtr(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) return zq_access(local, 'r');
+    return S_ISREG(st.st_mode) && zq_access(local, 'r');
+}
+
 const CZQString* LocalPathOf(const CMOXChangelistEvent& action) {
     if (action.GetType() == kEventOptionsAdd)
         return &static_cast<const CMOXChangelistAddEvent&>(action).m_localFilePath;
@@ -132,13 +142,14 @@ CMOXResult CMOXChangelistCommitRun::Checks(const CMOXChangelistCommitOptions& op
         if (type == kEventOptionsCheckIn) hasCheckIn = true;
         const CZQString* local = LocalPathOf(*action);
         if (!local) continue;
-        if (!zq_access(*local, 'r')) {
+        if (!IsUploadable(*local)) {
             if (result) result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
             m_missing.AddStringToList(*local);
         } else if (type == kEventOptionsAdd ||
                    static_cast<const CMOXChangelistCheckInEvent*>(action)->m_updateVersionEvenIfUnchanged) {
             hasChanges = true;
-        } else if (HoldsNoChange(*static_cast<const CMOXChangelistCheckInEvent*>(action), options.unchangedBy)) {
+        } else if (HoldsNoChange(*static_cast<const CMOXChangelistCheckInEvent*>(action),
+                                 options.unchangedBy)) {
             m_unchanged.AddStringToList(*local);
         } else {
             hasChanges = true;
@@ -168,7 +179,7 @@ CMOXResult CMOXChangelistCommitRun::Checks(const CMOXChangelistCommitOptions& op
         if (!action) continue;
         CMOXCommitChangelistResult* result = results ? results->FetchCommitResultAtNonConst(position++) : nullptr;
         const CZQString* local = LocalPathOf(*action);
-        if (local && !zq_access(*local, 'r')) {
+        if (local && !IsUploadable(*local)) {
             if (result) result->m_resultKind = CMOXCommitChangelistResult::kResultLocalFileMissing;
             m_missing.AddStringToList(*local);
         }

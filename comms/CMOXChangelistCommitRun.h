@@ -153,6 +153,10 @@ public:
         CZQString path;         // the local file (kOutsideFolder: the action's own local path)
         CZQString folder;       // its working folder
         CZQString name;         // the file's name on the server
+        // The system's error of the step that failed (errno), 0 when there is
+        // none to name (a refusal of the client's own, a failure the front
+        // end told itself).
+        int error = 0;
     };
     // What a front end adds to the working folders' update.
     struct LocalHooks {

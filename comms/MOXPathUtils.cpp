@@ -72,6 +72,9 @@ uint32_t LocalFileCRC(const CZQString& path) {
         uint32_t text = 0;
         return zq_symlinkcrc(path, text) ? text : 0;
     }
+    // Only a regular file is read: opening a FIFO would wait for a writer.
+    struct stat st;
+    if (::stat(Std(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     CZQFile file(path);
     if (!file.Open(CZQFile::kOpenReadOnly)) return 0;
     const uint32_t crc = file.GetCRC32(false, nullptr, nullptr);

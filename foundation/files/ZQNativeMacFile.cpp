@@ -1,5 +1,4 @@
 #include "foundation/files/ZQNativeMacFile.h"
-#include "foundation/files/ZQSafePath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +19,8 @@
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+#include "platform/LocalFault.h"
 #include "platform/MacForkStore.h"
 #include "platform/MacPackedForm.h"
 
@@ -263,6 +264,10 @@ bool MacSafeFileRename(const CZQString& source, const CZQString& target, bool ov
     struct stat tst;
     if (::lstat(t.c_str(), &tst) == 0 && S_ISDIR(tst.st_mode)) {
         errno = EISDIR;
+        return false;
+    }
+    if (const int injected = tmoxfault::Injected(tmoxfault::kPlace, t.c_str())) {
+        errno = injected;
         return false;
     }
     if (::rename(s.c_str(), t.c_str()) == 0) {

@@ -507,7 +507,9 @@ TEST_F(ChangelistEditRun, ALocalStepThatFailsAfterTheCommitIsShownAndTheCommitSt
     r = Run("ccl", {"1", "-pMain"});
     // Not all it was asked: the run fails.
     EXPECT_EQ(1, r.exitCode) << r.err;
-    EXPECT_TRUE(Has(r.err, "Cannot place the committed file at " + m_work.file("n.txt") + ".\n")) << r.err;
+    EXPECT_TRUE(
+        Has(r.err, "Cannot place the committed file at " + m_work.file("n.txt") + " (Is a directory).\n"))
+        << r.err;
     r = Run("get", {"n.txt", "-pMain", "-bMain"}, "bob");
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("new\n", tmoxtest::TempDir::read(m_bob.file("n.txt")));
@@ -596,8 +598,10 @@ TEST_F(ChangelistRun, ACommitCutOffAtEachStepIsFinishedByTheNextListing) {
             r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), ccl, "", env);
             EXPECT_EQ(1, r.exitCode) << r.err << r.out;
             // The file, or its folder's metadata file, named.
-            EXPECT_TRUE(Has(r.err, row.lost ? "Cannot place the committed file at " + m_work.file("a.txt") + ".\n"
-                                            : "Cannot update the metadata file of " + m_work.path() + ".\n"))
+            EXPECT_TRUE(Has(r.err, row.lost
+                                       ? "Cannot place the committed file at " + m_work.file("a.txt") + ".\n"
+                                       : "Cannot update the metadata file of " + m_work.path() +
+                                             " (No space left on device).\n"))
                 << r.err;
             if (row.lost) {
                 EXPECT_TRUE(Has(r.err, "Communication error.")) << r.err;
