@@ -1,7 +1,8 @@
 // tmox commitchangelist's local steps: once the server has committed, a
 // step that cannot be done here names its file and its cause in the
 // system's words, and the user's edits stay; before the queue, a local file
-// that is no file to send is refused with its path and why.
+// that is no file to send is refused with its path and why. And a
+// changelist that names no computer is committed from any.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,4 +136,17 @@ TEST_F(CommitLocalSteps, EachLocalFailureNamesItsCause) {
         }
         EXPECT_EQ(row.committed, !Has(Run("lcl", {"-pMain"}).out, "Work"));
     }
+}
+
+// A changelist that names no computer (made by a client that named none)
+// is committed from this one: refused for it, it could be committed from
+// no computer at all.
+TEST_F(CommitLocalSteps, AChangelistThatNamesNoComputerIsCommitted) {
+    m_src.write("z.txt", "zed\n");
+    Start({"--line", "changelist Main - ann pending 0 Anywhere", "--line",
+           "changelistaction add Main/z.txt local=" + m_src.file("z.txt")});
+    if (HasFatalFailure()) return;
+    const tmoxtest::ProgramResult r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("zed\n", BobsCopy("z.txt"));
 }
