@@ -220,7 +220,7 @@ void CMOXCLIServerRDBMSOption::ShowSingleRDBMSConnection(const CZQDbRDBMSConnect
     AppendFormatted(output, "Connection type:\t%s\n", c->GetConnectionTypeString());
     AppendFormatted(output, "Hostname:\t\t%s\n", c->m_hostName.GetSafeStringPtr());
     AppendFormatted(output, "Port:\t\t\t%s\n", c->m_port.GetSafeStringPtr());
-    AppendFormatted(output, sourceLine, c->m_dataSource.GetSafeStringPtr());
+    AppendFormatted(output, sourceLine, c->GetConnectionSourceString(false).GetSafeStringPtr());
     AppendFormatted(output, "Username:\t\t%s\n", c->m_userName.GetSafeStringPtr());
     AppendFormatted(output, "Minimum Connections:\t%s\n", Decimal(c->m_minConnections).c_str());
     AppendFormatted(output, "Maximum Connections:\t%s\n", Decimal(c->m_maxConnections).c_str());

@@ -97,6 +97,23 @@ TEST(ServerRDBMSOptionRequests, OnTheWire) {
     EXPECT_EQ(sentDeleteRDBMSConnection, record.All(CMOXRequestDeleteRDBMSConnection::kType));
 }
 
+// The detail line shows the data source as the table does, without its
+// service-name form: none for a type whose data source is not shown (SQLite).
+TEST_F(ServerRDBMSOptionTest, TheDetailLineShowsTheConnectionsDataSourceText) {
+    m_server.Stop();
+    ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "rdbms 6 lite.db h 1 u", "--line",
+                                "rdbms 3 ORCL db.example 1521 scott"}))
+        << m_server.error();
+    const std::string table = Table();
+    EXPECT_TRUE(
+        Has(table, "1     SQLite            h                        1                             \n"))
+        << table;
+    EXPECT_EQ(
+        0u, Run({"1"}).out.find("ConnectionID:\t\t1\nConnection type:\tSQLite\nHostname:\t\th\nPort:\t\t\t1\n"
+                                "Database name:\t\t\nUsername:"));
+    EXPECT_TRUE(Has(Run({"2"}).out, "Service name:\t\tORCL\n"));
+}
+
 TEST_F(ServerRDBMSOptionTest, ConnectionsAreAddedShownEditedAndDeleted) {
     EXPECT_EQ(std::string(kHeading) + kOwnLine + "\n", Table());
 
