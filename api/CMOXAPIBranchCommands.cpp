@@ -19,8 +19,7 @@ void CMOXAPILsbranch::AddBranchToResults(const CMOXBranch* branch, const CMOXUse
                                          const std::vector<CMOXUserSummaryEntry>*) {
     if (!branch) return;
     const uint32_t id = branch->GetDBRecordID();
-    const bool kept =
-        m_filter == kNoFilter ? (id == 0 || id == kNoFilter) : branch->m_parentBranchID == m_filter;
+    const bool kept = m_filter == kNoFilter ? id == 0 : branch->m_parentBranchID == m_filter;
     if (!kept) return;
     m_branches.emplace_back(branch->Clone());
     m_owners.push_back(owner ? owner->m_userName : CZQString());

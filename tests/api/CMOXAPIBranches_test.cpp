@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "api/tmoxapi.h"
 #include "InterfaceSession.h"
+#include "api/CMOXAPIBranchCommands.h"
+#include "api/tmoxapi.h"
+#include "records/CMOXBranch.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +24,26 @@ protected:
         StartSession({"mainline Demo", "branch Dev Demo", "branch Other Demo", "childbranch Sub Dev"});
     }
 };
+
+// Without a filter only the mainline branch (record id 0) is kept: a branch
+// record without an id is no second mainline.
+TEST(InterfaceLsbranchFilter, WithoutAFilterOnlyTheMainlineBranchIsKept) {
+    tmoxtest::TempHome home;
+    CMOXAPILsbranch command;
+    command.SetArgs(nullptr, CZQString("Demo"), false, CMOXAPILsbranch::kNoFilter);
+    struct Row {
+        const char* name;
+        uint32_t id;
+    } rows[] = {{"Demo", 0}, {"Unsaved", 0xFFFFFFFFu}, {"Child", 7}};
+    for (const Row& row : rows) {
+        CMOXBranch branch;
+        branch.m_name = row.name;
+        branch.SetDBRecordID(row.id);
+        command.AddBranchToResults(&branch, nullptr, nullptr);
+    }
+    ASSERT_EQ(1u, command.Branches().size());
+    EXPECT_EQ(0u, command.Branches()[0]->GetDBRecordID());
+}
 
 TEST_F(InterfaceBranches, RootRepositoryAndItsChecks) {
     struct Case {

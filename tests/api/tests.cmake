@@ -19,3 +19,5 @@ target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIApp.c
 # uses, is run by the test itself.
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPICall.cpp"
                "${CMAKE_SOURCE_DIR}/api/CMOXAPIQueryCommands.cpp")
+# The branch listing's filter is run on its own.
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIBranchCommands.cpp")
