@@ -496,6 +496,11 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     // others are, its error after it; otherwise only the files checked out
     // (52 and 214 among them) are listed.
     bool listRefused = false;
+    // Set (the programming interface): a refused member's error text goes
+    // to the front end as the server sent it (the interface words an empty
+    // one itself); otherwise with the status's default text for an empty
+    // one and a line end.
+    bool refusalTextAsSent = false;
     // Set: the run checks out the files of this list, a file list reply's
     // rows in order (each repository entry, whose working directory the
     // files after it go to, then its files), with the reply's mainline id,

@@ -434,8 +434,10 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         }
         if (refused) {
             CZQString text = member->GetErrorTextRef();
-            if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
-            text += "\n";
+            if (!m_checkout.refusalTextAsSent) {
+                if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
+                text += "\n";
+            }
             ServerError(member->GetCommandStatus(), text, repository, request->m_branch, bundle->GetRequestCount(),
                         p.localPath);
             // 52: this user has it checked out already; it stays writable

@@ -509,6 +509,19 @@ TEST_F(InterfaceGets, CheckOutOverACopyNoLineRecords) {
 // renamed: the copy under its old name, which the folder's metadata file
 // records with the same archive id, stays as it is, and so does that file
 // (the interface writes no metadata), whether the copy is edited or not.
+// A file the server refuses to check out again is refused with the
+// server's own words, no line end inside them.
+TEST_F(InterfaceGets, ACheckOutRefusedGivesTheServersTextAsItCame) {
+    ASSERT_EQ(0, tmox_checkout(&m_context, "Demo", "a.txt", m_work.path().c_str(), "", nullptr, 0))
+        << LastError(1);
+    const int code = tmox_checkout(&m_context, "Demo", "a.txt", m_work.path().c_str(), "", nullptr, 0);
+    EXPECT_EQ(52, code);
+    const std::string said = LastError(code);
+    EXPECT_NE(std::string::npos, said.find("You already have the file checked out")) << said;
+    EXPECT_EQ(std::string::npos, said.find('\n')) << said;
+    ASSERT_EQ(0, tmox_undo_checkout(&m_context, "Demo", "a.txt", nullptr)) << LastError(1);
+}
+
 TEST_F(InterfaceGets, UndoCheckOutLeavesTheCopyUnderTheOldNameAlone) {
     const struct {
         const char* name;
