@@ -6,10 +6,15 @@
 namespace {
 // The request the interface knows beyond the command line's.
 constexpr uint16_t kEnhancedLabelListType = 1754;
+// The external report's reply, a fixed plain response in the full
+// factory, is unknown here: it takes the default path (a status response
+// when flagged interim).
+constexpr uint16_t kExternalReportType = 492;
 }  // namespace
 
 bool MOXAPIIsRemovedRequestType(bool response, uint16_t type) {
     if (!response && type == kEnhancedLabelListType) return false;
+    if (response && type == kExternalReportType) return true;
     return MOXCLIIsRemovedReplyType(response, type);
 }
 

@@ -46,7 +46,9 @@ TEST(InterfaceRequestFactory, KnownTypesAndFallbacks) {
         {"mail process reply", 92, 0x401, typeid(CZQRequestResponse), 92},
         {"mail process interim reply", 92, 0x405, typeid(CZQRequestResponse), 92},
         {"external report reply", 492, 0x401, typeid(CZQRequestResponse), 492},
-        {"external report interim reply", 492, 0x405, typeid(CZQRequestResponse), 492},
+        // The external report's reply is unknown here: an interim one is a
+        // status response.
+        {"external report interim reply", 492, 0x405, typeid(CZQRequestStatusResponse), 492},
         {"archived file reply", 410, 0x401, typeid(CZQRequestRetrieveArchivedFileResp), 410},
         {"server database conversion reply", 1744, 0x401, typeid(CMOXRequestChangeConvertServerDBResp), 1744},
         {"cancel request", 0xEEEE, 0x400, typeid(CZQRequestCancelCurrentTransaction), 0xEEEE},
@@ -67,10 +69,14 @@ TEST(InterfaceRequestFactory, KnownTypesAndFallbacks) {
     }
 }
 
-TEST(InterfaceRequestFactory, DiffersFromTheCommandLineOnlyInRequest1754) {
+// The interface knows request 1754, which the command line does not, and
+// not the external report's reply 492, which the command line keeps.
+TEST(InterfaceRequestFactory, DiffersFromTheCommandLineInRequest1754AndResponse492) {
     for (uint32_t t = 0; t <= 0xFFFF; ++t) {
         const uint16_t type = static_cast<uint16_t>(t);
-        EXPECT_EQ(MOXCLIIsRemovedReplyType(true, type), MOXAPIIsRemovedRequestType(true, type)) << type;
+        if (type != 492) {
+            EXPECT_EQ(MOXCLIIsRemovedReplyType(true, type), MOXAPIIsRemovedRequestType(true, type)) << type;
+        }
         if (type != 1754) {
             EXPECT_EQ(MOXCLIIsRemovedReplyType(false, type), MOXAPIIsRemovedRequestType(false, type)) << type;
         }
@@ -78,6 +84,8 @@ TEST(InterfaceRequestFactory, DiffersFromTheCommandLineOnlyInRequest1754) {
     EXPECT_TRUE(MOXCLIIsRemovedReplyType(false, 1754));
     EXPECT_FALSE(MOXAPIIsRemovedRequestType(false, 1754));
     EXPECT_FALSE(MOXAPIIsRemovedRequestType(true, 1754));
+    EXPECT_FALSE(MOXCLIIsRemovedReplyType(true, 492));
+    EXPECT_TRUE(MOXAPIIsRemovedRequestType(true, 492));
 }
 
 }  // namespace
