@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CMOXCLIBranchTree.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestCopyFile.h"
 #include "protocol/CMOXRequestExternalIssues.h"
@@ -20,6 +21,7 @@
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestSession.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "support/DevServer.h"
 #include "support/ParsedCommand.h"
@@ -354,6 +356,32 @@ TEST_F(BranchQueryTest, TreeShowsTheBranchWithItsParentAndChildren) {
         r = Run({"bt"});
         EXPECT_EQ(0u, r.out.find("\nDev <Main> (workspace)\n")) << r.out << r.err;
     }
+}
+
+// A mainline whose record names itself as its parent (its own id, 0) is
+// neither its own parent nor its own child.
+TEST(BranchTreeDisplay, TheMainlineIsNotItsOwnParentOrChild) {
+    tmoxtest::TempHome home;
+    CMOXBranchList branches;
+    struct Row {
+        const char* name;
+        uint32_t id;
+        uint32_t parent;
+    } rows[] = {{"Main", 0, 0}, {"Dev", 5, 0}};
+    for (const Row& row : rows) {
+        auto* branch = new CMOXBranch();
+        branch->m_name = row.name;
+        branch->m_rootRepositoryPath = "Main";
+        branch->SetDBRecordID(row.id);
+        branch->m_parentBranchID = row.parent;
+        branches.AddMOXBranchToList(branch);
+    }
+    CMOXCLIBranchTree tree;
+    tree.m_mainline = "Main";
+    tree.m_branch = "Main";
+    tree.DisplayBranchTree(&branches, nullptr);
+    EXPECT_EQ("\nMain <Main> (mainline)\n[Parent]: \n[Children]:\n  Dev <Main> (workspace)\n",
+              tmoxtest::Text(tree.GetHelpOutMessage()));
 }
 
 TEST_F(BranchQueryTest, HistoryListsTheBranchEventsAndFilters) {
