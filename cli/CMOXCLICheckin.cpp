@@ -271,9 +271,14 @@ char CMOXCLICheckin::AskCheckoutDirectory(const CZQString& serverPath, const CZQ
     const std::string question = "The file " + Std(serverPath) + " is checked out to " + Std(checkoutDir) +
                                  ", \nbut you are checking in from " + Std(workDir) +
                                  ". \n\nContinue with Check In? ( Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))";
-    for (;;) {
+    // Three bad answers refuse this file and the ones after it, as the end
+    // of input does.
+    for (int bad = 0;; ++bad) {
+        if (bad == 3) {
+            TellTooManyFailures();
+            return 'N';
+        }
         std::string answer;
-        // The end of input refuses this file and the ones after it.
         if (!AskConsoleLine(Z(question), answer)) return 'N';
         if (answer == "ya") return 'Y';
         if (answer == "na") return 'N';
@@ -287,9 +292,13 @@ bool CMOXCLICheckin::AskOverwriteSinceMerge(const CZQString& fileName) {
     const std::string question = "check in message: " + Std(fileName) +
                                  " has been checked in since last merge. check-in will overwrite those changes. "
                                  "Still want to check in? (y/n): ";
-    for (;;) {
+    // The end of input, or three bad answers, refuse.
+    for (int bad = 0;; ++bad) {
+        if (bad == 3) {
+            TellTooManyFailures();
+            return false;
+        }
         std::string answer;
-        // The end of input refuses.
         if (!AskConsoleLine(Z(question), answer) || answer == "n") return false;
         if (answer == "y") return true;
         TellIncorrectInput();

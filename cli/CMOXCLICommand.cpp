@@ -528,6 +528,8 @@ bool CMOXCLICommand::AskConsoleLine(const CZQString& question, std::string& answ
 
 void CMOXCLICommand::TellIncorrectInput() { vrcerr << "*** incorrect input ***" << vr_endl; }
 
+void CMOXCLICommand::TellTooManyFailures() { vrcerr << "Too many failures. Try later!" << vr_endl; }
+
 void CMOXCLICommand::FormatPromoteRebaseResult(const CMOXFileList* files, const CMOXFileList* /*otherFiles*/,
                                                const CAdvDynamicArray* actions, const CAdvDynamicArray* reasons,
                                                bool isPromote, bool preview, CMOXChangeObjectList* changes) {

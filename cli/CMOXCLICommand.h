@@ -525,6 +525,8 @@ protected:
     bool AskConsoleLine(const CZQString& question, std::string& answer);
     // "*** incorrect input ***" and a line end on standard error.
     static void TellIncorrectInput();
+    // After the third bad answer to such a question.
+    static void TellTooManyFailures();
     // The id of the caller's pending changelist `name` on mainline/branch
     // (names compare without case). When none is found it asks whether to
     // create it (unless skipPrompt) and creates it. A server failure sets the

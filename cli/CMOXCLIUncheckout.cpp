@@ -217,7 +217,12 @@ bool CMOXCLIUncheckout::ProcessCommand() {
 char CMOXCLIUncheckout::AskAboutCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
                                                   const CZQString& workDir) {
     FlushOutput();
-    for (;;) {
+    // Three bad answers refuse this file and every later one.
+    for (int bad = 0;; ++bad) {
+        if (bad == 3) {
+            TellTooManyFailures();
+            return 'N';
+        }
         vrcout << "The file ";
         VRWriteConsoleSafe(vrcout, ZQShownName(serverPath));
         vrcout << " is checked out to ";

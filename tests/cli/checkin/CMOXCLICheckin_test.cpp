@@ -636,6 +636,8 @@ TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTh
         {"c\n", 1, false, false},
         {"", 1, false, false},  // the end of input is no answer: refused, and the run fails
         {"maybe\n y \n", 0, true, true},
+        // Three bad answers refuse, as "na" does; the fourth line is not read.
+        {"x\nz\nw\ny\n", 0, false, true},
     };
     for (const Row& row : rows) {
         m_server.Stop();
@@ -652,6 +654,9 @@ TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTh
             << r.out;
         EXPECT_EQ(row.checkedIn, r.out.find("(version 2)") != std::string::npos) << row.input << r.out;
         EXPECT_EQ(row.complained, r.err.find("*** incorrect input ***") != std::string::npos) << r.err;
+        EXPECT_EQ(std::string(row.input) == "x\nz\nw\ny\n",
+                  r.err.find("Too many failures. Try later!\n") != std::string::npos)
+            << r.err;
     }
 }
 

@@ -765,6 +765,8 @@ TEST_F(UndoTest, AsksAboutAFileCheckedOutToAnotherFolder) {
         {"", 0, false, nullptr},  // the end of input refuses
         {"what\ny\n", 0, true, "*** incorrect input ***"},
         {"c\n", 1, false, nullptr},
+        // Three bad answers refuse; the fourth line is not read.
+        {"x\nz\nw\ny\n", 0, false, "Too many failures. Try later!\n"},
     };
     for (const Row& row : rows) {
         Restart({"--line", "checkout ann Main Main/a.txt shared /elsewhere/work"});
