@@ -141,9 +141,10 @@ TEST_F(UnusableFolderTest, EachCommandNamesTheFolderAndItsCauseAndAsksTheServerN
         // g1.txt alone is checked out.
         const size_t held = r.out.find("-checked out by ann");
         EXPECT_EQ(std::string::npos, r.out.find("-checked out by", held + 1)) << r.out;
-        // A shelf stopped made no shelf either.
+        // The shelf the name asked for was made before the folder was looked
+        // at; a shelf stopped holds no file.
         r = Tmox({"lsshelf", "-pMain"});
-        EXPECT_EQ(row.shelfStopped, !Has(r.out, "Name: S\n")) << r.out;
+        EXPECT_TRUE(Has(r.out, "Name: S\n")) << r.out;
         EXPECT_EQ(row.shelfStopped, !Has(r.out, "Main/a/g1.txt")) << r.out;
     }
 }
