@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "cli/CMOXCLIPathUtils.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXDateTimeMediator.h"
+#include "records/CMOXOptions.h"
+#include "records/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "records/CMOXBranchTemplate.h"
-#include "records/CMOXDateTimeMediator.h"
-#include "records/CMOXOptions.h"
-#include "records/CMOXSecurity.h"
 
 CMOXCLIParseUtils::~CMOXCLIParseUtils() = default;
 

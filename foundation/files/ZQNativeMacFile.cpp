@@ -1,4 +1,5 @@
 #include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQSafePath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +20,6 @@
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "foundation/files/ZQSafePath.h"
 #include "platform/LocalFault.h"
 #include "platform/MacForkStore.h"
 #include "platform/MacPackedForm.h"

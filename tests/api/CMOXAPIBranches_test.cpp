@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "InterfaceSession.h"
 #include "api/CMOXAPIBranchCommands.h"
 #include "api/tmoxapi.h"
+#include "InterfaceSession.h"
 #include "records/CMOXBranch.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"

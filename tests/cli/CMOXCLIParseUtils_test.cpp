@@ -204,8 +204,7 @@ TEST(OptionGrammar, ServerSettingsFiles) {
         {"<?xml version=\"1.0\"?><tmoxserver><address>h.example</address><port>5000</port>"
          "<publicKey>KEY</publicKey></tmoxserver>",
          true, "h.example", 5000, "KEY", ""},
-        {"<tmoxserver><address>h</address><port></port><publicKey></publicKey></tmoxserver>", true, "h", 4900,
-         "", ""},
+        {"<tmoxserver><address>h</address><port></port><publicKey></publicKey></tmoxserver>", true, "h", 4900, "", ""},
         {"<tmoxserver><address>h</address><publicKey>K</publicKey></tmoxserver>", false, "h", 0, "K",
          "Error parsing server settings file."},
         {"<zqserver><address>h</address></zqserver>", false, "", 0, "",
@@ -505,8 +504,7 @@ TEST(OptionGrammar, DatesAndTimes) {
         {"cf default", cfDefault, "Hours:3", true, "2,1,0,0,180", ""},
         {"cf default", cfDefault, "weeks:2", true, "1,2,1,2,0", ""},
         {"cf default", cfDefault, "2021030412:30:00", true, "0,0,0,0,0", ""},
-        {"cf default", cfDefault, "tomorrow", false, "",
-         "Incorrect input format of timestamp (-vyyyymmddhh:mm:ss).\n"},
+        {"cf default", cfDefault, "tomorrow", false, "", "Incorrect input format of timestamp (-vyyyymmddhh:mm:ss).\n"},
         {"-d date", dateRange, "2020010120201231", false, "",
          "Incorrect input format of date range (-dyyyymmdd:yyyymmdd).\n"},
     };

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventContainer.h"
+#include "records/MOXCmdStatus.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "protocol/CMOXRequestHistory.h"
-#include "records/CMOXEvent.h"
-#include "records/CMOXEventContainer.h"
-#include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"

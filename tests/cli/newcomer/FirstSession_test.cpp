@@ -228,9 +228,7 @@ TEST_F(FirstSession, NoRepositoryOutsideAWorkingFolder) {
         {{"history", "a.txt"}, kNoRepository},
         {{"branchtree"}, kNoRepository},
         // With an option, before it asks the server.
-        {{"branchtree", "-a"},
-         "branchtree error: the hidden file was not found, please specify a mainline "
-         "and\nbranch.\n\nSyntax:"},
+        {{"branchtree", "-a"}, "branchtree error: the hidden file was not found, please specify a mainline and\nbranch.\n\nSyntax:"},
         {{"branchproperty"}, kNoRepository},
         {{"diff", "a.txt"}, kNoRepository},
         {{"annotate", "a.txt"}, kNoRepository},
