@@ -69,6 +69,21 @@ std::string ToLF(const std::string& in) {
     return out;
 }
 
+// The check-out an add asks for (check out after add): the adding user's,
+// of the new version, to the working directory the add's reply names, the
+// same check-out a check-out request makes. Without a working directory
+// there is nothing to check it out to (a check-out request is refused then).
+void CheckOutAdded(const std::string& user, const std::string& branch, const std::string& repo,
+                   const std::string& name, const std::string& version, bool exclusive) {
+    DevRepository& model = DevRepository::Instance();
+    DevCheckout checkout;
+    checkout.folder = model.InheritedWorkingDir(user, branch, repo);
+    if (checkout.folder.empty()) return;
+    checkout.version = version;
+    checkout.exclusive = exclusive;
+    model.Checkout(user, branch, repo + "/" + name, checkout);
+}
+
 std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& request) {
     auto* add = dynamic_cast<CMOXRequestAddFile*>(&request);
     if (!add) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed add file request.");
@@ -125,6 +140,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
         const std::string user = c.m_user;
         const uint32_t review = event.m_codeReviewID;
         const bool restore = event.m_overwriteIfFoundRemoved;
+        const bool checkOut = event.m_checkOutAfterAdd, exclusive = event.m_exclusiveCheckOut;
         auto upload = [=](bool checkOnly, std::string& text) -> uint8_t {
             std::string added;
             const uint8_t made = DevRepository::Instance().AddNewFile(repo, name, type, bytes, user, comment, 0,
@@ -133,6 +149,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
                 return text = "The file cannot be added: " + repo + "/" + name, made == 2 ? 57 : made == 7 ? 60 : 16;
             if (checkOnly) return 0;
             after();
+            if (checkOut) CheckOutAdded(user, branch, repo, name, added, exclusive);
             if (withReview) DevCodeReviewAddVersion(mainline, review, repo, name, 0xFFFFFFFFu, added, user);
             return 0;
         };
@@ -144,6 +161,8 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
         return std::unique_ptr<CZQRequestResponse>(response.release());
     }
     after();
+    if (event.m_checkOutAfterAdd)
+        CheckOutAdded(c.m_user, branch, repo, name, version, event.m_exclusiveCheckOut);
     if (withReview) DevCodeReviewAddVersion(mainline, event.m_codeReviewID, repo, name, 0xFFFFFFFFu, version, c.m_user);
     if (add->m_attachToIssues) DevTrackerQueueAttach(c.m_session, event.m_attachActions, mainline, std::atoi(version.c_str()));
 

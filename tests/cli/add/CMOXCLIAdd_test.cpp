@@ -478,28 +478,43 @@ TEST_F(AddRun, CommentPromptFromAPipeAndFromEmptyInput) {
     EXPECT_TRUE(Exists(m_work.file("quiet.txt")));
 }
 
-TEST_F(AddRun, GetAndWritableSwitchesDecideWhatHappensLocally) {
-    Start();
+// The switches decide the local copy (got back or not, writable or
+// read-only) and the check-out on the server: after -k the adding user has
+// the file checked out (ls shows it, an undo check-out ends it), after -ke
+// exclusively (another user's check-out is refused); the others leave it
+// checked out by nobody.
+TEST_F(AddRun, GetWritableAndCheckOutSwitchesDecideWhatHappens) {
+    tmoxtest::TempDir bobs;
+    Start({"--user", "bob:pw", "--line", "workdir bob Main Main " + bobs.path()});
     struct Row {
         const char* name;
         const char* option;
-        bool placed, writable;
+        bool placed, writable, checkedOut, exclusive;
     } rows[] = {
-        {"plain.txt", "-c-", true, false},
-        {"kept.txt", "-k", true, true},
-        {"writable.txt", "-w", true, true},
-        {"notgot.txt", "-g-", false, false},
+        {"plain.txt", "-c-", true, false, false, false},   {"kept.txt", "-k", true, true, true, false},
+        {"locked.txt", "-ke", true, true, true, true},     {"writable.txt", "-w", true, true, false, false},
+        {"notgot.txt", "-g-", false, false, false, false},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         m_src.write(row.name, "v\n");
         auto r = Add({m_src.file(row.name), "-pMain", "-bMain", "-c-", row.option});
-        ASSERT_EQ(0, r.exitCode) << row.name << r.err;
-        EXPECT_EQ(row.placed, Exists(m_work.file(row.name))) << row.name;
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(row.placed, Exists(m_work.file(row.name)));
         if (row.placed) {
-            EXPECT_EQ(!row.writable, IsReadOnly(m_work.file(row.name))) << row.name;
+            EXPECT_EQ(!row.writable, IsReadOnly(m_work.file(row.name)));
         }
         // The source file is left as it was.
-        EXPECT_FALSE(IsReadOnly(m_src.file(row.name))) << row.name;
+        EXPECT_FALSE(IsReadOnly(m_src.file(row.name)));
+        r = Run("ls", {row.name, "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(row.checkedOut, Has(r.out, "   -checked out by ann on ")) << r.out;
+        r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                 {"co", row.name, "-pMain", "-bMain", "-q",
+                                  "-z127.0.0.1:" + std::to_string(m_server.port()), "-ybob:pw"});
+        EXPECT_EQ(row.exclusive ? 1 : 0, r.exitCode) << r.err;
+        r = Run("uncheckout", {row.name, "-pMain", "-bMain", "-fleave", "-q"});
+        EXPECT_EQ(row.checkedOut ? 0 : 1, r.exitCode) << r.err << r.out;
     }
     const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
     EXPECT_TRUE(Has(meta, "plain.txt;")) << meta;

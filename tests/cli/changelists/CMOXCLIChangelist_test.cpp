@@ -395,16 +395,21 @@ TEST_F(ChangelistRun, CheckInOptionsOfTheActionsApplyToTheLocalFilesAfterTheComm
 // The add's options of an action apply to the file the commit brings into
 // the working folder: checked out after the add (-k, -ke) or writable (-w),
 // it is writable; otherwise read-only. Without the get (-g-), nothing comes
-// back.
+// back. On the server the commit checks the file out to the adding user
+// after -k (ls shows it, an undo check-out ends it), exclusively after -ke
+// (another user's check-out is refused), and not after the others.
 TEST_F(ChangelistRun, AddOptionsOfTheActionsApplyToTheAddedFilesAfterTheCommit) {
     const struct Row {
         const char* file;
         std::vector<std::string> options;
         bool comesBack;
         bool writable;
+        bool checkedOut;
+        bool exclusive;
     } rows[] = {
-        {"k.txt", {"-k"}, true, true},  {"ke.txt", {"-ke"}, true, true},     {"w.txt", {"-w"}, true, true},
-        {"plain.txt", {}, true, false}, {"kept.txt", {"-g-"}, false, false},
+        {"k.txt", {"-k"}, true, true, true, false},        {"ke.txt", {"-ke"}, true, true, true, true},
+        {"w.txt", {"-w"}, true, true, false, false},       {"plain.txt", {}, true, false, false, false},
+        {"kept.txt", {"-g-"}, false, false, false, false},
     };
     uint32_t id = 0;
     for (const Row& row : rows) {
@@ -425,6 +430,13 @@ TEST_F(ChangelistRun, AddOptionsOfTheActionsApplyToTheAddedFilesAfterTheCommit) 
             EXPECT_EQ(row.writable, !IsReadOnly(path));
             EXPECT_TRUE(Has(Meta(), std::string(row.file) + ";")) << Meta();
         }
+        r = Run("ls", {row.file, "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(row.checkedOut, Has(r.out, "   -checked out by ann on ")) << r.out;
+        r = Run("co", {row.file, "-pMain", "-bMain", "-q"}, "bob");
+        EXPECT_EQ(row.exclusive ? 1 : 0, r.exitCode) << r.err;
+        r = Run("uncheckout", {row.file, "-pMain", "-bMain", "-fleave", "-q"});
+        EXPECT_EQ(row.checkedOut ? 0 : 1, r.exitCode) << r.err << r.out;
     }
 }
 

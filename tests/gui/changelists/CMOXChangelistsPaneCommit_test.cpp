@@ -340,7 +340,8 @@ private slots:
 
     // The add's choice for the file it brings into the working folder: read-
     // only as added, writable when made writable or checked out after the
-    // add; recorded at version 1 either way.
+    // add; recorded at version 1 either way. Checked out after the add, it is
+    // the user's check-out on the server too.
     void localCopyAfterAdd() {
         const struct Row {
             const char* name;
@@ -366,6 +367,7 @@ private slots:
             QVERIFY2(tmoxtest::TempDir::read(path) == "from outside\n", row.name);
             QVERIFY2(Writable(path) == (row.writable || row.checkOut), row.name);
             QVERIFY2(Recorded(c.s.work.path(), "n.txt") == "1", row.name);
+            QVERIFY2(c.s.CheckedOutBy("n.txt") == (row.checkOut ? "ann" : ""), row.name);
         }
     }
 
