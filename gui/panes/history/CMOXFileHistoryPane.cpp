@@ -32,7 +32,6 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
-#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -1095,8 +1094,6 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
     QHeaderView* header = m_treeviewDetails->header();
     CVRQCustSortHeaderView* sort = m_treeviewDetails->GetSortHeader();
     const int count = m_eventsModel->columnCount();
-    // A layout given ends the first use's fitting of the columns.
-    if (!state.isEmpty()) VRQt_StopWideningWhenFilled(m_treeviewDetails);
     if (!state.isEmpty()) {
         const int sortAt = std::max(state.indexOf(QStringLiteral("Sort")), 0);
         const QString columns = sortAt > 0 ? state.left(sortAt) : state;
@@ -1163,8 +1160,6 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
         }
         header->resizeSection(Model::kColumnComments, kCommentsWidth);
         m_treeviewDetails->Sort(Model::kColumnTimestamp, Qt::DescendingOrder, -1, Qt::AscendingOrder);
-        // Each column shows its title, and its values once the history came.
-        VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
     }
     UpdateCustomContextMenuForHeader();
     m_treeviewDetails->setUpdatesEnabled(true);

@@ -433,10 +433,11 @@ private slots:
 
     // Opened for the first time (no saved layout), the file list has its
     // default layout (Last Check In and Checked Out By 100 wide), a file's
-    // History the file history layout the source view holds, and each
-    // other list shows every column's title and the values of its rows:
-    // Branch Maintenance (wide enough for all its columns), and the branch
-    // tree as wide as its names.
+    // History the file history layout the source view holds, the default
+    // one as it is once the rows came (each column 100 wide, Comments 300),
+    // and each other list shows every column's title and the values of its
+    // rows: Branch Maintenance (wide enough for all its columns), and the
+    // branch tree as wide as its names.
     void theFirstListsShowTheirTexts() {
         QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
         LoggedIn session({"file Demo/a.txt text 1 0 one",
@@ -472,6 +473,9 @@ private slots:
                     narrow << QStringLiteral("History: %1, the layout %2")
                                   .arg(ToQString(pane->GetColumnState()),
                                        ToQString(window.GetSettings().fileHistoryColumnSettings));
+                if (ToQString(pane->GetColumnState()) !=
+                    QStringLiteral("0,100;2,100;1,100;3,100;6,300;Sort2,1;"))
+                    narrow << QStringLiteral("History filled: %1").arg(ToQString(pane->GetColumnState()));
                 // The additional events box shows its text whole with every
                 // kind of event chosen.
                 CVRQMultiFunctionComboBox* kinds = pane->m_comboAdditionalEvents;

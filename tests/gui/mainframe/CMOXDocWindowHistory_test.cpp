@@ -22,7 +22,6 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"
 #include "gui/panes/history/CMOXAnnotateResults.h"
@@ -217,7 +216,6 @@ private slots:
         QVERIFY(view);
         CMOXFileHistoryPane* own = view->m_pFileDetailTabs->GetFileHistoryPane();
         QVERIFY(own);
-        VRQt_StopWideningWhenFilled(own->m_treeviewDetails);
         own->m_treeviewDetails->header()->resizeSection(CMOXHistoryEventsModel::kColumnComments, 222);
         int width = -1;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {

@@ -27,6 +27,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/issues/MOXFileHistoryIssueCommands.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
@@ -40,7 +41,6 @@
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ZQStandIn.h"
 #include "HistoryServer.h"
-#include "LayoutTexts.h"
 
 namespace {
 
@@ -144,10 +144,9 @@ private slots:
         const struct {
             const char* given;
             const char* written;
-            bool fitted = false;  // the pane fits the widths: written as wide at least
         } rows[] = {
-            // The default layout (its columns widened to their texts).
-            {"", "0,100;2,100;1,100;3,100;6,300;Sort2,1;", true},
+            // The default layout, over the rows the pane holds.
+            {"", "0,100;2,100;1,100;3,100;6,300;Sort2,1;"},
             // Columns not named are hidden, except Version and Action.
             {"1,50;Sort1,0;", "1,50;0,100;3,100;Sort1,0;"},
             // Entries past the model's columns and broken ones are skipped.
@@ -163,12 +162,22 @@ private slots:
         };
         for (const auto& row : rows) {
             pane.SetColumnState(CZQString(row.given));
-            if (row.fitted)
-                QVERIFY2(IsDefaultLayoutWidened(ToQString(pane.GetColumnState()), QString::fromUtf8(row.written)),
-                         qPrintable(ToQString(pane.GetColumnState())));
-            else
-                QCOMPARE(ToQString(pane.GetColumnState()), QString::fromUtf8(row.written));
+            QCOMPARE(ToQString(pane.GetColumnState()), QString::fromUtf8(row.written));
         }
+        // The default layout keeps its widths when the history fills again,
+        // shown: every column 100 wide, Comments 300.
+        pane.SetColumnState(CZQString());
+        pane.resize(900, 500);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        QTRY_COMPARE_WITH_TIMEOUT(pane.m_treeviewDetails->model()->rowCount(), 3, 5000);
+        // Columns, widths and first sort as set (the load may add a second).
+        QVERIFY(!VRQt_KeepsColumnsFitted(pane.m_treeviewDetails));
+        QVERIFY2(ToQString(pane.GetColumnState())
+                     .startsWith(QStringLiteral("0,100;2,100;1,100;3,100;6,300;Sort2,1;")),
+                 qPrintable(ToQString(pane.GetColumnState())));
+        pane.hide();
         // Every column hidden: nothing is written.
         QHeaderView* header = pane.m_treeviewDetails->header();
         for (int section = 0; section < header->count(); ++section) header->hideSection(section);
