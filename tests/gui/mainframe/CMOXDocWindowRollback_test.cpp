@@ -25,6 +25,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
@@ -114,6 +115,16 @@ struct OtherClient {
         const uint8_t status = comms.RebaseBranch(rebase, reply, nullptr);
         delete reply;
         return status == 0;
+    }
+    // The file checked out to this user (its copy in this client's folder).
+    uint8_t CheckOut(const char* branch, const char* path) {
+        const std::string local = folder.path() + "/held.txt";
+        CMOXRequestCheckoutFileResp* reply = nullptr;
+        const uint8_t status = comms.CheckoutFile(CZQString(branch), CZQString(path), kEOLUnix, CZQString(),
+                                                  CZQString(local.c_str()), kFileDateCurrent, false,
+                                                  CZQString(), false, CZQString("held"), reply);
+        delete reply;
+        return status;
     }
     // The file's text as the branch sees it.
     QByteArray FileIn(const char* branch, const char* path) {
@@ -262,22 +273,30 @@ private slots:
     // commands. Without a working directory the user is asked for one (No
     // ends the merge with nothing changed); a local copy the user edited is
     // asked about before the check-out replaces it, and Skip keeps it as the
-    // copy the tool merges into.
+    // copy the tool merges into. A check-out that fails (the user holds the
+    // file already and its local copy is a symbolic link) says so and ends
+    // the merge, the user's file behind the link as it was.
     void rollbackPromoteMergedLocally_data() {
         QTest::addColumn<bool>("workingDir");
         QTest::addColumn<QString>("localCopy");  // empty: none
+        QTest::addColumn<bool>("linked");        // held already, the local copy a link to localCopy's file
         QTest::addColumn<QString>("answer");     // the button for the first question; empty: none comes
         QTest::addColumn<bool>("merged");
         QTest::addColumn<bool>("saves");  // the merge tool saves its result
-        QTest::newRow("merged") << true << QString() << QString() << true << true;
-        QTest::newRow("no working directory, No") << false << QString() << QString("&No") << false << true;
-        QTest::newRow("edited local copy, Skip") << true << QString("mine\n") << QString("&Skip") << true << true;
+        QTest::newRow("merged") << true << QString() << false << QString() << true << true;
+        QTest::newRow("no working directory, No")
+            << false << QString() << false << QString("&No") << false << true;
+        QTest::newRow("edited local copy, Skip")
+            << true << QString("mine\n") << false << QString("&Skip") << true << true;
         // The tool closed without saving: nothing goes in, the row stays.
-        QTest::newRow("merge not saved") << true << QString() << QString() << true << false;
+        QTest::newRow("merge not saved") << true << QString() << false << QString() << true << false;
+        QTest::newRow("held, a linked local copy")
+            << true << QString("mine\n") << true << QString() << false << true;
     }
     void rollbackPromoteMergedLocally() {
         QFETCH(bool, workingDir);
         QFETCH(QString, localCopy);
+        QFETCH(bool, linked);
         QFETCH(QString, answer);
         QFETCH(bool, merged);
         QFETCH(bool, saves);
@@ -295,7 +314,15 @@ private slots:
         QCOMPARE(int(other.CheckIn("Dev", "c.txt", "dev c\n")), 0);
         QVERIFY(other.Promote("Dev"));
         QCOMPARE(int(other.CheckIn("Demo", "c.txt", "later\n")), 0);
-        if (!localCopy.isEmpty()) work.write("c.txt", localCopy.toStdString());
+        tmoxtest::TempDir elsewhere;
+        const std::string target = elsewhere.path() + "/c.txt";
+        if (linked) {
+            QCOMPARE(int(other.CheckOut("Demo", "Demo/c.txt")), 0);
+            elsewhere.write("c.txt", localCopy.toStdString());
+            QCOMPARE(::symlink(target.c_str(), (work.path() + "/c.txt").c_str()), 0);
+        } else if (!localCopy.isEmpty()) {
+            work.write("c.txt", localCopy.toStdString());
+        }
 
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
@@ -371,6 +398,18 @@ private slots:
         } else {
             QVERIFY2(seen.contains("Demo/c.txt | 2 | Manual merge required"), qPrintable(trace));
             QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
+        }
+        if (linked) {
+            QVERIFY2(seen.filter(QRegularExpression("^Unable to retrieve the file\\.")).size() == 1,
+                     qPrintable(trace));
+            QCOMPARE(record.All(CMOXRequestCheckinFile::kType).size(), checkInsBefore);
+            // The link and the user's file behind it as they were.
+            struct stat link {};
+            QCOMPARE(::lstat((work.path() + "/c.txt").c_str(), &link), 0);
+            QVERIFY(S_ISLNK(link.st_mode));
+            QFile file(QString::fromStdString(target));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), localCopy.toUtf8());
         }
         QVERIFY(tmoxqtest::ToolsEnded(window));
     }
