@@ -440,8 +440,8 @@ TMOX_SCCI_EXPORT int64_t ZQDetachChangelist2(void* context, void*, const char* f
         CZQStringList firstList, secondList;
         ZazoReadListTexts(Text(first), Text(second), firstList, secondList);
         return a.DetachChangelist(Context(context), nullptr, firstList, secondList, itemType, itemBytes,
-                                  static_cast<uint16_t>(firstItemId), static_cast<uint16_t>(secondItemId),
-                                  Text(trackerAddress), static_cast<int>(trackerPort), Text(projectName));
+                                  firstItemId, secondItemId, Text(trackerAddress), trackerPort,
+                                  Text(projectName));
     });
 }
 

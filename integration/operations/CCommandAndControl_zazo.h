@@ -152,18 +152,23 @@ public:
                                    int64_t* statuses, bool last);
 
     // --- Changelists and issue links ---------------------------------------
+    // The first item id is the number users see for the tracker item and the
+    // second its record id, each as wide as the attach and detach records
+    // hold them.
     virtual uint8_t CheckinFilesAndLinkWithDefect(
         CConnectionContext* context, QWidget* parent, CZazoCheckinOptions& options, const CZQString& mainline,
-        const CZQStringList& localPaths, uint16_t firstItemId, uint32_t secondItemId, const CZQString& serverAddress,
-        int port, const CZQString& databaseName, const CZQString& summary, const CZQString& description,
-        uint32_t itemType, const CZQString& typeName, const CZQString& callerName, CAdvDynamicArray* statuses,
-        CZQStringList* newVersions);
-    virtual uint8_t AttachChangelist(CConnectionContext* context, QWidget* parent, CZQStringList& changelistIds,
-                                     CZQStringList& changelistNames, CZQStringList& changelistTexts,
-                                     uint16_t firstItemId, uint32_t secondItemId, const CZQString& serverAddress,
-                                     int port, const CZQString& serverPublicKey, const CZQString& databaseName,
+        const CZQStringList& localPaths, int32_t firstItemId, uint32_t secondItemId,
+        const CZQString& serverAddress, int port, const CZQString& databaseName, const CZQString& summary,
+        const CZQString& description, uint32_t itemType, const CZQString& typeName,
+        const CZQString& callerName, CAdvDynamicArray* statuses, CZQStringList* newVersions);
+    virtual uint8_t AttachChangelist(CConnectionContext* context, QWidget* parent,
+                                     CZQStringList& changelistIds, CZQStringList& changelistNames,
+                                     CZQStringList& changelistTexts, int32_t firstItemId,
+                                     uint32_t secondItemId, const CZQString& serverAddress, int port,
+                                     const CZQString& serverPublicKey, const CZQString& databaseName,
                                      const CZQString& details, const CZQString& unused, bool* committed,
-                                     uint32_t itemType, const CZQString& typeName, const CZQString& callerName);
+                                     uint32_t itemType, const CZQString& typeName,
+                                     const CZQString& callerName);
     virtual uint8_t IsChangelistCommitted(CConnectionContext* context, QWidget* parent, const CZQString& mainline,
                                           uint32_t changelistId, bool* committed);
     // 255 when nothing was committed.
@@ -171,10 +176,11 @@ public:
                                      uint32_t changelistId);
     virtual uint8_t ViewChangelist(CConnectionContext* context, QWidget* parent, const CZQString& mainline,
                                    uint32_t changelistId, bool* changed);
-    virtual uint8_t DetachChangelist(CConnectionContext* context, QWidget* parent, const CZQStringList& changelistIds,
-                                     const CZQStringList& texts, uint32_t itemType, uint8_t* unused,
-                                     uint16_t firstNumber, uint16_t secondNumber, const CZQString& serverAddress,
-                                     int port, const CZQString& databaseName);
+    virtual uint8_t DetachChangelist(CConnectionContext* context, QWidget* parent,
+                                     const CZQStringList& changelistIds, const CZQStringList& texts,
+                                     uint32_t itemType, uint8_t* unused, int32_t firstNumber,
+                                     int32_t secondNumber, const CZQString& serverAddress, int port,
+                                     const CZQString& databaseName);
     virtual uint8_t GetChangelist(CConnectionContext* context, QWidget* parent, CZazoGetOptions& options,
                                   const CZQString& mainline, uint32_t changelistId);
     // Only the last component of filePath is used. A new object owned by the

@@ -182,7 +182,7 @@ void CCommandAndControl_zazo::UpdateChangedFilesList(CConnectionContext* context
 
 uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     CConnectionContext* context, QWidget* parent, CZazoCheckinOptions& options, const CZQString& mainline,
-    const CZQStringList& localPaths, uint16_t firstItemId, uint32_t secondItemId,
+    const CZQStringList& localPaths, int32_t firstItemId, uint32_t secondItemId,
     const CZQString& serverAddress, int port, const CZQString& databaseName, const CZQString& summary,
     const CZQString& description, uint32_t itemType, const CZQString& typeName, const CZQString& callerName,
     CAdvDynamicArray* statuses, CZQStringList* newVersions) {
@@ -301,7 +301,7 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
 
 uint8_t CCommandAndControl_zazo::AttachChangelist(
     CConnectionContext* context, QWidget* parent, CZQStringList& changelistIds,
-    CZQStringList& changelistNames, CZQStringList& changelistTexts, uint16_t firstItemId,
+    CZQStringList& changelistNames, CZQStringList& changelistTexts, int32_t firstItemId,
     uint32_t secondItemId, const CZQString& serverAddress, int port, const CZQString& serverPublicKey,
     const CZQString& databaseName, const CZQString& details, const CZQString& /*unused*/, bool* committed,
     uint32_t itemType, const CZQString& typeName, const CZQString& callerName) {
@@ -416,8 +416,8 @@ uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWi
 uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* context, QWidget* parent,
                                                   const CZQStringList& changelistIds,
                                                   const CZQStringList& texts, uint32_t itemType,
-                                                  uint8_t* /*unused*/, uint16_t firstNumber,
-                                                  uint16_t secondNumber, const CZQString& serverAddress,
+                                                  uint8_t* /*unused*/, int32_t firstNumber,
+                                                  int32_t secondNumber, const CZQString& serverAddress,
                                                   int port, const CZQString& databaseName) {
     if (!context) return kNoContext;
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -38,6 +39,7 @@
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
+#include "records/MOXCmdStatus.h"
 
 CCommandAndControl_vudur* g_pcommandcontrolzqpro = nullptr;
 
@@ -126,6 +128,19 @@ void CCommandAndControl_vudur::ClearMainlineCache() {
 }
 
 QWidget* CCommandAndControl_vudur::GetForegroundParentWidget(QWidget*, CConnectionContext*) const { return nullptr; }
+
+bool CCommandAndControl_vudur::ItemIdsFit(CConnectionContext* context, uint64_t number, uint64_t recordId,
+                                          uint64_t recordIdLimit) {
+    if (number <= static_cast<uint64_t>(INT32_MAX) && recordId <= recordIdLimit) return true;
+    if (context) {
+        CZQString text;
+        text.SafeFormat(
+            "The tracker item %llu (record %llu) cannot be named: its identifiers are out of range.",
+            static_cast<unsigned long long>(number), static_cast<unsigned long long>(recordId));
+        context->WriteToTextOut(text, kZazoTextError);
+    }
+    return false;
+}
 
 void CCommandAndControl_vudur::PrepareOptions(CConnectionContext* context, CZazoActionOptions& options,
                                               const CZQString& optionsText, int64_t optionFlags) const {
@@ -357,14 +372,15 @@ uint8_t CCommandAndControl_vudur::CheckinAndLinkWithDefect(
     const CZQString& optionsText, uint64_t firstItemId, uint64_t secondItemId, const CZQString& trackerAddress,
     uint64_t trackerPort, const CZQString& projectName, const CZQString& summary, const CZQString& description,
     uint32_t itemType, const CZQString& typeName, const CZQString& trackerName) {
+    if (!ItemIdsFit(context, firstItemId, secondItemId, UINT32_MAX)) return kCmdStatusInvalidParameter;
     CZazoCheckinOptions options{CMOXDialogDefaults()};
     CZQString mainline;
     TrackerActions actions;
     PrepareCheckin(context, files, comment, optionFlags, optionsText, false, options, mainline, actions);
     const uint8_t status = CheckinFilesAndLinkWithDefect(
-        context, nullptr, options, mainline, files, static_cast<uint16_t>(firstItemId),
-        static_cast<uint32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), projectName, summary,
-        description, itemType, typeName, trackerName, nullptr, nullptr);
+        context, nullptr, options, mainline, files, static_cast<int32_t>(firstItemId),
+        static_cast<uint32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), projectName,
+        summary, description, itemType, typeName, trackerName, nullptr, nullptr);
     ProcessChangelistAttachToDefect(context, status == 0 ? options.GetChangelistID() : kNoChangelist,
                                     actions.attach, actions.fix);
     return status;
@@ -470,6 +486,7 @@ uint8_t CCommandAndControl_vudur::CheckInWithPrompt(CConnectionContext* context,
                                                     const CZQString& trackerName, const CZQString& initialComment,
                                                     CZQStringList& results) {
     if (!context) return 0;
+    if (!ItemIdsFit(context, firstItemId, secondItemId, UINT32_MAX)) return kCmdStatusInvalidParameter;
     CZazoCheckinOptions options{StoredDefaults(context)};
     CZazoLocationDataList locations;
     ProcessBrindelFileList(context, nullptr, files, locations);
@@ -510,9 +527,10 @@ uint8_t CCommandAndControl_vudur::CheckInWithPrompt(CConnectionContext* context,
         group->GetOriginalFilenameList(names);
         CZQStringList groupResults;
         const uint8_t groupStatus = CheckinFilesAndLinkWithDefect(
-            context, nullptr, groupOptions, mainline, names, static_cast<uint16_t>(firstItemId),
-            static_cast<uint32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), projectName, summary,
-            description, itemType, typeName, trackerName, nullptr, groupCount == 1 ? &results : &groupResults);
+            context, nullptr, groupOptions, mainline, names, static_cast<int32_t>(firstItemId),
+            static_cast<uint32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), projectName,
+            summary, description, itemType, typeName, trackerName, nullptr,
+            groupCount == 1 ? &results : &groupResults);
         ProcessChangelistAttachToDefect(context, groupStatus == 0 ? groupOptions.GetChangelistID() : kNoChangelist,
                                         actions.attach, actions.fix);
         if (groupCount == 1) continue;

@@ -113,13 +113,24 @@ public:
                             const CZQString& mainline, uint32_t changelistId);
     uint8_t GetChangelist(CConnectionContext* context, QWidget* parent, const CZQString& mainline,
                           uint32_t changelistId);
+    // The host's item ids go on only when they fit the detach record.
+    uint8_t DetachChangelist(CConnectionContext* context, QWidget* parent, const CZQStringList& ids,
+                             const CZQStringList& texts, uint32_t itemType, uint8_t* itemBytes,
+                             uint64_t firstItemId, uint64_t secondItemId, const CZQString& trackerAddress,
+                             uint64_t trackerPort, const CZQString& projectName);
     using CCommandAndControl_zazo::AttachChangelist;
+    using CCommandAndControl_zazo::DetachChangelist;
     using CCommandAndControl_zazo::GetChangelist;
 
     // The mainline names of the last branch listing (null before one).
     const CZQStringList* GetCachedMainlines() const { return m_mainlines; }
 
 private:
+    // Whether the host's item ids fit the fields that carry them: the item
+    // number a signed 32-bit one, the record id at most recordIdLimit. One
+    // that does not would name another item: the host is told, and false.
+    static bool ItemIdsFit(CConnectionContext* context, uint64_t number, uint64_t recordId,
+                           uint64_t recordIdLimit);
     // Steps 1 to 4 shared by the operations that take an options text.
     void PrepareOptions(CConnectionContext* context, CZazoActionOptions& options, const CZQString& optionsText,
                         int64_t optionFlags) const;

@@ -1,6 +1,7 @@
 // The issue-tracker adapter: the add-in's pickers (branches, files of a
 // branch and repository, the files a command applies to) and its
 // changelists (attach, list, query, commit, view, get, detach).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -317,10 +319,23 @@ uint8_t CCommandAndControl_vudur::AttachChangelist(CConnectionContext* context, 
                                                    const CZQString& description, bool* allCommitted,
                                                    uint32_t itemType, const CZQString& typeName,
                                                    const CZQString& trackerName) {
+    if (!ItemIdsFit(context, firstItemId, secondItemId, UINT32_MAX)) return kCmdStatusInvalidParameter;
     return CCommandAndControl_zazo::AttachChangelist(
-        context, parent, ids, names, branches, static_cast<uint16_t>(firstItemId), static_cast<uint32_t>(secondItemId),
-        trackerAddress, static_cast<int>(trackerPort), CZQString(), projectName, summary, description, allCommitted,
-        itemType, typeName, trackerName);
+        context, parent, ids, names, branches, static_cast<int32_t>(firstItemId),
+        static_cast<uint32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), CZQString(),
+        projectName, summary, description, allCommitted, itemType, typeName, trackerName);
+}
+
+uint8_t CCommandAndControl_vudur::DetachChangelist(CConnectionContext* context, QWidget* parent,
+                                                   const CZQStringList& ids, const CZQStringList& texts,
+                                                   uint32_t itemType, uint8_t* itemBytes,
+                                                   uint64_t firstItemId, uint64_t secondItemId,
+                                                   const CZQString& trackerAddress, uint64_t trackerPort,
+                                                   const CZQString& projectName) {
+    if (!ItemIdsFit(context, firstItemId, secondItemId, INT32_MAX)) return kCmdStatusInvalidParameter;
+    return CCommandAndControl_zazo::DetachChangelist(
+        context, parent, ids, texts, itemType, itemBytes, static_cast<int32_t>(firstItemId),
+        static_cast<int32_t>(secondItemId), trackerAddress, static_cast<int>(trackerPort), projectName);
 }
 
 namespace {

@@ -7,13 +7,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QSysInfo>
+#include <QTreeWidget>
 #include <QtTest>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "integration/status/ZazoReturnCodes.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "integration/tracker/ZQHost.h"
 #include "support/DevServer.h"
@@ -38,6 +40,31 @@ tmoxqtest::Step Login(const QString& user, const QString& password) {
         secret->setText(password);
         connect->click();
         return true;
+    };
+}
+
+// A 32-bit number as the requests carry it (little-endian), in the
+// record's lower-case hex.
+std::string Hex32(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x", value & 0xFF, (value >> 8) & 0xFF,
+                  (value >> 16) & 0xFF, value >> 24);
+    return text;
+}
+
+// The chooser's first changelist chosen and OK pressed.
+tmoxqtest::Step ChooseFirstChangelist() {
+    return [](QWidget* modal) {
+        if (qstrcmp(modal->metaObject()->className(), "CZazoSelectChangelistDlg") != 0) return false;
+        auto* tree = modal->findChild<QTreeWidget*>();
+        if (!tree || tree->topLevelItemCount() == 0) return false;
+        tree->topLevelItem(0)->setSelected(true);
+        for (QPushButton* button : modal->findChildren<QPushButton*>())
+            if (button->text().remove('&') == "OK" && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        return false;
     };
 }
 
@@ -77,14 +104,19 @@ private slots:
         m_work = m_dir.path() + "/work";
         // The server's working folder of Main/src is this computer's.
         const std::string host = QSysInfo::machineHostName().toStdString();
-        QVERIFY2(m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src",
-                                 "--line", "file Main/src/a.c text 1 0 alpha", "--line",
-                                 "file Main/src/b.c text 1 0 beta", "--line",
-                                 "workdiron " + host + " ann Main Main/src " + m_work, "--line",
-                                 "serveroption tracker", "--line", "changelist Main Main ann pending 1000 Work", "--line",
-                                 "changelist Main Main ann committed 1000 Fix", "--line",
-                                 "changelistaction checkin Main/src/a.c version=1 local=/elsewhere/a.c"}),
-                 m_server.error().c_str());
+        QVERIFY2(
+            m_server.Start({"--user",  "ann:pw",
+                            "--line",  "mainline Main",
+                            "--line",  "repo Main/src",
+                            "--line",  "file Main/src/a.c text 1 0 alpha",
+                            "--line",  "file Main/src/b.c text 1 0 beta",
+                            "--line",  "workdiron " + host + " ann Main Main/src " + m_work,
+                            "--line",  "serveroption tracker",
+                            "--line",  "changelist Main Main ann pending 1000 Work",
+                            "--line",  "changelist Main Main ann committed 1000 Fix",
+                            "--line",  "changelistaction checkin Main/src/a.c version=1 local=/elsewhere/a.c",
+                            "--fault", "record=" + m_dir.file("requests")}),
+            m_server.error().c_str());
         SaveLogin(m_server, "ann", "pw");
         QVERIFY(QDir().mkpath(QString::fromStdString(m_work)));
         QVERIFY(MakeWorkingDirectory(QString::fromStdString(m_work), "Main", "Main/src"));
@@ -309,6 +341,66 @@ private slots:
                  int64_t(0));
     }
 
+    // The item's number and record id reach the attach and detach records
+    // as the host gave them, up to the records' 32 bits; ids past them
+    // would name another item, so the call is refused before the chooser
+    // opens or anything is sent.
+    void itemIdsKeepTheirWidth() {
+        struct Row {
+            uint64_t number, recordId;
+            bool fits;
+        };
+        const Row rows[] = {{65535, 101, true},
+                            {65536, 101, true},
+                            {2147483647u, 101, true},
+                            {2147483648u, 101, false},
+                            {1, 4294967296u, false}};
+        const std::string record = m_dir.file("requests");
+        const std::string kind = Hex32(0x64666374);
+        for (const Row& row : rows) {
+            const std::string what = std::to_string(row.number) + " " + std::to_string(row.recordId);
+            char ids[TMOX_ZQ_RESULT_BUFFER_BYTES] = "", names[TMOX_ZQ_RESULT_BUFFER_BYTES] = "",
+                 branches[TMOX_ZQ_RESULT_BUFFER_BYTES] = "";
+            bool allCommitted = true;
+            int64_t status = -1;
+            const size_t before = tmoxtest::TempDir::read(record).size();
+            g_textOut.clear();
+            tmoxqtest::Driver driver({ChooseFirstChangelist()});
+            driver.Run([&] {
+                status = ZQ(ZQAttachChangelist)(
+                    m_context, nullptr, ids, names, branches, row.number, row.recordId, "tracker.example", 80,
+                    "Tracker", "Tracker Sample", "details", &allCommitted, 0x64666374, nullptr, nullptr);
+            });
+            const std::string attached = tmoxtest::TempDir::read(record).substr(before);
+            if (!row.fits) {
+                QVERIFY2(status == kSCCProjectSyntaxError, what.c_str());
+                QVERIFY2(!driver.Done(), what.c_str());
+                QVERIFY2(attached.empty(), attached.c_str());
+                QVERIFY2(TextOut().contains("out of range"), qPrintable(TextOut()));
+                const int64_t detached =
+                    ZQ(ZQDetachChangelist)(m_context, nullptr, "1:*1", "1:*Main", row.number, row.recordId,
+                                           "tracker.example", 80, "Tracker");
+                QVERIFY2(detached == kSCCProjectSyntaxError, what.c_str());
+                QVERIFY2(tmoxtest::TempDir::read(record).size() == before + attached.size(), what.c_str());
+                continue;
+            }
+            QVERIFY2(status == 0, qPrintable(QString::fromStdString(what) + " " + TextOut()));
+            QVERIFY2(driver.Done(), what.c_str());
+            // The attach action: the item's kind, record id and number.
+            const std::string item = kind + Hex32(uint32_t(row.recordId)) + Hex32(uint32_t(row.number));
+            QVERIFY2(attached.find("1766 ") != std::string::npos, attached.c_str());
+            QVERIFY2(attached.find(item) != std::string::npos, what.c_str());
+            const size_t beforeDetach = tmoxtest::TempDir::read(record).size();
+            QCOMPARE(ZQ(ZQDetachChangelist)(m_context, nullptr, ids, names, row.number, row.recordId,
+                                            "tracker.example", 80, "Tracker"),
+                     int64_t(0));
+            // The detach action: the table code, the record id, the number.
+            const std::string detached = tmoxtest::TempDir::read(record).substr(beforeDetach);
+            QVERIFY2(detached.find("1713 ") != std::string::npos, detached.c_str());
+            QVERIFY2(detached.find(item) != std::string::npos, what.c_str());
+        }
+    }
+
     // The host's stored options by command: 7 is refused, a get's come from
     // the host get dialog (a cancel leaves the text alone, OK hands a new
     // one back). A context whose project path resolves to nothing answers 0
@@ -399,10 +491,15 @@ private slots:
         file.write("beta two");
         file.close();
         g_textOut.clear();
-        const int64_t checkin = ZQ(ZQCheckinAndLinkWithDefect)(m_context, nullptr, files, 1, 1, 7, "127.0.0.1", 80,
-                                                              "Tracker", "A summary", "A description", "fixed", 0,
-                                                              nullptr);
+        const std::string record = m_dir.file("requests");
+        const size_t before = tmoxtest::TempDir::read(record).size();
+        // An item number past 16 bits links that very item.
+        const int64_t checkin =
+            ZQ(ZQCheckinAndLinkWithDefect)(m_context, nullptr, files, 1, 65536, 7, "127.0.0.1", 80, "Tracker",
+                                           "A summary", "A description", "fixed", 0, nullptr);
         QVERIFY2(checkin == 0, qPrintable(QString::number(checkin) + " " + TextOut()));
+        const std::string sent = tmoxtest::TempDir::read(record).substr(before);
+        QVERIFY2(sent.find(Hex32(0x64666374) + Hex32(7) + Hex32(65536)) != std::string::npos, sent.c_str());
         QVERIFY(!(QFileInfo(local).permissions() & QFileDevice::WriteOwner));
 
         QFile::remove(local);
