@@ -65,7 +65,7 @@ void CMOXRDBMSAnalyzerPane::BuildForm() {
     m_comboConnections = new QComboBox(this);
     m_comboConnections->setObjectName(QStringLiteral("m_comboConnections"));
     m_comboConnections->setAccessibleName(TrPane("RDBMS connection"));
-    m_comboConnections->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_comboConnections->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     label->setBuddy(m_comboConnections);
     first->addWidget(label);
     first->addWidget(m_comboConnections);

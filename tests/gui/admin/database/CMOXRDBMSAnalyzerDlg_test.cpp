@@ -247,6 +247,21 @@ private slots:
         QVERIFY(!pane.m_comboConnections->isEnabled());
         pane.ClearRDBMSConnection();
         QCOMPARE(Items(pane.m_comboConnections), QStringList{"<not set>"});
+        // The box takes its size from its items when first shown and keeps
+        // it when they change afterwards.
+        pane.SetRDBMSConnectionList(connections);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const int shownWidth = pane.m_comboConnections->sizeHint().width();
+        CZQDbRDBMSConnectionList longer;
+        auto* wide = new CZQDbRDBMSConnection();
+        wide->m_rdbmsType = CZQDbRDBMSConnection::kODBC;
+        wide->m_dataSource = "A data source with a much longer name than any before";
+        longer.AddDbRDBMSConnection(wide);
+        pane.SetRDBMSConnectionList(longer);
+        QCOMPARE(pane.m_comboConnections->sizeHint().width(), shownWidth);
+        pane.hide();
+        pane.ClearRDBMSConnection();
         // No connections: nothing to act on.
         pane.m_canAnalyze = pane.m_canRepair = true;
         pane.SetRDBMSConnectionList(CZQDbRDBMSConnectionList());
