@@ -790,7 +790,7 @@ bool CMOXAddEditCustomFieldDlg::CheckForInvalidControlValues() {
         const int32_t length = IntOf(m_peditMaxTextLength);
         if (!Given(m_peditMaxTextLength) || length < 1 || length > kTextLength)
             return fail("The specified maximum text length value must be between 1 and 255.", m_peditMaxTextLength);
-        if (ToQString(ShownFieldValue(m_peditDefaultTextValue)).size() > length)
+        if (static_cast<int32_t>(ShownFieldValue(m_peditDefaultTextValue).GetCharLength()) > length)
             return fail("The specified default value is longer than the specified maximum length.",
                         m_peditDefaultTextValue);
         break;
