@@ -301,8 +301,6 @@ void CMOXTriggerEditDlg::InitializeCtrls() {
         if (layout != this->layout()) layout->setContentsMargins(0, 0, 0, 6);
     // 9.
     m_verticalResizeMode = kResizeSizeHint;
-    m_horizontalResizeMode = kResizeRequested;
-    m_requestedWidth = 560;
 }
 
 void CMOXTriggerEditDlg::GetTriggerToDlg() {

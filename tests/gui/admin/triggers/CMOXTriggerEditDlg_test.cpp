@@ -457,6 +457,23 @@ private slots:
         QCOMPARE(dialog.m_editSummary->whatsThis(), QStringLiteral("Summary text"));
     }
 
+    // Without a remembered layout the editor opens as tall as its size
+    // hint and as wide as its hints make it (their mean, widened no more
+    // than the height's proportion asks), not at a width of its own.
+    void firstShowSize() {
+        CMOXTrigger* slot = nullptr;
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        const QSize hint = dialog.sizeHint(), least = dialog.minimumSizeHint();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int widest = qMax(hint.width(), int(hint.height() / 1.25) + 1);
+        QVERIFY2(dialog.width() >= (hint.width() + least.width()) / 2 && dialog.width() <= widest,
+                 qPrintable(QString("%1 of %2..%3")
+                                .arg(dialog.width())
+                                .arg((hint.width() + least.width()) / 2)
+                                .arg(widest)));
+    }
+
     void newTriggerDefaults() {
         CMOXTrigger* slot = nullptr;
         CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
