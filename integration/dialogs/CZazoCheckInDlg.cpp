@@ -116,7 +116,9 @@ bool CZazoCheckInDlg::ZQPromptForOptions(QWidget* parent, CConnectionContext& co
                 dialog.m_repositories.AddStringToList(repository);
         }
     const bool oneBranch = locations.IsSameMainline() && locations.IsSameBranch();
-    if (!oneBranch && dialog.m_frameChangelist) dialog.m_frameChangelist->setEnabled(false);
+    // Only the section's box: its header still opens and closes.
+    if (!oneBranch && dialog.m_frameChangelist && dialog.m_frameChangelist->GetContentsBox())
+        dialog.m_frameChangelist->GetContentsBox()->setEnabled(false);
     dialog.m_checkRecursive->setEnabled(false);
     dialog.m_folderSelection = false;
     SetShownField(dialog.m_editComments, comment);

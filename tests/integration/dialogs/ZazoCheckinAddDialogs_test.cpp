@@ -7,6 +7,7 @@
 // an existing changelist's issue links.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,17 +23,17 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
-#include "gui/operations/CMOXChangelistRenameDlg.h"
-#include "gui/operations/CMOXCreateLabelDlg.h"
-#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
+#include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
-#include "records/CMOXBranch.h"
 #include "integration/dialogs/CZazoAddFilesDlg.h"
 #include "integration/dialogs/CZazoChangelistSelectionDlg.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
@@ -43,6 +44,7 @@
 #include "integration/paths/CZazoLocationData.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
@@ -50,7 +52,6 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "support/qt/ModalSteps.h"
-#include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace zazotest;
@@ -542,7 +543,13 @@ private slots:
         tmoxqtest::Driver driver({tmoxqtest::On<CZazoCheckInDlg>([&](CZazoCheckInDlg& d) {
             seen = true;
             QCOMPARE(d.m_editBranch->text(), QString("<Multiple branches>"));
-            QVERIFY(!d.m_frameChangelist->isEnabled());
+            // The section's box is off; its header still opens and closes.
+            QVERIFY(!d.m_frameChangelist->GetContentsBox()->isEnabled());
+            QVERIFY(d.m_frameChangelist->isEnabled());
+            const bool expanded = d.m_frameChangelist->IsExpanded();
+            d.m_frameChangelist->setFocus();
+            QTest::keyClick(d.m_frameChangelist, Qt::Key_Space);
+            QCOMPARE(d.m_frameChangelist->IsExpanded(), !expanded);
             QVERIFY(d.m_comboLabel->findText("Rel-1") >= 0);
             QCOMPARE(d.m_editComments->toPlainText(), QString("from the item"));
             QVERIFY(d.m_editFiles->text().contains("a.c"));
