@@ -394,15 +394,8 @@ void CMOXFixEventDlg::InitializeCtrls() {
             CreateCustomTab();
         else
             m_ptabCustom->hide();
-    } else {
-        // Nothing to edit: only the buttons stay.
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 m_plabelEnteredBy, m_pcomboEnteredBy, m_plabelAssignedTo, m_pcomboAssignedTo,
-                 m_plabelResultingStatus, m_pcomboResultingStatus, m_plabelEnteredDate, m_pdateEnteredDate,
-                 m_plabelTimeSpent, m_plineTimeSpent, m_plabelHours, m_plabelReleaseVersion, m_pcomboReleaseVersion,
-                 m_plabelNotes, m_ptextNotes})
-            w->hide();
     }
+    // Otherwise no field is set up: the form stays as built.
     std::vector<QWidget*> order{m_pcomboEnteredBy, m_pcomboAssignedTo, m_pcomboResultingStatus, m_pdateEnteredDate,
                                 m_plineTimeSpent,  m_pcomboReleaseVersion, m_ptextNotes};
     order.insert(order.end(), m_customControls.begin(), m_customControls.end());

@@ -360,8 +360,8 @@ private slots:
     }
 
     // With no event to write into, or no field security list, no field is
-    // set up: the standard rows are not offered (what would be typed there
-    // could never be stored), and OK records no fix and asks nothing.
+    // set up: the form stays as built, and OK records no fix and asks
+    // nothing.
     void nothingToEditOffersNoFields() {
         for (const bool noEvent : {true, false}) {
             Fixture f;
@@ -376,7 +376,7 @@ private slots:
                      dialog.m_pcomboEnteredBy, dialog.m_pdateEnteredDate, dialog.m_ptextNotes,
                      dialog.m_pcomboAssignedTo, dialog.m_pcomboResultingStatus, dialog.m_plineTimeSpent,
                      dialog.m_pcomboReleaseVersion})
-                QVERIFY2(!w->isVisibleTo(&dialog), qPrintable(QString("%1: %2").arg(what, w->objectName())));
+                QVERIFY2(w->isVisibleTo(&dialog), qPrintable(QString("%1: %2").arg(what, w->objectName())));
             QVERIFY(dialog.m_ppushOk->isVisibleTo(&dialog) && dialog.m_ppushCancel->isVisibleTo(&dialog));
             const Ok ok = PressOk(dialog);
             QVERIFY2(!ok.accepted, what);
