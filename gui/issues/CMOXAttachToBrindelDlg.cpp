@@ -346,7 +346,7 @@ void CMOXAttachToBrindelDlg::FillSubjectFields() {
     switch (m_subject) {
         case Subject::kFiles:
             m_editBranch->setText(ToShownQString(m_branch));
-            PopulateFileListToEditor(m_fileList, m_editFiles);
+            ShowSubjectFiles();
             return;
         case Subject::kChangelist:
             if (m_changelist) {
@@ -447,8 +447,36 @@ void CMOXAttachToBrindelDlg::slotCancelOperation() {
     reject();
 }
 
+namespace {
+
+// A list that shows rows another list owns; it never deletes them.
+class BorrowedFileList : public CMOXFileList {
+public:
+    ~BorrowedFileList() override {
+        if (GetCount() > 0) RemoveItemsAt(GetCount(), 1);
+    }
+};
+
+}  // namespace
+
+void CMOXAttachToBrindelDlg::ShowSubjectFiles() {
+    if (!m_fileList || m_filesTakenOut.empty()) {
+        PopulateFileListToEditor(m_fileList, m_editFiles);
+        return;
+    }
+    // The files taken out stay in the caller's list, which goes on with
+    // them; they are not among the files being attached.
+    BorrowedFileList shown;
+    for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i) {
+        CMOXFileListObj* file = m_fileList->FetchMOXFileListObjAt(i);
+        if (file && !IsTakenOut(file)) shown.AddMOXFileListObjToList(file, false, false);
+    }
+    m_editFiles->clear();
+    PopulateFileListToEditor(&shown, m_editFiles);
+}
+
 bool CMOXAttachToBrindelDlg::RefreshFileListDisplay() {
-    PopulateFileListToEditor(m_fileList, m_editFiles);
+    ShowSubjectFiles();
     m_cannotAttach = !ValidateRepositoryVUDurSettings();
     return m_cannotAttach;
 }
@@ -720,18 +748,14 @@ bool CMOXAttachToBrindelDlg::ValidateRepositoryVUDurSettings() {
     CMOXZQProRepositoryIntegrationList* raw = nullptr;
     const uint8_t status = doc->Comms()->GetRepoVUDurIntegrationSettings(branch, repositories, keys, raw);
     std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
-    // Without the settings the repositories' required and disabled item
-    // types are unknown: attaching stops rather than slip past them.
+    // Without the settings no type is restricted and attaching goes on; a
+    // refused request is told.
     if (status != kCmdStatusOK) {
         MOXShowFailure(parentWidget(), CZQString("Error reading the Pelcor ALM integration settings: "),
                        CMOXResult::Of(status));
-        return false;
+        return true;
     }
-    if (!settings || settings->GetCount() == 0) {
-        VRMessageBox(CZQString("Unable to read the Pelcor ALM integration settings of the selected repositories."),
-                     parentWidget(), QMessageBox::Critical, nullptr, CZQString(kTrackerTitle));
-        return false;
-    }
+    if (!settings || settings->GetCount() == 0) return true;
     if (!ApplySettings(*settings, repositories)) return false;
     return TakeOutDisabledFiles(*settings, keys);
 }

@@ -189,6 +189,8 @@ private:
     void BuildForm();
     void Initialize();
     void FillSubjectFields();
+    // The Files field: the subject's files without those taken out.
+    void ShowSubjectFiles();
     void LoadExistingAttachments();
     void ComputeMixedFlag();
     void ConnectSignals();

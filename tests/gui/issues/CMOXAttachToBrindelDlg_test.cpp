@@ -183,28 +183,30 @@ private slots:
     }
 
     // Without the repositories' settings (a refused request, or a reply that
-    // holds none) nothing is known of their required and disabled types:
-    // the dialog says so and does not open.
-    void settingsUnknownStopsTheDialog() {
+    // holds none) no type is restricted and the dialog opens; a refused
+    // request is told first.
+    void settingsUnknownRestrictNothing() {
         struct Row {
             const char* name;
             std::vector<std::string> faults;
             const char* repository;
-            QString message;
+            QString message;  // empty: no box
         };
         const Row rows[] = {
-            {"request refused", {"error-type=1658"}, "Main/A",
+            {"request refused",
+             {"error-type=1658"},
+             "Main/A",
              "Error reading the Pelcor ALM integration settings: "},
-            {"reply without settings", {}, "Main/Gone",
-             "Unable to read the Pelcor ALM integration settings of the selected repositories."},
+            {"reply without settings", {}, "Main/Gone", ""},
         };
         for (const Row& row : rows) {
+            // Main/A would require a defect.
             Session s(Seed({"integration Main/A override 3 1 1"}), row.faults);
             QVERIFY2(s.ok, row.name);
             CMOXFileList files;
             files.AddMOXFileListObjToList(File(row.repository, "a.txt"), false, false);
             Lists lists;
-            bool browserShown = false, cannot = false;
+            bool browserShown = false, cannot = true, restricted = true;
             int result = -1;
             tmoxqtest::Driver driver({tmoxqtest::On<CMOXBrindelBrowser>([&](CMOXBrindelBrowser& b) {
                 browserShown = true;
@@ -213,24 +215,32 @@ private slots:
             const QStringList boxes = driver.Run([&] {
                 Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
                 cannot = dialog.CannotAttach();
+                restricted = dialog.IsAttachToDefectRequired() || !dialog.IsAttachToDefectAllowed() ||
+                             !dialog.IsAttachToTestCaseAllowed() || !dialog.IsAttachToRequirementAllowed();
                 result = dialog.exec();
             });
-            QVERIFY2(cannot, row.name);
-            QCOMPARE(result, 0);
-            QVERIFY2(!browserShown, row.name);
-            QCOMPARE(boxes.size(), 1);
-            QVERIFY2(boxes.first().startsWith(row.message), qPrintable(boxes.join("|")));
+            QVERIFY2(!cannot, row.name);
+            QVERIFY2(!restricted, row.name);
+            QVERIFY2(browserShown, row.name);
+            QCOMPARE(result, 0);  // the browser was cancelled
+            if (row.message.isEmpty()) {
+                QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
+            } else {
+                QCOMPARE(boxes.size(), 1);
+                QVERIFY2(boxes.first().startsWith(row.message), qPrintable(boxes.join("|")));
+            }
         }
     }
 
     // A repository that disables every type: its files are left out after
-    // the user agrees; all of them left out refuses.
+    // the user agrees (the Files field names only the others; the caller's
+    // list keeps them, in its order); all of them left out refuses.
     void disabledRepositoryFilesLeftOut() {
         Session s(Seed({"integration Main/B override 2 2 2"}));
         QVERIFY(s.ok);
         CMOXFileList files;
-        files.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
         files.AddMOXFileListObjToList(File("Main/B", "c.txt"), false, false);
+        files.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
         Lists lists;
         QStringList boxes;
         int result = -1;
@@ -240,6 +250,10 @@ private slots:
                 Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
                 QCOMPARE(dialog.FilesTakenOut().size(), size_t(1));
                 QVERIFY(!dialog.CannotAttach());
+                QCOMPARE(dialog.m_editFiles->text(), QString("Main/A/a.txt"));
+                QCOMPARE(files.GetCount(), 2u);
+                QVERIFY(!dialog.RefreshFileListDisplay());
+                QCOMPARE(dialog.m_editFiles->text(), QString("Main/A/a.txt"));
                 tmoxqtest::Driver inner({PickDefects({"10"}), tmoxqtest::On<Dialog>([](Dialog& d) { d.accept(); })});
                 inner.Run([&] { result = dialog.exec(); });
             });
@@ -250,6 +264,8 @@ private slots:
         QCOMPARE(result, 1);
         QCOMPARE(ActionTexts(lists.attaches), QStringList{"Main::Main/A/a.txt v1 #10"});
         QCOMPARE(files.GetCount(), 2u);
+        QCOMPARE(ToQString(files.FetchMOXFileListObjAt(1)->m_name), QString("c.txt"));
+        QCOMPARE(ToQString(files.FetchMOXFileListObjAt(2)->m_name), QString("a.txt"));
 
         // Every file left out: an error box titled for the tracker, with the
         // application's icon.
