@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
-
 #include <ctime>
+#include <utility>
 
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -440,54 +440,117 @@ void CMOXXMLPluginParser::ParseRules(QDomElement& element, CMOXPluginItem* item,
     const bool isMenu = dynamic_cast<CMOXPluginMenu*>(item) != nullptr;
     const char* own = enabling ? "enabling" : "visibility";
     if (element.tagName() != QLatin1String(own)) return;
-    CMOXPluginRuleSet& rules = item->GetRules(enabling);
+    using Reader = void (CMOXXMLPluginParser::*)(QDomElement&, CMOXPluginItem*, bool);
+    static const std::pair<const char*, Reader> kReaders[] = {
+        {"branch-selection", &CMOXXMLPluginParser::ParseBranchSelection},
+        {"repository-selection", &CMOXXMLPluginParser::ParseRepositorySelection},
+        {"file-selection", &CMOXXMLPluginParser::ParseFileSelection},
+        {"server-name", &CMOXXMLPluginParser::ParseServerName},
+        {"mainline-name", &CMOXXMLPluginParser::ParseMainlineName},
+        {"branch-name", &CMOXXMLPluginParser::ParseBranchName},
+        {"repository-name", &CMOXXMLPluginParser::ParseRepositoryName},
+        {"file-name", &CMOXXMLPluginParser::ParseFileName},
+    };
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
-        const QString required = QStringLiteral("required");
-        const QString value = child.attribute(QStringLiteral("value"));
-        if (tag == QLatin1String("branch-selection")) {
-            if (child.hasAttribute(required)) rules.m_branchRequired = IsTrue(child.attribute(required));
-        } else if (tag == QLatin1String("repository-selection")) {
-            if (child.hasAttribute(required)) rules.m_repositoryRequired = IsTrue(child.attribute(required));
-        } else if (tag == QLatin1String("file-selection")) {
-            if (child.hasAttribute(required)) {
-                rules.m_fileRequired = IsTrue(child.attribute(required));
-            } else if (child.hasAttribute(QStringLiteral("value"))) {
-                QList<int> counts;
-                int lower = kNoLowerBound, upper = kNoUpperBound;
-                if (!ParseValueText(value, counts, lower, upper)) {
-                    rules.m_greaterThan = lower;
-                    rules.m_lessThan = upper;
-                } else if (counts.isEmpty()) {
-                    rules.m_greaterThan = kNoLowerBound;
-                    rules.m_lessThan = kNoUpperBound;
-                } else if (enabling) {
-                    item->AddFileSelectionCountValueListToEnable(counts);
-                } else {
-                    item->AddFileSelectionCountValueListToShow(counts);
-                }
-            } else {
-                rules.m_greaterThan = IntAttribute(child, "greater-than", kNoLowerBound);
-                rules.m_lessThan = IntAttribute(child, "less-than", kNoUpperBound);
-            }
-        } else if (tag == QLatin1String("server-name") || tag == QLatin1String("mainline-name") ||
-                   tag == QLatin1String("branch-name") || tag == QLatin1String("repository-name") ||
-                   tag == QLatin1String("file-name")) {
-            if (value.isEmpty()) continue;
-            CVRComparisonStringList& list = tag == QLatin1String("server-name")     ? rules.m_serverNames
-                                            : tag == QLatin1String("mainline-name") ? rules.m_mainlineNames
-                                            : tag == QLatin1String("branch-name")   ? rules.m_branchNames
-                                            : tag == QLatin1String("repository-name") ? rules.m_repositoryNames
-                                                                                      : rules.m_fileNames;
-            list.AddComparisonString(CZQStringFromQString(value), true);
-        } else {
-            const QByteArray t = tag.toUtf8();
-            LogErrorMessage(t.constData(),
-                            isMenu ? "Invalid sub-tag for tag <%s> in menu \"%n\""
-                                   : "Invalid sub-tag for tag <%s> in menu item \"%n\"",
-                            own, item->displayText());
+        Reader reader = nullptr;
+        for (const auto& entry : kReaders)
+            if (tag == QLatin1String(entry.first)) reader = entry.second;
+        if (reader) {
+            (this->*reader)(child, item, enabling);
+            continue;
         }
+        const QByteArray t = tag.toUtf8();
+        LogErrorMessage(t.constData(),
+                        isMenu ? "Invalid sub-tag for tag <%s> in menu \"%n\""
+                               : "Invalid sub-tag for tag <%s> in menu item \"%n\"",
+                        own, item->displayText());
     }
+}
+
+namespace {
+
+// The rule set an element of that tag changes: null when the element is
+// missing, has another tag, or there is no item.
+CMOXPluginRuleSet* RulesFor(const QDomElement& element, const char* tag, CMOXPluginItem* item,
+                            bool enabling) {
+    if (!item || element.isNull() || element.tagName() != QLatin1String(tag)) return nullptr;
+    return &item->GetRules(enabling);
+}
+
+// A "required" attribute, when present, sets the flag.
+void ReadRequired(const QDomElement& element, bool& flag) {
+    const QString required = QStringLiteral("required");
+    if (element.hasAttribute(required)) flag = IsTrue(element.attribute(required));
+}
+
+// A non-empty "value" joins the patterns.
+void ReadPattern(const QDomElement& element, CVRComparisonStringList& patterns) {
+    const QString value = element.attribute(QStringLiteral("value"));
+    if (!value.isEmpty()) patterns.AddComparisonString(CZQStringFromQString(value), true);
+}
+
+}  // namespace
+
+void CMOXXMLPluginParser::ParseBranchSelection(QDomElement& element, CMOXPluginItem* item, bool enabling) {
+    if (CMOXPluginRuleSet* rules = RulesFor(element, "branch-selection", item, enabling))
+        ReadRequired(element, rules->m_branchRequired);
+}
+
+void CMOXXMLPluginParser::ParseRepositorySelection(QDomElement& element, CMOXPluginItem* item,
+                                                   bool enabling) {
+    if (CMOXPluginRuleSet* rules = RulesFor(element, "repository-selection", item, enabling))
+        ReadRequired(element, rules->m_repositoryRequired);
+}
+
+void CMOXXMLPluginParser::ParseFileSelection(QDomElement& element, CMOXPluginItem* item, bool enabling) {
+    CMOXPluginRuleSet* rules = RulesFor(element, "file-selection", item, enabling);
+    if (!rules) return;
+    if (element.hasAttribute(QStringLiteral("required"))) {
+        ReadRequired(element, rules->m_fileRequired);
+    } else if (element.hasAttribute(QStringLiteral("value"))) {
+        QList<int> counts;
+        int lower = kNoLowerBound, upper = kNoUpperBound;
+        if (!ParseValueText(element.attribute(QStringLiteral("value")), counts, lower, upper)) {
+            rules->m_greaterThan = lower;
+            rules->m_lessThan = upper;
+        } else if (counts.isEmpty()) {
+            rules->m_greaterThan = kNoLowerBound;
+            rules->m_lessThan = kNoUpperBound;
+        } else if (enabling) {
+            item->AddFileSelectionCountValueListToEnable(counts);
+        } else {
+            item->AddFileSelectionCountValueListToShow(counts);
+        }
+    } else {
+        rules->m_greaterThan = IntAttribute(element, "greater-than", kNoLowerBound);
+        rules->m_lessThan = IntAttribute(element, "less-than", kNoUpperBound);
+    }
+}
+
+void CMOXXMLPluginParser::ParseServerName(QDomElement& element, CMOXPluginItem* item, bool enabling) {
+    if (CMOXPluginRuleSet* rules = RulesFor(element, "server-name", item, enabling))
+        ReadPattern(element, rules->m_serverNames);
+}
+
+void CMOXXMLPluginParser::ParseMainlineName(QDomElement& element, CMOXPluginItem* item, bool enabling) {
+    if (CMOXPluginRuleSet* rules = RulesFor(element, "mainline-name", item, enabling))
+        ReadPattern(element, rules->m_mainlineNames);
+}
+
+void CMOXXMLPluginParser::ParseBranchName(QDomElement& element, CMOXPluginItem* item, bool enabling) {
+    if (CMOXPluginRuleSet* rules = RulesFor(element, "branch-name", item, enabling))
+        ReadPattern(element, rules->m_branchNames);
+}
+
+void CMOXXMLPluginParser::ParseRepositoryName(QDomElement& element, CMOXPluginItem* item, bool enabling) {
+    if (CMOXPluginRuleSet* rules = RulesFor(element, "repository-name", item, enabling))
+        ReadPattern(element, rules->m_repositoryNames);
+}
+
+void CMOXXMLPluginParser::ParseFileName(QDomElement& element, CMOXPluginItem* item, bool enabling) {
+    if (CMOXPluginRuleSet* rules = RulesFor(element, "file-name", item, enabling))
+        ReadPattern(element, rules->m_fileNames);
 }
 
 // ---------------------------------------------------------------- actions

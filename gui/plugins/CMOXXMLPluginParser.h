@@ -70,6 +70,16 @@ public:
 
     void ParseEnabling(QDomElement& element, CMOXPluginItem* item) { ParseRules(element, item, true); }
     void ParseVisibility(QDomElement& element, CMOXPluginItem* item) { ParseRules(element, item, false); }
+    // One rule element each, into the item's enabling (true) or visibility
+    // (false) rules; nothing for a null element, another tag or no item.
+    void ParseBranchSelection(QDomElement& element, CMOXPluginItem* item, bool enabling);
+    void ParseRepositorySelection(QDomElement& element, CMOXPluginItem* item, bool enabling);
+    void ParseFileSelection(QDomElement& element, CMOXPluginItem* item, bool enabling);
+    void ParseServerName(QDomElement& element, CMOXPluginItem* item, bool enabling);
+    void ParseMainlineName(QDomElement& element, CMOXPluginItem* item, bool enabling);
+    void ParseBranchName(QDomElement& element, CMOXPluginItem* item, bool enabling);
+    void ParseRepositoryName(QDomElement& element, CMOXPluginItem* item, bool enabling);
+    void ParseFileName(QDomElement& element, CMOXPluginItem* item, bool enabling);
     void ParseAction(QDomElement& element, CMOXPluginAction* action);
     void ParseReturn(QDomElement& element, CMOXPluginCommand* command);
     void ParseReturnOutput(QDomElement& element, CMOXPluginCommandResponse* response);

@@ -3,12 +3,14 @@
 // folder), its arguments kept apart from it before any placeholder is
 // filled, the report commands, the responses and their conflicts, and the
 // rule sets an item is shown and enabled by.
+#include <QDomDocument>
 #include <QtTest>
+#include <functional>
 
-#include "support/qt/PluginTestSupport.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/plugins/CMOXPluginCommand.h"
 #include "gui/plugins/CMOXXMLPluginParser.h"
+#include "support/qt/PluginTestSupport.h"
 #include "support/qt/QtTestMain.h"
 
 using plugintest::Fixture;
@@ -292,6 +294,67 @@ private slots:
         QCOMPARE(visibility.m_lessThan, 2);
         QCOMPARE(f.LogLines(), (QStringList{f.Line("nothing", "Invalid sub-tag for tag <visibility> in menu \"M\""),
                                             f.Line("unknown", "Invalid sub-tag for tag <enabling> in menu item \"Run\"")}));
+    }
+
+    // Each rule element's own reader changes the rule set its flag chooses
+    // (true: enabling, false: visibility) and leaves the other alone; an
+    // element of another tag, a null element or no item change nothing.
+    void ruleReaders() {
+        Fixture f;
+        CMOXGuiPlugin& plugin = f.LoadBody(FileItem("<action path=\"/bin/true\"/>"));
+        CMOXPluginAction* item = plugin.GetActions()[0];
+        CMOXXMLPluginParser parser(&plugin, nullptr, nullptr);
+        using Reader = void (CMOXXMLPluginParser::*)(QDomElement&, CMOXPluginItem*, bool);
+        using Look = std::function<QString(const CMOXPluginRuleSet&)>;
+        const auto count = [](const CVRComparisonStringList CMOXPluginRuleSet::*list) {
+            return Look([list](const CMOXPluginRuleSet& r) { return QString::number((r.*list).GetCount()); });
+        };
+        struct Row {
+            const char* tag;
+            const char* attribute;
+            const char* value;
+            Reader reader;
+            Look look;
+        };
+        const Row rows[] = {
+            {"branch-selection", "required", "true", &CMOXXMLPluginParser::ParseBranchSelection,
+             [](const CMOXPluginRuleSet& r) { return QString::number(r.m_branchRequired); }},
+            {"repository-selection", "required", "TRUE", &CMOXXMLPluginParser::ParseRepositorySelection,
+             [](const CMOXPluginRuleSet& r) { return QString::number(r.m_repositoryRequired); }},
+            {"file-selection", "value", "2-5", &CMOXXMLPluginParser::ParseFileSelection,
+             [](const CMOXPluginRuleSet& r) {
+                 return QString("%1 %2").arg(r.m_greaterThan).arg(r.m_lessThan);
+             }},
+            {"server-name", "value", "host:*", &CMOXXMLPluginParser::ParseServerName,
+             count(&CMOXPluginRuleSet::m_serverNames)},
+            {"mainline-name", "value", "Main", &CMOXXMLPluginParser::ParseMainlineName,
+             count(&CMOXPluginRuleSet::m_mainlineNames)},
+            {"branch-name", "value", "B?", &CMOXXMLPluginParser::ParseBranchName,
+             count(&CMOXPluginRuleSet::m_branchNames)},
+            {"repository-name", "value", "src", &CMOXXMLPluginParser::ParseRepositoryName,
+             count(&CMOXPluginRuleSet::m_repositoryNames)},
+            {"file-name", "value", "*.c", &CMOXXMLPluginParser::ParseFileName,
+             count(&CMOXPluginRuleSet::m_fileNames)},
+        };
+        QDomDocument document;
+        for (const Row& row : rows) {
+            QDomElement element = document.createElement(QString::fromLatin1(row.tag));
+            element.setAttribute(QString::fromLatin1(row.attribute), QString::fromLatin1(row.value));
+            QDomElement other = document.createElement(QStringLiteral("other"));
+            other.setAttribute(QString::fromLatin1(row.attribute), QString::fromLatin1(row.value));
+            QDomElement none;
+            for (const bool enabling : {true, false}) {
+                const QString chosen = row.look(item->GetRules(enabling));
+                const QString rest = row.look(item->GetRules(!enabling));
+                (parser.*row.reader)(other, item, enabling);
+                (parser.*row.reader)(none, item, enabling);
+                (parser.*row.reader)(element, nullptr, enabling);
+                QVERIFY2(row.look(item->GetRules(enabling)) == chosen, row.tag);
+                (parser.*row.reader)(element, item, enabling);
+                QVERIFY2(row.look(item->GetRules(enabling)) != chosen, row.tag);
+                QVERIFY2(row.look(item->GetRules(!enabling)) == rest, row.tag);
+            }
+        }
     }
 };
 
