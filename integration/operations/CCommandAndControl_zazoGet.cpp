@@ -215,10 +215,11 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQString branch, repository;
-    if (!DetermineBranchRepository(context, folder, branch, repository, nullptr, false)) {
-        context->WriteToTextOut(Formatted(kNoMetadataText, localPath), kZazoTextError);
-        return kNotInWorkingDirectory;
-    }
+    // The finish writes the line and makes it the call's last result.
+    if (!DetermineBranchRepository(context, folder, branch, repository, nullptr, false))
+        return ZazoFinishWithResult(
+            context, kNotInWorkingDirectory,
+            CMOXResult::Of(kNotInWorkingDirectory, Formatted(kNoMetadataText, localPath)));
 
     CZQString fileName, repositoryFilePath, destination, localFolder;
     CZQString errorText;  // the text of the failing step, taken as it returned

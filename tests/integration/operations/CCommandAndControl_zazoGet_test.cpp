@@ -245,6 +245,8 @@ private slots:
         CZazoGetOptions options{CZQString()};
         Replacing(options);
         const QString path = m_dir.path() + "/" + folder + "/a.txt";
+        // An earlier call's result is not this one's.
+        context.SetLastReported(CMOXResult::Of(5, CZQString("an earlier refusal")));
         QCOMPARE(int(m_adapter.GetHistoricalFile(&context, nullptr, Z(path), CZQString(), options, CZQString())),
                  status);
         QCOMPARE(int(prompts.asked.size()), questions);
@@ -252,9 +254,13 @@ private slots:
             QVERIFY(QString::fromStdString(prompts.asked.front())
                         .startsWith("The selected branch/repository does not have a working directory."));
         QVERIFY(!QFile::exists(path));
-        if (status == 80)
-            QCOMPARE(TextOutRecorder::OfKind(kZazoTextError).value(0),
-                     "Unable to determine a repository for " + path + " because of missing hidden file.");
+        if (status == 80) {
+            const QString line =
+                "Unable to determine a repository for " + path + " because of missing hidden file.";
+            QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList{line});
+            QCOMPARE(int(context.GetLastReported().status), 80);
+            QCOMPARE(zazotest::Q(context.GetLastReported().text), line);
+        }
         Released(context);
     }
 
