@@ -254,11 +254,9 @@ uint8_t CCommandAndControl_zazo::AddRepositories(CConnectionContext* context, QW
     CZQString comment;
     if (options.IsValid()) comment = options.GetAddOptions()->GetComment();
     comment.TrimRight();
-    // The bundles go through the context's connection: a context that has
-    // not been connected yet (or whose idle connection was closed) has no
-    // server to send them to.
-    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
-    if (!connection.IsConnected()) return connection.Status();
+    // No connect of its own: the bundles go over the connection its caller
+    // opened.
+    if (!context->Comms()) return kStatusNoContext;
     return SendRepositoryBundles(context, parent, branch, comment, repositoryPaths, entries);
 }
 

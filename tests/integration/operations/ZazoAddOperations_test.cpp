@@ -675,6 +675,29 @@ private slots:
         QCOMPARE(Unwrapped(boxes), QStringList{ExistsQuestion(repositories.first())});
     }
 
+    // Creating repositories opens no connection of its own: it goes over
+    // the one its caller holds. On a context that never connected nothing
+    // is sent, the failure is told and returned, and no connection is left.
+    void repositoriesNeedTheCallersConnection() {
+        AddFixture f;
+        QVERIFY(f.Start({}, false));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList paths;
+        FillList(paths, {"Demo/src/fresh"});
+        uint8_t status = 0;
+        const QStringList boxes = Driver({}).Run([&]() {
+            status =
+                adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, paths);
+        });
+        QVERIFY(status != 0);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith("Error adding files: "), qPrintable(boxes.first()));
+        QVERIFY(ReadRecord(f.record).types.isEmpty());
+        QVERIFY(!f.context->Comms()->IsConnected());
+        QCOMPARE(f.UseCount(), 0);
+    }
+
     void existingRepositoriesAreAskedAbout_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("status");
