@@ -185,6 +185,7 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
     JNIEnv* env, jclass, jstring rc, jint count, jobjectArray files, jboolean getAfterAdd, jboolean makeWritable,
     jboolean checkoutAfterAdd, jboolean exclusive, jboolean overwrite, jstring comment, jobject listener) {
     NativeSpec spec{"jniZazoPostProject"};
+    spec.traceException = false;
     return RunNative(env, rc, nullptr, spec, nullptr, [&] {
         CZQStringList list;
         Files(env, count, files, list);
@@ -201,6 +202,7 @@ Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoPullProject__Ljava_lang_St
     JNIEnv* env, jclass, jstring rc, jstring folder, jboolean forceFetch, jboolean makeWritable, jint fileDate,
     jint writableOperation, jobject listener) {
     NativeSpec spec{"jniZazoPullProject"};
+    spec.traceException = false;
     return RunNative(env, rc, nullptr, spec, nullptr, [&] {
         const CZQString local = J(env, folder);
         return Wrapper().CallWithListener(env, listener, [&](CCommandAndControl_jni& adapter, JNIEnv* e, jobject l) {
@@ -214,6 +216,7 @@ TMOX_JNI_EXPORT jobject JNICALL
 Java_com_corvane_tavrinmox_TMOXNativeInterface_jniZazoPullProject__Ljava_lang_String_2Ljava_lang_String_2Lcom_corvane_tavrinmox_ITMOXCallbackListener_2(
     JNIEnv* env, jclass, jstring rc, jstring folder, jobject listener) {
     NativeSpec spec{"jniZazoPullProject"};
+    spec.traceException = false;
     return RunNative(env, rc, nullptr, spec, nullptr, [&] {
         const CZQString local = J(env, folder);
         return Wrapper().CallWithListener(env, listener, [&](CCommandAndControl_jni& adapter, JNIEnv* e, jobject l) {

@@ -118,7 +118,8 @@ jobject RunNative(JNIEnv* env, jstring rc, jstring sc, const NativeSpec& spec, C
         }
     } catch (...) {
         CConnectionContext* context = Context();
-        WriteTrace_MethodException(context ? context->GetTracer() : nullptr, traceName);
+        if (spec.traceException)
+            WriteTrace_MethodException(context ? context->GetTracer() : nullptr, traceName);
         CZQString text;
         text.SafeFormat("An exception has occurred in %s\n", spec.method);
         if (result) env->DeleteLocalRef(result);

@@ -60,6 +60,7 @@ struct NativeSpec {
     bool appendUpdated = false;   // the adapter's updated files join the list
     bool dirStatus = false;       // statuses fetched as folders
     bool traceResult = true;
+    bool traceException = true;  // an exception is traced too
     bool fillWhateverStatus = false;
     bool mergeUpdated = false;    // the updated files outside the listed repositories join the list
 };

@@ -100,6 +100,26 @@ private slots:
                  qPrintable(line));
     }
 
+    // An exception inside a native is traced, except in the project
+    // transfers, which trace only a result (both calls answer 255).
+    void exceptionTraceLines() {
+        JavaRun run;
+        QVERIFY(run.Start());
+        {
+            std::ofstream settings(tmoxqtest::ClientSettingsPath(), std::ios::app);
+            settings << "SCC Trace:1\n";
+        }
+        run.workingDirectory = run.work.path().toStdString();
+        QVERIFY(Passed(run.Run("traced-exceptions")));
+        QFile trace(run.work.path() + "/VRidea_tr.log");
+        QVERIFY(trace.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(trace.readAll());
+        QVERIFY2(lines.contains(QStringLiteral("Call to jniZazoFetchFileStatus threw an exception.")),
+                 qPrintable(lines));
+        QVERIFY2(!lines.contains(QStringLiteral("Call to jniZazoPostProject threw an exception.")),
+                 qPrintable(lines));
+    }
+
     // The server is gone before the commit adds its two new files: the
     // commit fails, names both files, and leaves them in place.
     void commitWithoutTheServer() {

@@ -366,6 +366,24 @@ public final class TMOXJavaHost {
         System.out.println("COMMIT " + describe(r));
     }
 
+    /**
+     * Two calls that fail inside the library: a file status and a project post, each given a count past its
+     * list.
+     */
+    private static void tracedExceptions(String host, Path folder) throws Exception {
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0,
+            "initialise");
+        expect(
+            (TMOXCommandResult) TMOXNativeInterface.jniZazoOpenProject(RC, host, "Demo", folder.toString()),
+            0, "open project");
+        String a = folder.resolve("a.txt").toString();
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoFetchFileStatus(FSR, 2, new String[] {a}, SC),
+            255, "file status past its list");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoPostProject(
+                   RC, 2, new String[] {a}, false, false, false, false, false, "post", new Listener()),
+            255, "post project past its list");
+    }
+
     // The thread probe of the dialog closer library (host/ThreadProbe.cpp).
     private static native long probeCurrentThread();
     private static native long probeApplicationThread();
@@ -597,6 +615,9 @@ public final class TMOXJavaHost {
             case "big-source": bigSource(host, folder); break;
             case "refusals": refusals(host, folder); break;
             case "traced-commit": tracedCommit(host, folder); break;
+            case "traced-exceptions":
+                tracedExceptions(host, folder);
+                break;
             default: check(false, "unknown scenario " + scenario);
         }
         System.out.println(failures == 0 ? "DONE" : "FAILED " + failures);
