@@ -621,8 +621,8 @@ uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& fil
                                                           nullptr, nullptr);
             } else if (fetched == 0) {
                 CZQStringList branches, serverPaths;
-                ProcessLocalFileList(m_context, parent, files, nullptr, nullptr, branches, nullptr, &serverPaths,
-                                     nullptr, nullptr, true);
+                ProcessLocalFileList(m_context, parent, files, nullptr, nullptr, branches, nullptr,
+                                     &serverPaths, nullptr, nullptr, nullptr, true);
                 const CZQString* firstBranch = branches.GetStringAt(1);
                 CZQString text;
                 fetched = FetchFileListForBranch(m_context, firstBranch ? *firstBranch : CZQString(), serverPaths,

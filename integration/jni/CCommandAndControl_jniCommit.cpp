@@ -143,7 +143,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         CZazoAddOptions addOptions(StoredDefaults(m_context));
         if (CMOXAddEventOptions* add = addOptions.GetAddOptions()) add->SetComment(commentText);
         ProcessLocalFileList(m_context, parent, filesToAdd, connected == 0 ? &addOptions : nullptr, nullptr,
-                             addBranches, &addRepositories, nullptr, &addNames, &addPaths, false);
+                             addBranches, &addRepositories, nullptr, &addNames, &addPaths, nullptr, false);
     }
     const CZQString* addBranch = addBranches.GetStringAt(1);
 
@@ -155,7 +155,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
     uint8_t listed = 0;
     if (checkingIn) {
         ProcessLocalFileList(m_context, parent, filesToCheckIn, nullptr, nullptr, checkinBranches, nullptr,
-                             &serverPaths, nullptr, &checkinPaths, true);
+                             &serverPaths, nullptr, &checkinPaths, nullptr, true);
         hostFolders = zazocheckin::HostFolders(serverPaths, checkinPaths);
         if (connected == 0) {
             CMOXFileList* list = nullptr;

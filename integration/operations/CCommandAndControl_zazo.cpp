@@ -132,7 +132,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         if (status == kCmdStatusCancelled) return kCmdStatusCancelled;
         CZQStringList branches, repositories, fileNames, resolvedPaths;
         ProcessLocalFileList(context, parent, localPaths, &options, nullptr, branches, &repositories, nullptr,
-                             &fileNames, &resolvedPaths, false);
+                             &fileNames, &resolvedPaths, nullptr, false);
         const CZQString* first = branches.GetStringAt(1);
         status = AddFiles(context, parent, options, mainline, first ? *first : CZQString(), repositories,
                           resolvedPaths, fileNames, attachActions, fixActions);

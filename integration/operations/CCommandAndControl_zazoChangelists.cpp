@@ -206,7 +206,7 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     } else {
         CZQStringList serverPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
-                             nullptr, nullptr, true);
+                             nullptr, nullptr, nullptr, true);
         const CZQString* first = branches.GetStringAt(1);
         CMOXFileList* fetched = nullptr;
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, fetched, listText,

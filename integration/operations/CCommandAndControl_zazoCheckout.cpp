@@ -195,7 +195,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     } else {
         CZQStringList serverPaths, resolvedPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
-                             nullptr, &resolvedPaths, true);
+                             nullptr, &resolvedPaths, nullptr, true);
         hostFolders = HostFolders(serverPaths, resolvedPaths);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
@@ -317,7 +317,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
     } else {
         CZQStringList serverPaths, resolvedPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
-                             nullptr, &resolvedPaths, true);
+                             nullptr, &resolvedPaths, nullptr, true);
         hostFolders = HostFolders(serverPaths, resolvedPaths);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
@@ -451,7 +451,7 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
     } else {
         CZQStringList serverPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
-                             nullptr, nullptr, true);
+                             nullptr, nullptr, nullptr, true);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
                                         false, CZQString(), false, nullptr, 0);

@@ -108,7 +108,7 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
     } else {
         CZQStringList serverPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
-                             nullptr, nullptr, true);
+                             nullptr, nullptr, nullptr, true);
         // The get takes a branch per item.
         ZazoDropProjectBranch(branches, localPaths.GetCount());
         const ZazoGetSelection selection =

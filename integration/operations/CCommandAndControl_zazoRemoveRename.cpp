@@ -141,7 +141,7 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
 
     CZQStringList branches, repositoryFilePaths;
     ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr,
-                         &repositoryFilePaths, nullptr, nullptr, false);
+                         &repositoryFilePaths, nullptr, nullptr, nullptr, false);
     const CZQString* first = branches.GetStringAt(1);
     return RemoveFiles(context, parent, options, mainline, first ? *first : CZQString(), repositoryFilePaths);
 }

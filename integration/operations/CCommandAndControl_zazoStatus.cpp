@@ -45,7 +45,7 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
     if (connection.IsConnected()) {
         CZQStringList branches, repositoryPaths, versions;
         ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr,
-                             &repositoryPaths, nullptr, nullptr, true);
+                             &repositoryPaths, nullptr, nullptr, nullptr, true);
 
         const uint32_t count = localPaths.GetCount();
         // The query takes one branch for all paths or one per path.

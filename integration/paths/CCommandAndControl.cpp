@@ -282,7 +282,7 @@ bool CCommandAndControl::ProcessLocalFileList(CConnectionContext* context, QWidg
                                               CZQString* mainline, CZQStringList& branches,
                                               CZQStringList* repositories, CZQStringList* serverPaths,
                                               CZQStringList* fileNames, CZQStringList* localPaths,
-                                              bool keepUnresolved) {
+                                              CZQStringList* /*further*/, bool keepUnresolved) {
     const CZQString host = context ? context->GetCallerApp() : CZQString("");
     const bool tracker = IsIssueTrackerHost(context);
     const bool trackerFamily = ZazoHostName::ContainsExact(host, "Corvane BrindelPro");

@@ -130,13 +130,14 @@ public:
     // as empty entries. With the options of an add that uses no changelist,
     // each resolved file's repository is made on the server first (with the
     // add's comment and its missing parents); a refusal is told and the file
-    // goes on. Always true.
+    // goes on. further is one more list that nothing fills or reads. Always
+    // true.
     virtual bool ProcessLocalFileList(CConnectionContext* context, QWidget* parent,
                                       const CZQStringList& paths, const CZazoActionOptions* options,
                                       CZQString* mainline, CZQStringList& branches,
                                       CZQStringList* repositories, CZQStringList* serverPaths,
                                       CZQStringList* fileNames, CZQStringList* localPaths,
-                                      bool keepUnresolved);
+                                      CZQStringList* further, bool keepUnresolved);
     // One parsed issue-tracker location per qualified name. Always true.
     virtual bool ProcessBrindelFileList(CConnectionContext* context, QWidget* parent, const CZQStringList& names,
                                         CZazoLocationDataList& locations);

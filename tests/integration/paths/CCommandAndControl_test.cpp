@@ -197,10 +197,13 @@ private slots:
         context.SetTextOutFunction(&Record);
         gOut.clear();
         CZQString mainline;
-        CZQStringList branches, repositories, serverPaths, names, locals;
+        CZQStringList branches, repositories, serverPaths, names, locals, further;
+        further.AddStringToList(CZQString("as given"));
         const QStringList paths{r + "/w/sub/a.c", r + "/w/sub/b.c", r + "/nowhere/x.c", r + "/v/c.c", r + "/n/d.c"};
         QVERIFY(control.ProcessLocalFileList(&context, nullptr, *ZL(paths), nullptr, &mainline, branches,
-                                             &repositories, &serverPaths, &names, &locals, true));
+                                             &repositories, &serverPaths, &names, &locals, &further, true));
+        // The further list is neither filled nor read.
+        QCOMPARE(L(further), QStringList{"as given"});
         QCOMPARE(Q(mainline), QString("M"));
         QCOMPARE(L(branches), QStringList{"B"});
         QCOMPARE(L(repositories), (QStringList{"M/src/sub", "M/src/sub", "", "M/doc", "N"}));
@@ -218,7 +221,7 @@ private slots:
         // Without keeping, the unresolved path leaves no entry anywhere.
         CZQStringList b2, r2;
         control.ProcessLocalFileList(&context, nullptr, *ZL({r + "/nowhere/x.c", r + "/w/a.c"}), nullptr,
-                                     nullptr, b2, &r2, nullptr, nullptr, nullptr, false);
+                                     nullptr, b2, &r2, nullptr, nullptr, nullptr, nullptr, false);
         QCOMPARE(L(b2), QStringList{"B"});
         QCOMPARE(L(r2), QStringList{"M/src"});
 
@@ -227,7 +230,8 @@ private slots:
         CZQString trackerMainline;
         CZQStringList b3, r3, l3;
         control.ProcessLocalFileList(&tracker, nullptr, *ZL({"Dev::Main/a/x.c::/w/a", "Rel::Other/y.c"}),
-                                     nullptr, &trackerMainline, b3, &r3, nullptr, nullptr, &l3, false);
+                                     nullptr, &trackerMainline, b3, &r3, nullptr, nullptr, &l3, nullptr,
+                                     false);
         QCOMPARE(Q(trackerMainline), QString("<Multiple mainlines>"));
         QCOMPARE(L(b3), (QStringList{"Dev", "Rel"}));
         QCOMPARE(L(r3), (QStringList{"Main/a", "Other"}));
