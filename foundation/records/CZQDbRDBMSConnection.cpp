@@ -26,19 +26,19 @@ bool Equal(const CZQString& a, const CZQString& b, bool ignoreCase) { return a.C
 
 }  // namespace
 
-short CZQDbRDBMSConnection::GetVRDBTypeFromRDBMSType(int32_t type) {
+short CZQDbRDBMSConnection::GetVRDBTypeFromRDBMSType(RDBMSConnectionType type) {
     return IsKnownType(type) ? static_cast<short>(type + 2) : 0;
 }
 
-int32_t CZQDbRDBMSConnection::GetRDBMSTypeFromVRDBType(short code) {
-    return code >= 2 && code <= 6 ? static_cast<int32_t>(code - 2) : kUndefined;
+CZQDbRDBMSConnection::RDBMSConnectionType CZQDbRDBMSConnection::GetRDBMSTypeFromVRDBType(short code) {
+    return code >= 2 && code <= 6 ? static_cast<RDBMSConnectionType>(code - 2) : kUndefined;
 }
 
-const char* CZQDbRDBMSConnection::GetConnectionTypeString(int32_t type) {
+const char* CZQDbRDBMSConnection::GetConnectionTypeString(RDBMSConnectionType type) {
     return IsKnownType(type) ? kTypeNames[type] : "Undefined";
 }
 
-void CZQDbRDBMSConnection::GetConnectionTypeString(int32_t type, CZQString& text) {
+void CZQDbRDBMSConnection::GetConnectionTypeString(RDBMSConnectionType type, CZQString& text) {
     text = CZQString(GetConnectionTypeString(type));
 }
 
@@ -47,7 +47,7 @@ void CZQDbRDBMSConnection::GetConnectionTypeString(CZQString& text) const {
 }
 
 void CZQDbRDBMSConnection::SetConnectionByVRDBType(short type) {
-    if (type >= 2 && type <= 6) m_rdbmsType = type - 2;
+    if (type >= 2 && type <= 6) m_rdbmsType = static_cast<RDBMSConnectionType>(type - 2);
 }
 
 short CZQDbRDBMSConnection::GetConnectionVRDBType() const { return GetVRDBTypeFromRDBMSType(m_rdbmsType); }
@@ -167,7 +167,7 @@ bool CZQDbRDBMSConnection::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     ok = ok && buffer.GetDetail(m_dataSource) && buffer.GetDetail(m_userName) && buffer.GetDetail(m_password);
     ok = ok && buffer.GetDetail(&maximum) && buffer.GetDetail(&minimum);
     ok = ok && buffer.GetDetail(m_port) && buffer.GetDetail(m_text);  // the second port text is the one kept
-    m_rdbmsType = type;
+    m_rdbmsType = static_cast<RDBMSConnectionType>(type);
     m_maxConnections = maximum;
     m_minConnections = minimum;
     unsigned int count = 0, selected = 0;
@@ -202,65 +202,99 @@ bool CZQDbRDBMSConnection::ReadMembersWithProtectedPassword(CZQReqBuffer& buffer
 
 // ---------------------------------------------------------------------------
 
-CZQDbRDBMSConnectionList::CZQDbRDBMSConnectionList(const CZQDbRDBMSConnectionList& other) { *this = other; }
+CZQDbRDBMSConnectionList::CZQDbRDBMSConnectionList(const CZQDbRDBMSConnectionList& other) : LList() {
+    *this = other;
+}
 
 CZQDbRDBMSConnectionList& CZQDbRDBMSConnectionList::operator=(const CZQDbRDBMSConnectionList& other) {
     if (this == &other) return *this;
-    m_items.clear();
-    for (const auto& record : other.m_items) m_items.push_back(std::make_unique<CZQDbRDBMSConnection>(*record));
+    EmptyListAndDeleteContents();
+    for (uint32_t i = 1; i <= other.GetCount(); ++i)
+        if (const CZQDbRDBMSConnection* record = other.FetchDbRDBMSConnectionAt(i))
+            AddDbRDBMSConnection(new CZQDbRDBMSConnection(*record));
     return *this;
 }
 
+CZQDbRDBMSConnectionList::~CZQDbRDBMSConnectionList() { EmptyListAndDeleteContents(); }
+
+void CZQDbRDBMSConnectionList::DeleteFrom(uint32_t first) {
+    const uint32_t count = GetCount();
+    if (first < 1 || first > count) return;
+    for (uint32_t i = first; i <= count; ++i) delete FetchDbRDBMSConnectionAt(i);
+    RemoveItemsAt(count - first + 1, first);
+}
+
+void CZQDbRDBMSConnectionList::EmptyListAndDeleteContents() { DeleteFrom(1); }
+
 bool CZQDbRDBMSConnectionList::AddDbRDBMSConnection(CZQDbRDBMSConnection* record) {
     if (!record) return false;
-    m_items.emplace_back(record);
-    return true;
+    void* item = record;
+    return InsertItemsAt(1, index_Last, &item) != index_Bad;
 }
 
 CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionAt(uint32_t index) const {
-    return index >= 1 && index <= m_items.size() ? m_items[index - 1].get() : nullptr;
+    // The last-item index of the arrays is no index here.
+    void* item = nullptr;
+    if (index < 1 || index > GetCount() || !FetchItemAt(index, &item)) return nullptr;
+    return static_cast<CZQDbRDBMSConnection*>(item);
 }
 
 CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionAtIndexIgnoringDeleted(int n) const {
     if (n < 1) return nullptr;
-    for (const auto& record : m_items)
-        if (!record->IsMarkedForDeletion() && --n == 0) return record.get();
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        CZQDbRDBMSConnection* record = FetchDbRDBMSConnectionAt(i);
+        if (record && !record->IsMarkedForDeletion() && --n == 0) return record;
+    }
     return nullptr;
 }
 
 CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionByName(const CZQString& name) const {
-    for (const auto& record : m_items)
-        if (Equal(record->m_dataSource, name, false)) return record.get();
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        CZQDbRDBMSConnection* record = FetchDbRDBMSConnectionAt(i);
+        if (record && Equal(record->m_dataSource, name, false)) return record;
+    }
     return nullptr;
 }
 
 CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionByNameAndUser(const CZQString& name,
                                                                                    const CZQString& userName) const {
-    for (const auto& record : m_items)
-        if (Equal(record->m_dataSource, name, false) && Equal(record->m_userName, userName, false))
-            return record.get();
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        CZQDbRDBMSConnection* record = FetchDbRDBMSConnectionAt(i);
+        if (record && Equal(record->m_dataSource, name, false) && Equal(record->m_userName, userName, false))
+            return record;
+    }
     return nullptr;
 }
 
 void CZQDbRDBMSConnectionList::SetAllPasswordsToObscuredValues() {
-    for (const auto& record : m_items) record->m_password.SetToObscuredPasswordValue();
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (CZQDbRDBMSConnection* record = FetchDbRDBMSConnectionAt(i))
+            record->m_password.SetToObscuredPasswordValue();
 }
 
 bool CZQDbRDBMSConnectionList::HasAnyObscuredPasswordValues() const {
-    for (const auto& record : m_items)
-        if (!record->IsNewDBRecordID() && record->m_password.IsObscuredPasswordValue()) return true;
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const CZQDbRDBMSConnection* record = FetchDbRDBMSConnectionAt(i);
+        if (record && !record->IsNewDBRecordID() && record->m_password.IsObscuredPasswordValue()) return true;
+    }
     return false;
 }
 
 CZQDbRDBMSConnection* CZQDbRDBMSConnectionList::FetchDbRDBMSConnectionByRecordID(uint32_t recordID) const {
-    for (const auto& record : m_items)
-        if (record->GetDBRecordID() == recordID) return record.get();
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        CZQDbRDBMSConnection* record = FetchDbRDBMSConnectionAt(i);
+        if (record && record->GetDBRecordID() == recordID) return record;
+    }
     return nullptr;
 }
 
 bool CZQDbRDBMSConnectionList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<int>(m_items.size());
-    for (const auto& record : m_items) record->WriteMembersToReqBuffer(buffer);
+    buffer += static_cast<int>(GetCount());
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const CZQDbRDBMSConnection* record = FetchDbRDBMSConnectionAt(i);
+        if (!record) return false;
+        record->WriteMembersToReqBuffer(buffer);
+    }
     return true;
 }
 
@@ -269,14 +303,16 @@ bool CZQDbRDBMSConnectionList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (!buffer.GetDetail(&count)) return false;
     if (count < 0) return true;  // no list: the list stays as it was
     if (!ZQCountFits(static_cast<uint64_t>(count), CZQDbRDBMSConnection::kMinWireSize, buffer)) return false;
-    const size_t before = m_items.size();
+    const uint32_t before = GetCount();
+    AdjustAllocation(static_cast<uint32_t>(count));
     for (int i = 0; i < count; ++i) {
-        auto record = std::make_unique<CZQDbRDBMSConnection>();
+        auto* record = new CZQDbRDBMSConnection();
         if (!record->ReadMembersFromReqBuffer(buffer)) {
-            m_items.resize(before);
+            delete record;
+            DeleteFrom(before + 1);
             return false;
         }
-        m_items.push_back(std::move(record));
+        AddDbRDBMSConnection(record);
     }
     return true;
 }

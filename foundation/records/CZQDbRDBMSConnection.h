@@ -11,9 +11,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "foundation/containers/LArray.h"
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/text/CZQString.h"
 
@@ -24,13 +24,16 @@ public:
     // The smallest wire form: the base, three 32-bit numbers, seven texts of
     // 4 bytes each and the two counts of an empty value list.
     static constexpr uint32_t kMinWireSize = kBaseWireSize + 3 * 4 + 7 * 4 + 2 * 4;
-    // RDBMS types (the order of the type list); any other value is undefined.
-    static constexpr int32_t kODBC = 0;
-    static constexpr int32_t kOracle = 1;
-    static constexpr int32_t kMySQL = 2;
-    static constexpr int32_t kPostgreSQL = 3;
-    static constexpr int32_t kSQLite = 4;
-    static constexpr int32_t kUndefined = 5;
+    // The kind of database, in the order of the type list, held in 32 bits;
+    // any other value is undefined and kept as read.
+    enum RDBMSConnectionType : int32_t {
+        kODBC = 0,
+        kOracle = 1,
+        kMySQL = 2,
+        kPostgreSQL = 3,
+        kSQLite = 4,
+        kUndefined = 5,
+    };
     // Limits of the fields ValidateData checks, in characters.
     static constexpr uint32_t kMaxNameChars = 32;
     static constexpr uint32_t kMaxHostChars = 128;
@@ -49,11 +52,11 @@ public:
     short GetConnectionVRDBType() const;
     // Common database-type code of an RDBMS type (type + 2 for 0..4, else 0)
     // and back (code - 2 for 2..6, else undefined).
-    static short GetVRDBTypeFromRDBMSType(int32_t type);
-    static int32_t GetRDBMSTypeFromVRDBType(short code);
+    static short GetVRDBTypeFromRDBMSType(RDBMSConnectionType type);
+    static RDBMSConnectionType GetRDBMSTypeFromVRDBType(short code);
     // "ODBC - SQL Server", "Oracle", "MySQL", "PostgreSQL", "SQLite", else "Undefined".
-    static const char* GetConnectionTypeString(int32_t type);
-    static void GetConnectionTypeString(int32_t type, CZQString& text);
+    static const char* GetConnectionTypeString(RDBMSConnectionType type);
+    static void GetConnectionTypeString(RDBMSConnectionType type, CZQString& text);
     const char* GetConnectionTypeString() const;
     void GetConnectionTypeString(CZQString& text) const;
     // The data source for types 0 to 3 (empty for the others); for Oracle
@@ -86,7 +89,7 @@ public:
     void WriteMembersWithProtectedPassword(CZQReqBuffer& buffer) const;
     bool ReadMembersWithProtectedPassword(CZQReqBuffer& buffer);
 
-    int32_t m_rdbmsType = kMySQL;
+    RDBMSConnectionType m_rdbmsType = kMySQL;
     CZQString m_userName;
     CZQString m_password;
     CZQString m_dataSource;
@@ -99,12 +102,14 @@ public:
     std::vector<Value> m_values;
 };
 
-class CZQDbRDBMSConnectionList {
+// The owning list of connections: pointer items in insertion order, 1-based.
+class CZQDbRDBMSConnectionList : public LList {
 public:
     CZQDbRDBMSConnectionList() = default;
     // Copies every record.
     CZQDbRDBMSConnectionList(const CZQDbRDBMSConnectionList& other);
     CZQDbRDBMSConnectionList& operator=(const CZQDbRDBMSConnectionList& other);
+    ~CZQDbRDBMSConnectionList() override;
 
     // Appends and owns; false for null.
     bool AddDbRDBMSConnection(CZQDbRDBMSConnection* record);
@@ -125,8 +130,8 @@ public:
     void SetAllPasswordsToObscuredValues();
     // Whether a stored record (not a new one) holds the placeholder.
     bool HasAnyObscuredPasswordValues() const;
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
-    void EmptyListAndDeleteContents() { m_items.clear(); }
+    // Deletes every connection and empties the list.
+    void EmptyListAndDeleteContents();
 
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // Appends the connections read to those the list holds. True for a
@@ -136,5 +141,6 @@ public:
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
 
 private:
-    std::vector<std::unique_ptr<CZQDbRDBMSConnection>> m_items;
+    // Deletes the records from position first on and takes them out.
+    void DeleteFrom(uint32_t first);
 };

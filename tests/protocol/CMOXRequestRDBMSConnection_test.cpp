@@ -95,7 +95,7 @@ TEST(RDBMSConnectionBytes, TypeNamesAndSourceTexts) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         CZQDbRDBMSConnection c;
-        c.m_rdbmsType = r.type;
+        c.m_rdbmsType = static_cast<CZQDbRDBMSConnection::RDBMSConnectionType>(r.type);
         c.m_dataSource = "DSN";
         c.m_userName = "u";
         EXPECT_STREQ(r.name, c.GetConnectionTypeString());

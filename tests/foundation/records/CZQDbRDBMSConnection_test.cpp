@@ -1,12 +1,14 @@
 // Server database connection records: the checks before saving (order,
 // texts, limits at and one past), matching two connections, the type
 // conversions, the lookups of the list and the password placeholder.
+#include "foundation/records/CZQDbRDBMSConnection.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "foundation/records/CZQDbRDBMSConnection.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -16,7 +18,7 @@ using C = CZQDbRDBMSConnection;
 std::unique_ptr<C> Make(int32_t type, const std::string& name, const std::string& host, const std::string& port,
                         const std::string& user = "mox", const std::string& password = "pw") {
     auto c = std::make_unique<C>();
-    c->m_rdbmsType = type;
+    c->m_rdbmsType = static_cast<C::RDBMSConnectionType>(type);
     c->m_dataSource = name.c_str();
     c->m_hostName = host.c_str();
     c->m_port = port.c_str();
@@ -173,9 +175,10 @@ TEST(CZQDbRDBMSConnection, TypeConversionsAndTexts) {
                 {3, 5, "PostgreSQL"},        {4, 6, "SQLite"},     {5, 0, "Undefined"},
                 {-1, 0, "Undefined"},        {65538, 0, "Undefined"}};
     for (const auto& r : rows) {
-        EXPECT_EQ(C::GetVRDBTypeFromRDBMSType(r.type), r.code) << r.type;
+        const auto type = static_cast<C::RDBMSConnectionType>(r.type);
+        EXPECT_EQ(C::GetVRDBTypeFromRDBMSType(type), r.code) << r.type;
         CZQString text;
-        C::GetConnectionTypeString(r.type, text);
+        C::GetConnectionTypeString(type, text);
         EXPECT_STREQ(text.GetSafeStringPtr(), r.text);
         if (r.code != 0) {
             EXPECT_EQ(C::GetRDBMSTypeFromVRDBType(r.code), r.type);
@@ -195,9 +198,9 @@ TEST(CZQDbRDBMSConnection, TypeConversionsAndTexts) {
 // The type is a 32-bit value: one the client does not know is read as it
 // stands, named "Undefined" and written back unchanged.
 TEST(CZQDbRDBMSConnection, UnknownWideTypeKept) {
-    for (const int32_t type : {C::kSQLite, 65538, -65536}) {
+    for (const int32_t type : {int32_t(C::kSQLite), 65538, -65536}) {
         C c;
-        c.m_rdbmsType = type;
+        c.m_rdbmsType = static_cast<C::RDBMSConnectionType>(type);
         CZQReqBuffer b;
         ASSERT_TRUE(c.WriteMembersToReqBuffer(b));
         b.SetCursor(CZQReqBuffer::kHeaderSize);
@@ -262,6 +265,44 @@ TEST(CZQDbRDBMSConnectionList, LookupsAndPlaceholders) {
     EXPECT_NE(clone.get(), second);
     EXPECT_EQ(clone->GetDBRecordID(), 2u);
     EXPECT_TRUE(clone->DoesConnectionInfoMatch(*second));
+}
+
+// The list is an LList of connection pointers in insertion order: its
+// iterators walk them, an index past the end (the arrays' last-item index
+// too) names none, and assignment replaces the contents with copies.
+TEST(CZQDbRDBMSConnectionList, PointerItemsInOrder) {
+    CZQDbRDBMSConnectionList list;
+    std::vector<C*> added;
+    for (const char* name : {"b", "a", "c"}) {
+        added.push_back(Make(C::kMySQL, name, "h", "1").release());
+        ASSERT_TRUE(list.AddDbRDBMSConnectionToList(added.back()));
+    }
+    LList& base = list;
+    LListIterator walk(base);
+    std::vector<C*> walked;
+    void* item = nullptr;
+    while (walk.Next(&item)) walked.push_back(static_cast<C*>(item));
+    EXPECT_EQ(walked, added);
+    EXPECT_EQ(list.FetchDbRDBMSConnectionAt(3), added[2]);
+    for (uint32_t index : {0u, 4u, uint32_t(LArray::index_Last)})
+        EXPECT_EQ(list.FetchDbRDBMSConnectionAt(index), nullptr) << index;
+
+    CZQDbRDBMSConnectionList other;
+    other.AddDbRDBMSConnectionToList(Make(C::kOracle, "gone", "h", "1").release());
+    other = list;
+    ASSERT_EQ(other.GetCount(), 3u);
+    for (uint32_t i = 1; i <= 3; ++i) {
+        EXPECT_NE(other.FetchDbRDBMSConnectionAt(i), added[i - 1]);
+        EXPECT_STREQ(other.FetchDbRDBMSConnectionAt(i)->m_dataSource.GetSafeStringPtr(),
+                     added[i - 1]->m_dataSource.GetSafeStringPtr());
+    }
+    other = other;
+    EXPECT_EQ(other.GetCount(), 3u);
+    const CZQDbRDBMSConnectionList copy(list);
+    EXPECT_EQ(copy.GetCount(), 3u);
+    list.EmptyListAndDeleteContents();
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_STREQ(copy.FetchDbRDBMSConnectionAt(2)->m_dataSource.GetSafeStringPtr(), "a");
 }
 
 // A list read appends to what the list holds; a count of -1 leaves it as
