@@ -37,7 +37,8 @@ uint8_t CZazoStatusCache::QueryFileStatusFromBackEnd(CConnectionContext* context
     };
     const uint32_t pathCount = paths.GetCount();
     // No branch at all: no path resolved, and each travels without one
-    // (left out of the request, its local bits kept).
+    // (left out of the request, its local bits kept). A path with a branch
+    // is asked even when empty: the server's answer decides its word.
     if ((branches.GetCount() > 1 && branches.GetCount() != pathCount) || count < 0 ||
         static_cast<uint64_t>(count) != pathCount)
         return ended(CMOXResult::Of(11));
@@ -50,7 +51,7 @@ uint8_t CZazoStatusCache::QueryFileStatusFromBackEnd(CConnectionContext* context
         const uint32_t n = static_cast<uint32_t>(i) + 1;
         const CZQString* branch = branches.GetStringAt(branchPerFile ? n : 1);
         const CZQString* path = paths.GetStringAt(n);
-        if (!branch || !path || branch->IsEmpty() || path->IsEmpty()) continue;
+        if (!branch || !path || branch->IsEmpty()) continue;
         CMOXHostFileStatusAsk ask;
         ask.position = static_cast<uint32_t>(i);
         ask.branch = *branch;

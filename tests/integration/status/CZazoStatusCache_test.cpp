@@ -90,6 +90,15 @@ private slots:
         QCOMPARE(mixed[1], int64_t(0x800));
         QCOMPARE(mixed[2], int64_t(0));
 
+        // An empty server path (one that did not resolve) is asked too,
+        // and the server's refusal of it makes its word 0.
+        int64_t unresolved[2] = {0, 0x800};
+        QCOMPARE(int(cache.QueryFileStatusFromBackEnd(&context, *Owned({"Main"}), *Owned({"Main/a.c", ""}),
+                                                      *Owned({}), 2, unresolved)),
+                 0);
+        QCOMPARE(unresolved[0], int64_t(0x100B));
+        QCOMPARE(unresolved[1], int64_t(0));
+
         // Lengths that do not fit: 11, nothing asked, nothing changed.
         int64_t kept[3] = {5, 6, 7};
         QCOMPARE(int(cache.QueryFileStatusFromBackEnd(&context, *Owned({"Main", "Main"}),
