@@ -846,7 +846,18 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
         // A long name would not fit with the suffix; the journal knows it anyway.
         fd = ZQTempJournal::CreateNamed(folder, ZQTempJournal::StagingPrefix(final, "ZQt"), O_RDWR, 0600, tmpl);
     } else {
-        tmpl = folder + (folder.back() == '/' ? "" : "/") + "." + base + ".ZQtXXXXXX";
+        // The temporary is named after its target while that fits the folder's
+        // name limit, else it takes a short name of its own. A target name past
+        // the limit could never be placed: refused before anything is written.
+        long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+        if (limit <= 0) limit = NAME_MAX;
+        const std::string suffix = ".ZQtXXXXXX";
+        if (base.size() > static_cast<size_t>(limit)) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        const bool fits = 1 + base.size() + suffix.size() <= static_cast<size_t>(limit);
+        tmpl = folder + (folder.back() == '/' ? "" : "/") + (fits ? "." + base : std::string()) + suffix;
         const int injected = tmoxfault::Injected(tmoxfault::kCreate, folder.c_str());
         fd = injected ? -1 : ::mkostemp(&tmpl[0], O_CLOEXEC);
         if (injected) errno = injected;

@@ -146,6 +146,56 @@ TEST_F(ZipTest, FailedEntryLeavesTheEarlierArchivesFile) {
     }
 }
 
+// A name as long as the folder allows is extracted, also where the name of
+// its temporary would be longer than that, and over an earlier archive's file
+// (writable or read-only); a longer one fails cleanly and leaves nothing.
+TEST_F(ZipTest, LongNamesUpToTheFoldersLimit) {
+    struct Row {
+        size_t length;
+        bool extracts;
+    } rows[] = {
+        {244, true},  // the longest whose temporary can carry it in its own name
+        {245, true},
+        {255, true},  // the longest this folder takes
+        {256, false},
+    };
+    for (const Row& r : rows) {
+        for (const bool readOnly : {false, true}) {
+            if (readOnly && !r.extracts) continue;
+            SCOPED_TRACE(std::to_string(r.length) +
+                         (readOnly ? " over a read-only file" : " over a writable file"));
+            const std::string name(r.length, 'n');
+            CVRZip zip;
+            std::string a = m_dir.file("first.zip"), b = m_dir.file("second.zip");
+            ::unlink(a.c_str());
+            ::unlink(b.c_str());
+            WriteArchive(a, {{"x.txt", "x"}, {name, "the first archive's text\n"}});
+            WriteArchive(b, {{name, "the second archive's text\n"}});
+            CZQString pa = S(a), pb = S(b), f1, f2;
+            EXPECT_EQ(zip.UnzipFile(pa, f1), r.extracts) << Str(zip.GetErrorText());
+            const std::string f = Str(f1);
+            ASSERT_FALSE(f.empty());
+            std::vector<std::string> expected{"x.txt"};
+            if (r.extracts) {
+                EXPECT_EQ(tmoxtest::TempDir::read(f + name), "the first archive's text\n");
+                if (readOnly) {
+                    EXPECT_EQ(::chmod((f + name).c_str(), 0444), 0);
+                }
+                EXPECT_TRUE(zip.UnzipFile(pb, f2)) << Str(zip.GetErrorText());
+                EXPECT_EQ(tmoxtest::TempDir::read(f + name), "the second archive's text\n");
+                expected.push_back(name);
+            } else {
+                const std::string err = Str(zip.GetErrorText());
+                EXPECT_NE(err.find("Opening file ["), std::string::npos) << err;
+                EXPECT_NE(err.find("] for writing failed."), std::string::npos) << err;
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(tmoxtest::Names(f), expected) << "no temporary is left behind";
+            tmoxtest::RemoveTree(f);
+        }
+    }
+}
+
 TEST_F(ZipTest, HostileEntryNamesAreRefused) {
     const char* names[] = {"../x.txt", "/../x.txt", "a/../../x.txt", "..\\x.txt", "a\\..\\..\\x.txt", "..", "a\x01b"};
     for (const char* name : names) {

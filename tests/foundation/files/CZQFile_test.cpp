@@ -491,6 +491,42 @@ TEST(CZQFileCopy, ReplacementKeepsTheOldFileWhenWritingFails) {
     EXPECT_EQ(TempDir::read(t.file("copy")), std::string(100000, 's'));
 }
 
+// A file whose name is as long as the folder allows is replaced like any
+// other, keeping its mode, though its temporary cannot carry that name; a
+// longer name is refused and nothing is made.
+TEST(CZQFileCopy, ReplacementUpToTheFoldersNameLimit) {
+    struct Row {
+        size_t length;
+        bool replaced;
+    } rows[] = {{244, true}, {245, true}, {255, true}, {256, false}};
+    for (const Row& r : rows) {
+        for (const mode_t mode : {0640, 0444}) {
+            SCOPED_TRACE(std::to_string(r.length) + (mode == 0444 ? ", read-only" : ", writable"));
+            TempDir t;
+            const std::string name(r.length, 'n');
+            if (r.replaced) {
+                t.write(name, "old contents");
+                ASSERT_EQ(::chmod(t.file(name).c_str(), mode), 0);
+            }
+            CZQMemFile mem;
+            mem.Write("new contents", 12);
+            CZQFile f(S(t.file(name)));
+            EXPECT_EQ(f.CreateFromMemFile(mem, nullptr), r.replaced) << f.GetErrorText().GetSafeStringPtr();
+            if (r.replaced) {
+                EXPECT_EQ(TempDir::read(t.file(name)), "new contents");
+                struct stat st;
+                ASSERT_EQ(::stat(t.file(name).c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 0777, mode);
+                EXPECT_EQ(tmoxtest::Names(t.path()), std::vector<std::string>{name})
+                    << "no temporary is left";
+            } else {
+                EXPECT_FALSE(f.GetErrorText().IsEmpty());
+                EXPECT_TRUE(tmoxtest::Names(t.path()).empty()) << "nothing is made";
+            }
+        }
+    }
+}
+
 TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     TempDir t;
     std::string path = t.write("r", "alpha beta\nbeta gamma\n");
