@@ -562,10 +562,12 @@ void CZQString::FormatV(unsigned int reserve, const char* format, va_list args) 
         std::vsnprintf(reinterpret_cast<char*>(block), cap, format, again);
     }
     va_end(again);
-    // The text is made apart (the arguments may point into this string) and
-    // then takes the string's own buffer when that holds it, so a string's
-    // capacity never shrinks by formatting.
-    if (!(m_flags & kBorrowed) && m_data && m_length > static_cast<uint32_t>(n)) {
+    // The text is made apart (the arguments may point into this string). It
+    // is copied into the string's own buffer when that is as large as the
+    // reservation (grown for a longer result), else the string takes the new
+    // block: the string holds the whole reservation and its capacity never
+    // shrinks by formatting.
+    if (!(m_flags & kBorrowed) && m_data && m_length >= cap) {
         DropCache();
         std::memcpy(m_data, block, static_cast<size_t>(n) + 1);
         std::free(block);

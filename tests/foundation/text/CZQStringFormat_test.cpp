@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,34 @@ TEST(CZQStringFormat, CapacityNeverShrinks) {
     small.SafeFormat("%s", std::string(50, 'q').c_str());
     EXPECT_EQ(Bytes(small), std::string(50, 'q'));
     EXPECT_GE(small.GetAllocatedLength(), 51u);
+    // A buffer that holds the result but not the whole reservation (the
+    // caller's size, or the measured bound, + 1) grows to the reservation.
+    // "%#x" of 0 is "0", measured as "0x0".
+    struct Row {
+        const char* what;
+        const char* before;
+        int (*format)(CZQString&);
+        const char* result;
+        uint32_t reserve;
+    } rows[] = {
+        {"the caller's size", "abcdefghij", [](CZQString& t) { return t.Format(100, "%s", "ab"); }, "ab",
+         101},
+        {"the measured bound", "abcdefghijklmno",
+         [](CZQString& t) {
+             return t.SafeFormat("%#x%#x%#x%#x%#x%#x%#x%#x%#x%#x", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+         },
+         "0000000000", Bound("%#x%#x%#x%#x%#x%#x%#x%#x%#x%#x", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) + 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CZQString t(r.before);
+        const uint32_t had = t.GetAllocatedLength();
+        ASSERT_GT(had, std::strlen(r.result) + 1);
+        ASSERT_LT(had, r.reserve);
+        EXPECT_EQ(r.format(t), static_cast<int>(std::strlen(r.result)));
+        EXPECT_EQ(Bytes(t), r.result);
+        EXPECT_GE(t.GetAllocatedLength(), r.reserve);
+    }
 }
 
 TEST(CZQStringFormat, LengthBoundCoversOutput) {
