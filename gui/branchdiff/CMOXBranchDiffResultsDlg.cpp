@@ -374,7 +374,7 @@ void CMOXBranchDiffResultsDlg::InitializeCtrls() {
     m_buttonCollapseAll->setEnabled(false);
 
     m_actions.reset(new CMOXActions(this));
-    m_actions->InitializeBranchDiffGroup({
+    m_actions->InitializeActionGroup(CMOXActions::BranchDiff, {
         MOX_HANDLER(actionBranchDiffDifferences, slotBranchDiffDifferences),
         MOX_HANDLER(actionBranchDiffDiffReport, slotBranchDiffDiffReport),
         MOX_HANDLER(actionBranchDiffView, slotBranchDiffView),

@@ -626,7 +626,7 @@ CMOXPropertiesRepoDlg::CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileL
     setWindowTitle(Tr("Info"));
     if (m_pRepoItem) GetRootFromRepoPath(m_pRepoItem->m_repositoryPath, m_strMainlineName);
     m_pRepoActions = std::make_unique<CMOXActions>(this);
-    m_pRepoActions->InitializeRepositoryPropertiesGroup({
+    m_pRepoActions->InitializeActionGroup(CMOXActions::RepositoryProperties, {
         MOX_HANDLER(actionRepoPropRestore, slotactionRepoPropRestore),
         MOX_HANDLER(actionRepoPropDestroy, slotactionRepoPropDestroy),
         MOX_HANDLER(actionRepoPropHistory, slotactionRepoPropHistory),

@@ -138,7 +138,7 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
     edit->setContext(Qt::WindowShortcut);
     connect(edit, &QShortcut::activated, this, qOverload<>(&CMOXCodeReviewFilePane::slotEditComment));
     m_actions.reset(new CMOXActions(this));
-    m_actions->InitializeCodeReviewCommentsGroup({
+    m_actions->InitializeActionGroup(CMOXActions::CodeReviewComments, {
         MOX_HANDLER(actionCommentAdd, slotAddComment),
         MOX_HANDLER(actionCommentEdit, slotEditComment),
         MOX_HANDLER(actionCommentMove, slotMoveComment),

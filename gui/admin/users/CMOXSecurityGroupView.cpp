@@ -97,7 +97,9 @@ void CMOXSecurityGroupView::InitializeCtrls() {
     setWindowIcon(GroupsIcon());
     setWindowTitle(Tr("Security Groups"));
     setMinimumSize(525, 175);
-    m_pActions->InitializeSecurityGroup(ContextHandlers(MOX_HANDLER(actionContextDuplicate, slotactionContextDuplicate)));
+    m_pActions->InitializeActionGroup(
+        CMOXActions::Security,
+        ContextHandlers(MOX_HANDLER(actionContextDuplicate, slotactionContextDuplicate)));
     SetUpList({Tr("Group Name"), Tr("Description"), Tr("Security Permissions")}, {100, 100, 120}, m_buttonDuplicate,
               m_pActions->actionContextDuplicate);
     connect(m_buttonDuplicate, &QPushButton::clicked, this, &CMOXSecurityGroupView::slotactionContextDuplicate);

@@ -110,7 +110,8 @@ void CMOXUserView::InitializeCtrls() {
     setWindowTitle(Tr("Users"));
     setMinimumSize(600, 175);
     m_comboDisplayInactiveUsers->setChecked(true);
-    m_pActions->InitializeUser(ContextHandlers(MOX_HANDLER(actionContextRetrieve, slotactionContextRetrieve)));
+    m_pActions->InitializeActionGroup(
+        CMOXActions::User, ContextHandlers(MOX_HANDLER(actionContextRetrieve, slotactionContextRetrieve)));
     // Sorted by user name as built; the maker then applies the saved column
     // text, an empty one sorting by the first column.
     m_tree->Sort(1, Qt::AscendingOrder, -1, Qt::AscendingOrder);

@@ -127,81 +127,52 @@ const MainGroup*& InstalledMainGroup() {
 
 CMOXActions::CMOXActions(QObject* owner) : QObject(nullptr), m_pOwner(owner) {}
 
-namespace {
-
-bool IsHeader(CMOXActions::MOXActionGroup group) {
-    switch (group) {
-        case CMOXActions::HistoryHeader:
-        case CMOXActions::ListViewHeader:
-        case CMOXActions::AnnotateHeader:
-        case CMOXActions::ShelvesHeader:
-        case CMOXActions::CodeReviewListHeader:
-        case CMOXActions::CodeReviewFilesHeader:
-        case CMOXActions::AnalyzeRiskHeader: return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
 bool CMOXActions::InitializeActionGroup(MOXActionGroup group, QObject* receiver) {
     if (group < MainWindow || group > ViewEditDisplayOptions) return false;
-    if (group == MainWindow) return InitializeMainWindowGroup(receiver);
-    using HeaderInitializer = bool (CMOXActions::*)(QObject*);
-    static const struct {
-        MOXActionGroup group;
-        HeaderInitializer initialize;
-    } kHeaders[] = {
-        {HistoryHeader, &CMOXActions::InitializeHistoryHeaderGroup},
-        {ListViewHeader, &CMOXActions::InitializeListViewHeaderGroup},
-        {AnnotateHeader, &CMOXActions::InitializeAnnotateHeaderGroup},
-        {ShelvesHeader, &CMOXActions::InitializeShelvesHeaderGroup},
-        {CodeReviewListHeader, &CMOXActions::InitializeCodeReviewListHeaderGroup},
-        {CodeReviewFilesHeader, &CMOXActions::InitializeCodeReviewFilesHeaderGroup},
-        {AnalyzeRiskHeader, &CMOXActions::InitializeAnalyzeRiskHeaderGroup},
-    };
-    for (const auto& header : kHeaders)
-        if (header.group == group) return (this->*header.initialize)(receiver);
-    return InitializeActionGroup(group, Handlers());
-}
-
-bool CMOXActions::InitializeActionGroup(MOXActionGroup group, const Handlers& handlers) {
-    if (group <= MainWindow || group > ViewEditDisplayOptions || IsHeader(group)) return false;
-    using Initializer = bool (CMOXActions::*)(const Handlers&);
-    // Indexed by group; the main window and the headers have none here.
+    using Initializer = bool (CMOXActions::*)(QObject*);
+    // Indexed by group.
     static const Initializer kInitializers[] = {
-        nullptr,
+        &CMOXActions::InitializeMainWindowGroup,
         &CMOXActions::InitializeZazoRepoBrowserWindowGroup,
         &CMOXActions::InitializeUser,
         &CMOXActions::InitializeHistoryGroup,
-        nullptr,
+        &CMOXActions::InitializeHistoryHeaderGroup,
         &CMOXActions::InitializeChangelistsGroup,
         &CMOXActions::InitializeRepositoryPropertiesGroup,
-        nullptr,
+        &CMOXActions::InitializeListViewHeaderGroup,
         &CMOXActions::InitializeMOXAnalyzerGroup,
         &CMOXActions::InitializeStarTeam2TMOXGroup,
         &CMOXActions::InitializeBranchDiffGroup,
         &CMOXActions::InitializeAddFilesGroup,
-        nullptr,
+        &CMOXActions::InitializeAnnotateHeaderGroup,
         &CMOXActions::InitializeShelvesGroup,
-        nullptr,
+        &CMOXActions::InitializeShelvesHeaderGroup,
         &CMOXActions::InitializeSecurityGroup,
         &CMOXActions::InitializeLabelsGroup,
         &CMOXActions::InitializeWorkingDirDiffGroup,
         &CMOXActions::InitializeCodeReviewListGroup,
-        nullptr,
+        &CMOXActions::InitializeCodeReviewListHeaderGroup,
         &CMOXActions::InitializeCodeReviewFilesGroup,
-        nullptr,
+        &CMOXActions::InitializeCodeReviewFilesHeaderGroup,
         &CMOXActions::InitializeCodeReviewCommentsGroup,
         &CMOXActions::InitializeAnalyzeRiskGroup,
-        nullptr,
+        &CMOXActions::InitializeAnalyzeRiskHeaderGroup,
         &CMOXActions::InitializeReportsGroup,
         &CMOXActions::InitializeCodeReviewDiffOptionsGroup,
         &CMOXActions::InitializeViewEditDisplayOptionsGroup,
     };
     static_assert(sizeof kInitializers / sizeof kInitializers[0] == ViewEditDisplayOptions + 1,
                   "one entry per group");
-    return (this->*kInitializers[group])(handlers);
+    return (this->*kInitializers[group])(receiver);
+}
+
+// Only a window's group takes handlers: the main window's and the headers'
+// are found by none of the lookups.
+bool CMOXActions::InitializeActionGroup(MOXActionGroup group, const Handlers& handlers) {
+    const MOXActionGroups::Group* rows = MOXActionGroups::FileWindowGroup(group);
+    if (!rows) rows = MOXActionGroups::ListWindowGroup(group);
+    if (!rows) rows = MOXActionGroups::CodeReviewGroup(group);
+    return rows && BuildGroup(*rows, handlers, nullptr);
 }
 
 void CMOXActions::InstallMainWindowGroup(const MainGroup* group) { InstalledMainGroup() = group; }
@@ -334,6 +305,13 @@ QList<QObject*> CMOXActions::NotBuiltCommands() const {
     QList<QObject*> commands;
     for (QObject* child : m_pOwner->children())
         if (m_notBuilt.contains(child)) commands.append(child);
+    return commands;
+}
+
+QList<QObject*> CMOXActions::UnconnectedCommands() const {
+    QList<QObject*> commands;
+    for (QObject* child : m_pOwner->children())
+        if (m_unconnected.contains(child)) commands.append(child);
     return commands;
 }
 

@@ -1,13 +1,16 @@
 // CMOXActions: the command table of one window or pane. It creates the
 // commands of the groups its owner asks for (texts, icons, status tips,
-// shortcuts, check behaviour) and connects each to its handler, named at
-// compile time so a misspelt or missing handler does not compile: the main
+// shortcuts, check behaviour) and connects each to its handler: the main
 // window's commands to the main-window slot their row names, the other
-// groups' to the handlers their window hands over (MOX_HANDLER: the entry
-// and a member function of the window). A command whose handler is not
-// built, or that its window gives no handler, is disabled for good: it sits
-// in a disabled action group, and no enabling by a right, a selection or
-// the window itself shows it enabled. The column header groups have no
+// groups' to the receiver's slot of their row, by name, or to the handlers
+// their window hands over (MOX_HANDLER: the entry and a member function of
+// the window, named at compile time so a misspelt or missing handler does
+// not compile). A main-window command whose handler is not built is
+// disabled for good: it sits in a disabled action group, and no enabling by
+// a right, a selection or the window itself shows it enabled. A window's
+// command left without a connection (no receiver, a receiver without its
+// slot, or no handler given for it) exists, is enabled as the window
+// decides, and triggers nothing. The column header groups have no
 // handlers: the list owning the header handles its menu itself.
 //
 // Every command pointer reads null until its group exists; once set it
@@ -23,6 +26,7 @@
 // show these same objects, so state set on a command shows everywhere.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -203,18 +207,22 @@ public:
     }
 
     // Creates the commands of one group; false when the group exists already
-    // (its sentinel entry is set) or is outside the groups. The receiver is
-    // the main window's group's alone: that group connects only to a
-    // receiver that is the main window (CMOXDocWindow), and is refused while
-    // no rows are installed for it. A column header's group connects nothing
-    // (the list owning the header handles its menu), and is made with the
-    // group alone; any other group made this way has no handlers, so every
-    // one of its commands is disabled for good.
+    // (its sentinel entry is set) or is outside the groups. The main
+    // window's group connects only to a receiver that is the main window
+    // (CMOXDocWindow), and is refused while no rows are installed for it. A
+    // window's group connects each command's triggered(bool) (toggled(bool)
+    // where its row says so; an exclusive group's triggered(QAction *)) to
+    // the receiver's slot of its row, by signature: with no receiver none is
+    // connected, and a receiver without a row's slot refuses that one
+    // connection (the toolkit warns), leaving that command to trigger
+    // nothing. A column header's group connects nothing (the list owning
+    // the header handles its menu), whatever the receiver.
     bool InitializeActionGroup(MOXActionGroup group, QObject* receiver = nullptr);
     // Creates a window's group with the handlers the window gives: each row
-    // with a handler reaches it, each row without one is disabled for good.
-    // False, creating nothing, when the group exists already, is the main
-    // window's or a header, or a handler names no row of the group.
+    // with a handler reaches it, each row without one is left unconnected, as
+    // a row whose slot a receiver lacks. False, creating nothing, when the
+    // group exists already, is the main window's or a header, or a handler
+    // names no row of the group.
     bool InitializeActionGroup(MOXActionGroup group, const Handlers& handlers);
 
     // The main window's group as every table builds it: the rows are the
@@ -222,48 +230,53 @@ public:
     // installs them when the program loads; null takes them away again.
     static void InstallMainWindowGroup(const MOXActionGroups::MainGroup* group);
 
-    // One initialiser per group; InitializeActionGroup dispatches to them.
-    // A header's takes the receiver like every group's and connects nothing.
+    // One initialiser per group, each taking the receiver (which may be
+    // null); InitializeActionGroup dispatches to them. A header's connects
+    // nothing.
     bool InitializeMainWindowGroup(QObject* receiver);
-    bool InitializeZazoRepoBrowserWindowGroup(const Handlers& handlers);
-    bool InitializeUser(const Handlers& handlers);
-    bool InitializeHistoryGroup(const Handlers& handlers);
+    bool InitializeZazoRepoBrowserWindowGroup(QObject* receiver);
+    bool InitializeUser(QObject* receiver);
+    bool InitializeHistoryGroup(QObject* receiver);
     bool InitializeHistoryHeaderGroup(QObject* receiver = nullptr);
-    bool InitializeChangelistsGroup(const Handlers& handlers);
-    bool InitializeRepositoryPropertiesGroup(const Handlers& handlers);
+    bool InitializeChangelistsGroup(QObject* receiver);
+    bool InitializeRepositoryPropertiesGroup(QObject* receiver);
     bool InitializeListViewHeaderGroup(QObject* receiver = nullptr);
-    bool InitializeMOXAnalyzerGroup(const Handlers& handlers);
-    bool InitializeStarTeam2TMOXGroup(const Handlers& handlers);
-    bool InitializeBranchDiffGroup(const Handlers& handlers);
-    bool InitializeAddFilesGroup(const Handlers& handlers);
+    bool InitializeMOXAnalyzerGroup(QObject* receiver);
+    bool InitializeStarTeam2TMOXGroup(QObject* receiver);
+    bool InitializeBranchDiffGroup(QObject* receiver);
+    bool InitializeAddFilesGroup(QObject* receiver);
     bool InitializeAnnotateHeaderGroup(QObject* receiver = nullptr);
-    bool InitializeShelvesGroup(const Handlers& handlers);
+    bool InitializeShelvesGroup(QObject* receiver);
     bool InitializeShelvesHeaderGroup(QObject* receiver = nullptr);
-    bool InitializeSecurityGroup(const Handlers& handlers);
-    bool InitializeLabelsGroup(const Handlers& handlers);
-    bool InitializeWorkingDirDiffGroup(const Handlers& handlers);
-    bool InitializeCodeReviewListGroup(const Handlers& handlers);
+    bool InitializeSecurityGroup(QObject* receiver);
+    bool InitializeLabelsGroup(QObject* receiver);
+    bool InitializeWorkingDirDiffGroup(QObject* receiver);
+    bool InitializeCodeReviewListGroup(QObject* receiver);
     bool InitializeCodeReviewListHeaderGroup(QObject* receiver = nullptr);
-    bool InitializeCodeReviewFilesGroup(const Handlers& handlers);
+    bool InitializeCodeReviewFilesGroup(QObject* receiver);
     bool InitializeCodeReviewFilesHeaderGroup(QObject* receiver = nullptr);
-    bool InitializeCodeReviewCommentsGroup(const Handlers& handlers);
-    bool InitializeAnalyzeRiskGroup(const Handlers& handlers);
+    bool InitializeCodeReviewCommentsGroup(QObject* receiver);
+    bool InitializeAnalyzeRiskGroup(QObject* receiver);
     bool InitializeAnalyzeRiskHeaderGroup(QObject* receiver = nullptr);
-    bool InitializeReportsGroup(const Handlers& handlers);
-    bool InitializeCodeReviewDiffOptionsGroup(const Handlers& handlers);
-    bool InitializeViewEditDisplayOptionsGroup(const Handlers& handlers);
+    bool InitializeReportsGroup(QObject* receiver);
+    bool InitializeCodeReviewDiffOptionsGroup(QObject* receiver);
+    bool InitializeViewEditDisplayOptionsGroup(QObject* receiver);
 
-    // False for a command (the CMOXAction or either of its actions, or the
-    // plain action) whose handler is not built or was not given, or a
-    // main-window command that opens a document window of a kind no maker is
-    // registered for; true for every other non-null command.
+    // False for a main-window command (the CMOXAction or either of its
+    // actions, or the plain action) whose handler is not built, or that opens
+    // a document window of a kind no maker is registered for; true for every
+    // other non-null command.
     bool IsBuilt(const QObject* command) const;
     // The commands not built, in creation order (CMOXActions or plain
     // actions).
     QList<QObject*> NotBuiltCommands() const;
-    // The name of the member function a built command (the CMOXAction or
-    // plain action) calls, or for a member of an exclusive group with a
-    // handler, the group's; empty for any other.
+    // The commands of the windows' groups left without a connection (no
+    // receiver, a receiver without the row's slot, or no handler given), in
+    // creation order.
+    QList<QObject*> UnconnectedCommands() const;
+    // The name of the member function or slot a built command (the
+    // CMOXAction or plain action) calls, or for a member of an exclusive
+    // group with a handler or slot, the group's; empty for any other.
     QString HandlerName(const QObject* command) const;
 
     // Enabling by the rules of rights and selection: the command is enabled
@@ -740,14 +753,17 @@ private:
     }
 
     // The builder of the groups other than the main window's
-    // (CMOXActionsGroups.cpp).
-    bool BuildGroup(const MOXActionGroups::Group& group, const Handlers& handlers);
-    // Puts commands without a handler into the disabled group, for good.
+    // (CMOXActionsGroups.cpp): connected to the handlers, or with none to
+    // the receiver's slots by name.
+    bool BuildGroup(const MOXActionGroups::Group& group, const Handlers& handlers, QObject* receiver);
+    // Puts main-window commands whose handler is not built into the disabled
+    // group, for good.
     void DisableForGood(const QList<QAction*>& actions);
 
     QSet<const QObject*> m_notBuilt;
+    QSet<const QObject*> m_unconnected;
     QSet<const QObject*> m_granted;
-    QHash<const QObject*, const char*> m_handlerNames;
+    QHash<const QObject*, QByteArray> m_handlerNames;
     QActionGroup* m_pNotBuilt = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QByteArray>
+#include <QHash>
 #include <QKeySequence>
 #include <QPixmap>
 
@@ -79,13 +81,28 @@ bool HandlersNameRows(const Group& group, const CMOXActions::Handlers& handlers)
     return true;
 }
 
+// Connects the sender's signal to the receiver's slot of that signature, by
+// name, with the toolkit's automatic type. A receiver without the slot
+// refuses the connection, and the toolkit warns: false.
+bool ConnectToSlot(const QObject* sender, const char* signal, QObject* receiver, const char* slot) {
+    const QByteArray method = QByteArray::number(QSLOT_CODE) + slot;
+    return QObject::connect(sender, signal, receiver, method.constData());
+}
+
+// A slot's name without its arguments: "slotGet" of "slotGet()".
+QByteArray SlotName(const char* signature) {
+    const QByteArray text(signature);
+    const int open = text.indexOf('(');
+    return open < 0 ? text : text.left(open);
+}
+
 }  // namespace
 
 }  // namespace MOXActionGroups
 
 using namespace MOXActionGroups;
 
-bool CMOXActions::BuildGroup(const Group& group, const Handlers& handlers) {
+bool CMOXActions::BuildGroup(const Group& group, const Handlers& handlers, QObject* receiver) {
     if (EntrySet(*this, group.rows[group.sentinel])) return false;
     if (group.header && !handlers.empty()) return false;
     if (!HandlersNameRows(group, handlers)) return false;
@@ -96,12 +113,36 @@ bool CMOXActions::BuildGroup(const Group& group, const Handlers& handlers) {
         ApplySettings(*this, row, MakeCommand(*this, row));
     }
     if (group.header) return true;
-    QList<QAction*> notBuilt;
     QList<QActionGroup*> chosen;
+    QHash<const QActionGroup*, QByteArray> groupSlots;
     for (std::size_t i = 0; i < group.count; ++i) {
         const Row& row = group.rows[i];
         QAction* action = row.command ? (this->*row.command)->m_pMenuAction : this->*row.entry;
         QObject* command = row.command ? static_cast<QObject*>(this->*row.command) : action;
+        if (receiver) {
+            if (const char* slot = group.rowSlots[i]) {
+                const char* signal = row.flags & kToggled ? SIGNAL(toggled(bool)) : SIGNAL(triggered(bool));
+                if (ConnectToSlot(command, signal, receiver, slot))
+                    m_handlerNames.insert(command, SlotName(slot));
+                else
+                    m_unconnected.insert(command);
+                continue;
+            }
+            // A member of an exclusive group reaches the group's slot through
+            // the group, connected once.
+            QActionGroup* exclusive = row.group ? this->*row.group : nullptr;
+            if (exclusive && !chosen.contains(exclusive)) {
+                chosen.append(exclusive);
+                if (group.groupSlot &&
+                    ConnectToSlot(exclusive, SIGNAL(triggered(QAction*)), receiver, group.groupSlot))
+                    groupSlots.insert(exclusive, SlotName(group.groupSlot));
+            }
+            if (groupSlots.contains(exclusive))
+                m_handlerNames.insert(command, groupSlots.value(exclusive));
+            else
+                m_unconnected.insert(command);
+            continue;
+        }
         if (const Handler* handler = HandlerOf(row, handlers)) {
             m_handlerNames.insert(command, handler->name);
             if (row.command)
@@ -120,10 +161,8 @@ bool CMOXActions::BuildGroup(const Group& group, const Handlers& handlers) {
             connect(exclusive, &QActionGroup::triggered, handler->window, handler->choose);
             continue;
         }
-        m_notBuilt.insert(command);
-        if (row.command) m_notBuilt.insert(action);
-        notBuilt.append(action);
+        // Given no handler: it exists and triggers nothing.
+        m_unconnected.insert(command);
     }
-    if (!notBuilt.isEmpty()) DisableForGood(notBuilt);
     return true;
 }

@@ -1,11 +1,13 @@
 // The rows of the command groups other than the main window's, built by
 // CMOXActions::BuildGroup (inside the command table only). A group is its
-// rows in creation order, the index of its sentinel row and whether it is a
-// column header: the builder creates nothing while the sentinel's entry is
-// set, makes every row's command with the owner as parent, and then
-// connects each row of a window's group to the handler its window gave,
-// disabling for good each row given none. A header's rows have no handlers
-// and stay as made. The main window's rows have a form of their own
+// rows in creation order, the index of its sentinel row, the receiver's slot
+// of each row and whether it is a column header: the builder creates
+// nothing while the sentinel's entry is set, makes every row's command with
+// the owner as parent, and then connects each row of a window's group to
+// the receiver's slot of that row, by its signature, or to the handler its
+// window gave. A row whose slot the receiver lacks, or given no handler, is
+// left unconnected and enabled: it triggers nothing. A header's rows have no
+// slots and stay as made. The main window's rows have a form of their own
 // (MainRow): each names the slot it calls, fixed where the row is written.
 #pragma once
 
@@ -48,17 +50,31 @@ struct Group {
     std::size_t count;
     std::size_t sentinel;
     bool header;
+    // Per row, the signature of the receiver's slot it reaches ("slotGet()",
+    // "slotIgnoreCaseToggled(bool)"); null for a member of an exclusive group
+    // that reaches the receiver only through the group.
+    const char* const* rowSlots;
+    // The slot the exclusive group's triggered(QAction *) reaches; null for
+    // none.
+    const char* groupSlot;
 };
 
 template <std::size_t N>
-constexpr Group MakeGroup(const Row (&rows)[N], std::size_t sentinel) {
-    return Group{rows, N, sentinel, false};
+constexpr Group MakeGroup(const Row (&rows)[N], std::size_t sentinel, const char* const (&rowSlots)[N],
+                          const char* groupSlot = nullptr) {
+    return Group{rows, N, sentinel, false, rowSlots, groupSlot};
 }
 
 template <std::size_t N>
 constexpr Group MakeHeader(const Row (&rows)[N]) {
-    return Group{rows, N, 0, true};
+    return Group{rows, N, 0, true, nullptr, nullptr};
 }
+
+// The group of a window (neither the main window's nor a header's) a group
+// value names; null for any other. One lookup per file of groups.
+const Group* FileWindowGroup(CMOXActions::MOXActionGroup group);
+const Group* ListWindowGroup(CMOXActions::MOXActionGroup group);
+const Group* CodeReviewGroup(CMOXActions::MOXActionGroup group);
 
 // The icon of an icon-set global; null for no global or an unloaded one.
 QIcon IconOf(QPixmap** slot);

@@ -23,6 +23,11 @@ const Row kCodeReviewList[] = {
     {&CMOXActions::actionCRAddFiles, "Add Files", &g_ppixmapAddToCodeReview, "Add files to the selected code review"},
 };
 
+const char* const kCodeReviewListSlots[] = {
+    "slotCreateCodeReview()", "slotOpenCodeReview()", "slotStartCodeReview()",
+    "slotDelete()",           "slotAddFiles()",
+};
+
 // Open is also put on the review window's file list, so Ctrl+O opens the
 // selected files while that list has focus.
 const Row kCodeReviewFiles[] = {
@@ -37,6 +42,12 @@ const Row kCodeReviewFiles[] = {
     {&CMOXActions::actionCRFilesGoToFile, "Go to File", nullptr, "Open a source view window with this file selected"},
 };
 
+const char* const kCodeReviewFilesSlots[] = {
+    "slotOpenFilesInTabs()",     "slotOpenFileInWindow()",   "slotOpenFilesWithConfigured()",
+    "slotOpenFilesWithGuiffy()", "slotOpenFilesWithOther()", "slotMarkAsComplete()",
+    "slotUnmarkAsComplete()",    "slotDeleteFiles()",        "slotGoToFile()",
+};
+
 // The two version commands get their texts from the context menu, which
 // finds them by object name.
 const Row kCodeReviewComments[] = {
@@ -48,6 +59,11 @@ const Row kCodeReviewComments[] = {
     {&CMOXActions::actionCommentAddressAll, "Address All", nullptr, "Mark all comments as addressed", 0, 0, kWidget},
     {&CMOXActions::actionCommentFromVersion, nullptr, nullptr, nullptr, kNoKeys, 0, kWidget, -1, "FromVersionAction"},
     {&CMOXActions::actionCommentToVersion, nullptr, nullptr, nullptr, kNoKeys, 0, kWidget, -1, "ToVersionAction"},
+};
+
+const char* const kCodeReviewCommentsSlots[] = {
+    "slotAddComment()",     "slotEditComment()",        "slotMoveComment()",      "slotDeleteComment()",
+    "slotAddressComment()", "slotAddressAllComments()", "slotSetVersionAsFrom()", "slotSetVersionAsTo()",
 };
 
 // The three algorithm commands carry their number and reach their handler
@@ -65,31 +81,76 @@ const Row kCodeReviewDiffOptions[] = {
     {&CMOXActions::actionDiffSetTabWidth, "Tab width...", nullptr, "Set the tab width"},
 };
 
+const char* const kCodeReviewDiffOptionsSlots[] = {
+    "slotShowDifferencesNotInReviewToggled(bool)",
+    "slotIgnoreCaseToggled(bool)",
+    "slotIgnoreWSToggled(bool)",
+    "slotIgnoreWSAmountToggled(bool)",
+    nullptr,
+    nullptr,
+    nullptr,
+    "slotSyntaxHighlightToggled(bool)",
+    "slotSelectFont(bool)",
+    "slotSetTabWidth(bool)",
+};
+
 const Row kViewEditDisplayOptions[] = {
     {&CMOXActions::actionDisplaySyntaxHighlighting, "Syntax highlighting", nullptr, "Enable or disable syntax highlighting", kCheckable | kToggled},
     {&CMOXActions::actionDisplaySelectFont, "Font...", nullptr, "Select the text font"},
     {&CMOXActions::actionDisplaySetTabWidth, "Tab width...", nullptr, "Set the tab width"},
 };
 
+const char* const kViewEditDisplayOptionsSlots[] = {
+    "slotSyntaxHighlightingToggled(bool)",
+    "slotSelectFont(bool)",
+    "slotSetTabWidth(bool)",
+};
+
+const Group kCodeReviewListGroup = MakeGroup(kCodeReviewList, 0, kCodeReviewListSlots);
+const Group kCodeReviewFilesGroup = MakeGroup(kCodeReviewFiles, 0, kCodeReviewFilesSlots);
+const Group kCodeReviewCommentsGroup = MakeGroup(kCodeReviewComments, 0, kCodeReviewCommentsSlots);
+// Its owner is the text comparison pane; the commands reach the receiver
+// that pane is given.
+const Group kCodeReviewDiffOptionsGroup =
+    MakeGroup(kCodeReviewDiffOptions, 0, kCodeReviewDiffOptionsSlots, "slotDiffAlgorithmChanged(QAction*)");
+const Group kViewEditDisplayOptionsGroup =
+    MakeGroup(kViewEditDisplayOptions, 0, kViewEditDisplayOptionsSlots);
+
 }  // namespace
 
-bool CMOXActions::InitializeCodeReviewListGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kCodeReviewList, 0), handlers);
+const Group* MOXActionGroups::CodeReviewGroup(CMOXActions::MOXActionGroup group) {
+    switch (group) {
+        case CMOXActions::CodeReviewList:
+            return &kCodeReviewListGroup;
+        case CMOXActions::CodeReviewFiles:
+            return &kCodeReviewFilesGroup;
+        case CMOXActions::CodeReviewComments:
+            return &kCodeReviewCommentsGroup;
+        case CMOXActions::CodeReviewDiffOptions:
+            return &kCodeReviewDiffOptionsGroup;
+        case CMOXActions::ViewEditDisplayOptions:
+            return &kViewEditDisplayOptionsGroup;
+        default:
+            return nullptr;
+    }
 }
 
-bool CMOXActions::InitializeCodeReviewFilesGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kCodeReviewFiles, 0), handlers);
+bool CMOXActions::InitializeCodeReviewListGroup(QObject* receiver) {
+    return BuildGroup(kCodeReviewListGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeCodeReviewCommentsGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kCodeReviewComments, 0), handlers);
+bool CMOXActions::InitializeCodeReviewFilesGroup(QObject* receiver) {
+    return BuildGroup(kCodeReviewFilesGroup, {}, receiver);
 }
 
-// The owner is the text comparison pane, which handles the commands itself.
-bool CMOXActions::InitializeCodeReviewDiffOptionsGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kCodeReviewDiffOptions, 0), handlers);
+bool CMOXActions::InitializeCodeReviewCommentsGroup(QObject* receiver) {
+    return BuildGroup(kCodeReviewCommentsGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeViewEditDisplayOptionsGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kViewEditDisplayOptions, 0), handlers);
+bool CMOXActions::InitializeCodeReviewDiffOptionsGroup(QObject* receiver) {
+    return BuildGroup(kCodeReviewDiffOptionsGroup, {}, receiver);
+}
+
+bool CMOXActions::InitializeViewEditDisplayOptionsGroup(QObject* receiver) {
+    return BuildGroup(kViewEditDisplayOptionsGroup, {}, receiver);
 }

@@ -119,29 +119,29 @@ const Row kAnalyzeRiskHeader[] = {
 }  // namespace
 
 bool CMOXActions::InitializeHistoryHeaderGroup(QObject* /*receiver*/) {
-    return BuildGroup(MakeHeader(kHistoryHeader), {});
+    return BuildGroup(MakeHeader(kHistoryHeader), {}, nullptr);
 }
 
 bool CMOXActions::InitializeListViewHeaderGroup(QObject* /*receiver*/) {
-    return BuildGroup(MakeHeader(kListViewHeader), {});
+    return BuildGroup(MakeHeader(kListViewHeader), {}, nullptr);
 }
 
 bool CMOXActions::InitializeAnnotateHeaderGroup(QObject* /*receiver*/) {
-    return BuildGroup(MakeHeader(kAnnotateHeader), {});
+    return BuildGroup(MakeHeader(kAnnotateHeader), {}, nullptr);
 }
 
 bool CMOXActions::InitializeShelvesHeaderGroup(QObject* /*receiver*/) {
-    return BuildGroup(MakeHeader(kShelvesHeader), {});
+    return BuildGroup(MakeHeader(kShelvesHeader), {}, nullptr);
 }
 
 bool CMOXActions::InitializeCodeReviewListHeaderGroup(QObject* /*receiver*/) {
-    return BuildGroup(MakeHeader(kCodeReviewListHeader), {});
+    return BuildGroup(MakeHeader(kCodeReviewListHeader), {}, nullptr);
 }
 
 bool CMOXActions::InitializeCodeReviewFilesHeaderGroup(QObject* /*receiver*/) {
-    return BuildGroup(MakeHeader(kCodeReviewFilesHeader), {});
+    return BuildGroup(MakeHeader(kCodeReviewFilesHeader), {}, nullptr);
 }
 
 bool CMOXActions::InitializeAnalyzeRiskHeaderGroup(QObject* /*receiver*/) {
-    return BuildGroup(MakeHeader(kAnalyzeRiskHeader), {});
+    return BuildGroup(MakeHeader(kAnalyzeRiskHeader), {}, nullptr);
 }

@@ -21,12 +21,22 @@ const Row kUser[] = {
     {&CMOXActions::actionContextRetrieve, "&Retrieve Global User", &g_ppixmapRetrieve, "Retrieve Global User"},
 };
 
+const char* const kUserSlots[] = {
+    "slotactionContextView()",   "slotactionContextAdd()",      "slotactionContextEdit()",
+    "slotactionContextDelete()", "slotactionContextRetrieve()",
+};
+
 const Row kSecurity[] = {
     {&CMOXActions::actionContextView, "&View", &g_ppixmapView, "View"},
     {&CMOXActions::actionContextAdd, "&Add", &g_ppixmapAdd, "Add"},
     {&CMOXActions::actionContextEdit, "&Edit", &g_ppixmapEdit, "Edit"},
     {&CMOXActions::actionContextDelete, "&Delete", &g_ppixmapDelete, "Delete"},
     {&CMOXActions::actionContextDuplicate, "D&uplicate", &g_ppixmapDuplicate, "Duplicate"},
+};
+
+const char* const kSecuritySlots[] = {
+    "slotactionContextView()",   "slotactionContextAdd()",       "slotactionContextEdit()",
+    "slotactionContextDelete()", "slotactionContextDuplicate()",
 };
 
 const Row kLabels[] = {
@@ -41,6 +51,12 @@ const Row kLabels[] = {
     {&CMOXActions::actionLabelsToggleHidden, "Toggle Hidden", nullptr, "Toggle label hidden or shown"},
 };
 
+const char* const kLabelsSlots[] = {
+    "slotAddLabel()",    "slotViewLabel()",       "slotEditLabel()",
+    "slotDeleteLabel()", "slotDuplicateLabel()",  "slotDiffLabels()",
+    "slotAttachLabel()", "slotAddToCodeReview()", "slotToggleHiddenLabel()",
+};
+
 const Row kReports[] = {
     {&CMOXActions::actionReportsAdd, "Add...", &g_ppixmapAdd, "Create a report"},
     {&CMOXActions::actionReportsEdit, "Edit...", &g_ppixmapEdit, "Edit the selected report"},
@@ -48,6 +64,10 @@ const Row kReports[] = {
     {&CMOXActions::actionReportsDuplicate, "Duplicate...", &g_ppixmapDuplicate, "Duplicate the selected report"},
     {&CMOXActions::actionReportsRun, "Run", nullptr, "Run selected report"},
     {&CMOXActions::actionReportsMakePlugin, "Create Menu Item Plug-in", nullptr, "Create custom menu item plug-in for selected report"},
+};
+
+const char* const kReportsSlots[] = {
+    "slotAdd()", "slotEdit()", "slotDelete()", "slotDuplicate()", "slotRun()", "slotMakePlugin()",
 };
 
 // Rows 1, 2, 5, 11, 12 and 13 fill main-window entries; only 1, 2 and 12
@@ -69,6 +89,22 @@ const Row kMOXAnalyzer[] = {
     {&CMOXActions::actionHelpAbout, "&About", &g_ppixmapAbout, "View information about the Tavrin MOX Analyze Utility"},
 };
 
+const char* const kMOXAnalyzerSlots[] = {
+    "slotactionConnect()",
+    "slotactionDisconnect()",
+    "slotactionConnectToRDBMS()",
+    "slotactionExit()",
+    "slotactionExit()",
+    "slotactionConfigureAnalyzeOptions()",
+    "slotactionAnalyze()",
+    "slotactionRepair()",
+    "slotactionCancelProcessing()",
+    "slotactionClearServerAssociation()",
+    "slotactionTavrinMOXHelp()",
+    "slotactionEmailTechSupport()",
+    "slotactionHelpAbout()",
+};
+
 // Rows 2 to 4 fill main-window entries; About has no icon here. No window
 // builds the group, so no command has a handler.
 const Row kStarTeam2TMOX[] = {
@@ -78,27 +114,58 @@ const Row kStarTeam2TMOX[] = {
     {&CMOXActions::actionHelpAbout, "&About", nullptr, "About Tavrin MOX"},
 };
 
+const char* const kStarTeam2TMOXSlots[] = {
+    "slotSelectProjects()",
+    "slotactionExit()",
+    "slotactionTavrinMOXContents()",
+    "slotactionHelpAbout()",
+};
+
+const Group kUserGroup = MakeGroup(kUser, 0, kUserSlots);
+const Group kSecurityGroup = MakeGroup(kSecurity, 0, kSecuritySlots);
+const Group kLabelsGroup = MakeGroup(kLabels, 0, kLabelsSlots);
+const Group kReportsGroup = MakeGroup(kReports, 0, kReportsSlots);
+// The sentinel is the third row, the group's first entry of its own.
+const Group kMOXAnalyzerGroup = MakeGroup(kMOXAnalyzer, 2, kMOXAnalyzerSlots);
+const Group kStarTeam2TMOXGroup = MakeGroup(kStarTeam2TMOX, 0, kStarTeam2TMOXSlots);
+
 }  // namespace
 
-bool CMOXActions::InitializeUser(const Handlers& handlers) { return BuildGroup(MakeGroup(kUser, 0), handlers); }
-
-bool CMOXActions::InitializeSecurityGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kSecurity, 0), handlers);
+const Group* MOXActionGroups::ListWindowGroup(CMOXActions::MOXActionGroup group) {
+    switch (group) {
+        case CMOXActions::User:
+            return &kUserGroup;
+        case CMOXActions::Security:
+            return &kSecurityGroup;
+        case CMOXActions::Labels:
+            return &kLabelsGroup;
+        case CMOXActions::Reports:
+            return &kReportsGroup;
+        case CMOXActions::MOXAnalyzer:
+            return &kMOXAnalyzerGroup;
+        case CMOXActions::StarTeam2TMOX:
+            return &kStarTeam2TMOXGroup;
+        default:
+            return nullptr;
+    }
 }
 
-bool CMOXActions::InitializeLabelsGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kLabels, 0), handlers);
+bool CMOXActions::InitializeUser(QObject* receiver) { return BuildGroup(kUserGroup, {}, receiver); }
+
+bool CMOXActions::InitializeSecurityGroup(QObject* receiver) {
+    return BuildGroup(kSecurityGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeReportsGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kReports, 0), handlers);
+bool CMOXActions::InitializeLabelsGroup(QObject* receiver) { return BuildGroup(kLabelsGroup, {}, receiver); }
+
+bool CMOXActions::InitializeReportsGroup(QObject* receiver) {
+    return BuildGroup(kReportsGroup, {}, receiver);
 }
 
-// The sentinel is the third row, the group's first entry of its own.
-bool CMOXActions::InitializeMOXAnalyzerGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kMOXAnalyzer, 2), handlers);
+bool CMOXActions::InitializeMOXAnalyzerGroup(QObject* receiver) {
+    return BuildGroup(kMOXAnalyzerGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeStarTeam2TMOXGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kStarTeam2TMOX, 0), handlers);
+bool CMOXActions::InitializeStarTeam2TMOXGroup(QObject* receiver) {
+    return BuildGroup(kStarTeam2TMOXGroup, {}, receiver);
 }

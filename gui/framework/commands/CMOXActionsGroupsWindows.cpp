@@ -1,6 +1,7 @@
 // The groups of the file, branch and history windows. Each owner keeps a
-// private table whose commands reach the handlers it gives; every command gets an
-// empty key sequence and a status tip and keeps the default shortcut context.
+// private table whose commands reach its slots (or the handlers it gives);
+// every command gets an empty key sequence and a status tip and keeps the
+// default shortcut context.
 #include <QAction>
 
 #include "gui/framework/commands/CMOXActionsGroups.h"
@@ -16,6 +17,12 @@ const Row kZazoRepoBrowserWindow[] = {
     {nullptr, "Create &Repository...", &g_ppixmapCreateRepo, "Create a new repository", 0, 0, kDefaultContext, -1, nullptr, nullptr, &CMOXActions::actionCreateRepo},
     {nullptr, "Set &Working Directory...", &g_ppixmapSetWorkingDirectory, "Set the repository working directory", 0, 0, kDefaultContext, -1, nullptr, nullptr, &CMOXActions::actionSetWorkingDir},
     {nullptr, "&Info", &g_ppixmapProperties, "Info", 0, 0, kDefaultContext, -1, nullptr, nullptr, &CMOXActions::actionProperties},
+};
+
+const char* const kZazoRepoBrowserWindowSlots[] = {
+    "slotactionCreateRepo()",
+    "slotactionSetWorkingDir()",
+    "slotactionProperties()",
 };
 
 const Row kHistory[] = {
@@ -40,6 +47,16 @@ const Row kHistory[] = {
     {&CMOXActions::actionHistoryFileHistory, "View &File History", &g_ppixmapHistory, "View File History"},
 };
 
+const char* const kHistorySlots[] = {
+    "slotAddToCodeReview()",   "slotAttachToDefect()", "slotCheckOut()",
+    "slotCreateLabel()",       "slotDetails()",        "slotDifferences()",
+    "slotDifferencesReport()", "slotEditFile()",       "slotGet()",
+    "slotReviewChanges()",     "slotRollbackFile()",   "slotSetState()",
+    "slotShowLabel()",         "slotTrackChanges()",   "slotViewChangelist()",
+    "slotViewCodeReviews()",   "slotViewDefect()",     "slotViewFile()",
+    "slotFileHistory()",
+};
+
 const Row kChangelists[] = {
     {&CMOXActions::actionCLDetails, "View De&tails", &g_ppixmapHistory_Details, "View the details for a changelist or event"},
     {&CMOXActions::actionCLCommitCL, "&Commit Changelist", &g_ppixmapChangelistCommit, "Commit a changelist to the server"},
@@ -62,11 +79,28 @@ const Row kChangelists[] = {
     {&CMOXActions::actionCLRollbackChanges, "Roll&back Changes", &g_ppixmapRollbackChanges, "Rollback changes made from changelist"},
 };
 
+const char* const kChangelistsSlots[] = {
+    "slotactionCLDetails()",         "slotactionCLCommitCL()",   "slotactionCLRenameCL()",
+    "slotactionCLRemoveCL()",        "slotactionCLSetComment()", "slotactionCLLinkWithDefects()",
+    "slotactionCLEditAction()",      "slotactionCLMoveAction()", "slotactionCLRemoveAction()",
+    "slotactionCLDifferences()",     "slotactionCLMerge()",      "slotactionCLGet()",
+    "slotactionCLHistory()",         "slotactionCLViewFile()",   "slotactionCLEditFile()",
+    "slotactionCLLabel()",           "slotAddToCodeReview()",    "slotactionCLDuplicateChanges()",
+    "slotactionCLRollbackChanges()",
+};
+
 const Row kRepositoryProperties[] = {
     {&CMOXActions::actionRepoPropRestore, "&Restore...", &g_ppixmapRestore, "Restore"},
     {&CMOXActions::actionRepoPropDestroy, "&Destroy...", &g_ppixmapRemoveFiles, "Destroy"},
     {&CMOXActions::actionRepoPropHistory, "&History", &g_ppixmapHistory, "History"},
     {&CMOXActions::actionRepoPropProperties, "&Info", &g_ppixmapProperties, "Info"},
+};
+
+const char* const kRepositoryPropertiesSlots[] = {
+    "slotactionRepoPropRestore()",
+    "slotactionRepoPropDestroy()",
+    "slotactionRepoPropHistory()",
+    "slotactionRepoPropProperties()",
 };
 
 const Row kBranchDiff[] = {
@@ -88,13 +122,27 @@ const Row kBranchDiff[] = {
     {&CMOXActions::actionBranchDiffCollapseAll, "Co&llapse All", &g_ppixmapRepoClosed, "Collapse all repositories"},
 };
 
-// The owner keeps List and Details exclusive itself; the last two share a handler.
+const char* const kBranchDiffSlots[] = {
+    "slotBranchDiffDifferences()", "slotBranchDiffDiffReport()", "slotBranchDiffView()",
+    "slotBranchDiffHistory()",     "slotBranchDiffProperties()", "slotBranchDiffMergeTo1()",
+    "slotBranchDiffMergeTo2()",    "slotBranchDiffCopyTo1()",    "slotBranchDiffCopyTo2()",
+    "slotBranchDiffRemove()",      "slotBranchDiffRestore()",    "slotBranchDiffRename()",
+    "slotBranchDiffPromote()",     "slotBranchDiffRebase()",     "slotBranchDiffExpandAll()",
+    "slotBranchDiffCollapseAll()",
+};
+
+// The owner keeps List and Details exclusive itself; the last two share a slot.
 const Row kAddFiles[] = {
     {&CMOXActions::actionViewList, "List", nullptr, "View files in a list", kCheckable},
     {&CMOXActions::actionViewDetails, "Details", nullptr, "View files with details", kCheckable},
     {&CMOXActions::actionShowAllFiles, "Show All Files", nullptr, "Show files already added to Tavrin MOX", kCheckable},
     {&CMOXActions::actionShowSymbolicLinks, "Show Symbolic Links", nullptr, "Show files that are symbolic links", kCheckable},
     {&CMOXActions::actionShowHiddenFiles, "Show Hidden Files", nullptr, "Show files that are marked as hidden", kCheckable},
+};
+
+const char* const kAddFilesSlots[] = {
+    "slotactionViewList()",     "slotactionViewDetails()",  "slotactionShowAllFiles()",
+    "slotResetFilterOptions()", "slotResetFilterOptions()",
 };
 
 const Row kShelves[] = {
@@ -105,6 +153,11 @@ const Row kShelves[] = {
     {&CMOXActions::actionShelvesCreateShelf, "Create Shelf...", &g_ppixmapCreateShelf, "Create a new shelf"},
     {&CMOXActions::actionShelvesEditShelf, "Edit Shelf...", &g_ppixmapEditShelf, "Edit an existing shelf"},
     {&CMOXActions::actionShelvesDelete, "Delete", &g_ppixmapDeleteShelf, "Delete selected shelves or shelved files"},
+};
+
+const char* const kShelvesSlots[] = {
+    "slotShelveFiles()", "slotUnshelveFiles()", "slotViewFile()", "slotDifferences()",
+    "slotCreateShelf()", "slotEditShelf()",     "slotDelete()",
 };
 
 const Row kWorkingDirDiff[] = {
@@ -121,6 +174,12 @@ const Row kWorkingDirDiff[] = {
     {&CMOXActions::actionWDDiffRemove, "R&emove...", &g_ppixmapDelete, "Remove"},
 };
 
+const char* const kWorkingDirDiffSlots[] = {
+    "slotDifferences()", "slotMerge()",      "slotViewLocal()", "slotViewServer()",
+    "slotHistory()",     "slotProperties()", "slotGet()",       "slotAdd()",
+    "slotCheckIn()",     "slotShelve()",     "slotRemove()",
+};
+
 const Row kAnalyzeRisk[] = {
     {&CMOXActions::actionRiskHistory, "History", &g_ppixmapHistory, "History"},
     {&CMOXActions::actionRiskReviewFile, "Review File", &g_ppixmapCodeReviewFile, "Review the selected file"},
@@ -132,41 +191,81 @@ const Row kAnalyzeRisk[] = {
     {&CMOXActions::actionRiskProperties, "Properties", &g_ppixmapProperties, "Properties"},
 };
 
+const char* const kAnalyzeRiskSlots[] = {
+    "slotHistory()", "slotReviewFile()",       "slotAddToCodeReview()", "slotViewCodeReviews()",
+    "slotView()",    "slotBulkCustomFields()", "slotChangeState()",     "slotProperties()",
+};
+
+const Group kZazoRepoBrowserWindowGroup = MakeGroup(kZazoRepoBrowserWindow, 0, kZazoRepoBrowserWindowSlots);
+const Group kHistoryGroup = MakeGroup(kHistory, 0, kHistorySlots);
+// The sentinel is the second entry, "&Commit Changelist".
+const Group kChangelistsGroup = MakeGroup(kChangelists, 1, kChangelistsSlots);
+const Group kRepositoryPropertiesGroup = MakeGroup(kRepositoryProperties, 0, kRepositoryPropertiesSlots);
+const Group kBranchDiffGroup = MakeGroup(kBranchDiff, 0, kBranchDiffSlots);
+const Group kAddFilesGroup = MakeGroup(kAddFiles, 0, kAddFilesSlots);
+const Group kShelvesGroup = MakeGroup(kShelves, 0, kShelvesSlots);
+const Group kWorkingDirDiffGroup = MakeGroup(kWorkingDirDiff, 0, kWorkingDirDiffSlots);
+const Group kAnalyzeRiskGroup = MakeGroup(kAnalyzeRisk, 0, kAnalyzeRiskSlots);
+
 }  // namespace
 
-bool CMOXActions::InitializeZazoRepoBrowserWindowGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kZazoRepoBrowserWindow, 0), handlers);
+const Group* MOXActionGroups::FileWindowGroup(CMOXActions::MOXActionGroup group) {
+    switch (group) {
+        case CMOXActions::ZazoRepoBrowserWindow:
+            return &kZazoRepoBrowserWindowGroup;
+        case CMOXActions::History:
+            return &kHistoryGroup;
+        case CMOXActions::Changelists:
+            return &kChangelistsGroup;
+        case CMOXActions::RepositoryProperties:
+            return &kRepositoryPropertiesGroup;
+        case CMOXActions::BranchDiff:
+            return &kBranchDiffGroup;
+        case CMOXActions::AddFiles:
+            return &kAddFilesGroup;
+        case CMOXActions::Shelves:
+            return &kShelvesGroup;
+        case CMOXActions::WorkingDirDiff:
+            return &kWorkingDirDiffGroup;
+        case CMOXActions::AnalyzeRisk:
+            return &kAnalyzeRiskGroup;
+        default:
+            return nullptr;
+    }
 }
 
-bool CMOXActions::InitializeHistoryGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kHistory, 0), handlers);
+bool CMOXActions::InitializeZazoRepoBrowserWindowGroup(QObject* receiver) {
+    return BuildGroup(kZazoRepoBrowserWindowGroup, {}, receiver);
 }
 
-// The sentinel is the second entry, "&Commit Changelist".
-bool CMOXActions::InitializeChangelistsGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kChangelists, 1), handlers);
+bool CMOXActions::InitializeHistoryGroup(QObject* receiver) {
+    return BuildGroup(kHistoryGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeRepositoryPropertiesGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kRepositoryProperties, 0), handlers);
+bool CMOXActions::InitializeChangelistsGroup(QObject* receiver) {
+    return BuildGroup(kChangelistsGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeBranchDiffGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kBranchDiff, 0), handlers);
+bool CMOXActions::InitializeRepositoryPropertiesGroup(QObject* receiver) {
+    return BuildGroup(kRepositoryPropertiesGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeAddFilesGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kAddFiles, 0), handlers);
+bool CMOXActions::InitializeBranchDiffGroup(QObject* receiver) {
+    return BuildGroup(kBranchDiffGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeShelvesGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kShelves, 0), handlers);
+bool CMOXActions::InitializeAddFilesGroup(QObject* receiver) {
+    return BuildGroup(kAddFilesGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeWorkingDirDiffGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kWorkingDirDiff, 0), handlers);
+bool CMOXActions::InitializeShelvesGroup(QObject* receiver) {
+    return BuildGroup(kShelvesGroup, {}, receiver);
 }
 
-bool CMOXActions::InitializeAnalyzeRiskGroup(const Handlers& handlers) {
-    return BuildGroup(MakeGroup(kAnalyzeRisk, 0), handlers);
+bool CMOXActions::InitializeWorkingDirDiffGroup(QObject* receiver) {
+    return BuildGroup(kWorkingDirDiffGroup, {}, receiver);
+}
+
+bool CMOXActions::InitializeAnalyzeRiskGroup(QObject* receiver) {
+    return BuildGroup(kAnalyzeRiskGroup, {}, receiver);
 }

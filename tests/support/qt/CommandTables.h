@@ -29,12 +29,14 @@ inline QAction* MenuActionOf(QObject* command) {
     return qobject_cast<QAction*>(command);
 }
 
-// The texts of the commands of the table's groups that have no handler
-// (each disabled for good), in creation order; empty when the window gave a
-// handler for every row.
+// The texts of the commands of the table's groups that have no handler (the
+// main window's not built, each disabled for good; then a window's left
+// unconnected), in creation order; empty when the window gave a handler for
+// every row.
 inline QStringList CommandsWithoutHandler(const CMOXActions& table) {
     QStringList texts;
     for (QObject* command : table.NotBuiltCommands()) texts << MenuActionOf(command)->text();
+    for (QObject* command : table.UnconnectedCommands()) texts << MenuActionOf(command)->text();
     return texts;
 }
 

@@ -1,11 +1,12 @@
 // The command groups of the windows, lists, code reviews and column headers:
 // per group the commands in order with their entries, texts, tips, icons,
-// keys, contexts and check behaviour; the handler each row's window gives
-// run by the command, and a row given none disabled for good; handlers
-// made from a window's member functions; handlers that name no row of the
-// group refused; sentinels; the entries that groups share; the exclusive
-// difference algorithms; a key that works only while its widget has focus;
-// header commands that have no handlers.
+// keys, contexts and check behaviour; the receiver's slot of each row,
+// connected by name, or the handler each row's window gives, run by the
+// command, and a row reaching neither left enabled and unconnected;
+// handlers made from a window's member functions; handlers that name no row
+// of the group refused; sentinels; the entries that groups share; the
+// exclusive difference algorithms; a key that works only while its widget
+// has focus; header commands that have no handlers.
 #include <QAction>
 #include <QActionGroup>
 #include <QLineEdit>
@@ -68,6 +69,91 @@ private:
     void slotChosen(QAction* action) {
         hits.append(QStringLiteral("chosen"));
         chosen = action;
+    }
+};
+
+// A receiver of the review comparison's display options with every slot
+// but the tab width's (DiffOptionsReceiver adds it): what each slot saw, in
+// order, with its flag, and the command the algorithm slot was given.
+class DiffOptionsWithoutTabWidth : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList hits;
+    QList<bool> flags;
+    QAction* chosen = nullptr;
+
+public slots:
+    void slotShowDifferencesNotInReviewToggled(bool on) {
+        Hit("slotShowDifferencesNotInReviewToggled(bool)", on);
+    }
+    void slotIgnoreCaseToggled(bool on) { Hit("slotIgnoreCaseToggled(bool)", on); }
+    void slotIgnoreWSToggled(bool on) { Hit("slotIgnoreWSToggled(bool)", on); }
+    void slotIgnoreWSAmountToggled(bool on) { Hit("slotIgnoreWSAmountToggled(bool)", on); }
+    void slotDiffAlgorithmChanged(QAction* action) {
+        Hit("slotDiffAlgorithmChanged(QAction*)", false);
+        chosen = action;
+    }
+    void slotSyntaxHighlightToggled(bool on) { Hit("slotSyntaxHighlightToggled(bool)", on); }
+    void slotSelectFont(bool on) { Hit("slotSelectFont(bool)", on); }
+
+protected:
+    void Hit(const char* slot, bool on) {
+        hits.append(QString::fromLatin1(slot));
+        flags.append(on);
+    }
+};
+
+class DiffOptionsReceiver : public DiffOptionsWithoutTabWidth {
+    Q_OBJECT
+
+public slots:
+    void slotSetTabWidth(bool on) { Hit("slotSetTabWidth(bool)", on); }
+};
+
+// The repository browser's three slots.
+class BrowserReceiver : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList hits;
+
+public slots:
+    void slotactionCreateRepo() { hits.append(QStringLiteral("slotactionCreateRepo()")); }
+    void slotactionSetWorkingDir() { hits.append(QStringLiteral("slotactionSetWorkingDir()")); }
+    void slotactionProperties() { hits.append(QStringLiteral("slotactionProperties()")); }
+};
+
+// The slots the toolkit refused to connect while it lived, from its
+// warnings ("No such slot Class::slotGet()"), in order; every other message
+// goes on to the handler before it.
+class RefusedSlots {
+public:
+    RefusedSlots() {
+        Seen().clear();
+        Previous() = qInstallMessageHandler(&RefusedSlots::Note);
+    }
+    ~RefusedSlots() { qInstallMessageHandler(Previous()); }
+    QStringList slotNames() const { return Seen(); }
+
+private:
+    static QStringList& Seen() {
+        static QStringList seen;
+        return seen;
+    }
+    static QtMessageHandler& Previous() {
+        static QtMessageHandler previous = nullptr;
+        return previous;
+    }
+    static void Note(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        const QString marker = QStringLiteral("No such slot ");
+        const int at = text.indexOf(marker);
+        if (at < 0) {
+            if (Previous()) Previous()(type, context, text);
+            return;
+        }
+        const QString slot = text.mid(at + marker.size());
+        Seen().append(slot.mid(slot.indexOf(QStringLiteral("::")) + 2));
     }
 };
 
@@ -642,10 +728,11 @@ private slots:
         }
     }
 
-    // A row its window gives no handler is disabled for good: no enabling
-    // shows it, triggering it runs nothing, and the table lists it; the rows
-    // with one work. A group made without handlers has every row so.
-    void rowsWithoutAHandlerStayDisabled() {
+    // A row its window gives no handler, and every row of a group built
+    // with no receiver, exists, is enabled whenever the window enables it,
+    // and triggers nothing; the table lists it as unconnected. The rows with
+    // one work.
+    void rowsWithoutAHandlerStayEnabledAndReachNothing() {
         for (const GroupCase& group : kGroups) {
             for (const bool none : {false, true}) {
                 QObject owner;
@@ -667,21 +754,116 @@ private slots:
                     QAction* action = EntryOf(table, row);
                     const QByteArray where = Where(group.name, i) + (none ? " (none)" : "");
                     if (!hasHandler) unbound.append(command);
-                    QVERIFY2(table.IsBuilt(command) == hasHandler, where.constData());
-                    QVERIFY2(table.IsBuilt(action) == hasHandler, where.constData());
+                    QVERIFY2(table.IsBuilt(command) && table.IsBuilt(action), where.constData());
                     QVERIFY2(table.HandlerName(command).isEmpty() == !hasHandler, where.constData());
-                    action->setEnabled(true);
+                    QVERIFY2(action->isEnabled(), where.constData());
+                    if (row.command)
+                        table.Enable(table.*row.command, false);
+                    else
+                        table.Enable(action, false);
+                    QVERIFY2(!action->isEnabled(), where.constData());
                     if (row.command)
                         table.Enable(table.*row.command, true);
                     else
                         table.Enable(action, true);
-                    QVERIFY2(action->isEnabled() == hasHandler, where.constData());
+                    QVERIFY2(action->isEnabled(), where.constData());
                     action->trigger();
                     if (hasHandler) expected.append(QString::fromLatin1(row.handler ? row.handler : kAlgorithmHandler));
                 }
                 QCOMPARE(seen.hits, expected);
-                QCOMPARE(table.NotBuiltCommands(), unbound);
+                QCOMPARE(table.UnconnectedCommands(), unbound);
+                QVERIFY2(table.NotBuiltCommands().isEmpty(), group.name);
             }
+        }
+    }
+
+    // A receiver's slots are reached by name: with none, no command is
+    // connected; with every slot, each command reaches its own (a toggle
+    // with its new state, the algorithms through their group with the
+    // command chosen); without one slot, that one connection is refused with
+    // the toolkit's warning and its command triggers nothing. Every command
+    // stays enabled either way.
+    void receiverSlotsReachedByName() {
+        const GroupCase& group = CaseOf(CMOXActions::CodeReviewDiffOptions);
+        enum Receiver { kNoReceiver, kEverySlot, kTabWidthMissing };
+        const struct {
+            const char* name;
+            Receiver receiver;
+        } kCases[] = {
+            {"no receiver", kNoReceiver},
+            {"every slot", kEverySlot},
+            {"the tab width's slot missing", kTabWidthMissing},
+        };
+        const QString tabWidth = QStringLiteral("slotSetTabWidth(bool)");
+        for (const auto& c : kCases) {
+            QObject pane;
+            DiffOptionsReceiver everySlot;
+            DiffOptionsWithoutTabWidth missingOne;
+            DiffOptionsWithoutTabWidth* receiver = c.receiver == kEverySlot         ? &everySlot
+                                                   : c.receiver == kTabWidthMissing ? &missingOne
+                                                                                    : nullptr;
+            CMOXActions table(&pane);
+            RefusedSlots refused;
+            QVERIFY2(table.InitializeActionGroup(group.group, static_cast<QObject*>(receiver)), c.name);
+            QCOMPARE(refused.slotNames(),
+                     c.receiver == kTabWidthMissing ? QStringList{tabWidth} : QStringList());
+            QStringList expected;
+            QList<bool> flags;
+            QList<QObject*> unconnected;
+            for (int i = 0; i < group.count; ++i) {
+                const Expect& row = group.rows[i];
+                QAction* action = EntryOf(table, row);
+                const QByteArray where = QByteArray(c.name) + ", " + Where(group.name, i);
+                const QString slot = QString::fromLatin1(row.handler ? row.handler : kAlgorithmHandler);
+                const bool reached = receiver && !(c.receiver == kTabWidthMissing && slot == tabWidth);
+                QVERIFY2(action->isEnabled() && table.IsBuilt(action), where.constData());
+                QCOMPARE(table.HandlerName(action),
+                         reached ? slot.left(slot.indexOf(QLatin1Char('('))) : QString());
+                if (!reached) unconnected.append(action);
+                action->trigger();
+                if (!reached) continue;
+                expected.append(slot);
+                flags.append((row.flags & kToggle) != 0);
+                if (!row.handler) QVERIFY2(receiver->chosen == action, where.constData());
+            }
+            QCOMPARE(table.UnconnectedCommands(), unconnected);
+            for (DiffOptionsWithoutTabWidth* other :
+                 {static_cast<DiffOptionsWithoutTabWidth*>(&everySlot), &missingOne}) {
+                QCOMPARE(other->hits, other == receiver ? expected : QStringList());
+                if (other == receiver) QCOMPARE(other->flags, flags);
+            }
+        }
+        // The browser's one-icon commands connect their own triggered(bool).
+        QObject browser;
+        BrowserReceiver receiver;
+        CMOXActions table(&browser);
+        QVERIFY(table.InitializeActionGroup(CMOXActions::ZazoRepoBrowserWindow, &receiver));
+        table.actionSetWorkingDir->m_pMenuAction->trigger();
+        table.actionCreateRepo->m_pMenuAction->trigger();
+        table.actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(receiver.hits, (QStringList{QStringLiteral("slotactionSetWorkingDir()"),
+                                             QStringLiteral("slotactionCreateRepo()"),
+                                             QStringLiteral("slotactionProperties()")}));
+        QVERIFY(table.UnconnectedCommands().isEmpty());
+    }
+
+    // Each row of every window's group asks the receiver for the slot the
+    // row names, by its signature (a receiver with none refuses them all, in
+    // order; the algorithms' group once).
+    void everyRowNamesItsSlot() {
+        for (const GroupCase& group : kGroups) {
+            QObject owner, receiver;
+            CMOXActions table(&owner);
+            RefusedSlots refused;
+            QVERIFY2(table.InitializeActionGroup(group.group, &receiver), group.name);
+            QStringList expected;
+            for (int i = 0; i < group.count; ++i) {
+                const char* slot = group.rows[i].handler ? group.rows[i].handler : kAlgorithmHandler;
+                if (group.rows[i].handler || !expected.contains(QString::fromLatin1(slot)))
+                    expected.append(QString::fromLatin1(slot));
+            }
+            QCOMPARE(refused.slotNames(), expected);
+            QCOMPARE(table.UnconnectedCommands().size(), group.count);
         }
     }
 
@@ -704,10 +886,11 @@ private slots:
                                             QStringLiteral("chosen")}));
         QCOMPARE(window->flags, QList<bool>{true});
         QCOMPARE(window->chosen, table.actionDiffAlgorithmFast);
-        // The rows it gives nothing are disabled.
-        QCOMPARE(table.NotBuiltCommands(),
-                 (QList<QObject*>{table.actionDiffShowNotInReview, table.actionDiffIgnoreWS, table.actionDiffIgnoreWSAmount,
-                                  table.actionDiffSyntaxHighlighting}));
+        // The rows it gives nothing stay enabled and unconnected.
+        QCOMPARE(table.UnconnectedCommands(),
+                 (QList<QObject*>{table.actionDiffShowNotInReview, table.actionDiffIgnoreWS,
+                                  table.actionDiffIgnoreWSAmount, table.actionDiffSyntaxHighlighting}));
+        QVERIFY(table.actionDiffShowNotInReview->isEnabled() && table.NotBuiltCommands().isEmpty());
         window.reset();
         table.actionDiffSelectFont->trigger();
         table.actionDiffAlgorithmNormal->trigger();
