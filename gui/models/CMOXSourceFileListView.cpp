@@ -502,7 +502,7 @@ bool CMOXSourceFileListView::IsDetailsColumnVisible(int column, int& visualIndex
 void CMOXSourceFileListView::BuildCustomContextMenuForHeader() {
     if (!m_headerActions) {
         m_headerActions = std::make_unique<CMOXActions>(this);
-        m_headerActions->InitializeActionGroup(CMOXActions::ListViewHeader);
+        m_headerActions->InitializeActionGroup(CMOXActions::ListViewHeader, this);
         CMOXBranchRepoFileModelManager* manager = m_controller ? m_controller->GetModelManager() : nullptr;
         m_headerMenu = new CMOXPopupMenu(this, manager ? manager->GetDocument() : nullptr);
     }

@@ -172,7 +172,7 @@ void CMOXCodeReviewListPane::InitializeTree() {
 
 void CMOXCodeReviewListPane::InitializeMenus() {
     m_headerActions = std::make_unique<CMOXActions>(this);
-    m_headerActions->InitializeActionGroup(CMOXActions::CodeReviewListHeader);
+    m_headerActions->InitializeActionGroup(CMOXActions::CodeReviewListHeader, this);
     m_columnMenu = new CMOXPopupMenu(this, m_doc);
     m_columnMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewListHeader, m_headerActions.get());
     m_treeviewCodeReviews->header()->setContextMenuPolicy(Qt::CustomContextMenu);

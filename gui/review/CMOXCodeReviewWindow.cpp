@@ -100,7 +100,7 @@ CMOXCodeReviewWindow::CMOXCodeReviewWindow(QWidget* parent, CMOXClientDoc* doc, 
     m_fileMenu = new CMOXPopupMenu(this, doc);
     m_fileMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewFiles, m_fileActions.get());
     m_columnActions = std::make_unique<CMOXActions>(this);
-    m_columnActions->InitializeActionGroup(CMOXActions::CodeReviewFilesHeader);
+    m_columnActions->InitializeActionGroup(CMOXActions::CodeReviewFilesHeader, this);
     m_columnMenu = new CMOXPopupMenu(this, doc);
     m_columnMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewFilesHeader, m_columnActions.get());
     BuildForm();

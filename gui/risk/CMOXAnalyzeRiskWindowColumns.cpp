@@ -52,7 +52,8 @@ bool CMOXAnalyzeRiskWindow::IsDetailsColumnVisible(int column) const {
 }
 
 void CMOXAnalyzeRiskWindow::BuildCustomContextMenuForHeader() {
-    if (!m_headerActions->actionRiskColIcon) m_headerActions->InitializeActionGroup(CMOXActions::AnalyzeRiskHeader);
+    if (!m_headerActions->actionRiskColIcon)
+        m_headerActions->InitializeActionGroup(CMOXActions::AnalyzeRiskHeader, this);
     m_headerMenu->clear();
     m_headerMenu->CreateMenu(CMOXPopupMenu::MenuAnalyzeRiskHeader, m_headerActions.get());
     CMOXClientCacheManager* cache = m_mainWindow ? m_mainWindow->ClientCache() : nullptr;

@@ -211,7 +211,7 @@ bool CMOXAnnotateTreeView::eventFilter(QObject* watched, QEvent* event) {
 void CMOXAnnotateTreeView::BuildCustomContextMenuForHeader() {
     if (!m_headerActions) {
         m_headerActions.reset(new CMOXActions(this));
-        m_headerActions->InitializeActionGroup(CMOXActions::AnnotateHeader);
+        m_headerActions->InitializeActionGroup(CMOXActions::AnnotateHeader, this);
         MapLogicalIndexesToActions();
     }
     if (!m_headerMenu) {

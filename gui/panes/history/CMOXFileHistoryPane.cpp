@@ -877,7 +877,7 @@ void CMOXFileHistoryPane::SelectInitialEvent() {
 void CMOXFileHistoryPane::BuildCustomContextMenuForHeader() {
     if (!m_headerActions) {
         m_headerActions.reset(new CMOXActions(this));
-        m_headerActions->InitializeActionGroup(CMOXActions::HistoryHeader);
+        m_headerActions->InitializeActionGroup(CMOXActions::HistoryHeader, this);
     }
     if (!m_headerMenu) {
         m_headerMenu = new CMOXPopupMenu(this, m_pClientDoc);

@@ -69,7 +69,7 @@ CMOXRepositoryHistoryPane::~CMOXRepositoryHistoryPane() {
 void CMOXRepositoryHistoryPane::InitializeCtrls() {
     CMOXAbstractHistoryPane::InitializeCtrls();
 
-    m_columnActions->InitializeActionGroup(CMOXActions::HistoryHeader);
+    m_columnActions->InitializeActionGroup(CMOXActions::HistoryHeader, this);
     m_columnMenu->CreateMenu(CMOXPopupMenu::MenuHistoryHeader, m_columnActions.get());
     QHeaderView* header = m_treeviewDetails->header();
     header->setContextMenuPolicy(Qt::CustomContextMenu);

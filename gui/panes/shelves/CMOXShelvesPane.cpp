@@ -195,7 +195,7 @@ void CMOXShelvesPane::InitializeCtrls(const CZQString& mainline, int filter) {
         connect(proxy, &CVRQAbstractSortFilterProxyModel::signalDroppedData, this, &CMOXShelvesPane::slotDroppedData);
 
     m_headerActions = std::make_unique<CMOXActions>(this);
-    m_headerActions->InitializeActionGroup(CMOXActions::ShelvesHeader);
+    m_headerActions->InitializeActionGroup(CMOXActions::ShelvesHeader, this);
     m_headerMenu = new CMOXPopupMenu(this, m_doc);
     m_headerMenu->CreateMenu(CMOXPopupMenu::MenuShelvesHeader, m_headerActions.get());
     tree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
