@@ -246,37 +246,6 @@ private slots:
 
     // The old local bookmarks of this server (not those of another port) go
     // up in one request and leave the file; the next login sends nothing.
-    // A login from the dialog to another server drops this server's
-    // bookmarks first: their links name no server, and where the other
-    // server's list cannot be read they would open there.
-    void aLoginToAnotherServerDropsTheBookmarks() {
-        Session session;
-        QVERIFY2(session.started, session.server.error().c_str());
-        tmoxtest::DevServer other;
-        QVERIFY2(mainwintest::StartServer(other, {"--fault", "error-type=1834"}), other.error().c_str());
-        CMOXDocWindow window;
-        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
-        QVERIFY(view);
-        view->SetFocusToRepo();
-        CMOXAction* add = window.GetActions().actionAddBookmark;
-        QTRY_VERIFY(add->isEnabled());
-        Driver driver({On<CMOXAddBookmarkDlg>([](CMOXAddBookmarkDlg& d) { d.m_buttonOk->click(); })});
-        QCOMPARE(driver.Run([&] { add->m_pMenuAction->trigger(); }), QStringList());
-        QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
-
-        mainwintest::ModalAnswerer answerer([](QDialog* dialog) {
-            auto* login = qobject_cast<CMOXConfigureConnectionDlg*>(dialog);
-            QVERIFY(login);
-            login->m_editUsername->setText(QStringLiteral("demo"));
-            login->m_editPassword->setText(QStringLiteral("demo"));
-            login->accept();
-        });
-        QVERIFY(window.ViewMOXConfigureConnection(CZQString("127.0.0.1"), other.port()));
-        QCOMPARE(window.Comms()->GetServerPort(), int64_t(other.port()));
-        QVERIFY(window.IsLoggedIn());
-        QCOMPARE(Entries(window), QStringList());
-    }
-
     void localBookmarksGoUpOnce() {
         Session session;
         QVERIFY2(session.started, session.server.error().c_str());
@@ -308,6 +277,37 @@ private slots:
         }
         QCOMPARE(session.Sent(kSetBookmarks), 1);
         QCOMPARE(Entries(window), (QStringList{"here|Ctrl+1", "root|Ctrl+3"}));
+    }
+
+    // A login from the dialog to another server drops this server's
+    // bookmarks first: their links name no server, and where the other
+    // server's list cannot be read they would open there.
+    void aLoginToAnotherServerDropsTheBookmarks() {
+        Session session;
+        QVERIFY2(session.started, session.server.error().c_str());
+        tmoxtest::DevServer other;
+        QVERIFY2(mainwintest::StartServer(other, {"--fault", "error-type=1834"}), other.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        view->SetFocusToRepo();
+        CMOXAction* add = window.GetActions().actionAddBookmark;
+        QTRY_VERIFY(add->isEnabled());
+        Driver driver({On<CMOXAddBookmarkDlg>([](CMOXAddBookmarkDlg& d) { d.m_buttonOk->click(); })});
+        QCOMPARE(driver.Run([&] { add->m_pMenuAction->trigger(); }), QStringList());
+        QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
+
+        mainwintest::ModalAnswerer answerer([](QDialog* dialog) {
+            auto* login = qobject_cast<CMOXConfigureConnectionDlg*>(dialog);
+            QVERIFY(login);
+            login->m_editUsername->setText(QStringLiteral("demo"));
+            login->m_editPassword->setText(QStringLiteral("demo"));
+            login->accept();
+        });
+        QVERIFY(window.ViewMOXConfigureConnection(CZQString("127.0.0.1"), other.port()));
+        QCOMPARE(window.Comms()->GetServerPort(), int64_t(other.port()));
+        QVERIFY(window.IsLoggedIn());
+        QCOMPARE(Entries(window), QStringList());
     }
 
     // Refused by the server, the local bookmarks stay in the file as they
