@@ -5,9 +5,8 @@
 // that is not a port number from 1 to 65535 is dropped, as are answers from
 // "127.0.0.1", "0.0.0.0" and addresses already found.
 //
-// The handler blocks while it runs (bounded by its timings); the dialog runs
-// it on a worker thread. Targets, port and timings can be set, so that tests
-// answer from a loopback responder.
+// The handler blocks while it runs (bounded by its timings). Targets, port
+// and timings can be set, so that tests answer from a loopback responder.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -11,8 +12,10 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CFoundServer.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -22,6 +25,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQTreeWidgetItem.h"
+#include "protocol/CZQSocketInd.h"
 #include "protocol/VRConnectionInfo.h"
 
 namespace {
@@ -108,11 +112,8 @@ CMOXAvailableServersDlg::CMOXAvailableServersDlg(CMOXClientDoc* doc, QWidget* pa
     m_listviewServers->setRootIsDecorated(false);
     m_listviewServers->setColumnCount(4);
     m_listviewServers->setHeaderLabels({Tr("IP Address"), Tr("Computer Name"), Tr("Port #"), Tr("Server Name")});
-    m_buttonAdd->setEnabled(false);
-    m_scan.SetTarget(g_target);
-    m_scan.SetLookupBudget(g_lookupBudget);
-    connect(&m_scan, &CLSDiscoveryScan::finished, this, &CMOXAvailableServersDlg::slotScanFinished);
     slotRefresh();
+    for (int column = 0; column < 4; ++column) m_listviewServers->resizeColumnToContents(column);
     connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXAvailableServersDlg::slotAddEditServer);
     connect(m_listviewServers, &QTreeWidget::itemActivated, this, &CMOXAvailableServersDlg::slotAddEditServer);
     connect(m_listviewServers, &QTreeWidget::itemSelectionChanged, this, &CMOXAvailableServersDlg::slotEnableButton);
@@ -125,15 +126,34 @@ bool CMOXAvailableServersDlg::HandleF5Refresh() {
     return true;
 }
 
-void CMOXAvailableServersDlg::slotRefresh() {
-    // The busy cursor over the dialog until the latest scan's rows arrive.
-    setCursor(Qt::BusyCursor);
-    m_scan.Start(m_checkboxIncludeIPv6->isChecked() ? 0 : 4, 2);
-}
+CMOXAvailableServersDlg::~CMOXAvailableServersDlg() = default;
 
-void CMOXAvailableServersDlg::slotScanFinished(const QVector<CLSFoundServerRow>& rows) {
-    unsetCursor();
-    m_found = rows;
+void CMOXAvailableServersDlg::slotRefresh() {
+    // The scan holds this thread, bounded by the discovery's timings and the
+    // look-up budget; the wait cursor shows while the discovery runs.
+    const short family = m_checkboxIncludeIPv6 && m_checkboxIncludeIPv6->isChecked() ? 0 : 4;
+    CLSRespondingServerList responders;
+    CLSBroadcastHandler handler(family, g_target);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    handler.FindServers(responders, 2);
+    QApplication::restoreOverrideCursor();
+
+    if (!m_found)
+        m_found = std::make_unique<CFoundServerList>();
+    else
+        m_found->EmptyListAndDeleteContents();
+    // New host-name look-ups start only within the budget; one that has
+    // started runs to its end.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_lookupBudget);
+    for (uint32_t i = 1; i <= responders.GetCount(); ++i) {
+        const CLSRespondingServer* server = responders.FetchServerAt(i);
+        CZQString name;
+        if (std::chrono::steady_clock::now() < end &&
+            !CZQSocketInd::GetHostNameStrForIPAddr(server->m_address, name))
+            name = CZQString();
+        m_found->AddServerToList(new CFoundServer(name, server->m_address, server->m_port));
+    }
+
     PopulateServersToListview();
     if (m_listviewServers->topLevelItemCount() > 0)
         m_listviewServers->setCurrentItem(m_listviewServers->topLevelItem(0));
@@ -143,14 +163,17 @@ void CMOXAvailableServersDlg::slotScanFinished(const QVector<CLSFoundServerRow>&
 
 void CMOXAvailableServersDlg::PopulateServersToListview() {
     m_listviewServers->clear();
-    for (const CLSFoundServerRow& server : m_found) {
+    if (!m_found) return;
+    for (uint32_t i = 1; i <= m_found->GetCount(); ++i) {
+        const CFoundServer* server = m_found->FetchServerAt(i);
+        if (!server) continue;
         auto* item = new CVRQTreeWidgetItem(m_listviewServers);
-        const QByteArray address = server.address.toLatin1();
-        item->setText(0, server.address, static_cast<unsigned>(inet_addr(address.constData())));
-        SetShownName(item, 1, CZQStringFromQString(server.name));
-        item->setText(2, QString::number(server.port));
+        const char* address = server->m_address.GetSafeStringPtr();
+        item->setText(0, QString::fromLatin1(address), static_cast<unsigned>(inet_addr(address)));
+        SetShownName(item, 1, server->m_name);
+        item->setText(2, QString::number(server->m_port));
         const CVRConnectionInfo* saved =
-            m_list ? m_list->Find(CZQString(address.constData()), static_cast<uint16_t>(server.port)) : nullptr;
+            m_list ? m_list->Find(server->m_address, static_cast<uint16_t>(server->m_port)) : nullptr;
         if (saved) SetShownName(item, 3, saved->m_name);
     }
     m_listviewServers->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);

@@ -78,8 +78,17 @@ const Kind kKinds[] = {
      []() -> CMOXDialog* { return new CMOXMoveDlg(nullptr, nullptr, "Main", nullptr, CZQString(), nullptr); },
      "0|900,700|0|", "0|900,700|0|0|"},
     {"available servers",
-     []() -> CMOXDialog* { return new CMOXAvailableServersDlg(nullptr, nullptr, nullptr); }, nullptr,
-     nullptr},
+     []() -> CMOXDialog* {
+         // Its scan runs while it is built: asked on loopback only, where no
+         // answer counts, and not waited for.
+         CLSDiscoveryTarget quiet;
+         quiet.ipv4Address = CZQString("127.0.0.1");
+         quiet.waitMilliseconds = quiet.passMilliseconds = quiet.idleMilliseconds = 1;
+         CMOXAvailableServersDlg::SetDiscoveryTarget(quiet);
+         CMOXAvailableServersDlg::SetLookupBudget(0);
+         return new CMOXAvailableServersDlg(nullptr, nullptr, nullptr);
+     },
+     nullptr, nullptr},
     {"cloaked repositories",
      []() -> CMOXDialog* { return new CMOXCloakedRepositoriesDlg(nullptr, nullptr, nullptr); }, nullptr,
      nullptr},

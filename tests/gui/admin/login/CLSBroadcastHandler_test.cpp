@@ -1,24 +1,20 @@
 // Local-network discovery against a loopback responder (never the real
 // network): replies "4900", "abc", "70000", 2,000 bytes, repeated answers,
-// an empty datagram, IPv4 and IPv6 loopback, silence; and the scan that
-// hands its rows back by a queued signal while the caller's loop runs.
+// an empty datagram, IPv4 and IPv6 loopback, silence.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/admin/login/CLSBroadcastHandler.h"
-#include "gui/admin/login/CLSDiscoveryScan.h"
 #include "support/qt/QtTestMain.h"
 #include "LoginDialogsTest.h"
 
@@ -177,43 +173,6 @@ private slots:
         CLSRespondingServerList none;
         QVERIFY(!none.ReadFromReqBuffer(lying));
         QCOMPARE(none.GetCount(), uint32_t(0));
-    }
-
-    void aScanReportsByQueuedSignal() {
-        LoopbackResponder responder(false, {"4920"});
-        CLSDiscoveryScan scan;
-        CLSDiscoveryTarget target = LoopbackTarget(responder.port());
-        target.idleMilliseconds = 600;
-        scan.SetTarget(target);
-        scan.SetLookupBudget(0);
-        QSignalSpy spy(&scan, &CLSDiscoveryScan::finished);
-        const auto start = std::chrono::steady_clock::now();
-        scan.Start(4, 2);
-        // The caller's thread is free while the scan runs.
-        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300));
-        QVERIFY(scan.IsRunning());
-        QVERIFY(spy.wait(5000));
-        const auto rows = spy.takeFirst().at(0).value<QVector<CLSFoundServerRow>>();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].address, QString("127.0.0.2"));
-        QCOMPARE(rows[0].port, 4920);
-        QVERIFY(rows[0].name.isEmpty());
-        QVERIFY(!scan.IsRunning());
-    }
-
-    void onlyTheLatestScanReports() {
-        LoopbackResponder responder(false, {"4930"});
-        CLSDiscoveryScan scan;
-        scan.SetTarget(LoopbackTarget(responder.port()));
-        scan.SetLookupBudget(0);
-        QSignalSpy spy(&scan, &CLSDiscoveryScan::finished);
-        scan.Start(4, 1);
-        scan.Start(4, 1);
-        QVERIFY(spy.wait(5000));
-        // Both scans are over once neither runs: each one's end is handled,
-        // and told or dropped, on this thread.
-        QTRY_VERIFY_WITH_TIMEOUT(!scan.IsRunning(), 10000);
-        QCOMPARE(spy.count(), 1);
     }
 };
 

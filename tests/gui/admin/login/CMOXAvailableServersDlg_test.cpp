@@ -1,8 +1,13 @@
-// The available servers dialog against a loopback responder: the scan runs
-// off the user-interface thread, a server found shows its saved connection's
-// name (Edit) or none (Add); adding one saves it at the end and closes the
-// dialog; the saved servers dialog's Find selects the new connection.
+// The available servers dialog against a loopback responder: the dialog
+// opens with the first scan's results, the wait cursor shows while a scan
+// asks, Refresh scans again at once; a server found shows its saved
+// connection's name (Edit) or none (Add); adding one saves it at the end and
+// closes the dialog; the saved servers dialog's Find selects the new
+// connection.
+#include <atomic>
 #include <memory>
+
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -33,7 +38,13 @@ private slots:
     void showsTheServersThatAnswer() {
         QFETCH(bool, saved);
         QFETCH(QString, button);
-        logintest::LoopbackResponder responder(false, {"4950"});
+        // The dialog's thread is held inside the scan while a request is
+        // answered: the cursor it shows then is the one the user sees.
+        std::atomic<int> cursorWhileAsked{-1};
+        logintest::LoopbackResponder responder(false, {"4950"}, 0, [&cursorWhileAsked]() {
+            const QCursor* cursor = QApplication::overrideCursor();
+            cursorWhileAsked = cursor ? int(cursor->shape()) : -2;
+        });
         CMOXAvailableServersDlg::SetDiscoveryTarget(logintest::LoopbackTarget(responder.port()));
         CMOXAvailableServersDlg::SetLookupBudget(0);
         if (saved)
@@ -43,22 +54,33 @@ private slots:
         CMOXClientDoc doc;
         CMOXAvailableServersDlg dialog(&doc, nullptr, nullptr);
         QCOMPARE(dialog.windowTitle(), QString("Available Tavrin MOX Servers"));
-        // The scan runs while the dialog is already there (the interface
-        // thread is not held for it), under the busy cursor.
-        QVERIFY(dialog.Scan().IsRunning());
-        QVERIFY(!dialog.m_buttonAdd->isEnabled());
-        QCOMPARE(dialog.cursor().shape(), Qt::BusyCursor);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.m_listviewServers->topLevelItemCount(), 1, 5000);
-        QCOMPARE(dialog.cursor().shape(), Qt::ArrowCursor);
+        // The first scan ran while the dialog was built: it opens with its
+        // results, the first row chosen, and the wait cursor is gone again.
+        QCOMPARE(responder.requests(), 1);
+        QCOMPARE(cursorWhileAsked.load(), int(Qt::WaitCursor));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(dialog.m_listviewServers->topLevelItemCount(), 1);
         QTreeWidgetItem* row = dialog.m_listviewServers->topLevelItem(0);
+        QCOMPARE(dialog.m_listviewServers->currentItem(), row);
         QCOMPARE(row->text(0), QString("127.0.0.2"));
+        QCOMPARE(row->text(1), QString());
         QCOMPARE(row->text(2), QString("4950"));
         QCOMPARE(row->text(3), saved ? QString("Lab") : QString());
+        QVERIFY(dialog.m_buttonAdd->isEnabled());
         QCOMPARE(dialog.m_buttonAdd->text(), button);
         CZQString address;
         int port = 0;
         dialog.GetSelectedServer(address, port);
         QCOMPARE(port, 4950);
+
+        // Refresh scans again before it returns, under the wait cursor.
+        cursorWhileAsked = -1;
+        dialog.m_buttonRefresh->click();
+        QCOMPARE(responder.requests(), 2);
+        QCOMPARE(cursorWhileAsked.load(), int(Qt::WaitCursor));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(dialog.m_listviewServers->topLevelItemCount(), 1);
+        QCOMPARE(dialog.m_buttonAdd->text(), button);
     }
 
     void addingSavesAndCloses() {
@@ -70,8 +92,7 @@ private slots:
         CMOXSetupServerDlg setup(&doc, nullptr, nullptr);
         bool addressFixed = false;
         tmoxqtest::Driver driver({tmoxqtest::On<CMOXAvailableServersDlg>([](CMOXAvailableServersDlg& found) {
-                                      QTRY_COMPARE_WITH_TIMEOUT(found.m_listviewServers->topLevelItemCount(),
-                                                                1, 5000);
+                                      QCOMPARE(found.m_listviewServers->topLevelItemCount(), 1);
                                       found.m_buttonAdd->click();
                                   }),
                                   tmoxqtest::On<CMOXEditServerDlg>([&](CMOXEditServerDlg& editor) {
@@ -100,8 +121,12 @@ private slots:
     void layoutKeepsSizeAndColumns() {
         QFETCH(QString, text);
         QFETCH(bool, applied);
+        // Each dialog scans while it is built; nothing answers, and the
+        // silence is not waited for.
         logintest::LoopbackResponder responder(false, {});
-        CMOXAvailableServersDlg::SetDiscoveryTarget(logintest::LoopbackTarget(responder.port()));
+        CLSDiscoveryTarget silent = logintest::LoopbackTarget(responder.port());
+        silent.waitMilliseconds = silent.passMilliseconds = silent.idleMilliseconds = 1;
+        CMOXAvailableServersDlg::SetDiscoveryTarget(silent);
         CMOXAvailableServersDlg::SetLookupBudget(0);
         SaveConnections({});
         CMOXClientDoc doc;

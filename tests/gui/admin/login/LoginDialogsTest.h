@@ -96,10 +96,14 @@ inline int RunWith(QDialog& dialog, const std::function<void()>& act, QStringLis
 }
 
 // Answers each "gREQ" datagram with its replies, in order, from its own
-// loopback address.
+// loopback address. onRequest, when given, runs on the responder's thread as
+// each request arrives, before the replies go out (the scanner is waiting
+// for them then).
 class LoopbackResponder {
 public:
-    LoopbackResponder(bool ipv6, std::vector<std::string> replies, uint16_t port = 0) : m_replies(std::move(replies)) {
+    LoopbackResponder(bool ipv6, std::vector<std::string> replies, uint16_t port = 0,
+                      std::function<void()> onRequest = {})
+        : m_replies(std::move(replies)), m_onRequest(std::move(onRequest)) {
         m_socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM, 0);
         sockaddr_storage address{};
         socklen_t length;
@@ -144,12 +148,14 @@ private:
             if (n <= 0) continue;
             m_lastRequest.assign(buffer, static_cast<size_t>(n));
             ++m_requests;
+            if (m_onRequest) m_onRequest();
             for (const std::string& reply : m_replies)
                 ::sendto(m_socket, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
         }
     }
 
     std::vector<std::string> m_replies;
+    std::function<void()> m_onRequest;
     int m_socket = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
