@@ -188,14 +188,11 @@ COverride* COverrideList::TakeAt(uint32_t index) {
     return entry;
 }
 
-void COverrideList::RemoveItemsAt(uint32_t count, uint32_t index) {
-    if (index < 1 || index > GetCount() || count == 0) return;
-    const uint32_t n = std::min(count, GetCount() - index + 1);
-    for (uint32_t i = 0; i < n; ++i) delete TakeAt(index);
-}
+void COverrideList::DeleteAt(uint32_t index) { delete TakeAt(index); }
 
 void COverrideList::EmptyListAndDeleteContents() {
-    if (GetCount() > 0) RemoveItemsAt(GetCount(), 1);
+    for (uint32_t i = GetCount(); i >= 1; --i) delete FetchItemAt(i);
+    if (GetCount() > 0) LList::RemoveItemsAt(GetCount(), 1);
 }
 
 const COverride* COverrideList::GetOverride(uint32_t branchId, const CZQString& path, bool removed) const {
@@ -256,13 +253,13 @@ void COverrideList::RemoveOverride(uint32_t branchId, const CZQString& path) {
     if (item->m_saved)
         item->m_removed = true;
     else
-        RemoveItemsAt(1, index);
+        DeleteAt(index);
 }
 
 void COverrideList::RemoveItemsMatchingBranchID(uint32_t branchId) {
     for (uint32_t i = GetCount(); i >= 1; --i) {
         const COverride* item = FetchItemAt(i);
-        if (item && item->m_branchId == branchId) RemoveItemsAt(1, i);
+        if (item && item->m_branchId == branchId) DeleteAt(i);
     }
 }
 
@@ -282,7 +279,7 @@ void COverrideList::ClearIrrelevantItemsFromList() {
     for (uint32_t i = GetCount(); i >= 1; --i) {
         COverride* item = FetchItemAt(i);
         if (!item || (!item->m_saved && item->m_removed)) {
-            RemoveItemsAt(1, i);
+            DeleteAt(i);
             continue;
         }
         item->m_path = NormalizedPath(item->m_path);

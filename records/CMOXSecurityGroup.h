@@ -87,7 +87,8 @@ public:
     // Owning list of entries, 1-based: an LList of pointers to the entries
     // (not public), re-exposing the array's own FetchItemAt, RemoveItemsAt
     // and AdjustAllocation. Deleting or emptying the list deletes every
-    // entry.
+    // entry; the array's RemoveItemsAt only takes entries out, and the
+    // caller deletes what it removed.
     class CSecurityOverrideList : private LList {
     public:
         CSecurityOverrideList() = default;
@@ -98,10 +99,9 @@ public:
         using LList::AdjustAllocation;
         using LList::FetchItemAt;
         using LList::GetCount;
+        using LList::RemoveItemsAt;
         // The entry itself; null outside 1..count.
         CSecurityOverride* FetchItemAt(uint32_t index) const;
-        // The entries removed are deleted.
-        void RemoveItemsAt(uint32_t count, uint32_t index) override;
 
         const CSecurityOverride* GetOverride(uint32_t branchId, const CZQString& path, bool removed) const;
         CSecurityOverride* GetOverrideNonConst(uint32_t branchId, const CZQString& path, bool removed,
@@ -132,6 +132,8 @@ public:
         void InsertAt(uint32_t position, CSecurityOverride* entry);
         // Takes the entry out without deleting it.
         CSecurityOverride* TakeAt(uint32_t index);
+        // Takes the entry out and deletes it.
+        void DeleteAt(uint32_t index);
     };
 
     CMOXSecurityGroupDetail();

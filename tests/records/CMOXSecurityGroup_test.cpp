@@ -307,30 +307,55 @@ TEST(CMOXSecurityGroupOverrides, CleaningMovingAndValidity) {
     EXPECT_FALSE(list.IsListValid());
 }
 
+// An entry that counts its deletion.
+struct CountedEntry : CMOXSecurityGroupDetail::CSecurityOverride {
+    CountedEntry(uint32_t branch, const char* path, int& deleted) : m_deleted(deleted) {
+        m_branchId = branch;
+        m_path = path;
+        m_permissions = CPermissions(1);
+    }
+    ~CountedEntry() override { ++m_deleted; }
+    int& m_deleted;
+};
+
 // The entry list is an array of pointers: room made ahead with
 // AdjustAllocation, the array's own FetchItemAt gives the entry's pointer,
-// and entries handed out stay where they are as more are added.
+// and entries handed out stay where they are as more are added. The array's
+// RemoveItemsAt takes entries out without deleting them (the caller deletes
+// what it removed); deleting the list deletes the entries it still holds.
 TEST(CMOXSecurityGroupOverrides, EntriesStayPutAsTheArrayGrows) {
     using List = CMOXSecurityGroupDetail::CSecurityOverrideList;
     using Entry_t = CMOXSecurityGroupDetail::CSecurityOverride;
-    List list;
-    list.AdjustAllocation(10);
-    ASSERT_TRUE(list.AddOverride(Entry(1, "Main/first", 1), false));
-    Entry_t* first = list.FetchItemAt(1);
-    ASSERT_NE(nullptr, first);
-    void* raw = nullptr;
-    ASSERT_TRUE(list.FetchItemAt(1, &raw));
-    EXPECT_EQ(static_cast<void*>(first), raw);
-    for (uint32_t i = 2; i <= 11; ++i)
-        ASSERT_TRUE(list.AddOverride(Entry(i, ("Main/" + std::to_string(i)).c_str(), 1), false));
-    EXPECT_EQ(11u, list.GetCount());
-    EXPECT_EQ(first, list.FetchItemAt(1));
-    EXPECT_EQ("Main/first", S(first->m_path));
-    EXPECT_EQ(nullptr, list.FetchItemAt(0));
-    EXPECT_EQ(nullptr, list.FetchItemAt(12));
-    list.RemoveItemsAt(2, 1);
-    EXPECT_EQ(9u, list.GetCount());
-    EXPECT_EQ(3u, list.FetchItemAt(1)->m_branchId);
+    int deleted = 0;
+    {
+        List list;
+        list.AdjustAllocation(10);
+        ASSERT_TRUE(list.AddOverride(new CountedEntry(1, "Main/first", deleted), false));
+        Entry_t* first = list.FetchItemAt(1);
+        ASSERT_NE(nullptr, first);
+        void* raw = nullptr;
+        ASSERT_TRUE(list.FetchItemAt(1, &raw));
+        EXPECT_EQ(static_cast<void*>(first), raw);
+        for (uint32_t i = 2; i <= 11; ++i)
+            ASSERT_TRUE(
+                list.AddOverride(new CountedEntry(i, ("Main/" + std::to_string(i)).c_str(), deleted), false));
+        EXPECT_EQ(11u, list.GetCount());
+        EXPECT_EQ(first, list.FetchItemAt(1));
+        EXPECT_EQ("Main/first", S(first->m_path));
+        EXPECT_EQ(nullptr, list.FetchItemAt(0));
+        EXPECT_EQ(nullptr, list.FetchItemAt(12));
+        Entry_t* removed[2] = {list.FetchItemAt(1), list.FetchItemAt(2)};
+        list.RemoveItemsAt(2, 1);
+        ASSERT_EQ(0, deleted);
+        EXPECT_EQ(9u, list.GetCount());
+        EXPECT_EQ(3u, list.FetchItemAt(1)->m_branchId);
+        EXPECT_EQ(1u, removed[0]->m_branchId);
+        EXPECT_EQ(2u, removed[1]->m_branchId);
+        delete removed[0];
+        delete removed[1];
+        EXPECT_EQ(2, deleted);
+    }
+    EXPECT_EQ(11, deleted);
 }
 
 // The pairs with their own security are an LList: 1-based, each pair read
