@@ -917,12 +917,13 @@ void CMOXCodeReviewFilePane::slotEditComment(const QModelIndex& index) {
     if (!m_doc || m_unaddressed || !proxy) return;
     const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(index);
     if (!comment) return;
-    // A comment of a branch file belongs to the review it was made in; this
-    // pane edits only its own review's comments.
-    if (!m_reviewFile || !MayEdit(*comment)) return;
+    if (!MayEdit(*comment)) return;
     std::unique_ptr<CMOXCodeReviewComment> copy(comment->Clone());
     const CMOXCodeReview* review = LookUpReview();
-    CMOXCodeReviewCommentDlg dialog(this, m_doc, m_mainlineName, m_reviewID, m_reviewFile->GetDBRecordID(),
+    // A comment listed with a branch file comes without the review file it
+    // belongs to: the dialog, given none, shows it read-only.
+    const uint32_t fileID = m_reviewFile ? m_reviewFile->GetDBRecordID() : kNone;
+    CMOXCodeReviewCommentDlg dialog(this, m_doc, m_mainlineName, m_reviewID, fileID,
                                     review && IsAuthor(*review, CurrentUserID()), copy.get());
     if (dialog.exec() == QDialog::Accepted) RefreshReview();
 }
@@ -1080,7 +1081,7 @@ void CMOXCodeReviewFilePane::UpdateCommentsAddEdit() {
     const bool open = m_branchFile ? !m_unaddressed : !(review && review->m_status == CMOXCodeReview::kApproved);
     m_actions->actionCommentAdd->setEnabled(open);
     // A branch file's comments are listed without their review files, so
-    // none of them can be edited here.
+    // none of them can be edited here (opened, they show read-only).
     m_actions->actionCommentEdit->setEnabled(open && !m_branchFile);
 }
 

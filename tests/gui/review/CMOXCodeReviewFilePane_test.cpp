@@ -45,7 +45,9 @@
 #include "support/qt/EventLoopPoll.h"
 #include "support/qt/MainWindowTest.h"
 #include "support/qt/ModalSteps.h"
+#include "protocol/CMOXRequestCodeReview.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "support/RecordedRequests.h"
 #include "support/TextLines.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
@@ -630,13 +632,16 @@ private slots:
 
     // A branch file's pane lists the comments of every review that holds
     // the file, without the review file each belongs to: Edit is off, and
-    // opening one, even my own, opens no comment dialog (its save could only
-    // be refused, the server finding no review file for it).
+    // opening one, even my own, shows it in the comment dialog read-only (no
+    // OK, the addressed box off); pushed anyway, OK sends nothing (a save
+    // could only be refused, the server finding no review file for it).
     void branchFileCommentsStayReadOnly() {
-        Session s({kAnn});
+        tmoxtest::RequestRecord record;
+        Session s({kAnn}, record.ServerArgs());
         QVERIFY2(s.ok, s.server.error().c_str());
         const uint32_t fileID = s.FileNamed("a.txt")->GetDBRecordID();
         QCOMPARE(int(s.AddComment(fileID, 8, "first look", 2, 2)), 0);
+        QCOMPARE(record.Count(CMOXRequestAddEditCodeReviewComment::kType), size_t(1));
         CMOXCodeReviewFilePane pane(nullptr, &s.doc);
         pane.resize(900, 700);
         pane.show();
@@ -653,16 +658,29 @@ private slots:
         const QModelIndex card = proxy->index(0, 0, pane.m_listviewComments->rootIndex());
         pane.m_listviewComments->setCurrentIndex(card);
         QVERIFY(!pane.GetActions()->actionCommentEdit->isEnabled());
-        bool opened = false;
+        bool opened = false, readOnly = false, okShown = true, addressable = true, stillOpen = false;
+        QString text;
         tmoxqtest::Driver driver(
             {tmoxqtest::On<CMOXCodeReviewCommentDlg>([&](CMOXCodeReviewCommentDlg& dialog) {
                 opened = true;
+                readOnly = dialog.IsReadOnly() && dialog.m_editComment->isReadOnly();
+                okShown = !dialog.m_buttonOK->isHidden();
+                addressable = dialog.m_checkAddressed->isEnabled();
+                text = dialog.m_editComment->toPlainText();
                 dialog.m_editComment->setPlainText(QStringLiteral("second look"));
                 dialog.m_buttonOK->click();
+                dialog.accept();
+                stillOpen = dialog.isVisible();
                 dialog.reject();
             })});
         const QStringList shown = driver.Run([&] { emit pane.m_listviewComments->activated(card); });
-        QVERIFY2(!opened && shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY2(opened && shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(text, QStringLiteral("first look"));
+        QVERIFY(readOnly);
+        QVERIFY(!okShown);
+        QVERIFY(!addressable);
+        QVERIFY(stillOpen);
+        QCOMPARE(record.Count(CMOXRequestAddEditCodeReviewComment::kType), size_t(1));
         CMOXCodeReview* review = nullptr;
         CMOXCodeReviewFileList* raw = nullptr;
         QCOMPARE(int(s.Comms().GetCodeReview(kMain, s.reviewID, review, raw)), 0);
