@@ -1,7 +1,9 @@
-// A command's error messages, joined in one text. A server's error text ends
-// without a line end; it is kept open and ended as soon as anything else is
-// appended, so two messages never run together on one line, while a message
-// that ends the text is printed as before.
+// A command's error messages, joined in one text. A failed exchange's text is
+// appended as it came, without a line end, and what follows it directly runs
+// on from it; a message of the command's own begins its line with
+// StartLine. A message marked with EndMessage is ended by a line end as
+// soon as anything else is appended; one that ends the text is printed as
+// it is.
 #pragma once
 
 #include <utility>
@@ -50,6 +52,14 @@ public:
     void AppendMultiple(char c, int count) {
         EndOpenLine(count > 0 && c == '\n');
         CZQGrowString::AppendMultiple(c, count);
+    }
+
+    // A message of the command's own begins here: on a line of its own when
+    // the text so far ends without a line end.
+    void StartLine() {
+        const uint32_t n = GetLength();
+        if (n > 0 && GetSafeStringPtr()[n - 1] != '\n') CZQGrowString::Append("\n");
+        m_lineOpen = false;
     }
 
     // The message just appended is complete: when it ends without a line end,

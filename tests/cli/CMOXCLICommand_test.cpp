@@ -333,6 +333,20 @@ TEST(CommandOutput, CommunicationMessagesAppendTheServersTextAsItCame) {
     EXPECT_EQ(S(cmd.GetMessage()), "General error.get error: General error.\n");
 }
 
+// A message of the command's own starts a line: after an exchange's text
+// a line end comes first; at the start of the text or after a line end none.
+TEST(CommandOutput, TheCommandsOwnMessageStartsItsLine) {
+    tmoxtest::TempHome home;
+    TestCommand cmd;
+    cmd.MessageBuffer().StartLine();
+    cmd.MessageBuffer().Append("shelf error: x\n");
+    cmd.MessageBuffer().StartLine();
+    cmd.AddCommunicationMessage(16, CZQString("General error."), CZQString(), CZQString(), CZQString());
+    cmd.MessageBuffer().StartLine();
+    cmd.MessageBuffer().Append("shelf error: y\n");
+    EXPECT_EQ(S(cmd.GetMessage()), "shelf error: x\nGeneral error.\nshelf error: y\n");
+}
+
 TEST(CommandOutput, PromoteRebaseRow) {
     CZQString out;
     CMOXCLICommand::AppendPromoteRebaseResultRow(out, CZQString("Main/a.c"), kBranchActionPromote,
