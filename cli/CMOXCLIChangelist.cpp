@@ -424,11 +424,18 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
 // ================================================================= commitchangelist
 
 void CMOXCLICommitChangelist::AppendLocalFailure(const char* what, const CZQString& path, int error) {
+    AppendLocalFailure(what, path, error != 0 ? CMOXTransferEngine::CauseOf(error) : std::string());
+}
+
+void CMOXCLICommitChangelist::AppendLocalFailure(const char* what, const CZQString& path,
+                                                 const std::string& cause) {
+    // The text before it may be an exchange's, which ends without a line end.
+    m_message.StartLine();
     m_message.Append(what);
     m_message.Append(ZQShownName(path));
-    if (error != 0) {
+    if (!cause.empty()) {
         m_message.Append(" (");
-        m_message.Append(CMOXTransferEngine::CauseOf(error).c_str());
+        m_message.Append(cause.c_str());
         m_message.Append(")");
     }
     m_message.Append(".\n");
@@ -598,6 +605,7 @@ bool CMOXCLICommitChangelist::UpdateLocalFiles(CMOXChangelistCommitRun& run,
         using Undone = CMOXChangelistCommitRun::Undone;
         switch (step.kind) {
             case Undone::kOutsideFolder:
+                m_message.StartLine();
                 m_message.Append("Cannot place the committed file ");
                 m_message.Append(ZQShownName(step.name));
                 m_message.Append(": its name would leave the working directory.\n");
@@ -606,7 +614,11 @@ bool CMOXCLICommitChangelist::UpdateLocalFiles(CMOXChangelistCommitRun& run,
                 AppendLocalFailure("Cannot place the committed file at ", step.path, step.error);
                 break;
             case Undone::kNotPlaced:
-                AppendLocalFailure("Cannot place the committed file at ", step.path, m_placeError);
+                if (m_placeRefused)
+                    AppendLocalFailure("Cannot place the committed file at ", step.path,
+                                       std::string("the server refused to send it"));
+                else
+                    AppendLocalFailure("Cannot place the committed file at ", step.path, m_placeError);
                 break;
             case Undone::kNotCopied:
                 AppendLocalFailure("Cannot copy the committed file to ", step.path, step.error);
@@ -641,6 +653,7 @@ CZQString CMOXCLICommitChangelist::MappedWorkingFolder(const CMOXChangelistEvent
 bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
                                             const CMOXCommitChangelistResult& result, const CZQString& target) {
     m_placeError = 0;
+    m_placeRefused = false;
     CMOXFileVersionAsk ask;
     ask.filePath = event.m_repository;
     ask.filePath.Append("/");
@@ -656,6 +669,8 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
         // is told once, here).
         AddCommunicationMessage(fetched.status, fetched.text, event.m_repository, event.m_branch,
                                 CZQString());
+        // The server answered without the file: its text says why.
+        m_placeRefused = fetched.status != kCmdStatusCommunicationError && !theCLIapp.ConnectionLost();
         return false;
     }
     const bool link = got.fileType == kMOXFileTypeSymlink;

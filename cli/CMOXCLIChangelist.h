@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "cli/CMOXCLICommand.h"
 #include "foundation/text/CZQString.h"
@@ -138,16 +139,20 @@ protected:
     // mapping that covers the repositories below it).
     CZQString MappedWorkingFolder(const class CMOXChangelistEvent& event, const CZQString& folder);
     // Fetches the committed version into target; false when it is not
-    // placed (a failed exchange said, or m_placeError holds the system's
+    // placed (a failed exchange said, and m_placeRefused is set when the
+    // server answered without the file; or m_placeError holds the system's
     // error of the placing).
     bool FetchFileBack(const class CMOXChangelistEvent& event, const class CMOXCommitChangelistResult& result,
                        const CZQString& target);
 
-    // A local step after the commit that did not work: what and where, and
-    // the system's words for error when there is one.
+    // A local step after the commit that did not work, on a line of its own:
+    // what and where, and the system's words for error when there is one
+    // (or the cause given).
     void AppendLocalFailure(const char* what, const CZQString& path, int error);
+    void AppendLocalFailure(const char* what, const CZQString& path, const std::string& cause);
 
     bool m_mainlineIdLookedUp = false;
     CZQString m_mainlineId;
-    int m_placeError = 0;  // errno of the last placing that failed, 0: none to name
+    int m_placeError = 0;         // errno of the last placing that failed, 0: none to name
+    bool m_placeRefused = false;  // the server refused to send the last file to place
 };

@@ -73,8 +73,8 @@ protected:
 
 // Each row: the fault below the working folder (OP:ERRNO:N of the fault
 // switch) or a thing that stands in the way, the line of the first step
-// that could not be done (WORK for the working folder), and whether the
-// server committed.
+// that could not be done (WORK for the working folder), whether the server
+// committed, and the server's own fault switch when it has one.
 TEST_F(CommitLocalSteps, EachLocalFailureNamesItsCause) {
     const struct Row {
         const char* what;
@@ -82,6 +82,7 @@ TEST_F(CommitLocalSteps, EachLocalFailureNamesItsCause) {
         std::function<void(tmoxtest::TempDir&)> set;  // what stands in the way, if anything
         const char* line;
         bool committed;
+        const char* serverFault = nullptr;  // the server's fault switch, if any
     } rows[] = {
         {"the disk is full as the files come back", "write:ENOSPC:0:", nullptr,
          "Cannot update the metadata file of WORK (No space left on device).\n", true},
@@ -103,6 +104,12 @@ TEST_F(CommitLocalSteps, EachLocalFailureNamesItsCause) {
          "Error committing changelist: One or more local files do not exist.\nWORK/a.txt (not a regular "
          "file)\n",
          false},
+        // After the commit the server refuses every file it is asked for
+        // (the get of the run before it passes): its text, then the line.
+        {"the server refuses to send the file back", nullptr, nullptr,
+         "Fault switch: error reply for request type 1558.\n"
+         "Cannot place the committed file at WORK/a.txt (the server refused to send it).\n",
+         true, "error-type=1558:1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -112,7 +119,8 @@ TEST_F(CommitLocalSteps, EachLocalFailureNamesItsCause) {
             ::rmdir(m_work.file(name).c_str());
             ::unlink(m_work.file(name).c_str());
         }
-        Start();
+        Start(row.serverFault ? std::vector<std::string>{"--fault", row.serverFault}
+                              : std::vector<std::string>{});
         if (HasFatalFailure()) return;
         CheckInThenAdd();
         if (HasFatalFailure()) return;
@@ -129,8 +137,15 @@ TEST_F(CommitLocalSteps, EachLocalFailureNamesItsCause) {
         EXPECT_FALSE(Has(r.err, m_work.path() + ".\n")) << r.err;
         EXPECT_FALSE(Has(r.err, ".txt.\n")) << r.err;
         // The commit stood or nothing was committed; either way the edit stays.
-        EXPECT_EQ(row.committed ? "one\ntwo\n" : "one\n", BobsCopy("a.txt"));
-        EXPECT_EQ(row.committed ? "new\n" : "", BobsCopy("n.txt"));
+        if (row.serverFault) {
+            // The server sends no file now: its histories say what it holds.
+            EXPECT_EQ(row.committed,
+                      Has(Run("history", {"a.txt", "-pMain", "-bMain"}, "bob").out, "revised"));
+            EXPECT_EQ(row.committed, Has(Run("history", {"n.txt", "-pMain", "-bMain"}, "bob").out, "added"));
+        } else {
+            EXPECT_EQ(row.committed ? "one\ntwo\n" : "one\n", BobsCopy("a.txt"));
+            EXPECT_EQ(row.committed ? "new\n" : "", BobsCopy("n.txt"));
+        }
         if (row.committed) {
             EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
         }
