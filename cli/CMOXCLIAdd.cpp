@@ -280,6 +280,7 @@ bool CMOXCLIAdd::ProcessCommand() {
     GetRootFromRepoPath(repository, mainline);
     CMOXMainlineOptions* options = GetMainlineOptions(mainline);
     if (!options) {
+        m_message.StartLine();
         m_message.Append("Failed to retrieve mainline options for ");
         m_message.Append(Shown(mainline).c_str());
         m_message.Append(".");

@@ -287,6 +287,7 @@ bool CMOXCLIShelf::ProcessCommand() {
             if (listed.status == kCmdStatusCommunicationError)
                 AddCommunicationMessage(listed.status, listed.text, m_repository, m_usedBranch, CZQString());
             m_lastCommandStatus = listed.status;
+            m_message.StartLine();
             m_message.Append("shelf error: Unable to retrieve shelf list.\n");
             return false;
         }
@@ -305,6 +306,7 @@ bool CMOXCLIShelf::ProcessCommand() {
                             AddCommunicationMessage(made.status, made.text, m_repository, m_usedBranch,
                                                     CZQString());
                         m_lastCommandStatus = made.status;
+                        m_message.StartLine();
                         m_message.Append("shelf error: Unable to create new shelf.\n");
                         return false;
                     }
@@ -686,6 +688,7 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
         case CMOXShelvingEvent::kExchangeFailed:
             // No answer came for the files of this bundle: say so, and name them.
             m_lastCommandStatus = event.status;
+            m_message.StartLine();
             m_message.Append("shelf error: ");
             m_message.Append(event.text);
             m_message.Append("\n");
@@ -832,6 +835,8 @@ bool CMOXCLIUnshelf::ProcessCommand() {
 void CMOXCLIUnshelf::Report(const CMOXTransferEvent& event) {
     switch (event.kind) {
         case CMOXTransferEvent::kError:
+            // After an exchange's text (a lookup's lost connection) too.
+            m_message.StartLine();
             m_message.Append("unshelf error: ");
             m_message.Append(event.text);
             m_message.Append("\n");
@@ -839,6 +844,7 @@ void CMOXCLIUnshelf::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kServerError:
             m_lastCommandStatus = event.status;
             if (event.text.IsEmpty()) break;  // a refusal the next error names
+            m_message.StartLine();
             m_message.Append("unshelf error: ");
             m_message.Append(event.text);
             m_message.Append("\n");

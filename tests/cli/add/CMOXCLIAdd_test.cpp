@@ -595,6 +595,17 @@ TEST_F(AddRun, RefusedRunsExitWithOneAndSayWhy) {
     }
 }
 
+// The connection lost as the mainline's options are read: the loss is told
+// where it was met, and the add's own line follows on a line of its own.
+TEST_F(AddRun, AConnectionLostAtTheMainlineOptionsIsToldOnItsOwnLine) {
+    Start({"--fault", "drop-type=1606:0"});
+    m_src.write("f.txt", "f\n");
+    const tmoxtest::ProgramResult r = Add({m_src.file("f.txt"), "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Communication error.\nFailed to retrieve mainline options for Main.\n", r.err);
+    EXPECT_EQ("f\n", tmoxtest::TempDir::read(m_src.file("f.txt")));
+}
+
 // The changelist is settled before the issue-tracker items: a changelist
 // the user declines to create ends the add before any tracker failure.
 TEST_F(AddRun, TheChangelistQuestionComesBeforeTheTrackerItems) {

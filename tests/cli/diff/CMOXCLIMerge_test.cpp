@@ -268,6 +268,25 @@ TEST_F(MergeLinkTest, AMergedLinkIsALinkToTheMergedText) {
     }
 }
 
+class MergeRefusedPropertiesTest : public MergeCommandTest {
+protected:
+    std::vector<std::string> Extra() const override { return {"--fault", "error-type=1580"}; }
+};
+
+// Merging from another file, the working folder comes from the target's
+// properties: refused, the server's text is followed by the command's own
+// line, and the working file stays as the user left it.
+TEST_F(MergeRefusedPropertiesTest, TheServersTextThenTheMissingFolder) {
+    Edit(true);
+    const tmoxtest::ProgramResult r = Run({"merge", "a.txt", "-pMain", "-bMain", "-fc.txt"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(
+        "Fault switch: error reply for request type 1580.\n"
+        "merge error: no working directory defined.\n\n",
+        r.err);
+    EXPECT_EQ(kLocal, tmoxtest::TempDir::read(m_work + "/a.txt"));
+}
+
 TEST_F(MergeCommandTest, TheDefaultThreeWayToolAndAMergeWithoutAncestor) {
     if (::access("/usr/bin/diff3", X_OK) != 0) GTEST_SKIP() << "diff3 is not installed";
     Edit(true);

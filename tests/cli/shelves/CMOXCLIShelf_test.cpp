@@ -1212,8 +1212,8 @@ TEST(ShelfFaults, EachFileNotShelvedOrNotPutBackIsNamedAndFails) {
 // their requests arrives, or after so many bytes whatever is under way):
 // the run fails and names the lost connection once, wherever it met it (the
 // working directory's lookup, the shelf's list, its making, between two of
-// a bundle's answers), beside what it did not do ("Unable to retrieve
-// shelf." included). Each row: the command and the server's fault; an
+// a bundle's answers), ending its line, beside what it did not do ("Unable
+// to retrieve shelf." included). Each row: the command and the server's fault; an
 // unshelf's shelf is made first by a shelf that meets no fault (the counts
 // of drop-type take its requests into account).
 TEST(ShelfConnectionLost, TheLostConnectionIsNamedWhereverItCloses) {
@@ -1277,6 +1277,9 @@ TEST(ShelfConnectionLost, TheLostConnectionIsNamedWhereverItCloses) {
         if (at == std::string::npos) continue;
         EXPECT_EQ(std::string::npos, r.err.find(told, at + 1)) << r.err;
         EXPECT_FALSE(Has(r.err, lost) && Has(r.err, closed)) << r.err;
+        // What the command says after it begins a line of its own.
+        const size_t end = at + told.size();
+        EXPECT_TRUE(end == r.err.size() || r.err[end] == '\n') << r.err;
     }
     EXPECT_GT(failed, 20);
 }
