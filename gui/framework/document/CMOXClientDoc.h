@@ -719,6 +719,11 @@ private:
     // Whether the Java runtime and Guiffy paths are set; the configuration
     // message when not.
     bool IsGuiffyConfigured(QWidget* parent) const;
+    // Guiffy as the text files' tool with its folder not set (a fresh
+    // install: nothing here installs it, whatever Java runtime the client
+    // found): the client's own comparison (merge) window opens in its place,
+    // when there is one.
+    bool OwnWindowStandsInForGuiffy(bool merge) const;
     // The server's plug-in folders that were not taken, each said once a
     // session in the activity log.
     void SayRefusedPluginFolders();

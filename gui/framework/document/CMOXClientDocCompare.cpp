@@ -344,7 +344,11 @@ bool CMOXClientDoc::PerformDiff(QWidget* parent, const CZQString& file1, const C
         ToolMessage(kNoDiffTool, parent);
         return false;
     }
-    const int32_t kind = toolKind != CMOXDiffMergeSettings::kNotSet ? toolKind : row->m_twoWayType;
+    int32_t kind = toolKind != CMOXDiffMergeSettings::kNotSet ? toolKind : row->m_twoWayType;
+    // Guiffy named by the caller is Guiffy; the row's Guiffy may be stood in for.
+    if (toolKind == CMOXDiffMergeSettings::kNotSet && kind == CMOXDiffMergeSettings::kGuiffy &&
+        OwnWindowStandsInForGuiffy(false))
+        kind = CMOXDiffMergeSettings::kIntegratedText;
     if (kind == CMOXDiffMergeSettings::kGuiffy && !IsGuiffyConfigured(parent)) return false;
     switch (GetBinaryFileDiff(file1, file2)) {
     case 6:
@@ -469,6 +473,14 @@ bool CMOXClientDoc::IsGuiffyConfigured(QWidget* parent) const {
         return true;
     ToolMessage(kGuiffyConfiguration, parent);
     return false;
+}
+
+bool CMOXClientDoc::OwnWindowStandsInForGuiffy(bool merge) const {
+    if (!(merge ? bool(m_textMergeOpener) : bool(m_textDiffOpener))) return false;
+    // Without Guiffy's folder there is nothing to run. A Java runtime alone
+    // does not set Guiffy up: the client fills one in from its own search
+    // on every computer that has Java.
+    return m_userOptions.GetIntegratedGuiffyPath().IsEmpty();
 }
 
 int CMOXClientDoc::StartupGuiffyThreadIfEnabled() {

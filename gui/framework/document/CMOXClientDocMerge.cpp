@@ -59,6 +59,7 @@ struct CMOXClientDoc::MergeJob {
     const CMOXDiffMergeSettings* row = nullptr;
     bool threeWay = false;
     bool fallBack = false;
+    bool ownWindow = false;  // the client's own merge window in Guiffy's place
     CZQString file1, target, ancestor;
     CZQString title1, title2, title3, switches;
     CZQString encoding;
@@ -84,6 +85,12 @@ struct CMOXClientDoc::MergeJob {
             return false;
         }
         if (fallBack || Kind() != CMOXDiffMergeSettings::kGuiffy) return true;
+        if (doc.OwnWindowStandsInForGuiffy(true)) {
+            ownWindow = true;
+            if (MOXIsTextFileType(fileType)) return true;
+            ToolMessage(kTextBinary, parent);
+            return false;
+        }
         // The three-way checks look at the configuration first.
         if (threeWay && !doc.IsGuiffyConfigured(parent)) return false;
         if (!MOXIsTextFileType(fileType)) {
@@ -92,7 +99,10 @@ struct CMOXClientDoc::MergeJob {
         }
         return threeWay || doc.IsGuiffyConfigured(parent);
     }
-    int32_t Kind() const { return threeWay ? row->m_threeWayType : row->m_twoWayType; }
+    int32_t Kind() const {
+        if (ownWindow) return CMOXDiffMergeSettings::kIntegratedText;
+        return threeWay ? row->m_threeWayType : row->m_twoWayType;
+    }
     void DeleteResponses() {
         delete first;
         delete second;

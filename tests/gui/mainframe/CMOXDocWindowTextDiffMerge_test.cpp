@@ -1,7 +1,9 @@
 // Differences and Merge from the main window's commands. On a fresh install
 // the options name Guiffy for text files (the default every client shares);
-// with its Java runtime and folder not set, both commands say so and open
-// nothing. With the client's own text windows as the file's tool, text files
+// with its folder not set, both commands open the client's own windows in
+// its place; once the folder is set, Guiffy runs, with its own messages
+// where it cannot. With the client's own text windows as
+// the file's tool, text files
 // are compared in its comparison window (the local edit against the server's
 // version, the changed lines counted and marked) and merged in its merge
 // window (the server's change and the local edit both taken in a three-way
@@ -83,22 +85,44 @@ class CMOXDocWindowTextDiffMergeTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A fresh install: Guiffy, with no Java runtime or folder set, is not
-    // run and not replaced; the user is told where to set it, and the local
-    // copy is left alone.
-    void freshInstallTellsGuiffyIsNotSet() {
-        tmoxtest::TempDir work;
-        PlaceLocalCopy(work, "one\ntwo\nthree\n", "ONE\ntwo\nthree\n");
+    // Guiffy as the text files' tool (a fresh install's options). With its
+    // folder not set, nothing here can run it, whatever Java runtime the
+    // client found on its own: Differences and Merge open the client's own
+    // windows, with no box. Once the user set the folder, Guiffy is what
+    // runs, and where it cannot, its own message says so. The local copy is
+    // left alone throughout.
+    void guiffyOnAFreshInstallAndOnceSet_data() {
+        QTest::addColumn<QString>("runtime");  // "=": as the client found it; "@": a missing folder
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("message");  // the one box; empty: the own window opens
+        const QString configuration = QStringLiteral(
+            "Unable to use Guiffy because the configuration options are incorrect.\n"
+            "Please verify the settings in User Options.");
+        QTest::newRow("fresh install") << "=" << "" << "";
+        QTest::newRow("no runtime, no folder") << "" << "" << "";
+        QTest::newRow("folder only") << "" << "@/Guiffy" << configuration;
+        QTest::newRow("missing runtime")
+            << "@/jre" << "@/Guiffy" << "There was an error launching Guiffy:\nError lauching CorvaneGuiffy process.";
+    }
+    void guiffyOnAFreshInstallAndOnceSet() {
+        QFETCH(QString, runtime);
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        tmoxtest::TempDir work, nowhere;
+        // An edit against the server's change: the merge cannot settle it unseen.
+        PlaceLocalCopy(work, "one\ntwo\nthree\n", "one\ntwo\n3\n");
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, Seed(work, true)), server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
+        const QString missing = QString::fromStdString(nowhere.path() + "/missing");
+        CMOXUserOptions& options = window.GetUserOptions();
+        if (runtime != "=")
+            options.SetIntegratedJavaRuntimePath(CZQStringFromQString(runtime.replace("@", missing)));
+        options.SetIntegratedGuiffyPath(CZQStringFromQString(folder.replace("@", missing)));
         QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
-        const QString configuration = QStringLiteral(
-            "Unable to use Guiffy because the configuration options are incorrect.\n"
-            "Please verify the settings in User Options.");
         for (const bool merge : {false, true}) {
             QStringList inside;
             int opened = 0;
@@ -119,10 +143,11 @@ private slots:
             CMOXAction* action = merge ? window.GetActions().actionMerge : window.GetActions().actionDifferences;
             QTRY_VERIFY_WITH_TIMEOUT(action->isEnabled(), 5000);
             action->m_pMenuAction->trigger();
-            QVERIFY2(answers.messages() + inside == QStringList{configuration},
-                     qPrintable((answers.messages() + inside).join(" | ")));
-            QCOMPARE(opened, 0);
-            QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("ONE\ntwo\nthree\n"));
+            const QStringList shown = answers.messages() + inside;
+            QVERIFY2(shown == (message.isEmpty() ? QStringList() : QStringList{message}),
+                     qPrintable(shown.join(" | ")));
+            QCOMPARE(opened, message.isEmpty() ? 1 : 0);
+            QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("one\ntwo\n3\n"));
         }
     }
 
