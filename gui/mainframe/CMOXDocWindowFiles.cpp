@@ -127,8 +127,9 @@ void CMOXDocWindow::slotactionGet() {
                     else
                         RefreshRepositoryInView(view);
                     if (view->GetController()) view->GetController()->RefreshCloakingForSelectedRepo();
-                    RefreshActivityLog();
                 }
+                // A get that could not start says why in the log too.
+                RefreshActivityLog();
             }
         }
         SetRefreshIsAllowed(true);

@@ -1,10 +1,12 @@
 // The main window's tool commands of the user's own settings: Working
 // Directories (every mapping of the user, on any computer; a list that
-// cannot be read is told) and Change Password.
+// cannot be read is told, in the status bar and the activity log when its
+// outage was boxed already) and Change Password.
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
 #include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -25,10 +27,17 @@ void CMOXDocWindow::slotactionEditWorkingDirectories() {
         if (!read.Ok() || !branches) {
             delete mappings;
             delete branches;
-            // The command opens nothing without the list: its box is the
-            // only word of why, in an outage already told too.
-            MOXShowFailure(this, CZQString("Error getting working directory list: "), read, nullptr,
-                           kMOXTellToldOutage);
+            // The command opens nothing without the list. Its box, one an
+            // outage; the status bar and the activity log say why all the
+            // same.
+            const CZQString prefix("Error getting working directory list: ");
+            if (!MOXShowFailure(this, prefix, read) && !MOXFailureIsSilent(read))
+                showToolTip(ToQString(MOXFailureText(prefix, read)));
+            if (!MOXFailureIsSilent(read)) {
+                AddActivityLogLine(MOXFailureText(prefix, read));
+                AddActivityLogBlankLine();
+                RefreshActivityLog();
+            }
         } else {
             if (!mappings) mappings = new CMOXWorkingDirList;
             // The dialog takes both lists.

@@ -233,11 +233,12 @@ void CMOXGetFilesDlg::accept() {
         if (errorText.IsEmpty()) errorText = "Unknown error.";
     }
     const CMOXResult result = CMOXResult::Of(status, errorText);
-    // The activity log keeps how the get ended under the files it got.
-    if (m_getRan && doc && !result.Ok()) {
-        CZQString line = result.Cancelled() ? CZQString("Get cancelled.") : CZQString(kMOXGetErrorPrefix);
-        if (!result.Cancelled()) line += result.TextOrDefault();
-        doc->AddActivityLogLine(line);
+    // The activity log keeps how the get ended under the files it got, or
+    // why it could not start (the server out of reach, say).
+    if (doc && !result.Ok()) {
+        // Worded as its box words it.
+        doc->AddActivityLogLine(result.Cancelled() ? CZQString("Get cancelled.")
+                                                   : MOXFailureText(CZQString(kMOXGetErrorPrefix), result));
         doc->AddActivityLogBlankLine();
     }
     MOXShowFailure(this, CZQString(kMOXGetErrorPrefix), result);

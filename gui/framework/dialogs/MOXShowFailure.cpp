@@ -27,11 +27,7 @@ bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& 
                     unsigned alsoTell) {
     if (MOXFailureIsSilent(result, alsoTell)) return false;
     // One box per outage: the status bar tells the rest of it.
-    CMOXServerOutage& outage = CMOXServerOutage::Instance();
-    if (alsoTell & kMOXTellToldOutage)
-        outage.Told(result.status);
-    else if (!outage.ShouldTell(result.status))
-        return false;
+    if (!CMOXServerOutage::Instance().ShouldTell(result.status)) return false;
     VRMessageIfErrorBox(result.status, prefix, parent, windowIcon, &result.text);
     return true;
 }

@@ -15,14 +15,12 @@ class QWidget;
 
 // Statuses silent by default that a caller tells all the same: the
 // session's end where no log-off follows to say it, a partial failure whose
-// files were not listed one by one, a failure of an outage already told
-// where the caller's box is the only word that nothing was done (a dialog
-// that closes as if it had succeeded).
+// files were not listed one by one. (A failure of an outage already told is
+// boxed by no caller: each says why in its own place.)
 enum MOXAlsoTell : unsigned {
     kMOXTellNothingMore = 0,
     kMOXTellSessionEnded = 1u << 0,
     kMOXTellPartlyFailed = 1u << 1,
-    kMOXTellToldOutage = 1u << 2,
 };
 
 // Whether the result is shown at all.

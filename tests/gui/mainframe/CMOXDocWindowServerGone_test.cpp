@@ -40,6 +40,8 @@
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/panes/history/CMOXAbstractHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -711,27 +713,37 @@ private slots:
         CMOXServerOutage::Instance().End();
     }
 
-    // Working Directories, which opens nothing without the list of them,
-    // says why in an outage already told (by a Get); once the server is
-    // back it opens its dialog.
-    void workingDirectoriesSaysWhyItOpensNothing() {
+    // One outage, one box: Get is the first command to meet the stopped
+    // server and boxes it; Working Directories, which opens nothing without
+    // the list of them, brings no second box and says why in the status bar.
+    // Each writes its reason in the activity log. Once the server is back
+    // Working Directories opens its dialog.
+    void anOutageIsBoxedOnceAndEachCommandLogsWhy() {
         tmoxtest::DevServer server;
         const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
         QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
         CMOXDocWindow window;
         QVERIFY(LogInWithAFileSelected(window));
         server.Stop();
-        QCOMPARE(GetWithOK(window).size(), 1);
+        QCOMPARE(GetWithOK(window), QStringList{"Error getting files: Server not found."});
         QAction* workdirs = window.GetActions().actionEditWorkingDirectories->m_pMenuAction;
         QVERIFY(workdirs->isEnabled());
         {
             mainwintest::ModalAnswerer answers;
             workdirs->trigger();
-            QCOMPARE(answers.messages().size(), 1);
-            QVERIFY2(answers.messages().front().startsWith("Error getting working directory list: "),
-                     qPrintable(answers.messages().front()));
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            QCOMPARE(answers.messages(), QStringList());
             QCOMPARE(answers.dialogsSeen(), 0);
         }
+        // The reason is the outage's: the server could not be reached, or the
+        // window's connection was found lost.
+        const QString said = window.statusBar()->currentMessage();
+        QVERIFY2(said.startsWith("Error getting working directory list: "), qPrintable(said));
+        const QStringList log = LogLines(window);
+        QVERIFY2(log.contains("Error getting files: Server not found.") && log.contains(said),
+                 qPrintable(log.join(" | ")));
+        // The pane shows the log as it stands.
+        QCOMPARE(window.GetActivityLogPane()->toPlainText().split('\n', Qt::SkipEmptyParts), log);
         QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
         {
             mainwintest::ModalAnswerer answers;
