@@ -1,6 +1,8 @@
 #include "gui/mainframe/CMOXDockWidget.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -188,11 +190,18 @@ void CMOXDockWidget::slotTopLevelChanged(bool floating) {
         const QPoint inside = mapTo(m_container, QPoint(0, 0));
         m_offsetX = inside.x();
         m_offsetY = inside.y();
-        // Docked again by the user from its own window, which had the
-        // activation and is gone: the main window it is part of again takes
-        // the activation back, and with it the focus the commands follow.
-        if (m_mainWindow && m_mainWindow->IsDockedUIMode() && !m_mainWindow->isActiveWindow())
+        // Docked again by the user from its own window, which is gone: the
+        // main window it is part of again takes the activation, and with it
+        // the focus the commands follow. It asks even when it counts as
+        // active still: the platform may hand the focus of the window that
+        // went to no window at all (X without a window manager does), which
+        // it tells only afterwards; then it asks once more.
+        if (m_mainWindow && m_mainWindow->IsDockedUIMode()) {
             m_mainWindow->activateWindow();
+            QTimer::singleShot(0, m_mainWindow, [main = m_mainWindow] {
+                if (main->IsDockedUIMode() && !QApplication::activeWindow()) main->activateWindow();
+            });
+        }
     }
 }
 

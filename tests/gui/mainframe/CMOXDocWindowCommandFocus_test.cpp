@@ -3,13 +3,15 @@
 // opened and closed with Escape (the menu bar keeps the keys), the status
 // bar or the address field of the top-level mode's window of the menus.
 // Nor do a mode switch, Window > Tile or Cascade of a maximized window, or
-// the Information pane floated and docked again take the commands from the
+// the Information pane floated and docked again (by its float button too,
+// the platform then leaving no window active) take the commands from the
 // selection: the toolbar's Get stays enabled, the address field names the
 // selection, and Get (its command and its key) and History open on it; Edit
 // > Select All and Select None select every file of the list and none.
 // Leaving the window of the menus for another window than the view, or
 // closing the view from its Window menu, withdraws the view's commands, as
 // leaving the view for that window does.
+#include <QAbstractButton>
 #include <QAction>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -261,6 +263,8 @@ private slots:
         QTest::newRow("Tile with the window maximized") << true << "Tile";
         QTest::newRow("Cascade with the window maximized") << true << "Cascade";
         QTest::newRow("the Information pane floated and docked again") << true << "Information pane";
+        QTest::newRow("the Information pane floated and docked by its float button")
+            << true << "Information pane, float button";
     }
     void aModeSwitchOrArrangementKeepsTheCommands() {
         QFETCH(bool, docked);
@@ -288,6 +292,24 @@ private slots:
             QTRY_VERIFY(session.view->FileContainerHasFocus());
             (change == "Tile" ? actions.actionWindowTile : actions.actionWindowCascade)->trigger();
             QTRY_VERIFY(!sub->isMaximized());
+        } else if (change == "Information pane, float button") {
+            // Its float button, pressed twice, as on an X display without a
+            // window manager: the floating pane never counts as active, the
+            // main window does throughout, and once the floating window is
+            // gone the platform hands the focus to no window at all.
+            auto* dock = window.findChild<QDockWidget*>();
+            QVERIFY(dock && !dock->isFloating());
+            auto* button = dock->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_floatbutton"));
+            QVERIFY(button && button->isVisible());
+            button->click();
+            QTRY_VERIFY(dock->isFloating());
+            QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+            if (button->isVisible())
+                button->click();
+            else
+                dock->setFloating(false);
+            QVERIFY(!dock->isFloating());
+            QApplication::setActiveWindow(nullptr);
         } else {
             // The user drags the pane out (its own window takes the
             // activation and the keys) and back in.
