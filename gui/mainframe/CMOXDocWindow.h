@@ -1079,6 +1079,9 @@ private:
     void ShowReportWindow(const char* title, CZQFile* report, bool html, bool wordWrap);
     // Leaves full screen of the window and waits until it has.
     void LeaveFullScreenAndWait(QWidget* window);
+    // Top-level: a window of its own that covers the window of the menus
+    // moves down below it.
+    void KeepBelowTheMenus(QWidget& window) const;
     // The PEM file of the public key that checks the upgrade installer's
     // signature: the client setting "ClientInstallerSigningKey", else the
     // maker's key beside the program.

@@ -20,6 +20,7 @@
 #include "gui/commands/NativeWindowUtils.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/MOXMenuWindow.h"
 
 #include <QMenuBar>
@@ -157,6 +158,7 @@ void CMOXDocWindow::slotSwitchToTopLevelMode() {
             document->show();
         else
             window->show();
+        KeepBelowTheMenus(*window);
         // Taken out of its sub-window, a window lost its focus: a source
         // view's goes back to the pane the commands followed.
         if (auto* view = qobject_cast<CMOXSourceView*>(window))
@@ -164,8 +166,18 @@ void CMOXDocWindow::slotSwitchToTopLevelMode() {
         else if (QWidget* focus = window->focusWidget())
             focus->setFocus(Qt::OtherFocusReason);
     }
+    if (m_informationWindow && m_informationWindow->isVisible()) KeepBelowTheMenus(*m_informationWindow);
     if (reactivate) reactivate->activateWindow();
     UpdateChangelistsPaneWithNewMainline(false);
+}
+
+void CMOXDocWindow::KeepBelowTheMenus(QWidget& window) const {
+    if (!MOXMenusLiveInTheWindow(*this) || window.isMaximized() || window.isFullScreen()) return;
+    // The window of the menus is only as high as its bars now: a window
+    // left where its sub-window's top was would cover them.
+    const QRect menus = frameGeometry();
+    const QRect frame = window.frameGeometry();
+    if (frame.intersects(menus) && frame.top() <= menus.bottom()) window.move(frame.left(), menus.bottom() + 1);
 }
 
 void CMOXDocWindow::slotSwitchToDockedMode() {

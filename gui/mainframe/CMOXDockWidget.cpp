@@ -67,7 +67,10 @@ void CMOXDockWidget::SetWindowGeometryFromString(const CZQString& text) {
     if (!rest.isEmpty()) {
         m_dockArea = rest.toInt();
         if (!IsValidDockArea(m_dockArea)) {
-            m_floating = true;
+            // No area: floating, as a docked session leaves it; in the
+            // top-level mode every session leaves none, and the window then
+            // docks where it does first.
+            m_floating = !m_mainWindow || m_mainWindow->IsDockedUIMode();
             m_dockArea = 8;
         }
     }
@@ -160,7 +163,8 @@ void CMOXDockWidget::SetTopLevelUIMode() {
     // and one left in the menu window would show there empty.
     if (m_container) {
         if (parentWidget() == m_container) {
-            const QRect rect = m_container->geometry();
+            // A window of its own where the docked pane was on the screen.
+            const QRect rect(m_container->mapToGlobal(QPoint(0, 0)), m_container->size());
             m_container->setWidget(nullptr);
             setParent(nullptr);
             setGeometry(rect);

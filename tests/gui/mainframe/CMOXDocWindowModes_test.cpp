@@ -218,6 +218,50 @@ private slots:
         QVERIFY(main.height() >= 375);
     }
 
+    // Docked to top-level: the window of the menus shrinks to its bars, and
+    // no window of its own lies over them (a window at the area's top
+    // moves below them); the Information window stands where its pane was
+    // on the screen. Exit then saves the top-level mode, and after a new
+    // start docking brings the pane back docked at the bottom, not
+    // floating where its window was.
+    void noWindowOverTheMenusAndThePaneDocksAgain() {
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"), QStringLiteral("ShowActivityLog:true"),
+                                    QStringLiteral("AppWindowX:40"), QStringLiteral("AppWindowY:30"),
+                                    QStringLiteral("AppWindowWidth:900"), QStringLiteral("AppWindowHeight:700")});
+        {
+            CMOXDocWindow main;
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            auto* window = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView, "top");
+            window->resize(300, 150);
+            window->show();
+            qobject_cast<QMdiSubWindow*>(window->parentWidget())->move(0, 0);
+            CMOXDockWidget* info = main.GetInformationWindow();
+            QVERIFY(info->GetContainer() && info->GetContainer()->isVisible());
+            const QPoint pane = info->GetContainer()->mapToGlobal(QPoint(0, 0));
+            main.GetActions().actionViewSemiSDI->trigger();
+            QVERIFY(ShowsOnlyItsMenus(main));
+            QVERIFY(info->isWindow() && info->isVisible());
+            QCOMPARE(info->geometry().topLeft(), pane);
+            for (QWidget* own : {static_cast<QWidget*>(window), static_cast<QWidget*>(info)})
+                QVERIFY2(!own->frameGeometry().intersects(main.frameGeometry()),
+                         qPrintable(QString("%1 at %2,%3 under the menus' bottom %4")
+                                        .arg(own->windowTitle())
+                                        .arg(own->frameGeometry().left())
+                                        .arg(own->frameGeometry().top())
+                                        .arg(main.frameGeometry().bottom())));
+            main.GetActions().actionExit->trigger();
+        }
+        CMOXDocWindow main;
+        QVERIFY(!main.IsDockedUIMode());
+        MOXShowTopLevelModeMainWindow(main);
+        main.GetActions().actionViewMDI->trigger();
+        CMOXDockWidget* info = main.GetInformationWindow();
+        QVERIFY(info->GetContainer() && info->GetContainer()->isVisible());
+        QVERIFY(!info->GetContainer()->isFloating());
+        QCOMPARE(main.dockWidgetArea(info->GetContainer()), Qt::BottomDockWidgetArea);
+    }
+
     // Top-level windows come back into the area at their place, moved in
     // where they stood left of, above or past it; a maximized one stays
     // maximized and is not moved.

@@ -25,14 +25,24 @@ class CMOXDockWidgetTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // No area (-1, or one that is none) is floating as a docked session
+    // leaves it; in the top-level mode, where every session leaves -1, the
+    // window docks where it does first.
+    void geometryStringsRead_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::newRow("docked") << true;
+        QTest::newRow("top-level") << false;
+    }
     void geometryStringsRead() {
-        mainwintest::WriteSettings({});
+        QFETCH(bool, docked);
+        mainwintest::WriteSettings(docked ? QStringList{QStringLiteral("IsDockedUIMode:true")} : QStringList());
         CMOXDocWindow main;
+        QCOMPARE(main.IsDockedUIMode(), docked);
         const QRect untouched(33, 44, 555, 166);
         const struct {
             const char* text;
             QRect rect;
-            bool floating;
+            bool floating;  // docked
             int area;
         } rows[] = {
             {"10,600,900,200,8", QRect(10, 600, 900, 200), false, 8},
@@ -49,7 +59,7 @@ private slots:
             dock.setGeometry(untouched);
             dock.SetWindowGeometryFromString(row.text);
             QCOMPARE(dock.geometry(), row.rect);
-            QCOMPARE(dock.IsFloating(), row.floating);
+            QCOMPARE(dock.IsFloating(), row.floating && docked);
             QCOMPARE(dock.GetDockArea(), row.area);
         }
     }
