@@ -331,6 +331,9 @@ CZQString CMOXSourceFileListView::SaveColumnState() const {
         if (!name.isEmpty()) out += name + width + QString::number(header->sectionSize(column)) + end;
     }
     if (out.isEmpty()) return CZQString();
+    // Widths of the list's own fitting, not the user's: a restore keeps
+    // fitting them (every reader skips the entry).
+    if (VRQt_KeepsColumnsFitted(m_detailsView)) out.prepend(QLatin1String(kVRQtFittedWidthsEntry));
     const auto sortEntry = [&](int column, Qt::SortOrder order) {
         const QString name = column < 0 ? QString::number(column) : part(column);
         return name.isEmpty() ? QString() : Marker(g_pszSortFormatMarker) + name + width + QString::number(int(order)) + end;
@@ -407,13 +410,22 @@ void CMOXSourceFileListView::ApplyDefaultColumnLayout() {
     for (int column : {0, 1, 2, 3, 7, 6, 11})
         if (column < header->count()) header->showSection(column);
     if (header->count() > 12) header->moveSection(12, 9);
+    ApplyDefaultColumnWidths();
+    const CVRQCustSortHeaderView* sort = m_detailsView->GetSortHeader();
+    ApplySort(CMOXFileListModel::kColumnFilename, Qt::AscendingOrder, sort ? sort->m_secondarySortCol : -1,
+              sort ? sort->m_secondarySortOrder : Qt::AscendingOrder);
+    // The default widths are the least: a column whose header or values
+    // need more takes it where the list has room, until the user sizes one.
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_detailsView, kVRQtWidestDefaultColumn);
+}
+
+void CMOXSourceFileListView::ApplyDefaultColumnWidths() {
+    QHeaderView* header = m_detailsView->header();
+    for (int column = 0; column < header->count(); ++column) header->resizeSection(column, kDefaultWidth);
     if (header->count() > 1) {
         header->resizeSection(0, 35);
         header->resizeSection(1, 265);
     }
-    const CVRQCustSortHeaderView* sort = m_detailsView->GetSortHeader();
-    ApplySort(CMOXFileListModel::kColumnFilename, Qt::AscendingOrder, sort ? sort->m_secondarySortCol : -1,
-              sort ? sort->m_secondarySortOrder : Qt::AscendingOrder);
 }
 
 void CMOXSourceFileListView::RestoreColumnState(const CZQString& state) {
@@ -434,6 +446,10 @@ void CMOXSourceFileListView::RestoreColumnState(const CZQString& state) {
         ApplyDefaultColumnLayout();
     } else {
         m_columnState = converted;
+        // A layout of the list's own fitting is fitted again; the user's
+        // widths stay as they were saved.
+        const bool fitted = VRQt_MarksFittedWidths(text);
+        if (!fitted) VRQt_StopWideningWhenFilled(m_detailsView);
         QHeaderView* header = m_detailsView->header();
         const int count = header->count();
         const int sortAt = text.indexOf(Marker(g_pszSortFormatMarker));
@@ -453,6 +469,10 @@ void CMOXSourceFileListView::RestoreColumnState(const CZQString& state) {
         for (int visual = applied; applied > 0 && visual < count; ++visual) {
             const int column = header->logicalIndex(visual);
             if (column != CMOXFileListModel::kColumnFilename) header->hideSection(column);
+        }
+        if (fitted) {
+            ApplyDefaultColumnWidths();
+            VRQt_WidenQTreeViewColumnsWhenFilled(m_detailsView, kVRQtWidestDefaultColumn);
         }
         UpdateCustomContextMenuForHeader();
         if (sortAt >= 0) {

@@ -195,6 +195,8 @@ private:
     void InitializeCtrls(bool detailsOnly);
     void ConnectSaveColumnState(bool on);
     void ApplyDefaultColumnLayout();
+    // The default layout's widths: 100, the icon 35, the file name 265.
+    void ApplyDefaultColumnWidths();
     // The column of a layout entry's column part ("cf" id or a number); a
     // column past the last for an unknown field, -1 for an unreadable part.
     int ColumnOfEntry(const QString& part) const;

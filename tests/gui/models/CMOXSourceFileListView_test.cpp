@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -73,8 +74,20 @@ struct Pane {
         return out.join(' ');
     }
     // The default layout as shown: the icon 35 wide, Filename 265, the
-    // others 100.
-    QString DefaultShown() { return QStringLiteral("0:35 1:265 2:100 3:100 6:100 7:100 11:100"); }
+    // others 100, each wider where its header or its values need more
+    // (the header's own measure and the view's).
+    QString DefaultShown() {
+        QStringList out;
+        const QAbstractItemView& values = *view.GetDetailsView();
+        for (const auto& column : {std::make_pair(0, 35), std::make_pair(1, 265), std::make_pair(2, 100),
+                                   std::make_pair(3, 100), std::make_pair(6, 100), std::make_pair(7, 100),
+                                   std::make_pair(11, 100)}) {
+            const int needed = std::max(Header()->sectionSizeHint(column.first), values.sizeHintForColumn(column.first));
+            out << QString::number(column.first) + ":" +
+                       QString::number(std::max(column.second, std::min(needed, kVRQtWidestDefaultColumn)));
+        }
+        return out.join(' ');
+    }
     QModelIndex Row(const char* name) {
         for (int row = 0; row < Proxy()->rowCount(); ++row) {
             const QModelIndex index = Proxy()->index(row, 0);
@@ -161,6 +174,38 @@ private slots:
             const QString saved = ToQString(pane.view.SaveColumnState());
             QVERIFY2(saved == QString(c.saved ? c.saved : c.restored), qPrintable(QString(c.what) + ": " + saved));
         }
+    }
+
+    // The default layout in a list with room to spare (1,280 pixels): no
+    // header or value is cut (the dates of Last Check In, the header
+    // Checked Out By), and its widths are marked as the list's own, so that
+    // the layout restored keeps fitting. A layout of the user's keeps its
+    // widths, and so does a divider the user dragged.
+    void defaultColumnsShowTheirTextsWhereThereIsRoom() {
+        Pane pane;
+        pane.view.resize(1280, 300);
+        pane.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane.view));
+        pane.view.RestoreColumnState(CZQString());
+        const QAbstractItemView& values = *pane.view.GetDetailsView();
+        const auto uncut = [&] {
+            QStringList cut;
+            for (int column : {2, 3, 6, 7, 11})
+                if (pane.Header()->sectionSize(column) <
+                    std::max(pane.Header()->sectionSizeHint(column), values.sizeHintForColumn(column)))
+                    cut << QString::number(column) + ":" + QString::number(pane.Header()->sectionSize(column));
+            return cut;
+        };
+        QTRY_COMPARE(uncut(), QStringList());
+        const QString fitted = ToQString(pane.view.SaveColumnState());
+        QVERIFY2(VRQt_MarksFittedWidths(fitted), qPrintable(fitted));
+        pane.view.RestoreColumnState(CZQStringFromQString(fitted));
+        QTRY_COMPARE(uncut(), QStringList());
+        // The user's layout: its widths, whatever the rows.
+        pane.view.RestoreColumnState("1,250;6,60;7,60;Sort1,0;");
+        pane.Model()->DisplayFileListChanged(pane.list, false);
+        QCoreApplication::processEvents();
+        QCOMPARE(pane.Shown(), QStringLiteral("1:250 6:60 7:60"));
     }
 
     void layoutConversions() {
