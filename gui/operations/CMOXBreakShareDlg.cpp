@@ -38,9 +38,16 @@ CMOXBreakShareDlg::CMOXBreakShareDlg(CMOXClientDoc* doc, const CZQString& branch
 
 CMOXBreakShareDlg::~CMOXBreakShareDlg() = default;
 
+namespace {
+
+constexpr int kFormWidth = 500;
+constexpr int kWidestFieldText = 800;
+
+}  // namespace
+
 void CMOXBreakShareDlg::BuildForm() {
     setObjectName("BreakShare");
-    resize(500, 300);
+    resize(kFormWidth, 300);
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout();
     m_plabelBranch = new QLabel("Branch:", this);
@@ -103,6 +110,9 @@ void CMOXBreakShareDlg::InitializeCtrls() {
     m_pcheckboxRecursive->setChecked(false);
     m_pcheckboxRecursive->setVisible(m_wholeRepository);
     m_ptexteditComments->setAcceptRichText(false);
+    // The form's width at least, and the fields' values whole where the
+    // screen has the room.
+    RequestWidthShowingFields({m_peditBranch, m_peditSourceRepo, m_peditFiles}, kFormWidth, kWidestFieldText);
 }
 
 void CMOXBreakShareDlg::accept() {

@@ -1,6 +1,8 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -369,6 +371,20 @@ bool CMOXDialog::OnBrowse(QLineEdit& edit) {
     if (folder.isEmpty()) return false;
     edit.setText(QDir::toNativeSeparators(folder));
     return true;
+}
+
+void CMOXDialog::RequestWidthShowingFields(std::initializer_list<const QLineEdit*> fields, int least, int maxText) {
+    int missing = 0;
+    for (const QLineEdit* field : fields) {
+        if (!field || field->isHidden()) continue;
+        const QFontMetrics metrics = field->fontMetrics();
+        // A line edit's hint holds 17 "x" and its frame and margins.
+        const int chrome = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+        const int text = std::min(metrics.horizontalAdvance(field->text()) + metrics.averageCharWidth(), maxText);
+        missing = std::max(missing, text + chrome - field->sizeHint().width());
+    }
+    m_horizontalResizeMode = kResizeRequested;
+    m_requestedWidth = std::max(least, sizeHint().width() + missing);
 }
 
 // Each path as it shows: the field is read-only.

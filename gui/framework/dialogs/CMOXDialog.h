@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
@@ -80,6 +81,10 @@ public:
     // The items' paths joined by ", " (a repository item only when it is the
     // only item), whole, with the cursor at the start.
     void PopulateFileListToEditor(const CMOXFileList* list, QLineEdit* edit);
+    // The first show (when no layout was restored) at least least pixels
+    // wide, and wide enough that each shown field's text shows whole (each
+    // to maxText pixels of text); the screen still bounds it.
+    void RequestWidthShowingFields(std::initializer_list<const QLineEdit*> fields, int least, int maxText);
     void PopulateStringListToEditor(const CZQStringList& strings, QLineEdit* edit);
     bool DoesStringFitInEditor(QString& text, QLineEdit* edit, bool appendSeparator);
 

@@ -221,6 +221,46 @@ private slots:
         QVERIFY(s.window->IsRefreshAllowed());
     }
 
+    // Break Shares on a shared file of a repository with a long path: the
+    // dialog opens at least as wide as its form (500 pixels), and its fields
+    // show their values whole, the screen having the room.
+    void breakSharesShowsItsFieldsWhole() {
+        const std::string target = "Demo/shared-into-a-longer-path";
+        const QString name = QStringLiteral("a-file-with-a-longer-name.txt");
+        Session s({"file Demo/" + name.toStdString() + " text 1 0 alpha", "file " + target + "/x.txt text 1 0 x"});
+        QVERIFY(s.ok);
+        CZQStringList names;
+        names.AddStringToList(name.toUtf8().constData());
+        QCOMPARE(int(s.window->Comms()->CreateShare("Demo", "Demo", target.c_str(), names, "share", false)), 0);
+        s.view->SetDefaultRepositorySelection(CZQString(target.c_str()), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()), QString::fromStdString(target),
+                                  20000);
+        QVERIFY(SelectFiles(*s.view, {name}));
+        int width = 0;
+        QStringList cut, values;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* shares = qobject_cast<CMOXBreakShareDlg*>(dialog);
+            if (!shares) return dialog->reject();
+            width = shares->width();
+            for (QLineEdit* field : {shares->m_peditBranch, shares->m_peditSourceRepo, shares->m_peditFiles}) {
+                values << field->text();
+                // The room a line edit gives its text: its width less its
+                // frame and margins (its hint less the 17 "x" it holds).
+                const QFontMetrics metrics = field->fontMetrics();
+                const int chrome = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+                if (metrics.horizontalAdvance(field->text()) > field->width() - chrome) cut << field->objectName();
+            }
+            shares->reject();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionBreakShare->isEnabled(), 5000);
+        s.actions().actionBreakShare->m_pMenuAction->trigger();
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(values.size(), 3);
+        QVERIFY2(values[2].contains(name), qPrintable(values.join("|")));
+        QVERIFY2(width >= 500, qPrintable(QString::number(width)));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ") + " cut at " + QString::number(width)));
+    }
+
     // Selections that open no dialog, as a table: with the branch tree
     // focused, and with the file list focused but nothing selected. Logged
     // out, no command does anything.
