@@ -1,6 +1,7 @@
 #include "gui/framework/graphics/CVRQGraphicsItems.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QTextDocument>
@@ -299,15 +300,25 @@ QLinearGradient BoxGradient(std::initializer_list<std::pair<double, QColor>> sto
 
 }  // namespace
 
+QFont VRQDiagramBoxFont() {
+    static const QString family = [] {
+        const QStringList present = QFontDatabase().families();
+        for (const char* candidate : {"Arial", "Liberation Sans", "Arimo", "DejaVu Sans Condensed"})
+            if (present.contains(QLatin1String(candidate), Qt::CaseInsensitive)) return QString::fromLatin1(candidate);
+        return QStringLiteral("Arial");
+    }();
+    QFont font = QApplication::font();
+    font.setWeight(75);
+    font.setFamily(family);
+    font.setPointSize(12);
+    return font;
+}
+
 void VRQStyleDiagramBox(CVRQGraphicsRectNode& node, double width) {
     node.SetWidth(width);
     node.SetHeight(30);
     node.SetTextFlags(Qt::AlignHCenter | Qt::AlignVCenter);
-    QFont font = QApplication::font();
-    font.setWeight(75);
-    font.setFamily(QStringLiteral("Arial"));
-    font.setPointSize(12);
-    node.SetFont(font);
+    node.SetFont(VRQDiagramBoxFont());
     node.setAcceptHoverEvents(true);
     const QPen border(QColor(240, 197, 120), 1.5);
     node.setPen(border);

@@ -167,6 +167,11 @@ private:
 // filled (so with its shadow), the amber gradients when hovered and
 // selected. The text pen is the caller's.
 void VRQStyleDiagramBox(CVRQGraphicsRectNode& node, double width);
+// The box's font: bold 12 points of Arial, or where this computer has no
+// Arial, of a family as wide (Liberation Sans, Arimo) or the nearest in
+// width it has (DejaVu Sans Condensed): the boxes' widths and the names
+// they shorten are measured for Arial.
+QFont VRQDiagramBoxFont();
 // A tool tip that always shows as plain text (Qt shows text that looks like
 // markup as rich text, and the texts come from the server): control
 // characters but line breaks and tabs dropped.

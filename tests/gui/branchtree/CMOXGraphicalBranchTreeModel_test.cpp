@@ -18,13 +18,7 @@ using namespace branchtreetest;
 
 namespace {
 
-QFont BoxFont() {
-    QFont font = QApplication::font();
-    font.setWeight(75);
-    font.setFamily(QStringLiteral("Arial"));
-    font.setPointSize(12);
-    return font;
-}
+QFont BoxFont() { return VRQDiagramBoxFont(); }
 
 // A name of at least the pixel width in the box font, made of the letter.
 QString NameOfWidth(int pixels, QChar letter = QLatin1Char('m')) {

@@ -41,15 +41,16 @@
 
 namespace {
 
-// Mainline Demo with Dev and Rel below it and Feat below Dev; the main
-// window logged in with a source view on the branch.
+// Mainline Demo with Dev, Rel and walkbranch2 below it and Feat below Dev;
+// the main window logged in with a source view on the branch.
 class Session {
 public:
     Session() {
         m_started = mainwintest::StartServer(
             m_server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
                        "branch Dev Demo", "--line", "childbranch Feat Dev", "--line", "branch Rel Demo", "--line",
-                       "listbranch Dev", "--line", "listbranch Feat", "--line", "listbranch Rel"});
+                       "listbranch Dev", "--line", "listbranch Feat", "--line", "listbranch Rel", "--line",
+                       "branch walkbranch2 Demo", "--line", "listbranch walkbranch2"});
         if (m_started)
             mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
     }
@@ -224,6 +225,26 @@ private slots:
         window.GetActions().actionGraphicalBranchTree->m_pMenuAction->trigger();
         QCOMPARE(TreeWindows(window).size(), 2);
         QCOMPARE(Drawn(TreeWindows(window).last()->m_pGraphicalBranchTreeControl), QStringLiteral("Demo,Dev,Feat"));
+    }
+
+    // A name as wide as "walkbranch2" shows whole in its box and in the
+    // navigator's picture of it, on this computer too, where the boxes'
+    // font (Arial) is not installed: the box has the room (it grows to 160
+    // pixels for its name) and the stand-in font is as narrow.
+    void aShortNameShowsWholeInItsBox() {
+        Session session;
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Dev"), session.error().c_str());
+        window.GetActions().actionGraphicalBranchTree->m_pMenuAction->trigger();
+        QCOMPARE(TreeWindows(window).size(), 1);
+        CMOXGraphicalBranchTreeControl* control = TreeWindows(window).first()->m_pGraphicalBranchTreeControl;
+        QVERIFY(control->GetFilterView()->model()->setData(FilterRow(control, "walkbranch2"), Qt::Checked,
+                                                           Qt::CheckStateRole));
+        CMOXGraphicalBranchTreeNode* box = Box(control, "walkbranch2");
+        QVERIFY(box);
+        QCOMPARE(box->GetText(), QStringLiteral("walkbranch2"));
+        QVERIFY(box->GetWidth() <= 160);
+        QVERIFY(QFontMetrics(box->GetFont()).horizontalAdvance(box->GetText()) + 40 <= box->GetWidth());
     }
 
     // Save As over a file already there replaces it whole or not at all: a
