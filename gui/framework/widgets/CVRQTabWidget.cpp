@@ -172,7 +172,17 @@ CVRQTabWidget::CVRQTabWidget(QWidget* parent) : QTabWidget(parent) {
     setTabBar(bar);
 }
 
-CVRQTabWidget::~CVRQTabWidget() { qDeleteAll(m_tabs); }
+CVRQTabWidget::~CVRQTabWidget() {
+    // The pages are deleted after this (with the widget's children): their
+    // going no longer concerns the list.
+    while (!m_tabs.isEmpty()) DropTab(m_tabs.size() - 1);
+}
+
+void CVRQTabWidget::DropTab(int logicalIndex) {
+    TabInfo* info = m_tabs.takeAt(logicalIndex);
+    disconnect(info->pageGone);
+    delete info;
+}
 
 CVRQTabBar* CVRQTabWidget::tabBar() const { return static_cast<CVRQTabBar*>(QTabWidget::tabBar()); }
 
@@ -195,6 +205,13 @@ void CVRQTabWidget::tabInserted(int index) {
     auto* info = new TabInfo;
     info->page = page;
     m_tabs.insert(std::max(0, std::min(index, m_tabs.size())), info);
+    // A page its owner deletes (after taking its tab away, say) leaves the
+    // list with it, so that no measure reads it afterwards.
+    if (page)
+        info->pageGone = connect(page, &QObject::destroyed, this, [this, page] {
+            const int logical = logicalIndexOf(page);
+            if (logical != -1) DropTab(logical);
+        });
 }
 
 int CVRQTabWidget::logicalIndexOf(QWidget* page) const {
@@ -263,7 +280,7 @@ void CVRQTabWidget::slotTearOffTab(int index, const QPoint& dropPoint) {
     const bool tornOff =
         m_tearOffHandler ? m_tearOffHandler->PerformTearOff(page, dropPoint) : PerformTearOff(page, dropPoint);
     if (!tornOff) return;
-    if (logical != -1) delete m_tabs.takeAt(logical);
+    if (logical != -1) DropTab(logical);
     emit signalTabTornOff(page);
 }
 

@@ -119,8 +119,11 @@ private:
         QIcon icon;
         bool hasData = false;
         bool locked = false;
+        QMetaObject::Connection pageGone;  // the page's destroyed(), while listed
     };
     QSize MyMakeMinimumSizeHint() const;
+    // Takes the entry off the list, and its watch of the page.
+    void DropTab(int logicalIndex);
 
     QList<TabInfo*> m_tabs;
     bool m_tearOffEnabled = false;

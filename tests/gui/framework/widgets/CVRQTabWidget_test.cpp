@@ -149,6 +149,21 @@ private slots:
         t.tabs.SetTabClosable(9, true);
     }
 
+    // A page its owner deletes once its tab is taken away (a closed file
+    // tab), or while it is still a tab, leaves the tab list: the sizes and
+    // the logical indexes read only pages that are there.
+    void aDeletedPageLeavesTheList() {
+        Tabs t;
+        t.tabs.removeTab(3);
+        delete t.pages[3];
+        QCOMPARE(t.tabs.LogicalTabCount(), 3);
+        delete t.pages[1];
+        QCOMPARE(t.tabs.LogicalTabCount(), 2);
+        QCOMPARE(t.Titles(), (QStringList{"Tab 0", "Tab 2"}));
+        QCOMPARE(t.tabs.logicalIndexOf(t.pages[2]), 1);
+        QVERIFY(t.tabs.minimumSizeHint().isValid());
+    }
+
     void markersAndMinimumSize() {
         Tabs t;
         t.tabs.setTabHasData(1, true);
