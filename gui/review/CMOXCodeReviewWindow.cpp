@@ -1,5 +1,7 @@
 #include "gui/review/CMOXCodeReviewWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,6 +18,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QTimer>
 #include <QSpacerItem>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -58,6 +62,8 @@ QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewWin
 constexpr uint32_t kRightEditOthers = 93;
 constexpr int kMinimumNameColumnWidth = 150;
 constexpr int kMinimumCompletedWidth = 75;
+// The file list's columns of the store's default layout.
+const char* const kDefaultFileColumns = "10,0;11,150;12,110;1,54;4,43;Sort0,1;";
 
 bool HasID(const CAdvDynamicArray& ids, uint32_t id) {
     for (uint32_t i = 1; i <= ids.GetCount(); ++i)
@@ -163,6 +169,29 @@ CMOXCodeReviewWindow::CMOXCodeReviewWindow(QWidget* parent, CMOXClientDoc* doc, 
     for (int column : {kCodeReviewColFilename, kCodeReviewColRepository})
         if (m_treeviewFiles->columnWidth(column) < kMinimumNameColumnWidth)
             m_treeviewFiles->setColumnWidth(column, kMinimumNameColumnWidth);
+    // Those widths are the least: each column shows its header and values
+    // once the files came, and the file list's part of the window shows its
+    // columns where the window has the room. A saved layout wins over both.
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewFiles, kVRQtWidestDefaultColumn);
+    GiveTheFileListItsColumns();
+}
+
+void CMOXCodeReviewWindow::GiveTheFileListItsColumns() {
+    const QList<int> sizes = m_splitterMain->sizes();
+    int total = 0;
+    for (int size : sizes) total += size;
+    if (sizes.size() != 2 || total <= 0) return;
+    // The columns as they will be once fitted to their headers (the values
+    // come later, and widen them within the part).
+    int columns = 0;
+    const QHeaderView* header = m_treeviewFiles->header();
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column))
+            columns += std::max(header->sectionSize(column), std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn));
+    const int needed = columns + 2 * m_treeviewFiles->frameWidth() +
+                       m_treeviewFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int left = std::min(needed, total / 2);
+    if (left > sizes[0]) m_splitterMain->setSizes({left, total - left});
 }
 
 CMOXCodeReviewWindow::~CMOXCodeReviewWindow() {
@@ -871,12 +900,17 @@ void CMOXCodeReviewWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts
             CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(files, text);
             files->setColumnHidden(kCodeReviewColCompleted, hidden);
         },
-        [files](const std::vector<const CZQString*>& segments) {
+        [this, files](const std::vector<const CZQString*>& segments) {
             const bool hidden = files->isColumnHidden(kCodeReviewColCompleted);
             CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(*segments[0], files);
             files->setColumnHidden(kCodeReviewColCompleted, hidden);
             if (files->columnWidth(kCodeReviewColCompleted) < 1)
                 files->setColumnWidth(kCodeReviewColCompleted, kMinimumCompletedWidth);
+            // The store's default layout (no layout saved): its widths are
+            // the least, and the columns then fit their texts, as without
+            // one; a layout the user left keeps its widths.
+            m_defaultLayout = *segments[0] == kDefaultFileColumns;
+            if (m_defaultLayout) VRQt_WidenQTreeViewColumnsWhenFilled(files, kVRQtWidestDefaultColumn);
         });
     auto historyColumns = CMOXLayoutPart::Segments(
         1, [history](CZQString& text) { CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(history, text); },
@@ -912,5 +946,9 @@ void CMOXCodeReviewWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts
              historyColumns,
              CMOXLayoutPart::Splitter(m_splitterMain),
              tabSplitter,
+             CMOXLayoutPart::AfterRestore([this]() {
+                 // Once the window has its size on the screen.
+                 if (m_defaultLayout) QTimer::singleShot(0, this, [this] { GiveTheFileListItsColumns(); });
+             }),
              earlier};
 }

@@ -138,6 +138,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // The splitter's file list part widened to its shown columns, to half
+    // the window, where no layout of the user's was saved.
+    void GiveTheFileListItsColumns();
+    bool m_defaultLayout = false;  // the store's default layout was restored
     void BuildForm();
     void InitializeForDocument();
     void PopulatePropertiesTab();

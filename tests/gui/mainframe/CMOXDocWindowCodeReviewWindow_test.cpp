@@ -102,6 +102,9 @@ private slots:
         CMOXDocWindow window;
         QVERIFY(AfterShow(window));
         QVERIFY(window.IsLoggedIn());
+        // On the screen, so that its windows have their sizes.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         CMOXComms& comms = *window.Comms();
         CMOXCodeReview record;
         record.m_name = "Demo review";
@@ -142,6 +145,38 @@ private slots:
         QVERIFY(review.IsFilesColumnVisible(kCodeReviewColCompleted));
         QCOMPARE(review.m_treeviewFiles->header()->visualIndex(kCodeReviewColCompleted), 0);
         QVERIFY(!review.IsFilesColumnVisible(kCodeReviewColAuthors));
+
+        // No layout saved, the store's default is the least: no file column
+        // cuts its header or values, and the file list's part of the window
+        // is widened toward them.
+        {
+            CMOXTreeView* files = review.m_treeviewFiles;
+            const QAbstractItemView& values = *files;
+            const auto cut = [&] {
+                QStringList names;
+                for (int column = 0; column < files->header()->count(); ++column)
+                    if (!files->isColumnHidden(column) &&
+                        files->columnWidth(column) <
+                            std::max(files->header()->sectionSizeHint(column), values.sizeHintForColumn(column)))
+                        names << files->model()->headerData(column, Qt::Horizontal).toString();
+                return names;
+            };
+            QTRY_COMPARE(cut(), QStringList());
+            // The file list's part shows every column, or takes half the
+            // window, or all the tabs leave it (the default layout's part is
+            // under a third).
+            const auto shown = [&] {
+                const QList<int> sizes = review.m_splitterMain->sizes();
+                return sizes.size() == 2 && (files->header()->length() <= files->viewport()->width() ||
+                                             sizes[0] * 2 >= sizes[0] + sizes[1] - 2 ||
+                                             sizes[1] <= review.m_tabwidgetContent->minimumSizeHint().width() + 2);
+            };
+            QTRY_VERIFY2(shown(), qPrintable(QString("%1 of columns in %2, the splitter at %3,%4")
+                                                 .arg(files->header()->length())
+                                                 .arg(files->viewport()->width())
+                                                 .arg(review.m_splitterMain->sizes().value(0))
+                                                 .arg(review.m_splitterMain->sizes().value(1))));
+        }
 
         // History lists the review's events.
         review.m_tabwidgetContent->setCurrentIndex(1);
