@@ -3,6 +3,9 @@
 // the mirroring between the two trees, the column chooser, the command
 // enabling, the saved layout and the refresh from the server.
 #include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+
+#include <QTimer>
 
 #include <QAction>
 #include <QApplication>
@@ -361,10 +364,23 @@ void CMOXBranchDiffResultsDlg::InitializeCtrls() {
     m_checkRecursive->setChecked(m_recursive);
     m_checkRecursive->setEnabled(false);
 
+    bool savedLayout = false;
     if (m_window) {
         CMOXDialogConfiguration* configuration = GetConfiguration();
-        if (!configuration || !configuration->FindConfigurationForDialog(m_window))
+        savedLayout = configuration && configuration->FindConfigurationForDialog(m_window);
+        if (!savedLayout) {
+            savedLayout = !m_window->GetWindowDefaults().branchDiffSettings.IsEmpty();
             SetViewSettingsFromSaveFormat(m_window->GetWindowDefaults().branchDiffSettings);
+        }
+    }
+    // Without a saved layout the initial widths are the least: each column
+    // then shows its header and the values both trees show, once the
+    // dialog is on the screen and as folders open, until the user takes a
+    // divider.
+    m_fitColumns = !savedLayout;
+    for (CMOXBranchDiffTreeView* tree : {m_pBranchDiffTreeViewBranch1, m_pBranchDiffTreeViewBranch2}) {
+        tree->header()->viewport()->installEventFilter(this);
+        connect(tree, &QTreeView::expanded, this, [this] { QTimer::singleShot(0, this, [this] { FitColumns(); }); });
     }
     QCheckBox* boxes[] = {m_checkShowIdentical, m_checkShowChanged, m_checkShowMissing,
                           m_checkShowRenamed,   m_checkShowMoved,   m_checkShowExcluded};
@@ -537,6 +553,18 @@ bool CMOXBranchDiffResultsDlg::HandleF5Refresh() {
 }
 
 // ---- counters, maps and the default view ----
+
+void CMOXBranchDiffResultsDlg::FitColumns() {
+    if (!m_fitColumns) return;
+    // Each tree's widening is mirrored to the other; neither narrows.
+    for (CMOXBranchDiffTreeView* tree : {m_pBranchDiffTreeViewBranch1, m_pBranchDiffTreeViewBranch2})
+        VRQt_WidenQTreeViewColumnsToTheirTexts(tree, kVRQtWidestDefaultColumn);
+}
+
+void CMOXBranchDiffResultsDlg::showEvent(QShowEvent* event) {
+    CMOXDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { FitColumns(); });
+}
 
 void CMOXBranchDiffResultsDlg::UpdateDisplayCounters() {
     uint32_t identical = 0, changed = 0, missing = 0, renamed = 0, moved = 0, excluded = 0;

@@ -185,6 +185,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool HandleF5Refresh() override;
 
 private:
@@ -246,4 +247,8 @@ private:
     CMOXBranchDiffControllerModel* m_side1 = nullptr;
     CMOXBranchDiffControllerModel* m_side2 = nullptr;
     bool m_refreshing = false;
+    // Both trees' columns widened to their texts (no layout was saved, and
+    // no divider taken since).
+    bool m_fitColumns = false;
+    void FitColumns();
 };

@@ -749,6 +749,11 @@ void CMOXBranchDiffResultsDlg::SelectAllFiles() {
 }
 
 bool CMOXBranchDiffResultsDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A divider taken by the user: the widths are the user's from now on.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        (watched == m_pBranchDiffTreeViewBranch1->header()->viewport() ||
+         watched == m_pBranchDiffTreeViewBranch2->header()->viewport()))
+        m_fitColumns = false;
     const bool tree = watched == m_pBranchDiffTreeViewBranch1 || watched == m_pBranchDiffTreeViewBranch2;
     if (tree && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto* key = static_cast<QKeyEvent*>(event);

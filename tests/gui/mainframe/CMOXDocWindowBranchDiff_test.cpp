@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QHeaderView>
 #include <QtTest>
 #include <deque>
 #include <map>
@@ -244,6 +245,48 @@ private slots:
         QCOMPARE(session.Contents("Dev", "a.txt"), std::string("two\n"));
         // The mainline's own file is untouched.
         QCOMPARE(session.Contents("Demo", "a.txt"), std::string("two\n"));
+    }
+
+    // No layout saved: both halves show every column's header and values
+    // (the initial widths cut "Versions" and the dates here), with the
+    // folders open; the two halves keep the same widths.
+    void bothHalvesShowTheirColumnsWhole() {
+        Session session;
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        QStringList cut;
+        bool same = false;
+        Driver driver({On<Select>(CompareWithDev()), On<Results>([&](Results& w) {
+                           w.slotBranchDiffExpandAll();
+                           CloseOnceIdle(w, [&] {
+                               const auto cuts = [&] {
+                                   QStringList out;
+                                   for (CMOXBranchDiffTreeView* tree :
+                                        {w.m_pBranchDiffTreeViewBranch1, w.m_pBranchDiffTreeViewBranch2}) {
+                                       const QAbstractItemView& values = *tree;
+                                       for (int column = 0; column < tree->header()->count(); ++column)
+                                           if (!tree->isColumnHidden(column) &&
+                                               tree->columnWidth(column) <
+                                                   std::max(tree->header()->sectionSizeHint(column),
+                                                            values.sizeHintForColumn(column)))
+                                               out << tree->model()->headerData(column, Qt::Horizontal).toString();
+                                   }
+                                   return out;
+                               };
+                               (void)QTest::qWaitFor([&] { return cuts().isEmpty(); }, 5000);
+                               cut = cuts();
+                               same = true;
+                               for (int column = 0; column < w.m_pBranchDiffTreeViewBranch1->header()->count(); ++column)
+                                   same = same && w.m_pBranchDiffTreeViewBranch1->columnWidth(column) ==
+                                                      w.m_pBranchDiffTreeViewBranch2->columnWidth(column);
+                           });
+                       })});
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        QVERIFY(same);
     }
 
     // Restore on gone.txt (removed in the mainline, kept in Dev): one
