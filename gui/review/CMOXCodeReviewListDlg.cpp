@@ -5,14 +5,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "records/CMOXFileListObj.h"
@@ -83,6 +86,18 @@ void CMOXCodeReviewListDlg::SetUpDialog() {
     setSizeGripEnabled(true);
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_pane);
+}
+
+void CMOXCodeReviewListDlg::showEvent(QShowEvent* event) {
+    CMOXDialog::showEvent(event);
+    if (m_widthChecked || !m_pane) return;
+    m_widthChecked = true;
+    // Without a saved size the dialog is as wide as the list's fitted
+    // columns need (to the screen's width), once its first show placed it,
+    // so that no column lies past the list's edge.
+    CMOXDialogConfiguration* configuration = GetConfiguration();
+    if (configuration && configuration->FindConfigurationForDialog(GetClientDoc())) return;
+    QTimer::singleShot(0, this, [this] { VRQt_WidenWindowToShowColumns(this, m_pane->m_treeviewCodeReviews); });
 }
 
 CZQString CMOXCodeReviewListDlg::GetF1HelpAlias() {

@@ -48,9 +48,11 @@ public:
 
 protected:
     CZQString GetF1HelpAlias() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetUpDialog();
+    bool m_widthChecked = false;  // the first show's width looked at
 
     bool m_selection;
     CMOXCodeReviewListPane* m_pane = nullptr;

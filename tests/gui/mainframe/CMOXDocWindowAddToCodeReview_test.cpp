@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
@@ -15,7 +18,11 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
+#include "gui/review/CMOXCodeReviewListDlg.h"
+#include "gui/review/CMOXCodeReviewListModel.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
 #include "records/CMOXCodeReview.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -76,6 +83,65 @@ private slots:
         delete held;
         delete files;
         QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // Select... of the Add to Code Review dialog, on a review awaiting
+    // review: the Select Code Review dialog shows every column whole (the
+    // status "Awaiting review" with it), the dialog wide enough that its
+    // list needs no horizontal scroll bar (or as wide as its screen).
+    void selectCodeReviewShowsItsColumnsWhole() {
+        // As the client starts.
+        CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 a", "--line",
+                                                   "codereview Demo 2 A review of the source folder"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QStringList cut, statuses;
+        bool scrolls = true;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* add = qobject_cast<CMOXCodeReviewAddItemDlg*>(dialog);
+            if (!add) return;
+            mainwintest::ModalAnswerer select([&](QDialog* inner) {
+                auto* list = qobject_cast<CMOXCodeReviewListDlg*>(inner);
+                if (!list) return inner->reject();
+                CMOXTreeView* tree = list->GetPane()->m_treeviewCodeReviews;
+                const QAbstractItemView& values = *tree;
+                const auto cuts = [&] {
+                    QStringList out;
+                    for (int column = 0; column < tree->header()->count(); ++column)
+                        if (!tree->isColumnHidden(column) &&
+                            tree->columnWidth(column) <
+                                std::max(tree->header()->sectionSizeHint(column), values.sizeHintForColumn(column)))
+                            out << tree->model()->headerData(column, Qt::Horizontal).toString();
+                    return out;
+                };
+                (void)QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) > 0 && cuts().isEmpty(); },
+                                      5000);
+                cut = cuts();
+                for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row)
+                    statuses << tree->model()->index(row, kCodeReviewColStatus, tree->rootIndex()).data().toString();
+                // No list scrolled sideways, unless the dialog is as wide as
+                // its screen already.
+                scrolls = tree->horizontalScrollBar()->isVisible() &&
+                          list->frameGeometry().width() < list->screen()->availableGeometry().width() - 2;
+                list->reject();
+            });
+            add->m_buttonSelectCodeReview->click();
+            add->reject();
+        });
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionAddToCodeReview->isEnabled(), 5000);
+        window.GetActions().actionAddToCodeReview->m_pMenuAction->trigger();
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY2(statuses.join("|").contains("Awaiting"), qPrintable(statuses.join("|")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        QVERIFY(!scrolls);
     }
 };
 
