@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSignalMapper>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -479,6 +480,7 @@ void CMOXSourceView::ConnectErrorsAndSelection() {
         m_mainWindow->OnUpdatesEnabled(this, [this](bool enabled) { slotSetUpdatesEnabled(enabled); });
 
     connect(m_splitterMain, &QSplitter::splitterMoved, this, &CMOXSourceView::slotResizeHeaders);
+    connect(m_splitterMain, &QSplitter::splitterMoved, this, [this] { m_branchTreeSized = true; });
     connect(m_pBranchTreeView, &QTreeView::expanded, this, &CMOXSourceView::slotTreeViewBranchExpanded);
     connect(m_pBranchTreeView, &QTreeView::collapsed, this, &CMOXSourceView::slotTreeViewBranchCollapsed);
     connect(m_pRepoTreeView, &QTreeView::expanded, this, &CMOXSourceView::slotResizeRepoViewHeader);
@@ -489,6 +491,7 @@ void CMOXSourceView::ApplySplitterSizes(int branchTreeWidth, int repoTreeWidth, 
     m_splitterFilePane->setSizes({InRange(fileListPaneHeight, 75, 3200, kDefaultFileListHeight), kDetailsPaneHeight});
     const int repo = InRange(repoTreeWidth, 1, 4096, kDefaultPaneWidth);
     m_splitterMain->setSizes({InRange(branchTreeWidth, 1, 4096, kDefaultPaneWidth), repo + kDetailsPaneHeight});
+    m_branchTreeSized = InRange(branchTreeWidth, 1, 4096, -1) != -1;
     m_splitterMain->setStretchFactor(1, 1);
     m_splitterRepoFileView->setSizes({repo, kDetailsPaneHeight});
     m_splitterFilePane->setStretchFactor(1, 1);
@@ -749,7 +752,20 @@ void CMOXSourceView::ShowBranchTree() {
     if (m_branchTreeWidthBeforeHide != 0 && !sizes.isEmpty()) {
         sizes[0] = m_branchTreeWidthBeforeHide;
         m_splitterMain->setSizes(sizes);
+        sizes = m_splitterMain->sizes();
     }
+    // Never sized by the user (nor by a saved layout): as wide as the branch
+    // names it shows need, to a third of the view, where its width cuts them.
+    if (m_branchTreeSized || sizes.size() < 2) return;
+    const QAbstractItemView& names = *m_pBranchTreeView;
+    const int needed = names.sizeHintForColumn(0) + 2 * m_pBranchTreeView->frameWidth() +
+                       m_pBranchTreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int total = sizes[0] + sizes[1];
+    const int wanted = std::min(needed, total / 3);
+    if (wanted <= sizes[0]) return;
+    sizes[1] -= wanted - sizes[0];
+    sizes[0] = wanted;
+    m_splitterMain->setSizes(sizes);
 }
 
 bool CMOXSourceView::IsBranchTreeShown() const { return m_pBranchTreeView && !m_pBranchTreeView->isHidden(); }

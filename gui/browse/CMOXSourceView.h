@@ -417,6 +417,8 @@ private:
     QList<uint32_t> m_filterOrder;
 
     int m_branchTreeWidthBeforeHide = 150;
+
+    bool m_branchTreeSized = false;  // by the user, or by a saved layout
     int m_topBarFixedWidth = -1;
     int m_centralMargins = -1;
     QHBoxLayout* m_topBarLayout = nullptr;

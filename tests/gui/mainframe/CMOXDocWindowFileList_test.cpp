@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <QSplitter>
 #include <QtTest>
 #include <sys/stat.h>
 #include <utime.h>
@@ -228,6 +229,21 @@ private slots:
         if (!view->IsBranchTreeShown()) QTest::keyClick(&window, Qt::Key_F6);
         QTRY_VERIFY(view->IsBranchTreeShown());
         QVERIFY(window.GetActions().actionViewBranchTree->isChecked());
+        // Its first show gives the branch names ("Demo (mainline)") their
+        // width, to a third of the view.
+        {
+            CMOXBranchTreeView* branches = view->m_pBranchTreeView;
+            const QAbstractItemView& names = *branches;
+            auto* splitter = qobject_cast<QSplitter*>(branches->parentWidget());
+            QVERIFY(splitter);
+            const auto whole = [&] {
+                const QList<int> sizes = splitter->sizes();
+                return branches->viewport()->width() >= names.sizeHintForColumn(0) ||
+                       sizes.value(0) * 3 >= sizes.value(0) + sizes.value(1) - 3;
+            };
+            QTRY_VERIFY2(whole(), qPrintable(QString("%1 for %2").arg(branches->viewport()->width()).arg(
+                                      names.sizeHintForColumn(0))));
+        }
         QVERIFY(ClickRow(view->m_pBranchTreeView, "Release"));
         QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Release"),
                                   20000);
