@@ -132,17 +132,16 @@ void CMOXDockWidget::SetDockedUIMode() {
             // Docked at the size it was left at (the saved rectangle this
             // window carries until it goes into the container), never under
             // its least. Left to the dock layout, a saved size would give way
-            // to its contents' preferred size and grow at each start; never
-            // sized by the user, the dock layout sizes it.
+            // to its contents' preferred size and grow at each start.
             const QRect rect = geometry();
             m_mainWindow->addDockWidget(static_cast<Qt::DockWidgetArea>(m_dockArea), m_container);
-            if (m_geometrySaved) {
-                const bool across = m_dockArea == Qt::TopDockWidgetArea || m_dockArea == Qt::BottomDockWidgetArea;
-                const int least = across ? m_container->minimumHeight() : m_container->minimumWidth();
-                const int left = across ? rect.height() : rect.width();
-                m_mainWindow->resizeDocks({m_container}, {std::max(left, least)},
-                                          across ? Qt::Vertical : Qt::Horizontal);
-            }
+            const bool across = m_dockArea == Qt::TopDockWidgetArea || m_dockArea == Qt::BottomDockWidgetArea;
+            const int least = across ? m_container->minimumHeight() : m_container->minimumWidth();
+            // Never sized (a first start): a quarter of the main window,
+            // never under its least, so that the window area keeps the room.
+            const int main = across ? m_mainWindow->height() : m_mainWindow->width();
+            const int left = m_geometrySaved ? (across ? rect.height() : rect.width()) : main / 4;
+            m_mainWindow->resizeDocks({m_container}, {std::max(left, least)}, across ? Qt::Vertical : Qt::Horizontal);
         }
         // Docked, the menu bar answers Alt and F10 itself.
         MOXStopReachingMenusFrom(*this);

@@ -274,12 +274,13 @@ private slots:
     }
 
     // Docked at the bottom: at the saved height, never under the least;
-    // without a saved geometry (a first start) at the height the dock layout
-    // gives it, its contents' preferred height.
+    // without a saved geometry (a first start) at a quarter of the main
+    // window (600 pixels high), never under the least, where its contents'
+    // preferred height took 240 of the 600.
     void dockedHeightFollowsTheSavedGeometry_data() {
         QTest::addColumn<QString>("geometry");
-        QTest::addColumn<int>("height");  // -1: the dock layout's own
-        QTest::newRow("none saved") << QString() << -1;
+        QTest::addColumn<int>("height");
+        QTest::newRow("none saved: a quarter of the window, at least the least") << QString() << 150;
         QTest::newRow("saved") << QStringLiteral("10,300,700,210,8") << 210;
         QTest::newRow("saved at the least") << QStringLiteral("10,300,700,150,8") << 150;
         QTest::newRow("saved under the least") << QStringLiteral("10,300,700,149,8") << 150;
@@ -299,7 +300,6 @@ private slots:
         QVERIFY(container && container->isVisible());
         QCOMPARE(main.dockWidgetArea(container), Qt::BottomDockWidgetArea);
         QCOMPARE(container->minimumHeight(), 150);
-        if (height < 0) height = container->sizeHint().height();
         QTRY_COMPARE(container->height(), height);
     }
 
