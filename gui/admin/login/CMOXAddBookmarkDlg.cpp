@@ -30,10 +30,22 @@ QString Tr(const char* text) { return QCoreApplication::translate("AddBookmark",
 
 QString AlwaysGoTo(const CZQString& branch) { return Tr("Always go to %1 branch").arg(ToShownQString(branch)); }
 
-CZQString SourceViewLink(const CZQString& branch, const CZQString& path) {
-    CZQString link;
-    CMOXHyperlink::Build_SourceViewLink(link, CMOXHyperlinkData_SourceView(CZQString(), CZQString(), CZQString(),
-                                                                           branch, path, CZQString()));
+// The connection's server address and port, as the links of code reviews
+// and shelves carry them; empty without a connection.
+void ServerOf(CMOXClientDoc* doc, CZQString& host, CZQString& port) {
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return;
+    host = comms->GetServerAddress();
+    port += static_cast<unsigned int>(comms->GetServerPort());
+}
+
+// A source-view link names its server too, so that the bookmark opens
+// where it was made, as the address bar's links do.
+CZQString SourceViewLink(CMOXClientDoc* doc, const CZQString& branch, const CZQString& path) {
+    CZQString host, port, link;
+    ServerOf(doc, host, port);
+    CMOXHyperlink::Build_SourceViewLink(link,
+                                        CMOXHyperlinkData_SourceView(CZQString(), host, port, branch, path, CZQString()));
     return link;
 }
 
@@ -178,17 +190,13 @@ void CMOXAddBookmarkDlg::InitialCtrls() {
                 m_name += "::";
                 m_name += m_fileName;
             }
-            m_address = SourceViewLink(m_branch, LinkPath());
+            m_address = SourceViewLink(GetClientDoc(), m_branch, LinkPath());
             m_comboNavigation->addItem(AlwaysGoTo(m_branch));
             m_comboNavigation->addItem(Tr("Do not switch branches"));
             m_comboNavigation->setCurrentIndex(0);
         } else if (IsCodeReviewContainerBookmark() || IsCodeReviewFileBookmark() || IsShelfBookmark()) {
-            CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
             CZQString host, port;
-            if (comms) {
-                host = comms->GetServerAddress();
-                port += static_cast<unsigned int>(comms->GetServerPort());
-            }
+            ServerOf(GetClientDoc(), host, port);
             if (IsShelfBookmark())
                 CMOXHyperlink::Build_ShelfLink(
                     m_address, CMOXHyperlinkData_Shelf(CZQString(), host, port, m_branch, m_recordID));
@@ -278,6 +286,6 @@ void CMOXAddBookmarkDlg::comboNavigationChanged(int index) {
     // A blank branch: the source view keeps the branch it shows when it
     // shows the link's mainline.
     const CZQString branch = index == 1 ? CZQString(" ") : m_branch;
-    m_address = SourceViewLink(branch, LinkPath());
+    m_address = SourceViewLink(GetClientDoc(), branch, LinkPath());
     SetShownTextField(m_lineeditAddress, m_address);
 }

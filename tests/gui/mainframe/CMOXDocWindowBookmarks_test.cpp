@@ -134,7 +134,10 @@ private slots:
         })});
         QCOMPARE(driver.Run([&] { add->m_pMenuAction->trigger(); }), QStringList());
         QVERIFY(driver.Done());
-        QCOMPARE(proposed, QStringLiteral("Demo::src tmox:////Demo//Demo/src"));
+        // The address names its server, as the address bar's links do, so
+        // that the bookmark opens there from anywhere.
+        QCOMPARE(proposed,
+                 QStringLiteral("Demo::src tmox://127.0.0.1:%1//Demo//Demo/src").arg(session.server.port()));
         QCOMPARE(session.Sent(kAddEditBookmark), 1);
         QCOMPARE(ServerBookmarks(window), QStringList{"Demo::src"});
         QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
@@ -229,7 +232,7 @@ private slots:
         // answered with the branch itself.
         QString branchAddress;
         QVERIFY(add(branchAddress, [&] { window.slotactionAddBookmark(); }));
-        QCOMPARE(branchAddress, QStringLiteral("tmox:////Demo//Demo"));
+        QCOMPARE(branchAddress, QStringLiteral("tmox://127.0.0.1:%1//Demo//Demo").arg(session.server.port()));
         QCOMPARE(window.GetBookmarks()->GetCount(), 2u);
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(2u)->m_type, CMOXBookmarkInformation::kTypeBranch);
 
