@@ -241,9 +241,12 @@ void CMOXGetFilesDlg::accept() {
                                                    : MOXFailureText(CZQString(kMOXGetErrorPrefix), result));
         doc->AddActivityLogBlankLine();
     }
-    MOXShowFailure(this, CZQString(kMOXGetErrorPrefix), result);
+    // The dialog ends before a failure's box: the box then stands over the
+    // window the get was asked from, not over the dialog's fields with
+    // nothing more to do.
     if (result.Ok() || result.Cancelled()) QDialog::accept();
     else reject();
+    MOXShowFailure(parentWidget() ? parentWidget() : this, CZQString(kMOXGetErrorPrefix), result);
 }
 
 uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,

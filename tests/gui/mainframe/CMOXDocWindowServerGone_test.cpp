@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -121,9 +124,10 @@ private slots:
         server.Stop();
         const QStringList down = GetWithOK(window);
         QCOMPARE(down, QStringList{"Error getting files: Server not found."});
-        // Still logged in, the commands still there.
+        // Still logged in, the commands still there (once the window the
+        // box stood over is active again).
         QVERIFY(window.IsLoggedIn());
-        QVERIFY(window.GetActions().actionGet->isEnabled());
+        QTRY_VERIFY(window.GetActions().actionGet->isEnabled());
 
         // The server back on its port, as a fresh start.
         QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
@@ -233,6 +237,40 @@ private slots:
                 return current == got;
             }(),
             10000);
+    }
+
+    // A get that fails ends its dialog before its box: the box stands over
+    // the main window, not over the Get Files dialog behind it.
+    void aFailedGetsBoxComesOnceItsDialogIsGone() {
+        tmoxtest::DevServer server;
+        const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
+        QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(LogInWithAFileSelected(window));
+        server.Stop();
+        QPointer<CMOXGetFilesDlg> get;
+        bool getShownUnderTheBox = true;
+        QWidget* boxParent = nullptr;
+        QStringList shown;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            get = qobject_cast<CMOXGetFilesDlg*>(dialog);
+            if (!get) return;
+            tmoxqtest::Driver driver({[&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                if (!box) return false;
+                getShownUnderTheBox = get && get->isVisible();
+                boxParent = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                shown << box->text().trimmed();
+                box->accept();
+                return true;
+            }});
+            driver.Run([&] { get->m_buttonOK->click(); });
+        });
+        window.GetActions().actionGet->m_pMenuAction->trigger();
+        QCOMPARE(shown, QStringList{"Error getting files: Server not found."});
+        QVERIFY(!getShownUnderTheBox);
+        QTRY_VERIFY(window.GetActions().actionGet->isEnabled());
+        QCOMPARE(boxParent, static_cast<QWidget*>(&window));
     }
 
     // An outage as the user meets it: the first command that finds the
@@ -477,7 +515,7 @@ private slots:
         server.Stop();
         QCOMPARE(GetWithOK(window).size(), 1);
         QAction* addLabel = window.GetActions().actionAddToLabel->m_pMenuAction;
-        QVERIFY(addLabel->isEnabled());
+        QTRY_VERIFY(addLabel->isEnabled());
         const auto comboTexts = [](QComboBox* combo) {
             QStringList texts;
             for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
