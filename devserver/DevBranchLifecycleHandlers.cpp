@@ -198,6 +198,13 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
     records.branches.push_back(record);
     if (ask->m_template.m_included.GetCount() > 0 || ask->m_template.m_excluded.GetCount() > 0)
         model.SetBranchTemplate(name, DevTemplateData(ask->m_template));
+    // The branch's history begins with its making: its root repository
+    // added to the new branch, by the maker, with the request's comment.
+    DevBranchEvent made = EventBy(c, kMOXEventAddedToBranch, ask->m_comment);
+    made.newName = name;
+    made.branchId = record.id;
+    made.when = record.created;
+    DevRecordBranchEvent(mainline, name, made);
     DevReplyOk(c, request);
 }
 

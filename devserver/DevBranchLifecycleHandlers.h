@@ -47,6 +47,7 @@ struct DevBranchEvent {
     std::string oldName, newName;           // a rename; the destroyed name
     std::string oldOwner, newOwner;         // an owner change; the previous owner of a type change
     int16_t oldType = 0, newType = 0;       // a type change
+    uint32_t branchId = 0xFFFFFFFFu;        // the branch made (newName), for its making
 };
 
 // Records an event of a branch of a mainline (names ignore case).

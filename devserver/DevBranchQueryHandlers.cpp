@@ -61,6 +61,9 @@ CMOXEvent* EventOf(const DevBranchEvent& e) {
         type->SetPreviousOwner(DevStr(e.oldOwner));
     } else if (auto* owner = dynamic_cast<CMOXEventBranchOwnerChange*>(event)) {
         owner->SetOwners(DevStr(e.oldOwner), DevStr(e.newOwner));
+    } else if (auto* made = dynamic_cast<CMOXEventAddedToBranch*>(event)) {
+        made->SetBranchName(DevStr(e.newName));
+        made->SetBranchID(e.branchId);
     }
     return event;
 }

@@ -42,6 +42,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXMainlineOptions.h"
 #include "support/DevServer.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -189,7 +190,7 @@ class CMOXDocWindowBranchPropertiesTest : public QObject {
 
 private slots:
     // Dev's facts and tabs (when it was made and by whom; the History tab,
-    // with no event yet, shows each column's header whole); comments and own
+    // with its making alone, shows each column's header whole); comments and own
     // security saved in one press of OK (one request each) and shown again;
     // OK without changes sends nothing.
     void branchInfoSavesCommentsAndSecurityAndReadsThemBack() {
@@ -230,7 +231,8 @@ private slots:
         QVERIFY2(session.MadeTexts().contains(created), qPrintable(created + " | " + session.MadeTexts().join(",")));
         QCOMPARE(modified, created);
         QCOMPARE(createdBy, QStringLiteral("demo"));
-        QCOMPARE(historyRows, 0);
+        // Its making, as the server records it.
+        QCOMPARE(historyRows, 1);
         QVERIFY2(narrowHistory.isEmpty(), qPrintable(narrowHistory.join(" ")));
         QCOMPARE(tabs, QStringList() << "General" << "Security" << "Template" << "History" << "Index");
         QVERIFY(allBranches);
@@ -429,17 +431,41 @@ private slots:
                 if (qobject_cast<CBranchHistoryDetailsDlg*>(dialog)) ++details;
             });
         QCOMPARE(users, QStringList() << "All Users" << "demo");
-        QCOMPARE(actions.size(), 2);
-        QCOMPARE(actions.first(), QStringLiteral("All Actions"));
-        QCOMPARE(rowsAll, 1);
+        // Its making and its rename.
+        QCOMPARE(actions, (QStringList{"All Actions", "Add to branch", "Rename"}));
+        QCOMPARE(rowsAll, 2);
         QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(" ")));
         QCOMPARE(row.at(0), QStringLiteral("demo"));
-        QCOMPARE(row.at(2), actions.at(1));
-        QCOMPARE(row.at(3), QStringLiteral("for the release"));
+        QVERIFY2(actions.contains(row.at(2)), qPrintable(row.join("|")));
         QCOMPARE(rowsNone, 0);
         QVERIFY(!detailsBefore);
         QVERIFY(detailsAfter && detailsDefault);
         QCOMPARE(details, 1);
+    }
+
+    // A branch made minutes before with tmox mkbranch: Branch Info's History
+    // lists its making, by its maker, with the comment it was made with.
+    void aBranchMadeWithMkbranchShowsItsMaking() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        const tmoxtest::ProgramResult made = tmoxtest::RunProgram(
+            tmoxtest::TmoxProgramPath(),
+            {"mkbranch", "Fresh", "Demo", "-sbaseline", "-ccfor the walk", "-ydemo:demo",
+             "-z127.0.0.1:" + std::to_string(session.m_server.port())},
+            "");
+        QVERIFY2(made.exitCode == 0, (made.out + made.err).c_str());
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Fresh"));
+        QStringList rows;
+        branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            d.m_ptab->setCurrentWidget(d.m_tabpageHistory);
+            for (int i = 0; i < d.m_treewidgetHistory->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* row = d.m_treewidgetHistory->topLevelItem(i);
+                rows << row->text(0) + "|" + row->text(2) + "|" + row->text(3);
+            }
+            d.reject();
+        });
+        QCOMPARE(rows, QStringList{"demo|Add to branch|for the walk"});
     }
 
     // Comments of 4096 bytes go out; 4097 are refused before anything is sent.
