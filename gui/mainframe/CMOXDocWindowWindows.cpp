@@ -133,7 +133,12 @@ void CMOXDocWindow::newMDIChild(QMainWindow* window) {
         connect(mdiWindow, &CVRMDIWindow::message, statusBar(), &QStatusBar::showMessage);
         connect(mdiWindow, &CVRMDIWindow::signalWasClosed, this, &CMOXDocWindow::slotMDIWindowClosed);
     }
-    if (m_toolbarManager) m_toolbarManager->BuildToolbarsForQMainWindow(window, m_showToolbar);
+    if (m_toolbarManager) {
+        m_toolbarManager->BuildToolbarsForQMainWindow(window, m_showToolbar);
+        // Docked, the main window carries the toolbar and its address: a
+        // window's own (the shelves', the code reviews') would show a second.
+        if (m_dockedUIMode) m_toolbarManager->HideToolbarsInQMainWindow(window);
+    }
     if (!m_mdiArea) return;
     if (m_dockedUIMode) {
         QWidget* focus = window->focusWidget();

@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest>
 #include <ctime>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXAddressToolbar.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
@@ -478,6 +480,32 @@ private slots:
     // already taken refused with the server's text, the dialog kept open
     // with the cursor in the name field, and OK again after a new name;
     // Cancel sends nothing.
+    // Docked, the Shelves window shows no address bar of its own beside the
+    // main window's; Ctrl+W closes it as it closes the other windows of the
+    // window area (Window > Close), typed where its focus is.
+    void ctrlWClosesTheShelvesWindow() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.GetActions().actionViewShelves->m_pMenuAction->trigger();
+        QPointer<QWidget> shelves = window.GetShelvesWindow();
+        QVERIFY(shelves);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == &window &&
+                    shelves->isAncestorOf(QApplication::focusWidget()));
+        // Docked, the one address bar is the main window's.
+        int own = 0;
+        for (CMOXAddressToolbar* bar : shelves->findChildren<CMOXAddressToolbar*>()) own += bar->isVisibleTo(shelves);
+        QCOMPARE(own, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!shelves || !window.GetWindowList().contains(shelves.data()));
+    }
+
     void createAndEditShelves() {
         CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
         tmoxtest::DevServer server;
