@@ -367,17 +367,27 @@ private slots:
 
         // About: the modal box, with the refresh held off while it shows;
         // its notice names the maker as Help > WWW Resources does.
-        QString title, notice;
-        bool heldOff = false;
+        // Its own Close button (a title bar may be missing here) closes it,
+        // lying within the box.
+        QString title, notice, close;
+        bool heldOff = false, closeInside = false;
         Driver about({[&](QWidget* modal) {
             title = modal->windowTitle();
             heldOff = !window.IsRefreshAllowed();
             if (auto* label = modal->findChild<QLabel*>(QStringLiteral("legalNotice"))) notice = label->text();
-            modal->close();
+            auto* button = modal->findChild<QPushButton*>(QStringLiteral("m_buttonClose"));
+            if (!button) return false;
+            close = button->text();
+            closeInside = button->isVisible() && modal->rect().contains(button->geometry());
+            button->click();
             return true;
         }});
         about.Run([&] { a.actionHelpAbout->trigger(); });
+        QVERIFY(about.Done());
         QCOMPARE(title, QString("About Tavrin MOX"));
+        QCOMPARE(close, QStringLiteral("Close"));
+        QVERIFY(closeInside);
+        QVERIFY(!QApplication::activeModalWidget());
         const QString maker = a.actionWWWCorvaneSoftware->text().remove(QLatin1Char('&'));
         QCOMPARE(maker, QStringLiteral("Vorlane Software"));
         QCOMPARE(notice, QString::fromUtf8("Copyright \u00A9 2026 Vorlane Software. All rights reserved.\n"
