@@ -221,9 +221,10 @@ void HandleFilesOfRebase(DevConnection& c, CZQRequest& request) {
     const std::string branch = DevText(ask->m_branch);
     if (MainlineFor(branch, DevText(ask->m_repository)).empty())
         return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
+    // A branch never rebased has no files of a rebase: an empty list, as
+    // a branch that no promote reached has no promotes.
     DevRepository::MoveRecord record;
-    if (!DevRepository::Instance().LastRebase(branch, record))
-        return (void)c.ReplyError(request, kCmdStatusGeneralError, branch + " has no rebase to roll back.");
+    DevRepository::Instance().LastRebase(branch, record);
     CMOXRequestGetFilesChangedDuringLastRebaseResp response;
     response.m_otherBranch = DevStr(record.source);
     response.m_results.reset(ResultsOf(record, c.m_user));

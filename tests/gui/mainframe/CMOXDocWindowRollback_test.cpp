@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QMessageBox>
 #include <QtTest>
 #include <csignal>
 #include <deque>
@@ -462,6 +463,33 @@ private slots:
         actions.actionRollbackRebase->trigger();
         QCOMPARE(seen, QStringList());
         QCOMPARE(answers.messages().last(), QStringLiteral("There were no rebases to branch Dev to rollback"));
+    }
+
+    // A branch that no promote reached and that was never rebased: Rollback
+    // Promote and Rollback Rebase each say there is nothing to roll back,
+    // alike, in an information box, and open nothing.
+    void nothingToRollBackIsToldAlike() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/b.txt text 1 0 bee\\n"}),
+                 server.error().c_str());
+        OtherClient other(server);
+        QCOMPARE(int(other.CreateBranch("Dev")), 0);
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QVERIFY(SelectBranch(*view, "Dev"));
+        CMOXActions& actions = window.GetActions();
+        window.activateWindow();
+        for (QAction* command : {actions.actionRollbackPromote, actions.actionRollbackRebase}) {
+            mainwintest::ModalAnswerer answers;
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+            command->trigger();
+            QCOMPARE(answers.dialogsSeen(), 0);
+            QCOMPARE(answers.messages().size(), 1);
+            QCOMPARE(answers.icons(), QList<QMessageBox::Icon>{QMessageBox::Information});
+            QVERIFY2(answers.messages().front().startsWith("There were no "), qPrintable(answers.messages().front()));
+        }
     }
 
     // Rollback Rebase of a branch takes the comment rule of the branch's
