@@ -489,7 +489,9 @@ void CMOXDocWindow::slotUpdateViewMenu() {
 }
 
 void CMOXDocWindow::slotSetActiveWindow(QWidget* window) {
-    if (!window) return;
+    // An entry of a Window menu built before its window closed names a
+    // window that may be gone: only a listed one is touched.
+    if (!window || !GetWindowList().contains(window)) return;
     if (!m_dockedUIMode) {
         window->activateWindow();
         return;

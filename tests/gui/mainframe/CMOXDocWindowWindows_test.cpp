@@ -447,8 +447,8 @@ private slots:
 
     // Entries numbered from 1 in creation order, a mnemonic only on 1 to 9,
     // the active one checked; no Tile and Cascade in top-level mode;
-    // choosing an entry activates its window; the commands are enabled only
-    // while a window is open.
+    // choosing an entry activates its window, and one whose window is gone
+    // does nothing; the commands are enabled only while a window is open.
     void windowMenuNumbersAndActivates() {
         for (bool docked : {true, false}) {
             mainwintest::WriteSettings(DockedSettings(docked));
@@ -496,6 +496,15 @@ private slots:
                 main.slotactionWindowPrevious();
                 QCOMPARE(main.GetMDIArea()->activeSubWindow()->widget(), windows.at(11));
             }
+            // An entry of the menu as it was built, its window closed and
+            // deleted since: choosing it does nothing (it read the deleted
+            // window).
+            QAction* stale = MenuEntry(menu, QStringLiteral("&5 W5"));
+            QVERIFY(stale);
+            windows.at(4)->close();
+            mainwintest::DeleteClosedWindows();
+            stale->trigger();
+            QVERIFY(!main.GetWindowList().isEmpty());
             main.slotactionWindowCloseAll();
             mainwintest::DeleteClosedWindows();
             main.slotUpdateWindowMenuActionEnables();
