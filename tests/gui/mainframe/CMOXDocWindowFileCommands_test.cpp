@@ -76,6 +76,7 @@
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/DialogsFile.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
@@ -225,6 +226,8 @@ private slots:
     // dialog opens at least as wide as its form (500 pixels), and its fields
     // show their values whole, the screen having the room.
     void breakSharesShowsItsFieldsWhole() {
+        // Its size not remembered (a saved size wins over the first show's).
+        ResetDialogsFile();
         const std::string target = "Demo/shared-into-a-longer-path";
         const QString name = QStringLiteral("a-file-with-a-longer-name.txt");
         Session s({"file Demo/" + name.toStdString() + " text 1 0 alpha", "file " + target + "/x.txt text 1 0 x"});

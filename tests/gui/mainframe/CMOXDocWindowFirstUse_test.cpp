@@ -432,12 +432,13 @@ private slots:
     }
 
     // Opened for the first time (no saved layout), the file list has its
-    // default layout (Last Check In and Checked Out By 100 wide), a file's
-    // History the file history layout the source view holds, the default
-    // one as it is once the rows came (each column 100 wide, Comments 300),
-    // and each other list shows every column's title and the values of its
-    // rows: Branch Maintenance (wide enough for all its columns), and the
-    // branch tree as wide as its names.
+    // default layout (Last Check In and Checked Out By at least 100 wide and
+    // as wide as their titles and values), a file's History the file history
+    // layout the source view holds, the default one as it is once the rows
+    // came (each column 100 wide, Comments 300), and each other list shows
+    // every column's title and the values of its rows: Branch Maintenance
+    // (wide enough for all its columns), and the branch tree as wide as its
+    // names (to a third of the view).
     void theFirstListsShowTheirTexts() {
         QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
         LoggedIn session({"file Demo/a.txt text 1 0 one",
@@ -455,8 +456,17 @@ private slots:
         QVERIFY(list);
         QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() == 1, 20000);
         QCoreApplication::processEvents();
-        QCOMPARE(list->header()->sectionSize(CMOXFileListModel::kColumnLastCheckIn), 100);
-        QCOMPARE(list->header()->sectionSize(CMOXFileListModel::kColumnCheckedOutBy), 100);
+        // The default layout's 100 pixels the least, each of the two as wide
+        // as its title and values need.
+        const QAbstractItemView& values = *list;
+        for (int column : {int(CMOXFileListModel::kColumnLastCheckIn), int(CMOXFileListModel::kColumnCheckedOutBy)}) {
+            const int needed = std::max(list->header()->sectionSizeHint(column), values.sizeHintForColumn(column));
+            QTRY_VERIFY2(list->header()->sectionSize(column) >= std::max(100, needed),
+                         qPrintable(QString("column %1: %2 for %3")
+                                        .arg(column)
+                                        .arg(list->header()->sectionSize(column))
+                                        .arg(needed)));
+        }
         // The History of the file, and Branch Maintenance.
         QStringList narrow;
         bool historyShown = false, maintenanceShown = false;
@@ -518,13 +528,15 @@ private slots:
         commands.actionViewBranchTree->trigger();
         QAbstractItemView* branchTree = view->m_pBranchTreeView;
         QTRY_VERIFY_WITH_TIMEOUT(branchTree->isVisible() && branchTree->model()->rowCount() > 0, 5000);
-        // At the width it had before it was hidden (150 in a first layout),
-        // whatever the length of the names that came in.
+        // Never sized by the user: wider than the 150 of a first layout, for
+        // the long name that came in (to a third of the view).
         auto* splitter = qobject_cast<QSplitter*>(branchTree->parentWidget());
         QVERIFY(splitter);
         QTRY_VERIFY_WITH_TIMEOUT(branchTree->model()->rowCount() > 0 && branchTree->sizeHintForColumn(0) > 150, 5000);
         QCoreApplication::processEvents();
-        QCOMPARE(splitter->sizes().value(0), 150);
+        const QList<int> sizes = splitter->sizes();
+        QVERIFY2(sizes.value(0) > 150 && sizes.value(0) * 3 <= sizes.value(0) + sizes.value(1) + 3,
+                 qPrintable(QString("%1,%2").arg(sizes.value(0)).arg(sizes.value(1))));
     }
 
     // The source view a start opens, or that File > Go To Location selects a
