@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QtTest>
+#include <cstring>
 #include <sys/stat.h>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewStartDlg.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/review/CMOXCodeReviewWindow.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXCodeReview.h"
@@ -261,8 +263,12 @@ private slots:
         // The shared file-tab splitter text closes the string as it stands,
         // "|" alone included.
         QVERIFY2(written.endsWith(",|" + splitter), qPrintable(written));
-        // Written with the Completed column, hidden or not.
-        QVERIFY2(written.section('|', 2, 2).startsWith("10,"), qPrintable(written));
+        // Written with the Completed column, hidden or not (after the entry
+        // that marks widths of the list's own fitting, which readers skip:
+        // no layout of the user's was restored).
+        QString columns = written.section('|', 2, 2);
+        if (VRQt_MarksFittedWidths(columns)) columns = columns.mid(int(strlen(kVRQtFittedWidthsEntry)));
+        QVERIFY2(columns.startsWith("10,"), qPrintable(written));
     }
 
     // Open With > Other... on a file of a branch the window cannot name:
