@@ -24,6 +24,10 @@ using workdirstest::LoggedInWindow;
 
 namespace {
 
+// A branch's history begins with its making (an added-to-branch event; the
+// branches here are made without a comment).
+const char* const kMade = "2:";
+
 std::vector<std::string> Seed(std::vector<std::string> extra = {}) {
     std::vector<std::string> seed{"--user", "carl:carl", "--line", "repo Demo/src"};
     seed.insert(seed.end(), extra.begin(), extra.end());
@@ -150,7 +154,7 @@ private slots:
         QCOMPARE(branch->m_type, int16_t(accepted ? 1 : 0));
         QCOMPARE(branch->m_ownerUserID, accepted ? 0u : owner);
         // The comment went without its leading blanks.
-        QCOMPARE(session.History("Feat"), accepted ? QStringList{"25:made a baseline"} : QStringList());
+        QCOMPARE(session.History("Feat"), (accepted ? QStringList{kMade, "25:made a baseline"} : QStringList{kMade}));
     }
 
     // A workspace branch whose name holds a right-to-left override and a
@@ -184,7 +188,7 @@ private slots:
         QCOMPARE(branch.m_type, int16_t(1));
         QCOMPARE(QByteArray(branch.m_name.GetSafeStringPtr()), QByteArray(kName));
         // The server's branch of that name became a baseline.
-        QCOMPARE(session.History(kName), QStringList{"25:made a baseline"});
+        QCOMPARE(session.History(kName), (QStringList{kMade, "25:made a baseline"}));
     }
 
     void newOwner() {
@@ -204,7 +208,7 @@ private slots:
         QCOMPARE(branch->m_ownerUserID, session.UserID("carl"));
         QCOMPARE(branch->m_type, int16_t(0));
         QCOMPARE(branch->m_name, CZQString("Dev"));
-        QCOMPARE(session.History("Dev"), QStringList{"26:over to Carl"});
+        QCOMPARE(session.History("Dev"), (QStringList{kMade, "26:over to Carl"}));
     }
 
     // The request names the branch and its owners by record id only: the
@@ -239,7 +243,7 @@ private slots:
             QCOMPARE(sent.m_newOwnerId, baseline ? CMOXRequestChangeBranchType::kNoId : session.UserID("carl"));
             QCOMPARE(sent.m_makeBaseline, baseline ? 1 : 0);
             // The server took it: the branch's history holds the change.
-            QCOMPARE(session.History("Dev"), QStringList{QString(baseline ? "25" : "26") + ":changed"});
+            QCOMPARE(session.History("Dev"), (QStringList{kMade, QString(baseline ? "25" : "26") + ":changed"}));
         }
     }
 
@@ -256,7 +260,7 @@ private slots:
         QCOMPARE(messages, QStringList{"You did not make any changes.\nPlease select a new branch type or another "
                                        "owner, or click Cancel to make no changes."});
         QCOMPARE(result, int(QDialog::Rejected));
-        QVERIFY(session.History("Dev").isEmpty());
+        QCOMPARE(session.History("Dev"), QStringList{kMade});
     }
 
     void refusals_data() {
