@@ -281,9 +281,16 @@ TEST_F(CommsBranchTest, RollbackOperationsHandOverTheirLists) {
     ASSERT_EQ(1u, results->GetCount());
     EXPECT_EQ(kRollbackRemove, results->FetchRollbackFileResultAt(1)->m_status);
 
+    // Dev was never rebased: no file of a rebase. An unknown branch fails,
+    // and the list handed back is none.
     CZQString other;
-    CRollbackFileResultList* rebased = reinterpret_cast<CRollbackFileResultList*>(1);
-    EXPECT_EQ(16, m_comms.GetFilesChangedDuringLastRebase("Main", "Dev", rebased, other));
+    CRollbackFileResultList* rebased = nullptr;
+    EXPECT_EQ(0, m_comms.GetFilesChangedDuringLastRebase("Main", "Dev", rebased, other));
+    std::unique_ptr<CRollbackFileResultList> none(rebased);
+    ASSERT_NE(nullptr, rebased);
+    EXPECT_EQ(0u, rebased->GetCount());
+    rebased = reinterpret_cast<CRollbackFileResultList*>(1);
+    EXPECT_NE(0, m_comms.GetFilesChangedDuringLastRebase("Main", "Nope", rebased, other));
     EXPECT_EQ(nullptr, rebased);
 
     CMOXRequestGetVersionInfoForManualPromoteRebaseRollback versions;
