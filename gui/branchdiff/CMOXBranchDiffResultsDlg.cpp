@@ -380,7 +380,8 @@ void CMOXBranchDiffResultsDlg::InitializeCtrls() {
     m_fitColumns = !savedLayout;
     for (CMOXBranchDiffTreeView* tree : {m_pBranchDiffTreeViewBranch1, m_pBranchDiffTreeViewBranch2}) {
         tree->header()->viewport()->installEventFilter(this);
-        connect(tree, &QTreeView::expanded, this, [this] { QTimer::singleShot(0, this, [this] { FitColumns(); }); });
+        connect(tree, &QTreeView::expanded, this,
+                [this] { QTimer::singleShot(0, this, [this] { FitColumns(); }); });
     }
     QCheckBox* boxes[] = {m_checkShowIdentical, m_checkShowChanged, m_checkShowMissing,
                           m_checkShowRenamed,   m_checkShowMoved,   m_checkShowExcluded};

@@ -177,7 +177,8 @@ void CMOXDocWindow::KeepBelowTheMenus(QWidget& window) const {
     // left where its sub-window's top was would cover them.
     const QRect menus = frameGeometry();
     const QRect frame = window.frameGeometry();
-    if (frame.intersects(menus) && frame.top() <= menus.bottom()) window.move(frame.left(), menus.bottom() + 1);
+    if (frame.intersects(menus) && frame.top() <= menus.bottom())
+        window.move(frame.left(), menus.bottom() + 1);
 }
 
 void CMOXDocWindow::slotSwitchToDockedMode() {

@@ -141,7 +141,8 @@ void CMOXDockWidget::SetDockedUIMode() {
             // never under its least, so that the window area keeps the room.
             const int main = across ? m_mainWindow->height() : m_mainWindow->width();
             const int left = m_geometrySaved ? (across ? rect.height() : rect.width()) : main / 4;
-            m_mainWindow->resizeDocks({m_container}, {std::max(left, least)}, across ? Qt::Vertical : Qt::Horizontal);
+            m_mainWindow->resizeDocks({m_container}, {std::max(left, least)},
+                                      across ? Qt::Vertical : Qt::Horizontal);
         }
         // Docked, the menu bar answers Alt and F10 itself.
         MOXStopReachingMenusFrom(*this);

@@ -97,7 +97,8 @@ void CMOXCodeReviewListDlg::showEvent(QShowEvent* event) {
     // so that no column lies past the list's edge.
     CMOXDialogConfiguration* configuration = GetConfiguration();
     if (configuration && configuration->FindConfigurationForDialog(GetClientDoc())) return;
-    QTimer::singleShot(0, this, [this] { VRQt_WidenWindowToShowColumns(this, m_pane->m_treeviewCodeReviews); });
+    QTimer::singleShot(0, this,
+                       [this] { VRQt_WidenWindowToShowColumns(this, m_pane->m_treeviewCodeReviews); });
 }
 
 CZQString CMOXCodeReviewListDlg::GetF1HelpAlias() {

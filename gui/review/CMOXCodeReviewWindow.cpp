@@ -187,7 +187,8 @@ void CMOXCodeReviewWindow::GiveTheFileListItsColumns() {
     const QHeaderView* header = m_treeviewFiles->header();
     for (int column = 0; column < header->count(); ++column)
         if (!header->isSectionHidden(column))
-            columns += std::max(header->sectionSize(column), std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn));
+            columns += std::max(header->sectionSize(column),
+                                std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn));
     const int needed = columns + 2 * m_treeviewFiles->frameWidth() +
                        m_treeviewFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int left = std::min(needed, total / 2);

@@ -44,8 +44,8 @@ void ServerOf(CMOXClientDoc* doc, CZQString& host, CZQString& port) {
 CZQString SourceViewLink(CMOXClientDoc* doc, const CZQString& branch, const CZQString& path) {
     CZQString host, port, link;
     ServerOf(doc, host, port);
-    CMOXHyperlink::Build_SourceViewLink(link,
-                                        CMOXHyperlinkData_SourceView(CZQString(), host, port, branch, path, CZQString()));
+    CMOXHyperlink::Build_SourceViewLink(
+        link, CMOXHyperlinkData_SourceView(CZQString(), host, port, branch, path, CZQString()));
     return link;
 }
 

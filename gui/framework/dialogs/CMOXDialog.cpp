@@ -373,14 +373,16 @@ bool CMOXDialog::OnBrowse(QLineEdit& edit) {
     return true;
 }
 
-void CMOXDialog::RequestWidthShowingFields(std::initializer_list<const QLineEdit*> fields, int least, int maxText) {
+void CMOXDialog::RequestWidthShowingFields(std::initializer_list<const QLineEdit*> fields, int least,
+                                           int maxText) {
     int missing = 0;
     for (const QLineEdit* field : fields) {
         if (!field || field->isHidden()) continue;
         const QFontMetrics metrics = field->fontMetrics();
         // A line edit's hint holds 17 "x" and its frame and margins.
         const int chrome = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-        const int text = std::min(metrics.horizontalAdvance(field->text()) + metrics.averageCharWidth(), maxText);
+        const int text =
+            std::min(metrics.horizontalAdvance(field->text()) + metrics.averageCharWidth(), maxText);
         missing = std::max(missing, text + chrome - field->sizeHint().width());
     }
     m_horizontalResizeMode = kResizeRequested;

@@ -304,7 +304,8 @@ QFont VRQDiagramBoxFont() {
     static const QString family = [] {
         const QStringList present = QFontDatabase().families();
         for (const char* candidate : {"Arial", "Liberation Sans", "Arimo", "DejaVu Sans Condensed"})
-            if (present.contains(QLatin1String(candidate), Qt::CaseInsensitive)) return QString::fromLatin1(candidate);
+            if (present.contains(QLatin1String(candidate), Qt::CaseInsensitive))
+                return QString::fromLatin1(candidate);
         return QStringLiteral("Arial");
     }();
     QFont font = QApplication::font();

@@ -375,8 +375,8 @@ TEST_F(BranchQueryTest, HistoryListsTheBranchEventsAndFilters) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     // Its history holds its making alone (an added-to-branch event), which
     // is none of the events the command prints: the heading, no line.
-    EXPECT_EQ("Base Repository: Main\nBranch: Dev\nAction:                                    User:                       "
-              "Date:\n\n",
+    EXPECT_EQ("Base Repository: Main\nBranch: Dev\n"
+              "Action:                                    User:                       Date:\n\n",
               r.out);
     ASSERT_EQ(0, Run({"renamebranch", "Dev", "Work", "-pMain", "-ccbetter name"}).exitCode);
     ASSERT_EQ(0, Run({"rmbranch", "Work", "-pMain", "-c-"}, "y\n").exitCode);
@@ -463,7 +463,8 @@ TEST_F(BranchQueryTest, ListingRequestsOnTheWire) {
     // (The user of -ubob is looked up for each history, each holding the
     // branch's making at least.)
     const std::vector<std::string> users = {"000000000400000000000000", "000000000400000000000000",
-                                            "03000000626f620400000000000000", "03000000626f620400000000000000"};
+                                            "03000000626f620400000000000000",
+                                            "03000000626f620400000000000000"};
     EXPECT_EQ(users, record.All(CMOXRequestGetUserSummaryList::kType));
     const std::vector<std::string> histories = {"03000000446576040000004d61696e", "04000000576f726b040000004d61696e"};
     EXPECT_EQ(histories, record.All(CMOXRequestBranchHistory::kType));

@@ -47,10 +47,12 @@ class Session {
 public:
     Session() {
         m_started = mainwintest::StartServer(
-            m_server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
-                       "branch Dev Demo", "--line", "childbranch Feat Dev", "--line", "branch Rel Demo", "--line",
-                       "listbranch Dev", "--line", "listbranch Feat", "--line", "listbranch Rel", "--line",
-                       "branch walkbranch2 Demo", "--line", "listbranch walkbranch2"});
+            m_server,
+            {"--line", "repo Demo/src",           "--line", "file Demo/src/a.txt text 1 1000 one\\n",
+             "--line", "branch Dev Demo",         "--line", "childbranch Feat Dev",
+             "--line", "branch Rel Demo",         "--line", "listbranch Dev",
+             "--line", "listbranch Feat",         "--line", "listbranch Rel",
+             "--line", "branch walkbranch2 Demo", "--line", "listbranch walkbranch2"});
         if (m_started)
             mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
     }

@@ -93,9 +93,9 @@ private slots:
         // As the client starts.
         CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
-                                                   "file Demo/src/a.txt text 1 0 a", "--line",
-                                                   "codereview Demo 2 A review of the source folder"}),
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a", "--line",
+                              "codereview Demo 2 A review of the source folder"}),
                  server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
@@ -116,16 +116,19 @@ private slots:
                     QStringList out;
                     for (int column = 0; column < tree->header()->count(); ++column)
                         if (!tree->isColumnHidden(column) &&
-                            tree->columnWidth(column) <
-                                std::max(tree->header()->sectionSizeHint(column), values.sizeHintForColumn(column)))
+                            tree->columnWidth(column) < std::max(tree->header()->sectionSizeHint(column),
+                                                                 values.sizeHintForColumn(column)))
                             out << tree->model()->headerData(column, Qt::Horizontal).toString();
                     return out;
                 };
-                (void)QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) > 0 && cuts().isEmpty(); },
-                                      5000);
+                (void)QTest::qWaitFor(
+                    [&] { return tree->model()->rowCount(tree->rootIndex()) > 0 && cuts().isEmpty(); }, 5000);
                 cut = cuts();
                 for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row)
-                    statuses << tree->model()->index(row, kCodeReviewColStatus, tree->rootIndex()).data().toString();
+                    statuses << tree->model()
+                                    ->index(row, kCodeReviewColStatus, tree->rootIndex())
+                                    .data()
+                                    .toString();
                 // No list scrolled sideways, unless the dialog is as wide as
                 // its screen already.
                 scrolls = tree->horizontalScrollBar()->isVisible() &&

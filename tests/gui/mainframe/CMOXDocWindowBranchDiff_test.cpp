@@ -257,31 +257,33 @@ private slots:
         QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
         QStringList cut;
         bool same = false;
-        Driver driver({On<Select>(CompareWithDev()), On<Results>([&](Results& w) {
-                           w.slotBranchDiffExpandAll();
-                           CloseOnceIdle(w, [&] {
-                               const auto cuts = [&] {
-                                   QStringList out;
-                                   for (CMOXBranchDiffTreeView* tree :
-                                        {w.m_pBranchDiffTreeViewBranch1, w.m_pBranchDiffTreeViewBranch2}) {
-                                       const QAbstractItemView& values = *tree;
-                                       for (int column = 0; column < tree->header()->count(); ++column)
-                                           if (!tree->isColumnHidden(column) &&
-                                               tree->columnWidth(column) <
-                                                   std::max(tree->header()->sectionSizeHint(column),
-                                                            values.sizeHintForColumn(column)))
-                                               out << tree->model()->headerData(column, Qt::Horizontal).toString();
-                                   }
-                                   return out;
-                               };
-                               (void)QTest::qWaitFor([&] { return cuts().isEmpty(); }, 5000);
-                               cut = cuts();
-                               same = true;
-                               for (int column = 0; column < w.m_pBranchDiffTreeViewBranch1->header()->count(); ++column)
-                                   same = same && w.m_pBranchDiffTreeViewBranch1->columnWidth(column) ==
-                                                      w.m_pBranchDiffTreeViewBranch2->columnWidth(column);
-                           });
-                       })});
+        Driver driver(
+            {On<Select>(CompareWithDev()), On<Results>([&](Results& w) {
+                 w.slotBranchDiffExpandAll();
+                 CloseOnceIdle(w, [&] {
+                     const auto cuts = [&] {
+                         QStringList out;
+                         for (CMOXBranchDiffTreeView* tree :
+                              {w.m_pBranchDiffTreeViewBranch1, w.m_pBranchDiffTreeViewBranch2}) {
+                             const QAbstractItemView& values = *tree;
+                             for (int column = 0; column < tree->header()->count(); ++column)
+                                 if (!tree->isColumnHidden(column) &&
+                                     tree->columnWidth(column) <
+                                         std::max(tree->header()->sectionSizeHint(column),
+                                                  values.sizeHintForColumn(column)))
+                                     out << tree->model()->headerData(column, Qt::Horizontal).toString();
+                         }
+                         return out;
+                     };
+                     (void)QTest::qWaitFor([&] { return cuts().isEmpty(); }, 5000);
+                     cut = cuts();
+                     same = true;
+                     for (int column = 0; column < w.m_pBranchDiffTreeViewBranch1->header()->count();
+                          ++column)
+                         same = same && w.m_pBranchDiffTreeViewBranch1->columnWidth(column) ==
+                                            w.m_pBranchDiffTreeViewBranch2->columnWidth(column);
+                 });
+             })});
         const QStringList shown =
             driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
         QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));

@@ -448,11 +448,11 @@ private slots:
     void aBranchMadeWithMkbranchShowsItsMaking() {
         Session session;
         QVERIFY2(session.ok(), session.error().c_str());
-        const tmoxtest::ProgramResult made = tmoxtest::RunProgram(
-            tmoxtest::TmoxProgramPath(),
-            {"mkbranch", "Fresh", "Demo", "-sbaseline", "-ccfor the walk", "-ydemo:demo",
-             "-z127.0.0.1:" + std::to_string(session.m_server.port())},
-            "");
+        const tmoxtest::ProgramResult made =
+            tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                 {"mkbranch", "Fresh", "Demo", "-sbaseline", "-ccfor the walk", "-ydemo:demo",
+                                  "-z127.0.0.1:" + std::to_string(session.m_server.port())},
+                                 "");
         QVERIFY2(made.exitCode == 0, (made.out + made.err).c_str());
         CMOXDocWindow window;
         QVERIFY(session.Open(window, "Fresh"));

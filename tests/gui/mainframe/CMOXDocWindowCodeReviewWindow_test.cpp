@@ -156,8 +156,8 @@ private slots:
                 QStringList names;
                 for (int column = 0; column < files->header()->count(); ++column)
                     if (!files->isColumnHidden(column) &&
-                        files->columnWidth(column) <
-                            std::max(files->header()->sectionSizeHint(column), values.sizeHintForColumn(column)))
+                        files->columnWidth(column) < std::max(files->header()->sectionSizeHint(column),
+                                                              values.sizeHintForColumn(column)))
                         names << files->model()->headerData(column, Qt::Horizontal).toString();
                 return names;
             };
@@ -167,9 +167,10 @@ private slots:
             // under a third).
             const auto shown = [&] {
                 const QList<int> sizes = review.m_splitterMain->sizes();
-                return sizes.size() == 2 && (files->header()->length() <= files->viewport()->width() ||
-                                             sizes[0] * 2 >= sizes[0] + sizes[1] - 2 ||
-                                             sizes[1] <= review.m_tabwidgetContent->minimumSizeHint().width() + 2);
+                return sizes.size() == 2 &&
+                       (files->header()->length() <= files->viewport()->width() ||
+                        sizes[0] * 2 >= sizes[0] + sizes[1] - 2 ||
+                        sizes[1] <= review.m_tabwidgetContent->minimumSizeHint().width() + 2);
             };
             QTRY_VERIFY2(shown(), qPrintable(QString("%1 of columns in %2, the splitter at %3,%4")
                                                  .arg(files->header()->length())

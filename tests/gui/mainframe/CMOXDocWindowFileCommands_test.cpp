@@ -230,14 +230,16 @@ private slots:
         ResetDialogsFile();
         const std::string target = "Demo/shared-into-a-longer-path";
         const QString name = QStringLiteral("a-file-with-a-longer-name.txt");
-        Session s({"file Demo/" + name.toStdString() + " text 1 0 alpha", "file " + target + "/x.txt text 1 0 x"});
+        Session s(
+            {"file Demo/" + name.toStdString() + " text 1 0 alpha", "file " + target + "/x.txt text 1 0 x"});
         QVERIFY(s.ok);
         CZQStringList names;
         names.AddStringToList(name.toUtf8().constData());
-        QCOMPARE(int(s.window->Comms()->CreateShare("Demo", "Demo", target.c_str(), names, "share", false)), 0);
+        QCOMPARE(int(s.window->Comms()->CreateShare("Demo", "Demo", target.c_str(), names, "share", false)),
+                 0);
         s.view->SetDefaultRepositorySelection(CZQString(target.c_str()), true);
-        QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()), QString::fromStdString(target),
-                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()),
+                                  QString::fromStdString(target), 20000);
         QVERIFY(SelectFiles(*s.view, {name}));
         int width = 0;
         QStringList cut, values;
@@ -245,13 +247,16 @@ private slots:
             auto* shares = qobject_cast<CMOXBreakShareDlg*>(dialog);
             if (!shares) return dialog->reject();
             width = shares->width();
-            for (QLineEdit* field : {shares->m_peditBranch, shares->m_peditSourceRepo, shares->m_peditFiles}) {
+            for (QLineEdit* field :
+                 {shares->m_peditBranch, shares->m_peditSourceRepo, shares->m_peditFiles}) {
                 values << field->text();
                 // The room a line edit gives its text: its width less its
                 // frame and margins (its hint less the 17 "x" it holds).
                 const QFontMetrics metrics = field->fontMetrics();
-                const int chrome = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-                if (metrics.horizontalAdvance(field->text()) > field->width() - chrome) cut << field->objectName();
+                const int chrome =
+                    field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+                if (metrics.horizontalAdvance(field->text()) > field->width() - chrome)
+                    cut << field->objectName();
             }
             shares->reject();
         });

@@ -241,8 +241,10 @@ private slots:
                 return branches->viewport()->width() >= names.sizeHintForColumn(0) ||
                        sizes.value(0) * 3 >= sizes.value(0) + sizes.value(1) - 3;
             };
-            QTRY_VERIFY2(whole(), qPrintable(QString("%1 for %2").arg(branches->viewport()->width()).arg(
-                                      names.sizeHintForColumn(0))));
+            QTRY_VERIFY2(
+                whole(),
+                qPrintable(
+                    QString("%1 for %2").arg(branches->viewport()->width()).arg(names.sizeHintForColumn(0))));
         }
         QVERIFY(ClickRow(view->m_pBranchTreeView, "Release"));
         QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Release"),

@@ -459,8 +459,10 @@ private slots:
         // The default layout's 100 pixels the least, each of the two as wide
         // as its title and values need.
         const QAbstractItemView& values = *list;
-        for (int column : {int(CMOXFileListModel::kColumnLastCheckIn), int(CMOXFileListModel::kColumnCheckedOutBy)}) {
-            const int needed = std::max(list->header()->sectionSizeHint(column), values.sizeHintForColumn(column));
+        for (int column :
+             {int(CMOXFileListModel::kColumnLastCheckIn), int(CMOXFileListModel::kColumnCheckedOutBy)}) {
+            const int needed =
+                std::max(list->header()->sectionSizeHint(column), values.sizeHintForColumn(column));
             QTRY_VERIFY2(list->header()->sectionSize(column) >= std::max(100, needed),
                          qPrintable(QString("column %1: %2 for %3")
                                         .arg(column)

@@ -225,14 +225,16 @@ private slots:
     // start docking brings the pane back docked at the bottom, not
     // floating where its window was.
     void noWindowOverTheMenusAndThePaneDocksAgain() {
-        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"), QStringLiteral("ShowActivityLog:true"),
-                                    QStringLiteral("AppWindowX:40"), QStringLiteral("AppWindowY:30"),
-                                    QStringLiteral("AppWindowWidth:900"), QStringLiteral("AppWindowHeight:700")});
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"),
+                                    QStringLiteral("ShowActivityLog:true"), QStringLiteral("AppWindowX:40"),
+                                    QStringLiteral("AppWindowY:30"), QStringLiteral("AppWindowWidth:900"),
+                                    QStringLiteral("AppWindowHeight:700")});
         {
             CMOXDocWindow main;
             main.show();
             QVERIFY(QTest::qWaitForWindowExposed(&main));
-            auto* window = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView, "top");
+            auto* window =
+                new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView, "top");
             window->resize(300, 150);
             window->show();
             qobject_cast<QMdiSubWindow*>(window->parentWidget())->move(0, 0);

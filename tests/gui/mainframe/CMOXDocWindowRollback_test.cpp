@@ -488,7 +488,8 @@ private slots:
             QCOMPARE(answers.dialogsSeen(), 0);
             QCOMPARE(answers.messages().size(), 1);
             QCOMPARE(answers.icons(), QList<QMessageBox::Icon>{QMessageBox::Information});
-            QVERIFY2(answers.messages().front().startsWith("There were no "), qPrintable(answers.messages().front()));
+            QVERIFY2(answers.messages().front().startsWith("There were no "),
+                     qPrintable(answers.messages().front()));
         }
     }
 

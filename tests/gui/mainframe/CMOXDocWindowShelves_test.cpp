@@ -500,7 +500,8 @@ private slots:
                     shelves->isAncestorOf(QApplication::focusWidget()));
         // Docked, the one address bar is the main window's.
         int own = 0;
-        for (CMOXAddressToolbar* bar : shelves->findChildren<CMOXAddressToolbar*>()) own += bar->isVisibleTo(shelves);
+        for (CMOXAddressToolbar* bar : shelves->findChildren<CMOXAddressToolbar*>())
+            own += bar->isVisibleTo(shelves);
         QCOMPARE(own, 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY(!shelves || !window.GetWindowList().contains(shelves.data()));

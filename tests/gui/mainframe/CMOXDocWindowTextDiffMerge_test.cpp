@@ -98,11 +98,18 @@ private slots:
         const QString configuration = QStringLiteral(
             "Unable to use Guiffy because the configuration options are incorrect.\n"
             "Please verify the settings in User Options.");
-        QTest::newRow("fresh install") << "=" << "" << "";
-        QTest::newRow("no runtime, no folder") << "" << "" << "";
-        QTest::newRow("folder only") << "" << "@/Guiffy" << configuration;
+        QTest::newRow("fresh install") << "="
+                                       << ""
+                                       << "";
+        QTest::newRow("no runtime, no folder") << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("folder only") << ""
+                                     << "@/Guiffy" << configuration;
         QTest::newRow("missing runtime")
-            << "@/jre" << "@/Guiffy" << "There was an error launching Guiffy:\nError lauching CorvaneGuiffy process.";
+            << "@/jre"
+            << "@/Guiffy"
+            << "There was an error launching Guiffy:\nError lauching CorvaneGuiffy process.";
     }
     void guiffyOnAFreshInstallAndOnceSet() {
         QFETCH(QString, runtime);

@@ -35,7 +35,8 @@ private slots:
     }
     void geometryStringsRead() {
         QFETCH(bool, docked);
-        mainwintest::WriteSettings(docked ? QStringList{QStringLiteral("IsDockedUIMode:true")} : QStringList());
+        mainwintest::WriteSettings(docked ? QStringList{QStringLiteral("IsDockedUIMode:true")}
+                                          : QStringList());
         CMOXDocWindow main;
         QCOMPARE(main.IsDockedUIMode(), docked);
         const QRect untouched(33, 44, 555, 166);

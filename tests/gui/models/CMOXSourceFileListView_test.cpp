@@ -79,10 +79,11 @@ struct Pane {
     QString DefaultShown() {
         QStringList out;
         const QAbstractItemView& values = *view.GetDetailsView();
-        for (const auto& column : {std::make_pair(0, 35), std::make_pair(1, 265), std::make_pair(2, 100),
-                                   std::make_pair(3, 100), std::make_pair(6, 100), std::make_pair(7, 100),
-                                   std::make_pair(11, 100)}) {
-            const int needed = std::max(Header()->sectionSizeHint(column.first), values.sizeHintForColumn(column.first));
+        for (const auto& column :
+             {std::make_pair(0, 35), std::make_pair(1, 265), std::make_pair(2, 100), std::make_pair(3, 100),
+              std::make_pair(6, 100), std::make_pair(7, 100), std::make_pair(11, 100)}) {
+            const int needed =
+                std::max(Header()->sectionSizeHint(column.first), values.sizeHintForColumn(column.first));
             out << QString::number(column.first) + ":" +
                        QString::number(std::max(column.second, std::min(needed, kVRQtWidestDefaultColumn)));
         }
@@ -193,7 +194,8 @@ private slots:
             for (int column : {2, 3, 6, 7, 11})
                 if (pane.Header()->sectionSize(column) <
                     std::max(pane.Header()->sectionSizeHint(column), values.sizeHintForColumn(column)))
-                    cut << QString::number(column) + ":" + QString::number(pane.Header()->sectionSize(column));
+                    cut << QString::number(column) + ":" +
+                               QString::number(pane.Header()->sectionSize(column));
             return cut;
         };
         QTRY_COMPARE(uncut(), QStringList());

@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(branch->m_type, int16_t(accepted ? 1 : 0));
         QCOMPARE(branch->m_ownerUserID, accepted ? 0u : owner);
         // The comment went without its leading blanks.
-        QCOMPARE(session.History("Feat"), (accepted ? QStringList{kMade, "25:made a baseline"} : QStringList{kMade}));
+        QCOMPARE(session.History("Feat"),
+                 (accepted ? QStringList{kMade, "25:made a baseline"} : QStringList{kMade}));
     }
 
     // A workspace branch whose name holds a right-to-left override and a
@@ -243,7 +244,8 @@ private slots:
             QCOMPARE(sent.m_newOwnerId, baseline ? CMOXRequestChangeBranchType::kNoId : session.UserID("carl"));
             QCOMPARE(sent.m_makeBaseline, baseline ? 1 : 0);
             // The server took it: the branch's history holds the change.
-            QCOMPARE(session.History("Dev"), (QStringList{kMade, QString(baseline ? "25" : "26") + ":changed"}));
+            QCOMPARE(session.History("Dev"),
+                     (QStringList{kMade, QString(baseline ? "25" : "26") + ":changed"}));
         }
     }
 
