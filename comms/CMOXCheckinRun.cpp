@@ -50,9 +50,37 @@ size_t CMOXCheckinRun::IndexOf(const CZQString& serverPath) const {
 
 void CMOXCheckinRun::SetStatus(size_t index, uint8_t status) {
     if (index >= m_files.size()) return;
+    if (m_furthest == SIZE_MAX || index > m_furthest) m_furthest = index;
     m_files[index].status = status;
     // A file that went through after all keeps no refusal's text.
     if (status == kCmdStatusOK) m_files[index].text = CZQString();
+}
+
+void CMOXCheckinRun::Reached(const CZQString& serverPath) {
+    size_t at = IndexOf(serverPath);
+    if (at == SIZE_MAX) {
+        // A file of a folder item: the deepest folder that holds it.
+        const std::string path = Std(serverPath);
+        size_t longest = 0;
+        for (const auto& folder : m_folderItems) {
+            if (folder.first.size() <= longest || path.compare(0, folder.first.size(), folder.first) != 0)
+                continue;
+            longest = folder.first.size();
+            at = folder.second;
+        }
+    }
+    if (at != SIZE_MAX && (m_furthest == SIZE_MAX || at > m_furthest)) m_furthest = at;
+}
+
+std::vector<CZQString> CMOXCheckinRun::LeftUndone() const {
+    std::vector<CZQString> undone;
+    if (!m_failedRetry.serverPath.IsEmpty()) undone.push_back(m_failedRetry.serverPath);
+    // The walk stopped after the last item it reached; none of the later
+    // ones was decided on.
+    for (size_t i = m_furthest == SIZE_MAX ? 0 : m_furthest + 1; i < m_files.size() && i < m_itemPaths.size();
+         ++i)
+        if (m_files[i].status == kCmdStatusFileSkipped) undone.push_back(Z(m_itemPaths[i]));
+    return undone;
 }
 
 void CMOXCheckinRun::RetryLater(const CZQString& serverPath, const CZQString& mergedWith) {
@@ -82,6 +110,10 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     // The refusals the hooks answer file by file let the run go on.
     if (m_hooks.mergeRefused && !m_retrying) sent.answeredRefusals.push_back(kCmdStatusUnresolvedMergeConflicts);
     if (m_hooks.scriptRefused && !m_retrying) sent.answeredRefusals.push_back(kCmdStatusTriggerScriptFailed);
+    if (m_hooks.mergeRefused && !m_retrying)
+        sent.mergeFailed = [this](const CMOXLocalMergeQuestion&, CZQString& mergedWith) {
+            return MergeFailed(mergedWith);
+        };
     CMOXTransferEngine engine(road, context);
     const bool ok = engine.Checkin(items, sent);
     m_attached = m_attached || engine.AttachedToIssues();
@@ -104,8 +136,13 @@ void CMOXCheckinRun::Take(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kCheckedIn:
         case CMOXTransferEvent::kUncheckedOut: {
-            const size_t at = IndexOf(ServerPathOf(event.path));
+            const CZQString serverPath = ServerPathOf(event.path);
+            const size_t at = IndexOf(serverPath);
+            Reached(serverPath);
             const bool undo = event.kind == CMOXTransferEvent::kUncheckedOut;
+            // The result of a file sent again at once comes right after its answer.
+            const bool again = m_sendingAgain && !undo && Std(serverPath) == Std(m_mergeRefusal.serverPath);
+            if (m_sendingAgain && !undo) m_sendingAgain = false;
             if (event.outcome == CMOXTransferEvent::kSkipped) {
                 // Its refusal follows.
                 m_pending = CMOXCheckinRefusal();
@@ -113,6 +150,7 @@ void CMOXCheckinRun::Take(const CMOXTransferEvent& event) {
                 m_pending.localPath = event.path;
                 m_pending.fileType = undo ? 0 : event.fileType;
                 m_pending.undo = undo;
+                m_pending.retry = again;
                 m_pendingMember = true;
                 break;
             }
@@ -132,6 +170,7 @@ void CMOXCheckinRun::Take(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kFileMissing:
             // Skipped: nothing of it went, nothing failed.
+            Reached(event.text);
             SetStatus(IndexOf(event.text), kCmdStatusOK);
             break;
         case CMOXTransferEvent::kNothingCheckedOut:
@@ -162,20 +201,46 @@ void CMOXCheckinRun::Refused(const CMOXTransferEvent& event) {
     refusal.repository = event.path;
     refusal.branch = event.branch;
     refusal.serverPath = Z(Std(event.path) + "/" + NameOf(Std(refusal.localPath)));
-    refusal.retry = m_retrying;
+    refusal.retry = m_retrying || refusal.retry;
     refusal.text = why;
-    // A retry's refusal is a failure like any other.
-    if (event.status == kCmdStatusUnresolvedMergeConflicts && !m_retrying && m_hooks.mergeRefused)
-        return m_hooks.mergeRefused(*this, refusal);
-    if (event.status == kCmdStatusTriggerScriptFailed && !m_retrying && m_hooks.scriptRefused)
+    // A retry's refusal is a failure like any other. A failed automatic
+    // merge is answered when the engine asks (MergeFailed), right after.
+    if (event.status == kCmdStatusUnresolvedMergeConflicts && !refusal.retry && m_hooks.mergeRefused) {
+        m_mergeRefusal = refusal;
+        m_mergePending = true;
+        return;
+    }
+    if (event.status == kCmdStatusTriggerScriptFailed && !refusal.retry && m_hooks.scriptRefused)
         return m_hooks.scriptRefused(*this, refusal);
     // An undo of a file that is not checked out is no failure.
     if (refusal.undo && event.status == kCmdStatusNotCheckedOut) return;
     if (refusal.text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, refusal.text);
     AppendLine(m_errorText, refusal.text);
+    if (refusal.retry && !m_retrying) {
+        // Sent again at once and refused: the run ends where the engine
+        // stops, and is told once it has, with the files left undone.
+        m_failedRetry = refusal;
+        m_retryFailed = true;
+        m_reportedFailure = true;
+        m_cancelled = true;
+        return;
+    }
     if (!m_hooks.refused) return;
     m_reportedFailure = true;
     m_hooks.refused(*this, refusal);
+}
+
+CMOXTransferAnswer CMOXCheckinRun::MergeFailed(CZQString& mergedWith) {
+    // Cancelled before it: not asked about (its refusal stands).
+    const bool pending = m_mergePending;
+    m_mergePending = false;
+    if (!pending || m_cancelled || !m_hooks.mergeRefused) return CMOXTransferAnswer::kNo;
+    const CMOXTransferAnswer answer = m_hooks.mergeRefused(*this, m_mergeRefusal, mergedWith);
+    if (answer == CMOXTransferAnswer::kCancel) m_cancelled = true;
+    if (m_cancelled) return CMOXTransferAnswer::kCancel;
+    if (answer != CMOXTransferAnswer::kYes || mergedWith.IsEmpty()) return CMOXTransferAnswer::kNo;
+    m_sendingAgain = true;
+    return CMOXTransferAnswer::kYes;
 }
 
 CMOXResult CMOXCheckinRun::Exchange(CZQRequest& request) {
@@ -270,12 +335,24 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     m_positions.clear();
     m_retries.clear();
     m_retrying = m_cancelled = m_reportedFailure = false;
+    m_mergePending = m_sendingAgain = m_retryFailed = false;
+    m_mergeRefusal = m_failedRetry = CMOXCheckinRefusal();
+    m_furthest = SIZE_MAX;
+    m_folderItems.clear();
+    m_itemPaths.clear();
     m_metadataFailed = m_otherLocalFailure = m_nothingCheckedOut = m_attached = false;
     m_errorText = m_lastEngineText = CZQString();
     std::string repository = Std(options.checkin.repository);
     while (!repository.empty() && repository.back() == '/') repository.pop_back();
-    for (size_t i = 0; i < options.items.size(); ++i)
-        m_positions.emplace(repository + "/" + Std(options.items[i]), i);
+    for (size_t i = 0; i < options.items.size(); ++i) {
+        const std::string item = Std(options.items[i]);
+        m_positions.emplace(repository + "/" + item, i);
+        std::string folder = item;
+        while (!folder.empty() && folder.back() == '/') folder.pop_back();
+        const bool isFolder = folder.size() != item.size() || item.empty();
+        m_itemPaths.push_back(repository + "/" + folder + (isFolder && !folder.empty() ? "/" : ""));
+        if (isFolder) m_folderItems.emplace_back(repository + "/" + (folder.empty() ? "" : folder + "/"), i);
+    }
 
     CMOXCheckinOptions checkin = options.checkin;
     std::unique_ptr<CMOXChangelistEventList> events;
@@ -290,11 +367,16 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         };
     }
     uint8_t status = RunEngine(options.items, checkin);
-    // Each file merged locally goes again on its own, without the server's
-    // merge (its metadata line, when it has one, names the version merged
-    // with); its result replaces the refusal. The user said it was resolved
-    // before any later refusal or cancel of the remaining files, so those
-    // do not keep it back; a retry that fails cancels the run.
+    // A file sent again at once that the server refused ended the run: told
+    // now, with what the run left undone.
+    if (m_retryFailed && m_hooks.refused) {
+        m_failedRetry.leftUndone = LeftUndone();
+        m_hooks.refused(*this, m_failedRetry);
+    }
+    // One file checked in at once goes again once the engine is done, after
+    // its local merge, without the server's merge (its metadata line, when
+    // it has one, names the version merged with); its result replaces the
+    // refusal. A retry that fails cancels the run.
     const bool cancelledBefore = m_cancelled;
     m_cancelled = false;
     bool retryFailed = false;

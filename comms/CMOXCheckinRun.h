@@ -1,9 +1,11 @@
 // CMOXCheckinRun: one check-in as every front end runs it.
 //
-//   the engine's check-in of the items (listing, bundles, local files)
-//     -> the files merged locally after a failed automatic merge, each
-//        checked in again on its own without the server's merge, naming the
-//        version it was merged with
+//   the engine's check-in of the items (listing, bundles, local files; a
+//        file merged locally after a failed automatic merge checked in
+//        again at once, on its own, without the server's merge, naming the
+//        version it was merged with)
+//     -> with one file checked in at once, the file merged locally checked
+//        in again the same way once the engine is done
 //     -> the tracker attachments the check-ins carried committed, then the
 //        fixes (with a pending changelist: the fixes go to it)
 //     -> the check-in events collected for a pending changelist added to it
@@ -16,7 +18,7 @@
 // the run has taken it into account, and the hooks are asked about each
 // refusal the front end answers itself (a run without a hook for a refusal
 // leaves it to the status, as the command line does). The hooks take their
-// decisions through SetStatus, RetryLater and Cancel.
+// decisions through their answers, SetStatus, RetryLater and Cancel.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comms/CMOXResult.h"
@@ -53,6 +56,10 @@ struct CMOXCheckinRefusal {
     int32_t fileType = 0;  // as listed
     bool undo = false;     // the undo of an unchanged file's check-out
     bool retry = false;    // a file checked in again after its local merge
+    // A retry's refusal that ended the run: the files it left undone (server
+    // paths, the refused file first; a folder item's ends in "/"), told once
+    // the engine stopped.
+    std::vector<CZQString> leftUndone;
 };
 
 struct CMOXCheckinRunOptions {
@@ -71,16 +78,21 @@ struct CMOXCheckinRunOptions {
 class CMOXCheckinRun {
 public:
     struct Hooks {
-        // A failed automatic merge (24) of a file sent for the first time.
-        std::function<void(CMOXCheckinRun&, const CMOXCheckinRefusal&)> mergeRefused;
+        // A failed automatic merge (24) of a file sent for the first time,
+        // answered before the rest of its bundle is taken: kYes with
+        // mergedWith, the version the user merged the local file with, sends
+        // it again at once without the server's merge; kNo leaves it
+        // refused; kCancel cancels the run.
+        std::function<CMOXTransferAnswer(CMOXCheckinRun&, const CMOXCheckinRefusal&, CZQString& mergedWith)>
+            mergeRefused;
         // A refusal by the server's trigger script (147) of a file sent for
         // the first time.
         std::function<void(CMOXCheckinRun&, const CMOXCheckinRefusal&)> scriptRefused;
         // Any other refusal that is a failure of the run, once the run is
         // not cancelled; set, the failure counts as listed.
         std::function<void(CMOXCheckinRun&, const CMOXCheckinRefusal&)> refused;
-        // Asked before a file merged locally goes again; false leaves it out
-        // (skipped).
+        // Asked before a file left to RetryLater goes again; false leaves it
+        // out (skipped).
         // (comment: the retry's, which the hook may replace).
         std::function<bool(CMOXCheckinRun&, const CZQString& serverPath, CZQString& comment)> beforeRetry;
         // A failure committing the attachments or the fixes: shown, the
@@ -111,8 +123,9 @@ public:
 
     // The hooks' decisions.
     void SetStatus(size_t index, uint8_t status);
-    // The file (repository/name) goes again once the run is over, naming
-    // the version it was merged with.
+    // The file (repository/name) goes again once the engine is done, naming
+    // the version it was merged with (one file checked in at once, whose
+    // conflicts are asked about then).
     void RetryLater(const CZQString& serverPath, const CZQString& mergedWith);
     void Cancel() { m_cancelled = true; }
     bool IsCancelled() const { return m_cancelled; }
@@ -129,6 +142,10 @@ private:
     uint8_t RunEngine(const std::vector<CZQString>& items, const CMOXCheckinOptions& options);
     void Take(const CMOXTransferEvent& event);
     void Refused(const CMOXTransferEvent& event);
+    CMOXTransferAnswer MergeFailed(CZQString& mergedWith);
+    // The items reached so far: a file's own, or the folder item it lies in.
+    void Reached(const CZQString& serverPath);
+    std::vector<CZQString> LeftUndone() const;
     CMOXResult Exchange(CZQRequest& request);
     uint8_t FollowUps(uint8_t status, const CMOXCheckinRunOptions& options, CMOXChangelistEventList* events,
                       CZQString& text);
@@ -145,6 +162,17 @@ private:
     bool m_pendingMember = false;
     std::vector<Retry> m_retries;
     bool m_retrying = false;
+    // A failed automatic merge waiting for its hook's answer, and a file
+    // sent again at once whose result comes next.
+    CMOXCheckinRefusal m_mergeRefusal;
+    bool m_mergePending = false;
+    bool m_sendingAgain = false;
+    // A retry sent again at once that the server refused: it ended the run.
+    CMOXCheckinRefusal m_failedRetry;
+    bool m_retryFailed = false;
+    std::vector<std::string> m_itemPaths;                       // server paths, a folder's ending in "/"
+    std::vector<std::pair<std::string, size_t>> m_folderItems;  // "repository/folder/" -> item
+    size_t m_furthest = SIZE_MAX;                               // the last item reached (SIZE_MAX: none)
     bool m_cancelled = false;
     bool m_reportedFailure = false;
     bool m_metadataFailed = false;

@@ -402,6 +402,16 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // refusal is still the run's last (LastMemberRefusal). Any other
     // refusal ends the run after its bundle.
     std::vector<uint8_t> answeredRefusals;
+    // Set: asked about a member the server refused because its automatic
+    // merge failed (24), once that refusal is reported and before the rest
+    // of the bundle's answers are taken (serverVersion: the version listed,
+    // baseVersion: the line's). kYes, with mergedWith the version the user
+    // merged the local file with: the file goes again at once, on its own,
+    // without the server's merge and naming that version, and its result
+    // takes the refusal's place; a refusal of that ends the run once the
+    // bundle's answers are taken. kNo leaves it refused; kCancel ends the
+    // run the same way.
+    std::function<CMOXTransferAnswer(const CMOXLocalMergeQuestion&, CZQString& mergedWith)> mergeFailed;
 
     // ---- issue-tracker attachments ----
     // Asked at every repository entry before its files (its tracker
@@ -1249,6 +1259,17 @@ private:
                       const CZQString& storedVersion, const CZQString& mergeText);
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
     bool SendCheckinBundle();
+    // A refused member merged locally, sent again alone with its own intent
+    // in the folder's journal (its result reported as a member's); false
+    // when it did not go in and get recorded.
+    bool SendMergedAgain(const CMOXRequestCheckinFile& refused, const CZQString& workDir,
+                         const CZQString& listedVersion, int32_t fileType, const CZQString& mergedWith,
+                         std::map<std::string, std::vector<std::string>>& done);
+    // The text a check-in's intent holds, with the run's mode and local copy.
+    std::string RunCheckinIntent(const CZQString& name, const SentFile& sent,
+                                 const CZQString& listedVersion) const;
+    // The sent file as a check-in's intent and its end read it.
+    SentFile NoteSentFile(const CZQString& localPath, int32_t fileType) const;
     bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir,
                     const SentFile& sent);
     // Adds a checked-in file to every external issue attachment of the run.

@@ -9,7 +9,9 @@
 //     -> send the bundle past the flush counts and at the item's end; per
 //        member: the server's answer, then the local step: a check-in's file
 //        put back (PlaceCheckedInFile) and its metadata line queued, an undo
-//        run's working file made read-only or fetched again
+//        run's working file made read-only or fetched again; a check-in
+//        whose automatic merge failed, once the user merged it locally, sent
+//        again alone there and then (SendMergedAgain)
 //
 // The local step after a check-in: the version the server sent back (or the
 // working file itself) becomes the working file, with the reply's time and
@@ -638,20 +640,34 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     m_bundle->AddRequest(checkin.release());
     m_memberDirs.push_back(workDir);
     m_memberVersions.push_back(row.m_version);
+    m_memberSent.push_back(NoteSentFile(localPath, row.m_fileType));
+    struct stat st;
+    if (::lstat(Std(localPath).c_str(), &st) == 0) m_bundleBytes += st.st_size;
+    if (!alone && m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes)
+        return true;
+    return SendCheckinBundle();
+}
+
+CMOXTransferEngine::SentFile CMOXTransferEngine::NoteSentFile(const CZQString& localPath,
+                                                              int32_t fileType) const {
     SentFile sent;
-    sent.fileType = row.m_fileType;
+    sent.fileType = fileType;
     // The sent bytes' CRC-32 goes into the check-in's intent too.
     if (m_options.metadataFiles || m_checkin.getAfterCheckin || m_checkin.removeLocalCopy) {
         sent.noted = true;
         sent.crc = LocalFileCRC(localPath);
         zq_lstat_getmodifiedtime(localPath, sent.modified);
     }
-    m_memberSent.push_back(sent);
-    struct stat st;
-    if (::lstat(Std(localPath).c_str(), &st) == 0) m_bundleBytes += st.st_size;
-    if (!alone && m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes)
-        return true;
-    return SendCheckinBundle();
+    return sent;
+}
+
+std::string CMOXTransferEngine::RunCheckinIntent(const CZQString& name, const SentFile& sent,
+                                                 const CZQString& listedVersion) const {
+    const char mode = m_checkin.keepCheckedOut ? 'k' : m_checkin.makeWritable ? 'w' : 'r';
+    const char localCopy = m_checkin.removeLocalCopy    ? kRemoveLocalCopy
+                           : !m_checkin.getAfterCheckin ? kLeaveLocalCopy
+                                                        : 0;
+    return CheckinIntent(name, sent.crc, listedVersion, mode, localCopy);
 }
 
 void CMOXTransferEngine::EndCheckinLocalFile(const CZQString& localPath, bool link) const {
@@ -689,15 +705,10 @@ bool CMOXTransferEngine::SendCheckinBundle() {
     std::vector<std::string> memberIntents(bundle->GetRequestCount() + 1);  // by member, 1-based; empty: none
     if (m_options.metadataFiles) {
         std::map<std::string, std::vector<std::string>> intents;
-        const char mode = m_checkin.keepCheckedOut ? 'k' : m_checkin.makeWritable ? 'w' : 'r';
-        const char localCopy = m_checkin.removeLocalCopy   ? kRemoveLocalCopy
-                               : !m_checkin.getAfterCheckin ? kLeaveLocalCopy
-                                                            : 0;
         for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= dirs.size() && i <= sent.size(); ++i) {
             auto* checkin = dynamic_cast<CMOXRequestCheckinFile*>(bundle->GetRequestAt(i));
             if (!checkin || i > listedVersions.size()) continue;
-            memberIntents[i] = CheckinIntent(checkin->GetFileName(), sent[i - 1].crc, listedVersions[i - 1], mode,
-                                             localCopy);
+            memberIntents[i] = RunCheckinIntent(checkin->GetFileName(), sent[i - 1], listedVersions[i - 1]);
             intents[Std(dirs[i - 1])].push_back(memberIntents[i]);
         }
         for (auto& folder : intents) {
@@ -760,12 +771,40 @@ bool CMOXTransferEngine::SendCheckinBundle() {
                 const uint8_t refusal =
                     failed ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError);
                 MemberRefused(refusal, RefusalText(*member), repository, checkin->m_event.m_branch);
-                const std::vector<uint8_t>& answered = m_checkin.answeredRefusals;
-                if (!failed || std::find(answered.begin(), answered.end(), refusal) == answered.end()) ok = false;
                 // Refused: nothing of it changed. A reply the connection cut
                 // off mid-way refused nothing: the server may hold the new
                 // version, and the intent waits for the next command there.
-                if (failed && settles && !member->WasCutOff()) done[Std(workDir)].push_back(memberIntents[i]);
+                const bool refused = failed && !member->WasCutOff();
+                // A failed automatic merge the user merged locally goes
+                // again now, before anything else is done here.
+                CMOXTransferAnswer merge = CMOXTransferAnswer::kNo;
+                CZQString mergedWith;
+                const CZQString listed = i <= listedVersions.size() ? listedVersions[i - 1] : CZQString();
+                if (refused && refusal == kCmdStatusUnresolvedMergeConflicts && m_checkin.mergeFailed) {
+                    CMOXLocalMergeQuestion question;
+                    question.serverPath = repository;
+                    question.serverPath += "/";
+                    question.serverPath += checkin->GetFileName();
+                    question.localPath = checkin->GetLocalFilename();
+                    question.workDir = workDir;
+                    question.branch = checkin->m_event.m_branch;
+                    question.baseVersion = checkin->m_event.m_unnamedText2;
+                    question.serverVersion = listed;
+                    question.fileType = sent[i - 1].fileType;
+                    merge = m_checkin.mergeFailed(question, mergedWith);
+                }
+                if (merge == CMOXTransferAnswer::kYes && !mergedWith.IsEmpty()) {
+                    // The refused check-in's intent goes before the retry's.
+                    if (settles) ZQTempJournal::Settle(Std(workDir), '>', {memberIntents[i]});
+                    if (!SendMergedAgain(*checkin, workDir, listed, sent[i - 1].fileType, mergedWith, done))
+                        ok = false;
+                    continue;
+                }
+                if (merge == CMOXTransferAnswer::kCancel) m_cancelled = true;
+                const std::vector<uint8_t>& answered = m_checkin.answeredRefusals;
+                if (!failed || std::find(answered.begin(), answered.end(), refusal) == answered.end())
+                    ok = false;
+                if (refused && settles) done[Std(workDir)].push_back(memberIntents[i]);
                 continue;
             }
             event.version = got->m_fileText;
@@ -807,6 +846,86 @@ bool CMOXTransferEngine::SendCheckinBundle() {
     m_metadata.reset();
     m_local.DropCache();
     return ok;
+}
+
+bool CMOXTransferEngine::SendMergedAgain(const CMOXRequestCheckinFile& refused, const CZQString& workDir,
+                                         const CZQString& listedVersion, int32_t fileType,
+                                         const CZQString& mergedWith,
+                                         std::map<std::string, std::vector<std::string>>& done) {
+    // A fresh request for what the file holds now: the server is not to
+    // merge it, and it names the version it was merged with.
+    const CZQString localPath = refused.GetLocalFilename();
+    const bool link = zq_issymlink(localPath) || fileType == kMOXFileTypeSymlink;
+    CMOXRequestCheckinFile again;
+    again.SetLocalFilename(localPath);
+    again.SetFileName(refused.GetFileName());
+    again.SetResourceForkFile(refused.IsResourceForkFile());
+    again.AttachSignature(m_checkin.signature);
+    again.m_event.CopyFrom(refused.m_event);
+    again.m_event.m_localFilePath = localPath;
+    again.m_event.m_skipServerAutoMerge = true;
+    again.m_event.m_unnamedText1 = mergedWith;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, again.m_event.m_dateTime,
+                                                      link ? kMOXFileTypeSymlink : kMOXFileTypeText);
+    again.m_attachToIssues = refused.m_attachToIssues;
+    again.m_issueTrackerCookie = refused.m_issueTrackerCookie;
+    again.m_linkedByCaller = refused.m_linkedByCaller;
+    again.SetSessionId(m_channel.SessionId());
+    again.SetRequestId(CZQRequest::GenerateRequestId());
+    again.ValidateRequest();
+    const SentFile sent = NoteSentFile(localPath, fileType);
+    std::string intent;
+    if (m_options.metadataFiles) {
+        intent = RunCheckinIntent(again.GetFileName(), sent, listedVersion);
+        if (!ZQTempJournal::Intend(Std(workDir), '>', {intent})) {
+            const int error = errno;
+            Error("Cannot record the check-ins in " + Printable(Std(workDir)) + " (" + CauseOf(error) +
+                  "). Its files are not checked in.");
+            m_cannotWrite = true;
+            return false;
+        }
+    }
+    if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
+    std::unique_ptr<CZQRequestResponse> reply;
+    uint8_t status = kCmdStatusOK;
+    CZQString errorText;
+    const bool exchanged = m_channel.Exchange(again, reply, status, errorText, false);
+    auto* got = dynamic_cast<CMOXRequestCheckinFileResp*>(reply.get());
+    const bool answered = got && !got->WasCutOff() && got->GetRequestId() == again.GetRequestId();
+    const bool unwritten = answered && got->GetLocalWriteError() != 0;
+    const uint8_t answer = answered ? got->GetCommandStatus() : status;
+    const bool accepted = answered && (unwritten || (exchanged && answer == kCmdStatusOK) ||
+                                       answer == kStatusCheckedInWithMessage);
+    const CZQString& repository = again.m_event.m_repository;
+    AnnounceRepository(repository);
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kCheckedIn;
+    event.path = workDir;
+    event.path += "/";
+    event.path += again.GetFileName();
+    event.fileType = fileType;
+    if (!accepted) {
+        event.outcome = CMOXTransferEvent::kSkipped;
+        Notify(event);
+        CZQString text = answered ? RefusalText(*got) : errorText;
+        uint8_t refusal = answer;
+        if (refusal == kCmdStatusOK) refusal = kCmdStatusGeneralError;
+        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(refusal, text);
+        MemberRefused(refusal, text, repository, again.m_event.m_branch);
+        // Refused, nothing of it changed; without an answer the server may
+        // hold it, and the intent waits for the next command there.
+        if (answered && !intent.empty()) done[Std(workDir)].push_back(intent);
+        return false;
+    }
+    event.version = got->m_fileText;
+    if (!got->m_fileReturned) event.outcome = CMOXTransferEvent::kCurrent;
+    event.status = unwritten ? static_cast<uint8_t>(kCmdStatusOK) : answer;
+    event.text = unwritten ? CZQString() : got->GetErrorTextRef();
+    Notify(event);
+    JoinExternalAttachments(again, got->m_fileText);
+    if (!EndCheckin(again, *got, workDir, sent)) return false;
+    if (!intent.empty()) done[Std(workDir)].push_back(intent);
+    return true;
 }
 
 std::string CMOXTransferEngine::CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion,

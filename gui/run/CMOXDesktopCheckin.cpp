@@ -45,6 +45,7 @@ const char* const kMOXCheckInConflictsResolvedQuestion =
 const char* const kMOXCheckInLinkErrorPrefix = "Error linking with %DFLS_L%: ";
 const char* const kMOXCheckInCommentsTitle = "Check In Comments";
 const char* const kMOXCheckInApplyToRemainingText = "&Apply comments to remaining files";
+const char* const kMOXCheckInLeftUndoneText = "These files were not checked in:";
 const char* const kMOXCheckInMissingFileText =
     "The following file cannot be checked in: \n%s \nIt cannot be found in the working directory.";
 
@@ -272,11 +273,13 @@ struct CheckinQuestions {
     }
     // A failed automatic merge: the file merged locally, then, with the
     // merge saved, whether its conflicts are resolved (Yes checks it in
-    // again after the run, without the server's merge, naming the version
-    // merged with). Only a folder with a metadata file is merged. Skip
-    // leaves it with 24; Cancel ends the run. The merge takes the listed
-    // file's type (a type the user's tools cannot merge is only reported).
-    void AutoMergeFailed(const CMOXCheckinRefusal& refusal) const {
+    // again at once, without the server's merge, naming the version merged
+    // with, which mergedWith receives). Only a folder with a metadata file
+    // is merged. Skip leaves it with 24; Cancel ends the run. The merge
+    // takes the listed file's type (a type the user's tools cannot merge is
+    // only reported). One file at once goes again once the run is over, and
+    // is asked about its conflicts then.
+    CMOXTransferAnswer AutoMergeFailed(const CMOXCheckinRefusal& refusal, CZQString& mergedWith) const {
         using B = CVRMessageBox;
         std::string text;
         if (!refusal.text.IsEmpty()) text = Std(refusal.text) + "\n";
@@ -287,8 +290,11 @@ struct CheckinQuestions {
             BoxParent(), Z(text), {B::MBMerge, B::MBSkip, B::MBCancel},
             {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
         if (answer == B::MBSkip && single) run->SetStatus(refusal.index, kCmdStatusOK);
-        if (answer == B::MBSkip) return;
-        if (answer != B::MBMerge) return Cancel();
+        if (answer == B::MBSkip) return CMOXTransferAnswer::kNo;
+        if (answer != B::MBMerge) {
+            Cancel();
+            return CMOXTransferAnswer::kCancel;
+        }
         CMOXLocalMergeQuestion merge;
         merge.serverPath = refusal.serverPath;
         merge.localPath = refusal.localPath;
@@ -297,14 +303,19 @@ struct CheckinQuestions {
         merge.workDir = Z(slash == std::string::npos ? std::string(".") : local.substr(0, slash));
         merge.branch = refusal.branch;
         merge.fileType = refusal.fileType;
-        if (!CMOXClientHiddenFile(merge.workDir).DoesHiddenFileExist()) return;
-        const CZQString mergedWith = MergeLocally(merge);
+        if (!CMOXClientHiddenFile(merge.workDir).DoesHiddenFileExist()) return CMOXTransferAnswer::kNo;
+        const CZQString merged = MergeLocally(merge);
         // One file at once: skipped or merged without saving, it is done (0);
         // merged, it goes again and is asked about then.
         if (single) run->SetStatus(refusal.index, kCmdStatusOK);
-        if (mergedWith.IsEmpty()) return;
-        if (single || AskResolved(merge.serverPath) == CMOXTransferAnswer::kYes)
-            run->RetryLater(merge.serverPath, mergedWith);
+        if (merged.IsEmpty()) return CMOXTransferAnswer::kNo;
+        if (single) {
+            run->RetryLater(merge.serverPath, merged);
+            return CMOXTransferAnswer::kNo;
+        }
+        const CMOXTransferAnswer resolved = AskResolved(merge.serverPath);
+        if (resolved == CMOXTransferAnswer::kYes) mergedWith = merged;
+        return resolved;
     }
     // A refusal by the trigger script: Skip or Cancel.
     void ScriptRefused(const CMOXCheckinRefusal& refusal) const {
@@ -314,10 +325,19 @@ struct CheckinQuestions {
             {"&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
         if (answer != CVRMessageBox::MBSkip) Cancel();
     }
-    // Any other refusal, shown as it comes.
+    // Any other refusal, shown as it comes; one that ended the run names
+    // the files it left undone.
     void Refused(const CMOXCheckinRefusal& refusal) const {
         CZQString text(kMOXCheckInErrorPrefix);
         text += refusal.text;
+        if (!refusal.leftUndone.empty()) {
+            text += "\n\n";
+            text += kMOXCheckInLeftUndoneText;
+            for (const CZQString& file : refusal.leftUndone) {
+                text += "\n";
+                text += file;
+            }
+        }
         CMOXDesktopPrompt::Ask(BoxParent(), text, {CVRMessageBox::MBOK}, kMOXCheckInTitle);
     }
 };
@@ -429,8 +449,9 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     runOptions.changelistId = changelistId;
     runOptions.fixActions = callerLinks ? nullptr : fixActions;
     CMOXCheckinRun::Hooks hooks;
-    hooks.mergeRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
-        questions.AutoMergeFailed(refusal);
+    hooks.mergeRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal,
+                                      CZQString& mergedWith) {
+        return questions.AutoMergeFailed(refusal, mergedWith);
     };
     hooks.scriptRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
         questions.ScriptRefused(refusal);

@@ -5,19 +5,20 @@
 // refuses, each with the requests in the order they went and the text of the
 // failure as it came; and, with the local fault switch armed, a check-in that
 // went in while nothing could be placed in the working folder afterwards.
-#include <gtest/gtest.h>
+#include "comms/CMOXCheckinRun.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "comms/CMOXCheckinRun.h"
 #include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
@@ -26,8 +27,9 @@
 #include "foundation/files/ZQCrc32.h"
 #include "foundation/text/StringUtils.h"
 #include "protocol/CMOXRequestAddFile.h"
-#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
@@ -45,6 +47,8 @@ const std::vector<uint16_t> kSteps = {CMOXRequestCheckinFile::kType, CMOXRequest
 constexpr uint16_t kIn = CMOXRequestCheckinFile::kType;
 constexpr uint16_t kAttach = CMOXRequestAttachMOXFileToDefect::kType;
 constexpr uint16_t kDone = CMOXRequestDoneWithMultipleTransactions::kType;
+constexpr uint16_t kBundle = CMOXRequestBundledRequests::kType;
+constexpr uint16_t kOut = CMOXRequestUncheckoutFile::kType;
 
 // Ann's working folder of Main with a.txt checked out and edited, on a
 // server of its own that records the requests.
@@ -95,6 +99,38 @@ struct Session {
         return sent;
     }
 
+    // The bundles, check-ins and undos received after the check-out, in
+    // the order they came (a bundle's members right after it).
+    std::vector<uint16_t> CheckinSequence() const {
+        std::vector<uint16_t> all = m_record.Sequence({CMOXRequestCheckoutFile::kType, kBundle, kIn, kOut});
+        const auto last = std::find(all.rbegin(), all.rend(), CMOXRequestCheckoutFile::kType);
+        if (last != all.rend()) all.erase(all.begin(), last.base());
+        return all;
+    }
+    // The file's metadata line: "version merged-against", or "none".
+    std::string Line(const char* name) const {
+        uint64_t crc = 0;
+        CZQString version, against;
+        if (!CMOXClientHiddenFile(CZQString(m_work.path().c_str()))
+                 .GetMOXFileInfo(CZQString(name), crc, nullptr, &version, &against))
+            return "none";
+        return Text(version) + " " + Text(against);
+    }
+    // What the desktop's local merge leaves: the merged bytes, and the line
+    // naming the version merged with (its CRC, time, version and ids kept).
+    void Merge(const char* name, const char* text, const char* mergedWith) {
+        m_work.write(name, text);
+        CMOXClientHiddenFile lines(CZQString(m_work.path().c_str()));
+        uint64_t crc = 0;
+        CVRDateTime time;
+        CZQString version, against;
+        uint32_t first = 0, second = 0;
+        ASSERT_TRUE(lines.GetMOXFileInfo(CZQString(name), crc, &time, &version, &against, &first, &second));
+        against = mergedWith;
+        ASSERT_TRUE(
+            lines.UpdateServerFileInfo(CZQString(name), crc, time, &version, &against, &first, &second));
+    }
+
     tmoxtest::TempDir m_work;
     tmoxtest::RequestRecord m_record;
     tmoxtest::DevServer m_server;
@@ -109,10 +145,10 @@ protected:
 };
 
 // A failed automatic merge answered with a local merge: the file goes again
-// on its own once the run is over, without the server's merge and naming the
-// version merged with. Taken, its result replaces the refusal; refused, the
-// refusal is a failure of the run, which ends cancelled with the server's
-// text. The user's merged file stays in both.
+// at once on its own, without the server's merge and naming the version
+// merged with. Taken, its result replaces the refusal; refused, the refusal
+// is a failure of the run, told with the file left undone, and the run ends
+// cancelled. The user's merged file stays in both.
 TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
     struct Row {
         const char* name;
@@ -124,10 +160,15 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
         const char* text;
     };
     const Row rows[] = {
-        {"retry taken", {"--fault", "auto-merge-fails=" + m_log.file("unmerged")}, kCmdStatusOK, kCmdStatusOK, "2",
-         0, ""},
+        {"retry taken",
+         {"--fault", "auto-merge-fails=" + m_log.file("unmerged")},
+         kCmdStatusOK,
+         kCmdStatusOK,
+         "2",
+         0,
+         ""},
         {"retry refused",
-         {"--fault", "member-error-type=1577", "--fault", "error-status=24"},
+         {"--fault", "member-error-type=1577", "--fault", "error-type=1577:1", "--fault", "error-status=24"},
          kCmdStatusCancelled,
          kCmdStatusUnresolvedMergeConflicts,
          "",
@@ -142,10 +183,11 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
         CMOXCheckinRun run(s.m_comms, CMOXTransferContext());
         std::vector<CMOXCheckinRefusal> merges, failures;
         CMOXCheckinRun::Hooks hooks;
-        hooks.mergeRefused = [&](CMOXCheckinRun& r, const CMOXCheckinRefusal& refusal) {
+        hooks.mergeRefused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal, CZQString& mergedWith) {
             merges.push_back(refusal);
             s.m_work.write("a.txt", "merged\n");
-            r.RetryLater(refusal.serverPath, CZQString("1"));
+            mergedWith = "1";
+            return CMOXTransferAnswer::kYes;
         };
         hooks.refused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) { failures.push_back(refusal); };
         const CMOXResult result = run.Run(Session::Options(), hooks);
@@ -162,7 +204,9 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
         ASSERT_EQ(row.failures, failures.size());
         if (row.failures) {
             EXPECT_TRUE(failures[0].retry);
-            EXPECT_EQ("Fault switch: error reply for member type 1577.", Text(failures[0].text));
+            EXPECT_EQ("Fault switch: error reply for request type 1577.", Text(failures[0].text));
+            ASSERT_EQ(1u, failures[0].leftUndone.size());
+            EXPECT_EQ("Main/a.txt", Text(failures[0].leftUndone[0]));
         }
         EXPECT_EQ((std::vector<std::string>{"merge ", "skip 1"}), s.Sent());
         EXPECT_EQ((std::vector<uint16_t>{kIn, kIn, kDone}), s.m_record.Sequence(kSteps));
@@ -185,8 +229,13 @@ TEST_F(CheckinRunTest, ASkippedRefusalLetsTheRemainingFilesGo) {
         s.Edit("b.txt", "edited b\n");
         std::vector<std::string> asked;
         CMOXCheckinRun::Hooks hooks;
-        hooks.mergeRefused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& r) { asked.push_back(Text(r.serverPath)); };
-        hooks.scriptRefused = hooks.mergeRefused;
+        hooks.mergeRefused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& r, CZQString&) {
+            asked.push_back(Text(r.serverPath));
+            return CMOXTransferAnswer::kNo;
+        };
+        hooks.scriptRefused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& r) {
+            asked.push_back(Text(r.serverPath));
+        };
         hooks.refused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& r) { ADD_FAILURE() << Text(r.text); };
         CMOXCheckinRunOptions options = Session::Options();
         options.items = {CZQString("a.txt"), CZQString("b.txt")};
@@ -203,11 +252,12 @@ TEST_F(CheckinRunTest, ASkippedRefusalLetsTheRemainingFilesGo) {
     }
 }
 
-// A file merged locally after its automatic merge failed goes again
-// whatever the run met after the user's answer: another file refused by
-// the server, or the remaining files cancelled at the next question. The
-// refused or cancelled file is left as it was.
-TEST_F(CheckinRunTest, AFileMergedLocallyGoesAgainWhateverFollowedItsAnswer) {
+// A file merged locally after its automatic merge failed goes again at
+// once, alone, before the next bundle (the record shows its check-in right
+// after its bundle's), and stands whatever the run meets afterwards:
+// another file refused by the server, or the remaining files cancelled at
+// the next question. The refused or cancelled file is left as it was.
+TEST_F(CheckinRunTest, AFileMergedLocallyGoesAgainAtOnce) {
     struct Row {
         const char* name;
         std::vector<std::string> faults;
@@ -235,10 +285,11 @@ TEST_F(CheckinRunTest, AFileMergedLocallyGoesAgainWhateverFollowedItsAnswer) {
         const std::string second = row.editSecond ? "edited b\n" : "bee\n";
         if (row.editSecond) s.Edit("b.txt", second.c_str());
         CMOXCheckinRun::Hooks hooks;
-        hooks.mergeRefused = [&](CMOXCheckinRun& r, const CMOXCheckinRefusal& refusal) {
-            if (Text(refusal.serverPath) != "Main/a.txt") return r.Cancel();
+        hooks.mergeRefused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal, CZQString& mergedWith) {
+            if (Text(refusal.serverPath) != "Main/a.txt") return CMOXTransferAnswer::kCancel;
             s.m_work.write("a.txt", "merged\n");
-            r.RetryLater(refusal.serverPath, CZQString("1"));
+            mergedWith = "1";
+            return CMOXTransferAnswer::kYes;
         };
         hooks.refused = [](CMOXCheckinRun&, const CMOXCheckinRefusal&) {};
         CMOXCheckinRunOptions options = Session::Options();
@@ -250,11 +301,107 @@ TEST_F(CheckinRunTest, AFileMergedLocallyGoesAgainWhateverFollowedItsAnswer) {
         EXPECT_EQ(kCmdStatusOK, run.Files()[0].status);
         EXPECT_EQ("2", Text(run.Files()[0].version));
         EXPECT_EQ(row.secondStatus, run.Files()[1].status);
-        const std::vector<std::string> sent = row.editSecond ? std::vector<std::string>{"merge ", "merge ", "skip 1"}
-                                                             : std::vector<std::string>{"merge ", "skip 1"};
+        const std::vector<std::string> sent = row.editSecond
+                                                  ? std::vector<std::string>{"merge ", "skip 1", "merge "}
+                                                  : std::vector<std::string>{"merge ", "skip 1"};
         EXPECT_EQ(sent, s.Sent());
+        // Each file's bundle, a.txt's retry alone right after its own.
+        const std::vector<uint16_t> order = row.editSecond
+                                                ? std::vector<uint16_t>{kBundle, kIn, kIn, kBundle, kIn}
+                                                : std::vector<uint16_t>{kBundle, kIn, kIn, kBundle, kOut};
+        EXPECT_EQ(order, s.CheckinSequence());
         EXPECT_EQ("merged\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
         EXPECT_EQ(second, tmoxtest::TempDir::read(s.m_work.file("b.txt")));
+    }
+}
+
+// A file merged locally whose check-in without the server's merge is
+// refused ends the run there: the rest of its bundle is taken (a member
+// that went in is recorded), nothing more is sent, and the refusal is told
+// once the walk stopped, naming the files left undone (the refused one
+// first). The merged bytes and the metadata line naming the version merged
+// with survive the bundle's rewrite of the metadata file, and so does
+// every other edit.
+TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
+    struct Row {
+        const char* name;
+        std::vector<const char*> items;
+        std::vector<std::string> faults;
+        std::vector<uint8_t> statuses;
+        std::vector<std::string> leftUndone;
+        std::vector<uint16_t> sequence;
+        const char* lineA;
+    };
+    const Row rows[] = {
+        // Each item its own bundle: a.txt's retry refused, b.txt and c.txt never sent.
+        {"first of three",
+         {"a.txt", "b.txt", "c.txt"},
+         {"--fault", "auto-merge-fails=" + m_log.file("three"), "--fault", "error-type=1577:1"},
+         {16, 231, 231},
+         {"Main/a.txt", "Main/b.txt", "Main/c.txt"},
+         {kBundle, kIn, kIn},
+         "1 1"},
+        // One bundle: a.txt goes in and is recorded while b.txt's retry is
+        // refused; c.txt, refused after it, is not asked about.
+        {"second of one bundle",
+         {"/"},
+         {"--fault", "member-error-type=1577:1", "--fault", "error-type=1577:1", "--fault",
+          "error-status=24"},
+         {231},
+         {"Main/b.txt"},
+         {kBundle, kIn, kIn, kIn, kIn},
+         "2 "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session s;
+        std::vector<std::string> faults = {"--line", "file Main/b.txt text 1 1000 bee\n", "--line",
+                                           "file Main/c.txt text 1 1000 sea\n"};
+        faults.insert(faults.end(), row.faults.begin(), row.faults.end());
+        s.Start(faults);
+        ASSERT_TRUE(s.started);
+        s.Edit("b.txt", "edited b\n");
+        s.Edit("c.txt", "edited c\n");
+        const char* merged = row.items.size() > 1 ? "a.txt" : "b.txt";
+        std::vector<std::string> asked;
+        std::vector<CMOXCheckinRefusal> failures;
+        CMOXCheckinRun::Hooks hooks;
+        hooks.mergeRefused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal, CZQString& mergedWith) {
+            asked.push_back(Text(refusal.serverPath));
+            s.Merge(merged, "merged\n", "1");
+            mergedWith = "1";
+            return CMOXTransferAnswer::kYes;
+        };
+        hooks.refused = [&](CMOXCheckinRun& r, const CMOXCheckinRefusal& refusal) {
+            failures.push_back(refusal);
+            // Told once the engine stopped: every file's result is in.
+            EXPECT_EQ(row.statuses.size(), r.Files().size());
+        };
+        CMOXCheckinRunOptions options = Session::Options();
+        options.items.clear();
+        for (const char* item : row.items) options.items.push_back(CZQString(item));
+        CMOXCheckinRun run(s.m_comms, CMOXTransferContext());
+        const CMOXResult result = run.Run(options, hooks);
+        EXPECT_EQ(kCmdStatusCancelled, result.status) << Text(result.text);
+        std::vector<uint8_t> statuses;
+        for (const CMOXCheckinFileResult& file : run.Files()) statuses.push_back(file.status);
+        EXPECT_EQ(row.statuses, statuses);
+        EXPECT_EQ(std::vector<std::string>{std::string("Main/") + merged}, asked);
+        ASSERT_EQ(1u, failures.size());
+        EXPECT_TRUE(failures[0].retry);
+        EXPECT_EQ(std::string("Main/") + merged, Text(failures[0].serverPath));
+        std::vector<std::string> undone;
+        for (const CZQString& file : failures[0].leftUndone) undone.push_back(Text(file));
+        EXPECT_EQ(row.leftUndone, undone);
+        EXPECT_EQ(row.sequence, s.CheckinSequence());
+        EXPECT_EQ(std::string(merged) == "a.txt" ? "merged\n" : "edited\n",
+                  tmoxtest::TempDir::read(s.m_work.file("a.txt")));
+        EXPECT_EQ(std::string(merged) == "b.txt" ? "merged\n" : "edited b\n",
+                  tmoxtest::TempDir::read(s.m_work.file("b.txt")));
+        EXPECT_EQ("edited c\n", tmoxtest::TempDir::read(s.m_work.file("c.txt")));
+        EXPECT_EQ(row.lineA, s.Line("a.txt"));
+        EXPECT_EQ("1 " + std::string(std::string(merged) == "b.txt" ? "1" : ""), s.Line("b.txt"));
+        EXPECT_EQ("1 ", s.Line("c.txt"));
     }
 }
 

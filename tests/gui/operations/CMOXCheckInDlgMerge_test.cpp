@@ -36,11 +36,12 @@ const char* const kResolved = "Have all merge conflicts with \"Main/a.txt\" been
 
 // Ann's check-out of one file of Main, edited locally, on a server started
 // again whose automatic merge fails: with refuseAll every check-in is
-// refused with 24, the retry too; else one that asks the server not to merge
-// goes in and the fault's file records it.
+// refused with 24, the retry too (a bundle's member, and with refuseAlone a
+// check-in sent on its own after the first bundle); else one that asks the
+// server not to merge goes in and the fault's file records it.
 struct FailingMerge {
     explicit FailingMerge(const std::string& name = "a.txt", const std::string& type = "text",
-                          bool refuseAll = false)
+                          bool refuseAll = false, bool refuseAlone = false)
         : s({"file Main/" + name + " " + type + " 1 1000 one\\n"}), name(name) {
         ok = s.ok && s.CheckOut({CZQString("/")}) == 0;
         if (!ok) return;
@@ -52,6 +53,8 @@ struct FailingMerge {
                                  "checkout ann Main Main/" + name + " shared " + s.work.path()});
         if (refuseAll)
             args.insert(args.end(), {"--fault", "member-error-type=1577", "--fault", "error-status=24"});
+        if (refuseAlone)
+            args.insert(args.end(), {"--fault", "error-type=1577:1"});
         else
             args.insert(args.end(), {"--fault", "auto-merge-fails=" + log.file("unmerged")});
         ok = s.server.Start(args) && tmoxqtest::PointAtDevServer(s.doc, s.server) == 0;
@@ -164,8 +167,9 @@ private slots:
     // a metadata file the local file is merged (three-way on the line's
     // version, two-way without a line); a merge saved is recorded as made
     // against the version merged with and asks whether the conflicts are
-    // resolved. Yes checks the file in once more, without the server's merge
-    // and naming that version (refused: reported, the run ends with 76); No
+    // resolved. Yes checks the file in once more at once, without the
+    // server's merge and naming that version (refused: reported with the
+    // file left undone, the run ends with 76); No
     // leaves it with 24; Cancel ends the run with 76. A merge that saves
     // nothing, or a folder without a metadata file, sends nothing more. The
     // user's file survives every row.
@@ -193,7 +197,7 @@ private slots:
             {"cancel", true, true, true, {B::MBCancel}, 1, 76, 1, "edited\n", "1 "},
         };
         for (const Row& row : rows) {
-            FailingMerge m("a.txt", "text", true);
+            FailingMerge m("a.txt", "text", true, true);
             QVERIFY(m.ok);
             QVERIFY(m.Prepare(row.metadata, row.line));
             tmoxqtest::PromptScript script(row.answers);
@@ -209,7 +213,9 @@ private slots:
                 QVERIFY2(script.buttons[1] == (std::vector<B::ButtonId>{B::MBYes, B::MBNo, B::MBCancel}), row.name);
             }
             if (row.asked >= 3)
-                QCOMPARE(script.asked[2], std::string("Error checking in files: ") + kFaultText);
+                QCOMPARE(script.asked[2],
+                         std::string("Error checking in files: Fault switch: error reply for request "
+                                     "type 1577.\n\nThese files were not checked in:\nMain/a.txt"));
             const std::vector<std::string> sent = m.Sent();
             QVERIFY2(sent.size() == row.checkins, row.name);
             QCOMPARE(sent[0], std::string("merge "));
