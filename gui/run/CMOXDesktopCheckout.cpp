@@ -299,7 +299,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
                                 CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
                                 bool* reportLocked, bool* reportAlreadyCheckedOut,
                                 WritableFileOperation* writable, std::vector<uint8_t>* statuses,
-                                std::vector<CMOXResult>* results, bool cancelAllowed, bool* askOnMismatch) {
+                                std::vector<CMOXResult>* results, bool cancelAllowed, bool askOnMismatch) {
     if (!doc || !items || branches.GetCount() == 0) return kCmdStatusClientFailure;
     CMOXConnectionScope connection(*doc);
     uint8_t status = connection.Status();
@@ -309,7 +309,8 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
 
     CMOXDesktopCheckout checkout(parent, doc, &progress);
     checkout.cancelAllowed = cancelAllowed;
-    checkout.askSwitch = askOnMismatch ? *askOnMismatch : true;
+    // A "Yes All" at the question switches it off for the rest of the walk.
+    checkout.askSwitch = askOnMismatch;
     CMOXCheckoutReports& reports = checkout.reports;
     reports.locked = reportLocked ? *reportLocked : true;
     reports.alreadyCheckedOut = reportAlreadyCheckedOut ? *reportAlreadyCheckedOut : true;
@@ -408,7 +409,6 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
     if (reportLocked) *reportLocked = reports.locked;
     if (reportAlreadyCheckedOut) *reportAlreadyCheckedOut = reports.alreadyCheckedOut;
     if (writable) *writable = policies.writable;
-    if (askOnMismatch) *askOnMismatch = checkout.askSwitch;
 
     if (changelistId != kMOXNoChangelist && (status == kCmdStatusOK || status == kCmdStatusCancelled) &&
         !checkedOut.empty()) {

@@ -142,10 +142,10 @@ private:
 // back where given; statuses receives one status per file in the order
 // they become known, results the same files' results (a refusal with
 // the server's text of it). Without cancelAllowed the question about a
-// refused file offers no Cancel. askOnMismatch (in and out; null: asked)
-// says whether a working folder another branch or repository holds is
-// asked about; false switches the folder's record unasked, and a "Yes
-// All" clears it. 255 without a document, items or branches; 76 when
+// refused file offers no Cancel. askOnMismatch says whether a working
+// folder another branch or repository holds is asked about; false switches
+// the folder's record unasked, and a "Yes All" stops the asking for the
+// rest of the walk. 255 without a document, items or branches; 76 when
 // cancelled; else the first failure's status with its text in errorText.
 uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
                                 const CZQStringList& branches, CMOXFileList* items,
@@ -155,4 +155,4 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
                                 WritableFileOperation* writable = nullptr,
                                 std::vector<uint8_t>* statuses = nullptr,
                                 std::vector<CMOXResult>* results = nullptr, bool cancelAllowed = true,
-                                bool* askOnMismatch = nullptr);
+                                bool askOnMismatch = true);

@@ -230,9 +230,9 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         std::vector<CMOXResult> perFile;  // a refused file's own text with its status
         CZQString errorText;
         status = MOXDesktopCheckOutItems(parent, &doc, progress, branches, files, *record, listText,
-                                         errorText, options.GetChangelistID(), CZQString(),
-                                         &reportLocked, &reportAlreadyCheckedOut, &writable, &run,
-                                         &perFile, options.GetCancelAllowed());
+                                         errorText, options.GetChangelistID(), CZQString(), &reportLocked,
+                                         &reportAlreadyCheckedOut, &writable, &run, &perFile,
+                                         options.GetCancelAllowed(), false);
         // The run's own text: every failure it met, as they came.
         outcome = CMOXResult::Of(status, errorText);
         // The host's later questions for the last error read the run's text too.

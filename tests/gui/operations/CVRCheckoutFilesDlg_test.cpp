@@ -114,7 +114,6 @@ private slots:
             CZQStringList branches;
             branches.AddStringToList(CZQString("Main"));
             CMOXCheckOutEventOptions options;
-            bool asking = ask;
             uint8_t status = 255;
             std::deque<tmoxqtest::Step> steps;
             if (ask) steps.push_back(tmoxqtest::Answer(QStringLiteral("&Yes")));
@@ -122,14 +121,13 @@ private slots:
             const QStringList shown = driver.Run([&] {
                 status = MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items.get(), options,
                                                  CZQString("MID-1"), s.errorText, 0xFFFFFFFFu, CZQString(),
-                                                 nullptr, nullptr, nullptr, nullptr, nullptr, true, &asking);
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr, true, ask);
             });
             QCOMPARE(int(status), 0);
             QCOMPARE(shown.size(), ask ? 1 : 0);
             if (ask)
                 QVERIFY2(shown[0].startsWith("A different branch or repository is already associated"),
                          qPrintable(shown[0]));
-            QCOMPARE(asking, ask);
             QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 1);
             QVERIFY(Mode(s.work.file("a.txt")) & 0200);
             QVERIFY(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).rfind("MOXBranch=Main", 0) == 0);

@@ -21,6 +21,7 @@
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/options/CZazoUndoCheckoutOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/ModalSteps.h"
@@ -120,7 +121,8 @@ private slots:
         m_other = m_dir.path() + "/other";
         QVERIFY2(m_server.Start({"--user", "ann:pw", "--user", "bob:pw", "--user", "carol:pw", "--line",
                                  "mainline Main", "--line",
-                                 "repo Main/src", "--line", "file Main/src/a.txt text 1 0 one\\n", "--line",
+                                 "repo Main/src", "--line", "branch Dev Main", "--line",
+                                 "file Main/src/a.txt text 1 0 one\\n", "--line",
                                  "file Main/src/b.txt text 1 0 bee\\n", "--line",
                                  "file Main/src/locked.txt text 1 0 mine\\n", "--line",
                                  "checkout bob Main Main/src/locked.txt exclusive /elsewhere", "--line",
@@ -140,6 +142,9 @@ private slots:
                                  "refuse 1578 Main/src/built2.txt The build holds it.", "--line",
                                  "repo Main/other", "--line", "file Main/other/o.txt text 1 0 oh\\n", "--line",
                                  "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work.toStdString(),
+                                 "--line",
+                                 "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Dev Main/src " +
+                                     m_work.toStdString(),
                                  "--line",
                                  "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/other " +
                                      m_other.toStdString()}),
@@ -401,6 +406,44 @@ private slots:
             paths.EmptyListAndDeleteContents();
         }
         QVERIFY(SetWritable(path, true));
+    }
+
+    // A host whose project folder names another branch than the working
+    // folder of its file: the run takes the project's branch, and the
+    // host's check-out switches the folder's record to it unasked, checking
+    // the file out there.
+    void aFolderOfAnotherBranchIsNotAskedAbout() {
+        const QString project = m_dir.path() + "/project";
+        QVERIFY(QDir().mkpath(project));
+        QVERIFY(zazotest::MakeWorkingDirectory(project, "Dev", "Main/src"));
+        CConnectionContext context(CZQString("Visual Studio"), false);
+        context.SetLocalProjPath(Z(project));
+        Warm(context);
+        GetFresh(context, "b.txt");
+        // Whatever the row does, the folder is Main's again afterwards.
+        struct Restore {
+            QString folder;
+            ~Restore() { zazotest::MakeWorkingDirectory(folder, "Main", "Main/src"); }
+        } restore{m_work};
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts;
+        tmoxqtest::Driver driver({});
+        uint8_t status = 255;
+        const QStringList boxes = driver.Run([&] { status = CheckOut(context, {"b.txt"}, nullptr); });
+        QCOMPARE(int(status), 0);
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(int(prompts.asked.size()), 0);
+        CZQString branch, repository;
+        QVERIFY(CMOXClientHiddenFile(Z(m_work)).GetMOXBranchAndRepository(branch, repository));
+        QCOMPARE(zazotest::Q(branch), QString("Dev"));
+        QCOMPARE(zazotest::Q(repository), QString("Main/src"));
+        std::unique_ptr<CMOXFileListObj> object(
+            m_adapter.GetFileObject(&context, Z("Dev"), Z("Main/src"), Z("b.txt"), false, nullptr));
+        QVERIFY(object);
+        QCOMPARE(zazotest::Q(object->m_checkedOutBy), QString("ann"));
+        Released(context);
+        UndoLeavingLocal(context, "b.txt");
+        Released(context);
     }
 
     // A host that allows no Cancel: the question about a refused check-out
