@@ -1,5 +1,6 @@
 #include "gui/run/CMOXDesktopCheckout.h"
 
+#include <map>
 #include <utility>
 
 #include "comms/CMOXCheckoutRun.h"
@@ -343,25 +344,35 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
         files.hasFiles = false;
     };
 
+    // Each item's branch, held by the item: later shares of a file leave the
+    // list as the walk goes, and the items after them keep their own.
+    std::map<const CMOXFileListObj*, CZQString> branchOf;
+    {
+        CZQString branch = *branches.GetStringAt(1);
+        for (uint32_t i = 1; i <= items->GetCount(); ++i) {
+            if (i <= branches.GetCount()) branch = *branches.GetStringAt(i);
+            if (const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i)) branchOf[item] = branch;
+        }
+    }
     CheckoutRun files;
     files.branch = *branches.GetStringAt(1);
     const CMOXFileListObj* repository = nullptr;  // the entry the next files go under
     bool repositoryAdded = false;
     CZQString folder = localFolder;
-    std::vector<const CMOXFileListObj*> shares;
     const CZQString& user = comms.GetUserName();
     for (uint32_t i = 1; i <= items->GetCount() && status == kCmdStatusOK; ++i) {
         if (progress.WasCancelled()) {
             status = kCmdStatusCancelled;
             break;
         }
-        if (i <= branches.GetCount() && !(*branches.GetStringAt(i) == files.branch)) {
+        CMOXFileListObj* item = items->FetchMOXFileListObjAt(i);
+        if (!item) continue;
+        const CZQString& branch = branchOf[item];
+        if (!(branch == files.branch)) {
             send(files);
-            files.branch = *branches.GetStringAt(i);
+            files.branch = branch;
             repositoryAdded = false;
         }
-        const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i);
-        if (!item) continue;
         if (item->IsRepository()) {
             repository = item;
             repositoryAdded = false;
@@ -380,12 +391,10 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
             checkedOut.push_back(mine);
             continue;
         }
-        if (item->m_flags & CMOXFileListObj::kFlagShared) {
-            bool taken = false;
-            for (const CMOXFileListObj* share : shares) taken = taken || CMOXFileList::AreSharesOfOneFile(*share, *item);
-            if (taken) continue;
-            shares.push_back(item);
-        }
+        // Queued: the file's later shares are neither requested nor walked
+        // (the list owns them).
+        if (item->m_flags & CMOXFileListObj::kFlagShared)
+            items->CleanListOfDuplicateSharesAfterFound(i + 1, item, true);
         if (!repositoryAdded) {
             CMOXFileListObj* entry = repository ? repository->Clone() : new CMOXFileListObj();
             if (!repository) {

@@ -141,8 +141,10 @@ private:
 // call. The report switches and the writable policy are read and written
 // back where given; statuses receives one status per file in the order
 // they become known, results the same files' results (a refusal with
-// the server's text of it). Without cancelAllowed the question about a
-// refused file offers no Cancel. askOnMismatch says whether a working
+// the server's text of it). A shared file queued removes its later shares
+// from items and deletes them; every item keeps the branch of its place in
+// the list as given. Without cancelAllowed the question about a refused
+// file offers no Cancel. askOnMismatch says whether a working
 // folder another branch or repository holds is asked about; false switches
 // the folder's record unasked, and a "Yes All" stops the asking for the
 // rest of the walk. 255 without a document, items or branches; 76 when

@@ -134,6 +134,74 @@ private slots:
         }
     }
 
+    // Two shares of one file, each in its own repository, and a third file
+    // after them on a branch of its own: the first share is checked out and
+    // the later one leaves the caller's list (deleted) before it is asked
+    // for, so that the list and the statuses line up file by file; the file
+    // after it keeps its own branch.
+    void aLaterShareLeavesTheListAndTheNextFileKeepsItsBranch() {
+        Session s({"repo Main/x", "file Main/x/s.txt text 1 1000 ess\\n", "repo Main/y",
+                   "file Main/y/s.txt text 1 1000 ess\\n", "file Main/y/c.txt text 1 1000 sea\\n",
+                   "branch Dev Main", "workdir ann Dev Main {work}"});
+        QVERIFY(s.ok);
+        const std::string x = s.work.path() + "/x", y = s.work.path() + "/y";
+        QVERIFY(::mkdir(x.c_str(), 0755) == 0 && ::mkdir(y.c_str(), 0755) == 0);
+        const auto share = [](const char* repository) {
+            CMOXFileListObj* item = tmoxqtest::FileItem("s.txt", 0);
+            item->m_repositoryPath = repository;
+            item->m_flags |= CMOXFileListObj::kFlagShared;
+            item->SetSharedBaseName(CZQString("Main/x/s.txt"));
+            return item;
+        };
+        std::unique_ptr<CMOXFileList> items(new CMOXFileList());
+        items->AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main/x", x).release(), false, false);
+        items->AddMOXFileListObjToList(share("Main/x"), false, false);
+        items->AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main/y", y).release(), false, false);
+        items->AddMOXFileListObjToList(share("Main/y"), false, false);
+        CMOXFileListObj* third = tmoxqtest::FileItem("c.txt", 0);
+        third->m_repositoryPath = "Main/y";
+        items->AddMOXFileListObjToList(third, false, false);
+        CMOXProgressDlg progress(nullptr, "Check Out", true);
+        progress.SetRange(0, static_cast<int>(items->GetCount()));
+        CZQStringList branches;
+        for (const char* branch : {"Main", "Main", "Main", "Main", "Dev"})
+            branches.AddStringToList(CZQString(branch));
+        CMOXCheckOutEventOptions options;
+        std::vector<uint8_t> statuses;
+        std::vector<CMOXResult> results;
+        tmoxqtest::Driver driver({});
+        uint8_t status = 255;
+        const QStringList shown = driver.Run([&] {
+            status = MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items.get(), options,
+                                             CZQString("MID-1"), s.errorText, 0xFFFFFFFFu, CZQString(),
+                                             nullptr, nullptr, nullptr, &statuses, &results);
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(int(status), 0);
+        // The caller's files, as the statuses pair with them.
+        std::vector<std::string> files;
+        for (uint32_t i = 1; i <= items->GetCount(); ++i)
+            if (const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i))
+                if (!item->IsRepository())
+                    files.push_back(tmoxtest::Text(item->m_repositoryPath) + "/" +
+                                    tmoxtest::Text(item->m_name));
+        QVERIFY(files == (std::vector<std::string>{"Main/x/s.txt", "Main/y/c.txt"}));
+        QVERIFY(statuses == (std::vector<uint8_t>{0, 0}));
+        QCOMPARE(int(results.size()), 2);
+        // Each request on its own file's branch.
+        std::vector<std::string> sent;
+        for (const std::string& hex : s.record.All(CMOXRequestCheckoutFile::kType)) {
+            CMOXRequestCheckoutFile request;
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(hex, request));
+            sent.push_back(tmoxtest::Text(request.m_branch) + " " + tmoxtest::Text(request.m_filePath));
+        }
+        QVERIFY2(sent == (std::vector<std::string>{"Main Main/x/s.txt", "Dev Main/y/c.txt"}),
+                 qPrintable(QString::fromStdString(sent.empty() ? std::string() : sent.back())));
+        QCOMPARE(QByteArray(tmoxtest::TempDir::read(x + "/s.txt").c_str()), QByteArray("ess\n"));
+        QCOMPARE(QByteArray(tmoxtest::TempDir::read(y + "/c.txt").c_str()), QByteArray("sea\n"));
+        QVERIFY(!tmoxtest::Exists(y + "/s.txt"));
+    }
+
     // 62 files go in two bundles of 31, each file checked out and recorded.
     void twoBundlesOf31() {
         Session s({"gen Main f 62 10"});
