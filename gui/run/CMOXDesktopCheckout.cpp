@@ -285,11 +285,13 @@ CZQString Joined(const CZQString& folder, const CZQString& name) {
 }
 
 // The files of one branch handed to the engine together: repository entries,
-// each followed by its files (copies; the caller's list stays as it is).
+// each followed by its files (copies), and the places of those files among
+// the caller's files.
 struct CheckoutRun {
     CZQString branch;
     CMOXFileList list;
     bool hasFiles = false;
+    std::vector<size_t> places;
 };
 
 }  // namespace
@@ -326,6 +328,23 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
     run.fileDate = static_cast<FileDate>(options.m_fileTimestamp);
     run.listedMainlineId = mainlineId;
 
+    // Each file's status and result at its place among the files walked (a
+    // file this user has checked out already at once, the others when
+    // their run is sent), so that they pair with the files in list order.
+    std::vector<uint8_t> placedStatuses;
+    std::vector<CMOXResult> placedResults;
+    std::vector<bool> placed;
+    const auto place = [&](size_t at, uint8_t fileStatus, const CMOXResult& result) {
+        placedStatuses[at] = fileStatus;
+        placedResults[at] = result;
+        placed[at] = true;
+    };
+    const auto newPlace = [&]() {
+        placedStatuses.push_back(kCmdStatusOK);
+        placedResults.emplace_back();
+        placed.push_back(false);
+        return placed.size() - 1;
+    };
     std::vector<CMOXTransferEvent> checkedOut;
     const auto send = [&](CheckoutRun& files) {
         if (!files.hasFiles || status != kCmdStatusOK) return;
@@ -334,14 +353,17 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
         const CMOXResult& result = checkout.Run({});
         status = result.status;
         errorText = result.text;
-        if (statuses) statuses->insert(statuses->end(), checkout.Replies().begin(), checkout.Replies().end());
-        if (results)
-            results->insert(results->end(), checkout.ReplyResults().begin(), checkout.ReplyResults().end());
+        // One reply per file of the run, in its order.
+        const std::vector<uint8_t>& replies = checkout.Replies();
+        for (size_t k = 0; k < replies.size() && k < files.places.size(); ++k)
+            place(files.places[k], replies[k],
+                  k < checkout.ReplyResults().size() ? checkout.ReplyResults()[k] : CMOXResult());
         checkedOut.insert(checkedOut.end(), checkout.CheckedOut().begin(), checkout.CheckedOut().end());
         if (!checkout.CancelledBundle().empty())
             MOXDesktopUndoCheckouts(parent, doc, checkout.CancelledBundle(), run.listedMainlineId);
         files.list.EmptyListAndDeleteContents();
         files.hasFiles = false;
+        files.places.clear();
     };
 
     // Each item's branch, held by the item: later shares of a file leave the
@@ -380,8 +402,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
             continue;
         }
         if ((item->m_flags & CMOXFileListObj::kFlagCheckedOut) && item->m_checkedOutBy.Compare(user, true) == 0) {
-            if (statuses) statuses->push_back(kCmdStatusOK);
-            if (results) results->push_back(CMOXResult());
+            place(newPlace(), kCmdStatusOK, CMOXResult());
             CMOXTransferEvent mine;
             mine.kind = CMOXTransferEvent::kCheckedOut;
             mine.path = Joined(folder, item->m_name);
@@ -411,9 +432,16 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
         }
         files.list.AddMOXFileListObjToList(item->Clone(), false, false);
         files.hasFiles = true;
+        files.places.push_back(newPlace());
     }
     // Files still waiting are not sent after a cancel or a failure.
     send(files);
+    // The statuses up to the first file that got none (the walk stopped
+    // before its run was sent, or within it).
+    for (size_t at = 0; at < placed.size() && placed[at]; ++at) {
+        if (statuses) statuses->push_back(placedStatuses[at]);
+        if (results) results->push_back(placedResults[at]);
+    }
 
     if (reportLocked) *reportLocked = reports.locked;
     if (reportAlreadyCheckedOut) *reportAlreadyCheckedOut = reports.alreadyCheckedOut;

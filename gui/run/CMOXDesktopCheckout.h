@@ -139,16 +139,17 @@ private:
 // Skip All, Cancel). With a changelist id other than 0xFFFFFFFF every
 // file checked out joins it as one pending check-in event, all in one
 // call. The report switches and the writable policy are read and written
-// back where given; statuses receives one status per file in the order
-// they become known, results the same files' results (a refusal with
-// the server's text of it). A shared file queued removes its later shares
-// from items and deletes them; every item keeps the branch of its place in
-// the list as given. Without cancelAllowed the question about a refused
-// file offers no Cancel. askOnMismatch says whether a working
-// folder another branch or repository holds is asked about; false switches
-// the folder's record unasked, and a "Yes All" stops the asking for the
-// rest of the walk. 255 without a document, items or branches; 76 when
-// cancelled; else the first failure's status with its text in errorText.
+// back where given; statuses receives one status per file walked, in list
+// order (up to the first file the walk stopped before), results the same
+// files' results (a refusal with the server's text of it). A shared file
+// queued removes its later shares from items and deletes them; every item
+// keeps the branch of its place in the list as given. Without
+// cancelAllowed the question about a refused file offers no Cancel.
+// askOnMismatch says whether a working folder another branch or
+// repository holds is asked about; false switches the folder's record
+// unasked, and a "Yes All" stops the asking for the rest of the walk. 255
+// without a document, items or branches; 76 when cancelled; else the first
+// failure's status with its text in errorText.
 uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
                                 const CZQStringList& branches, CMOXFileList* items,
                                 const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,

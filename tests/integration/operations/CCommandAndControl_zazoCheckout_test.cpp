@@ -408,6 +408,37 @@ private slots:
         QVERIFY(SetWritable(path, true));
     }
 
+    // A file the user has checked out already, between a file the server
+    // refuses and one it checks out: each status and error line lands on
+    // its own file, in the host's order.
+    void eachStatusLandsOnItsOwnFile() {
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "locked.txt");
+        GetFresh(context, "a.txt");
+        GetFresh(context, "b.txt");
+        QCOMPARE(int(CheckOut(context, {"a.txt"}, nullptr)), 0);
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts({CVRMessageBox::MBSkip});
+        CAdvDynamicArray statuses;
+        CheckOut(context, {"locked.txt", "a.txt", "b.txt"}, &statuses);
+        QCOMPARE(int(prompts.asked.size()), 1);
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{54, 0, 0}));
+        // The refused file's own line first, then the run's reason; nothing
+        // names the other two.
+        const QStringList errors = TextOutRecorder::OfKind(kZazoTextError);
+        QCOMPARE(errors.value(0), QString("Error on Check Out with file \"Main/src/locked.txt\": "
+                                          "File is exclusively locked by bob."));
+        QCOMPARE(errors.filter("a.txt"), QStringList());
+        QCOMPARE(errors.filter("b.txt"), QStringList());
+        QCOMPARE(CheckedOutBy(context, "a.txt"), QString("ann"));
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString("ann"));
+        Released(context);
+        UndoLeavingLocal(context, "a.txt");
+        UndoLeavingLocal(context, "b.txt");
+        Released(context);
+    }
+
     // A host whose project folder names another branch than the working
     // folder of its file: the run takes the project's branch, and the
     // host's check-out switches the folder's record to it unasked, checking
