@@ -3,12 +3,18 @@
 // and both views get the list; a stopped server fails every queued entry
 // with the exchange's status (never 0), each view told of it and the
 // disconnect raised once; a single fetch builds the repository's list.
+#include <signal.h>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comms/CMOXAsyncComms.h"
@@ -314,6 +320,47 @@ private slots:
             QCOMPARE(src->GetFilteredFileLists().size(), 1);
         }
         QCOMPARE(session.record.Count(CMOXRequestGetFilteredFileList::kFilteredType), size_t(0));
+    }
+
+    // A filter the client applies, fetched directly: the plain list comes
+    // in one request and the fetch ends there, though the call leaves the
+    // place a server's search would go on from as it was. Under a
+    // deadline: a fetch still asking by then has the server killed, which
+    // ends it as a failure.
+    void aClientSideFilterFetchedDirectlyEndsAfterOneRequest() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXNamedFilter filter;
+        filter.Rules().AddRule(new CMOXLocalFileStatusRule);
+        QVERIFY(filter.IsFilterUsingClientSideFiltering() && !filter.IsFilterUsingServerSideFiltering());
+        Panes panes(session.Manager());
+        QVERIFY(panes.Show("Main/src", false));
+        CMOXRepoTreeModelItem* src = panes.controller.GetSelectedRepoModelItem();
+        QVERIFY(src);
+        const size_t before = session.record.Count(CMOXRequestGetFileList::kType);
+        std::mutex lock;
+        std::condition_variable done;
+        bool fetched = false, killed = false;
+        const pid_t server = session.server.pid();
+        std::thread deadline([&] {
+            std::unique_lock<std::mutex> held(lock);
+            if (!done.wait_for(held, std::chrono::seconds(20), [&] { return fetched; })) {
+                killed = true;
+                ::kill(server, SIGKILL);
+            }
+        });
+        const CmdStatus status = session.Manager().FetchFileListForRepo(src, &filter, false);
+        {
+            std::lock_guard<std::mutex> held(lock);
+            fetched = true;
+        }
+        done.notify_all();
+        deadline.join();
+        QVERIFY2(!killed, "the fetch was still asking at the deadline");
+        QCOMPARE(int(status), 0);
+        QCOMPARE(session.record.Count(CMOXRequestGetFileList::kType), before + 1);
+        QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(&filter, false)),
+                 QStringLiteral("a.c b.c"));
     }
 
     void aFailedExchangeFailsEveryEntry() {
