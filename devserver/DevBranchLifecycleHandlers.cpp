@@ -762,8 +762,10 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
     std::unique_lock<std::mutex> guard(records.lock);
     for (const BranchRecord& r : records.branches) {
         if (r.mainline != Fold(mainline) || (r.removed && !includeRemoved)) continue;
+        // The asking user's own workspace branches are always listed;
+        // other users' only when asked for.
         const bool own = Fold(r.owner) == Fold(askingUser);
-        if (r.type == 0 && !includeWorkspaces) continue;
+        if (r.type == 0 && !own && !includeWorkspaces) continue;
         auto* branch = new CMOXBranch();
         if (r.created != 0) made.push_back(Made{branch, r.creator, r.created});
         branch->m_name = DevStr(r.name);

@@ -428,7 +428,8 @@ TEST_F(BranchLifeServerTest, BranchesAreMadeRemovedRestoredAndRenamed) {
         {{"rmbranch", "Dev2", "-pMain", "-c-"}, 0, "", ""},
         {{"lsbranch", "-pMain", "-d", "-w"}, 0, "Main (mainline)\nDev (workspace : ann)\nDev2 (deleted baseline)\n", ""},
         {{"lsbranch", "-pMain", "-w"}, 0, "Main (mainline)\nDev (workspace : ann)\n", ""},
-        {{"lsbranch", "-pMain"}, 0, "Main (mainline)\n", ""},  // workspace branches only with -w
+        // The user's own workspace branches are listed without -w too, without the owner.
+        {{"lsbranch", "-pMain"}, 0, "Main (mainline)\nDev (workspace)\n", ""},
         {{"restorebranch", "Dev2", "-pMain/sub", "-c-"}, 0, "", ""},
         {{"restorebranch", "Dev2", "-pMain", "-c-"}, 1, "", "Dev2 - No removed branch of that name.\n"},
         {{"renamebranch", "Dev", "Work", "-pMain", "-c-"}, 0, "", ""},
@@ -763,19 +764,30 @@ TEST(BranchLifeUpgrade, ConflictsQuestionUpgradeAndProgress) {
 }  // namespace
 
 // A branch made by a user who is not the server's first one is listed as
-// that user's, not the first user's.
+// that user's, not the first user's; without -w it is listed to its owner
+// alone.
 TEST(BranchLifeOwnerTest, AWorkspaceBranchIsItsMakersWhoeverLoggedOnFirst) {
     tmoxtest::TempHome home;
     tmoxtest::DevServer server;
     ASSERT_TRUE(server.Start({"--user", "alice:a", "--user", "ann:pw", "--line", "mainline Main"})) << server.error();
-    const std::vector<std::string> login{"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
-    std::vector<std::string> make{"mkbranch", "Dev", "Main", "-c-"};
-    make.insert(make.end(), login.begin(), login.end());
-    const tmoxtest::ProgramResult made = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), make);
+    const std::string at = "-z127.0.0.1:" + std::to_string(server.port());
+    const tmoxtest::ProgramResult made =
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"mkbranch", "Dev", "Main", "-c-", at, "-yann:pw"});
     ASSERT_EQ(0, made.exitCode) << made.err;
-    std::vector<std::string> list{"lsbranch", "-pMain", "-w"};
-    list.insert(list.end(), login.begin(), login.end());
-    const tmoxtest::ProgramResult listed = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), list);
-    EXPECT_EQ(0, listed.exitCode) << listed.err;
-    EXPECT_EQ("Main (mainline)\nDev (workspace : ann)\n\n", listed.out);
+    const struct {
+        const char* user;
+        std::vector<std::string> options;
+        const char* out;
+    } rows[] = {
+        {"-yann:pw", {"-w"}, "Main (mainline)\nDev (workspace : ann)\n\n"},
+        {"-yann:pw", {}, "Main (mainline)\nDev (workspace)\n\n"},
+        {"-yalice:a", {}, "Main (mainline)\n\n"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> list{"lsbranch", "-pMain", at, row.user};
+        list.insert(list.end(), row.options.begin(), row.options.end());
+        const tmoxtest::ProgramResult listed = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), list);
+        EXPECT_EQ(0, listed.exitCode) << row.user << ": " << listed.err;
+        EXPECT_EQ(row.out, listed.out) << row.user;
+    }
 }
