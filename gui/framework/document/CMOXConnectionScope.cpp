@@ -3,8 +3,10 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 
+// A document whose connection object is gone connects nothing either: the
+// use would be taken on the cache manager's connection and never given back.
 CMOXConnectionScope::CMOXConnectionScope(CMOXClientDoc* doc, bool force, uint8_t noDocument)
-    : m_status(doc ? doc->ServerConnect(force) : noDocument) {
+    : m_status(doc && doc->Comms() ? doc->ServerConnect(force) : noDocument) {
     if (doc && m_status == 0) m_comms = doc->Comms();
 }
 

@@ -21,8 +21,9 @@ class CMOXComms;
 
 class CMOXConnectionScope {
 public:
-    // CMOXClientDoc::ServerConnect(force); a null document connects nothing
-    // and gives noDocument as the status.
+    // CMOXClientDoc::ServerConnect(force); a null document, or one without
+    // its connection object, connects nothing and gives noDocument as the
+    // status.
     explicit CMOXConnectionScope(CMOXClientDoc* doc, bool force = false, uint8_t noDocument = kCmdStatusClientFailure);
     explicit CMOXConnectionScope(CMOXClientDoc& doc, bool force = false);
     // CMOXComms::ServerConnect(force), without the document's user options.

@@ -78,6 +78,20 @@ inline uint8_t PointAtDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& s
     return status;
 }
 
+// A document that can lose its connection object: once dropped, Comms()
+// gives none, as a document whose connection object is gone does. The cache
+// manager's connection stays, for the test to look at (KeptComms) and to
+// take back (DropComms(false)).
+class DroppingCommsDoc : public CMOXClientDoc {
+public:
+    CMOXComms* Comms() override { return m_dropped ? nullptr : CMOXClientDoc::Comms(); }
+    void DropComms(bool dropped = true) { m_dropped = dropped; }
+    CMOXComms& KeptComms() { return ClientCache()->GetComms(); }
+
+private:
+    bool m_dropped = false;
+};
+
 // Pointed at the devserver and logged in as the user, the connection given back.
 inline bool LogInToDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server, const char* user = "ann") {
     if (PointAtDevServer(doc, server, user) != 0) return false;

@@ -113,6 +113,27 @@ private slots:
         }
         QCOMPARE(lost.Comms()->GetUseCount(), 0);
     }
+
+    // A document whose connection object is gone connects nothing: the
+    // status is the one given for no document, and the cache manager's
+    // connection takes no use.
+    void aDocumentWithoutItsConnectionObjectConnectsNothing() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        tmoxqtest::DroppingCommsDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        doc.DropComms();
+        {
+            CMOXConnectionScope given(&doc, false, kCmdStatusGeneralError);
+            QVERIFY(!given.IsConnected());
+            QCOMPARE(given.Status(), uint8_t(kCmdStatusGeneralError));
+            CMOXConnectionScope byReference(doc);
+            QVERIFY(!byReference.IsConnected());
+            QCOMPARE(byReference.Status(), uint8_t(kCmdStatusClientFailure));
+        }
+        QCOMPARE(doc.KeptComms().GetUseCount(), 0);
+        QVERIFY(!doc.KeptComms().IsConnected());
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXConnectionScopeTest)
