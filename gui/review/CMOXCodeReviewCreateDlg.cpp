@@ -100,7 +100,7 @@ bool CMOXCodeReviewCreateDlg::CreateCodeReview(QWidget* parent, CMOXClientDoc* d
         return Refuse(text, parent);
     }
     if (authors.GetCount() == 0) return Refuse(CZQString("You must select an author for the code review."), parent);
-    if (!doc) return true;
+    if (!doc || !doc->Comms()) return true;
     CMOXCodeReview review;
     review.m_name = CZQStringFromQString(name);
     review.m_notes = CZQStringFromQString(notes);

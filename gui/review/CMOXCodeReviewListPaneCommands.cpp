@@ -127,7 +127,7 @@ void CMOXCodeReviewListPane::slotAddFiles() {
 }
 
 void CMOXCodeReviewListPane::slotDelete() {
-    if (!m_doc || !m_doc->ClientCache() || !Available(m_buttonDelete)) return;
+    if (!m_doc || !m_doc->ClientCache() || !m_doc->Comms() || !Available(m_buttonDelete)) return;
     const std::shared_ptr<CMOXUserDetail> user = m_doc->ClientCache()->GetCurrentUserSummary(this);
     if (!user || !CanUserDo(kRightDelete)) return;
     CMOXCodeReviewListShared reviews;

@@ -181,7 +181,7 @@ uint32_t CMOXCodeReviewStartDlg::CountUnaddressedFiles() const {
 
 void CMOXCodeReviewStartDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !m_review) return QDialog::accept();
+    if (!doc || !doc->Comms() || !m_review) return QDialog::accept();
     const QString notes = m_editNotes->toPlainText();
     if (notes.toUcs4().size() >= kNotesLimit) {
         CZQString text;

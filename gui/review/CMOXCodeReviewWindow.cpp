@@ -586,7 +586,7 @@ void CMOXCodeReviewWindow::slotCancelProperties() { PopulatePropertiesTab(); }
 
 void CMOXCodeReviewWindow::slotApplyProperties() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
+    if (!doc || !doc->Comms()) return;
     const QString notes = m_widgetProperties->VisibleNotesEditor()->toPlainText();
     if (notes.length() > kMaxNotes) {
         CZQString text;

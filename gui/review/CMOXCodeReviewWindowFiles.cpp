@@ -169,8 +169,8 @@ void CMOXCodeReviewWindow::OpenWith_Private(int32_t kind, const CZQString& progr
 
 void CMOXCodeReviewWindow::SendMark(const CAdvDynamicArray& ids, bool complete, bool closeTabs) {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || ids.GetCount() == 0) return;
-    CMOXComms* comms = doc->Comms();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms || ids.GetCount() == 0) return;
     const uint32_t user = CurrentUserID();
     const uint8_t status = complete ? comms->MarkCodeReviewFilesComplete(m_mainlineName, m_reviewID, ids, user)
                                     : comms->UnmarkCodeReviewFilesAsComplete(m_mainlineName, m_reviewID, ids, user);
@@ -287,7 +287,7 @@ void CMOXCodeReviewWindow::slotDeleteFiles() {
 void CMOXCodeReviewWindow::slotGoToFile() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    if (!cache || !LookUpReview() || !GetHooks().goToLink) return;
+    if (!cache || !doc->Comms() || !LookUpReview() || !GetHooks().goToLink) return;
     CMOXCodeReviewFileListShared files;
     GetSelectedCodeReviewFiles(files);
     if (files.GetCount() != 1) return;
