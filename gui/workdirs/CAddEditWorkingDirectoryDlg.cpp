@@ -195,7 +195,7 @@ uint8_t CAddEditWorkingDirectoryDlg::Send(uint32_t conflictChoice) {
 
 void CAddEditWorkingDirectoryDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return reject();
+    if (!doc || !doc->Comms()) return reject();
     if (m_peditWorkingDir->text().isEmpty()) {
         VRMessageBox(CZQString("Please specify a working directory."), this, QMessageBox::Warning);
         m_peditWorkingDir->setFocus(Qt::OtherFocusReason);

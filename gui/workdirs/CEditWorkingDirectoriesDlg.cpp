@@ -151,7 +151,7 @@ void CEditWorkingDirectoriesDlg::BuildForm() {
 
 CZQString CEditWorkingDirectoriesDlg::ThisComputer() const {
     CMOXClientDoc* doc = GetClientDoc();
-    return doc ? doc->Comms()->GetClientDescription() : CZQString();
+    return doc && doc->Comms() ? doc->Comms()->GetClientDescription() : CZQString();
 }
 
 CMOXWorkingDirListObj* CEditWorkingDirectoriesDlg::MappingOf(const QTreeWidgetItem* item) {
@@ -309,7 +309,7 @@ void CEditWorkingDirectoriesDlg::slotactionClickedDelete() {
             this, false, CZQString(kMOXProductName), QMessageBox::Warning))
         return;
     CMOXClientDoc* doc = GetClientDoc();
-    if (doc && m_treewidgetWorkDirs->topLevelItemCount() > 0) {
+    if (doc && doc->Comms() && m_treewidgetWorkDirs->topLevelItemCount() > 0) {
         for (QTreeWidgetItem* row : m_treewidgetWorkDirs->selectedItems()) {
             CMOXWorkingDirListObj* mapping = MappingOf(row);
             if (!mapping) continue;
