@@ -762,7 +762,7 @@ uint8_t CMOXFindInFilesWindow::RunRequest(bool continued, CMOXFindInFilesFileMat
 }
 
 void CMOXFindInFilesWindow::slotSearch() {
-    if (!m_searchBranch || !m_searchRepository || !m_mainWindow) return;
+    if (!m_searchBranch || !m_searchRepository || !m_mainWindow || !m_mainWindow->Comms()) return;
     struct Busy {
         bool& flag;
         explicit Busy(bool& f) : flag(f) { flag = true; }
@@ -808,8 +808,8 @@ void CMOXFindInFilesWindow::slotSearch() {
 }
 
 void CMOXFindInFilesWindow::slotShowMoreResults() {
-    if (!m_searchBranch || !m_searchRepository || !m_lastSearchOptions || !m_fileMatches || !m_moreResultsAvailable ||
-        !m_mainWindow)
+    if (!m_searchBranch || !m_searchRepository || !m_lastSearchOptions || !m_fileMatches ||
+        !m_moreResultsAvailable || !m_mainWindow || !m_mainWindow->Comms())
         return;
     m_searchInProgress = true;
     CMOXFindInFilesFileMatchList* page = nullptr;
@@ -1017,7 +1017,7 @@ void CMOXFindInFilesWindow::OpenFile(CMOXFindInFilesTreeModelItem* item, const C
 
 void CMOXFindInFilesWindow::GoToFile(CMOXFindInFilesTreeModelItem* item, const CZQString& branch) {
     const CMOXFileListObj* file = FileOf(item);
-    if (!file || !m_mainWindow) return;
+    if (!file || !m_mainWindow || !m_mainWindow->Comms()) return;
     CZQString path = file->m_repositoryPath;
     path += "/";
     path += file->m_name;

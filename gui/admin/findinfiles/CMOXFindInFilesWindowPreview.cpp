@@ -74,7 +74,7 @@ void CMOXFindInFilesWindow::PopulatePreviewPane(CMOXFindInFilesTreeModelItem* it
         m_stackPreviewContainer->setCurrentWidget(pagePreviewNotAvailable);
         return;
     }
-    if (fileItem->GetPreviewCopyPath().IsEmpty() && m_mainWindow && m_resultsModel) {
+    if (fileItem->GetPreviewCopyPath().IsEmpty() && m_mainWindow && m_mainWindow->Comms() && m_resultsModel) {
         CZQString path;
         GetFullFilePathnameFromDirectoryAndFilename(file->m_repositoryPath, file->m_name, path);
         MOXFetchedVersion got;

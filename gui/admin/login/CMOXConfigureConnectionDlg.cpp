@@ -383,6 +383,7 @@ void CMOXConfigureConnectionDlg::slotServerSetup() {
 
 uint8_t MOXConnectWithLoginDialog(const CMOXConfigureConnectionDlg& dialog, CMOXClientDoc& document,
                                   const CZQString& clientDescription, bool compress, bool force) {
+    if (!document.Comms()) return kCmdStatusClientFailure;
     const uint8_t status = document.Comms()->SetConnectionParameters(
         dialog.GetServerAddress(), dialog.GetServerPort(), dialog.GetServerPublicKey(), dialog.GetUsername(),
         dialog.GetPassword(), clientDescription, dialog.m_useSSO, dialog.m_useExAuth, compress);

@@ -608,7 +608,8 @@ void CMOXTriggersDlg::slotButtonAdd() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXTrigger* made = nullptr;
     CMOXTriggerEditDlg editor(doc, m_notifications, made, this, false);
-    if (editor.exec() == QDialog::Accepted && made) {
+    // The connection object is looked at again once the editor closes.
+    if (editor.exec() == QDialog::Accepted && made && Connected()) {
         // The editor owns the record: send it while the editor lives.
         const uint8_t status = doc->Comms()->AddTrigger(made, m_notifications);
         MOXShowFailure(this, CZQStringFromQString(Tr("Error adding trigger: ")), CMOXResult::Of(status));
@@ -644,7 +645,7 @@ void CMOXTriggersDlg::slotButtonEdit() {
         } else {
             CMOXTrigger* edited = record;
             CMOXTriggerEditDlg editor(doc, m_notifications, edited, this, false);
-            if (editor.exec() == QDialog::Accepted && edited) {
+            if (editor.exec() == QDialog::Accepted && edited && Connected()) {
                 const uint8_t status = doc->Comms()->ChangeTrigger(edited, m_notifications);
                 MOXShowFailure(this, CZQStringFromQString(Tr("Error changing trigger: ")),
                                CMOXResult::Of(status));
