@@ -591,7 +591,7 @@ void CMOXBranchDiffTreeModel::AddNewRows(CMOXBranchDiffResultsListShared& rows) 
 uint8_t CMOXBranchDiffTreeModel::FullRefresh(CMOXProgressTarget* progress) {
     if (!m_branch1 || !m_branch2 || m_repositoryPath.IsEmpty()) return 255;
     uint8_t status = 0;
-    if (m_doc) {
+    if (m_doc && m_doc->Comms()) {
         status = m_doc->ServerConnect(false);
         if (status == kCmdStatusOK) {
             CMOXBranchDiffResultsList* fetched = nullptr;

@@ -394,8 +394,8 @@ void CMOXChangelistsPane::slotactionCLViewFile() {
 void CMOXChangelistsPane::slotactionCLMerge() {
     CMOXChangelist* changelist = nullptr;
     CMOXChangelistEvent* event = nullptr;
-    if (!FirstSelectedAction(changelist, event)) return;
-    CMOXComms* comms = m_doc->Comms();
+    CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
+    if (!comms || !FirstSelectedAction(changelist, event)) return;
     CMOXFileList* raw = nullptr;
     const CMOXResult looked = comms->ResultOf(comms->GetFile(event->m_repository, event->m_branch, event->m_name,
                                                              raw, nullptr, CZQString(), false, nullptr, 0));
