@@ -416,8 +416,8 @@ void CMOXAttachToBrindelDlg::slotEditPendingAttachment() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXExpandedZQRecordWithConfig* record =
         selected.isEmpty() ? nullptr : GetExpandedZQRecordFromItem(selected.first());
-    if (!doc || !m_buttonEdit->isEnabled() || !IsLibraryLoaded() || !record || record->m_itemType != kTypeDefect ||
-        record->m_recordId == kNoRecordID) {
+    if (!doc || !doc->Comms() || !m_buttonEdit->isEnabled() || !IsLibraryLoaded() || !record ||
+        record->m_itemType != kTypeDefect || record->m_recordId == kNoRecordID) {
         ShowViewError();
         return;
     }
