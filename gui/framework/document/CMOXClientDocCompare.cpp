@@ -212,6 +212,7 @@ const CMOXDiffMergeSettings* CMOXClientDoc::GetDiffMergeSettingsForFile(const CZ
 bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch, const CZQString& repoFilePath,
                                const CZQString& version, const CZQString& localPath, int32_t fileType,
                                const CZQString& encoding) {
+    if (!Comms()) return false;
     FetchedSide held;
     const CMOXResult fetched = FetchSide(*Comms(), branch, repoFilePath, GetEOLFormat(), version, held);
     if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
@@ -235,6 +236,7 @@ bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch1, const 
                                const CZQString& path1, const CZQString& path2, const CZQString& version1,
                                const CZQString& version2, int32_t fileType, const CZQString& encoding,
                                int32_t toolKind, const CZQString& command) {
+    if (!Comms()) return false;
     FetchedSide one, two;
     CMOXResult fetched = FetchSide(*Comms(), branch1, path1, GetEOLFormat(), version1, one, true);
     // A version the first branch lacks, answered with its reply, is compared
@@ -276,6 +278,7 @@ bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch1, const 
 
 bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& localPath, const CMOXShelf& shelf,
                                const CMOXShelfFile& shelfFile) {
+    if (!Comms()) return false;
     FetchedSide shelved;
     const CMOXResult fetched = FetchShelved(*Comms(), GetEOLFormat(), shelf, shelfFile, shelved);
     if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
@@ -297,6 +300,7 @@ bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& localPath, cons
 
 bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch, const CZQString& repoFilePath,
                                const CZQString& version, const CMOXShelf& shelf, const CMOXShelfFile& shelfFile) {
+    if (!Comms()) return false;
     FetchedSide server, shelved;
     CMOXResult fetched = FetchSide(*Comms(), branch, repoFilePath, GetEOLFormat(), version, server);
     if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());

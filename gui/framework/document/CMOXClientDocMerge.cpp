@@ -171,6 +171,7 @@ bool CMOXClientDoc::PerformMerge(QWidget* parent, const CZQString& file1, const 
 bool CMOXClientDoc::LaunchMerge(const CZQString& branch, const CZQString& version, const CZQString& repoFilePath,
                                 const CZQString& localPath, int32_t fileType, const CZQString& encoding,
                                 QWidget* parent, CZQString* mergedFrom) {
+    if (!Comms()) return false;
     MergeJob job;
     if (!job.ChooseRow(*this, repoFilePath, fileType, false, parent)) return false;
     MOXFetchedVersion fetched;
@@ -193,6 +194,7 @@ bool CMOXClientDoc::LaunchMerge(const CZQString& ancestorBranch, const CZQString
                                 const CZQString& ancestorRepoPath, const CZQString& repoPath,
                                 const CZQString& localPath, int32_t fileType, bool autoMerge,
                                 const CZQString& encoding, QWidget* parent, CZQString* mergedFrom, bool guiffyFlag) {
+    if (!Comms()) return false;
     MergeJob job;
     if (!job.ChooseRow(*this, localPath, fileType, true, parent)) return false;
     if (job.fallBack) return LaunchMerge(branch, version, repoPath, localPath, fileType, encoding, parent, mergedFrom);

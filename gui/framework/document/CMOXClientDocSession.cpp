@@ -57,23 +57,27 @@ bool CMOXClientDoc::FilterCloakedItemsOutOfList(const CZQString& mainline, const
 }
 
 bool CMOXClientDoc::ChangeOurPassword(const CZQString& password) {
+    if (!Comms()) return false;
     Comms()->SetPassword(password);
     if (CMOXAsyncCommsManager* async = AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
     return SetSavedConnectionConfig(nullptr, nullptr, nullptr, nullptr, &password, nullptr, nullptr, nullptr);
 }
 
 bool CMOXClientDoc::ChangeOurUsername(const CZQString& userName) {
+    if (!Comms()) return false;
     Comms()->SetUserName(userName);
     if (CMOXAsyncCommsManager* async = AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
     return SetSavedConnectionConfig(nullptr, nullptr, nullptr, &userName, nullptr, nullptr, nullptr, nullptr);
 }
 
 bool CMOXClientDoc::GetConnectionSettingsXML(QWidget* parent, CZQString& text) {
+    if (!Comms()) return false;
     return ReadServerText(*Comms(), &CMOXComms::GetConnectionSettingsXML, "Error retrieving connection settings: ",
                           parent, text);
 }
 
 bool CMOXClientDoc::GenerateNewServerKeyPair(QWidget* parent, CZQString& text) {
+    if (!Comms()) return false;
     return ReadServerText(*Comms(), &CMOXComms::GenerateNewServerKeyPair, "Error generating new key pair: ", parent,
                           text);
 }

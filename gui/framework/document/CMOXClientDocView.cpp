@@ -283,6 +283,7 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
     std::unique_ptr<CMOXFileListObj> item(file ? file->Clone() : nullptr);
     if (fetched) *fetched = false;
     CMOXComms* comms = Comms();
+    if (!comms) return false;
     CZQString repositoryFilePath;
     if (item) GetFullFilePathnameFromDirectoryAndFilename(item->m_repositoryPath, item->m_name, repositoryFilePath);
     const bool isText = item ? IsTextItem(*item) : (localPath.IsEmpty() || IsFileATextFile(localPath));
@@ -450,8 +451,8 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
 }
 
 void CMOXClientDoc::LaunchViewShelfFile(QWidget* parent, uint32_t shelfId, const CMOXShelfFile* file) {
-    if (!file) return;
     CMOXComms* comms = Comms();
+    if (!file || !comms) return;
     MOXFetchedVersion copy;
     const CMOXResult result = MOXFetchShelvedFile(*comms, CZQString(), shelfId, GetEOLFormat(), *file, copy);
     if (!result.Ok()) {
