@@ -339,13 +339,17 @@ uint8_t CConnectionContext::ConnectionPrompt(QWidget* parent, uint8_t status, bo
 
 uint8_t CConnectionContext::Disconnect(bool force) { return Comms()->ServerDisconnect(force); }
 
+// Without its connection object the context connects nothing, as a
+// document without one does.
 CMOXConnectionScope CConnectionContext::ConnectScope(QWidget* parent, bool prompt, bool force) {
+    if (!Comms()) return CMOXConnectionScope(static_cast<CMOXClientDoc*>(this));
     return CMOXConnectionScope(*Comms(), [&] { return Connect(parent, prompt, force); });
 }
 
 CMOXConnectionScope CConnectionContext::ConnectScope(const CZQString& serverAddress, int port,
                                                      const CZQString& serverPublicKey, const CZQString& userName,
                                                      const CZQString& password) {
+    if (!Comms()) return CMOXConnectionScope(static_cast<CMOXClientDoc*>(this));
     return CMOXConnectionScope(*Comms(),
                                [&] { return Connect(serverAddress, port, serverPublicKey, userName, password); });
 }
