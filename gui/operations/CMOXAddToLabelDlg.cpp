@@ -343,8 +343,9 @@ void CMOXAddToLabelDlg::accept() {
         return;
     }
     const QByteArray comment = m_editComments->toPlainText().toUtf8();
-    if (!doc || !doc->ClientCache()->VerifyAndReportRequiredComments(comment.constData(), this, m_mainline,
-                                                                     kCommentForLabel))
+    if (!doc || !doc->Comms() ||
+        !doc->ClientCache()->VerifyAndReportRequiredComments(comment.constData(), this, m_mainline,
+                                                             kCommentForLabel))
         return;
     CMOXConnectionScope connection(*doc);
     const uint8_t connected = connection.Status();

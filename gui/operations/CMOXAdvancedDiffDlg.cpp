@@ -698,7 +698,7 @@ bool CMOXAdvancedDiffDlg::MergeThreeWay(const CZQString& ancestorBranch, const C
 
 bool CMOXAdvancedDiffDlg::MergeFrom(const CZQString& branch, const CZQString& version, const CZQString& path) {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return false;
+    if (!doc || !doc->Comms()) return false;
     CMOXComms::AncestorQuery query;
     query.firstFile = m_filePath;
     query.firstBranch = m_branch;

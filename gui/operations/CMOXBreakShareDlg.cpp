@@ -117,8 +117,8 @@ void CMOXBreakShareDlg::InitializeCtrls() {
 
 void CMOXBreakShareDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
-    CMOXComms* comms = doc->Comms();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms) return;
     CZQString mainline;
     GetRootFromRepoPath(m_repositoryPath, mainline);
     CZQString comment = CZQString::fromUTF8(m_ptexteditComments->toPlainText().toUtf8().constData());

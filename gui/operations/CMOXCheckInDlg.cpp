@@ -212,7 +212,8 @@ uint8_t CMOXCheckInDlg::SendChangelistTrackerActions(QWidget* parent, CMOXClient
                                                      const CMOXChangelistOptionGroup& changelist) {
     CMOXAttachActionList* attach = changelist.GetNewAttachActions();
     CMOXFixDefectActionList* fix = changelist.GetNewFixActions();
-    if (!doc || changelist.m_chosenId == kMOXNoChangelist || !attach || !fix) return kCmdStatusOK;
+    if (!doc || !doc->Comms() || changelist.m_chosenId == kMOXNoChangelist || !attach || !fix)
+        return kCmdStatusOK;
     for (uint32_t i = 1; i <= attach->GetCount(); ++i)
         if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = changelist.m_chosenId;
     doc->ProcessPendingAttachments(parent, *attach, CMOXFixDefectActionList(), 0);
@@ -227,7 +228,7 @@ uint8_t CMOXCheckInDlg::SendChangelistTrackerActions(QWidget* parent, CMOXClient
 
 bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return true;
+    if (!doc || !doc->Comms()) return true;
     std::unique_ptr<CRepositoryObjStub> policies;
     CMOXConnectionScope connection(*doc);
     CMOXResult result = doc->Comms()->ResultOf(connection.Status());
@@ -290,7 +291,7 @@ void CMOXCheckInDlg::accept() {
                                       {CVRMessageBox::MBYes, CVRMessageBox::MBNo}) != CVRMessageBox::MBYes)
         return;
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
+    if (!doc || !doc->Comms()) return;
     CMOXConnectionScope connection(*doc);
     CMOXResult result = doc->Comms()->ResultOf(connection.Status());
     uint8_t& status = result.status;

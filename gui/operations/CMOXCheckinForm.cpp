@@ -358,7 +358,7 @@ void CMOXCheckinForm::slotCheckInChangeStateToggled() {
     CMOXStateList* states = nullptr;
     if (doc && m_recursiveMode) {
         states = doc->GetValidOverrideStates(m_fileList, CMOXClientDoc::kStateOfEachFile);
-    } else if (doc && m_fileList) {
+    } else if (doc && doc->Comms() && m_fileList) {
         // The repository's row in front of the files names their workflow.
         std::unique_ptr<CMOXFileList> fetched;
         const CMOXFileListObj* repository = m_repositoryItem;

@@ -214,11 +214,11 @@ void CMOXCheckoutFilesDlg::accept() {
                                       : m_common.m_repositoryItem ? m_common.m_repositoryItem->m_repositoryPath
                                                          : CZQString());
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
+    if (!doc || !doc->Comms()) return;
     CMOXConnectionScope connection(*doc);
     if (!connection.IsConnected()) {
         const uint8_t status = connection.Status();
-        MOXShowFailure(this, CZQString(), doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status));
+        MOXShowFailure(this, CZQString(), doc->Comms()->ResultOf(status));
         return;
     }
     g_fReportCopyErrors = g_fReportRenameErrors = true;

@@ -315,7 +315,7 @@ void CMOXCreateRepositoryDlg::accept() {
         m_editWorkingDir->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!doc || !doc->ClientCache() ||
+    if (!doc || !doc->ClientCache() || !doc->Comms() ||
         !doc->ClientCache()->VerifyAndReportRequiredComments(comments.GetSafeStringPtr(), this, m_mainline,
                                                              kCommentForAdd))
         return;

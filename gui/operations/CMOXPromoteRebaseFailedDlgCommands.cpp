@@ -288,7 +288,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonRemove() {
 
 void CMOXPromoteRebaseFailedDlg::slotButtonBreakShare() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
+    if (!doc || !doc->Comms()) return;
     const CZQString comment = CZQStringFromQString(GetComments());
     if (!doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_strMainline,
                                                              kCommentForPromoteRebase))

@@ -90,8 +90,8 @@ uint8_t ListFile(CMOXComms& comms, const CZQString& repository, const CZQString&
 
 void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) {
-        // No document, no connection to merge through.
+    if (!doc || !doc->Comms()) {
+        // No document or connection object, no connection to merge through.
         MOXShowFailure(this, CZQString("Error connecting: "), CMOXResult::Of(kCmdStatusClientFailure));
         return;
     }

@@ -132,7 +132,8 @@ void CMOXRemoveFilesReposDlg::accept() {
     if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comment.constData(), this, m_mainline,
                                                                     kCommentForRemove))
         return;
-    if (doc) doc->Comms()->SetLastErrorMessage(CZQString());
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (comms) comms->SetLastErrorMessage(CZQString());
     // A removal into a changelist asks nothing here.
     const bool intoChangelist = m_checkCheckInChangelist->isChecked();
     int answer = kConfirmCancel;
@@ -141,7 +142,7 @@ void CMOXRemoveFilesReposDlg::accept() {
         if (answer == kConfirmCancel) return;
     }
     CMOXConnectionScope connection(doc);
-    CMOXResult result = doc ? doc->Comms()->ResultOf(connection.Status()) : CMOXResult::Of(connection.Status());
+    CMOXResult result = comms ? comms->ResultOf(connection.Status()) : CMOXResult::Of(connection.Status());
     bool rejected = false, stayOpen = false;
     if (connection.IsConnected()) {
         uint8_t listed = kCmdStatusOK;
@@ -151,7 +152,7 @@ void CMOXRemoveFilesReposDlg::accept() {
                                QMessageBox::Warning)) {
             rejected = true;
         } else if (listed != kCmdStatusOK) {
-            result = doc->Comms()->ResultOf(listed);
+            result = comms->ResultOf(listed);
         } else if (!ProcessChangeListSelection()) {
             // The changelist is settled only now, after every question, so
             // that an answer that stops the removal leaves no new changelist.
@@ -187,7 +188,7 @@ void CMOXRemoveFilesReposDlg::accept() {
                         action->m_changelistID = m_changelist->m_chosenId;
                 uint8_t fixStatus = kCmdStatusOK;
                 CZQString fixText;
-                doc->Comms()->AttachToBrindel(*attach, *fix, fixStatus, fixText, 0);
+                comms->AttachToBrindel(*attach, *fix, fixStatus, fixText, 0);
                 if (fixStatus != kCmdStatusOK) {
                     CZQString prefix(kAttachFixFailed);
                     QtReplaceRenamableFieldCodesInCZQString(prefix, doc);
@@ -201,7 +202,7 @@ void CMOXRemoveFilesReposDlg::accept() {
                 m_changelist->m_chosenId == kMOXNoChangelist)
                 result = MOXExcludeRepositoryFromTemplate(doc, this, m_mainline, m_branch, m_items);
         }
-        doc->Comms()->DoneWithMultipleTransactions();
+        comms->DoneWithMultipleTransactions();
         connection.Release();
     }
     if (rejected) {

@@ -223,7 +223,7 @@ void CMOXSetWorkingDirectoryDlg::slotBrowse() {
 
 void CMOXSetWorkingDirectoryDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
+    if (!doc || !doc->Comms()) return;
     const bool fieldEmpty = m_editWorkingDir->text().isEmpty();
     if (!m_mapping && !m_checkInherit->isChecked() && fieldEmpty) {
         VRMessageBox(CZQString("Error setting working directory: No directory specified."), this,

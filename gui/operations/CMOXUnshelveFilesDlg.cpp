@@ -431,8 +431,8 @@ uint8_t CMOXUnshelveFilesDlg::HandleUnshelveToLocalFile(const CMOXShelfFile& she
 
 uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !m_shelf || !m_files || m_files->GetCount() == 0) return kCmdStatusOK;
-    CMOXComms* comms = doc->Comms();
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (!comms || !m_shelf || !m_files || m_files->GetCount() == 0) return kCmdStatusOK;
     const uint32_t count = m_files->GetCount();
     CMOXProgressDlg progress(this, "Unshelving files...", true, g_ppixmapAddToShelf);
     progress.setRange(0, static_cast<int>(count));

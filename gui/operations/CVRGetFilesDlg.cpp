@@ -269,7 +269,7 @@ bool CVRGetFilesDlg::PopulateLabelCombo(bool includeHidden) {
     delete m_labels;
     m_labels = nullptr;
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return false;
+    if (!doc || !doc->Comms()) return false;
     bool pending = false;
     if (doc->Comms()->GetEnhancedLabelList(m_labels, pending, m_mainline, m_branch, m_filePath) != 0)
         return false;

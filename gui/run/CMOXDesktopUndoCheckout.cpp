@@ -399,6 +399,7 @@ uint8_t MOXDesktopUndoCheckout(QWidget* parent, CMOXClientDoc* doc, const CZQStr
 
 void MOXDesktopUndoCheckouts(QWidget* parent, CMOXClientDoc* doc, const std::vector<CMOXTransferEvent>& checkedOut,
                              const CZQString& mainlineId) {
+    if (!doc || !doc->Comms()) return;
     CMOXFileList list;
     CZQStringList branches;
     const CZQString& user = doc->Comms()->GetUserName();

@@ -1,6 +1,7 @@
 // A devserver for the file-operation tests with ann's working directory for
 // Main (a temporary folder) and the given seed lines, a client document
-// pointed at it as ann, and a record of the requests it received.
+// pointed at it as ann (one that can lose its connection object), and a
+// record of the requests it received.
 #pragma once
 
 #include <fcntl.h>
@@ -148,7 +149,7 @@ struct OperationSession {
     tmoxtest::TempDir outside;
     tmoxtest::RequestRecord record;
     tmoxtest::DevServer server;
-    CMOXClientDoc doc;
+    DroppingCommsDoc doc;
     CZQString errorText;
     bool ok = false;
 };
