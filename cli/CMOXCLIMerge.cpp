@@ -307,7 +307,6 @@ bool CMOXCLIMerge::ProcessCommand() {
             AddCommunicationMessage(found.status, found.text, repo, branch, CZQString());
     }
     if (workDir.IsEmpty()) {
-        m_message.StartLine();
         m_message.Append("merge error: no working directory defined.\n");
         return false;
     }

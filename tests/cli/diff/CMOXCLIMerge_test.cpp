@@ -274,14 +274,14 @@ protected:
 };
 
 // Merging from another file, the working folder comes from the target's
-// properties: refused, the server's text is followed by the command's own
-// line, and the working file stays as the user left it.
+// properties: refused, the server's text is followed directly by the
+// command's own, and the working file stays as the user left it.
 TEST_F(MergeRefusedPropertiesTest, TheServersTextThenTheMissingFolder) {
     Edit(true);
     const tmoxtest::ProgramResult r = Run({"merge", "a.txt", "-pMain", "-bMain", "-fc.txt"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_EQ(
-        "Fault switch: error reply for request type 1580.\n"
+        "Fault switch: error reply for request type 1580."
         "merge error: no working directory defined.\n\n",
         r.err);
     EXPECT_EQ(kLocal, tmoxtest::TempDir::read(m_work + "/a.txt"));
