@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "comms/CMOXChangelistCommitRun.h"
 #include "comms/CMOXChangelistValues.h"
 #include "comms/CMOXComms.h"
+#include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXLookupValues.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXFileVersionToTemp.h"
@@ -71,6 +74,18 @@ void SplitLocalPath(const CZQString& path, CZQString& folder, CZQString& name) {
     }
     folder = Z(slash == 0 ? std::string("/") : s.substr(0, slash));
     name = Z(s.substr(slash + 1));
+}
+
+// Why a fetched symbolic link, whose target the file temp holds (its first
+// line), may not be made at linkPath: empty when it stays inside root.
+std::string LinkLeadsOut(const CZQString& temp, const CZQString& linkPath, const CZQString& root) {
+    std::ifstream in(Std(temp), std::ios::binary);
+    std::string target;
+    std::getline(in, target);
+    target.resize(std::min(target.find('\r'), target.size()));
+    std::string why;
+    if (CMOXLocalFiles::IsLinkTargetInside(root, linkPath, target, &why)) return std::string();
+    return "a symbolic link that points outside the working directory: " + why;
 }
 
 }  // namespace
@@ -617,6 +632,8 @@ bool CMOXCLICommitChangelist::UpdateLocalFiles(CMOXChangelistCommitRun& run,
                 if (m_placeRefused)
                     AppendLocalFailure("Cannot place the committed file at ", step.path,
                                        std::string("the server refused to send it"));
+                else if (!m_placeCause.empty())
+                    AppendLocalFailure("Cannot place the committed file at ", step.path, m_placeCause);
                 else
                     AppendLocalFailure("Cannot place the committed file at ", step.path, m_placeError);
                 break;
@@ -653,6 +670,7 @@ CZQString CMOXCLICommitChangelist::MappedWorkingFolder(const CMOXChangelistEvent
 bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
                                             const CMOXCommitChangelistResult& result, const CZQString& target) {
     m_placeError = 0;
+    m_placeCause.clear();
     m_placeRefused = false;
     CMOXFileVersionAsk ask;
     ask.filePath = event.m_repository;
@@ -682,8 +700,12 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
     CZQFile temp(got.Path());
     errno = 0;
     if (!temp.MoveMOXTempFileToLocalFile(target, link, link ? &workFolder : nullptr)) {
-        // A link refused for where it leads has no system error to name.
-        if (!link) m_placeError = errno;
+        // A link refused for where it leads has no system error: where it
+        // would lead is the cause.
+        if (!link)
+            m_placeError = errno;
+        else
+            m_placeCause = LinkLeadsOut(got.Path(), target, workFolder.IsEmpty() ? folder : workFolder);
         return false;
     }
     got.Release();

@@ -140,8 +140,8 @@ protected:
     CZQString MappedWorkingFolder(const class CMOXChangelistEvent& event, const CZQString& folder);
     // Fetches the committed version into target; false when it is not
     // placed (a failed exchange said, and m_placeRefused is set when the
-    // server answered without the file; or m_placeError holds the system's
-    // error of the placing).
+    // server answered without the file; or m_placeCause says why a link was
+    // refused, or m_placeError holds the system's error of the placing).
     bool FetchFileBack(const class CMOXChangelistEvent& event, const class CMOXCommitChangelistResult& result,
                        const CZQString& target);
 
@@ -154,5 +154,6 @@ protected:
     bool m_mainlineIdLookedUp = false;
     CZQString m_mainlineId;
     int m_placeError = 0;         // errno of the last placing that failed, 0: none to name
+    std::string m_placeCause;     // why the last link could not be placed, empty: none
     bool m_placeRefused = false;  // the server refused to send the last file to place
 };

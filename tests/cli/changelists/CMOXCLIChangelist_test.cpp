@@ -668,8 +668,8 @@ protected:
 // The committed links come back as links: one that leads into the mapped
 // working folder above its own folder is placed, one that leads out of it
 // (to a file that is there, as the commit's checks want) is refused and
-// named, and the commit stands (the run, which did not do all it was
-// asked, fails).
+// named with the cause, and the commit stands (the run, which did not do
+// all it was asked, fails).
 TEST_F(ChangelistLinkRun, CommittedLinksComeBackInsideTheWorkingFolderOnly) {
     auto r = Run("get", {"/", "-pMain", "-bMain", "-r"});
     ASSERT_EQ(0, r.exitCode) << r.err;
@@ -691,7 +691,10 @@ TEST_F(ChangelistLinkRun, CommittedLinksComeBackInsideTheWorkingFolderOnly) {
     r = Run("ccl", {"1", "-pMain"});
     // Not all it was asked: the run fails.
     EXPECT_EQ(1, r.exitCode) << r.err;
-    EXPECT_EQ("Cannot place the committed file at " + m_work.file("sub/out") + ".\n\n", r.err);
+    EXPECT_EQ("Cannot place the committed file at " + m_work.file("sub/out") +
+                  " (a symbolic link that points outside the working directory: it leads outside the working "
+                  "folder).\n\n",
+              r.err);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         char to[128] = {0};
