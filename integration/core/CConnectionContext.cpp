@@ -354,6 +354,11 @@ CMOXConnectionScope CConnectionContext::ConnectScope(const CZQString& serverAddr
                                [&] { return Connect(serverAddress, port, serverPublicKey, userName, password); });
 }
 
+CMOXResult CConnectionContext::ResultOf(uint8_t status) {
+    CMOXComms* comms = Comms();
+    return comms ? comms->ResultOf(status) : CMOXResult::Of(status);
+}
+
 void CConnectionContext::slotDelayedDisconnect() {
     if (QApplication::activePopupWidget()) return;
     if (Comms()->IsConnected()) Comms()->ServerDelayedDisconnect();

@@ -93,6 +93,10 @@ public:
     // The connect with given parameters, for the length of a scope.
     CMOXConnectionScope ConnectScope(const CZQString& serverAddress, int port, const CZQString& serverPublicKey,
                                      const CZQString& userName, const CZQString& password);
+    // How an operation that ended with status did, with the connection
+    // object's last error text for a failure; the status alone without the
+    // object (a connect it refused).
+    CMOXResult ResultOf(uint8_t status);
     // Hands the text to the host's callback; its result, -2 without one,
     // 0 for the CodeWarrior host. With a status the tracer writes the text
     // as a reported error.

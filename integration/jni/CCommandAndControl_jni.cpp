@@ -885,13 +885,13 @@ uint8_t CCommandAndControl_jni::jniZazoFetchWorkingDirectory(JNIEnv*, const char
     if (!frame.HasContext()) return 71;
     CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return frame.Report(m_context->ResultOf(status));
     CZQString branch, repository;
     CZQString path = Text(localPath);
     if (path.IsEmpty()) path = m_context->GetLocalProjPath();
     if (!ResolveFolder(m_context, path, branch, repository)) return frame.Report(CMOXResult::Of(80));
     CMOXFileList* raw = nullptr;
-    const CMOXResult listed = m_context->Comms()->ResultOf(m_context->Comms()->GetFile(
+    const CMOXResult listed = m_context->ResultOf(m_context->Comms()->GetFile(
         repository, branch, CZQString(""), raw, nullptr, CZQString(), false, nullptr, 0));
     std::unique_ptr<CMOXFileList> answer(raw);
     const CMOXFileListObj* first = answer ? answer->FetchMOXFileListObjAt(1) : nullptr;
@@ -911,7 +911,7 @@ uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* loc
     CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
     // How the creation ended, its text taken as each step returned.
-    CMOXResult outcome = m_context->Comms()->ResultOf(status);
+    CMOXResult outcome = m_context->ResultOf(status);
     CZQString branch, repository;
     if (status == 0 && jniZazoFetchPathBranchRepository(folder.GetSafeStringPtr(), branch, repository) != 0) {
         status = 80;
@@ -945,7 +945,7 @@ uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* loc
         }
         if (status == 0) {
             status = CreateRepository(parent, &m_context->GetDocument(), branch, repository, folder, text, true);
-            outcome = m_context->Comms()->ResultOf(status);
+            outcome = m_context->ResultOf(status);
             if (status == 0) {
                 CMOXClientHiddenFile metadata{folder};
                 metadata.CreateHiddenFile(branch, repository, CZQString(""), CMOXClientHiddenFile::kNoId);
@@ -993,7 +993,7 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileProperties(JNIEnv*, const char* 
     if (!frame.HasContext()) return 71;
     CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return frame.Report(m_context->ResultOf(status));
     const CZQString path = Text(localPath);
     CZQString foundBranch, foundRepository, itemName;
     if (!ResolveFile(m_context, path, foundBranch, foundRepository, itemName, nullptr, false))
@@ -1017,7 +1017,7 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* loca
     if (!frame.HasContext()) return 71;
     CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return frame.Report(m_context->ResultOf(status));
     CZQString branch, repository, fileName;
     if (!DetermineBranchRepositoryFile(m_context, Text(localPath), branch, repository, fileName, nullptr, false))
         return 0;
@@ -1050,7 +1050,7 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileRevisionHistory(JNIEnv*, const c
     if (!frame.HasContext()) return 71;
     CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return frame.Report(m_context->ResultOf(status));
     const CZQString path = Text(localPath);
     CMOXFileHistoryQuery query;
     bool ownFile = false;
@@ -1073,7 +1073,7 @@ uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, 
     QWidget* parent = frame.MakeParent();
     CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return frame.Report(m_context->ResultOf(status));
     const CZQString path = Text(localPath);
     CZQString branch, repository, fileName;
     bool ownFile = false;
@@ -1086,7 +1086,7 @@ uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, 
         CMOXAnnotationParameters parameters(1);
         CVRProgressDlg progress(parent, CZQString("Annotate"), CZQString(), true, nullptr, g_ppixmapMain, true);
         progress.show();
-        outcome = m_context->Comms()->ResultOf(m_context->Comms()->GenerateAnnotationData(
+        outcome = m_context->ResultOf(m_context->Comms()->GenerateAnnotationData(
             branch, ServerPath(repository, fileName), &parameters, lines, events, &progress));
         // A cancelled exchange ends without an answer: the host hears that
         // the user cancelled, not that the server failed.

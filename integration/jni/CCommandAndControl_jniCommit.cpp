@@ -93,10 +93,10 @@ uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckin
     CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
     const uint8_t connected = connection.Status();
     // The listing's own result (or the connect's), taken as it returned.
-    const CMOXResult fetched = m_context->Comms()->ResultOf(
+    const CMOXResult fetched = m_context->ResultOf(
         connected != 0 ? connected
-                       : m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed, nullptr,
-                                                         nullptr));
+                       : m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed,
+                                                         nullptr, nullptr));
     std::unique_ptr<CMOXFileList> serverFiles(listed);
     int result = 0;
     CZazoCheckInDlg::PromptForOptions(parent, *m_context, kConnectedAppJavaAdvancedCheckin, mainline, branch, files,

@@ -126,7 +126,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    CMOXResult added = context->Comms()->ResultOf(status);
+    CMOXResult added = context->ResultOf(status);
     if (connection.IsConnected()) {
         status = PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline);
         if (status == kCmdStatusCancelled) return kCmdStatusCancelled;
@@ -136,7 +136,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         const CZQString* first = branches.GetStringAt(1);
         status = AddFiles(context, parent, options, mainline, first ? *first : CZQString(), repositories,
                           resolvedPaths, fileNames, attachActions, fixActions);
-        added = context->Comms()->ResultOf(status);
+        added = context->ResultOf(status);
         connection.Release();
         if (status == kCmdStatusNoSecurityAccess) MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), added);
     }
@@ -156,7 +156,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
     // How the add ended, its text taken as it returned.
-    CMOXResult added = context->Comms()->ResultOf(status);
+    CMOXResult added = context->ResultOf(status);
     if (connection.IsConnected()) {
         if (PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline) ==
             kCmdStatusCancelled) {
@@ -204,7 +204,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
                                &dialogAttachActions, &askWhenExists, &askWhenDeletedExists,
                                options.GetCancelAllowed(), &perFile, nullptr,
                                &dialogFixActions, &external);
-        added = context->Comms()->ResultOf(status);
+        added = context->ResultOf(status);
         options.SetAskWhenExists(askWhenExists);
         options.SetAskWhenDeletedExists(askWhenDeletedExists);
         if (progress.wasCanceled() || !progress.isVisible())

@@ -56,7 +56,7 @@ uint8_t ErrorEpilogue(CConnectionContext* context, const CMOXResult& result) {
 
 // A connect that failed, with the connect's text.
 uint8_t ConnectFailed(CConnectionContext* context, uint8_t status) {
-    return ErrorEpilogue(context, context->Comms()->ResultOf(status));
+    return ErrorEpilogue(context, context->ResultOf(status));
 }
 
 CZQString RepositoryPath(const CZQString& repository, const CZQString& name) {
@@ -211,7 +211,7 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
         CMOXFileList* fetched = nullptr;
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, fetched, listText,
                                         0, true, false, CZQString(), false, nullptr, 0);
-        listed = context->Comms()->ResultOf(status);
+        listed = context->ResultOf(status);
         files.reset(fetched);
         serverPaths.EmptyListAndDeleteContents();
     }

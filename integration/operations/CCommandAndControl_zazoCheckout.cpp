@@ -180,7 +180,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->ResultOf(status));
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQStringList branches;
@@ -200,7 +200,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
                                         false, CZQString(), false, nullptr, 0);
-        outcome = doc.Comms()->ResultOf(status);
+        outcome = context->ResultOf(status);
         serverPaths.EmptyListAndDeleteContents();
         resolvedPaths.EmptyListAndDeleteContents();
     }
@@ -294,7 +294,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
     if (!connection.IsConnected()) {
-        const CMOXResult connected = context->Comms()->ResultOf(status);
+        const CMOXResult connected = context->ResultOf(status);
         status = ZazoFinishWithResult(context, status, connected);
         if (status == kAlreadyInPendingChangelist)
             MOXShowFailure(parent, CZQString(kCheckinErrorPrefix), CMOXResult::Of(status, connected.text),
@@ -322,7 +322,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
                                         false, CZQString(), false, nullptr, 0);
-        checkedIn = doc.Comms()->ResultOf(status);
+        checkedIn = context->ResultOf(status);
         serverPaths.EmptyListAndDeleteContents();
         resolvedPaths.EmptyListAndDeleteContents();
     }
@@ -436,7 +436,7 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->ResultOf(status));
     CMOXClientDoc& doc = context->GetDocument();
     // How the undo ended, its text taken as each step returned.
     CMOXResult undone;
@@ -455,7 +455,7 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
                                         false, CZQString(), false, nullptr, 0);
-        undone = doc.Comms()->ResultOf(status);
+        undone = context->ResultOf(status);
         serverPaths.EmptyListAndDeleteContents();
     }
 
@@ -490,7 +490,7 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
                 static_cast<FileOverwriteOperation>(record->m_localFileOption), record->m_secondFlag, true, true,
                 &firstAnswer, &secondAnswer, options.GetCancelAllowed(), &run, &localAnswer,
                 dialog.GetRemoveFromChangelist(), &perFile);
-            undone = doc.Comms()->ResultOf(status);
+            undone = context->ResultOf(status);
             options.SetInActionAnswer(0, firstAnswer);
             options.SetInActionAnswer(1, secondAnswer);
             options.SetLocalFileAnswer(localAnswer);

@@ -95,7 +95,7 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->ResultOf(status));
     // How the get ended, its text taken as each step returned.
     CMOXResult outcome;
 
@@ -117,7 +117,7 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
                                         false, selection.label, selection.includeRemoved, selection.timestamp,
                                         selection.stateId);
-        outcome = context->Comms()->ResultOf(status);
+        outcome = context->ResultOf(status);
         serverPaths.EmptyListAndDeleteContents();
 
         if (files && !targetDirectory.IsEmpty())
@@ -211,7 +211,7 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
     }
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
+    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->ResultOf(status));
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQString branch, repository;
@@ -251,7 +251,7 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
             if (answer == CVRMessageBox::MBYes && cache) {
                 status = cache->SetWorkingDirectory(parent, branch, repository, folder, false, true, false, 1,
                                                     doc.GetUserOptions().GetAlwaysCreateLocalDir());
-                errorText = doc.Comms()->ResultOf(status).text;
+                errorText = context->ResultOf(status).text;
                 if (status != kOK)
                     context->WriteToTextOut(Formatted(kSetWorkingDirectoryFailedText, branch, &repository),
                                             kZazoTextError);

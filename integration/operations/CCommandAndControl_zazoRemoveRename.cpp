@@ -53,7 +53,7 @@ void TrimSeparators(std::string& path) {
 
 // A connect that failed, with the connect's text.
 uint8_t ConnectFailed(CConnectionContext* context, uint8_t status) {
-    return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
+    return ZazoFinishWithResult(context, status, context->ResultOf(status));
 }
 
 // The remove event options the engine gets: the option set's own, or a
@@ -162,7 +162,7 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
     status = FetchFileListForBranch(context, branch, repositoryFilePaths, fetched, text, 0, false, false,
                                     CZQString(), false, nullptr, 0);
     // How the removal ended, its text taken as each step returned.
-    CMOXResult outcome = context->Comms()->ResultOf(status);
+    CMOXResult outcome = context->ResultOf(status);
     std::unique_ptr<CMOXFileList> items(fetched);
     if (items && status == kCmdStatusOK && items->GetCount() > 0) {
         const uint8_t prompted =
@@ -294,7 +294,7 @@ uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* contex
                                                        parentPath.c_str(), currentName.c_str(),
                                                        newName.GetSafeStringPtr(), comment.GetSafeStringPtr(),
                                                        CMOXRenameDlg::eRenameFile);
-        renamed = context->Comms()->ResultOf(status);
+        renamed = context->ResultOf(status);
         if (status != kCmdStatusOK && status != kCmdStatusSharedRenameInChangelist) {
             CZQString line(kErrorRenamingFile), standard;
             MOXGetDefaultErrorTextForCmdStatus(status, standard);

@@ -41,7 +41,7 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
         context->ConnectScope(parent, !IsSilentStatusHost(context->GetCallerApp()), false);
     uint8_t status = connection.Status();
     // How the query ended, its text taken as the step returned.
-    CMOXResult queried = context->Comms()->ResultOf(status);
+    CMOXResult queried = context->ResultOf(status);
     if (connection.IsConnected()) {
         CZQStringList branches, repositoryPaths, versions;
         ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr,

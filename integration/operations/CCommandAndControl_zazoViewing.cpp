@@ -146,7 +146,7 @@ uint8_t ShowItemOfPath(
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     if (!connection.IsConnected())
-        return ZazoFinishWithResult(context, connection.Status(), context->Comms()->ResultOf(connection.Status()));
+        return ZazoFinishWithResult(context, connection.Status(), context->ResultOf(connection.Status()));
     CZQString branch, repository, fileName;
     CCommandAndControl::DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr,
                                                       false);
@@ -324,7 +324,7 @@ uint8_t CCommandAndControl_zazo::ShowChangelists(CConnectionContext* context, QW
     // connected has no login for that, so the connection is held meanwhile.
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     if (!connection.IsConnected())
-        return ZazoFinishWithResult(context, connection.Status(), context->Comms()->ResultOf(connection.Status()));
+        return ZazoFinishWithResult(context, connection.Status(), context->ResultOf(connection.Status()));
     {
         CMOXChangelistsDlg dialog(context, mainline, parent, CZazoActionOptions::kNoChangelist, false, false,
                                   CZQString());
@@ -386,7 +386,7 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
         } else {
             CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
             if (!connection.IsConnected()) {
-                outcome = context->Comms()->ResultOf(connection.Status());
+                outcome = context->ResultOf(connection.Status());
                 code = kDiffConnectionFailed;
             } else {
                 CZQString folder, localName;

@@ -203,7 +203,7 @@ uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* paren
     if (paths != 1 && paths != entries) return result.status;
     if (!context) return result.status;
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
-    if (!connection.IsConnected()) return (result = context->Comms()->ResultOf(connection.Status())).status;
+    if (!connection.IsConnected()) return (result = context->ResultOf(connection.Status())).status;
 
     if (progress) {
         progress->SetRange(0, static_cast<int>(entries));
