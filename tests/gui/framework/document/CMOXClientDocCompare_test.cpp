@@ -5,7 +5,9 @@
 
 #include <QtTest>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -365,6 +367,65 @@ private slots:
         QVERIFY2(tmoxtest::Has(got[0], ".Branch_Main"), got[0].c_str());
         QCOMPARE(read[1] + "|" + read[2], std::string("two\n|one\n"));
         QVERIFY(!tmoxtest::Exists(got[0]) && !tmoxtest::Exists(got[1]));
+    }
+
+    // A document whose connection object is gone compares nothing, in each
+    // form: nothing sent, no tool run, no box, and the local file as it was.
+    void aDocumentWithoutItsConnectionObjectComparesNothing() {
+        tmoxtest::TempDir work;
+        const std::string record = work.file("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--fault", "record=" + record, "--line", "mainline Main",
+                               "--line", "file Main/src/a.txt text 1 0 one\n", "--line",
+                               "file Main/src/a.txt text 2 0 two\n"}),
+                 server.error().c_str());
+        const std::string local = work.write("a.txt", "local edit\n");
+        const std::string shelvedSource = work.write("shelved/a.txt", "shelved\n");
+        const tmoxqtest::ScriptTool tool;
+        tmoxqtest::DroppingCommsDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        tmoxqtest::UseTool(doc, "*.txt", true, Kind::kSelectedApplication, tool.Template(" %1 %2"));
+        std::unique_ptr<CMOXShelf> shelf =
+            tmoxtest::ShelveOneFile(*doc.Comms(), "Main", "Work", "Main/src", "a.txt", shelvedSource);
+        QVERIFY(shelf && shelf->m_files.GetCount() == 1);
+        const CMOXShelfFile& file = *shelf->m_files.FetchMOXShelfFileAt(1);
+        doc.Comms()->ServerDisconnect(false);
+        const struct {
+            const char* name;
+            std::function<bool()> launch;
+        } rows[] = {
+            {"a version against the local file",
+             [&] {
+                 return doc.LaunchDiff(nullptr, Z("Main"), Z("Main/src/a.txt"), Z("1"), Z(local),
+                                       kMOXFileTypeText, CZQString());
+             }},
+            {"two versions",
+             [&] {
+                 return doc.LaunchDiff(nullptr, Z("Main"), Z("Main"), Z("Main/src/a.txt"),
+                                       Z("Main/src/a.txt"), Z("1"), Z("2"), kMOXFileTypeText, CZQString(),
+                                       Kind::kNotSet, CZQString());
+             }},
+            {"the local file against a shelved one",
+             [&] { return doc.LaunchDiff(nullptr, Z(local), *shelf, file); }},
+            {"a version against a shelved one",
+             [&] {
+                 return doc.LaunchDiff(nullptr, Z("Main"), Z("Main/src/a.txt"), CZQString(), *shelf, file);
+             }},
+        };
+        for (const auto& row : rows) {
+            qInfo("%s", row.name);
+            const std::string before = tmoxtest::TempDir::read(record);
+            doc.DropComms();
+            bool launched = true;
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { launched = row.launch(); });
+            doc.DropComms(false);
+            QVERIFY(!launched);
+            QCOMPARE(shown, QStringList());
+            QVERIFY(!tool.Ran(0));
+            QCOMPARE(tmoxtest::TempDir::read(record), before);
+            QVERIFY(!doc.KeptComms().IsConnected());
+            QCOMPARE(tmoxtest::TempDir::read(local), std::string("local edit\n"));
+        }
     }
 };
 TMOX_QTEST_CLASS(CMOXClientDocCompareTest)
