@@ -25,6 +25,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXBranch.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -389,6 +390,32 @@ private slots:
             }
         };
         check(model.GetRoot());
+    }
+
+    // A refresh by a document whose connection object is gone sends
+    // nothing and keeps the rows the tree has.
+    void aRefreshWithoutTheConnectionObjectKeepsTheRows() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--fault", "record=" + record, "--line", "mainline Main",
+                               "--line", "file Main/a.txt text 1 0 a\\n", "--line", "branch Dev Main",
+                               "--line", "branchfile Dev Main/a.txt dev\\n"}),
+                 server.error().c_str());
+        tmoxqtest::DroppingCommsDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXBranch main, dev;
+        main.m_name = "Main";
+        dev.m_name = "Dev";
+        CMOXBranchDiffTreeModel model(&doc, &main, &dev, CZQString("Main"), true, Comparison());
+        const QStringList before = Rows(model);
+        const std::string sent = tmoxtest::TempDir::read(record);
+        doc.DropComms();
+        model.FullRefresh(nullptr);
+        doc.DropComms(false);
+        QCOMPARE(Rows(model), before);
+        QCOMPARE(tmoxtest::TempDir::read(record), sent);
+        QVERIFY(!doc.KeptComms().IsConnected());
     }
 
     void savedColumns() {
