@@ -22,6 +22,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -36,6 +37,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
+#include "support/qt/ClientDocSupport.h"
 
 namespace {
 
@@ -518,6 +520,61 @@ private slots:
                 QVERIFY(ToQString(layout.BuildCurrentConfiguration()).endsWith("|1|"));
             }
         }
+    }
+
+    // The connection object gone while the editor of Add or Edit is open:
+    // its OK sends nothing, and the dialog goes on with the list it shows.
+    void anEditorClosedWithoutTheConnectionObjectSendsNothing() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--fault", "record=" + record}), server.error().c_str());
+        tmoxqtest::DroppingCommsDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        auto kept = Trigger("Kept", true, false, 6, {Deny()});
+        QVERIFY(doc.Comms()->AddTrigger(kept.get(), false) == 0);
+        // What the editor's OK reads through the document's cache is read
+        // first: only the dialog's own requests are looked for.
+        QVERIFY(doc.ClientCache()->GetStateList(nullptr));
+        doc.Comms()->ServerDisconnect(false);
+        const struct {
+            const char* name;
+            QPushButton* CMOXTriggersDlg::*button;
+            QStringList select;
+            int asked;  // the editor's questions, each answered Yes
+        } rows[] = {
+            // Without preconditions and (the new one) without actions.
+            {"add", &CMOXTriggersDlg::m_buttonAdd, {}, 2},
+            {"edit", &CMOXTriggersDlg::m_buttonEdit, {"Kept"}, 1},
+        };
+        for (const auto& row : rows) {
+            qInfo("%s", row.name);
+            CMOXTriggersDlg d(&doc, false, nullptr);
+            const QStringList listed = Rows(d.m_treewidgetTriggers);
+            QCOMPARE(listed.size(), 1);
+            Select(d.m_treewidgetTriggers, row.select);
+            std::string sent;
+            std::deque<tmoxqtest::Step> steps{On<CMOXTriggerEditDlg>([&](CMOXTriggerEditDlg& e) {
+                e.m_editDescription->setText("Renamed");
+                e.m_radioPreTrigger->click();
+                doc.DropComms();
+                sent = tmoxtest::TempDir::read(record);
+                e.m_buttonOk->click();
+            })};
+            for (int i = 0; i < row.asked; ++i) steps.push_back(Answer("&Yes"));
+            const QStringList shown = Click(d.*row.button, std::move(steps));
+            doc.DropComms(false);
+            QVERIFY2(shown.size() == row.asked, qPrintable(shown.join("|")));
+            const std::string after = tmoxtest::TempDir::read(record);
+            QVERIFY2(after == sent, after.substr(std::min(sent.size(), after.size())).c_str());
+            QVERIFY(!doc.KeptComms().IsConnected());
+            QCOMPARE(Rows(d.m_treewidgetTriggers), listed);
+        }
+        CMOXTriggerList* raw = nullptr;
+        QCOMPARE(int(doc.Comms()->GetTriggerList(raw)), 0);
+        std::unique_ptr<CMOXTriggerList> stored(raw);
+        QVERIFY(stored && stored->GetCount() == 1);
+        QCOMPARE(ToQString(stored->FetchTriggerAt(1)->m_name), QString("Kept"));
     }
 };
 
