@@ -312,16 +312,26 @@ private slots:
         QTest::addColumn<QString>("checkedOutBy");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("checked out by the user") << "Main/a.txt" << "ann" << QStringList() << true;
-        QTest::newRow("checked out by another user") << "Main/a.txt" << "bob" << QStringList{kNotCheckedOut} << false;
-        QTest::newRow("not checked out") << "Main/a.txt" << "" << QStringList{kNotCheckedOut} << false;
-        QTest::newRow("a file the server no longer holds") << "Main/gone.txt" << "" << QStringList{kGone} << false;
+        QTest::addColumn<bool>("dropped");  // the document's connection object gone before the click
+        QTest::newRow("checked out by the user") << "Main/a.txt"
+                                                 << "ann" << QStringList() << true << false;
+        QTest::newRow("checked out by another user")
+            << "Main/a.txt"
+            << "bob" << QStringList{kNotCheckedOut} << false << false;
+        QTest::newRow("not checked out") << "Main/a.txt"
+                                         << "" << QStringList{kNotCheckedOut} << false << false;
+        QTest::newRow("a file the server no longer holds") << "Main/gone.txt"
+                                                           << "" << QStringList{kGone} << false << false;
+        // Nothing is looked up, nothing opens.
+        QTest::newRow("without the connection object") << "Main/a.txt"
+                                                       << "ann" << QStringList() << false << true;
     }
     void merge() {
         QFETCH(QString, path);
         QFETCH(QString, checkedOutBy);
         QFETCH(QStringList, messages);
         QFETCH(bool, opened);
+        QFETCH(bool, dropped);
         QStringList lines{"changelist Main Main ann committed 1600000000 Work",
                           "changelistaction checkin " + path + " version=1"};
         if (!checkedOutBy.isEmpty()) lines << "checkout " + checkedOutBy + " Main Main/a.txt exclusive {work}";
@@ -337,11 +347,15 @@ private slots:
             merging = d.m_buttonMerge->isDefault();
             d.reject();
         })});
+        s.doc.DropComms(dropped);
+        const std::string sent = tmoxtest::TempDir::read(s.record.Path());
         const QStringList seen = driver.Run([&]() { pane.m_buttonMerge->click(); });
+        s.doc.DropComms(false);
         QCOMPARE(seen, messages);
         QCOMPARE(driver.Done(), opened);
         QCOMPARE(merging, opened);
         QCOMPARE(pane.GetFilesChanged(), opened);
+        if (dropped) QCOMPARE(tmoxtest::TempDir::read(s.record.Path()), sent);
     }
 
     // History opens on the action's item; a branch the server no longer
