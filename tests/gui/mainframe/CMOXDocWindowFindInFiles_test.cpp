@@ -352,6 +352,55 @@ private slots:
         QCOMPARE(find->m_treeViewResults->model()->rowCount(), 50);
     }
 
+    // Search and Show More Results with the main window's connection object
+    // gone: nothing sent, no box, the results shown stay, and the window
+    // still searches its location once the object is back.
+    void withoutTheConnectionObjectNothingIsSearched() {
+        class DroppingDocWindow : public CMOXDocWindow {
+        public:
+            CMOXComms* Comms() override { return dropped ? nullptr : CMOXDocWindow::Comms(); }
+            bool dropped = false;
+        };
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        std::vector<std::string> args = Seed(55);
+        args.insert(args.end(), {"--fault", "record=" + record});
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, args), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        DroppingDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        CMOXFindInFilesWindow* find = OpenWindow(window, "needle");
+        QVERIFY(find);
+        find->m_buttonSearch->click();
+        QCOMPARE(find->m_treeViewResults->model()->rowCount(), 50);
+        QVERIFY(find->m_buttonShowMoreResults->isEnabled());
+        for (QPushButton* button : {find->m_buttonSearch, find->m_buttonShowMoreResults}) {
+            qInfo("%s", qPrintable(button->text()));
+            const std::string sent = tmoxtest::TempDir::read(record);
+            window.dropped = true;
+            QStringList shown;
+            {
+                mainwintest::ModalAnswerer answers;
+                button->click();
+                shown = answers.messages();
+            }
+            window.dropped = false;
+            QCOMPARE(shown, QStringList());
+            QCOMPARE(tmoxtest::TempDir::read(record), sent);
+            QCOMPARE(find->m_treeViewResults->model()->rowCount(), 50);
+            QCOMPARE(find->m_labelShowingResults->text(), QString("Showing 50 results"));
+        }
+        // The window keeps its location: with the object back it searches there.
+        const int searches =
+            mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestFindInFiles::kType);
+        find->m_buttonSearch->click();
+        QCOMPARE(mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestFindInFiles::kType),
+                 searches + 1);
+        QCOMPARE(find->m_treeViewResults->model()->rowCount(), 50);
+        QCOMPARE(find->m_lineEditLocation->text(), QString("Demo::Demo"));
+    }
+
     // Opened with no source view to take a location from, the window offers
     // no "Do not use index" box: no index is usable there.
     void noIndexChoiceWithoutALocation() {
