@@ -74,12 +74,20 @@ void CMOXCheckinRun::Reached(const CZQString& serverPath) {
 
 std::vector<CZQString> CMOXCheckinRun::LeftUndone() const {
     std::vector<CZQString> undone;
-    if (!m_failedRetry.serverPath.IsEmpty()) undone.push_back(m_failedRetry.serverPath);
+    auto add = [&undone](const CZQString& path) {
+        for (const CZQString& named : undone)
+            if (Std(named) == Std(path)) return;
+        undone.push_back(path);
+    };
+    if (!m_failedRetry.serverPath.IsEmpty()) add(m_failedRetry.serverPath);
+    // What the server refused once the run stopped, and the files the walk
+    // never came to in the item it stopped inside.
+    for (const CZQString& path : m_leftInside) add(path);
     // The walk stopped after the last item it reached; none of the later
     // ones was decided on.
     for (size_t i = m_furthest == SIZE_MAX ? 0 : m_furthest + 1; i < m_files.size() && i < m_itemPaths.size();
          ++i)
-        if (m_files[i].status == kCmdStatusFileSkipped) undone.push_back(Z(m_itemPaths[i]));
+        if (m_files[i].status == kCmdStatusFileSkipped) add(Z(m_itemPaths[i]));
     return undone;
 }
 
@@ -176,6 +184,9 @@ void CMOXCheckinRun::Take(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kNothingCheckedOut:
             m_nothingCheckedOut = true;
             break;
+        case CMOXTransferEvent::kNotSent:
+            m_leftInside.push_back(event.text);
+            break;
         default:
             break;
     }
@@ -196,11 +207,16 @@ void CMOXCheckinRun::Refused(const CMOXTransferEvent& event) {
         return;
     }
     if (refusal.index < m_files.size()) m_files[refusal.index].text = why;
-    if (m_cancelled) return;
+    refusal.serverPath = Z(Std(event.path) + "/" + NameOf(Std(refusal.localPath)));
+    if (m_cancelled) {
+        // Not asked about: it stays as it was, left undone.
+        if (!(refusal.undo && event.status == kCmdStatusNotCheckedOut))
+            m_leftInside.push_back(refusal.serverPath);
+        return;
+    }
     refusal.status = event.status;
     refusal.repository = event.path;
     refusal.branch = event.branch;
-    refusal.serverPath = Z(Std(event.path) + "/" + NameOf(Std(refusal.localPath)));
     refusal.retry = m_retrying || refusal.retry;
     refusal.text = why;
     // A retry's refusal is a failure like any other. A failed automatic
@@ -340,6 +356,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     m_furthest = SIZE_MAX;
     m_folderItems.clear();
     m_itemPaths.clear();
+    m_leftInside.clear();
     m_metadataFailed = m_otherLocalFailure = m_nothingCheckedOut = m_attached = false;
     m_errorText = m_lastEngineText = CZQString();
     std::string repository = Std(options.checkin.repository);

@@ -173,6 +173,9 @@ private:
     std::vector<std::string> m_itemPaths;                       // server paths, a folder's ending in "/"
     std::vector<std::pair<std::string, size_t>> m_folderItems;  // "repository/folder/" -> item
     size_t m_furthest = SIZE_MAX;                               // the last item reached (SIZE_MAX: none)
+    // Once the run stopped: the members the server refused and the files of
+    // the item the walk stopped inside that it never came to (server paths).
+    std::vector<CZQString> m_leftInside;
     bool m_cancelled = false;
     bool m_reportedFailure = false;
     bool m_metadataFailed = false;

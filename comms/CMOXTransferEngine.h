@@ -111,6 +111,7 @@ struct CMOXTransferEvent {
                              // file name, empty for the repository)
         kFolderMissing,  // a working directory that does not exist (path)
         kFileMissing,    // a checked-out file without a local copy (text: its server path)
+        kNotSent,        // a checked-out file a stopped check-in never came to (text: its server path)
         kNoOriginalVersion,  // an undo that cannot name the version checked out (text: file name)
         kLocalRename,  // the local copy of a file renamed or removed on the server, recorded under its
                        // older name, was followed (path: the file's local path; text: the older copy's;

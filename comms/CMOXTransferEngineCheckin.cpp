@@ -410,7 +410,8 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     // A repository without a working directory whose files go from the
     // folders they were checked out to, when the user agrees.
     const CMOXFileListObj* unsetRepository = nullptr;
-    for (uint32_t i = 1; ok && i <= list->GetCount() && !Stopping(); ++i) {
+    uint32_t i = 1;
+    for (; ok && i <= list->GetCount() && !Stopping(); ++i) {
         CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row) continue;
         if (row->IsRepository()) {
@@ -493,6 +494,26 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             continue;
         }
         ok = QueueCheckin(*row, fileDir, localPath, merged, storedVersion, mergeText);
+    }
+    if (!m_undoRun && Stopping()) {
+        // The walk stopped inside the item: the files it never came to are
+        // left checked out, and the run can name them.
+        for (; i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+            if (!row) continue;
+            if (row->IsRepository()) {
+                usingRepository = m_options.recursive || !seenRepository;
+                seenRepository = true;
+                continue;
+            }
+            if (!usingRepository) continue;
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kNotSent;
+            event.text = row->m_repositoryPath;
+            event.text += "/";
+            event.text += row->m_name;
+            Notify(event);
+        }
     }
     // A check-in cancelled by its question sends nothing more; an undo sends
     // what it queued.

@@ -331,7 +331,15 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
         std::vector<std::string> leftUndone;
         std::vector<uint16_t> sequence;
         const char* lineA;
+        int moreFiles;  // f01.txt... checked out and edited too
     };
+    // b.txt refused at its retry, then every later file of the folder.
+    std::vector<std::string> allButA = {"Main/b.txt", "Main/c.txt"};
+    std::vector<uint16_t> twoBundles = {kBundle};
+    for (int i = 0; i < 30; ++i) twoBundles.push_back(kIn);
+    twoBundles.push_back(kIn);
+    for (int i = 1; i <= 29; ++i)
+        allButA.push_back("Main/f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
     const Row rows[] = {
         // Each item its own bundle: a.txt's retry refused, b.txt and c.txt never sent.
         {"first of three",
@@ -340,28 +348,47 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
          {16, 231, 231},
          {"Main/a.txt", "Main/b.txt", "Main/c.txt"},
          {kBundle, kIn, kIn},
-         "1 1"},
+         "1 1",
+         0},
         // One bundle: a.txt goes in and is recorded while b.txt's retry is
-        // refused; c.txt, refused after it, is not asked about.
+        // refused; c.txt, refused after it, is not asked about and is left.
         {"second of one bundle",
          {"/"},
          {"--fault", "member-error-type=1577:1", "--fault", "error-type=1577:1", "--fault",
           "error-status=24"},
          {231},
-         {"Main/b.txt"},
+         {"Main/b.txt", "Main/c.txt"},
          {kBundle, kIn, kIn, kIn, kIn},
-         "2 "},
+         "2 ",
+         0},
+        // A folder of two bundles' files: the second bundle never goes, and
+        // its files are named after the first one's refused after the retry.
+        {"folder of two bundles",
+         {"/"},
+         {"--fault", "member-error-type=1577:1", "--fault", "error-type=1577:1", "--fault",
+          "error-status=24"},
+         {231},
+         allButA,
+         twoBundles,
+         "2 ",
+         29},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Session s;
         std::vector<std::string> faults = {"--line", "file Main/b.txt text 1 1000 bee\n", "--line",
                                            "file Main/c.txt text 1 1000 sea\n"};
+        std::vector<std::string> more;
+        for (int i = 1; i <= row.moreFiles; ++i)
+            more.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+        for (const std::string& name : more)
+            faults.insert(faults.end(), {"--line", "file Main/" + name + " text 1 1000 eff\n"});
         faults.insert(faults.end(), row.faults.begin(), row.faults.end());
         s.Start(faults);
         ASSERT_TRUE(s.started);
         s.Edit("b.txt", "edited b\n");
         s.Edit("c.txt", "edited c\n");
+        for (const std::string& name : more) s.Edit(name.c_str(), "edited f\n");
         const char* merged = row.items.size() > 1 ? "a.txt" : "b.txt";
         std::vector<std::string> asked;
         std::vector<CMOXCheckinRefusal> failures;
@@ -402,6 +429,10 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
         EXPECT_EQ(row.lineA, s.Line("a.txt"));
         EXPECT_EQ("1 " + std::string(std::string(merged) == "b.txt" ? "1" : ""), s.Line("b.txt"));
         EXPECT_EQ("1 ", s.Line("c.txt"));
+        for (const std::string& name : more) {
+            EXPECT_EQ("edited f\n", tmoxtest::TempDir::read(s.m_work.file(name.c_str())));
+            EXPECT_EQ("1 ", s.Line(name.c_str()));
+        }
     }
 }
 
