@@ -92,7 +92,8 @@ struct CMOXTransferEvent {
                        // received file could not be placed at, else empty; status 83 when a
                        // metadata file cannot be written, else 0)
         kServerError,  // a server's refusal (status, text, path: the folder, branch; outcome
-                       // kSkipped when it refused one member of a bundle)
+                       // kSkipped when it refused one member of a bundle, or of a check-out
+                       // bundle once the run was cancelled)
         kNotFound,     // an item that matches no file (path: folder, text: file name)
         kVersion,      // the version of an item that yielded one file
         kProgress,     // bytes and files placed so far (bytes, files), and how far through the

@@ -400,7 +400,8 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
     m_questionCancelled = false;
     // The server has checked out every member it accepted: after a cancel
     // those are still placed (asking nothing, keeping edited local copies)
-    // and recorded, and the refused ones are passed over without a report.
+    // and recorded, and the refused ones are told as refused after the
+    // cancel (nothing asked, nothing done to their local copies).
     for (uint32_t n = 1; !m_cannotWrite && !m_exchangeFailed; ++n) {
         Stopping();
         CZQRequestResponse* member = answer->GetResponseAt(n);
@@ -416,7 +417,21 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         const Pending& p = pending[i - 1];
         const CZQString repository = FolderOf(request->m_filePath);
         const bool refused = member->HasRequestFlags(CZQReqBuffer::kFlagFailure);
-        if (refused && m_cancelled) continue;
+        if (refused && m_cancelled) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kServerError;
+            event.outcome = CMOXTransferEvent::kSkipped;
+            event.status = member->GetCommandStatus();
+            event.text = member->GetErrorTextRef();
+            if (event.text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, event.text);
+            event.text += "\n";
+            event.path = repository;
+            event.branch = request->m_branch;
+            event.members = bundle->GetRequestCount();
+            event.file = p.localPath;
+            Notify(std::move(event));
+            continue;
+        }
         // The files checked out are listed: those the server accepted, and
         // those it says this user holds already (52) or that wait in a
         // pending changelist (214); where asked, every other one too.

@@ -187,7 +187,10 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                     break;
                 }
                 const CZQString why = TrimLineEnd(event.text);
-                run.AddError(why);
+                // Refused once the run was cancelled: the file's own status,
+                // and nothing more is said.
+                const bool afterCancel = event.outcome == CMOXTransferEvent::kSkipped;
+                if (!afterCancel) run.AddError(why);
                 // A refused check-out names its file; other refusals concern
                 // the last file reported.
                 const CZQString refused = event.file.IsEmpty() ? run.lastFile : event.file;
@@ -200,7 +203,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                 reply(CMOXResult::Of(event.status, why, serverPath));
                 const CZQString text = Refusal(event.status, refused, serverPath, why, reports);
                 if (text.IsEmpty() || !run.reportFailures || policies.writable == kWritableFileSkip ||
-                    run.cancelled)
+                    run.cancelled || afterCancel)
                     break;
                 std::vector<Button> buttons = {CVRMessageBox::MBOK};
                 // 214 alone in its bundle offers OK.

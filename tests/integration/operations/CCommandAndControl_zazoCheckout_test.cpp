@@ -439,6 +439,35 @@ private slots:
         Released(context);
     }
 
+    // Cancel at the first refusal, a second file refused in the same bundle
+    // and a third the server checks out: the second keeps its own refusal,
+    // nothing more is asked, and the third is checked out with no failure.
+    void aFileRefusedAfterACancelKeepsItsOwnStatus() {
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "locked.txt");
+        GetFresh(context, "held.txt");
+        GetFresh(context, "b.txt");
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts({CVRMessageBox::MBCancel});
+        CAdvDynamicArray statuses;
+        const uint8_t status = CheckOut(context, {"locked.txt", "held.txt", "b.txt"}, &statuses);
+        QCOMPARE(int(status), int(kCmdStatusCancelled));
+        QCOMPARE(int(prompts.asked.size()), 1);
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{54, 54, 0}));
+        const QStringList errors = TextOutRecorder::OfKind(kZazoTextError);
+        QCOMPARE(
+            errors.filter("held.txt"),
+            QStringList{
+                "Error on Check Out with file \"Main/src/held.txt\": File is exclusively locked by carol."});
+        QCOMPARE(errors.filter("b.txt"), QStringList());
+        QCOMPARE(CheckedOutBy(context, "held.txt"), QString("carol"));
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString("ann"));
+        Released(context);
+        UndoLeavingLocal(context, "b.txt");
+        Released(context);
+    }
+
     // A host whose project folder names another branch than the working
     // folder of its file: the run takes the project's branch, and the
     // host's check-out switches the folder's record to it unasked, checking
