@@ -406,6 +406,10 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
             SetStatus(IndexOf(retry.serverPath), kCmdStatusFileSkipped);
             continue;
         }
+        // Made again: without the signature, and without asking for a
+        // version when nothing changed.
+        again.signature = nullptr;
+        again.updateVersionIfUnchanged = false;
         again.skipServerAutoMerge = true;
         again.mergedAgainst = retry.mergedWith;
         again.fileComment = nullptr;

@@ -25,6 +25,7 @@
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/ZQCrc32.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/StringUtils.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
@@ -99,6 +100,18 @@ struct Session {
         return sent;
     }
 
+    // Each check-in received: whether it asks for a version when nothing
+    // changed ("update") and carries a signature ("signed").
+    std::vector<std::string> Flags() const {
+        std::vector<std::string> flags;
+        for (const std::string& hex : m_record.All(CMOXRequestCheckinFile::kType)) {
+            CMOXRequestCheckinFile request;
+            tmoxtest::RequestRecord::ReadHex(hex, request);
+            flags.push_back(std::string(request.m_event.m_updateVersionEvenIfUnchanged ? "update" : "-") +
+                            " " + (request.GetSignature() ? "signed" : "-"));
+        }
+        return flags;
+    }
     // The bundles, check-ins and undos received after the check-out, in
     // the order they came (a bundle's members right after it).
     std::vector<uint16_t> CheckinSequence() const {
@@ -148,7 +161,9 @@ protected:
 // at once on its own, without the server's merge and naming the version
 // merged with. Taken, its result replaces the refusal; refused, the refusal
 // is a failure of the run, told with the file left undone, and the run ends
-// cancelled. The user's merged file stays in both.
+// cancelled. The user's merged file stays in both. The file sent again is
+// a request made anew: without the signature and the first one's asking
+// for a version when nothing changed.
 TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
     struct Row {
         const char* name;
@@ -190,7 +205,13 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
             return CMOXTransferAnswer::kYes;
         };
         hooks.refused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) { failures.push_back(refusal); };
-        const CMOXResult result = run.Run(Session::Options(), hooks);
+        CElectronicSignature signature;
+        signature.m_id1 = 7;
+        signature.m_text = "signed";
+        CMOXCheckinRunOptions options = Session::Options();
+        options.checkin.signature = &signature;
+        options.checkin.updateVersionIfUnchanged = true;
+        const CMOXResult result = run.Run(options, hooks);
         EXPECT_EQ(row.status, result.status) << Text(result.text);
         EXPECT_EQ(row.text, Text(result.text));
         ASSERT_EQ(1u, run.Files().size());
@@ -209,6 +230,7 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
             EXPECT_EQ("Main/a.txt", Text(failures[0].leftUndone[0]));
         }
         EXPECT_EQ((std::vector<std::string>{"merge ", "skip 1"}), s.Sent());
+        EXPECT_EQ((std::vector<std::string>{"update signed", "- -"}), s.Flags());
         EXPECT_EQ((std::vector<uint16_t>{kIn, kIn, kDone}), s.m_record.Sequence(kSteps));
         EXPECT_EQ("merged\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
     }
