@@ -402,16 +402,15 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         const std::string serverPath = Std(retry.serverPath);
         if (serverPath.compare(0, repository.size() + 1, repository + "/") != 0) continue;
         CMOXCheckinOptions again = checkin;
-        if (m_hooks.beforeRetry && !m_hooks.beforeRetry(*this, retry.serverPath, again.comment)) {
-            SetStatus(IndexOf(retry.serverPath), kCmdStatusFileSkipped);
+        CZQString mergedWith = retry.mergedWith;
+        if (m_hooks.beforeRetry && !m_hooks.beforeRetry(*this, retry.serverPath, mergedWith, again.comment))
             continue;
-        }
         // Made again: without the signature, and without asking for a
         // version when nothing changed.
         again.signature = nullptr;
         again.updateVersionIfUnchanged = false;
         again.skipServerAutoMerge = true;
-        again.mergedAgainst = retry.mergedWith;
+        again.mergedAgainst = mergedWith;
         again.fileComment = nullptr;
         again.localMerge = [](const CMOXLocalMergeQuestion&) { return CMOXTransferAnswer::kYes; };
         m_retrying = true;

@@ -92,9 +92,12 @@ public:
         // not cancelled; set, the failure counts as listed.
         std::function<void(CMOXCheckinRun&, const CMOXCheckinRefusal&)> refused;
         // Asked before a file left to RetryLater goes again; false leaves it
-        // out (skipped).
-        // (comment: the retry's, which the hook may replace).
-        std::function<bool(CMOXCheckinRun&, const CZQString& serverPath, CZQString& comment)> beforeRetry;
+        // out, with the status the hook gives it (mergedWith: the version
+        // it was merged with, which the hook replaces when it merges the
+        // file again; comment: the retry's, which the hook may replace).
+        std::function<bool(CMOXCheckinRun&, const CZQString& serverPath, CZQString& mergedWith,
+                           CZQString& comment)>
+            beforeRetry;
         // A failure committing the attachments or the fixes: shown, the
         // check-in stands.
         std::function<void(const CMOXResult&)> linkFailed;

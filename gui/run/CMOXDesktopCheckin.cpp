@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
@@ -26,6 +27,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXWorkingDirList.h"
@@ -87,6 +89,8 @@ struct CheckinQuestions {
     // no Cancel, and a merge saved at them is checked in again after the
     // conflicts question.
     bool single = false;
+    // Such a file's merge, by server path, for merging it again.
+    mutable std::map<std::string, CMOXLocalMergeQuestion> merges;
 
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
     bool Cancelled() const { return run->IsCancelled(); }
@@ -215,7 +219,10 @@ struct CheckinQuestions {
         // One file at once goes again with the merge saved, once its
         // conflicts are said to be resolved.
         const CZQString mergedWith = MergeLocally(question);
-        if (single && !mergedWith.IsEmpty()) run->RetryLater(question.serverPath, mergedWith);
+        if (single && !mergedWith.IsEmpty()) {
+            merges[Std(question.serverPath)] = question;
+            run->RetryLater(question.serverPath, mergedWith);
+        }
         return CMOXTransferAnswer::kNo;
     }
     // A question about a local merge; its last button, "Cancel remaining
@@ -310,12 +317,61 @@ struct CheckinQuestions {
         if (single) run->SetStatus(refusal.index, kCmdStatusOK);
         if (merged.IsEmpty()) return CMOXTransferAnswer::kNo;
         if (single) {
+            merges[Std(merge.serverPath)] = merge;
             run->RetryLater(merge.serverPath, merged);
             return CMOXTransferAnswer::kNo;
         }
         const CMOXTransferAnswer resolved = AskResolved(merge.serverPath);
         if (resolved == CMOXTransferAnswer::kYes) mergedWith = merged;
         return resolved;
+    }
+    // One file merged locally, before it goes again: the server's version
+    // read again; another one than the version merged with asks to merge
+    // again (Skip leaves the file with 0, and so does a merge that saves
+    // nothing; a merge saved is read against the server again), the same
+    // one whether the conflicts are resolved (No leaves it with 231).
+    // mergedWith: the version merged with, replaced by a merge made here.
+    bool BeforeRetry(const CZQString& serverPath, CZQString& mergedWith) {
+        using B = CVRMessageBox;
+        const size_t at = run->IndexOf(serverPath);
+        const auto merge = merges.find(Std(serverPath));
+        for (;;) {
+            const CZQString current = merge == merges.end() ? CZQString() : ServerVersion(merge->second);
+            // Unread, the version merged with stands.
+            if (current.IsEmpty() || current == mergedWith) {
+                if (AskResolved(serverPath) == CMOXTransferAnswer::kYes) return true;
+                run->SetStatus(at, kCmdStatusFileSkipped);
+                return false;
+            }
+            const int answer = AskMergeQuestion(
+                Filled(kMOXCheckInMergeAgainQuestion, serverPath), {B::MBMerge, B::MBSkip, B::MBCancel},
+                {"&Merge locally", "&Skip this file", "Cancel remaining files"});
+            const CZQString merged = answer == B::MBMerge ? MergeLocally(merge->second) : CZQString();
+            if (merged.IsEmpty()) {
+                run->SetStatus(at, kCmdStatusOK);
+                return false;
+            }
+            mergedWith = merged;
+        }
+    }
+    // The file's version on the server now; empty when it cannot be read.
+    CZQString ServerVersion(const CMOXLocalMergeQuestion& question) const {
+        if (!doc || !doc->Comms()) return CZQString();
+        const std::string path = Std(question.serverPath);
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return CZQString();
+        CMOXConnectionScope connection(*doc->Comms());
+        if (connection.Status() != kCmdStatusOK) return CZQString();
+        CMOXFileList* list = nullptr;
+        const uint8_t status =
+            doc->Comms()->GetFile(Z(path.substr(0, slash)), question.branch, Z(path.substr(slash + 1)), list,
+                                  nullptr, CZQString(), false, nullptr, 0);
+        const CMOXFileListObj* file =
+            list && status == kCmdStatusOK ? list->FetchMOXFileListObjAt(2) : nullptr;
+        const CZQString version = file && file->IsFile() ? file->m_version : CZQString();
+        if (list) list->EmptyListAndDeleteContents();
+        delete list;
+        return version;
     }
     // A refusal by the trigger script: Skip or Cancel.
     void ScriptRefused(const CMOXCheckinRefusal& refusal) const {
@@ -459,10 +515,11 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     hooks.refused = [&questions, callerLinks](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
         if (!callerLinks) questions.Refused(refusal);
     };
-    hooks.beforeRetry = [&questions, &comment](CMOXCheckinRun&, const CZQString& serverPath, CZQString& again) {
+    hooks.beforeRetry = [&questions, &comment](CMOXCheckinRun&, const CZQString& serverPath,
+                                               CZQString& mergedWith, CZQString& again) {
         again = comment;
         // One file at once is asked about its conflicts now, after its merge.
-        return !questions.single || questions.AskResolved(serverPath) == CMOXTransferAnswer::kYes;
+        return !questions.single || questions.BeforeRetry(serverPath, mergedWith);
     };
     hooks.linkFailed = [&questions, doc, callerLinks](const CMOXResult& linking) {
         if (callerLinks) return;

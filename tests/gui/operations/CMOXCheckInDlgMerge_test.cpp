@@ -4,24 +4,25 @@
 // retry without the server's merge that the server takes or refuses, the
 // merge by the listed file type, and the same questions when one file is
 // checked in at once (the merge check-in dialog's way).
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QPushButton>
-
+#include "comms/CMOXComms.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXMergeCheckinDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
-#include "support/qt/DesktopRuns.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/TextLines.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
@@ -38,10 +39,11 @@ const char* const kResolved = "Have all merge conflicts with \"Main/a.txt\" been
 // again whose automatic merge fails: with refuseAll every check-in is
 // refused with 24, the retry too (a bundle's member, and with refuseAlone a
 // check-in sent on its own after the first bundle); else one that asks the
-// server not to merge goes in and the fault's file records it.
+// server not to merge goes in and the fault's file records it. With
+// bobHolds, bob has the file checked out (shared) too.
 struct FailingMerge {
     explicit FailingMerge(const std::string& name = "a.txt", const std::string& type = "text",
-                          bool refuseAll = false, bool refuseAlone = false)
+                          bool refuseAll = false, bool refuseAlone = false, bool bobHolds = false)
         : s({"file Main/" + name + " " + type + " 1 1000 one\\n"}), name(name) {
         ok = s.ok && s.CheckOut({CZQString("/")}) == 0;
         if (!ok) return;
@@ -51,6 +53,9 @@ struct FailingMerge {
                                  "workdir ann Main Main " + s.work.path(), "--line",
                                  "file Main/" + name + " " + type + " 1 1000 one\\n", "--line",
                                  "checkout ann Main Main/" + name + " shared " + s.work.path()});
+        if (bobHolds)
+            args.insert(args.end(), {"--user", "bob:pw", "--line",
+                                     "checkout bob Main Main/" + name + " shared /elsewhere"});
         if (refuseAll)
             args.insert(args.end(), {"--fault", "member-error-type=1577", "--fault", "error-status=24"});
         if (refuseAlone)
@@ -398,6 +403,65 @@ private slots:
                 QCOMPARE(m.ServerBytes("2"), std::string(kMerged));
             QVERIFY(tmoxqtest::ToolsEnded(m.s.doc));
         }
+    }
+
+    // One file at once, merged locally after its automatic merge failed,
+    // while bob checks in a version of his: before it goes again the
+    // server's version is read again, and one newer than the version
+    // merged with asks to merge again (Merge locally, Skip). The merge
+    // saved against bob's version is asked about and goes in naming it.
+    void anotherCheckinBeforeTheRetryAsksToMergeAgain() {
+        FailingMerge m("a.txt", "text", false, false, true);
+        QVERIFY(m.ok);
+        QVERIFY(m.Prepare(true, true));
+        // Bob checks in while the first merge is open.
+        m.three.Hold();
+        bool bobTried = false, bobIn = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (bobTried || !m.three.Started()) return;
+            bobTried = true;
+            tmoxtest::TempDir bobs;
+            CMOXRequestCheckinFile request;
+            request.SetLocalFilename(CZQString::fromUTF8(bobs.write("a.txt", "bob's\n").c_str()));
+            request.SetFileName("a.txt");
+            request.m_event.m_branch = "Main";
+            request.m_event.m_repository = "Main";
+            request.m_event.m_name = "a.txt";
+            request.m_event.m_keepCheckedOut = true;
+            request.m_event.m_doNotGet = true;
+            request.m_event.m_skipServerAutoMerge = true;
+            CMOXComms bob;
+            bob.SetReplyWaitSeconds(10);
+            CMOXRequestCheckinFileResp* reply = nullptr;
+            bobIn = bob.SetConnectionParameters("127.0.0.1", m.s.server.port(), CZQString(), "bob", "pw",
+                                                "tests", false, false, false) == 0 &&
+                    bob.CheckinFile(request, reply) == 0;
+            delete reply;
+            m.three.Release();
+        });
+        poll.start(20);
+        const std::vector<B::ButtonId> three = {B::MBMerge, B::MBSkip, B::MBCancel};
+        const std::vector<B::ButtonId> again = {B::MBMerge, B::MBSkip};
+        const std::vector<B::ButtonId> resolved = {B::MBYes, B::MBNo};
+        tmoxqtest::PromptScript script({B::MBMerge, B::MBMerge, B::MBYes});
+        const FailingMerge::Result r = m.CheckIn(true, true);
+        poll.stop();
+        m.three.Release();
+        QVERIFY(bobIn);
+        QVERIFY2(r.shown.isEmpty(), qPrintable(r.shown.join("|")));
+        QCOMPARE(int(r.status), 0);
+        QVERIFY(r.statuses == std::vector<uint8_t>{0});
+        QVERIFY(script.buttons == (std::vector<std::vector<B::ButtonId>>{three, again, resolved}));
+        QCOMPARE(script.asked[1],
+                 std::string("The server version of \"Main/a.txt\" has been updated since your "
+                             "last local merge.  Would you like to locally merge again?"));
+        std::string sent;
+        for (const std::string& one : m.Sent()) sent += "[" + one + "]";
+        QCOMPARE(sent, std::string("[merge ][skip ][skip 2]"));
+        QCOMPARE(m.ServerBytes("3"), std::string(kMerged));
+        QCOMPARE(m.Line(), std::string("3 "));
+        QVERIFY(tmoxqtest::ToolsEnded(m.s.doc));
     }
 
     // The merge check-in dialog checks its file in as one file at once: its

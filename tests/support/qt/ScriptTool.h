@@ -2,7 +2,7 @@
 // in a folder whose path holds a blank. Each run records its argument vector
 // (one a line) and the bytes of every argument that names a file, then, as
 // set, writes a text into one of its arguments (a merge saving its result),
-// sleeps, and exits with a code. UseTool gives a document a diff or merge
+// waits while it is held, sleeps, and exits with a code. UseTool gives a document a diff or merge
 // row; Bracketed shows an argument vector for comparisons.
 #pragma once
 
@@ -44,6 +44,10 @@ public:
                                                 "  n=$(cat \"$dir/edit\"); eval \"t=\\${$n}\"\n"
                                                 "  sleep 0.05; printf 'merged by the tool\\n' > \"$t\"\n"
                                                 "fi\n"
+                                                "n=0\n"
+                                                "while [ -f \"$dir/hold\" ] && [ $n -lt 500 ]; do\n"
+                                                "  sleep 0.02; n=$((n+1))\n"
+                                                "done\n"
                                                 "sleep $(cat \"$dir/sleep\" 2>/dev/null || echo 0)\n"
                                                 "mv \"$dir/args.tmp\" \"$dir/args\"\n"
                                                 "exit $(cat \"$dir/exit\" 2>/dev/null || echo 0)\n");
@@ -58,6 +62,11 @@ public:
     void EditArgument(int n) const { m_dir.write("my tools/edit", std::to_string(n)); }
     void ExitWith(int code) const { m_dir.write("my tools/exit", std::to_string(code)); }
     void SleepFor(const char* seconds) const { m_dir.write("my tools/sleep", seconds); }
+    // Each run waits, after writing its argument, until Release (ten
+    // seconds at most); Started tells whether a run has begun.
+    void Hold() const { m_dir.write("my tools/hold", "1"); }
+    void Release() const { ::unlink(m_dir.file("my tools/hold").c_str()); }
+    bool Started() const { return Exists(m_dir.file("my tools/pid")); }
 
     // Whether a run has ended (waiting up to five seconds for one).
     bool Ran(int waitMs = 5000) const {
