@@ -477,6 +477,7 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kNothingCheckedOut:
         case CMOXTransferEvent::kFolderMissing:
         case CMOXTransferEvent::kFileMissing:
+        case CMOXTransferEvent::kNotSent:
         case CMOXTransferEvent::kNoOriginalVersion:
         case CMOXTransferEvent::kLocalRename:
         case CMOXTransferEvent::kHeldCheckout: return;
