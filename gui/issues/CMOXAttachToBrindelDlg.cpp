@@ -147,7 +147,7 @@ CMOXAttachToBrindelDlg::CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* pare
 }
 
 CMOXAttachToBrindelDlg::CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& branch,
-                                               const CMOXFileList* files, CMOXAttachActionList& attachActions,
+                                               CMOXFileList* files, CMOXAttachActionList& attachActions,
                                                CMOXFixDefectActionList& fixActions,
                                                CMOXExternalIssueAttachmentList& externalAttachments)
     : CMOXAttachToBrindelDlg(doc, parent, Subject::kFiles, attachActions, fixActions, externalAttachments) {
@@ -189,7 +189,10 @@ CMOXAttachToBrindelDlg::CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* pare
 
 CMOXAttachToBrindelDlg::~CMOXAttachToBrindelDlg() {
     m_treewidgetPendingAttachments->clear();
-    m_filesTakenOut.clear();
+    // The files taken out go back to the caller's list, after its others.
+    for (uint32_t i = 1; m_fileList && i <= m_filesTakenOut.GetCount(); ++i)
+        m_fileList->AddMOXFileListObjToList(m_filesTakenOut.FetchMOXFileListObjAt(i), false, false);
+    m_filesTakenOut.Forget();
     m_newItems.clear();
 }
 
@@ -447,32 +450,10 @@ void CMOXAttachToBrindelDlg::slotCancelOperation() {
     reject();
 }
 
-namespace {
-
-// A list that shows rows another list owns; it never deletes them.
-class BorrowedFileList : public CMOXFileList {
-public:
-    ~BorrowedFileList() override {
-        if (GetCount() > 0) RemoveItemsAt(GetCount(), 1);
-    }
-};
-
-}  // namespace
-
 void CMOXAttachToBrindelDlg::ShowSubjectFiles() {
-    if (!m_fileList || m_filesTakenOut.empty()) {
-        PopulateFileListToEditor(m_fileList, m_editFiles);
-        return;
-    }
-    // The files taken out stay in the caller's list, which goes on with
-    // them; they are not among the files being attached.
-    BorrowedFileList shown;
-    for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i) {
-        CMOXFileListObj* file = m_fileList->FetchMOXFileListObjAt(i);
-        if (file && !IsTakenOut(file)) shown.AddMOXFileListObjToList(file, false, false);
-    }
+    // The files taken out are no longer in the list: they are not attached.
     m_editFiles->clear();
-    PopulateFileListToEditor(&shown, m_editFiles);
+    PopulateFileListToEditor(m_fileList, m_editFiles);
 }
 
 bool CMOXAttachToBrindelDlg::RefreshFileListDisplay() {
@@ -535,12 +516,6 @@ void CMOXAttachToBrindelDlg::ShowMessage(const CZQString& text) { VRMessageBox(t
 bool CMOXAttachToBrindelDlg::IsLibraryLoaded() const {
     CMOXClientDoc* doc = GetClientDoc();
     return doc != nullptr && doc->GetBrindelIntegrationManager().GetSessionManager().GetInterface().HasInterface();
-}
-
-bool CMOXAttachToBrindelDlg::IsTakenOut(const CMOXFileListObj* file) const {
-    for (const CMOXFileListObj* out : m_filesTakenOut)
-        if (out == file) return true;
-    return false;
 }
 
 void CMOXAttachToBrindelDlg::UpdateWindowTitle() {
@@ -696,11 +671,12 @@ bool CMOXAttachToBrindelDlg::TakeOutDisabledFiles(const CMOXZQProRepositoryInteg
     for (uint32_t i = 1; i <= settings.GetCount(); ++i)
         if (settings.GetAt(i) && AllDisabled(*settings.GetAt(i))) any = true;
     if (!any || m_subject != Subject::kFiles || !m_fileList) return true;
-    std::vector<const CMOXFileListObj*> takenNow;
+    std::vector<CMOXFileListObj*> takenNow;
+    std::vector<uint32_t> takenAt;
     uint32_t left = 0;
     for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i) {
-        const CMOXFileListObj* file = m_fileList->FetchMOXFileListObjAt(i);
-        if (!file || file->IsRepository() || IsTakenOut(file)) continue;
+        CMOXFileListObj* file = m_fileList->FetchMOXFileListObjAt(i);
+        if (!file || file->IsRepository()) continue;
         CZQString key;
         KeyOfFile(*file, key, nullptr, nullptr);
         bool disabled = false;
@@ -709,13 +685,17 @@ bool CMOXAttachToBrindelDlg::TakeOutDisabledFiles(const CMOXZQProRepositoryInteg
                 disabled = settings.GetAt(k) && AllDisabled(*settings.GetAt(k));
                 break;
             }
-        if (disabled)
+        if (disabled) {
             takenNow.push_back(file);
-        else
+            takenAt.push_back(i);
+        } else {
             ++left;
+        }
     }
     if (takenNow.empty()) return true;
-    m_filesTakenOut.insert(m_filesTakenOut.end(), takenNow.begin(), takenNow.end());
+    // Out of the caller's list, kept (not deleted) until the dialog goes.
+    for (auto at = takenAt.rbegin(); at != takenAt.rend(); ++at) m_fileList->RemoveItemsAt(1, *at);
+    for (CMOXFileListObj* file : takenNow) m_filesTakenOut.AddMOXFileListObjToList(file, false, false);
     if (left == 0) {
         // The box keeps the application's own icon.
         VRMessageBox(CZQString("You cannot attach the selected files because attaching to Pelcor ALM is disabled in "
@@ -869,7 +849,7 @@ void CMOXAttachToBrindelDlg::AddAttachActions() {
             case Subject::kFiles:
                 for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i) {
                     const CMOXFileListObj* file = m_fileList->FetchMOXFileListObjAt(i);
-                    if (!file || file->IsRepository() || IsTakenOut(file)) continue;
+                    if (!file || file->IsRepository()) continue;
                     auto* action = new CMOXAttachAction(qualified(m_branch, file->m_repositoryPath, file->m_name),
                                                         static_cast<int32_t>(record->m_recordId));
                     action->m_version = ToQString(file->m_version).toInt();
@@ -938,7 +918,7 @@ void CMOXAttachToBrindelDlg::AddExternalAttachments() {
         case Subject::kFiles:
             for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i) {
                 const CMOXFileListObj* file = m_fileList->FetchMOXFileListObjAt(i);
-                if (file && !IsTakenOut(file))
+                if (file)
                     add(file->m_recordID, CMOXExternalIssueFileAttachment::kNoID,
                         ToQString(file->m_version).toUInt());
             }

@@ -9,8 +9,8 @@
 // operation after exec returns 1. Before it opens it asks the server for the
 // integration settings of every repository of the subject and refuses a
 // selection whose repositories disagree; files of repositories that disable
-// every item type are left out (after the user agrees) until the dialog is
-// destroyed.
+// every item type are taken out of the caller's file list (after the user
+// agrees) and appended back to it when the dialog is destroyed.
 //
 // The dialog owns the pending items and external issues, the fix event
 // cache and the external connection list; tree rows point into the pending
@@ -30,6 +30,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/workdirs/CMOXFileListShared.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXZQDbConfigSecurityMapping.h"
@@ -82,8 +83,9 @@ public:
     // cancel-operation button.
     static void RegisterAsAttachOpener();
 
-    // Files on branch (files may be null).
-    CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& branch, const CMOXFileList* files,
+    // Files on branch (files may be null; the caller's, which the dialog may
+    // take files out of until it is destroyed).
+    CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& branch, CMOXFileList* files,
                            CMOXAttachActionList& attachActions, CMOXFixDefectActionList& fixActions,
                            CMOXExternalIssueAttachmentList& externalAttachments);
     CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& changelistText,
@@ -131,9 +133,9 @@ public:
     // What the settings check decided for the browser.
     const CZQString& GetDefaultConnection() const { return m_defaultConnection; }
     bool ConnectionMayChange() const { return m_connectionMayChange; }
-    // Files of the subject left out because their repository disables
-    // attaching.
-    const std::vector<const CMOXFileListObj*>& FilesTakenOut() const { return m_filesTakenOut; }
+    // Files taken out of the subject's list because their repository
+    // disables attaching (the rows stay the caller's).
+    const CMOXFileList& FilesTakenOut() const { return m_filesTakenOut; }
 
     // Tree helpers.
     uint32_t GetItemTypeFromItem(const QTreeWidgetItem* item) const;
@@ -202,7 +204,6 @@ private:
     void TrackerCredentials(CZQString& user, CZQString& password) const;
     void ShowMessage(const CZQString& text);
     bool IsLibraryLoaded() const;
-    bool IsTakenOut(const CMOXFileListObj* file) const;
     // The add and check-in events of the events subject or the changelist.
     std::vector<const CMOXChangelistEvent*> FileEvents() const;
 
@@ -251,8 +252,8 @@ private:
     bool m_connectionMayChange = true;
     CZQString m_defaultConnection;
     CZQString m_defaultConnectionRepository;
-    const CMOXFileList* m_fileList = nullptr;
-    std::vector<const CMOXFileListObj*> m_filesTakenOut;
+    CMOXFileList* m_fileList = nullptr;
+    CMOXFileListShared m_filesTakenOut;
     const CMOXChangelist* m_changelist = nullptr;
     const CMOXChangelistEventList* m_events = nullptr;
     const CMOXEnhancedLabelFileList* m_labelledFiles = nullptr;

@@ -544,7 +544,7 @@ QString CMOXAttachOptionGroup::FixActionParagraphs(const CMOXFixDefectActionList
 }
 
 bool CMOXAttachOptionGroup::Attach(QWidget* parent, const CZQString& branch, const CZQString& repository,
-                                   const CMOXFileList* files, QTextEdit* comment, const CZQString& cancelText) {
+                                   CMOXFileList* files, QTextEdit* comment, const CZQString& cancelText) {
     if ((!files || files->GetCount() == 0) && !m_placeholder) {
         m_placeholder.reset(new CMOXFileList());
         auto* all = new CMOXFileListObj();

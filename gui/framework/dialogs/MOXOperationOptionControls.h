@@ -163,7 +163,9 @@ struct CMOXAttachRequest {
     CMOXClientDoc* doc = nullptr;
     QWidget* parent = nullptr;
     CZQString branch;
-    const CMOXFileList* files = nullptr;
+    // The files subject's list: the dialog may take files out of it while it
+    // is open (they are appended back when it goes).
+    CMOXFileList* files = nullptr;
     CMOXAttachActionList* attachActions = nullptr;
     CMOXFixDefectActionList* fixActions = nullptr;
     CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
@@ -485,11 +487,12 @@ public:
     // are 2, or an external issue plug-in is active; else hidden and
     // disabled. Without a document nothing changes. The record is copied.
     bool SetUp(const CMOXZQProRepositoryIntegration* record);
-    // The attach dialog (an empty file list given a placeholder for the
-    // whole repository); accepted: an empty comment receives the fix
-    // actions; false when the operation was cancelled there (the caller
-    // rejects its dialog).
-    bool Attach(QWidget* parent, const CZQString& branch, const CZQString& repository, const CMOXFileList* files,
+    // The attach dialog (kept between uses, an empty file list given a
+    // placeholder for the whole repository; files the dialog takes out of
+    // the list while it is open come back after the others); accepted: an
+    // empty comment receives the fix actions; false when the operation was
+    // cancelled there (the caller rejects its dialog).
+    bool Attach(QWidget* parent, const CZQString& branch, const CZQString& repository, CMOXFileList* files,
                 QTextEdit* comment, const CZQString& cancelText);
     // The paragraphs an accepted attach writes into an empty comment.
     static QString FixActionParagraphs(const CMOXFixDefectActionList& actions, CMOXClientDoc* doc);

@@ -232,9 +232,10 @@ private slots:
         }
     }
 
-    // A repository that disables every type: its files are left out after
-    // the user agrees (the Files field names only the others; the caller's
-    // list keeps them, in its order); all of them left out refuses.
+    // A repository that disables every type: its files are taken out of the
+    // caller's list after the user agrees (the Files field names only the
+    // others) and come back after the others when the dialog goes; all of
+    // them taken out refuses.
     void disabledRepositoryFilesLeftOut() {
         Session s(Seed({"integration Main/B override 2 2 2"}));
         QVERIFY(s.ok);
@@ -248,10 +249,11 @@ private slots:
             tmoxqtest::Driver driver({tmoxqtest::Answer("OK")});
             boxes = driver.Run([&] {
                 Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
-                QCOMPARE(dialog.FilesTakenOut().size(), size_t(1));
+                QCOMPARE(dialog.FilesTakenOut().GetCount(), 1u);
                 QVERIFY(!dialog.CannotAttach());
                 QCOMPARE(dialog.m_editFiles->text(), QString("Main/A/a.txt"));
-                QCOMPARE(files.GetCount(), 2u);
+                QCOMPARE(files.GetCount(), 1u);
+                QCOMPARE(ToQString(files.FetchMOXFileListObjAt(1)->m_name), QString("a.txt"));
                 QVERIFY(!dialog.RefreshFileListDisplay());
                 QCOMPARE(dialog.m_editFiles->text(), QString("Main/A/a.txt"));
                 tmoxqtest::Driver inner({PickDefects({"10"}), tmoxqtest::On<Dialog>([](Dialog& d) { d.accept(); })});
@@ -264,8 +266,8 @@ private slots:
         QCOMPARE(result, 1);
         QCOMPARE(ActionTexts(lists.attaches), QStringList{"Main::Main/A/a.txt v1 #10"});
         QCOMPARE(files.GetCount(), 2u);
-        QCOMPARE(ToQString(files.FetchMOXFileListObjAt(1)->m_name), QString("c.txt"));
-        QCOMPARE(ToQString(files.FetchMOXFileListObjAt(2)->m_name), QString("a.txt"));
+        QCOMPARE(ToQString(files.FetchMOXFileListObjAt(1)->m_name), QString("a.txt"));
+        QCOMPARE(ToQString(files.FetchMOXFileListObjAt(2)->m_name), QString("c.txt"));
 
         // Every file left out: an error box titled for the tracker, with the
         // application's icon.
@@ -290,7 +292,9 @@ private slots:
         const QStringList refused = none.Run([&] {
             Dialog dialog(&s.doc, nullptr, "Main", &onlyB, lists.attaches, lists.fixes, lists.external);
             QVERIFY(dialog.CannotAttach());
+            QCOMPARE(onlyB.GetCount(), 0u);
         });
+        QCOMPARE(onlyB.GetCount(), 1u);
         qApp->setWindowIcon(appIcon);
         QCOMPARE(refused, QStringList{"You cannot attach the selected files because attaching to Pelcor ALM is "
                                       "disabled in the repository settings."});
