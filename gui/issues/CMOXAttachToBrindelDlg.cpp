@@ -729,10 +729,10 @@ bool CMOXAttachToBrindelDlg::ValidateRepositoryVUDurSettings() {
     const uint8_t status = doc->Comms()->GetRepoVUDurIntegrationSettings(branch, repositories, keys, raw);
     std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
     // Without the settings no type is restricted and attaching goes on; a
-    // refused request is told.
+    // refused request is told, with the server's reason when it gave one.
     if (status != kCmdStatusOK) {
         MOXShowFailure(parentWidget(), CZQString("Error reading the Pelcor ALM integration settings: "),
-                       CMOXResult::Of(status));
+                       doc->Comms()->ResultOf(status));
         return true;
     }
     if (!settings || settings->GetCount() == 0) return true;

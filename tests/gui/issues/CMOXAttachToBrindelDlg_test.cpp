@@ -36,6 +36,7 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CMOXZQProEvent.h"
+#include "records/MOX_Constants.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/OperationSession.h"
@@ -123,6 +124,13 @@ QStringList ActionTexts(const CMOXAttachActionList& list) {
     return texts;
 }
 
+// The status-text table's text of a status.
+QString StatusText(uint8_t status) {
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(status, text);
+    return ToQString(text);
+}
+
 }  // namespace
 
 class CMOXAttachToBrindelDlgTest : public QObject {
@@ -184,7 +192,7 @@ private slots:
 
     // Without the repositories' settings (a refused request, or a reply that
     // holds none) no type is restricted and the dialog opens; a refused
-    // request is told first.
+    // request is told first, with the server's reason when it gave one.
     void settingsUnknownRestrictNothing() {
         struct Row {
             const char* name;
@@ -193,10 +201,14 @@ private slots:
             QString message;  // empty: no box
         };
         const Row rows[] = {
-            {"request refused",
+            {"request refused with a reason",
              {"error-type=1658"},
              "Main/A",
-             "Error reading the Pelcor ALM integration settings: "},
+             "Error reading the Pelcor ALM integration settings: Fault switch: error reply for request type 1658."},
+            {"request refused without a reason",
+             {"error-type=1658", "error-silent"},
+             "Main/A",
+             "Error reading the Pelcor ALM integration settings: " + StatusText(16)},
             {"reply without settings", {}, "Main/Gone", ""},
         };
         for (const Row& row : rows) {
