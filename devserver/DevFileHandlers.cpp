@@ -88,6 +88,10 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     uint8_t refused = 0;
     std::string refusal;
     if (DevSeededRefusal(CMOXRequestGetFile::kType, path, refused, refusal)) return DevErrorFor(request, refused, refusal);
+    // A branch the file's mainline does not have has none of its files.
+    const std::string mainline = model.MainlineOf(path);
+    if (!branch.empty() && !mainline.empty() && !model.IsBranchOf(branch, mainline))
+        return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     if (!model.FindBranchVersion(branch, path, DevText(get->m_version), file, version)) {
         // A file the branch has, asked for a version it lacks.
         // The refusal is a get-file reply naming the file and its type, with

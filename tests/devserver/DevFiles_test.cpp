@@ -157,11 +157,16 @@ TEST_F(DevFilesTest, BundleOfGetsCarriesContentsWithLineEndsAndFailedMembers) {
         const char* path;
         const char* version;
         uint8_t eol;
-    } rows[] = {{"Main/a.txt", "", 0}, {"Main/a.txt", "1", 1}, {"Main/sub/b.bin", "", 0}, {"Main/none", "", 1}};
+        const char* branch;
+    } rows[] = {{"Main/a.txt", "", 0, "Main"},
+                {"Main/a.txt", "1", 1, "Main"},
+                {"Main/sub/b.bin", "", 0, "Main"},
+                {"Main/none", "", 1, "Main"},
+                {"Main/a.txt", "", 0, "Elsewhere"}};
     for (const Row& r : rows) {
         auto* get = new CMOXRequestGetFile();
         get->m_filePath = r.path;
-        get->m_branch = "Main";
+        get->m_branch = r.branch;
         get->m_version = r.version;
         get->m_eolFormat = r.eol;
         get->SetSessionId(m_session);
@@ -172,7 +177,7 @@ TEST_F(DevFilesTest, BundleOfGetsCarriesContentsWithLineEndsAndFailedMembers) {
     ASSERT_EQ(0, Send(bundle, reply));
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     ASSERT_NE(nullptr, answer);
-    ASSERT_EQ(4u, answer->GetResponseCount());
+    ASSERT_EQ(5u, answer->GetResponseCount());
     const char* expected[] = {"one\r\ntwo\r\nthree\r\n", "one\ntwo\n"};
     for (int i = 0; i < 3; ++i) {
         auto* got = dynamic_cast<CMOXRequestGetFileResp*>(answer->GetResponseAt(i + 1));
@@ -188,6 +193,9 @@ TEST_F(DevFilesTest, BundleOfGetsCarriesContentsWithLineEndsAndFailedMembers) {
     }
     EXPECT_TRUE(answer->GetResponseAt(4)->HasRequestFlags(0x80000000u));
     EXPECT_EQ(6, answer->GetResponseAt(4)->GetCommandStatus());
+    // A branch the mainline does not have has none of its files.
+    EXPECT_TRUE(answer->GetResponseAt(5)->HasRequestFlags(0x80000000u));
+    EXPECT_EQ(45, answer->GetResponseAt(5)->GetCommandStatus());
 }
 
 // The branch tree refreshes its mainlines with one bundle of branch lists;
