@@ -28,9 +28,10 @@ void CMOXGetRun::Note(const CMOXTransferEvent& event) {
     }
 }
 
-CMOXResult CMOXGetRun::Run(CMOXTransferChannel& channel, const std::vector<CZQString>& items,
-                           const CMOXGetOptions& options) {
+CMOXResult CMOXGetRun::RunEngine(CMOXTransferChannel& channel,
+                                 const std::function<bool(CMOXTransferEngine&)>& get) {
     m_files.clear();
+    m_outcomes.clear();
     m_cancelled = m_itemNotFound = false;
     m_failures.Clear();
     CMOXRecordingChannel recording(channel);
@@ -41,18 +42,51 @@ CMOXResult CMOXGetRun::Run(CMOXTransferChannel& channel, const std::vector<CZQSt
         if (m_context.notify) m_context.notify(event);
     };
     CMOXTransferEngine engine(recording, context);
-    const bool ok = engine.Get(items, options);
+    const bool ok = get(engine);
     m_cancelled = engine.WasCancelled();
     m_itemNotFound = engine.ItemNotFound();
     return m_failures.Result(ok, engine, recording);
 }
 
-CMOXResult CMOXGetRun::Run(CMOXComms& comms, const std::vector<CZQString>& items, const CMOXGetOptions& options,
-                           CMOXProgressTarget* progress) {
+CMOXResult CMOXGetRun::OverComms(CMOXComms& comms, CMOXProgressTarget* progress,
+                                 const std::function<CMOXResult(CMOXTransferChannel&)>& run) {
     const uint8_t status = comms.ServerConnect(false);
     if (status != kCmdStatusOK) return CMOXResult::Of(status, comms.GetLastErrorMessage());
     CMOXCommsChannel channel(comms, progress, CMOXCommsChannel::kReceiving);
-    CMOXResult result = Run(channel, items, options);
+    CMOXResult result = run(channel);
     comms.ServerDisconnect(false);
+    return result;
+}
+
+CMOXResult CMOXGetRun::Run(CMOXTransferChannel& channel, const std::vector<CZQString>& items,
+                           const CMOXGetOptions& options) {
+    return RunEngine(channel, [&](CMOXTransferEngine& engine) { return engine.Get(items, options); });
+}
+
+CMOXResult CMOXGetRun::Run(CMOXComms& comms, const std::vector<CZQString>& items,
+                           const CMOXGetOptions& options, CMOXProgressTarget* progress) {
+    return OverComms(comms, progress,
+                     [&](CMOXTransferChannel& channel) { return Run(channel, items, options); });
+}
+
+CMOXResult CMOXGetRun::Run(CMOXTransferChannel& channel, const std::vector<CMOXListedFile>& files,
+                           const CMOXGetOptions& options) {
+    return RunEngine(
+        channel, [&](CMOXTransferEngine& engine) { return engine.GetListed(files, options, m_outcomes); });
+}
+
+CMOXResult CMOXGetRun::Run(CMOXComms& comms, const std::vector<CMOXListedFile>& files,
+                           const CMOXGetOptions& options, CMOXProgressTarget* progress) {
+    m_outcomes.clear();
+    CMOXResult result = OverComms(comms, progress,
+                                  [&](CMOXTransferChannel& channel) { return Run(channel, files, options); });
+    // Without a connection no file was got.
+    if (m_outcomes.size() != files.size()) {
+        m_outcomes.assign(files.size(), CMOXListedOutcome());
+        for (CMOXListedOutcome& outcome : m_outcomes) {
+            outcome.status = result.status;
+            outcome.text = result.text;
+        }
+    }
     return result;
 }

@@ -1,13 +1,15 @@
 // CMOXGetRun: one get, the same for every front end. Per item the transfer
 // engine lists the server's files (by the options' basis), leaves out the
 // cloaked repositories, makes the folders and their metadata files and
-// places the files, once; the front end only collects the options, answers
+// places the files, once (files the caller has listed already go without
+// a listing, in one bundle); the front end only collects the options, answers
 // the context's questions and shows its reports. The run hands back each
 // file's outcome and one result whose text was taken where the failure
 // happened.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "comms/CMOXResult.h"
@@ -45,6 +47,13 @@ public:
     // run; with progress the bundles show their transfer, cancellable.
     CMOXResult Run(CMOXComms& comms, const std::vector<CZQString>& items, const CMOXGetOptions& options,
                    CMOXProgressTarget* progress = nullptr);
+    // Gets files the caller listed already, of any branches and
+    // repositories, in one bundle (CMOXTransferEngine::GetListed); Outcomes
+    // then tells what became of each. The status as above.
+    CMOXResult Run(CMOXTransferChannel& channel, const std::vector<CMOXListedFile>& files,
+                   const CMOXGetOptions& options);
+    CMOXResult Run(CMOXComms& comms, const std::vector<CMOXListedFile>& files, const CMOXGetOptions& options,
+                   CMOXProgressTarget* progress = nullptr);
 
     // The outcome of each file reported, in order; empty after a run told
     // not to keep them (a front end that shows each report as it comes needs
@@ -54,9 +63,15 @@ public:
     bool WasCancelled() const { return m_cancelled; }
     // An item matched no file (reported as kNotFound; the others were got).
     bool ItemNotFound() const { return m_itemNotFound; }
+    // Of a run over listed files: one outcome per file, in their order.
+    const std::vector<CMOXListedOutcome>& Outcomes() const { return m_outcomes; }
 
 private:
     void Note(const CMOXTransferEvent& event);
+    // The run with the engine doing what get says.
+    CMOXResult RunEngine(CMOXTransferChannel& channel, const std::function<bool(CMOXTransferEngine&)>& get);
+    CMOXResult OverComms(CMOXComms& comms, CMOXProgressTarget* progress,
+                         const std::function<CMOXResult(CMOXTransferChannel&)>& run);
 
     CMOXTransferContext m_context;
     std::vector<CMOXGetFileResult> m_files;
@@ -64,4 +79,5 @@ private:
     bool m_cancelled = false;
     bool m_itemNotFound = false;
     CMOXRunFailures m_failures;  // the texts of the failures as they came
+    std::vector<CMOXListedOutcome> m_outcomes;
 };

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <optional>
-#include <thread>
 #include <string_view>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 #include "comms/CMOXLookAhead.h"
@@ -203,6 +205,10 @@ CMOXTransferEngine::CMOXTransferEngine(CMOXTransferChannel& channel, CMOXTransfe
 CMOXTransferEngine::~CMOXTransferEngine() = default;
 
 void CMOXTransferEngine::Notify(const CMOXTransferEvent& event) const {
+    // Judged once, as it is reported (not again when a held report goes out).
+    if (!m_rowStates.empty() && !m_releasingHeld &&
+        (event.kind == CMOXTransferEvent::kError || event.kind == CMOXTransferEvent::kServerError))
+        NoteRowFailure(event);
     // While a bundle travels, what the walk reports waits until that bundle
     // is handled: the front end hears everything in the order of the work
     // done one bundle after the other.
@@ -325,7 +331,7 @@ bool CMOXTransferEngine::AskAbout(CMOXTransferQuestion& question) {
     return m_context.askAbout(question);
 }
 
-bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
+void CMOXTransferEngine::StartGet(const CMOXGetOptions& options) {
     m_options = options;
     // A version named is the version got, and the one the metadata then
     // records and local copies are judged by, whatever basis the caller
@@ -338,6 +344,10 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     // that may replace current copies (forced, or by their line ends).
     m_local.MarkCheckedFiles(!m_options.force && !m_options.eolGiven);
     m_parking.reset(new ZQTempJournal::Parking());
+}
+
+bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
+    StartGet(options);
     if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_options.localDirectory);
         m_newTarget = !target.DoesHiddenFileExist();
@@ -352,6 +362,10 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
         if (!DrainBundle()) ok = false;
         m_bundleFailed = false;
     }
+    return EndGet(ok);
+}
+
+bool CMOXTransferEngine::EndGet(bool ok) {
     // Files made ahead for contents that did not come go (they have no names).
     ZQUnnamedFiles::Discard();
     // An item's walk that stopped early reports what it passed over here.
@@ -660,7 +674,7 @@ bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const 
     // The folder as it was made, for a file made at the end of the run.
     struct stat made;
     if (folderFd >= 0 && ::fstat(folderFd, &made) == 0)
-        m_newMetadataFolders[Std(folder)] = {made.st_dev, made.st_ino};
+        m_newMetadataFolders[Std(folder)] = {made.st_dev, made.st_ino, m_targetRoot};
     else
         m_newMetadataFolders.erase(Std(folder));
     return true;
@@ -681,7 +695,8 @@ bool CMOXTransferEngine::FlushNewMetadata() {
         const auto made = m_newMetadataFolders.find(folder);
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0 || made == m_newMetadataFolders.end() ||
-            !FolderAsWalked(meta->GetWorkingDir(), made->second.first, made->second.second, fd)) {
+            !FolderAsWalked(made->second.root, meta->GetWorkingDir(), made->second.dev, made->second.ino,
+                            fd)) {
             if (fd >= 0) ::close(fd);
             ok = MetadataFolderMoved(folder);
             continue;
@@ -783,6 +798,7 @@ struct CMOXTransferEngine::ItemWalk {
 
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
+    bool fileLooked = false;  // the file row was looked at (its folder was entered)
     CZQString target;
     std::string targetName;  // target's bytes
     std::string refusedRepo;
@@ -818,7 +834,10 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     bool listed = false;
     if (!ListItem(item, listing, listed)) return listed;
     if (!AskFoldersFirst(listing)) return false;
+    return WalkListing(listing);
+}
 
+bool CMOXTransferEngine::WalkListing(ItemListing& listing) {
     // The rows and the folders coming next are read ahead on threads of
     // their own (CMOXLookAhead), each folder row's local folder named as
     // the walk names it, with its metadata file where the walk reads it (a
@@ -842,13 +861,20 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         } else {
             passed.size = look.row.m_size;
             bool queued = false;
+            // A given row's reports that name no file are its own.
+            const uint32_t row = i <= listing.rows.size() ? listing.rows[i - 1] : 0;
+            m_walkRow = row;
+            walk.fileLooked = false;
             step = GetListedFile(walk, queued);
+            m_walkRow = 0;
             if (queued) passed.size = -1;
+            // Left as it is, current or removed: done with.
+            if (row && walk.fileLooked && !queued) RowDone(row);
         }
         if (step == WalkStep::kAbandon) return false;
         if (step == WalkStep::kEndWalk) break;
     }
-    return FinishItem(walk);
+    return listing.given ? FinishGivenRows(walk) : FinishItem(walk);
 }
 
 bool CMOXTransferEngine::ListItem(const CZQString& item, ItemListing& listing, bool& result) {
@@ -898,6 +924,7 @@ bool CMOXTransferEngine::ListItem(const CZQString& item, ItemListing& listing, b
         result = true;
         return false;
     }
+    listing.mainlineId = &listing.answer->m_resultText;
     if (o.basis == CMOXGetBasis::kVersion && list->GetCount() > 2) {
         Error("-v option cannot be used for multiple files.");
         return false;
@@ -965,7 +992,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::EnterFolder(ItemWalk& walk, uin
     CMOXLookAhead::Row& look = *walk.look;
     const CMOXFileListObj* const row = &look.row;
     if (m_passedUnreported) NotifyProgress();
-    if (i == 1 && listing.latest &&
+    if (i == 1 && listing.latest && !listing.given &&
         listing.fullPath.Compare(row->m_repositoryPath, !listing.list->IsCaseSensitive()) == 0)
         m_wholeRepository = true;
     if (m_bundle && !LeaveFolder()) walk.failed = true;
@@ -1200,7 +1227,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
                                                                     const CMOXFileListObj& listed, uint32_t i,
                                                                     bool madeHere) {
     const CMOXFileListObj* const row = &listed;
-    const CMOXRequestGetFileListResp* const answer = walk.listing.answer;
+    const CZQString& mainlineId = *walk.listing.mainlineId;
     const CZQString& target = walk.target;
     const std::shared_ptr<CMOXLookAhead::Folder>& looked = walk.looked;
     const FolderDescriptor& targetFd = walk.targetFd;
@@ -1240,9 +1267,9 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
     auto create = [&]() {
         const bool created = madeHere
                                  ? CreateMetadataWithLines(target, m_workingBranch, row->m_repositoryPath,
-                                                           answer->m_resultText, row->m_recordID, targetFd.fd)
+                                                           mainlineId, row->m_recordID, targetFd.fd)
                                  : metaFile().CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
-                                                               answer->m_resultText, row->m_recordID);
+                                                               mainlineId, row->m_recordID);
         const int error = errno;
         LocalChanged(target);
         if (!created) {
@@ -1292,11 +1319,10 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
             // A folder whose metadata file is another repository's (not
             // another branch's of this one, which a switch of branch takes).
             CZQString heldBranch, heldRepository;
-            const bool another =
-                !cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
-                                                         answer->m_resultText, row->m_recordID) &&
-                cache->GetMOXBranchAndRepository(heldBranch, heldRepository) &&
-                heldRepository.Compare(row->m_repositoryPath, true) != 0;
+            const bool another = !cache->IsForBranchAndRepoUpdateIfNeeded(
+                                     m_workingBranch, row->m_repositoryPath, mainlineId, row->m_recordID) &&
+                                 cache->GetMOXBranchAndRepository(heldBranch, heldRepository) &&
+                                 heldRepository.Compare(row->m_repositoryPath, true) != 0;
             if (another && !m_context.askLocal) {
                 // Nobody to ask: it stays that repository's, as it is.
                 RefuseAnotherRepositorysFolder(target, heldRepository, row->m_repositoryPath);
@@ -1307,7 +1333,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
                 return WalkStep::kNextRow;
             }
             // Only a No stops the get; a switch that fails leaves the header as it was.
-            if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText, row->m_recordID) ==
+            if (SwitchFolder(*cache, target, row->m_repositoryPath, mainlineId, row->m_recordID) ==
                 kCmdStatusCancelled)
                 return WalkStep::kAbandon;
             if (another && m_local.Cache() &&
@@ -1335,6 +1361,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     const std::shared_ptr<CMOXLookAhead::Folder>& looked = walk.looked;
     CMOXLookAhead& ahead = walk.ahead;
     if (!walk.haveTarget) return WalkStep::kNextRow;
+    walk.fileLooked = true;
     CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
     const CZQString& localName =
         o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
@@ -1354,6 +1381,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
         failed = true;
         return WalkStep::kNextRow;
     }
+    if (m_walkRow) m_rowOfPath[Std(localPath)] = m_walkRow;
     const bool removalEntry = (row->m_flags & CMOXFileListObj::kFlagRemoved) && removalMode;
     bool exists = st.st_mode != 0;
     bool hasLine = false;
@@ -1566,6 +1594,10 @@ void CMOXTransferEngine::QueueGet(ItemWalk& walk, const CMOXFileListObj& listed,
     pending.folderDev = m_queuedFolderDev;
     pending.folderIno = m_queuedFolderIno;
     pending.metadataDir = inWorkDir ? target : CZQString();
+    pending.root = m_targetRoot;
+    pending.row = m_walkRow;
+    if (m_walkRow && m_rowStates[m_walkRow - 1] == RowState::kUnreached)
+        m_rowStates[m_walkRow - 1] = RowState::kQueued;
     pending.recordedVersion = recordedVersion;
     pending.listedSize = row->m_size;
     // A local copy the run may keep is kept if it changes before it is
@@ -1615,6 +1647,200 @@ bool CMOXTransferEngine::FinishItem(ItemWalk& walk) {
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
     return !failed;
+}
+
+bool CMOXTransferEngine::GetListed(const std::vector<CMOXListedFile>& files, const CMOXGetOptions& options,
+                                   std::vector<CMOXListedOutcome>& outcomes) {
+    StartGet(options);
+    m_rowStates.assign(files.size(), RowState::kUnreached);
+    m_rowOutcomes.assign(files.size(), CMOXListedOutcome());
+    m_rowOfPath.clear();
+    m_runFailure = CMOXListedOutcome();
+    m_runFailed = false;
+    // The rows of a repository of a branch going into a folder are walked
+    // together, in the order their first rows come.
+    std::vector<std::vector<size_t>> groups;
+    std::map<std::tuple<std::string, std::string, std::string, bool>, size_t> groupOf;
+    for (size_t k = 0; k < files.size(); ++k) {
+        const CMOXListedFile& file = files[k];
+        if (!file.row || file.row->IsRepository()) {
+            RowFailed(static_cast<uint32_t>(k + 1), kCmdStatusInvalidParameter, CZQString());
+            continue;
+        }
+        const auto key = std::make_tuple(Std(file.branch), Std(TrimSlashes(file.row->m_repositoryPath)),
+                                         Std(TrimSlashes(file.folder)), file.workingFolder);
+        const auto found = groupOf.try_emplace(key, groups.size());
+        if (found.second) groups.emplace_back();
+        groups[found.first->second].push_back(k);
+    }
+    bool ok = true;
+    // The folders of the bundle being filled, and whose they are (branch and
+    // repository): a folder that another group's files go to as well is
+    // settled, its files placed and recorded, before it becomes the other's.
+    std::map<std::string, std::pair<std::string, std::string>> bundleFolders;
+    for (const std::vector<size_t>& group : groups) {
+        if (Stopping()) break;
+        const CMOXListedFile& first = files[group.front()];
+        const std::string folder = Std(TrimSlashes(first.folder));
+        const std::pair<std::string, std::string> owner(Std(first.branch),
+                                                        Std(TrimSlashes(first.row->m_repositoryPath)));
+        const auto held = bundleFolders.find(folder);
+        if (held != bundleFolders.end() && held->second != owner) {
+            if (m_bundle && !SendBundle()) ok = false;
+            if (!DrainBundle()) ok = false;
+            if (!SettleWritesBehind()) ok = false;
+            if (!FlushMetadata()) ok = false;
+            if (!FlushNewMetadata()) ok = false;
+            // Its metadata is read again, as the other's.
+            m_local.DropCache();
+            bundleFolders.clear();
+            if (Stopping()) break;
+        }
+        bundleFolders[folder] = owner;
+        if (!GetGivenRows(files, group)) ok = false;
+    }
+    // The one bundle goes out now; after a cancel, nothing more does.
+    if (m_bundle && !Stopping() && !SendBundle()) ok = false;
+    if (!DrainBundle()) ok = false;
+    if (m_bundleFailed) ok = false;
+    m_bundleFailed = false;
+    m_bundle.reset();
+    m_pending.clear();
+    m_placeFolders.clear();
+    m_lastKeptFolder.Empty(0);
+    m_queuedFolder.Empty(0);
+    m_queuedFolderFd = -1;
+    NotifyProgress();
+    ok = EndGet(ok);
+    // A row that came to no end of its own was stopped by the cancel, or
+    // by what failed the run.
+    outcomes.assign(files.size(), CMOXListedOutcome());
+    for (size_t k = 0; k < files.size(); ++k) {
+        if (m_rowStates[k] == RowState::kDone) continue;
+        if (m_rowStates[k] == RowState::kFailed)
+            outcomes[k] = m_rowOutcomes[k];
+        else if (m_cancelled)
+            outcomes[k].status = kCmdStatusCancelled;
+        else if (m_runFailed)
+            outcomes[k] = m_runFailure;
+        else
+            outcomes[k].status = kCmdStatusErrorCopyingFiles;
+        ok = false;
+    }
+    m_rowStates.clear();
+    m_rowOutcomes.clear();
+    m_rowOfPath.clear();
+    return ok;
+}
+
+bool CMOXTransferEngine::GetGivenRows(const std::vector<CMOXListedFile>& files,
+                                      const std::vector<size_t>& group) {
+    const CMOXListedFile& first = files[group.front()];
+    const CZQString repository = TrimSlashes(first.row->m_repositoryPath);
+    const CZQString folder = TrimSlashes(first.folder);
+    if (folder.IsEmpty()) {
+        CZQString text;
+        MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNoWorkingDirectory, text);
+        const std::string said = Std(text) + " [" + Printable(Std(repository)) + "]";
+        for (size_t k : group) RowFailed(static_cast<uint32_t>(k + 1), kCmdStatusNoWorkingDirectory, Z(said));
+        Error(said);
+        return false;
+    }
+    // The rows as a listing of their repository, whose folder is theirs
+    // (its working directory, or the folder it is mapped into), followed by
+    // the files.
+    m_workingBranch = first.branch;
+    m_options.repository = repository;
+    m_options.localDirectory = first.workingFolder ? CZQString() : folder;
+    ItemListing listing;
+    listing.given = true;
+    listing.serverRepo = repository;
+    listing.fullPath = repository;
+    listing.mainlineId = &first.mainlineId;
+    const CMOXGetOptions& o = m_options;
+    const bool byLabelOrTime = o.basis == CMOXGetBasis::kLabel || o.basis == CMOXGetBasis::kTimestamp;
+    listing.latest = o.basis == CMOXGetBasis::kLatest || o.basis == CMOXGetBasis::kVersion;
+    listing.removalMode = byLabelOrTime ? !o.includeRemoved : o.basis != CMOXGetBasis::kState;
+    listing.keepRemovedRepos = o.includeRemoved && byLabelOrTime;
+    {
+        CMOXFileList rows;
+        auto* top = new CMOXFileListObj();
+        top->m_flags = CMOXFileListObj::kFlagRepository;
+        top->m_repositoryPath = repository;
+        const int slash = repository.ReverseFind('/');
+        top->m_name = slash < 0
+                          ? repository
+                          : repository.Mid(slash + 1, static_cast<int>(repository.GetLength()) - slash - 1);
+        top->m_recordID = first.branchRepoId;
+        if (first.workingFolder) top->SetCheckoutWorkDir(folder);
+        rows.AddMOXFileListObjToList(top, false, false);
+        listing.rows.push_back(0);
+        for (size_t k : group) {
+            rows.AddMOXFileListObjToList(files[k].row->Clone(), false, false);
+            listing.rows.push_back(static_cast<uint32_t>(k + 1));
+        }
+        listing.packed.reset(new CMOXPackedFileList());
+        listing.packed->Pack(rows);
+        rows.EmptyListAndDeleteContents();
+    }
+    listing.list = listing.packed.get();
+    uint32_t listedFiles = 0;
+    int64_t listedBytes = 0;
+    listing.list->CountFiles(listedFiles, listedBytes);
+    m_listedFiles += listedFiles;
+    m_listedBytes = ZQAddByteCount(m_listedBytes, listedBytes);
+    NotifyProgress();
+    listing.lookExact = Std(o.localDirectory).find('\0') == std::string::npos &&
+                        Std(repository).find('\0') == std::string::npos;
+    if (!AskFoldersFirst(listing)) return false;
+    return WalkListing(listing);
+}
+
+bool CMOXTransferEngine::FinishGivenRows(ItemWalk& walk) {
+    // The bundle goes on into the next rows; only the walk's own hold on
+    // its last folder ends here.
+    LeaveKilledRunsFolder(walk.targetFd.fd);
+    m_queuedFolder.Empty(0);
+    m_queuedFolderFd = -1;
+    m_lastKeptFolder.Empty(0);
+    if (m_passedUnreported) NotifyProgress();
+    return !walk.failed && !Stopping();
+}
+
+void CMOXTransferEngine::RowDone(uint32_t row) {
+    if (row && row <= m_rowStates.size() && m_rowStates[row - 1] != RowState::kFailed)
+        m_rowStates[row - 1] = RowState::kDone;
+}
+
+void CMOXTransferEngine::RowFailed(uint32_t row, uint8_t status, const CZQString& text) const {
+    if (!row || row > m_rowStates.size() || m_rowStates[row - 1] == RowState::kFailed) return;
+    m_rowStates[row - 1] = RowState::kFailed;
+    m_rowOutcomes[row - 1].status = status;
+    m_rowOutcomes[row - 1].text = text;
+}
+
+void CMOXTransferEngine::NoteRowFailure(const CMOXTransferEvent& event) const {
+    const bool server = event.kind == CMOXTransferEvent::kServerError;
+    const CZQString& about = server ? event.file : event.path;
+    uint32_t row = 0;
+    if (!about.IsEmpty()) {
+        const auto found = m_rowOfPath.find(Std(about));
+        if (found != m_rowOfPath.end()) row = found->second;
+    } else {
+        row = m_walkRow;
+    }
+    uint8_t status = event.status;
+    if (status == kCmdStatusOK || (!server && status != kCmdStatusCannotEditHiddenFile))
+        status = kCmdStatusErrorCopyingFiles;
+    CZQString text = event.text;
+    text.TrimRightAscii("\r\n");
+    if (row) {
+        RowFailed(row, status, text);
+    } else if (!m_runFailed) {
+        m_runFailed = true;
+        m_runFailure.status = status;
+        m_runFailure.text = text;
+    }
 }
 
 void CMOXTransferEngine::SayLeftInPlace(const CZQString& path, const CZQString& owner,
@@ -1881,6 +2107,9 @@ bool CMOXTransferEngine::DrainBundle() {
     // The files of the folders the walk left are handled now.
     if (!m_inFlight) return !Spanning() || SendLeftFolders();
     std::unique_ptr<SentBundle> sent(std::move(m_inFlight));
+    // What it reports is its files', not the row the walk is at.
+    const uint32_t walkRow = m_walkRow;
+    m_walkRow = 0;
     StartHandling();
     CZQSocket* socket = m_channel.Socket();
     const CZQString walkPrefix = socket ? socket->GetTempFilePrefix() : CZQString();
@@ -1937,6 +2166,7 @@ bool CMOXTransferEngine::DrainBundle() {
     // bundle.
     ReleaseHeld(SIZE_MAX, sent->folderDone);
     m_replyShort = false;
+    m_walkRow = walkRow;
     if (!ok) m_bundleFailed = true;
     return ok;
 }
@@ -1994,7 +2224,9 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
             h.event.doneBytes = ZQAddByteCount(h.event.doneBytes, doneBytes);
             h.event.doneFiles += doneFiles;
         }
+        m_releasingHeld = true;
         Notify(h.event);
+        m_releasingHeld = false;
     }
     if (folder == SIZE_MAX) {
         m_heldCount = 0;
@@ -2116,7 +2348,8 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                     dir = slash < 0 ? CZQString() : request->m_filePath.Left(slash);
                     branch = request->m_branch;
                 }
-                ServerError(member->GetCommandStatus(), text, dir, branch);
+                ServerError(member->GetCommandStatus(), text, dir, branch, 0,
+                            i - 1 < m_pending.size() ? m_pending[i - 1].localPath : CZQString());
                 ok = false;
                 continue;
             }
@@ -2126,7 +2359,8 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 CZQString text = socket ? socket->GetProxyErrorText() : CZQString();
                 if (text.IsEmpty()) text = "Error retrieving file from proxy server.";
                 text += "\n";
-                ServerError(member->GetCommandStatus(), text, CZQString(), CZQString());
+                ServerError(member->GetCommandStatus(), text, CZQString(), CZQString(), 0,
+                            i - 1 < m_pending.size() ? m_pending[i - 1].localPath : CZQString());
                 ok = false;
                 continue;
             }
@@ -2144,7 +2378,10 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
             // The comparison the rule asked for: a copy that holds the
             // received bytes is recorded as it stands.
             if (p.compare) {
-                if (IsLocalCopyTheReceivedOne(i - 1, *got)) continue;
+                if (IsLocalCopyTheReceivedOne(i - 1, *got)) {
+                    RowDone(p.row);
+                    continue;
+                }
                 if (m_cannotWrite) {
                     ok = false;
                     break;
@@ -2185,7 +2422,10 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                     FileLine(replace ? CMOXTransferEvent::kFetched : CMOXTransferEvent::kSkipped, p.localPath,
                              p.shownVersion);
                 }
-                if (!replace) continue;
+                if (!replace) {
+                    RowDone(p.row);
+                    continue;
+                }
             }
             accepted.emplace_back(i - 1, got);
         }
@@ -2217,19 +2457,20 @@ bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXReques
     return ok;
 }
 
-bool CMOXTransferEngine::FolderAsWalked(const CZQString& folder, dev_t dev, ino_t ino, int fd) const {
+bool CMOXTransferEngine::FolderAsWalked(const CZQString& rootFolder, const CZQString& folder, dev_t dev,
+                                        ino_t ino, int fd) const {
     if (dev == 0 && ino == 0) return false;
     struct stat at = {};
-    if (folder == m_targetRoot) {
+    if (folder == rootFolder) {
         if (::lstat(Std(folder).c_str(), &at) != 0) return false;
     } else {
-        const std::string_view root(m_targetRoot.GetSafeStringPtr(), m_targetRoot.GetLength()),
+        const std::string_view root(rootFolder.GetSafeStringPtr(), rootFolder.GetLength()),
             path(folder.GetSafeStringPtr(), folder.GetLength());
         CZQString joined;
         if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
             path[root.size()] != '/' ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(
-                m_targetRoot, Z(std::string(path.substr(root.size() + 1))), joined, false, &at))
+            !CMOXLocalFiles::JoinInsideWithoutLinks(rootFolder, Z(std::string(path.substr(root.size() + 1))),
+                                                    joined, false, &at))
             return false;
     }
     if (!S_ISDIR(at.st_mode) || at.st_dev != dev || at.st_ino != ino) return false;
@@ -2278,7 +2519,8 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
             const Pending& p = m_pending[accepted[j].first];
             if (!last || !(*last == p.folder)) {
                 last = &p.folder;
-                lastMoved = !FolderAsWalked(p.folder, p.folderDev, p.folderIno, KeptDescriptorOf(p.folder));
+                lastMoved =
+                    !FolderAsWalked(p.root, p.folder, p.folderDev, p.folderIno, KeptDescriptorOf(p.folder));
                 if (lastMoved) LeaveMovedFolder(p.folder);
             }
             if (!lastMoved) continue;
@@ -2641,7 +2883,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
         return false;
     CZQString errorText;
     int error = 0;
-    if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode),
+    if (!PlaceFile(temp, p.localPath, link, p.root, errorText, error, link ? -1 : static_cast<int>(p.mode),
                    modeSet, p.replaces)) {
         if (error == ZQTempJournal::kNotAJournal) {
             // A file of the journal's name that is not one (said once, with
@@ -2679,6 +2921,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     ++m_filesPlaced;
     m_doneBytes = ZQAddByteCount(m_doneBytes, p.listedSize);
     ++m_doneFiles;
+    RowDone(p.row);
     NotifyProgress(p.localPath);
     return true;
 }

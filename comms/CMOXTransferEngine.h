@@ -15,6 +15,9 @@
 //        once the folder is done (see CMOXHiddenFileBatch)
 //     -> files of a whole-repository get that the server no longer has are
 //        deleted locally.
+// Files the caller has listed already (GetListed) skip the listing: their
+// rows, each with its own branch and folder, are walked as listings of
+// their repositories, one after the other, into one bundle sent at the end.
 //
 // A check-out walks the same way with check-out requests (a current local
 // copy is named, so that its contents do not travel again); each member's
@@ -298,6 +301,32 @@ struct CMOXGetOptions {
     // in place, after its folder's kRepository, so that no report names a
     // file that is not on disk; unset, when it is queued.
     bool reportWhenPlaced = false;
+};
+
+// One file of a get whose files the caller has listed already (a file
+// list reply's file row), with the branch it is got on and the folder it
+// goes into; the rows of one get may come from several branches and
+// repositories.
+struct CMOXListedFile {
+    const CMOXFileListObj* row = nullptr;  // stays the caller's
+    CZQString branch;
+    CZQString folder;  // empty: the file has nowhere to go (status 48)
+    // The folder is the working directory of the row's repository: its
+    // metadata file is read, made or switched and records the file; else
+    // the file is only placed there.
+    bool workingFolder = true;
+    // What a metadata file made or switched there names.
+    CZQString mainlineId;
+    uint32_t branchRepoId = 0xFFFFFFFFu;
+};
+
+// What became of one listed file: 0 when it was placed, found current or
+// kept as the options or the user said; else the status of its failure
+// (the server's refusal of it, 29 for a local failure, 76 when the run was
+// cancelled before it was done) with the text reported.
+struct CMOXListedOutcome {
+    uint8_t status = 0;
+    CZQString text;
 };
 
 // A version the server sent back for one working file, and how it is kept.
@@ -686,6 +715,18 @@ public:
     // Gets every item; false when anything failed (reported). An item that
     // matches no file is reported and fails the run without stopping it.
     bool Get(const std::vector<CZQString>& items, const CMOXGetOptions& options);
+    // Gets files listed already, without listing them again, in one bundle
+    // (more only past kBundleMaxMembers members or kBundleMaxBytes listed
+    // bytes, or where a folder of the bundle is another branch's or
+    // repository's too): each row's branch, repository, version (unless the
+    // latest is asked for) and folder are its own; the options' branch,
+    // repository and local directory are not used, the rest as for Get. The
+    // rows of a repository of a branch into a folder are walked together,
+    // in the order their first rows come. A failed file is reported and the
+    // others go on; after a cancel nothing more is sent. outcomes receives
+    // one entry per row; false when anything failed.
+    bool GetListed(const std::vector<CMOXListedFile>& files, const CMOXGetOptions& options,
+                   std::vector<CMOXListedOutcome>& outcomes);
     // Checks every item out; false when anything failed (reported). A member
     // refused with 52 (already checked out by this user) or 214 is reported
     // and does not fail the run.
@@ -862,6 +903,8 @@ private:
         dev_t folderDev = 0;
         ino_t folderIno = 0;
         CZQString metadataDir;  // the folder whose metadata records it (empty: none)
+        CZQString root;         // the working folder it must stay inside
+        uint32_t row = 0;       // GetListed: its row's index + 1 (0: none)
         CZQString recordedVersion;  // the version its metadata line records
         int64_t listedSize = 0;     // its size in the listing
         // A local copy that stays when it is no longer as the walk saw it
@@ -896,6 +939,14 @@ private:
         CMOXPackedFileList* list = nullptr;            // answer's rows
         // The front end's answers to the folder questions asked first.
         std::map<std::string, CMOXFolderAnswer> folderAnswers;
+        // The mainline id a metadata file made or switched names.
+        const CZQString* mainlineId = nullptr;
+        // GetListed: the rows were given, not listed (never a whole
+        // repository's get); list is packed, and rows holds per row of it
+        // the caller's row's index + 1 (0: the repository row).
+        bool given = false;
+        std::unique_ptr<CMOXPackedFileList> packed;
+        std::vector<uint32_t> rows;
     };
     // What the walk keeps from row to row (defined with the steps).
     struct ItemWalk;
@@ -904,6 +955,16 @@ private:
     // walk goes on to the next row, the walk ends (the item's end follows),
     // or the item is given up at once.
     enum class WalkStep { kGoOn, kNextRow, kEndWalk, kAbandon };
+    // The walk over a listing, and its end (FinishItem, or for given rows
+    // FinishGivenRows, which leaves the bundle to the run's end).
+    bool WalkListing(ItemListing& listing);
+    // What every get run does first and last (Get, GetListed).
+    void StartGet(const CMOXGetOptions& options);
+    bool EndGet(bool ok);
+    // GetListed's walk of the rows of one repository of one branch going
+    // into one folder (indices into files).
+    bool GetGivenRows(const std::vector<CMOXListedFile>& files, const std::vector<size_t>& group);
+    bool FinishGivenRows(ItemWalk& walk);
     // The item's listing; false when the item ends here, with result its
     // outcome (true: nothing of it was found, which the run says at its end).
     bool ListItem(const CZQString& item, ItemListing& listing, bool& result);
@@ -1104,7 +1165,8 @@ private:
     // link, and fd (unless -1), the descriptor its writes go through, is of
     // it too. A folder the user moved away, or replaced by a link or another
     // folder while a bundle travelled, is not written into, nor through.
-    bool FolderAsWalked(const CZQString& folder, dev_t dev, ino_t ino, int fd) const;
+    // root: the working folder it was found inside.
+    bool FolderAsWalked(const CZQString& root, const CZQString& folder, dev_t dev, ino_t ino, int fd) const;
     // The file of such a folder is not placed: said so, with why.
     void SkipFileOfMovedFolder(const Pending& p);
     // Nothing more is written into folder (no new metadata file, no lines
@@ -1338,8 +1400,14 @@ private:
     CZQString m_bundleMetadataDir;
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
     std::map<std::string, std::unique_ptr<CMOXHiddenFileBatch>> m_newMetadata;  // folder -> its file to make
-    // folder -> its device and inode when it was made (for m_newMetadata).
-    std::map<std::string, std::pair<dev_t, ino_t>> m_newMetadataFolders;
+    // folder -> its device and inode when it was made, and the working
+    // folder it lies inside (for m_newMetadata).
+    struct MadeFolder {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        CZQString root;
+    };
+    std::map<std::string, MadeFolder> m_newMetadataFolders;
     // The current batch when its folder could not be opened as a folder:
     // it is never written by its path (which would follow a link put there).
     const CMOXHiddenFileBatch* m_unreachable = nullptr;
@@ -1432,4 +1500,25 @@ private:
     uint32_t m_passedUnreported = 0;  // files passed over since the last kProgress
     // placed: the local path of the file whose placing this reports, if any.
     void NotifyProgress(const CZQString& placed = CZQString());
+
+    // ---- GetListed: what became of each row ----
+    enum class RowState : uint8_t { kUnreached, kQueued, kDone, kFailed };
+    mutable std::vector<RowState> m_rowStates;  // per row; empty in other runs
+    mutable std::vector<CMOXListedOutcome> m_rowOutcomes;
+    // The rows by their local paths, so that a report naming a file is the
+    // row's; and the row being walked (index + 1; 0: none), whose reports
+    // that name no file are its own.
+    std::unordered_map<std::string, uint32_t> m_rowOfPath;
+    mutable uint32_t m_walkRow = 0;
+    bool m_releasingHeld = false;  // the reports going out are held ones
+    // The first failure that was no row's (a folder refused, an exchange
+    // lost): the rows left undone by it take its status and text.
+    mutable CMOXListedOutcome m_runFailure;
+    mutable bool m_runFailed = false;
+    // A row's end: done (unless it failed already), or failed (the first
+    // failure stays).
+    void RowDone(uint32_t row);
+    void RowFailed(uint32_t row, uint8_t status, const CZQString& text) const;
+    // Attributes an error report to its row, or to the run.
+    void NoteRowFailure(const CMOXTransferEvent& event) const;
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
@@ -482,6 +486,125 @@ TEST(GetRunTest, ARemovedRepositorysFolderIsNeitherAskedAboutNorMade) {
         EXPECT_EQ("ell\n", tmoxtest::TempDir::read(s.dir.file("live/l.txt")));
         EXPECT_FALSE(tmoxtest::Exists(s.dir.file("gone")));
     }
+}
+
+// Files listed already (CMOXTransferEngine::GetListed), each row with its
+// own branch, repository and folder.
+struct ListedRows {
+    // The file rows of the repository's listing on the branch, kept here.
+    bool List(CMOXComms& comms, const char* repository, const char* branch) {
+        CMOXFileList* raw = nullptr;
+        if (comms.GetFileList(CMOXFileListQuery(CZQString(repository), CZQString(branch)), raw) != 0 || !raw)
+            return false;
+        lists.emplace_back(raw);
+        return true;
+    }
+    const CMOXFileListObj* Row(const char* name) const {
+        for (const auto& list : lists)
+            for (uint32_t i = 1; i <= list->GetCount(); ++i)
+                if (const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i))
+                    if (!row->IsRepository() && Text(row->m_name) == name) return row;
+        return nullptr;
+    }
+    void Add(const char* name, const char* branch, const std::string& folder) {
+        CMOXListedFile file;
+        file.row = Row(name);
+        file.branch = branch;
+        file.folder = Z(folder);
+        files.push_back(file);
+    }
+    ~ListedRows() {
+        for (auto& list : lists) list->EmptyListAndDeleteContents();
+    }
+    std::vector<std::unique_ptr<CMOXFileList>> lists;
+    std::vector<CMOXListedFile> files;
+};
+
+// The branch and repository a folder's metadata file names.
+std::string Owner(const std::string& folder) {
+    CZQString branch, repository;
+    if (!CMOXClientHiddenFile(Z(folder)).GetMOXBranchAndRepository(branch, repository)) return "<none>";
+    return Text(branch) + "::" + Text(repository);
+}
+
+// Listed files of two branches and repositories go without a listing, in
+// one bundle, each get naming its own branch, each file into its own folder
+// whose metadata file names that branch and repository; a file with no
+// folder to go to fails alone.
+TEST(GetRunTest, ListedFilesGoInOneBundleEachOnItsOwnBranch) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir docs;
+    Session s({"--line", "branch Dev Main", "--line", "file Main/doc/d.txt text 2 1000 dee\\n"});
+    ASSERT_TRUE(s.ok);
+    ListedRows rows;
+    ASSERT_TRUE(rows.List(s.comms, "Main", "Main"));
+    ASSERT_TRUE(rows.List(s.comms, "Main/doc", "Dev"));
+    rows.Add("a.txt", "Main", s.dir.path());
+    rows.Add("d.txt", "Dev", docs.path());
+    rows.Add("b.txt", "Main", std::string());
+    const size_t listings = s.record.Count(CMOXRequestGetFileList::kType);
+    CMOXGetRun run{CMOXTransferContext()};
+    const CMOXResult result = run.Run(s.comms, rows.files, s.Options());
+    EXPECT_FALSE(result.Ok());
+    ASSERT_EQ(3u, run.Outcomes().size());
+    EXPECT_EQ(int(kCmdStatusOK), int(run.Outcomes()[0].status)) << Text(run.Outcomes()[0].text);
+    EXPECT_EQ(int(kCmdStatusOK), int(run.Outcomes()[1].status)) << Text(run.Outcomes()[1].text);
+    EXPECT_EQ(int(kCmdStatusNoWorkingDirectory), int(run.Outcomes()[2].status));
+    EXPECT_NE(std::string::npos, Text(run.Outcomes()[2].text).find("[Main]"));
+    EXPECT_EQ(listings, s.record.Count(CMOXRequestGetFileList::kType));
+    EXPECT_EQ((std::vector<uint32_t>{2}), s.record.BundleSizes(CMOXRequestGetFile::kType));
+    std::vector<std::string> asked;
+    for (const std::string& hex : s.record.All(CMOXRequestGetFile::kType)) {
+        CMOXRequestGetFile get;
+        ASSERT_TRUE(tmoxtest::RequestRecord::ReadHex(hex, get));
+        asked.push_back(Text(get.m_branch) + " " + Text(get.m_filePath));
+    }
+    EXPECT_EQ((std::vector<std::string>{"Main Main/a.txt", "Dev Main/doc/d.txt"}), asked);
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(s.dir.file("a.txt")));
+    EXPECT_EQ("dee\n", tmoxtest::TempDir::read(docs.file("d.txt")));
+    EXPECT_FALSE(tmoxtest::Exists(s.dir.file("b.txt")));
+    EXPECT_EQ("Main::Main", Owner(s.dir.path()));
+    EXPECT_EQ("Dev::Main/doc", Owner(docs.path()));
+    EXPECT_EQ("1", tmoxtest::ReadMetadataLines(s.dir.path())["a.txt"].version);
+    EXPECT_EQ("2", tmoxtest::ReadMetadataLines(docs.path())["d.txt"].version);
+}
+
+// Two repositories' files going into one folder: the first one's are placed
+// and recorded under its name before the folder is asked about and switched
+// to the second (a bundle each); the first one's file stays, without the
+// line the second repository's metadata file would not own.
+TEST(GetRunTest, AFolderTwoRepositoriesShareIsSettledBeforeItChangesHands) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir shared;
+    Session s({"--line", "file Main/doc/d.txt text 2 1000 dee\\n"});
+    ASSERT_TRUE(s.ok);
+    ListedRows rows;
+    ASSERT_TRUE(rows.List(s.comms, "Main", "Main"));
+    ASSERT_TRUE(rows.List(s.comms, "Main/doc", "Main"));
+    rows.Add("a.txt", "Main", shared.path());
+    rows.Add("d.txt", "Main", shared.path());
+    std::vector<std::string> asked;
+    CMOXTransferContext context;
+    context.askLocal = [&](CMOXLocalQuestion& question) -> uint8_t {
+        asked.push_back(Text(question.path) + " " + Text(question.repository));
+        return question.metadata &&
+                       question.metadata->SetWorkingDirectorySwitch(
+                           question.branch, question.repository, question.mainlineId, question.branchRepoId)
+                   ? kCmdStatusOK
+                   : kCmdStatusClientFailure;
+    };
+    CMOXGetRun run(context);
+    const CMOXResult result = run.Run(s.comms, rows.files, s.Options());
+    EXPECT_TRUE(result.Ok()) << Text(result.text);
+    EXPECT_EQ((std::vector<std::string>{shared.path() + " Main/doc"}), asked);
+    EXPECT_EQ((std::vector<uint32_t>{1, 1}), s.record.BundleSizes(CMOXRequestGetFile::kType));
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(shared.file("a.txt")));
+    EXPECT_EQ("dee\n", tmoxtest::TempDir::read(shared.file("d.txt")));
+    EXPECT_EQ("Main::Main/doc", Owner(shared.path()));
+    const auto lines = tmoxtest::ReadMetadataLines(shared.path());
+    EXPECT_EQ(0u, lines.count("a.txt"));
+    ASSERT_EQ(1u, lines.count("d.txt"));
+    EXPECT_EQ("2", lines.at("d.txt").version);
 }
 
 }  // namespace
