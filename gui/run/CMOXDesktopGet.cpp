@@ -18,10 +18,34 @@ CMOXDesktopGet::CMOXDesktopGet(QWidget* parent, CMOXClientDoc* doc, CMOXProgress
     : m_parent(parent), m_doc(doc), m_progress(progress) {}
 
 const CMOXResult& CMOXDesktopGet::Run(const std::vector<CZQString>& items, CMOXGetHooks* hooks) {
-    return Transfer(items, hooks, singleFile, labels);
+    return Transfer(
+        [&](CMOXGetRun& get, CMOXProgressTarget* progress) {
+            return get.Run(*m_doc->Comms(), items, options, progress);
+        },
+        hooks, singleFile, labels);
 }
 
-const CMOXResult& CMOXDesktopGet::Transfer(const std::vector<CZQString>& items, CMOXGetHooks* hooks, bool single,
+const CMOXResult& CMOXDesktopGet::Run(const std::vector<CMOXListedFile>& files, CMOXGetHooks* hooks) {
+    m_outcomes.clear();
+    Transfer(
+        [&](CMOXGetRun& get, CMOXProgressTarget* progress) {
+            CMOXResult result = get.Run(*m_doc->Comms(), files, options, progress);
+            m_outcomes = get.Outcomes();
+            return result;
+        },
+        hooks, singleFile, labels);
+    // Not started at all: no file came.
+    if (m_outcomes.size() != files.size()) {
+        m_outcomes.assign(files.size(), CMOXListedOutcome());
+        for (CMOXListedOutcome& outcome : m_outcomes) {
+            outcome.status = m_result.status;
+            outcome.text = m_result.text;
+        }
+    }
+    return m_result;
+}
+
+const CMOXResult& CMOXDesktopGet::Transfer(const GetRunner& getRun, CMOXGetHooks* hooks, bool single,
                                            CMOXProgressLabels* shown) {
     if (!m_doc || !m_doc->Comms()) return m_result = CMOXResult::Of(kCmdStatusInvalidParameter);
     TransferRun run{m_parent, m_doc, m_progress, false, autoMerge, !single, {}, {}, !single, g_ppixmapGet};
@@ -98,10 +122,8 @@ const CMOXResult& CMOXDesktopGet::Transfer(const std::vector<CZQString>& items, 
     // Stop answers at once even while the server stalls.
     CMOXBackgroundTransfer background(*m_doc->Comms(), m_progress);
     CMOXGetRun get(m_progress ? background.Wrap(context) : context);
-    CMOXResult result = m_progress ? background.Run([&] {
-        return get.Run(*m_doc->Comms(), items, options, background.Progress());
-    })
-                                   : get.Run(*m_doc->Comms(), items, options, m_progress);
+    CMOXResult result = m_progress ? background.Run([&] { return getRun(get, background.Progress()); })
+                                   : getRun(get, nullptr);
     if (background.WasStopped()) run.cancelled = true;
     // Items not found were the front end's to answer: they alone fail nothing.
     if (hooks && hooks->notFound && get.ItemNotFound() && !otherFailure &&
@@ -126,7 +148,9 @@ const CMOXResult& CMOXDesktopGet::IntoWorkingDirectories(const std::vector<CZQSt
         return CMOXFolderAnswer::kSkip;
     };
     // Every file of the listing, its label shown.
-    Transfer(items, &folders, false, nullptr);
+    Transfer([&](CMOXGetRun& get,
+                 CMOXProgressTarget* progress) { return get.Run(*m_doc->Comms(), items, options, progress); },
+             &folders, false, nullptr);
     m_anyFile = folders.anyFile;
     // A skipped (or cloaked) folder's answer is kept with the options.
     if (skipped) m_doc->SetSavedOptions(nullptr);

@@ -26,7 +26,9 @@
 #include "gui/run/CMOXDesktopTransfer.h"
 
 class CMOXClientDoc;
+class CMOXGetRun;
 class CMOXProgressDlg;
+class CMOXProgressTarget;
 class QWidget;
 
 // What a front end adds to one get: the folder question and the rights of
@@ -84,6 +86,13 @@ public:
     // policies (with Differences and Merge). The bundles show their
     // transfer in progress. 0, 76 when cancelled, or the failure's status.
     const CMOXResult& Run(const std::vector<CZQString>& items, CMOXGetHooks* hooks = nullptr);
+    // As Run, for files listed already, of any branches and repositories,
+    // each into its own folder, in one bundle without a listing
+    // (CMOXTransferEngine::GetListed; the options' branch, repository and
+    // local directory are not used). Outcomes then tells what became of
+    // each file.
+    const CMOXResult& Run(const std::vector<CMOXListedFile>& files, CMOXGetHooks* hooks = nullptr);
+    const std::vector<CMOXListedOutcome>& Outcomes() const { return m_outcomes; }
     // As Run, for items of a repository into the working folders the server
     // records, asking over parent before each missing one is made
     // (CreateDir: at once with the user option to create local folders; a
@@ -113,7 +122,9 @@ public:
     bool AnyFile() const { return m_anyFile; }
 
 private:
-    const CMOXResult& Transfer(const std::vector<CZQString>& items, CMOXGetHooks* hooks, bool single,
+    // The get that get runs (over the connection, with progress when given).
+    using GetRunner = std::function<CMOXResult(CMOXGetRun&, CMOXProgressTarget*)>;
+    const CMOXResult& Transfer(const GetRunner& get, CMOXGetHooks* hooks, bool single,
                                CMOXProgressLabels* shown);
 
     QWidget* m_parent;
@@ -121,4 +132,5 @@ private:
     CMOXProgressDlg* m_progress;
     CMOXResult m_result;
     bool m_anyFile = false;
+    std::vector<CMOXListedOutcome> m_outcomes;
 };

@@ -2,18 +2,22 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/MOXDesktopTransferRun.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXWorkingDirList.h"
@@ -374,6 +378,22 @@ WritableFileOperation CMOXDesktopTransfer::EnginePolicy(const CMOXLocalFilePolic
 }
 
 void CMOXDesktopTransfer::SetCreateDirHook(CMOXCreateDirHook hook) { CreateDirHook() = std::move(hook); }
+
+CZQString CMOXDesktopTransfer::MappedWorkingFolder(CMOXClientDoc& doc, const CZQString& repository,
+                                                   const CZQString& branch) {
+    CMOXClientCacheManager* cache = doc.ClientCache();
+    const CMOXBranchStructure* tree = cache ? cache->BranchStructure() : nullptr;
+    if (!tree) return CZQString();
+    CZQString mainline;
+    GetRootFromRepoPath(repository, mainline);
+    std::unique_ptr<CMOXBranch> found(tree->FindBranchByName(branch, mainline));
+    if (!found) return CZQString();
+    CZQString folder;
+    const bool caseSensitive = (found->m_flags & CMOXBranch::kFlagCaseSensitive) != 0;
+    if (!cache->GetLocalWorkingDirectory(repository, caseSensitive, found->GetDBRecordID(), folder))
+        return CZQString();
+    return folder;
+}
 
 uint32_t CMOXDesktopTransfer::CreateDir(CMOXClientDoc* doc, QWidget* parent, const CZQString& directory,
                                              const CZQString& branch, const CZQString& repository, bool& ask,

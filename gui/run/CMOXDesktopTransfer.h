@@ -118,6 +118,11 @@ public:
     static uint32_t CreateDir(CMOXClientDoc* doc, QWidget* parent, const CZQString& directory,
                               const CZQString& branch, const CZQString& repository, bool& ask, bool createSilently,
                               const QPixmap* icon);
+    // The folder this computer maps the repository of the branch onto (the
+    // cached working directories; a repository below a mapped one lies below
+    // its folder), or empty when no mapping is known.
+    static CZQString MappedWorkingFolder(CMOXClientDoc& doc, const CZQString& repository,
+                                         const CZQString& branch);
     // The target folder of a history-mode get: 11 when empty, 0 when it
     // exists or was created (at once with the user option to create local
     // folders, else after a Yes to kMOXCreateFolderQuestion), 76 after No,

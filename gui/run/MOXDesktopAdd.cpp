@@ -72,22 +72,6 @@ std::string ParentOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// The folder this computer maps the repository of the branch onto, or
-// none when no mapping is known.
-CZQString MappedWorkingFolder(CMOXClientDoc& doc, const CZQString& repository, const CZQString& branch) {
-    CMOXClientCacheManager* cache = doc.ClientCache();
-    const CMOXBranchStructure* tree = cache ? cache->BranchStructure() : nullptr;
-    if (!tree) return CZQString();
-    CZQString mainline;
-    GetRootFromRepoPath(repository, mainline);
-    std::unique_ptr<CMOXBranch> found(tree->FindBranchByName(branch, mainline));
-    if (!found) return CZQString();
-    CZQString folder;
-    const bool caseSensitive = (found->m_flags & CMOXBranch::kFlagCaseSensitive) != 0;
-    if (!cache->GetLocalWorkingDirectory(repository, caseSensitive, found->GetDBRecordID(), folder)) return CZQString();
-    return folder;
-}
-
 std::string WithoutTrailingStops(std::string text) {
     while (!text.empty() && (text.back() == '.' || text.back() == '!')) text.pop_back();
     return text;
@@ -342,7 +326,8 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     std::map<std::string, CZQString> mapped;
     for (const CMOXAddEntry& entry : entries)
         if (!mapped.count(Std(entry.repository)))
-            mapped[Std(entry.repository)] = MappedWorkingFolder(*doc, entry.repository, branch);
+            mapped[Std(entry.repository)] =
+                CMOXDesktopTransfer::MappedWorkingFolder(*doc, entry.repository, branch);
     add.confinedTo = [&mapped](const CZQString& path, const CZQString& repository, const CZQString&) {
         const auto it = mapped.find(Std(repository));
         return it == mapped.end() || it->second.IsEmpty() ? Z(ParentOf(Slashed(path))) : it->second;

@@ -72,16 +72,21 @@ public:
                                   uint32_t version);
     // Gets the listed entries into their working directories (a file
     // entry's own, else its repository entry's) through the desktop
-    // client's get engine, the local copies treated as the options' writable
-    // files answer says; a repository entry's missing folder is made.
+    // client's get engine, all of them in one bundle and without listing
+    // them again, the local copies treated as the options' writable files
+    // answer says; a repository entry's missing folder is made.
     // localPaths holds the branch of each entry, or one branch for all (11
-    // when the two lists do not match). Failures are told to the host. The
-    // first failure's status; result, when given, receives its result (the
-    // status with the get's text), else success.
+    // when the two lists do not match). mainlineId: what a metadata file
+    // made there names (the listing's text); workingDirectories false: the
+    // folders are not working directories, and no metadata file records the
+    // files. Each failed file is told to the host; the first failure's
+    // status; result, when given, receives its result (the status with its
+    // text), else success.
     virtual uint8_t GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
-                             CZazoGetOptions& options, const CZQStringList& localPaths, CMOXFileList& serverFiles,
-                             const CZQString& engineText, CMOXCachedClientHiddenFile*& hiddenFileCache,
-                             bool engineFlag, CMOXResult* result = nullptr) const;
+                             CZazoGetOptions& options, const CZQStringList& localPaths,
+                             CMOXFileList& serverFiles, const CZQString& mainlineId,
+                             CMOXCachedClientHiddenFile*& hiddenFileCache, bool workingDirectories,
+                             CMOXResult* result = nullptr) const;
 
     // Makes the action's comment meet the mainline's minimum length: 0, or
     // 76 when the user cancels. Actions as CFileActionError's.

@@ -1,6 +1,6 @@
 // The base class's shared steps: the server's file lists for host folders
-// and paths, the get of a prepared file list through the desktop
-// get (CMOXDesktopGet), the comment prompt that enforces the mainline's minimum
+// and paths, the get of a prepared file list through the desktop get
+// (CMOXDesktopGet, one bundle), the comment prompt that enforces the mainline's minimum
 // comment lengths, the code review and issue-link demands of an add, and a
 // history event's description for a host.
 #include "integration/paths/CCommandAndControl.h"
@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "comms/CMOXComms.h"
@@ -31,6 +30,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/run/CMOXDesktopGet.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
@@ -136,29 +136,21 @@ uint8_t AskForComment(QWidget* parent, CMOXClientDoc* document, const CZQString&
     return kCmdStatusOK;
 }
 
-// One get of the bundle: the files of one repository of one branch going
-// into one folder (empty: the working directories the server records).
-struct GetGroup {
-    CZQString branch;
-    CZQString repository;
-    CZQString folder;
-    std::vector<CZQString> names;
-};
-
-// The working directory of a file entry: its own, else that of the
-// repository entry of its repository listed before it.
-CZQString WorkingDirectoryOf(const CMOXFileListObj& entry, const std::map<std::string, CZQString>& repositories) {
+// The working directory of a file entry of branch: its own, else that of
+// the repository entry of its repository listed before it, else the folder
+// this computer maps its repository onto.
+CZQString WorkingDirectoryOf(CMOXClientDoc& document, const CMOXFileListObj& entry, const CZQString& branch,
+                             const std::map<std::string, const CMOXFileListObj*>& repositories) {
     if (const CZQString* own = entry.GetCheckoutWorkDir())
         if (!own->IsEmpty()) return *own;
     const auto found = repositories.find(Str(entry.m_repositoryPath));
-    return found == repositories.end() ? CZQString() : found->second;
+    const CZQString* folder = found == repositories.end() ? nullptr : found->second->GetCheckoutWorkDir();
+    if (folder && !folder->IsEmpty()) return *folder;
+    return CMOXDesktopTransfer::MappedWorkingFolder(document, entry.m_repositoryPath, branch);
 }
 
-CMOXGetOptions EngineOptions(const CZazoGetOptions& options, const GetGroup& group) {
+CMOXGetOptions EngineOptions(const CZazoGetOptions& options) {
     CMOXGetOptions engine;
-    engine.branch = group.branch;
-    engine.repository = group.repository;
-    engine.localDirectory = group.folder;
     if (const CMOXGetEventOptions* get = options.GetGetOptions()) {
         engine.fileDate = static_cast<FileDate>(get->m_fileTimestamp);
         engine.editable = get->m_makeWritable;
@@ -192,9 +184,9 @@ CMOXGetOptions EngineOptions(const CZazoGetOptions& options, const GetGroup& gro
 
 uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
                                      CZazoGetOptions& options, const CZQStringList& localPaths,
-                                     CMOXFileList& serverFiles, const CZQString& /*engineText*/,
-                                     CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/,
-                                     CMOXResult* outcome) const {
+                                     CMOXFileList& serverFiles, const CZQString& mainlineId,
+                                     CMOXCachedClientHiddenFile*& /*hiddenFileCache*/,
+                                     bool workingDirectories, CMOXResult* outcome) const {
     CMOXResult unused;
     CMOXResult& result = outcome ? *outcome : unused;
     result = CMOXResult::Of(kCmdStatusInvalidParameter);
@@ -209,28 +201,20 @@ uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* paren
         progress->SetRange(0, static_cast<int>(entries));
         if (entries > 1) progress->Show();
     }
-    // One desktop get for every group: an "All" answer holds for the groups after it.
-    CMOXDesktopGet get(parent, context, progress);
-    const CMOXGetEventOptions* getOptions = options.GetGetOptions();
-    get.autoMerge = getOptions && getOptions->m_autoMergeFirst;
-    get.policies.writable = get.policies.checkedOut = get.policies.modified = get.policies.removedModified =
-        static_cast<WritableFileOperation>(options.GetWritableFilesAnswer());
-
-    // The bundle: one get per branch, repository and folder, in the order
-    // their first entries come.
-    std::vector<GetGroup> bundle;
-    std::map<std::tuple<std::string, std::string, std::string>, size_t> groupOf;
-    std::map<std::string, CZQString> repositoryFolders;
+    // The entries are listed already: every file goes to the desktop get as
+    // it stands, with its own branch, repository, version and folder, and
+    // all of them travel in one bundle, without a listing of their own.
+    std::vector<CMOXListedFile> files;
+    std::map<std::string, const CMOXFileListObj*> repositories;
     for (uint32_t n = 1; n <= entries; ++n) {
         const CMOXFileListObj* entry = serverFiles.FetchMOXFileListObjAt(n);
         if (!entry) continue;
         // One branch given stands for every entry.
         const CZQString& branch = *localPaths.GetStringAt(paths == 1 ? 1 : n);
         if (entry->IsRepository()) {
+            repositories[Str(entry->m_repositoryPath)] = entry;
             const CZQString* folder = entry->GetCheckoutWorkDir();
-            const CZQString directory = folder ? *folder : CZQString();
-            repositoryFolders[Str(entry->m_repositoryPath)] = directory;
-            if (!directory.IsEmpty() && !zq_isdir(directory, 'r')) zq_mkdir(directory, true);
+            if (folder && !folder->IsEmpty() && !zq_isdir(*folder, 'r')) zq_mkdir(*folder, true);
             continue;
         }
         if (branch.IsEmpty()) continue;
@@ -240,27 +224,41 @@ uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* paren
         } else {
             QCoreApplication::processEvents();
         }
-        GetGroup group{branch, entry->m_repositoryPath, WorkingDirectoryOf(*entry, repositoryFolders), {}};
-        if (!group.folder.IsEmpty() && !zq_isdir(group.folder, 'r')) zq_mkdir(group.folder, true);
-        const auto key = std::make_tuple(Str(group.branch), Str(group.repository), Str(group.folder));
-        const auto found = groupOf.find(key);
-        if (found == groupOf.end()) {
-            groupOf.emplace(key, bundle.size());
-            group.names.push_back(entry->m_name);
-            bundle.push_back(std::move(group));
-        } else {
-            bundle[found->second].names.push_back(entry->m_name);
-        }
+        CMOXListedFile file;
+        file.row = entry;
+        file.branch = branch;
+        file.folder = WorkingDirectoryOf(context->GetDocument(), *entry, branch, repositories);
+        file.workingFolder = workingDirectories;
+        file.mainlineId = mainlineId;
+        const auto repository = repositories.find(Str(entry->m_repositoryPath));
+        if (repository != repositories.end()) file.branchRepoId = repository->second->m_recordID;
+        if (!file.folder.IsEmpty() && !zq_isdir(file.folder, 'r')) zq_mkdir(file.folder, true);
+        files.push_back(std::move(file));
         if (progress) progress->SetValue(progress->Value() + 1);
     }
 
     result = CMOXResult();
-    for (const GetGroup& group : bundle) {
-        get.options = EngineOptions(options, group);
-        const CMOXResult& got = get.Run(group.names);
-        ReportGetFailure(context, got.status);
-        if (result.Ok()) result = got;
-        if (got.Cancelled()) break;
+    if (!files.empty()) {
+        CMOXDesktopGet get(parent, context, progress);
+        const CMOXGetEventOptions* getOptions = options.GetGetOptions();
+        get.autoMerge = getOptions && getOptions->m_autoMergeFirst;
+        get.policies.writable = get.policies.checkedOut = get.policies.modified =
+            get.policies.removedModified =
+                static_cast<WritableFileOperation>(options.GetWritableFilesAnswer());
+        get.options = EngineOptions(options);
+        const CMOXResult& got = get.Run(files);
+        // Each file that failed is told; the first failure is the result,
+        // whatever became of the others. A cancel ends the get and is not
+        // told.
+        for (const CMOXListedOutcome& file : get.Outcomes()) {
+            ReportGetFailure(context, file.status);
+            if (result.Ok() && file.status != kCmdStatusOK) result = CMOXResult::Of(file.status, file.text);
+        }
+        // A failure no file had (a metadata file not written) fails it too.
+        if (result.Ok() && !got.Ok()) {
+            ReportGetFailure(context, got.status);
+            result = got;
+        }
     }
     if (progress) progress->SetValue(progress->Maximum());
     return result.status;

@@ -16,6 +16,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXFileListQuery.h"
+#include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -32,6 +33,7 @@
 #include "protocol/CMOXRequestCodeReview.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
@@ -83,6 +85,22 @@ QString ReadAll(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+bool IsWritable(const QString& path) { return QFileInfo(path).permissions() & QFile::WriteOwner; }
+
+// The version the folder's metadata line records for the file, and the
+// repository its header names ("<none>" without a line).
+QString RecordedVersion(const QString& folder, const QString& name) {
+    uint64_t crc = 0;
+    CZQString version;
+    if (!CMOXClientHiddenFile(Z(folder)).GetMOXFileInfo(Z(name), crc, nullptr, &version)) return "<none>";
+    return Q(version);
+}
+QString RecordedRepository(const QString& folder) {
+    CZQString branch, repository;
+    if (!CMOXClientHiddenFile(Z(folder)).GetMOXBranchAndRepository(branch, repository)) return "<none>";
+    return Q(branch) + "::" + Q(repository);
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes, bool writable) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -118,10 +136,43 @@ class CCommandAndControlStepsTest : public QObject {
     std::unique_ptr<QTemporaryDir> m_work;
 
     QString Work() const { return m_work->path() + "/w"; }
+    QString Docs() const { return m_work->path() + "/docs"; }
+
+    // Three files of Main/src and two of Main/doc, each repository with a
+    // working directory of its own, the requests recorded.
+    void StartTwoRepositories(const tmoxtest::RequestRecord& record,
+                              const std::vector<std::string>& faults = {}) {
+        m_work = std::make_unique<QTemporaryDir>();
+        std::vector<std::string> extra{"--line", "file Main/src/c.c text 1 1000 server c\\n",
+                                       "--line", "file Main/doc/d.txt text 1 1000 server d\\n",
+                                       "--line", "file Main/doc/e.txt text 1 1000 server e\\n",
+                                       "--line", "workdir ann Main Main/doc " + Docs().toStdString()};
+        for (const std::string& arg : record.ServerArgs()) extra.push_back(arg);
+        for (const std::string& fault : faults) extra.insert(extra.end(), {"--fault", fault});
+        StartServer(extra);
+    }
+
+    // The two repositories' listings, appended as a host's list would hold
+    // them: each repository entry before its files.
+    static std::unique_ptr<CMOXFileList> ListBoth(CConnectionContext& context) {
+        std::unique_ptr<CMOXFileList> all(new CMOXFileList());
+        for (const char* repository : {"Main/src", "Main/doc"}) {
+            CMOXFileList* raw = nullptr;
+            if (context.Comms()->GetFileList(CMOXFileListQuery(CZQString(repository), CZQString("Main")),
+                                             raw) != 0)
+                return nullptr;
+            std::unique_ptr<CMOXFileList> one(raw);
+            while (one->GetCount() > 0) {
+                all->AddMOXFileListObjToList(one->FetchMOXFileListObjAt(1), false, false);
+                one->RemoveItemsAt(1, 1);
+            }
+        }
+        return all;
+    }
 
     // A server with two files under a working directory of ann's.
     void StartServer(const std::vector<std::string>& extra = {}) {
-        m_work = std::make_unique<QTemporaryDir>();
+        if (!m_work) m_work = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir().mkpath(Work()));
         m_server = std::make_unique<tmoxtest::DevServer>();
         std::vector<std::string> args{"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
@@ -468,6 +519,169 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith("Error on Get: "), qPrintable(errors[0]));
         QVERIFY(!QFileInfo::exists(Work() + "/a.c"));
+        context.Disconnect(true);
+    }
+
+    // Files listed already, of two repositories, go to the server in one
+    // bundle without a listing of their own: a forced get of five files,
+    // each into its repository's working directory with its own metadata
+    // line. a.c, by its state after a first get, is the user's work: an
+    // edited or writable copy stays unless they said replace (it then does
+    // not travel), an unedited read-only one is replaced.
+    void getListedFilesInOneBundle_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("answer");  // 1 replace, 2 skip
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("writableAfter");
+        QTest::addColumn<uint>("travel");  // the gets the one bundle holds
+        QTest::newRow("unedited read-only, skip") << false << false << 2 << "server a\n" << false << 5u;
+        QTest::newRow("unedited writable, skip") << false << true << 2 << "server a\n" << true << 4u;
+        QTest::newRow("edited read-only, skip") << true << false << 2 << "my work\n" << false << 4u;
+        QTest::newRow("edited writable, skip") << true << true << 2 << "my work\n" << true << 4u;
+        QTest::newRow("edited read-only, replace") << true << false << 1 << "server a\n" << false << 5u;
+        QTest::newRow("edited writable, replace") << true << true << 1 << "server a\n" << false << 5u;
+    }
+    void getListedFilesInOneBundle() {
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(int, answer);
+        QFETCH(QString, after);
+        QFETCH(bool, writableAfter);
+        QFETCH(uint, travel);
+        tmoxtest::RequestRecord record;
+        StartTwoRepositories(record);
+        CConnectionContext context(CZQString("Eclipse"), true);
+        TextOutRecorder::Attach(context);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        CZQStringList branches;
+        FillList(branches, {"Main"});
+        CMOXCachedClientHiddenFile* cache = nullptr;
+        CCommandAndControl base;
+        {
+            std::unique_ptr<CMOXFileList> files = ListBoth(context);
+            QVERIFY(files);
+            QCOMPARE(int(files->GetCount()), 7);  // two repositories and their five files
+            CZazoGetOptions first{CZQString("")};
+            QCOMPARE(int(base.GetFiles(&context, nullptr, nullptr, first, branches, *files, CZQString(""),
+                                       cache, true)),
+                     0);
+            files->EmptyListAndDeleteContents();
+        }
+        const QString a = Work() + "/a.c";
+        QVERIFY(WriteFile(a, edited ? "my work\n" : "server a\n", writable));
+
+        std::unique_ptr<CMOXFileList> files = ListBoth(context);
+        QVERIFY(files);
+        const size_t listings = record.Count(1557), bundles = record.Count(1601), gets = record.Count(1558);
+        CZazoGetOptions options{CZQString("")};
+        options.SetWritableFilesAnswer(answer);
+        options.GetGetOptions()->m_forceFetch = true;
+        CMOXProgressDlg progress(nullptr, CZQString("Getting files"), true);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        const uint8_t status = base.GetFiles(&context, nullptr, &progress, options, branches, *files,
+                                             CZQString(""), cache, true);
+        files->EmptyListAndDeleteContents();
+        QCOMPARE(int(status), 0);
+        QCOMPARE(record.Count(1557), listings);
+        QCOMPARE(record.Count(1601), bundles + 1);
+        QCOMPARE(record.Count(1558), gets + travel);
+        QCOMPARE(record.BundleSizes(1558).back(), travel);
+        QCOMPARE(ReadAll(a), after);
+        QCOMPARE(IsWritable(a), writableAfter);
+        const struct {
+            QString folder, name, bytes;
+        } placed[] = {{Work(), "b.c", "server b\n"},
+                      {Work(), "c.c", "server c\n"},
+                      {Docs(), "d.txt", "server d\n"},
+                      {Docs(), "e.txt", "server e\n"}};
+        for (const auto& file : placed) {
+            QCOMPARE(ReadAll(file.folder + "/" + file.name), file.bytes);
+            QCOMPARE(RecordedVersion(file.folder, file.name), QString("1"));
+        }
+        QCOMPARE(RecordedVersion(Work(), "a.c"), QString("1"));
+        QCOMPARE(RecordedRepository(Work()), QString("Main::Main/src"));
+        QCOMPARE(RecordedRepository(Docs()), QString("Main::Main/doc"));
+        QCOMPARE(RecordedVersion(Docs(), "a.c"), QString("<none>"));
+        QCOMPARE(progress.Value(), progress.Maximum());
+        QVERIFY(TextOutRecorder::OfKind(kZazoTextError).isEmpty());
+        QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
+        context.Disconnect(true);
+    }
+
+    // A file the server refuses among others is told, its status is the
+    // get's whatever became of the others, and they are placed; a cancel
+    // (a folder of another repository the user does not switch) sends
+    // nothing more, not even the files queued before it, and is not told.
+    void getListedFilesFailures_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("foreignFolder");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<int>("bundles");
+        QTest::newRow("the third file refused")
+            << "member-error-at=1558:3" << false << 16 << QStringList{"Error on Get: General error"}
+            << "Fault switch: error reply for member type 1558." << QStringList{"c.c"} << 1;
+        QTest::newRow("cancelled at a folder of another repository")
+            << "" << true << 76 << QStringList{} << "" << QStringList{"a.c", "b.c", "c.c", "d.txt", "e.txt"}
+            << 0;
+    }
+    void getListedFilesFailures() {
+        QFETCH(QString, fault);
+        QFETCH(bool, foreignFolder);
+        QFETCH(int, status);
+        QFETCH(QStringList, errors);
+        QFETCH(QString, text);
+        QFETCH(QStringList, missing);
+        QFETCH(int, bundles);
+        tmoxtest::RequestRecord record;
+        StartTwoRepositories(record, fault.isEmpty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{fault.toStdString()});
+        QVERIFY(QDir().mkpath(Docs()));
+        if (foreignFolder)
+            QVERIFY(CMOXClientHiddenFile(Z(Docs())).CreateHiddenFile("Main", "Main/other", "MID-1", 9));
+        CConnectionContext context(CZQString("Eclipse"), true);
+        TextOutRecorder::Attach(context);
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        std::unique_ptr<CMOXFileList> files = ListBoth(context);
+        QVERIFY(files);
+        const size_t before = record.Count(1601);
+        CZQStringList branches;
+        FillList(branches, {"Main"});
+        CZazoGetOptions options{CZQString("")};
+        CMOXCachedClientHiddenFile* cache = nullptr;
+        CCommandAndControl base;
+        CMOXResult outcome;
+        CMOXProgressDlg progress(nullptr, CZQString("Getting files"), true);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        QStringList asked;
+        tmoxqtest::Driver driver({[&asked](QWidget* modal) {
+            if (!tmoxqtest::IsClientBox(modal)) return false;
+            asked << tmoxqtest::ClientBoxText(modal);
+            return tmoxqtest::ClickClientBoxButton(modal, "&No");
+        }});
+        uint8_t got = 255;
+        driver.Run([&] {
+            got = base.GetFiles(&context, nullptr, &progress, options, branches, *files, CZQString(""), cache,
+                                true, &outcome);
+        });
+        files->EmptyListAndDeleteContents();
+        QCOMPARE(int(got), status);
+        QCOMPARE(int(outcome.status), status);
+        QCOMPARE(Q(outcome.text), text);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), errors);
+        QCOMPARE(asked.size(), foreignFolder ? 1 : 0);
+        QCOMPARE(int(record.Count(1601) - before), bundles);
+        QCOMPARE(int(record.Count(1557)), 2);  // the two listings of the list itself
+        for (const char* name : {"a.c", "b.c", "c.c", "d.txt", "e.txt"}) {
+            const QString folder = QString(name).endsWith(".c") ? Work() : Docs();
+            QCOMPARE(QFileInfo::exists(folder + "/" + name), !missing.contains(name));
+        }
+        if (foreignFolder) QCOMPARE(RecordedRepository(Docs()), QString("Main::Main/other"));
         context.Disconnect(true);
     }
 
