@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileListQuery.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "records/CMOXFileListObj.h"
@@ -154,4 +155,68 @@ TEST(CheckoutRunTest, ARefusedMemberCarriesItsStatusAndText) {
     EXPECT_FALSE(result.text.IsEmpty());
     EXPECT_EQ(s.dir.file("a.txt"), Text(result.path));
     EXPECT_EQ((std::vector<std::string>{"Main/b.txt:out"}), Session::CheckedOut(run));
+}
+
+// A listing the caller made holds repositories side by side, each with a
+// working directory of its own: each is checked out into its own, while a
+// repository below one of them still stays inside that one's folder.
+TEST(CheckoutRunTest, ListedRepositoriesSideBySideEachKeepTheirOwnFolder) {
+    tmoxtest::TempHome home;
+    const struct {
+        const char* what;
+        bool subFirst;  // Main/sub (into apart) before Main; else after it
+        uint8_t status;
+        std::vector<std::string> checkedOut;
+    } rows[] = {
+        {"side by side", true, kCmdStatusOK, {"Main/sub/s.txt:out", "Main/a.txt:out"}},
+        {"below, outside its folder", false, kCmdStatusErrorCopyingFiles, {"Main/a.txt:out"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir apart;
+        Session s;
+        ASSERT_TRUE(s.ok);
+        ASSERT_EQ(0, s.comms.ServerConnect(false));
+        CMOXFileList* raw = nullptr;
+        ASSERT_EQ(0, s.comms.GetFileList(CMOXFileListQuery(CZQString("Main"), CZQString("Main"), true), raw));
+        ASSERT_TRUE(raw);
+        // Main's entry and a.txt; Main/sub's entry, its folder apart, and s.txt.
+        CMOXFileList main, sub;
+        for (uint32_t i = 1; i <= raw->GetCount(); ++i) {
+            const CMOXFileListObj* listed = raw->FetchMOXFileListObjAt(i);
+            const std::string name = Text(listed->m_name);
+            const bool inSub = Text(listed->m_repositoryPath) == "Main/sub";
+            if (!listed->IsRepository() && name != "a.txt" && name != "s.txt") continue;
+            CMOXFileListObj* copy = listed->Clone();
+            if (inSub && copy->IsRepository()) copy->SetCheckoutWorkDir(CZQString(apart.path().c_str()));
+            (inSub ? sub : main).AddMOXFileListObjToList(copy, false, false);
+        }
+        raw->EmptyListAndDeleteContents();
+        delete raw;
+        ASSERT_EQ(2u, main.GetCount());
+        ASSERT_EQ(2u, sub.GetCount());
+        CMOXFileList both;
+        for (CMOXFileList* part :
+             row.subFirst ? std::vector<CMOXFileList*>{&sub, &main} : std::vector<CMOXFileList*>{&main, &sub})
+            for (uint32_t i = 1; i <= part->GetCount(); ++i)
+                both.AddMOXFileListObjToList(part->FetchMOXFileListObjAt(i)->Clone(), false, false);
+        main.EmptyListAndDeleteContents();
+        sub.EmptyListAndDeleteContents();
+        s.comms.ServerDisconnect(false);
+        CMOXCheckoutOptions options = s.Options();
+        options.listed = &both;
+        options.listedMainlineId = "MID-1";
+        CMOXCheckoutRun run{CMOXTransferContext()};
+        const CMOXResult result = run.Run(s.comms, {}, options);
+        both.EmptyListAndDeleteContents();
+        EXPECT_EQ(int(row.status), int(result.status)) << Text(result.text);
+        if (row.status != kCmdStatusOK) {
+            EXPECT_NE(std::string::npos,
+                      Text(result.text).find("Refused to write into a folder outside the working directory"))
+                << Text(result.text);
+        }
+        EXPECT_EQ(row.checkedOut, Session::CheckedOut(run));
+        EXPECT_EQ(row.subFirst, tmoxtest::Exists(apart.file("s.txt")));
+        EXPECT_TRUE(tmoxtest::Exists(s.dir.file("a.txt")));
+    }
 }

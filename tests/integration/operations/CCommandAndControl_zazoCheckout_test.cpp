@@ -640,6 +640,57 @@ private slots:
         GetFresh(context, "a.txt");
         Released(context);
     }
+    // Files of two repositories, each with a working directory of its own,
+    // in one check-out and one get: each file is checked out and got in
+    // its own repository's folder.
+    void filesOfTwoRepositoriesInOneRun() {
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "a.txt");
+        const QByteArray tip = Read(m_work + "/a.txt");
+        const QString other = m_other + "/o.txt";
+        // A fresh copy, whatever an earlier case left there.
+        if (QFile::exists(other)) {
+            QVERIFY(SetWritable(other, true));
+            QVERIFY(QFile::remove(other));
+        }
+        CZazoGetOptions get{CZQString()};
+        QCOMPARE(int(m_adapter.GetHistoricalFile(&context, nullptr, Z(other), CZQString(), get, CZQString())),
+                 0);
+        TextOutRecorder::Attach(context);
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/a.txt", other});
+        CZazoCheckoutOptions checkout{CZQString()};
+        CAdvDynamicArray statuses;
+        QCOMPARE(int(m_adapter.CheckoutFiles(&context, nullptr, checkout, paths, false, &statuses, nullptr,
+                                             nullptr)),
+                 0);
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{0, 0}));
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+        QCOMPARE(CheckedOutBy(context, "a.txt"), QString("ann"));
+        std::unique_ptr<CMOXFileListObj> object(
+            m_adapter.GetFileObject(&context, Z("Main"), Z("Main/other"), Z("o.txt"), false, nullptr));
+        QVERIFY(object);
+        QCOMPARE(zazotest::Q(object->m_checkedOutBy), QString("ann"));
+        QVERIFY(Writable(m_work + "/a.txt"));
+        QVERIFY(Writable(other));
+        Released(context);
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
+        m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
+        QCOMPARE(CheckedOutBy(context, "a.txt"), QString());
+        // Both got in one run, the local copies gone first.
+        for (const QString& path : {m_work + "/a.txt", other}) {
+            QVERIFY(SetWritable(path, true));
+            QVERIFY(QFile::remove(path));
+        }
+        QCOMPARE(int(m_adapter.GetFiles(&context, nullptr, get, paths, CZQString())), 0);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+        QCOMPARE(Read(m_work + "/a.txt"), tip);
+        QCOMPARE(Read(other), QByteArray("oh\n"));
+        paths.EmptyListAndDeleteContents();
+        Released(context);
+    }
 };
 
 TMOX_QTEST_CLASS(CCommandAndControlZazoCheckoutTest)
