@@ -875,14 +875,14 @@ bool CMOXTransferEngine::SendMergedAgain(const CMOXRequestCheckinFile& refused, 
                                          std::map<std::string, std::vector<std::string>>& done) {
     // A fresh request for what the file holds now: the server is not to
     // merge it, and it names the version it was merged with. Like any
-    // request made again it goes without the signature and without asking
-    // for a version when nothing changed.
+    // request made again it goes without the signature, without the
+    // Mac-binary flag (only text files are merged) and without asking for a
+    // version when nothing changed.
     const CZQString localPath = refused.GetLocalFilename();
     const bool link = zq_issymlink(localPath) || fileType == kMOXFileTypeSymlink;
     CMOXRequestCheckinFile again;
     again.SetLocalFilename(localPath);
     again.SetFileName(refused.GetFileName());
-    again.SetResourceForkFile(refused.IsResourceForkFile());
     again.m_event.CopyFrom(refused.m_event);
     again.m_event.m_updateVersionEvenIfUnchanged = false;
     again.m_event.m_localFilePath = localPath;
