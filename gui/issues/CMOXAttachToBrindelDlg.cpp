@@ -190,9 +190,9 @@ CMOXAttachToBrindelDlg::CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* pare
 CMOXAttachToBrindelDlg::~CMOXAttachToBrindelDlg() {
     m_treewidgetPendingAttachments->clear();
     // The files taken out go back to the caller's list, after its others.
-    for (uint32_t i = 1; m_fileList && i <= m_filesTakenOut.GetCount(); ++i)
-        m_fileList->AddMOXFileListObjToList(m_filesTakenOut.FetchMOXFileListObjAt(i), false, false);
-    m_filesTakenOut.Forget();
+    for (CMOXFileListObj* file : m_filesTakenOut)
+        if (m_fileList) m_fileList->AddMOXFileListObjToList(file, false, false);
+    m_filesTakenOut.clear();
     m_newItems.clear();
 }
 
@@ -695,7 +695,7 @@ bool CMOXAttachToBrindelDlg::TakeOutDisabledFiles(const CMOXZQProRepositoryInteg
     if (takenNow.empty()) return true;
     // Out of the caller's list, kept (not deleted) until the dialog goes.
     for (auto at = takenAt.rbegin(); at != takenAt.rend(); ++at) m_fileList->RemoveItemsAt(1, *at);
-    for (CMOXFileListObj* file : takenNow) m_filesTakenOut.AddMOXFileListObjToList(file, false, false);
+    m_filesTakenOut.insert(m_filesTakenOut.end(), takenNow.begin(), takenNow.end());
     if (left == 0) {
         // The box keeps the application's own icon.
         VRMessageBox(CZQString("You cannot attach the selected files because attaching to Pelcor ALM is disabled in "

@@ -30,7 +30,6 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/workdirs/CMOXFileListShared.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXZQDbConfigSecurityMapping.h"
@@ -135,7 +134,7 @@ public:
     bool ConnectionMayChange() const { return m_connectionMayChange; }
     // Files taken out of the subject's list because their repository
     // disables attaching (the rows stay the caller's).
-    const CMOXFileList& FilesTakenOut() const { return m_filesTakenOut; }
+    const std::vector<CMOXFileListObj*>& FilesTakenOut() const { return m_filesTakenOut; }
 
     // Tree helpers.
     uint32_t GetItemTypeFromItem(const QTreeWidgetItem* item) const;
@@ -253,7 +252,8 @@ private:
     CZQString m_defaultConnection;
     CZQString m_defaultConnectionRepository;
     CMOXFileList* m_fileList = nullptr;
-    CMOXFileListShared m_filesTakenOut;
+    // Rows taken out of m_fileList; they go back to it when the dialog goes.
+    std::vector<CMOXFileListObj*> m_filesTakenOut;
     const CMOXChangelist* m_changelist = nullptr;
     const CMOXChangelistEventList* m_events = nullptr;
     const CMOXEnhancedLabelFileList* m_labelledFiles = nullptr;

@@ -261,7 +261,7 @@ private slots:
             tmoxqtest::Driver driver({tmoxqtest::Answer("OK")});
             boxes = driver.Run([&] {
                 Dialog dialog(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
-                QCOMPARE(dialog.FilesTakenOut().GetCount(), 1u);
+                QCOMPARE(dialog.FilesTakenOut().size(), size_t(1));
                 QVERIFY(!dialog.CannotAttach());
                 QCOMPARE(dialog.m_editFiles->text(), QString("Main/A/a.txt"));
                 QCOMPARE(files.GetCount(), 1u);
