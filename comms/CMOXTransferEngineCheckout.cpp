@@ -8,7 +8,6 @@
 //     -> send the bundle at each repository and past the flush counts; per
 //        member: the server's answer, then the contents placed (or the
 //        user's copy kept) and recorded, the file left writable.
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -57,16 +56,6 @@ uint32_t MatchMember(const CMOXRequestBundledRequests& bundle, std::vector<bool>
         }
     }
     return 0;
-}
-
-// The repository path is root's or one below it (ASCII letter case
-// aside, so that a name in doubt stays inside the root).
-bool IsSameOrBelowRepository(const CZQString& path, const CZQString& root) {
-    const std::string below = Std(path), top = Std(root);
-    if (top.empty() || below.size() < top.size() ||
-        ::strncasecmp(below.c_str(), top.c_str(), top.size()) != 0)
-        return false;
-    return below.size() == top.size() || below[top.size()] == '/';
 }
 
 void MakeWritable(const CZQString& path) {
@@ -177,7 +166,7 @@ bool CMOXTransferEngine::CheckoutListing(CMOXFileList& listing, const CZQString&
     }
 
     bool failed = false, seenRepository = false, usingRepository = false, haveRoot = false;
-    CZQString workDir, rootRepository;
+    CZQString workDir;
     for (uint32_t i = 1; !failed && i <= list->GetCount() && !Stopping(); ++i) {
         CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row) continue;
@@ -201,14 +190,11 @@ bool CMOXTransferEngine::CheckoutListing(CMOXFileList& listing, const CZQString&
                 continue;
             }
             // The item's first folder is its root; the server's folders for
-            // its sub-repositories stay inside it. A caller's listing may
-            // hold repositories side by side, each in a working directory of
-            // its own: each of those is a root of its own.
-            const CZQString repository = TrimSlashes(row->m_repositoryPath);
-            if (!haveRoot || (m_checkout.listed && !IsSameOrBelowRepository(repository, rootRepository))) {
-                m_targetRoot = workDir;
-                rootRepository = repository;
-            }
+            // its sub-repositories stay inside it. In a caller's listing each
+            // repository comes with the working directory it was listed
+            // with, in whatever order: each is a root of its own, as a get of
+            // the same listing has it.
+            if (!haveRoot || m_checkout.listed) m_targetRoot = workDir;
             haveRoot = true;
             if (!IsInsideTargetRoot(workDir)) {
                 Error("Refused to write into a folder outside the working directory or through a symbolic link: " +

@@ -157,9 +157,9 @@ TEST(CheckoutRunTest, ARefusedMemberCarriesItsStatusAndText) {
     EXPECT_EQ((std::vector<std::string>{"Main/b.txt:out"}), Session::CheckedOut(run));
 }
 
-// A listing the caller made holds repositories side by side, each with a
-// working directory of its own: each is checked out into its own, while a
-// repository below one of them still stays inside that one's folder.
+// A listing the caller made holds repositories each with a working
+// directory of its own, a repository below another one included: each is
+// checked out into its own, whichever comes first.
 TEST(CheckoutRunTest, ListedRepositoriesSideBySideEachKeepTheirOwnFolder) {
     tmoxtest::TempHome home;
     const struct {
@@ -169,7 +169,7 @@ TEST(CheckoutRunTest, ListedRepositoriesSideBySideEachKeepTheirOwnFolder) {
         std::vector<std::string> checkedOut;
     } rows[] = {
         {"side by side", true, kCmdStatusOK, {"Main/sub/s.txt:out", "Main/a.txt:out"}},
-        {"below, outside its folder", false, kCmdStatusErrorCopyingFiles, {"Main/a.txt:out"}},
+        {"below, listed after it", false, kCmdStatusOK, {"Main/a.txt:out", "Main/sub/s.txt:out"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -216,7 +216,7 @@ TEST(CheckoutRunTest, ListedRepositoriesSideBySideEachKeepTheirOwnFolder) {
                 << Text(result.text);
         }
         EXPECT_EQ(row.checkedOut, Session::CheckedOut(run));
-        EXPECT_EQ(row.subFirst, tmoxtest::Exists(apart.file("s.txt")));
+        EXPECT_TRUE(tmoxtest::Exists(apart.file("s.txt")));
         EXPECT_TRUE(tmoxtest::Exists(s.dir.file("a.txt")));
     }
 }
