@@ -405,9 +405,10 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         CZQString mergedWith = retry.mergedWith;
         if (m_hooks.beforeRetry && !m_hooks.beforeRetry(*this, retry.serverPath, mergedWith, again.comment))
             continue;
-        // Made again: without the signature, and without asking for a
-        // version when nothing changed.
+        // Made again: without the signature and the integration flag, and
+        // without asking for a version when nothing changed.
         again.signature = nullptr;
+        again.linkedByCaller = false;
         again.updateVersionIfUnchanged = false;
         again.skipServerAutoMerge = true;
         again.mergedAgainst = mergedWith;

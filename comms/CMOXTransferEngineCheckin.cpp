@@ -875,9 +875,9 @@ bool CMOXTransferEngine::SendMergedAgain(const CMOXRequestCheckinFile& refused, 
                                          std::map<std::string, std::vector<std::string>>& done) {
     // A fresh request for what the file holds now: the server is not to
     // merge it, and it names the version it was merged with. Like any
-    // request made again it goes without the signature, without the
-    // Mac-binary flag (only text files are merged) and without asking for a
-    // version when nothing changed.
+    // request made again it goes without the signature, the Mac-binary
+    // flag (only text files are merged) and the integration flag, and
+    // without asking for a version when nothing changed.
     const CZQString localPath = refused.GetLocalFilename();
     const bool link = zq_issymlink(localPath) || fileType == kMOXFileTypeSymlink;
     CMOXRequestCheckinFile again;
@@ -892,7 +892,6 @@ bool CMOXTransferEngine::SendMergedAgain(const CMOXRequestCheckinFile& refused, 
                                                       link ? kMOXFileTypeSymlink : kMOXFileTypeText);
     again.m_attachToIssues = refused.m_attachToIssues;
     again.m_issueTrackerCookie = refused.m_issueTrackerCookie;
-    again.m_linkedByCaller = refused.m_linkedByCaller;
     again.SetSessionId(m_channel.SessionId());
     again.SetRequestId(CZQRequest::GenerateRequestId());
     again.ValidateRequest();

@@ -108,7 +108,8 @@ struct Session {
             CMOXRequestCheckinFile request;
             tmoxtest::RequestRecord::ReadHex(hex, request);
             flags.push_back(std::string(request.m_event.m_updateVersionEvenIfUnchanged ? "update" : "-") +
-                            " " + (request.GetSignature() ? "signed" : "-"));
+                            " " + (request.GetSignature() ? "signed" : "-") + " " +
+                            (request.m_linkedByCaller ? "linked" : "-"));
         }
         return flags;
     }
@@ -211,6 +212,7 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
         CMOXCheckinRunOptions options = Session::Options();
         options.checkin.signature = &signature;
         options.checkin.updateVersionIfUnchanged = true;
+        options.checkin.linkedByCaller = true;
         const CMOXResult result = run.Run(options, hooks);
         EXPECT_EQ(row.status, result.status) << Text(result.text);
         EXPECT_EQ(row.text, Text(result.text));
@@ -230,7 +232,7 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
             EXPECT_EQ("Main/a.txt", Text(failures[0].leftUndone[0]));
         }
         EXPECT_EQ((std::vector<std::string>{"merge ", "skip 1"}), s.Sent());
-        EXPECT_EQ((std::vector<std::string>{"update signed", "- -"}), s.Flags());
+        EXPECT_EQ((std::vector<std::string>{"update signed linked", "- - -"}), s.Flags());
         EXPECT_EQ((std::vector<uint16_t>{kIn, kIn, kDone}), s.m_record.Sequence(kSteps));
         EXPECT_EQ("merged\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
     }
