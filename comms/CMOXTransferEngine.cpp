@@ -522,7 +522,10 @@ uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, cons
     question.mainlineId = mainlineId;
     question.branchRepoId = branchRepoId;
     const uint8_t status = m_context.askLocal(question);
-    if (status == kCmdStatusCancelled) m_cancelled = true;
+    if (status == kCmdStatusCancelled) {
+        m_cancelled = true;
+        m_switchDeclined = true;
+    }
     return status;
 }
 
@@ -871,7 +874,12 @@ bool CMOXTransferEngine::WalkListing(ItemListing& listing) {
             // Left as it is, current or removed: done with.
             if (row && walk.fileLooked && !queued) RowDone(row);
         }
-        if (step == WalkStep::kAbandon) return false;
+        if (step == WalkStep::kAbandon) {
+            // Given rows whose folder the user would not switch: the run
+            // goes on with the next rows, so the walk lets go of its folder.
+            if (listing.given && m_switchDeclined) FinishGivenRows(walk);
+            return false;
+        }
         if (step == WalkStep::kEndWalk) break;
     }
     return listing.given ? FinishGivenRows(walk) : FinishItem(walk);
@@ -1697,7 +1705,17 @@ bool CMOXTransferEngine::GetListed(const std::vector<CMOXListedFile>& files, con
             if (Stopping()) break;
         }
         bundleFolders[folder] = owner;
+        m_switchDeclined = false;
         if (!GetGivenRows(files, group)) ok = false;
+        if (m_switchDeclined && !(m_context.cancelled && m_context.cancelled())) {
+            // A folder the user would not switch ends this group's rows
+            // with 76; the other groups still go.
+            for (size_t k : group)
+                if (m_rowStates[k] != RowState::kDone) RowFailed(static_cast<uint32_t>(k + 1), kCmdStatusCancelled,
+                                                                 CZQString());
+            m_cancelled = false;
+        }
+        m_switchDeclined = false;
     }
     // The one bundle goes out now; after a cancel, nothing more does.
     if (m_bundle && !Stopping() && !SendBundle()) ok = false;

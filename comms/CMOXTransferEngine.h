@@ -1515,6 +1515,9 @@ private:
     // lost): the rows left undone by it take its status and text.
     mutable CMOXListedOutcome m_runFailure;
     mutable bool m_runFailed = false;
+    // The user declined to switch a folder to the rows' branch or
+    // repository: in a run over listed rows only that folder's rows end.
+    bool m_switchDeclined = false;
     // A row's end: done (unless it failed already), or failed (the first
     // failure stays).
     void RowDone(uint32_t row);

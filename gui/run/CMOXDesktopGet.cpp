@@ -27,6 +27,7 @@ const CMOXResult& CMOXDesktopGet::Run(const std::vector<CZQString>& items, CMOXG
 
 const CMOXResult& CMOXDesktopGet::Run(const std::vector<CMOXListedFile>& files, CMOXGetHooks* hooks) {
     m_outcomes.clear();
+    m_overListedFiles = true;
     Transfer(
         [&](CMOXGetRun& get, CMOXProgressTarget* progress) {
             CMOXResult result = get.Run(*m_doc->Comms(), files, options, progress);
@@ -34,6 +35,7 @@ const CMOXResult& CMOXDesktopGet::Run(const std::vector<CMOXListedFile>& files, 
             return result;
         },
         hooks, singleFile, labels);
+    m_overListedFiles = false;
     // Not started at all: no file came.
     if (m_outcomes.size() != files.size()) {
         m_outcomes.assign(files.size(), CMOXListedOutcome());
@@ -50,6 +52,7 @@ const CMOXResult& CMOXDesktopGet::Transfer(const GetRunner& getRun, CMOXGetHooks
     if (!m_doc || !m_doc->Comms()) return m_result = CMOXResult::Of(kCmdStatusInvalidParameter);
     TransferRun run{m_parent, m_doc, m_progress, false, autoMerge, !single, {}, {}, !single, g_ppixmapGet};
     if (shown) run.labels = shown;
+    run.declineEndsRows = m_overListedFiles;
     CMOXTransferContext context = StartRun(run, options, policies, true);
     if (hooks) {
         context.askCreateFolder = hooks->askFolder;

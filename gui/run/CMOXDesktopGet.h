@@ -133,4 +133,5 @@ private:
     CMOXResult m_result;
     bool m_anyFile = false;
     std::vector<CMOXListedOutcome> m_outcomes;
+    bool m_overListedFiles = false;  // the run going is one over listed files
 };

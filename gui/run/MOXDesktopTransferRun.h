@@ -39,6 +39,9 @@ struct TransferRun {
     bool reportFailures = true;  // failed files asked about (a single file's caller reports its own)
     QPixmap* icon = nullptr;     // of the folder question: the get's or the check-out's
     bool askSwitch = true;       // the folder question is asked (Yes All clears it for the run)
+    // A folder the user would not switch ends only the files bound for it,
+    // not the run (a run over files the caller listed).
+    bool declineEndsRows = false;
     CZQString serverFolder = CZQString();  // of the files being reported
     CMOXProgressLabels ownLabels = {};      // a label for every entry
     CMOXProgressLabels* labels = &ownLabels;  // the caller's when it counts a longer list
@@ -122,12 +125,13 @@ struct TransferRun {
     // The engine's questions about a working folder and a local copy: the
     // folder question through the document; a failed rename or clean-up
     // while its switch is on, with Skip, Skip All and Cancel (OK alone for
-    // one file). 76 cancels the run.
+    // one file). 76 cancels the run (a folder not switched in a run over
+    // listed files: only its files).
     uint8_t AnswerLocal(CMOXLocalQuestion& question) {
         if (question.kind == CMOXLocalQuestion::kSwitchFolder) {
             const uint8_t status = doc->HandleBranchRepoMismatchInHiddenFile(
                 askSwitch, question, BoxParent(), icon, progress && progress->Maximum() != 0);
-            if (status == kCmdStatusCancelled) Cancel();
+            if (status == kCmdStatusCancelled && !declineEndsRows) Cancel();
             return status;
         }
         const bool rename = question.kind == CMOXLocalQuestion::kRenameFailed;

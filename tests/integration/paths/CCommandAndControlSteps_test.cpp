@@ -611,9 +611,9 @@ private slots:
     }
 
     // A file the server refuses among others is told, its status is the
-    // get's whatever became of the others, and they are placed; a cancel
-    // (a folder of another repository the user does not switch) sends
-    // nothing more, not even the files queued before it, and is not told.
+    // get's whatever became of the others, and they are placed; a folder of
+    // another repository the user does not switch ends its own files with
+    // 76, not told, while the other repository's files are got.
     void getListedFilesFailures_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("foreignFolder");
@@ -626,8 +626,7 @@ private slots:
             << "member-error-at=1558:3" << false << 16 << QStringList{"Error on Get: General error"}
             << "Fault switch: error reply for member type 1558." << QStringList{"c.c"} << 1;
         QTest::newRow("cancelled at a folder of another repository")
-            << "" << true << 76 << QStringList{} << "" << QStringList{"a.c", "b.c", "c.c", "d.txt", "e.txt"}
-            << 0;
+            << "" << true << 76 << QStringList{} << "" << QStringList{"d.txt", "e.txt"} << 1;
     }
     void getListedFilesFailures() {
         QFETCH(QString, fault);
