@@ -613,7 +613,8 @@ private slots:
     // A file the server refuses among others is told, its status is the
     // get's whatever became of the others, and they are placed; a folder of
     // another repository the user does not switch ends its own files with
-    // 76, not told, while the other repository's files are got.
+    // 76, not told, while the other repository's files are got; Stop on the
+    // progress dialog sends nothing more, not even the files queued before.
     void getListedFilesFailures_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("foreignFolder");
@@ -622,11 +623,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<int>("bundles");
+        QTest::addColumn<bool>("stop");
         QTest::newRow("the third file refused")
             << "member-error-at=1558:3" << false << 16 << QStringList{"Error on Get: General error"}
-            << "Fault switch: error reply for member type 1558." << QStringList{"c.c"} << 1;
+            << "Fault switch: error reply for member type 1558." << QStringList{"c.c"} << 1 << false;
         QTest::newRow("cancelled at a folder of another repository")
-            << "" << true << 76 << QStringList{} << "" << QStringList{"d.txt", "e.txt"} << 1;
+            << "" << true << 76 << QStringList{} << "" << QStringList{"d.txt", "e.txt"} << 1 << false;
+        QTest::newRow("stopped at a folder of another repository")
+            << "" << true << 76 << QStringList{} << ""
+            << QStringList{"a.c", "b.c", "c.c", "d.txt", "e.txt"} << 0 << true;
     }
     void getListedFilesFailures() {
         QFETCH(QString, fault);
@@ -636,6 +641,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, missing);
         QFETCH(int, bundles);
+        QFETCH(bool, stop);
         tmoxtest::RequestRecord record;
         StartTwoRepositories(record, fault.isEmpty() ? std::vector<std::string>{}
                                                      : std::vector<std::string>{fault.toStdString()});
@@ -658,9 +664,10 @@ private slots:
         progress.setAutoReset(false);
         progress.setAutoClose(false);
         QStringList asked;
-        tmoxqtest::Driver driver({[&asked](QWidget* modal) {
+        tmoxqtest::Driver driver({[&asked, &progress, stop](QWidget* modal) {
             if (!tmoxqtest::IsClientBox(modal)) return false;
             asked << tmoxqtest::ClientBoxText(modal);
+            if (stop) progress.cancel();
             return tmoxqtest::ClickClientBoxButton(modal, "&No");
         }});
         uint8_t got = 255;
