@@ -52,12 +52,12 @@ void CMOXDocWindow::EmptyBookmarks() {
 
 void CMOXDocWindow::ReInitializeBookmarksAfterServerConnection() {
     if (!m_bookmarks || !Comms() || !IsLoggedIn()) return;
+    const CZQString address = Comms()->GetServerAddress();
+    CZQString port;
+    port += static_cast<unsigned int>(Comms()->GetServerPort());
     CMOXBookmarkInformationList local;
     local.RetrieveFromRegistry();
     if (!local.IsEmpty()) {
-        const CZQString address = Comms()->GetServerAddress();
-        CZQString port;
-        port += static_cast<unsigned int>(Comms()->GetServerPort());
         CMOXBookmarkList records;
         if (local.HasOldBookmarksForThisConnectionToBeUpgraded(address, port, records)) {
             // One request adds them all; the file keeps them until the
@@ -72,7 +72,7 @@ void CMOXDocWindow::ReInitializeBookmarksAfterServerConnection() {
         }
     }
     CMOXBookmarkList* records = nullptr;
-    if (Comms()->GetBookmarks(records) == kCmdStatusOK && records) m_bookmarks->InitFromBookmarkList(*records);
+    if (Comms()->GetBookmarks(records) == kCmdStatusOK && records) m_bookmarks->InitFromBookmarkList(*records, address, port);
     delete records;
     RebuildBookmarksMenu();
 }
@@ -169,7 +169,9 @@ void CMOXDocWindow::slotactionManageBookmarks() {
     const uint8_t status = Comms()->SaveBookmarks(&edited, 0);
     if (status != kCmdStatusOK) {
         MOXShowFailure(this, "Error saving changes to bookmarks: ", Comms()->ResultOf(status));
-        m_bookmarks->InitFromBookmarkList(before);
+        CZQString port;
+        port += static_cast<unsigned int>(Comms()->GetServerPort());
+        m_bookmarks->InitFromBookmarkList(before, Comms()->GetServerAddress(), port);
     }
     RebuildBookmarksMenu();
 }

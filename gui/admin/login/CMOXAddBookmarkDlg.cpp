@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kMaxName = 32;
 constexpr int kMaxDescription = 512;
+// The most text the address field widens the dialog for.
+constexpr int kWidestAddressText = 1200;
 
 QString Tr(const char* text) { return QCoreApplication::translate("AddBookmark", text); }
 
@@ -246,9 +248,9 @@ void CMOXAddBookmarkDlg::InitialCtrls() {
         connect(m_comboNavigation, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &CMOXAddBookmarkDlg::comboNavigationChanged);
     if (m_isNew && m_address.IsEmpty()) m_buttonOk->setEnabled(false);
-    m_requestedWidth = 400;
+    // At least 400 pixels, and as wide as the address needs to show whole.
+    RequestWidthShowingFields({m_lineeditAddress}, 400, kWidestAddressText);
     m_requestedHeight = 0;
-    m_horizontalResizeMode = kResizeRequested;
     m_verticalResizeMode = kResizeSizeHint;
     m_fixedHeight = true;
 }

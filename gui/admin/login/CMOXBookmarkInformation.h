@@ -49,7 +49,10 @@ public:
     explicit CMOXBookmarkInformation(uint32_t number);
     CMOXBookmarkInformation(const CZQString& name, const CZQString& description, const CZQString& address,
                             eBookmarkType type);
-    explicit CMOXBookmarkInformation(const CMOXBookmark& record);
+    // The server keeps no server in a record: host and port are those of the
+    // connection it came from, built into the address so that it opens there.
+    explicit CMOXBookmarkInformation(const CMOXBookmark& record, const CZQString& host = CZQString(),
+                                     const CZQString& port = CZQString());
     virtual ~CMOXBookmarkInformation();
     CMOXBookmarkInformation(const CMOXBookmarkInformation&) = delete;
     CMOXBookmarkInformation& operator=(const CMOXBookmarkInformation&) = delete;
@@ -99,7 +102,7 @@ public:
     bool Add(const CZQString& name, const CZQString& description, const CZQString& address,
              CMOXBookmarkInformation::eBookmarkType type);
     // Inserted by the record's display order, kept as its number.
-    bool Add(const CMOXBookmark& record);
+    bool Add(const CMOXBookmark& record, const CZQString& host = CZQString(), const CZQString& port = CZQString());
 
     CMOXBookmarkInformation* GetBookmarkInformation(uint32_t position) const;
     CMOXBookmarkInformation* GetBookmarkInformation(const CMOXAction* action) const;
@@ -121,8 +124,9 @@ public:
     void BuildBookmarksMenu(QMenu* menu) const;
 
     // The server's records replace the bookmarks from the server; local
-    // ones stay.
-    void InitFromBookmarkList(const CMOXBookmarkList& records);
+    // ones stay. Their addresses name the server and port given.
+    void InitFromBookmarkList(const CMOXBookmarkList& records, const CZQString& host = CZQString(),
+                              const CZQString& port = CZQString());
     // The records of every bookmark not local; the list is emptied first.
     void BuildBookmarkList(CMOXBookmarkList& records) const;
     // The local bookmarks of that server (address and port text, exact)

@@ -5,6 +5,7 @@
 // (and stay local when the server refuses them); Manage Bookmarks saves the
 // edited list.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,7 @@
 #include "records/CMOXAuditLogEvent.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/DialogsFile.h"
 #include "support/qt/DocumentWindowTest.h"
 #include "support/qt/MainWindowTest.h"
 
@@ -177,6 +179,46 @@ private slots:
         }
         QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type, CMOXBookmarkInformation::kTypeRepository);
+        // The server keeps branch and path alone; the address it comes back
+        // with names the connection's server again.
+        QCOMPARE(ToQString(window.GetBookmarks()->GetBookmarkInformation(1u)->m_address),
+                 QStringLiteral("tmox://127.0.0.1:%1//Demo//Demo/src").arg(session.server.port()));
+        QCOMPARE(BookmarksMenu(window)->actions().at(3)->statusTip(),
+                 QStringLiteral("tmox://127.0.0.1:%1//Demo//Demo/src").arg(session.server.port()));
+    }
+
+    // A long address shows whole in the dialog's field where the screen
+    // has the room.
+    void aLongAddressShowsWholeInTheDialog() {
+        // Its size not remembered (a saved size wins over the first show's).
+        ResetDialogsFile();
+        const std::string folder = "Demo/src/a-longer-folder-name";
+        Session session({"--line", "repo " + folder});
+        QVERIFY2(session.started, session.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = LogInActive(window, folder.c_str());
+        QVERIFY(view);
+        view->SetFocusToRepo();
+        QTRY_VERIFY(view->RepoTreeHasFocus());
+        CMOXAction* add = window.GetActions().actionAddBookmark;
+        QTRY_VERIFY(add->isEnabled());
+        QString address;
+        int shown = 0, needed = 0;
+        Driver driver({On<CMOXAddBookmarkDlg>([&](CMOXAddBookmarkDlg& d) {
+            QLineEdit* field = d.findChild<QLineEdit*>(QStringLiteral("m_lineeditAddress"));
+            QTRY_VERIFY(field && field->isVisible());
+            address = field->text();
+            const QFontMetrics metrics = field->fontMetrics();
+            needed = metrics.horizontalAdvance(address);
+            // The room for text: the field less what it keeps around it.
+            shown = field->width() -
+                    (field->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17);
+            d.m_buttonCancel->click();
+        })});
+        QCOMPARE(driver.Run([&] { add->m_pMenuAction->trigger(); }), QStringList());
+        QVERIFY(driver.Done());
+        QVERIFY2(address.endsWith(QString::fromStdString(folder)), qPrintable(address));
+        QVERIFY2(shown >= needed, qPrintable(QStringLiteral("%1 of %2 pixels").arg(shown).arg(needed)));
     }
 
     // Add Bookmark from a code review window keeps the review's detail link
@@ -245,6 +287,9 @@ private slots:
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type,
                  CMOXBookmarkInformation::kTypeCodeReviewDetail);
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(2u)->m_type, CMOXBookmarkInformation::kTypeBranch);
+        // Both come back with the addresses they were made with.
+        QCOMPARE(ToQString(window.GetBookmarks()->GetBookmarkInformation(1u)->m_address), reviewAddress);
+        QCOMPARE(ToQString(window.GetBookmarks()->GetBookmarkInformation(2u)->m_address), branchAddress);
     }
 
     // The old local bookmarks of this server (not those of another port) go
