@@ -72,7 +72,8 @@ void CMOXDocWindow::ReInitializeBookmarksAfterServerConnection() {
         }
     }
     CMOXBookmarkList* records = nullptr;
-    if (Comms()->GetBookmarks(records) == kCmdStatusOK && records) m_bookmarks->InitFromBookmarkList(*records, address, port);
+    if (Comms()->GetBookmarks(records) == kCmdStatusOK && records)
+        m_bookmarks->InitFromBookmarkList(*records, address, port);
     delete records;
     RebuildBookmarksMenu();
 }

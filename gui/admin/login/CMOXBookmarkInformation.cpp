@@ -29,8 +29,8 @@ std::string Key(const char* name, uint32_t number) { return std::string(name) + 
 CZQString SourceViewLink(const CZQString& host, const CZQString& port, const CZQString& branch,
                          const CZQString& path) {
     CZQString link;
-    CMOXHyperlink::Build_SourceViewLink(link,
-                                        CMOXHyperlinkData_SourceView(CZQString(), host, port, branch, path, CZQString()));
+    CMOXHyperlink::Build_SourceViewLink(
+        link, CMOXHyperlinkData_SourceView(CZQString(), host, port, branch, path, CZQString()));
     return link;
 }
 
@@ -100,8 +100,8 @@ CMOXBookmarkInformation::CMOXBookmarkInformation(const CMOXBookmark& record, con
         CZQString mainline;
         unsigned id = kNoID;
         if (CMOXHyperlink::Parse_ShelfPortion(record.m_path, mainline, id))
-            CMOXHyperlink::Build_ShelfLink(
-                m_address, CMOXHyperlinkData_Shelf(CZQString(), host, port, mainline, id));
+            CMOXHyperlink::Build_ShelfLink(m_address,
+                                           CMOXHyperlinkData_Shelf(CZQString(), host, port, mainline, id));
         m_type = kTypeShelf;
         break;
     }
@@ -111,8 +111,8 @@ CMOXBookmarkInformation::CMOXBookmarkInformation(const CMOXBookmark& record, con
         bool detail = false;
         if (CMOXHyperlink::Parse_CodeReviewPortion(record.m_path, mainline, id, fileID, detail))
             CMOXHyperlink::Build_CodeReviewLink(
-                m_address, CMOXHyperlinkData_CodeReview(CZQString(), host, port, record.m_branch, id,
-                                                        fileID, detail));
+                m_address,
+                CMOXHyperlinkData_CodeReview(CZQString(), host, port, record.m_branch, id, fileID, detail));
         m_type = static_cast<eBookmarkType>(kTypeCodeReview + (fileID != kNoID ? 1 : 0) + (detail ? 2 : 0));
         break;
     }
@@ -239,7 +239,8 @@ bool CMOXBookmarkInformationList::Add(const CZQString& name, const CZQString& de
     return Add(new CMOXBookmarkInformation(name, description, address, type));
 }
 
-bool CMOXBookmarkInformationList::Add(const CMOXBookmark& record, const CZQString& host, const CZQString& port) {
+bool CMOXBookmarkInformationList::Add(const CMOXBookmark& record, const CZQString& host,
+                                      const CZQString& port) {
     auto bookmark = std::make_unique<CMOXBookmarkInformation>(record, host, port);
     auto at = m_items.begin();
     while (at != m_items.end() && (*at)->m_number <= bookmark->m_number) ++at;

@@ -102,7 +102,8 @@ public:
     bool Add(const CZQString& name, const CZQString& description, const CZQString& address,
              CMOXBookmarkInformation::eBookmarkType type);
     // Inserted by the record's display order, kept as its number.
-    bool Add(const CMOXBookmark& record, const CZQString& host = CZQString(), const CZQString& port = CZQString());
+    bool Add(const CMOXBookmark& record, const CZQString& host = CZQString(),
+             const CZQString& port = CZQString());
 
     CMOXBookmarkInformation* GetBookmarkInformation(uint32_t position) const;
     CMOXBookmarkInformation* GetBookmarkInformation(const CMOXAction* action) const;
