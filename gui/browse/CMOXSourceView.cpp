@@ -39,6 +39,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/framework/widgets/MOXStatusMessageRoom.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
@@ -346,6 +347,7 @@ void CMOXSourceView::BuildStatusBar() {
         label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
         statusbar->addPermanentWidget(label);
     }
+    MOXGiveStatusMessageRoom(statusbar, {m_selectionLabel, m_workDirLabel, m_loginLabel});
     bool shown = true;
     if (m_mainWindow) {
         m_mainWindow->OnStatusBarLoginText(this, [this](const QString& text) { slotUpdateStatusBarLoginText(text); });

@@ -39,6 +39,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
+#include "gui/framework/widgets/MOXStatusMessageRoom.h"
 #include "gui/mainframe/CMOXActionsMainWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
@@ -195,6 +196,7 @@ void CMOXDocWindow::BuildStatusBarLabels() {
     connect(&outage, &CMOXServerOutage::signalOutageEnded, this, [tell] { tell(g_cpszStatusConnected); });
     statusBar()->addPermanentWidget(m_selectionLabel);
     statusBar()->addPermanentWidget(m_workDirLabel);
+    MOXGiveStatusMessageRoom(statusBar(), {m_selectionLabel, m_workDirLabel, m_loginLabel});
     slotSetStatusWorkDirText(QString());
 }
 

@@ -791,6 +791,54 @@ private slots:
         }
     }
 
+    // The status bar's message of the command that boxes nothing shows
+    // whole, in either window mode (top-level, the source view's status bar
+    // shows it and no log pane is in sight): its fixed fields give it room.
+    void theStatusBarShowsAnOutagesReasonWhole() {
+        for (const bool docked : {true, false}) {
+            const char* row = docked ? "docked" : "top-level";
+            tmoxtest::DevServer server;
+            QVERIFY2(StartAsTheLogin(server, {"--line", "file Demo/a.txt text 1 0 alpha"}), server.error().c_str());
+            if (!docked) {
+                QStringList settings = mainwintest::ReadSettings();
+                settings.replaceInStrings(QStringLiteral("IsDockedUIMode:true"),
+                                          QStringLiteral("IsDockedUIMode:false"));
+                mainwintest::WriteSettings(settings);
+            }
+            CMOXDocWindow window;
+            CMOXSourceView* view = LogInWithAFileSelected(window);
+            QVERIFY2(view, row);
+            QCOMPARE(window.IsDockedUIMode(), docked);
+            server.Stop();
+            QCOMPARE(GetWithOK(window).size(), 1);
+            {
+                mainwintest::ModalAnswerer answers;
+                window.GetActions().actionEditWorkingDirectories->m_pMenuAction->trigger();
+                QVERIFY(tmoxqtest::AfterQueuedWork());
+                QCOMPARE(answers.dialogsSeen(), 0);
+            }
+            QStatusBar* bar = docked ? window.statusBar() : view->statusbar;
+            QVERIFY2(bar && bar->isVisible(), row);
+            const QString said = bar->currentMessage();
+            QVERIFY2(said.startsWith("Error getting working directory list: "), qPrintable(said));
+            // The message runs from the bar's left to its first fixed field.
+            QApplication::processEvents();
+            int room = bar->width();
+            for (QLabel* field : bar->findChildren<QLabel*>())
+                if (field->isVisible() && field->parentWidget() == bar) room = std::min(room, field->x());
+            const int needed = bar->fontMetrics().horizontalAdvance(said) + 8;
+            QVERIFY2(room >= needed, qPrintable(QStringLiteral("%1: %2 of %3 pixels").arg(row).arg(room).arg(needed)));
+            // The message gone, the fields are back.
+            bar->clearMessage();
+            QApplication::processEvents();
+            int shown = 0;
+            for (QLabel* field : bar->findChildren<QLabel*>())
+                if (field->parentWidget() == bar && field->isVisible()) ++shown;
+            QVERIFY2(shown == 3, row);
+            CMOXServerOutage::Instance().End();
+        }
+    }
+
     // A command that connects first (Branch Properties) refused by a
     // stopped server: its box, in the connect's own words, is the outage's
     // telling, so the Hard Refresh after it boxes nothing.
