@@ -483,6 +483,8 @@ void CMOXSourceView::ConnectErrorsAndSelection() {
 
     connect(m_splitterMain, &QSplitter::splitterMoved, this, &CMOXSourceView::slotResizeHeaders);
     connect(m_splitterMain, &QSplitter::splitterMoved, this, [this] { m_branchTreeSized = true; });
+    connect(m_splitterRepoFileView, &QSplitter::splitterMoved, this, [this] { m_repoTreeSized = true; });
+    m_splitterRepoFileView->installEventFilter(this);
     connect(m_pBranchTreeView, &QTreeView::expanded, this, &CMOXSourceView::slotTreeViewBranchExpanded);
     connect(m_pBranchTreeView, &QTreeView::collapsed, this, &CMOXSourceView::slotTreeViewBranchCollapsed);
     connect(m_pRepoTreeView, &QTreeView::expanded, this, &CMOXSourceView::slotResizeRepoViewHeader);
@@ -496,7 +498,23 @@ void CMOXSourceView::ApplySplitterSizes(int branchTreeWidth, int repoTreeWidth, 
     m_branchTreeSized = InRange(branchTreeWidth, 1, 4096, -1) != -1;
     m_splitterMain->setStretchFactor(1, 1);
     m_splitterRepoFileView->setSizes({repo, kDetailsPaneHeight});
+    m_repoTreeSized = InRange(repoTreeWidth, 1, 4096, -1) != -1;
     m_splitterFilePane->setStretchFactor(1, 1);
+}
+
+void CMOXSourceView::SplitRepoTreeFromFileList() {
+    if (m_repoTreeSized || m_repoTreeSplit || !m_splitterRepoFileView || !m_pRepoTreeView) return;
+    QList<int> sizes = m_splitterRepoFileView->sizes();
+    if (sizes.size() < 2) return;
+    const int total = sizes[0] + sizes[1];
+    if (total <= 0) return;
+    const QAbstractItemView& names = *m_pRepoTreeView;
+    const int needed = names.sizeHintForColumn(0) + 2 * m_pRepoTreeView->frameWidth() +
+                       m_pRepoTreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int wanted = std::max(kDefaultPaneWidth, std::min(needed, total / 3));
+    m_splitterRepoFileView->setSizes({wanted, total - wanted});
+    // Later resizes share the width between both panes.
+    if (m_splitterRepoFileView->isVisible()) m_repoTreeSplit = true;
 }
 
 void CMOXSourceView::show() {
@@ -983,6 +1001,10 @@ void CMOXSourceView::slotFocusInNormalEvent() {
 }
 
 bool CMOXSourceView::eventFilter(QObject* watched, QEvent* event) {
+    // Split once the splitter has laid out its new width.
+    if (watched == m_splitterRepoFileView && event->type() == QEvent::Resize && !m_repoTreeSplit &&
+        !m_repoTreeSized)
+        QMetaObject::invokeMethod(this, [this] { SplitRepoTreeFromFileList(); }, Qt::QueuedConnection);
     if (event->type() == QEvent::FocusIn && !m_focusReturning &&
         (watched == m_comboBranches || watched == m_comboFilters))
         slotFocusInNormalEvent();

@@ -388,6 +388,10 @@ private:
     void ConnectFocusForwarding();
     void ConnectErrorsAndSelection();
     void ApplySplitterSizes(int branchTreeWidth, int repoTreeWidth, int fileListPaneHeight);
+    // The repository tree as wide as its names need (its default width the
+    // least, a third of the split the most), the file area the rest: once,
+    // when the view first shows, unless the user or a saved layout sized it.
+    void SplitRepoTreeFromFileList();
     void InitializeFilterBar();
     void SetFilterBarEnabled(bool enabled);
     void ShowPanesPage();
@@ -419,6 +423,8 @@ private:
     int m_branchTreeWidthBeforeHide = 150;
 
     bool m_branchTreeSized = false;  // by the user, or by a saved layout
+    bool m_repoTreeSized = false;    // by the user, or by a saved layout
+    bool m_repoTreeSplit = false;    // its first split made, once shown
     int m_topBarFixedWidth = -1;
     int m_centralMargins = -1;
     QHBoxLayout* m_topBarLayout = nullptr;

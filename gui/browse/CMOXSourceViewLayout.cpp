@@ -75,6 +75,8 @@ void CMOXSourceView::RestoreBranchRepoFileSplitter(const CZQString& segment) {
     if (rest != 0 && rest <= std::numeric_limits<int>::max() && rest >= std::numeric_limits<int>::min())
         mainSizes << static_cast<int>(rest);
     if (m_splitterMain) m_splitterMain->setSizes(mainSizes);
-    if (values[1] > 0 && values[2] > 0 && m_splitterRepoFileView)
+    if (values[1] > 0 && values[2] > 0 && m_splitterRepoFileView) {
         m_splitterRepoFileView->setSizes({static_cast<int>(values[1]), static_cast<int>(values[2])});
+        m_repoTreeSized = true;
+    }
 }

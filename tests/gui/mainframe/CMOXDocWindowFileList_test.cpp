@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QKeySequence>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTreeView>
 #include <QSplitter>
@@ -174,6 +176,47 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Rows(*view), QStringList{"s.txt unknown"}, 20000);
         QCOMPARE(view->GetWorkDirLabel()->text(), QStringLiteral(" Working Directory: <none>"));
         QTRY_VERIFY(!differences->isEnabled());
+    }
+
+    // A 1280-pixel main window's source view, as it first opens: the
+    // repository tree takes what its names need (the least its default
+    // width) and the file list the rest, whose columns then show their
+    // texts whole, with no scroll bar; a wider window widens both panes.
+    void aWideWindowsFileListShowsItsColumnsWhole() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        window.resize(1280, 800);
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QTRY_VERIFY(!Rows(*view).isEmpty());
+        QTreeView* list = Details(*view);
+        const QAbstractItemView& values = *list;
+        QHeaderView* header = list->header();
+        const auto cut = [&] {
+            QStringList out;
+            for (int column = 0; column < header->count(); ++column)
+                if (!header->isSectionHidden(column) &&
+                    header->sectionSize(column) <
+                        std::max(header->sectionSizeHint(column), values.sizeHintForColumn(column)))
+                    out << header->model()->headerData(column, Qt::Horizontal).toString() + ":" +
+                               QString::number(header->sectionSize(column));
+            return out;
+        };
+        const auto widths = [&] {
+            return QStringLiteral("tree %1, list %2")
+                .arg(view->m_pRepoTreeView->width())
+                .arg(view->m_pFileListView->width());
+        };
+        QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut().join(", ") + "; " + widths()));
+        QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(widths()));
+        QVERIFY2(view->m_pRepoTreeView->width() < view->m_pFileListView->width() / 2, qPrintable(widths()));
+        const int tree = view->m_pRepoTreeView->width(), files = view->m_pFileListView->width();
+        window.resize(1600, 800);
+        QTRY_VERIFY2(view->m_pRepoTreeView->width() > tree && view->m_pFileListView->width() > files,
+                     qPrintable(widths()));
     }
 
     // Refresh (F5) fetches the shown list again and keeps it; after Set
