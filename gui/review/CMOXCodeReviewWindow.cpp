@@ -174,6 +174,17 @@ CMOXCodeReviewWindow::CMOXCodeReviewWindow(QWidget* parent, CMOXClientDoc* doc, 
     // columns where the window has the room. A saved layout wins over both.
     VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewFiles, kVRQtWidestDefaultColumn);
     GiveTheFileListItsColumns();
+    // The values widen the columns once the files came: the part follows
+    // them, until the user moves the divider (a saved layout keeps its own).
+    m_fileColumnsWidened.setSingleShot(true);
+    m_fileColumnsWidened.setInterval(0);
+    connect(&m_fileColumnsWidened, &QTimer::timeout, this, [this] {
+        if (m_defaultLayout && !m_fileListPartSized) GiveTheFileListItsColumns();
+    });
+    connect(m_treeviewFiles->header(), &QHeaderView::sectionResized, this, [this] {
+        if (m_defaultLayout && !m_fileListPartSized) m_fileColumnsWidened.start();
+    });
+    connect(m_splitterMain, &QSplitter::splitterMoved, this, [this] { m_fileListPartSized = true; });
 }
 
 void CMOXCodeReviewWindow::GiveTheFileListItsColumns() {
@@ -191,7 +202,9 @@ void CMOXCodeReviewWindow::GiveTheFileListItsColumns() {
                                 std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn));
     const int needed = columns + 2 * m_treeviewFiles->frameWidth() +
                        m_treeviewFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int left = std::min(needed, total / 2);
+    // The tabs keep their least width.
+    const int tabs = m_tabwidgetContent ? m_tabwidgetContent->minimumSizeHint().width() : 0;
+    const int left = std::min(needed, total - tabs);
     if (left > sizes[0]) m_splitterMain->setSizes({left, total - left});
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -142,6 +143,8 @@ private:
     // the window, where no layout of the user's was saved.
     void GiveTheFileListItsColumns();
     bool m_defaultLayout = false;  // the store's default layout was restored
+    bool m_fileListPartSized = false;  // its divider moved by the user
+    QTimer m_fileColumnsWidened;
     void BuildForm();
     void InitializeForDocument();
     void PopulatePropertiesTab();

@@ -92,6 +92,57 @@ class CMOXDocWindowCodeReviewWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A review whose file has a long name in a deep repository, opened from
+    // the list: the file list's part takes what its columns need, leaving
+    // the tabs their least width, not half the window at most.
+    void aLongFileNameWidensTheFileListPart() {
+        const std::string repository = "Demo/a-deeper-folder/with-longer-names";
+        const std::string name = "a-file-with-a-rather-longer-name-than-most.txt";
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file " + repository + "/" + name + " text 1 0 one"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        window.resize(1280, 800);
+        QVERIFY(AfterShow(window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CMOXComms& comms = *window.Comms();
+        CMOXCodeReview record;
+        record.m_name = "Long names";
+        record.m_authors.AddUInt32(kDemo);
+        uint32_t id = 0;
+        QCOMPARE(comms.CreateCodeReview("Demo", record, id), uint8_t(0));
+        CAdvDynamicArray one(4);
+        one.AddUInt32(1);
+        QCOMPARE(comms.AddFileToCodeReview("Demo", id, 0, 11, repository.c_str(), name.c_str(), one), uint8_t(0));
+        mainwintest::ModalAnswerer answers({}, true);
+        window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+        auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
+            window.ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr));
+        QVERIFY(list);
+        CMOXCodeReviewListPane* pane = list->GetPane();
+        pane->SelectFilterAllReviews();
+        pane->SetSelectedCodeReviewByID("Demo", id, true);
+        QTRY_VERIFY(pane->m_buttonOpenReview->isEnabled());
+        pane->GetListActions()->actionCROpenCodeReview->trigger();
+        QCOMPARE(ReviewWindows(window).size(), 1);
+        CMOXCodeReviewWindow& review = *ReviewWindows(window).first();
+        QTRY_COMPARE(FileRows(review), 1);
+        CMOXTreeView* files = review.m_treeviewFiles;
+        const auto shown = [&] {
+            const QList<int> sizes = review.m_splitterMain->sizes();
+            return sizes.size() == 2 && (files->header()->length() <= files->viewport()->width() ||
+                                         sizes[1] <= review.m_tabwidgetContent->minimumSizeHint().width() + 2);
+        };
+        QTRY_VERIFY2(shown(), qPrintable(QString("%1 of columns in %2, the splitter at %3,%4")
+                                             .arg(files->header()->length())
+                                             .arg(files->viewport()->width())
+                                             .arg(review.m_splitterMain->sizes().value(0))
+                                             .arg(review.m_splitterMain->sizes().value(1))));
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+    }
+
     void openMarkAndDeleteFromTheList() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one", "--line",
@@ -162,14 +213,13 @@ private slots:
                 return names;
             };
             QTRY_COMPARE(cut(), QStringList());
-            // The file list's part shows every column, or takes half the
-            // window, or all the tabs leave it (the default layout's part is
-            // under a third).
+            // The file list's part shows every column once the rows came, or
+            // all the tabs leave it (the default layout's part is under a
+            // third).
             const auto shown = [&] {
                 const QList<int> sizes = review.m_splitterMain->sizes();
                 return sizes.size() == 2 &&
                        (files->header()->length() <= files->viewport()->width() ||
-                        sizes[0] * 2 >= sizes[0] + sizes[1] - 2 ||
                         sizes[1] <= review.m_tabwidgetContent->minimumSizeHint().width() + 2);
             };
             QTRY_VERIFY2(shown(), qPrintable(QString("%1 of columns in %2, the splitter at %3,%4")
