@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,6 +100,20 @@ void CMOXCodeReviewListDlg::showEvent(QShowEvent* event) {
     if (configuration && configuration->FindConfigurationForDialog(GetClientDoc())) return;
     QTimer::singleShot(0, this,
                        [this] { VRQt_WidenWindowToShowColumns(this, m_pane->m_treeviewCodeReviews); });
+    // The rows come later and widen the columns to their values: once they
+    // have, the dialog widens again, once (then its width is the user's).
+    CMOXTreeView* tree = m_pane->m_treeviewCodeReviews;
+    connect(tree->header(), &QHeaderView::sectionResized, this, [this, tree] {
+        if (m_widenedForRows || m_widenForRowsPending || !tree->model() ||
+            tree->model()->rowCount(tree->rootIndex()) == 0)
+            return;
+        m_widenForRowsPending = true;
+        QTimer::singleShot(0, this, [this, tree] {
+            m_widenForRowsPending = false;
+            m_widenedForRows = true;
+            VRQt_WidenWindowToShowColumns(this, tree);
+        });
+    });
 }
 
 CZQString CMOXCodeReviewListDlg::GetF1HelpAlias() {

@@ -52,7 +52,9 @@ protected:
 
 private:
     void SetUpDialog();
-    bool m_widthChecked = false;  // the first show's width looked at
+    bool m_widthChecked = false;    // the first show's width looked at
+    bool m_widenedForRows = false;  // widened again once its rows came
+    bool m_widenForRowsPending = false;
 
     bool m_selection;
     CMOXCodeReviewListPane* m_pane = nullptr;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
@@ -92,6 +93,13 @@ private slots:
     void selectCodeReviewShowsItsColumnsWhole() {
         // As the client starts.
         CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
+        // A small font, so that this test screen has the room the list's
+        // columns need, as a desktop's wider screen has for the usual one.
+        const QFont usual = QApplication::font();
+        QFont small = usual;
+        small.setPixelSize(7);
+        QApplication::setFont(small);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(usual); });
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(
                      server, {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 a", "--line",
@@ -121,18 +129,27 @@ private slots:
                             out << tree->model()->headerData(column, Qt::Horizontal).toString();
                     return out;
                 };
+                // No list scrolled sideways, unless the dialog is as wide as
+                // its screen already.
+                const auto scrolling = [&] {
+                    return tree->header()->length() > tree->viewport()->width() &&
+                           list->frameGeometry().width() < list->screen()->availableGeometry().width() - 2;
+                };
                 (void)QTest::qWaitFor(
-                    [&] { return tree->model()->rowCount(tree->rootIndex()) > 0 && cuts().isEmpty(); }, 5000);
+                    [&] {
+                        return tree->model()->rowCount(tree->rootIndex()) > 0 && cuts().isEmpty() && !scrolling();
+                    },
+                    5000);
                 cut = cuts();
                 for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row)
                     statuses << tree->model()
                                     ->index(row, kCodeReviewColStatus, tree->rootIndex())
                                     .data()
                                     .toString();
-                // No list scrolled sideways, unless the dialog is as wide as
-                // its screen already.
-                scrolls = tree->horizontalScrollBar()->isVisible() &&
-                          list->frameGeometry().width() < list->screen()->availableGeometry().width() - 2;
+                scrolls = scrolling();
+                if (scrolls)
+                    qWarning() << "columns" << tree->header()->length() << "in" << tree->viewport()->width()
+                               << "of a dialog" << list->frameGeometry().width() << "wide";
                 list->reject();
             });
             add->m_buttonSelectCodeReview->click();
