@@ -513,8 +513,11 @@ void CMOXSourceView::SplitRepoTreeFromFileList() {
                        m_pRepoTreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int wanted = std::max(kDefaultPaneWidth, std::min(needed, total / 3));
     m_splitterRepoFileView->setSizes({wanted, total - wanted});
-    // Later resizes share the width between both panes.
-    if (m_splitterRepoFileView->isVisible()) m_repoTreeSplit = true;
+    // Later resizes share the width between both panes: once it is shown
+    // with more than its starting sizes (before its window's layout gives
+    // it its room, a shown splitter has just those).
+    if (m_splitterRepoFileView->isVisible() && total > kDefaultPaneWidth + kDetailsPaneHeight)
+        m_repoTreeSplit = true;
 }
 
 void CMOXSourceView::show() {
