@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/containers/CZQStringList.h"
@@ -98,8 +100,7 @@ void CMOXCodeReviewListDlg::showEvent(QShowEvent* event) {
     // so that no column lies past the list's edge.
     CMOXDialogConfiguration* configuration = GetConfiguration();
     if (configuration && configuration->FindConfigurationForDialog(GetClientDoc())) return;
-    QTimer::singleShot(0, this,
-                       [this] { VRQt_WidenWindowToShowColumns(this, m_pane->m_treeviewCodeReviews); });
+    QTimer::singleShot(0, this, [this] { WidenToShowColumns(); });
     // The rows come later and widen the columns to their values: once they
     // have, the dialog widens again, once (then its width is the user's).
     CMOXTreeView* tree = m_pane->m_treeviewCodeReviews;
@@ -111,9 +112,23 @@ void CMOXCodeReviewListDlg::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, [this, tree] {
             m_widenForRowsPending = false;
             m_widenedForRows = true;
-            VRQt_WidenWindowToShowColumns(this, tree);
+            WidenToShowColumns();
         });
     });
+}
+
+// Widened, the dialog stays on its screen: its right side (the buttons)
+// moves back onto it.
+void CMOXCodeReviewListDlg::WidenToShowColumns() {
+    const int before = width();
+    VRQt_WidenWindowToShowColumns(this, m_pane->m_treeviewCodeReviews);
+    const QScreen* screen = this->screen();
+    if (!screen || width() == before) return;
+    const QRect area = screen->availableGeometry();
+    const int frame = frameGeometry().width() - geometry().width();
+    const int right = frameGeometry().left() + width() + frame;
+    if (right > area.right() + 1)
+        move(std::max(area.left(), x() - (right - area.right() - 1)), y());
 }
 
 CZQString CMOXCodeReviewListDlg::GetF1HelpAlias() {

@@ -52,6 +52,7 @@ protected:
 
 private:
     void SetUpDialog();
+    void WidenToShowColumns();
     bool m_widthChecked = false;    // the first show's width looked at
     bool m_widenedForRows = false;  // widened again once its rows came
     bool m_widenForRowsPending = false;
