@@ -514,9 +514,11 @@ void CMOXSourceView::SplitRepoTreeFromFileList() {
     const int wanted = std::max(kDefaultPaneWidth, std::min(needed, total / 3));
     m_splitterRepoFileView->setSizes({wanted, total - wanted});
     // Later resizes share the width between both panes: once it is shown
-    // with more than its starting sizes (before its window's layout gives
-    // it its room, a shown splitter has just those).
-    if (m_splitterRepoFileView->isVisible() && total > kDefaultPaneWidth + kDetailsPaneHeight)
+    // with its names, which come after its window's layout gave it its room
+    // (before that, a shown splitter may have just its starting sizes).
+    const QAbstractItemModel* model = m_pRepoTreeView->model();
+    if (m_splitterRepoFileView->isVisible() && model && model->rowCount() > 0 &&
+        total > kDefaultPaneWidth + kDetailsPaneHeight)
         m_repoTreeSplit = true;
 }
 
@@ -1004,10 +1006,22 @@ void CMOXSourceView::slotFocusInNormalEvent() {
 }
 
 bool CMOXSourceView::eventFilter(QObject* watched, QEvent* event) {
-    // Split once the splitter has laid out its new width.
+    // Split once the splitter has laid out its new width, and once the
+    // tree has its names.
     if (watched == m_splitterRepoFileView && event->type() == QEvent::Resize && !m_repoTreeSplit &&
-        !m_repoTreeSized)
+        !m_repoTreeSized) {
         QMetaObject::invokeMethod(this, [this] { SplitRepoTreeFromFileList(); }, Qt::QueuedConnection);
+        QAbstractItemModel* names = m_pRepoTreeView ? m_pRepoTreeView->model() : nullptr;
+        if (names && names != m_repoTreeNamesWatched) {
+            m_repoTreeNamesWatched = names;
+            const auto split = [this] {
+                if (!m_repoTreeSplit && !m_repoTreeSized)
+                    QMetaObject::invokeMethod(this, [this] { SplitRepoTreeFromFileList(); }, Qt::QueuedConnection);
+            };
+            connect(names, &QAbstractItemModel::rowsInserted, this, split);
+            connect(names, &QAbstractItemModel::modelReset, this, split);
+        }
+    }
     if (event->type() == QEvent::FocusIn && !m_focusReturning &&
         (watched == m_comboBranches || watched == m_comboFilters))
         slotFocusInNormalEvent();

@@ -23,6 +23,7 @@
 // string whose segment count does not fit its version restores nothing.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QList>
 #include <QPointer>
 #include <QSplitter>
@@ -425,6 +426,7 @@ private:
     bool m_branchTreeSized = false;  // by the user, or by a saved layout
     bool m_repoTreeSized = false;    // by the user, or by a saved layout
     bool m_repoTreeSplit = false;    // its first split made, once shown
+    QPointer<QAbstractItemModel> m_repoTreeNamesWatched;
     int m_topBarFixedWidth = -1;
     int m_centralMargins = -1;
     QHBoxLayout* m_topBarLayout = nullptr;

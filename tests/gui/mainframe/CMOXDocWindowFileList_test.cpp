@@ -210,9 +210,10 @@ private slots:
                 .arg(view->m_pRepoTreeView->width())
                 .arg(view->m_pFileListView->width());
         };
-        QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut().join(", ") + "; " + widths()));
-        QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(widths()));
-        QVERIFY2(view->m_pRepoTreeView->width() < view->m_pFileListView->width() / 2, qPrintable(widths()));
+        // The split comes once the view has its room and the tree its names.
+        QTRY_VERIFY2(cut().isEmpty() && !list->horizontalScrollBar()->isVisible() &&
+                         view->m_pRepoTreeView->width() < view->m_pFileListView->width() / 2,
+                     qPrintable(cut().join(", ") + "; " + widths()));
         const int tree = view->m_pRepoTreeView->width(), files = view->m_pFileListView->width();
         window.resize(1600, 800);
         QTRY_VERIFY2(view->m_pRepoTreeView->width() > tree && view->m_pFileListView->width() > files,
