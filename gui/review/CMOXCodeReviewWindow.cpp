@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QTimer>
 #include <QSpacerItem>
@@ -187,23 +189,51 @@ CMOXCodeReviewWindow::CMOXCodeReviewWindow(QWidget* parent, CMOXClientDoc* doc, 
     connect(m_splitterMain, &QSplitter::splitterMoved, this, [this] { m_fileListPartSized = true; });
 }
 
+int CMOXCodeReviewWindow::ValuesWidth(int column) const {
+    // The widest value of the first rows, as the view draws its text.
+    const QAbstractItemModel* model = m_treeviewFiles->model();
+    if (!model) return 0;
+    const QFontMetrics metrics(m_treeviewFiles->font());
+    const int margin = 2 * (m_treeviewFiles->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    int widest = 0;
+    const int rows = std::min(model->rowCount(), 500);
+    for (int row = 0; row < rows; ++row)
+        widest =
+            std::max(widest, metrics.horizontalAdvance(model->index(row, column).data().toString()) + margin);
+    return std::min(widest, kVRQtWidestDefaultColumn);
+}
+
+int CMOXCodeReviewWindow::FileListPartNeeded() const {
+    // The columns as they will be once fitted to their headers (the values
+    // come later, and widen them within the part).
+    // A stretched last column counts what it shows, not the room it was
+    // stretched over, or the part would grow with every resize.
+    int columns = 0;
+    const QHeaderView* header = m_treeviewFiles->header();
+    int last = -1;
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column)) last = column;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        const int hint = std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn);
+        const int shown = column == last && header->stretchLastSection() ? ValuesWidth(column)
+                                                                         : header->sectionSize(column);
+        columns += std::max(shown, hint);
+    }
+    return columns + 2 * m_treeviewFiles->frameWidth() +
+           m_treeviewFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
 void CMOXCodeReviewWindow::GiveTheFileListItsColumns() {
     const QList<int> sizes = m_splitterMain->sizes();
     int total = 0;
     for (int size : sizes) total += size;
     if (sizes.size() != 2 || total <= 0) return;
-    // The columns as they will be once fitted to their headers (the values
-    // come later, and widen them within the part).
-    int columns = 0;
-    const QHeaderView* header = m_treeviewFiles->header();
-    for (int column = 0; column < header->count(); ++column)
-        if (!header->isSectionHidden(column))
-            columns += std::max(header->sectionSize(column),
-                                std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn));
-    const int needed = columns + 2 * m_treeviewFiles->frameWidth() +
-                       m_treeviewFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    // The tabs keep their least width.
-    const int tabs = m_tabwidgetContent ? m_tabwidgetContent->minimumSizeHint().width() : 0;
+    const int needed = FileListPartNeeded();
+    // The tabs keep their least width, and the review's properties the
+    // width their fields ask for.
+    int tabs = m_tabwidgetContent ? m_tabwidgetContent->minimumSizeHint().width() : 0;
+    if (m_widgetProperties) tabs = std::max(tabs, m_widgetProperties->sizeHint().width());
     const int left = std::min(needed, total - tabs);
     if (left > sizes[0]) m_splitterMain->setSizes({left, total - left});
 }

@@ -139,8 +139,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    // The splitter's file list part widened to its shown columns, to half
-    // the window, where no layout of the user's was saved.
+    // The width the widest of a column's values needs.
+    int ValuesWidth(int column) const;
+    // The width the file list's part needs to show its columns whole.
+    int FileListPartNeeded() const;
+    // The splitter's file list part widened to its shown columns, leaving
+    // the tabs their room, where no layout of the user's was saved.
     void GiveTheFileListItsColumns();
     bool m_defaultLayout = false;  // the store's default layout was restored
     bool m_fileListPartSized = false;  // its divider moved by the user
