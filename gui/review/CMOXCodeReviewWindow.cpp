@@ -210,9 +210,13 @@ int CMOXCodeReviewWindow::FileListPartNeeded() const {
     // stretched over, or the part would grow with every resize.
     int columns = 0;
     const QHeaderView* header = m_treeviewFiles->header();
+    // The last column on screen (the header may show them in another
+    // order than the model's).
     int last = -1;
-    for (int column = 0; column < header->count(); ++column)
-        if (!header->isSectionHidden(column)) last = column;
+    for (int visual = header->count() - 1; visual >= 0 && last < 0; --visual) {
+        const int column = header->logicalIndex(visual);
+        if (column >= 0 && !header->isSectionHidden(column)) last = column;
+    }
     for (int column = 0; column < header->count(); ++column) {
         if (header->isSectionHidden(column)) continue;
         const int hint = std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn);
@@ -234,8 +238,10 @@ void CMOXCodeReviewWindow::GiveTheFileListItsColumns() {
     // width their fields ask for.
     int tabs = m_tabwidgetContent ? m_tabwidgetContent->minimumSizeHint().width() : 0;
     if (m_widgetProperties) tabs = std::max(tabs, m_widgetProperties->sizeHint().width());
-    const int left = std::min(needed, total - tabs);
-    if (left > sizes[0]) m_splitterMain->setSizes({left, total - left});
+    // The split follows from these alone while it is the default one: a
+    // window made narrower gives the tabs their room back too.
+    const int left = std::max(0, std::min(needed, total - tabs));
+    if (left != sizes[0]) m_splitterMain->setSizes({left, total - left});
 }
 
 CMOXCodeReviewWindow::~CMOXCodeReviewWindow() {
