@@ -87,6 +87,8 @@ public:
     CMOXCodeReviewFileListSortFilterProxyModel* GetFileProxy() const;
     // The file pane of a tab, or null for Properties and History.
     CMOXCodeReviewFilePane* FilePaneAt(int index) const;
+    // The width the file list's part needs to show its columns whole.
+    int FileListPartNeeded() const;
 
     // The form.
     QWidget* m_widgetMain = nullptr;
@@ -141,8 +143,6 @@ protected:
 private:
     // The width the widest of a column's values needs.
     int ValuesWidth(int column) const;
-    // The width the file list's part needs to show its columns whole.
-    int FileListPartNeeded() const;
     // The splitter's file list part widened to its shown columns, leaving
     // the tabs their room, where no layout of the user's was saved.
     void GiveTheFileListItsColumns();

@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QtTest>
 #include <memory>
 
@@ -19,6 +21,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
@@ -140,6 +143,151 @@ private slots:
                                              .arg(files->viewport()->width())
                                              .arg(review.m_splitterMain->sizes().value(0))
                                              .arg(review.m_splitterMain->sizes().value(1))));
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+    }
+
+    // A review opened beside a maximized window, so with the room for its
+    // columns: the file list's part takes what the columns on screen show
+    // (the stretched last one at its values, not its stretch) and the tabs
+    // the rest; at the window's own first size and narrower, the tabs keep
+    // the width the properties ask for.
+    void theSplitFollowsTheColumnsOnScreen() {
+        const std::vector<std::string> names = {"a.txt", "bee.cpp", "c.h"};
+        std::vector<std::string> lines;
+        for (const std::string& name : names) {
+            lines.push_back("--line");
+            lines.push_back("file Demo/" + name + " text 1 0 one");
+        }
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, lines), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        window.resize(1600, 800);
+        QVERIFY(AfterShow(window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CMOXComms& comms = *window.Comms();
+        CMOXCodeReview record;
+        record.m_name = "Several files";
+        record.m_authors.AddUInt32(kDemo);
+        uint32_t id = 0;
+        QCOMPARE(comms.CreateCodeReview("Demo", record, id), uint8_t(0));
+        CAdvDynamicArray one(4);
+        one.AddUInt32(1);
+        for (size_t i = 0; i < names.size(); ++i)
+            QCOMPARE(
+                comms.AddFileToCodeReview("Demo", id, 0, uint32_t(11 + i), "Demo", names[i].c_str(), one),
+                uint8_t(0));
+        mainwintest::ModalAnswerer answers({}, true);
+        window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+        auto* list = qobject_cast<CMOXCodeReviewListWindow*>(
+            window.ViewMOXCodeReviews(false, false, CZQString(), CZQString(), nullptr));
+        QVERIFY(list);
+        const auto subWindowOf = [](QWidget* widget) -> QMdiSubWindow* {
+            for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(up)) return sub;
+            return nullptr;
+        };
+        QMdiSubWindow* listFrame = subWindowOf(list);
+        QVERIFY(listFrame);
+        listFrame->showMaximized();
+        CMOXCodeReviewListPane* pane = list->GetPane();
+        pane->SelectFilterAllReviews();
+        pane->SetSelectedCodeReviewByID("Demo", id, true);
+        QTRY_VERIFY(pane->m_buttonOpenReview->isEnabled());
+        pane->GetListActions()->actionCROpenCodeReview->trigger();
+        QCOMPARE(ReviewWindows(window).size(), 1);
+        CMOXCodeReviewWindow& review = *ReviewWindows(window).first();
+        QMdiSubWindow* frame = subWindowOf(&review);
+        QVERIFY(frame);
+        QVERIFY(frame->isMaximized());
+        QTRY_COMPARE(FileRows(review), int(names.size()));
+        CMOXTreeView* files = review.m_treeviewFiles;
+        QHeaderView* header = files->header();
+
+        // What the columns on screen show: each its section, the last one
+        // (stretched over the rest) its widest file's value or its header.
+        const auto shownColumns = [&] {
+            int last = -1;
+            for (int visual = 0; visual < header->count(); ++visual)
+                if (!header->isSectionHidden(header->logicalIndex(visual)))
+                    last = header->logicalIndex(visual);
+            const QFontMetrics metrics(files->font());
+            const QModelIndex root = files->rootIndex();
+            int columns = 0;
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column)) continue;
+                int width = header->sectionSize(column);
+                if (column == last) {
+                    width = std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn);
+                    for (int row = 0; row < files->model()->rowCount(root); ++row) {
+                        const QString value = files->model()->index(row, column, root).data().toString();
+                        width = std::max(width, metrics.horizontalAdvance(value) + 8);
+                    }
+                }
+                columns += width;
+            }
+            return columns + 2 * files->frameWidth() +
+                   files->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        };
+        const auto tabsNeed = [&] {
+            return std::max(review.m_tabwidgetContent->minimumSizeHint().width(),
+                            review.m_widgetProperties->sizeHint().width());
+        };
+        const auto state = [&](const QString& when) {
+            const QList<int> sizes = review.m_splitterMain->sizes();
+            return QString(
+                       "%1: the splitter at %2,%3, the columns showing %4 (counted %5), the tabs "
+                       "needing %6, the properties %7")
+                .arg(when)
+                .arg(sizes.value(0))
+                .arg(sizes.value(1))
+                .arg(shownColumns())
+                .arg(review.FileListPartNeeded())
+                .arg(tabsNeed())
+                .arg(review.m_widgetProperties->sizeHint().width());
+        };
+        // Not wider than its columns, and the tabs the properties' width
+        // where the window has it.
+        const auto fair = [&] {
+            const QList<int> sizes = review.m_splitterMain->sizes();
+            if (sizes.size() != 2) return false;
+            const int properties = review.m_widgetProperties->sizeHint().width();
+            return sizes[0] <= shownColumns() &&
+                   (sizes[0] + sizes[1] <= properties || sizes[1] >= properties);
+        };
+        // The split as it stays once the window's pending work is done.
+        const auto settle = [&] {
+            QList<int> before;
+            for (int unchanged = 0; unchanged < 5;) {
+                QCoreApplication::processEvents();
+                const QList<int> sizes = review.m_splitterMain->sizes();
+                unchanged = sizes == before ? unchanged + 1 : 0;
+                before = sizes;
+            }
+        };
+
+        QTRY_VERIFY2(fair(), qPrintable(state("opened")));
+        settle();
+        QVERIFY2(fair(), qPrintable(state("opened, settled")));
+        // With the room, the split is the columns' need exactly: a part
+        // that came wider is narrowed to it.
+        {
+            const QList<int> sizes = review.m_splitterMain->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            QVERIFY2(
+                std::abs(sizes.value(0) - std::min(review.FileListPartNeeded(), total - tabsNeed())) <= 1,
+                qPrintable(state("opened, settled")));
+        }
+        frame->showNormal();
+        const int first = frame->width();
+        for (const int width : {first, first - 200}) {
+            frame->resize(width, frame->height());
+            const QString when = QString("%1 wide").arg(width);
+            QTRY_VERIFY2(fair(), qPrintable(state(when)));
+            settle();
+            QVERIFY2(fair(), qPrintable(state(when + ", settled")));
+        }
         QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
     }
 
