@@ -5,6 +5,7 @@
 // read back from the server; a code review link in detail mode opens the
 // window and the linked file's tab.
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -259,7 +260,8 @@ private slots:
         // The split as it stays once the window's pending work is done.
         const auto settle = [&] {
             QList<int> before;
-            for (int unchanged = 0; unchanged < 5;) {
+            QDeadlineTimer deadline(5000);
+            for (int unchanged = 0; unchanged < 5 && !deadline.hasExpired();) {
                 QCoreApplication::processEvents();
                 const QList<int> sizes = review.m_splitterMain->sizes();
                 unchanged = sizes == before ? unchanged + 1 : 0;
@@ -281,12 +283,17 @@ private slots:
         }
         frame->showNormal();
         const int first = frame->width();
-        for (const int width : {first, first - 200}) {
+        // Made narrower and wider again, the split follows the window.
+        for (const int width : {first, first - 200, first + 300}) {
             frame->resize(width, frame->height());
             const QString when = QString("%1 wide").arg(width);
             QTRY_VERIFY2(fair(), qPrintable(state(when)));
             settle();
             QVERIFY2(fair(), qPrintable(state(when + ", settled")));
+            const QList<int> sizes = review.m_splitterMain->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            QVERIFY2(std::abs(sizes.value(0) - std::min(review.FileListPartNeeded(), total - tabsNeed())) <= 1,
+                     qPrintable(state(when + ", settled")));
         }
         QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
     }
