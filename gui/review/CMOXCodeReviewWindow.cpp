@@ -196,10 +196,12 @@ int CMOXCodeReviewWindow::ValuesWidth(int column) const {
     const QFontMetrics metrics(m_treeviewFiles->font());
     const int margin = 2 * (m_treeviewFiles->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     int widest = 0;
-    const int rows = std::min(model->rowCount(), 500);
+    // The rows the view shows lie below its root.
+    const QModelIndex root = m_treeviewFiles->rootIndex();
+    const int rows = std::min(model->rowCount(root), 500);
     for (int row = 0; row < rows; ++row)
-        widest =
-            std::max(widest, metrics.horizontalAdvance(model->index(row, column).data().toString()) + margin);
+        widest = std::max(widest,
+                          metrics.horizontalAdvance(model->index(row, column, root).data().toString()) + margin);
     return std::min(widest, kVRQtWidestDefaultColumn);
 }
 
@@ -905,6 +907,9 @@ bool CMOXCodeReviewWindow::event(QEvent* e) {
             return true;
         }
     }
+    // A window made wider or narrower splits its room again while the
+    // split is the default one.
+    if (e->type() == QEvent::Resize && m_defaultLayout && !m_fileListPartSized) m_fileColumnsWidened.start();
     return CVRMDIWindow::event(e);
 }
 
