@@ -10,9 +10,12 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "foundation/containers/LArray.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
@@ -407,14 +410,35 @@ private slots:
         CMOXBranch main, dev;
         main.m_name = "Main";
         dev.m_name = "Dev";
+        // The kinds of request the comparison sends, and how many of them
+        // came (the document's own requests after its login may still come
+        // in while the test runs: they are not the comparison's).
+        const auto lines = [&] {
+            std::vector<std::string> all;
+            std::istringstream in(tmoxtest::TempDir::read(record));
+            for (std::string line; std::getline(in, line);) all.push_back(line.substr(0, line.find(' ')));
+            return all;
+        };
         CMOXBranchDiffTreeModel model(&doc, &main, &dev, CZQString("Main"), true, Comparison());
+        // What a refresh with the connection object sends.
+        const size_t earlier = lines().size();
+        model.FullRefresh(nullptr);
+        const std::vector<std::string> refreshed = lines();
+        const std::set<std::string> comparison(refreshed.begin() + static_cast<std::ptrdiff_t>(earlier),
+                                               refreshed.end());
+        QVERIFY(!comparison.empty());
         const QStringList before = Rows(model);
-        const std::string sent = tmoxtest::TempDir::read(record);
+        const auto comparisons = [&] {
+            const std::vector<std::string> all = lines();
+            return std::count_if(all.begin(), all.end(),
+                                 [&](const std::string& type) { return comparison.count(type) != 0; });
+        };
+        const auto sent = comparisons();
         doc.DropComms();
         model.FullRefresh(nullptr);
         doc.DropComms(false);
         QCOMPARE(Rows(model), before);
-        QCOMPARE(tmoxtest::TempDir::read(record), sent);
+        QCOMPARE(comparisons(), sent);
         QVERIFY(!doc.KeptComms().IsConnected());
     }
 
