@@ -33,6 +33,34 @@ CZQString Text(const std::string& utf8) {
 
 std::string Whole(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
+// The host's output without the Java VM's own signal-handler report. With
+// the JNI checks on, the VM's watcher looks at its handlers now and then and
+// may print such a report as the process exits, on the same output: from
+// "Warning: SIG... modified!" to "Consider using jsig library." (or to the
+// end when the exit cuts it short). Every other line stays, so a JNI
+// warning still fails the comparison.
+std::string WithoutTheVmsSignalReport(const std::string& out) {
+    std::string kept;
+    bool inReport = false;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        end = end == std::string::npos ? out.size() : end + 1;
+        const std::string line = out.substr(start, end - start);
+        start = end;
+        if (!inReport && line.rfind("Warning: SIG", 0) == 0 && line.find(" modified!") != std::string::npos) {
+            inReport = true;
+            continue;
+        }
+        if (inReport) {
+            if (line.rfind("Consider using jsig library.", 0) == 0) inReport = false;
+            continue;
+        }
+        kept += line;
+    }
+    return kept;
+}
+
 }  // namespace
 
 class MainThreadBridgeTest : public QObject {
@@ -176,7 +204,7 @@ private slots:
     // The bridge's own thread and application, in a host without Qt.
     void aHostWithoutQtGetsTheBridgesOwnThread() {
         const tmoxtest::ProgramResult run = tmoxtest::RunProgram(TMOX_BRIDGE_HOST, {});
-        QCOMPARE(QString::fromStdString(run.out),
+        QCOMPARE(QString::fromStdString(WithoutTheVmsSignalReport(run.out)),
                  QString("own application: yes\n"
                          "moved call ran on the application's thread: yes\n"
                          "nested call ran at once: yes\n"
@@ -184,6 +212,38 @@ private slots:
                          "listener called there: Getting \xE6\x97\xA5.txt\n"
                          "after shutdown the caller's thread: yes\n"));
         QCOMPARE(run.exitCode, 0);
+    }
+
+    // The comparison above leaves out only the VM's signal report, as the
+    // VM prints it (taken from a run that had it), whole or cut short.
+    void theVmsSignalReportIsLeftOut_data() {
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("kept");
+        const QString mine = "own application: yes\nafter shutdown the caller's thread: yes\n";
+        const QString report =
+            "Warning: SIGSEGV handler modified!\n"
+            "Signal Handlers:\n"
+            "   SIGSEGV: javaSignalHandler in libjvm.so, mask=11100100010111111101111111111110, "
+            "flags=SA_RESTART|SA_SIGINFO, unblocked\n"
+            "   *** Handler was modified!\n"
+            "Consider using jsig library.\n";
+        QTest::newRow("none") << mine << mine;
+        QTest::newRow("whole, at the end") << mine + report << mine;
+        QTest::newRow("whole, between lines") << "a: yes\n" + report + "b: yes\n"
+                                              << "a: yes\nb: yes\n";
+        QTest::newRow("cut short") << mine + "Warning: SIGPIPE handler modified!\nSignal Hand" << mine;
+        QTest::newRow("a JNI warning stays")
+            << mine +
+                   "WARNING in native method: JNI call made without checking "
+                   "exceptions\n"
+            << mine +
+                   "WARNING in native method: JNI call made without checking "
+                   "exceptions\n";
+    }
+    void theVmsSignalReportIsLeftOut() {
+        QFETCH(QString, out);
+        QFETCH(QString, kept);
+        QCOMPARE(QString::fromStdString(WithoutTheVmsSignalReport(out.toStdString())), kept);
     }
 
     // The carrier: entries in order, texts whole, read back by position and
