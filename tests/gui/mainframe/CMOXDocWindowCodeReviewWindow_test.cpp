@@ -208,6 +208,9 @@ private slots:
 
         // What the columns on screen show: each its section, the last one
         // (stretched over the rest) its widest file's value or its header.
+        // A value's text is drawn inside the focus frame's margin on each
+        // side, as the view's delegate draws it.
+        const int textMargins = 2 * (files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1);
         const auto shownColumns = [&] {
             int last = -1;
             for (int visual = 0; visual < header->count(); ++visual)
@@ -223,7 +226,7 @@ private slots:
                     width = std::min(header->sectionSizeHint(column), kVRQtWidestDefaultColumn);
                     for (int row = 0; row < files->model()->rowCount(root); ++row) {
                         const QString value = files->model()->index(row, column, root).data().toString();
-                        width = std::max(width, metrics.horizontalAdvance(value) + 8);
+                        width = std::max(width, metrics.horizontalAdvance(value) + textMargins);
                     }
                 }
                 columns += width;
@@ -272,28 +275,30 @@ private slots:
         QTRY_VERIFY2(fair(), qPrintable(state("opened")));
         settle();
         QVERIFY2(fair(), qPrintable(state("opened, settled")));
-        // With the room, the split is the columns' need exactly: a part
-        // that came wider is narrowed to it.
-        {
+        // The split the window's room allows: the columns as they show
+        // (counted here, not by the window), or what the tabs leave.
+        const auto exact = [&] {
             const QList<int> sizes = review.m_splitterMain->sizes();
             const int total = sizes.value(0) + sizes.value(1);
-            QVERIFY2(
-                std::abs(sizes.value(0) - std::min(review.FileListPartNeeded(), total - tabsNeed())) <= 1,
-                qPrintable(state("opened, settled")));
-        }
+            return std::abs(sizes.value(0) - std::min(shownColumns(), total - tabsNeed())) <= 1;
+        };
+        // With the room, the split is the columns' need exactly: a part
+        // that came wider is narrowed to it, and the last column's widest
+        // file is not cut.
+        QVERIFY2(exact(), qPrintable(state("opened, settled")));
         frame->showNormal();
         const int first = frame->width();
-        // Made narrower and wider again, the split follows the window.
-        for (const int width : {first, first - 200, first + 300}) {
+        // Made narrower and wider again, the split follows the window: also
+        // in steps too small to widen the columns' view past its columns,
+        // where no column changes width and the window's own resize is all
+        // there is to follow.
+        for (const int width : {first, first - 200, first - 160, first - 120, first + 300}) {
             frame->resize(width, frame->height());
             const QString when = QString("%1 wide").arg(width);
             QTRY_VERIFY2(fair(), qPrintable(state(when)));
             settle();
             QVERIFY2(fair(), qPrintable(state(when + ", settled")));
-            const QList<int> sizes = review.m_splitterMain->sizes();
-            const int total = sizes.value(0) + sizes.value(1);
-            QVERIFY2(std::abs(sizes.value(0) - std::min(review.FileListPartNeeded(), total - tabsNeed())) <= 1,
-                     qPrintable(state(when + ", settled")));
+            QVERIFY2(exact(), qPrintable(state(when + ", settled")));
         }
         QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
     }
