@@ -1638,12 +1638,15 @@ void CMOXTransferEngine::QueueGet(ItemWalk& walk, const CMOXFileListObj& listed,
     }
 }
 
-bool CMOXTransferEngine::FinishItem(ItemWalk& walk) {
-    bool failed = walk.failed;
-    if (m_bundle && !Stopping() && !SendBundle()) failed = true;
-    if (!DrainBundle()) failed = true;
-    LeaveKilledRunsFolder(walk.targetFd.fd);
-    if (m_bundleFailed) failed = true;
+bool CMOXTransferEngine::SendAndDrainBundle() {
+    bool ok = true;
+    if (m_bundle && !Stopping() && !SendBundle()) ok = false;
+    if (!DrainBundle()) ok = false;
+    return ok;
+}
+
+bool CMOXTransferEngine::ForgetBundles() {
+    const bool ok = !m_bundleFailed;
     m_bundleFailed = false;
     m_bundle.reset();
     m_pending.clear();
@@ -1652,6 +1655,14 @@ bool CMOXTransferEngine::FinishItem(ItemWalk& walk) {
     m_queuedFolder.Empty(0);
     m_queuedFolderFd = -1;
     NotifyProgress();
+    return ok;
+}
+
+bool CMOXTransferEngine::FinishItem(ItemWalk& walk) {
+    bool failed = walk.failed;
+    if (!SendAndDrainBundle()) failed = true;
+    LeaveKilledRunsFolder(walk.targetFd.fd);
+    if (!ForgetBundles()) failed = true;
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
     return !failed;
@@ -1718,17 +1729,8 @@ bool CMOXTransferEngine::GetListed(const std::vector<CMOXListedFile>& files, con
         m_switchDeclined = false;
     }
     // The one bundle goes out now; after a cancel, nothing more does.
-    if (m_bundle && !Stopping() && !SendBundle()) ok = false;
-    if (!DrainBundle()) ok = false;
-    if (m_bundleFailed) ok = false;
-    m_bundleFailed = false;
-    m_bundle.reset();
-    m_pending.clear();
-    m_placeFolders.clear();
-    m_lastKeptFolder.Empty(0);
-    m_queuedFolder.Empty(0);
-    m_queuedFolderFd = -1;
-    NotifyProgress();
+    if (!SendAndDrainBundle()) ok = false;
+    if (!ForgetBundles()) ok = false;
     ok = EndGet(ok);
     // A row that came to no end of its own was stopped by the cancel, or
     // by what failed the run.

@@ -1038,6 +1038,12 @@ private:
     // before it waits for that reply. False when a bundle handled failed or
     // the run stops.
     bool SendBundle();
+    // The end of a walk's bundles: the one being filled goes out (not once
+    // the run stops) and every reply is handled; false when one failed.
+    bool SendAndDrainBundle();
+    // Then the bundles are forgotten (the failure a handled reply left
+    // taken with them) and the progress told; false when a reply failed.
+    bool ForgetBundles();
     // Whether the bundle being filled holds the files of folders the walk
     // has left, whose comparisons and questions wait until it is handled
     // (the walk's reports wait with them).
