@@ -81,12 +81,16 @@ CMOXResult CMOXGetRun::Run(CMOXComms& comms, const std::vector<CMOXListedFile>& 
     CMOXResult result = OverComms(comms, progress,
                                   [&](CMOXTransferChannel& channel) { return Run(channel, files, options); });
     // Without a connection no file was got.
-    if (m_outcomes.size() != files.size()) {
-        m_outcomes.assign(files.size(), CMOXListedOutcome());
-        for (CMOXListedOutcome& outcome : m_outcomes) {
-            outcome.status = result.status;
-            outcome.text = result.text;
-        }
-    }
+    EveryFileGets(result, files.size(), m_outcomes);
     return result;
+}
+
+void CMOXGetRun::EveryFileGets(const CMOXResult& result, size_t count,
+                               std::vector<CMOXListedOutcome>& outcomes) {
+    if (outcomes.size() == count) return;
+    outcomes.assign(count, CMOXListedOutcome());
+    for (CMOXListedOutcome& outcome : outcomes) {
+        outcome.status = result.status;
+        outcome.text = result.text;
+    }
 }

@@ -65,6 +65,10 @@ public:
     bool ItemNotFound() const { return m_itemNotFound; }
     // Of a run over listed files: one outcome per file, in their order.
     const std::vector<CMOXListedOutcome>& Outcomes() const { return m_outcomes; }
+    // Outcomes of a run over count files that never started (they are not
+    // one per file): every file gets the run's result.
+    static void EveryFileGets(const CMOXResult& result, size_t count,
+                              std::vector<CMOXListedOutcome>& outcomes);
 
 private:
     void Note(const CMOXTransferEvent& event);

@@ -37,13 +37,7 @@ const CMOXResult& CMOXDesktopGet::Run(const std::vector<CMOXListedFile>& files, 
         hooks, singleFile, labels);
     m_overListedFiles = false;
     // Not started at all: no file came.
-    if (m_outcomes.size() != files.size()) {
-        m_outcomes.assign(files.size(), CMOXListedOutcome());
-        for (CMOXListedOutcome& outcome : m_outcomes) {
-            outcome.status = m_result.status;
-            outcome.text = m_result.text;
-        }
-    }
+    CMOXGetRun::EveryFileGets(m_result, files.size(), m_outcomes);
     return m_result;
 }
 
