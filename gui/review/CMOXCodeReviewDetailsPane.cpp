@@ -36,7 +36,7 @@ QLabel* FixedLabel(const char* text, QWidget* parent) {
 }
 
 CVRQMultiFunctionComboBox* UserBox(const char* name, const char* description, QWidget* parent) {
-    auto* box = new CVRQMultiFunctionComboBox(parent, name, 0);
+    auto* box = new CVRQMultiFunctionComboBox(parent, name, -1);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     box->setFocusPolicy(Qt::WheelFocus);
     box->setAccessibleName(Tr(name));

@@ -239,7 +239,13 @@ void CMOXCodeReviewWindow::GiveTheFileListItsColumns() {
     // The tabs keep their least width, and the review's properties the
     // width their fields ask for.
     int tabs = m_tabwidgetContent ? m_tabwidgetContent->minimumSizeHint().width() : 0;
-    if (m_widgetProperties) tabs = std::max(tabs, m_widgetProperties->sizeHint().width());
+    if (m_tabwidgetContent && m_pageProperties) {
+        // The properties' page at the width it asks for, inside the tab
+        // widget's frame (as wide around every page as around the one shown).
+        const QWidget* shown = m_tabwidgetContent->currentWidget();
+        const int around = shown && shown->width() > 0 ? m_tabwidgetContent->width() - shown->width() : 0;
+        tabs = std::max(tabs, m_pageProperties->sizeHint().width() + std::min(std::max(around, 0), 64));
+    }
     // The split follows from these alone while it is the default one: a
     // window made narrower gives the tabs their room back too.
     const int left = std::max(0, std::min(needed, total - tabs));

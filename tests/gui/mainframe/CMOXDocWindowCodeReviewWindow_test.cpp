@@ -6,26 +6,27 @@
 // window and the linked file's tab.
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QFontMetrics>
 #include <QStyle>
 #include <QtTest>
 #include <memory>
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/browse/CMOXSourceView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
@@ -35,8 +36,8 @@
 #include "gui/review/CMOXCodeReviewWindow.h"
 #include "records/CMOXCodeReview.h"
 #include "support/DevServer.h"
-#include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
+#include "support/qt/QtTestMain.h"
 
 namespace {
 
@@ -67,6 +68,14 @@ bool SelectFileRow(CMOXCodeReviewWindow& review, const QString& name) {
         return true;
     }
     return false;
+}
+
+// The tabs' least width: their own, or what shows the review's properties
+// at the width their fields ask for, with the room around them on screen.
+int TabsLeast(const CMOXCodeReviewWindow& review) {
+    const int around = review.m_tabwidgetContent->width() - review.m_widgetProperties->width();
+    return std::max(review.m_tabwidgetContent->minimumSizeHint().width(),
+                    review.m_widgetProperties->sizeHint().width() + around);
 }
 
 int FileRows(CMOXCodeReviewWindow& review) {
@@ -137,7 +146,7 @@ private slots:
         const auto shown = [&] {
             const QList<int> sizes = review.m_splitterMain->sizes();
             return sizes.size() == 2 && (files->header()->length() <= files->viewport()->width() ||
-                                         sizes[1] <= review.m_tabwidgetContent->minimumSizeHint().width() + 2);
+                                         sizes[1] <= TabsLeast(review) + 2);
         };
         QTRY_VERIFY2(shown(), qPrintable(QString("%1 of columns in %2, the splitter at %3,%4")
                                              .arg(files->header()->length())
@@ -234,10 +243,7 @@ private slots:
             return columns + 2 * files->frameWidth() +
                    files->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         };
-        const auto tabsNeed = [&] {
-            return std::max(review.m_tabwidgetContent->minimumSizeHint().width(),
-                            review.m_widgetProperties->sizeHint().width());
-        };
+        const auto tabsNeed = [&] { return TabsLeast(review); };
         const auto state = [&](const QString& when) {
             const QList<int> sizes = review.m_splitterMain->sizes();
             return QString(
@@ -282,6 +288,24 @@ private slots:
             const int total = sizes.value(0) + sizes.value(1);
             return std::abs(sizes.value(0) - std::min(shownColumns(), total - tabsNeed())) <= 1;
         };
+        // The user boxes of the properties show their text whole ("<not
+        // set>": no reviewer yet) at every width: the tabs' least width
+        // holds them, counted here from the text, not from the boxes.
+        const auto usersShown = [&] {
+            for (const CVRQMultiFunctionComboBox* box :
+                 {review.m_widgetProperties->m_comboAuthors, review.m_widgetProperties->m_comboReviewers}) {
+                const int text = QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("<not set>"));
+                if (box->width() < text + box->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) return false;
+            }
+            return true;
+        };
+        const auto boxes = [&](const QString& when) {
+            return QString("%1: the authors box %2 wide, the reviewers box %3")
+                .arg(when)
+                .arg(review.m_widgetProperties->m_comboAuthors->width())
+                .arg(review.m_widgetProperties->m_comboReviewers->width());
+        };
+        QVERIFY2(usersShown(), qPrintable(boxes("opened")));
         // With the room, the split is the columns' need exactly: a part
         // that came wider is narrowed to it, and the last column's widest
         // file is not cut.
@@ -299,6 +323,7 @@ private slots:
             settle();
             QVERIFY2(fair(), qPrintable(state(when + ", settled")));
             QVERIFY2(exact(), qPrintable(state(when + ", settled")));
+            QVERIFY2(usersShown(), qPrintable(boxes(when)));
         }
         QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
     }
@@ -378,9 +403,8 @@ private slots:
             // third).
             const auto shown = [&] {
                 const QList<int> sizes = review.m_splitterMain->sizes();
-                return sizes.size() == 2 &&
-                       (files->header()->length() <= files->viewport()->width() ||
-                        sizes[1] <= review.m_tabwidgetContent->minimumSizeHint().width() + 2);
+                return sizes.size() == 2 && (files->header()->length() <= files->viewport()->width() ||
+                                             sizes[1] <= TabsLeast(review) + 2);
             };
             QTRY_VERIFY2(shown(), qPrintable(QString("%1 of columns in %2, the splitter at %3,%4")
                                                  .arg(files->header()->length())
