@@ -3,7 +3,11 @@
 // demands of an add, the get of a prepared file list (the user's local
 // files kept or replaced as the get options say) and the description of a
 // history event.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
-
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -23,13 +26,13 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
+#include "gui/run/CMOXDesktopPrompt.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/options/CZazoAddOptions.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/paths/CCommandAndControl.h"
-#include "gui/run/CMOXDesktopPrompt.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
@@ -108,6 +111,21 @@ bool WriteFile(const QString& path, const QByteArray& bytes, bool writable) {
     file.close();
     QFile::Permissions read = QFile::ReadOwner | QFile::ReadUser;
     return file.setPermissions(writable ? read | QFile::WriteOwner | QFile::WriteUser : read);
+}
+
+bool SetWritable(const QString& path, bool writable) {
+    QFile::Permissions read = QFile::ReadOwner | QFile::ReadUser;
+    return QFile::setPermissions(path, writable ? read | QFile::WriteOwner | QFile::WriteUser : read);
+}
+
+// Sets the file's time of last change, to the millisecond (its mode left
+// as it is).
+bool SetModified(const QString& path, const QDateTime& when) {
+    const qint64 ms = when.toMSecsSinceEpoch();
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(ms / 1000);
+    times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
 // Types text into the comment box and presses OK.
@@ -527,24 +545,44 @@ private slots:
     // each into its repository's working directory with its own metadata
     // line. a.c, by its state after a first get, is the user's work: an
     // edited or writable copy stays unless they said replace (it then does
-    // not travel), an unedited read-only one is replaced.
+    // not travel), an unedited read-only one is replaced. Its time is a
+    // column: as the get left it, set back to the second its line records
+    // (its bytes then decide), or a later second (a copy of the same bytes
+    // then counts as edited, by its time).
     void getListedFilesInOneBundle_data() {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("when");    // 0 as placed, 1 its line's second, 2 a later second
         QTest::addColumn<int>("answer");  // 1 replace, 2 skip
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("writableAfter");
         QTest::addColumn<uint>("travel");  // the gets the one bundle holds
-        QTest::newRow("unedited read-only, skip") << false << false << 2 << "server a\n" << false << 5u;
-        QTest::newRow("unedited writable, skip") << false << true << 2 << "server a\n" << true << 4u;
-        QTest::newRow("edited read-only, skip") << true << false << 2 << "my work\n" << false << 4u;
-        QTest::newRow("edited writable, skip") << true << true << 2 << "my work\n" << true << 4u;
-        QTest::newRow("edited read-only, replace") << true << false << 1 << "server a\n" << false << 5u;
-        QTest::newRow("edited writable, replace") << true << true << 1 << "server a\n" << false << 5u;
+        QTest::newRow("unedited read-only, skip") << false << false << 0 << 2 << "server a\n" << false << 5u;
+        QTest::newRow("unedited writable, skip") << false << true << 0 << 2 << "server a\n" << true << 4u;
+        QTest::newRow("edited read-only, skip") << true << false << 0 << 2 << "my work\n" << false << 4u;
+        QTest::newRow("edited writable, skip") << true << true << 0 << 2 << "my work\n" << true << 4u;
+        QTest::newRow("edited read-only, replace") << true << false << 0 << 1 << "server a\n" << false << 5u;
+        QTest::newRow("edited writable, replace") << true << true << 0 << 1 << "server a\n" << false << 5u;
+        QTest::newRow("edited in its line's second, read-only, skip")
+            << true << false << 1 << 2 << "my work\n"
+            << false << 4u;
+        QTest::newRow("edited in its line's second, read-only, replace")
+            << true << false << 1 << 1 << "server a\n"
+            << false << 5u;
+        QTest::newRow("same bytes in its line's second, read-only, skip")
+            << false << false << 1 << 2 << "server a\n"
+            << false << 5u;
+        QTest::newRow("same bytes a later second, read-only, skip")
+            << false << false << 2 << 2 << "server a\n"
+            << false << 4u;
+        QTest::newRow("same bytes a later second, read-only, replace")
+            << false << false << 2 << 1 << "server a\n"
+            << false << 5u;
     }
     void getListedFilesInOneBundle() {
         QFETCH(bool, edited);
         QFETCH(bool, writable);
+        QFETCH(int, when);
         QFETCH(int, answer);
         QFETCH(QString, after);
         QFETCH(bool, writableAfter);
@@ -569,7 +607,16 @@ private slots:
             files->EmptyListAndDeleteContents();
         }
         const QString a = Work() + "/a.c";
-        QVERIFY(WriteFile(a, edited ? "my work\n" : "server a\n", writable));
+        const QDateTime placedAt = QFileInfo(a).lastModified();
+        QVERIFY(placedAt.isValid());
+        if (edited || when != 0) {
+            QVERIFY(WriteFile(a, edited ? "my work\n" : "server a\n", writable));
+        } else {
+            // Its bytes and its time as the get left them.
+            QVERIFY(SetWritable(a, writable));
+        }
+        // Saved as an editor saves, part of the way into the second.
+        if (when != 0) QVERIFY(SetModified(a, (when == 1 ? placedAt : placedAt.addSecs(5)).addMSecs(500)));
 
         std::unique_ptr<CMOXFileList> files = ListBoth(context);
         QVERIFY(files);
