@@ -331,7 +331,7 @@ private slots:
         const uint32_t record = rule->GetDBRecordID();
         QVERIFY(editor->m_editSummary->toPlainText().contains("file size"));
 
-        size = editor->m_listFilter->item(editor->m_listFilter->row(size));
+        // Each tick builds the list again: its rows are found anew.
         for (int i = 0; i < editor->m_listFilter->count(); ++i)
             if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 8) size = editor->m_listFilter->item(i);
         size->setCheckState(Qt::Unchecked);
