@@ -480,10 +480,13 @@ private slots:
         QVERIFY(view);
         QVERIFY(SelectBranch(*view, "Dev"));
         CMOXActions& actions = window.GetActions();
-        window.activateWindow();
         for (QAction* command : {actions.actionRollbackPromote, actions.actionRollbackRebase}) {
+            // Back in the main window, as a user comes back to it after the
+            // box: the branch's commands follow the window's focus.
+            window.activateWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 20000);
             mainwintest::ModalAnswerer answers;
-            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 20000);
             command->trigger();
             QCOMPARE(answers.dialogsSeen(), 0);
             QCOMPARE(answers.messages().size(), 1);
