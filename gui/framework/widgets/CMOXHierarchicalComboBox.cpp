@@ -139,7 +139,17 @@ bool CMOXTreeViewForComboBox::HasLessItemsThanMaxVisibleExcludingIndex(const QMo
     return true;
 }
 
+void CMOXTreeViewForComboBox::ExpandEveryItem() {
+    m_expandingEveryItem = true;
+    expandAll();
+    m_expandingEveryItem = false;
+    AdjustToFitContents();
+}
+
 void CMOXTreeViewForComboBox::slotExpanded(const QModelIndex& expanded) {
+    // Measuring the rows from here would lay them out again under the
+    // layout that is telling this expansion (and free the rows it walks).
+    if (m_expandingEveryItem) return;
     AdjustToFitContents();
     if (HasLessItemsThanMaxVisibleExcludingIndex(expanded)) m_combo->ResizeDropdownToItemCount();
 }
@@ -332,7 +342,7 @@ void CMOXHierarchicalComboBox::SetDisplayCurrentAsSelected(bool on) {
 }
 
 void CMOXHierarchicalComboBox::ExpandAllItems() {
-    if (m_tree) m_tree->expandAll();
+    if (m_tree) m_tree->ExpandEveryItem();
 }
 
 void CMOXHierarchicalComboBox::ViewIsClosed() {

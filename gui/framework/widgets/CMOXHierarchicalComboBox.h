@@ -39,6 +39,8 @@ public:
     bool HasLessItemsThanMaxVisibleExcludingIndex(const QModelIndex& excluded) const;
     // Clear, select and make current.
     void SelectOnly(const QModelIndex& index);
+    // Every item expanded, the drop-down then fitted once.
+    void ExpandEveryItem();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,6 +59,9 @@ private:
     int Depth(const QModelIndex& index) const;
 
     CMOXHierarchicalComboBox* m_combo;
+    // Set while every item expands: Qt tells each expansion while it is
+    // still laying the rows out, when the rows must not be measured.
+    bool m_expandingEveryItem = false;
 };
 
 class CMOXHierarchicalComboBoxProxyModel : public QSortFilterProxyModel {
