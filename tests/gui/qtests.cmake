@@ -48,6 +48,32 @@ foreach(d IN LISTS TMOX_QTEST_DIRS)
                        "LSAN_OPTIONS=string_append::suppressions=${CMAKE_CURRENT_LIST_DIR}/qt-lsan.supp")
 endforeach()
 
+# Qt itself is not built with the sanitizers: a read of freed memory inside
+# it (a view laid out again from a slot its own layout calls) passes the
+# sanitizer build unseen and now and then corrupts the heap of the optimised
+# one. Those classes run again in the optimised build under valgrind's
+# memory checker, which sees every read (of freed memory or past a block;
+# the values it cannot follow through QtWebKit's generated code are left
+# out).
+find_program(TMOX_VALGRIND valgrind)
+if(TMOX_VALGRIND AND NOT TMOX_SANITIZE AND NOT TMOX_TSAN)
+  foreach(pair IN ITEMS "gui_framework_widgets_tests:CMOXHierarchicalComboBoxTest"
+                        "gui_admin_reporteditor_tests:CMOXEditReportDlgTest")
+    string(REPLACE ":" ";" parts "${pair}")
+    list(GET parts 0 program)
+    list(GET parts 1 class)
+    if(TARGET ${program})
+      add_test(NAME memcheck:${pair}
+               COMMAND "${TMOX_VALGRIND}" --quiet --leak-check=no --undef-value-errors=no --error-exitcode=99
+                       $<TARGET_FILE:${program}> ${class}
+               WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+      set_tests_properties(memcheck:${pair} PROPERTIES
+                           ENVIRONMENT "TMOX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1"
+                           TIMEOUT 300)
+    endif()
+  endforeach()
+endif()
+
 # The desktop client as it starts, driven to trigger one main-window command
 # after login: scripts/screenshot runs it for TMOX_SCREENSHOT_ACTION.
 add_executable(tmox-gui-shot "${CMAKE_CURRENT_SOURCE_DIR}/support/qt/GuiShotMain.cpp")
