@@ -367,5 +367,76 @@ private slots:
     }
 };
 
+// A get of several files whose reply leaves its bundle's last file
+// unanswered, the run neither cancelled nor failed: that file is no file
+// got. Its own failure is told to the host and fails the call; a file
+// refused before it does not hide it (the first failure is the call's,
+// its text told last). The files answered are placed.
+class CCommandAndControlZazoGetUnansweredTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    zazotest::TestAdapter m_adapter;
+
+private slots:
+    void init() { g_sessionLoginConfig.Reset(); }
+
+    void theLastFileOfTheBundle_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("left unanswered") << QStringList{"short-bundle"} << 29
+                                         << QStringList{"Error on Get: Error copying files"}
+                                         << QStringList{"c.txt"};
+        QTest::newRow("left unanswered after a refused one")
+            << QStringList{"short-bundle", "member-error-at=1558:1"} << 16
+            << QStringList{"Error on Get: General error", "Error on Get: Error copying files",
+                           "Fault switch: error reply for member type 1558."}
+            << QStringList{"a.txt", "c.txt"};
+    }
+    void theLastFileOfTheBundle() {
+        QFETCH(QStringList, faults);
+        QFETCH(int, status);
+        QFETCH(QStringList, errors);
+        QFETCH(QStringList, missing);
+        const QString work = m_dir.path() + "/" + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(work));
+        const std::string host = QSysInfo::machineHostName().toStdString();
+        std::vector<std::string> args{"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                      "file Main/src/a.txt text 1 0 ay\\n", "--line",
+                                      "file Main/src/b.txt text 1 0 bee\\n", "--line",
+                                      "file Main/src/c.txt text 1 0 sea\\n", "--line",
+                                      "workdiron " + host + " ann Main Main/src " + work.toStdString()};
+        for (const QString& fault : faults) args.insert(args.end(), {"--fault", fault.toStdString()});
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start(args), server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(work, "Main", "Main/src"));
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts;
+        CZazoGetOptions options{CZQString()};
+        Replacing(options);
+        CZQStringList paths;
+        zazotest::FillList(paths, {work + "/a.txt", work + "/b.txt", work + "/c.txt"});
+        const uint8_t got = m_adapter.GetFiles(&context, nullptr, options, paths, CZQString());
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(got), status);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), errors);
+        QCOMPARE(int(prompts.asked.size()), 0);
+        const struct {
+            const char* name;
+            QByteArray bytes;
+        } files[] = {{"a.txt", "ay\n"}, {"b.txt", "bee\n"}, {"c.txt", "sea\n"}};
+        for (const auto& file : files)
+            QCOMPARE(Read(work + "/" + file.name), missing.contains(file.name) ? QByteArray("<missing>") : file.bytes);
+        Released(context);
+    }
+};
+
 TMOX_QTEST_CLASS(CCommandAndControlZazoGetTest)
+TMOX_QTEST_CLASS(CCommandAndControlZazoGetUnansweredTest)
 #include "CCommandAndControl_zazoGet_test.moc"

@@ -658,12 +658,15 @@ private slots:
     }
 
     // A file the server refuses among others is told, its status is the
-    // get's whatever became of the others, and they are placed; a folder of
+    // get's whatever became of the others, and they are placed; the last
+    // file of the bundle left unanswered (neither sent nor refused, the run
+    // going on) is no file got: its own failure is told, after a refused
+    // one's too, and fails the get; a folder of
     // another repository the user does not switch ends its own files with
     // 76, not told, while the other repository's files are got; Stop on the
     // progress dialog sends nothing more, not even the files queued before.
     void getListedFilesFailures_data() {
-        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("faults");
         QTest::addColumn<bool>("foreignFolder");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("errors");
@@ -671,17 +674,25 @@ private slots:
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<int>("bundles");
         QTest::addColumn<bool>("stop");
+        const QString refused = "Fault switch: error reply for member type 1558.";
         QTest::newRow("the third file refused")
-            << "member-error-at=1558:3" << false << 16 << QStringList{"Error on Get: General error"}
-            << "Fault switch: error reply for member type 1558." << QStringList{"c.c"} << 1 << false;
+            << QStringList{"member-error-at=1558:3"} << false << 16 << QStringList{"Error on Get: General error"}
+            << refused << QStringList{"c.c"} << 1 << false;
+        QTest::newRow("the last file left unanswered")
+            << QStringList{"short-bundle"} << false << 29 << QStringList{"Error on Get: Error copying files"} << ""
+            << QStringList{"e.txt"} << 1 << false;
+        QTest::newRow("the third file refused, the last left unanswered")
+            << QStringList{"member-error-at=1558:3", "short-bundle"} << false << 16
+            << QStringList{"Error on Get: General error", "Error on Get: Error copying files"} << refused
+            << QStringList{"c.c", "e.txt"} << 1 << false;
         QTest::newRow("cancelled at a folder of another repository")
-            << "" << true << 76 << QStringList{} << "" << QStringList{"d.txt", "e.txt"} << 1 << false;
+            << QStringList{} << true << 76 << QStringList{} << "" << QStringList{"d.txt", "e.txt"} << 1 << false;
         QTest::newRow("stopped at a folder of another repository")
-            << "" << true << 76 << QStringList{} << ""
+            << QStringList{} << true << 76 << QStringList{} << ""
             << QStringList{"a.c", "b.c", "c.c", "d.txt", "e.txt"} << 0 << true;
     }
     void getListedFilesFailures() {
-        QFETCH(QString, fault);
+        QFETCH(QStringList, faults);
         QFETCH(bool, foreignFolder);
         QFETCH(int, status);
         QFETCH(QStringList, errors);
@@ -690,8 +701,9 @@ private slots:
         QFETCH(int, bundles);
         QFETCH(bool, stop);
         tmoxtest::RequestRecord record;
-        StartTwoRepositories(record, fault.isEmpty() ? std::vector<std::string>{}
-                                                     : std::vector<std::string>{fault.toStdString()});
+        std::vector<std::string> switches;
+        for (const QString& fault : faults) switches.push_back(fault.toStdString());
+        StartTwoRepositories(record, switches);
         QVERIFY(QDir().mkpath(Docs()));
         if (foreignFolder)
             QVERIFY(CMOXClientHiddenFile(Z(Docs())).CreateHiddenFile("Main", "Main/other", "MID-1", 9));
