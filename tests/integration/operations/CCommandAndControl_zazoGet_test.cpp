@@ -1,9 +1,10 @@
 // The get operations a host starts through the test adapter, end to end on
 // the devserver: files at the tip, one version of one file, a target
 // directory, whole repositories, a label get of a file the label lacks, a
-// folder the server has no working directory for, and a path without a
-// folder refused before anything reaches the server; every exit after a
-// connect gives the connection back.
+// folder the server has no working directory for, a path without a folder
+// refused before anything reaches the server, and files whose bundle's
+// reply leaves the last one unanswered; every exit after a connect gives
+// the connection back.
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
