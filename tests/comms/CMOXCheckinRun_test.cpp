@@ -1,6 +1,7 @@
 // The check-in run against the development server: a file the server's
-// automatic merge refused, merged locally and checked in again (the retry
-// taken, or refused and ending the run), a refused commit of the
+// automatic merge refused, merged locally and checked in again, at once or
+// once the run is over, as a request made anew (the retry taken, or refused
+// and ending the run), a refused commit of the
 // attachments after a check-in that stands, a bundle's member the server
 // refuses, each with the requests in the order they went and the text of the
 // failure as it came; and, with the local fault switch armed, a check-in that
@@ -236,6 +237,51 @@ TEST_F(CheckinRunTest, AFileMergedLocallyIsCheckedInAgain) {
         EXPECT_EQ((std::vector<uint16_t>{kIn, kIn, kDone}), s.m_record.Sequence(kSteps));
         EXPECT_EQ("merged\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
     }
+}
+
+// A file merged locally that the front end leaves to go again once the run
+// is over (RetryLater: one file checked in at once) goes on the one-file
+// road the same way: a request made anew, without the signature, the first
+// one's asking for a version when nothing changed, and the host's
+// integration flag, naming the version merged with and without the
+// server's merge. Its result replaces the refusal.
+TEST_F(CheckinRunTest, AFileLeftToGoAgainAfterTheRunIsARequestMadeAnew) {
+    Session s;
+    s.Start({"--fault", "auto-merge-fails=" + m_log.file("unmerged")});
+    ASSERT_TRUE(s.started);
+    CMOXCheckinRun run(s.m_comms, CMOXTransferContext());
+    std::vector<std::string> merges, retries;
+    CMOXCheckinRun::Hooks hooks;
+    hooks.mergeRefused = [&](CMOXCheckinRun& r, const CMOXCheckinRefusal& refusal, CZQString&) {
+        merges.push_back(Text(refusal.serverPath));
+        s.Merge("a.txt", "merged\n", "1");
+        r.SetStatus(refusal.index, kCmdStatusOK);
+        r.RetryLater(refusal.serverPath, "1");
+        return CMOXTransferAnswer::kNo;
+    };
+    hooks.beforeRetry = [&](CMOXCheckinRun&, const CZQString& serverPath, CZQString& mergedWith, CZQString&) {
+        retries.push_back(Text(serverPath) + " " + Text(mergedWith));
+        return true;
+    };
+    hooks.refused = [](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) { ADD_FAILURE() << Text(refusal.text); };
+    CElectronicSignature signature;
+    signature.m_id1 = 7;
+    signature.m_text = "signed";
+    CMOXCheckinRunOptions options = Session::Options();
+    options.checkin.signature = &signature;
+    options.checkin.updateVersionIfUnchanged = true;
+    options.checkin.linkedByCaller = true;
+    const CMOXResult result = run.Run(options, hooks);
+    EXPECT_EQ(kCmdStatusOK, result.status) << Text(result.text);
+    ASSERT_EQ(1u, run.Files().size());
+    EXPECT_EQ(kCmdStatusOK, run.Files()[0].status);
+    EXPECT_EQ("2", Text(run.Files()[0].version));
+    EXPECT_EQ(std::vector<std::string>{"Main/a.txt"}, merges);
+    EXPECT_EQ(std::vector<std::string>{"Main/a.txt 1"}, retries);
+    EXPECT_EQ((std::vector<std::string>{"merge ", "skip 1"}), s.Sent());
+    EXPECT_EQ((std::vector<std::string>{"update signed linked", "- - -"}), s.Flags());
+    EXPECT_EQ("merged\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
+    EXPECT_EQ("2 ", s.Line("a.txt"));
 }
 
 // A file whose automatic merge failed (24), or that the trigger script
