@@ -647,6 +647,60 @@ TEST_F(UserTest, SecurityForAllBranchesNeedsTheWorkingDirectoryAndAConfirmation)
     EXPECT_TRUE(Has(r.out, "recursively inherit")) << r.out;
 }
 
+// sr -o -r asks two confirmations in one run: the recursive inheritance
+// (while parsing) and the change to the security of all branches. The end
+// of input is a bad answer to each of them, the second too when the input
+// ended at the first: three end it with "Too many failures. Try later!"
+// and the command fails saying the security was not changed.
+TEST_F(UserTest, TheEndOfInputIsABadAnswerToASecondConfirmationToo) {
+    tmoxtest::TempDir work;
+    {
+        CMOXClientHiddenFile metadata{CZQString(work.path().c_str())};
+        ASSERT_TRUE(metadata.CreateHiddenFile(CZQString("Main"), CZQString("Main/src"), CZQString(""), 4));
+    }
+    Ok({"workdir", work.path(), "Main/src", "-bMain"});
+    InFolder here(work.path());
+    ASSERT_TRUE(here.ok());
+    const std::string recursive =
+        "Are you sure you want all child repositories to recursively inherit the \nsecurity permissions in this "
+        "repository? (y/n)";
+    const std::string allBranches =
+        "This repository is using security that applies to all branches. Modifying \nsecurity here will affect "
+        "all branches. Are you sure you want to modify? (y/n)";
+    const std::string bad = "*** Incorrect input. Try again.\n";
+    const std::string tooMany = "Too many failures. Try later!\n";
+    const struct Row {
+        const char* name;
+        std::string input;
+        int exitCode;
+        std::string out;
+        std::string err;
+    } rows[] = {
+        {"the input ended before the first", "", 1, recursive + bad + recursive + bad + recursive + bad,
+         tooMany + "Security not changed.\n"},
+        {"the input ended at the first", "y", 1,
+         recursive + allBranches + bad + allBranches + bad + allBranches + bad,
+         tooMany + "securerepository error: Security not changed.\n"},
+        {"the input ends at the second", "y\n", 1,
+         recursive + allBranches + bad + allBranches + bad + allBranches + bad,
+         tooMany + "securerepository error: Security not changed.\n"},
+        {"a bad answer, then the end", "y\nmaybe\n", 1,
+         recursive + allBranches + bad + allBranches + bad + allBranches + bad,
+         tooMany + "securerepository error: Security not changed.\n"},
+        {"both answered", "y\ny\n", 0, recursive + allBranches + "Mainline branch:          Main\n", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto r = Run({"sr", "-o", "-r"}, "-yann:pw", row.input);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
+        if (row.exitCode == 0)
+            EXPECT_EQ(0u, r.out.find(row.out)) << r.out;
+        else
+            EXPECT_EQ(row.out, r.out);
+        EXPECT_EQ(row.err, r.err);
+    }
+}
+
 TEST_F(UserTest, ResetMainlineSecurityAsksFirst) {
     auto r = Run({"resetmainlinesecurity", "Main"}, "-yann:pw", "n\n");
     EXPECT_EQ(1, r.exitCode);
