@@ -686,7 +686,7 @@ void CMOXCLIMakeExternalAttachments(const CZQStringList& ids, const CZQString& c
     }
 }
 
-void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user,
+bool CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user,
                                        const CZQString& password, uint32_t changelist,
                                        const CZQString& mainline,
                                        const CMOXExternalIssueAttachmentList& attachments, bool toMessage) {
@@ -713,9 +713,10 @@ void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString&
         out.Append(f->m_errorText);
         out.Append("\n");
     }
-    if (out.IsEmpty()) return;
+    if (out.IsEmpty()) return true;
     if (toMessage)
         command.MessageBuffer().Append(out);
     else
         command.HelpOutBuffer().Append(out);
+    return false;
 }
