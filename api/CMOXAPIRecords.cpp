@@ -182,8 +182,8 @@ int SetCustomFieldListOnFile(const CMOXCustomFieldList* definitions, const CMOXC
     file->customFields = static_cast<TMOXCustomField**>(std::calloc(slots, sizeof(TMOXCustomField*)));
     file->numOfCustomFields = 0;
     if (!file->customFields && slots != 0) return kMallocFailed;
-    int result = 0;
-    // One record per value at most: the array has a slot per value.
+    // One record per value at most: the array has a slot per value. The
+    // first field that cannot be filled ends the array with its code.
     for (uint32_t i = 1;
          i <= definitions->GetCount() && static_cast<uint32_t>(file->numOfCustomFields) < slots; ++i) {
         const CMOXCustomField* definition = definitions->FetchCustomFieldAt(i);
@@ -195,9 +195,9 @@ int SetCustomFieldListOnFile(const CMOXCustomFieldList* definitions, const CMOXC
         if (!field) return kMallocFailed;
         field->recordSize = 72;
         file->customFields[file->numOfCustomFields++] = field;
-        result = SetCustomField(definition, value, &field);
+        if (int code = SetCustomField(definition, value, &field)) return code;
     }
-    return result;
+    return 0;
 }
 
 int SetCustomField(const CMOXCustomField* definition, const CMOXCustomFieldValue* value,
@@ -358,20 +358,18 @@ int GetFileCheckoutInfo(const CRepositoryFile* file, CheckoutInfo*** checkouts, 
         *count = 0;
         return kMallocFailed;
     }
-    int result = 0;
+    // As every result list: the first record that cannot be made or filled
+    // ends the list, the slots after it null.
     for (uint32_t i = 0; i < n; ++i) {
         const CMOXCheckoutInfo* source = list->FetchMOXCheckoutInfoAt(i + 1);
         if (!source) continue;
         auto* record = static_cast<CheckoutInfo*>(std::calloc(1, sizeof(CheckoutInfo)));
-        if (!record) {
-            result = kMallocFailed;
-            continue;
-        }
+        if (!record) return kMallocFailed;
         record->recordSize = 56;
         (*checkouts)[i] = record;
-        if (int code = FillCheckout(*source, *record)) result = code;
+        if (int code = FillCheckout(*source, *record)) return code;
     }
-    return result;
+    return 0;
 }
 
 int GetFileShareInfo(const CRepositoryFile* file, ShareInfo* share) {

@@ -72,7 +72,8 @@ int SetFileProperties_v1(TMOXFile** record, const CZQString& branch, const CZQSt
                          bool shared, int32_t version, int32_t fileType);
 // customFields and numOfCustomFields of a 112-byte record: one record per
 // definition, in the definitions' order, that is not marked for deletion
-// and for which the file holds a value. Returns the last field's result.
+// and for which the file holds a value. Stops at the first field that cannot
+// be made or filled, with -105; numOfCustomFields counts those made.
 int SetCustomFieldListOnFile(const CMOXCustomFieldList* definitions, const CMOXCustomFieldValueList* values,
                              TMOXFile* file);
 // value may be null: the value members stay 0 and the text empty.
@@ -92,8 +93,8 @@ int SetBranchProperties(const CMOXBranch* branch, const CZQString& owner, TMOXBr
 
 // The check-outs of a file record as a new array and its count. Without a
 // file the outputs stay untouched; without check-outs the count is 0 and the
-// array untouched. A failed allocation leaves its slot or member null and
-// gives -105.
+// array untouched. A failed allocation ends the array with -105: its slot
+// or member null, and every slot after it.
 int GetFileCheckoutInfo(const CRepositoryFile* file, CheckoutInfo*** checkouts, int* count);
 // Fills the caller's share record when the file is shared (its recordSize
 // becomes 32); a file that is not shared leaves it untouched.

@@ -353,10 +353,11 @@ bool CMOXCLIAdd::ProcessCommand() {
         if (m_attachPerformed) MOXCommitTrackerAttachments(channel);
         MOXEndMultipleTransactions(channel);
     }
-    // 25. External issues last.
+    // 25. External issues last. An attachment the server did not make is
+    // named on its line, and the add did not do all it was asked.
     if (ok && m_external && m_external->GetCount() > 0) {
-        CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist, m_changelistMainline,
-                                          *m_external);
+        ok = CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist,
+                                               m_changelistMainline, *m_external);
     }
     m_external.reset();
     m_engine.reset();

@@ -744,7 +744,9 @@ bool CMOXCLISetCustomField::ProcessCommand() {
     }
     m_file.reset(found->Clone());
 
-    if (!GetCustomFieldDefinitions() && !RetrieveCustomFieldDefinitions()) return false;
+    // Definitions the server would not list hold no field either: the run
+    // says so, with the request's status kept.
+    if (!GetCustomFieldDefinitions()) RetrieveCustomFieldDefinitions();
     const CMOXCustomField* definition =
         GetCustomFieldDefinitions()
             ? GetCustomFieldDefinitions()->FindCustomFieldWithFieldID(static_cast<uint32_t>(m_fieldId))

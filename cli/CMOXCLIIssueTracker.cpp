@@ -97,7 +97,10 @@ bool CMOXCLIFetchzqdb::ProcessCommand() {
         uint32_t id = 0;
         CZQString name;
         if (!projects->GetEntryAt(i, &id, name)) continue;
-        out += Padded(std::to_string(id), 5) + name.GetSafeStringPtr() + "\n";
+        // The id's column is five bytes wide; a longer id keeps one blank
+        // before the name, so that id and name never read as one number.
+        const std::string shown = std::to_string(id);
+        out += (shown.size() < 5 ? Padded(shown, 5) : shown + " ") + name.GetSafeStringPtr() + "\n";
     }
     m_helpOut.Append(out.c_str());
     return true;
@@ -164,8 +167,9 @@ bool CMOXCLILszqdb::ProcessCommand() {
     const CMOXResult externalListed = MOXGetExternalIssueConnections(channel, external);
     if (externalListed.Ok()) {
         const CMOXExternalIssueConnectionList* list = external.get();
+        // A list, even an empty one, comes under the heading.
+        if (list && out.empty()) out += kListingHeading;
         for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
-            if (out.empty()) out += kListingHeading;
             out += Padded(list->FetchIssueConnectionAt(i)->m_connectionName, 25) + "  " +
                    "  **External Integration Connection**\n";
         }
@@ -686,7 +690,7 @@ void CMOXCLIMakeExternalAttachments(const CZQStringList& ids, const CZQString& c
     }
 }
 
-void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user,
+bool CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user,
                                        const CZQString& password, uint32_t changelist,
                                        const CZQString& mainline,
                                        const CMOXExternalIssueAttachmentList& attachments, bool toMessage) {
@@ -713,9 +717,10 @@ void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString&
         out.Append(f->m_errorText);
         out.Append("\n");
     }
-    if (out.IsEmpty()) return;
+    if (out.IsEmpty()) return true;
     if (toMessage)
         command.MessageBuffer().Append(out);
     else
         command.HelpOutBuffer().Append(out);
+    return false;
 }

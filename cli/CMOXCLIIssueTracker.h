@@ -171,10 +171,12 @@ private:
 // The external issue attachments of a run: one per -e id on the -s
 // connection; each added or checked-in file joins every one, and the
 // server is handed them at the end. Failures are lines of the help-out
-// buffer (the message buffer with toMessage) and change no result.
+// buffer (the message buffer with toMessage); a failed request also gives
+// the command its status. The answer is true when every attachment was
+// made: the caller decides whether a refused one fails its run.
 void CMOXCLIMakeExternalAttachments(const CZQStringList& ids, const CZQString& connection,
                                     CMOXExternalIssueAttachmentList& out);
-void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user,
+bool CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user,
                                        const CZQString& password, uint32_t changelist,
                                        const CZQString& mainline,
                                        const CMOXExternalIssueAttachmentList& attachments,

@@ -143,6 +143,10 @@ bool CMOXCLILabelCommand::ProcessCommand() {
     if (branch.IsEmpty() && !ResolveServerItem(m_repository, CZQString(), *m_items.GetStringAt(1), repository, name,
                                                branch))
         GetMainlineBranchFromFullRepoPath(groups.front().repository, branch);
+    // A repository refused does not keep the later ones from their turn:
+    // every refusal is told with its repository, and the run fails, so what
+    // was left undone is named (a connection lost ends the run there).
+    bool all = true;
     for (const ItemGroup& group : groups) {
         CZQStringList names;
         if (group.whole) names.AddStringToList(CZQString("/"));
@@ -162,9 +166,10 @@ bool CMOXCLILabelCommand::ProcessCommand() {
         const CMOXResult result = MOXLabelItems(channel, labelling);
         if (result.Ok()) continue;
         AddCommunicationMessage(result.status, result.text, labelling.repository, labelling.branch, CZQString());
-        return false;
+        all = false;
+        if (theCLIapp.ConnectionLost()) break;
     }
-    return true;
+    return all;
 }
 
 // =================================================================== label

@@ -130,10 +130,11 @@ bool CMOXCLILsReport::ProcessCommand() {
         AddCommunicationMessage(listed.status, listed.text, CZQString(), CZQString(), CZQString());
         return false;
     }
-    if (!reports) return true;
-    // Without the plug-in list, external reports show without their plug-in.
+    // The plug-in list is asked for once the reports came, listed or not;
+    // without it, external reports show without their plug-in.
     CVRReportPluginInfoList services;
     const bool plugins = MOXGetReportPlugins(channel, services).Ok();
+    if (!reports) return true;
     char line[1025];
     std::snprintf(line, sizeof line, "%3s %-12s %-20s %-16s %-20s %-7s %-7s\n", "ID", "Report Name", "Type", "Branch",
                   "Repository", "Public?", "Owner");

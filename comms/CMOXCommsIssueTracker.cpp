@@ -64,6 +64,12 @@ uint8_t CMOXComms::ExchangeTracker(CZQRequest& request, CZQString* errorText, co
     uint8_t status = ExchangeUsing(request, use, reply);
     std::unique_ptr<CZQRequestResponse> owned(reply);
     if (status != CMOXCommsStatus::kOK) {
+        // A reply to this request marked failed with status 0 is one that
+        // does not pass as valid: no payload (the cycle left it at 255).
+        if (status == CMOXCommsStatus::kBusy && reply && reply->GetCommandStatus() == kCmdStatusOK &&
+            (reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) &&
+            reply->GetRequestType() == request.GetRequestType())
+            status = CMOXCommsStatus::kNoPayload;
         if (reply && errorText) *errorText = reply->GetErrorTextRef();
     } else {
         // The cookie of a valid reply that the take found usable, whatever

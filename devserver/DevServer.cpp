@@ -191,6 +191,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         memberErrorAt[type] = count;
     } else if (name == "member-flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberFlaggedTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        flaggedTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-bare-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberBareTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "bare-type" && ParseNumber(value, n) && n <= 0xFFFF) {
@@ -469,6 +471,16 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     }
     response.PrepareFor(request);
     response.SetSessionId(m_session);
+    // The reply as it is, marked failed; one without a text of its own says
+    // whose it is.
+    if (m_server.Faults().flaggedTypes.count(request.GetRequestType()) &&
+        !dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
+        response.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+        if (response.GetErrorTextRef().IsEmpty())
+            response.SetErrorText(CZQString::fromUTF8(
+                ("Fault switch: flagged reply for request type " + std::to_string(request.GetRequestType()) + ".")
+                    .c_str()));
+    }
     response.ValidateRequestDetails();
     if (response.GetCommandStatus() == kCmdStatusOK && !response.HasRequestFlags(CZQReqBuffer::kFlagFailure))
         DevTouchCacheForRequest(request.GetRequestType());

@@ -73,6 +73,8 @@ struct DevFaults {
     // member-error-at=N:K: in each bundle, the K-th member of type N (from 1) gets an error sub-reply
     std::map<uint16_t, uint32_t> memberErrorAt;
     std::set<uint16_t> memberFlaggedTypes;  // member-flagged-type=N: their usual sub-reply, flagged as failed
+    // flagged-type=N: requests of type N (not bundles) get their usual reply, flagged as failed
+    std::set<uint16_t> flaggedTypes;
     // member-bare-type=N: bundle members of type N are answered done, with a reply that carries nothing
     std::set<uint16_t> memberBareTypes;
     // bare-type=N: requests of type N are answered done, with a reply that carries nothing

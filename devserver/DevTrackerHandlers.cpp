@@ -199,12 +199,30 @@ const bool gTrackerColumnsDirective = DevRepository::AddDirective("trackercolumn
 
 struct TrackerProject {
     uint32_t id;
-    const char* name;
-    const char* key;
+    std::string name;
+    std::string key;
 };
-const TrackerProject kProjects[] = {{3, "Tracker Sample", "6f1c93e0-0003"},
-                                    {4, "Web Portal", "6f1c93e0-0004"},
-                                    {12345, "Archive", ""}};
+
+// The projects every tracker server offers: built in, then those of the
+// "trackerproject" directives.
+std::vector<TrackerProject>& Projects() {
+    static auto* projects = new std::vector<TrackerProject>{
+        {3, "Tracker Sample", "6f1c93e0-0003"}, {4, "Web Portal", "6f1c93e0-0004"}, {12345, "Archive", ""}};
+    return *projects;
+}
+
+// trackerproject ID NAME
+bool ApplyTrackerProject(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    TrackerProject project{};
+    std::string name;
+    if (!(in >> project.id >> name)) return error = "trackerproject needs ID NAME", false;
+    project.name = DevUnescape(name);
+    Projects().push_back(project);
+    return true;
+}
+
+const bool gTrackerProjectDirective = DevRepository::AddDirective("trackerproject", ApplyTrackerProject);
 
 struct TrackerFilter {
     uint32_t id;
@@ -448,7 +466,7 @@ void HandleTrackerProjects(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot reach the Pelcor ALM server.");
     CMOXRequestFetchZQDatabasesFromZQServerResp response;
     response.NewDropDownList();
-    for (const TrackerProject& p : kProjects) {
+    for (const TrackerProject& p : Projects()) {
         response.m_databases->AddEntry(p.id, DevStr(p.name));
         response.m_keys->AddEntry(p.id, DevStr(p.key));
     }
@@ -554,9 +572,25 @@ void HandleFilters(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// noexternalconnections: the external issue plug-in names no connection
+// (its list, 1777, is empty).
+bool& NoExternalConnections() {
+    static bool none = false;
+    return none;
+}
+
+bool ApplyNoExternalConnections(const std::string&, std::string&) {
+    NoExternalConnections() = true;
+    return true;
+}
+
+const bool gNoExternalConnectionsDirective =
+    DevRepository::AddDirective("noexternalconnections", ApplyNoExternalConnections);
+
 void HandleExternalConnections(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetExternalIssueConnectionListResp response;
     response.m_connections = std::make_unique<CMOXExternalIssueConnectionList>();
+    if (NoExternalConnections()) return (void)c.Reply(request, response);
     auto* jira = new CMOXExternalIssueConnection();
     jira->m_connectionName = "Jira Cloud";
     jira->m_supportsBulkFixEvents = 1;

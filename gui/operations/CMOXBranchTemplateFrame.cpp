@@ -159,7 +159,7 @@ void CMOXBranchTemplateFrame::InitializeData() {
     if (m_doc && m_doc->Comms()) {
         CMOXBranch* raw = nullptr;
         uint32_t security = 0;
-        const uint8_t status = m_doc->Comms()->GetBranchProperties(MainlineName(), m_branch, raw, security, true);
+        const uint8_t status = m_doc->Comms()->GetBranchProperties(MainlineName(), m_branch, raw, security, false);
         std::unique_ptr<CMOXBranch> branch(raw);
         if (status != kCmdStatusOK || !branch || branch->GetDBRecordID() == 0) {
             m_buttonModify->setEnabled(false);

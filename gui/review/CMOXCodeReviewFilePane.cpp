@@ -24,6 +24,8 @@
 
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
+#include "comms/CMOXCommsChannel.h"
+#include "comms/CMOXListingValues.h"
 #include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -37,6 +39,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXListView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -808,13 +811,19 @@ std::unique_ptr<CMOXBranch> CMOXCodeReviewFilePane::CopyOfPaneBranch() const {
     CMOXBranchTreeModel* branches = m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByID(m_branchID, m_mainlineName) : nullptr);
     if (branch) return branch;
+    // The mainline's branches with the workspace branches of every user: the
+    // file may lie on another user's workspace branch.
     CMOXComms* comms = m_doc->Comms();
-    CMOXBranchList* raw = nullptr;
-    if (!comms || comms->GetBranchList(m_mainlineName, raw) != 0) {
-        delete raw;
-        return nullptr;
-    }
-    std::unique_ptr<CMOXBranchList> list(raw);
+    if (!comms) return nullptr;
+    CMOXConnectionScope connection(*comms);
+    if (!connection.IsConnected()) return nullptr;
+    CMOXBranchListQuery query;
+    query.repository = m_mainlineName;
+    query.includeWorkspaces = true;
+    CMOXCommsChannel channel(*comms);
+    CMOXBranchListing listing;
+    if (!MOXGetBranchListing(channel, query, listing).Ok()) return nullptr;
+    const CMOXBranchList* list = listing.branches.get();
     const CMOXBranch* found = list ? list->FindBranch(m_branchID, m_mainlineName) : nullptr;
     if (found) branch.reset(found->Clone());
     return branch;

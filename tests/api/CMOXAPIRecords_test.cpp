@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +24,45 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXState.h"
 #include "records/CRepositoryFile.h"
+
+// Chosen allocations fail: the program is linked with its calls to malloc
+// and calloc wrapped (tests/api/tests.cmake); an armed size makes the next
+// allocations of exactly that many bytes answer null.
+namespace {
+std::atomic<size_t> gFailingSize{0};
+std::atomic<int> gFailuresLeft{0};
+
+bool FailsNow(size_t bytes) {
+    if (bytes == 0 || gFailingSize.load() != bytes) return false;
+    int left = gFailuresLeft.load();
+    while (left > 0 && !gFailuresLeft.compare_exchange_weak(left, left - 1)) {
+    }
+    return left > 0;
+}
+
+// Arms a size for one scope; times tells how many allocations fail.
+class FailingAllocations {
+public:
+    FailingAllocations(size_t bytes, int times) {
+        gFailuresLeft = times;
+        gFailingSize = bytes;
+    }
+    ~FailingAllocations() {
+        gFailingSize = 0;
+        gFailuresLeft = 0;
+    }
+    // Every armed failure happened.
+    static bool Spent() { return gFailuresLeft.load() == 0; }
+};
+}  // namespace
+
+extern "C" void* __real_malloc(size_t bytes);
+extern "C" void* __real_calloc(size_t count, size_t bytes);
+extern "C" void* __wrap_malloc(size_t bytes) { return FailsNow(bytes) ? nullptr : __real_malloc(bytes); }
+extern "C" void* __wrap_calloc(size_t count, size_t bytes) {
+    return count != 0 && bytes <= SIZE_MAX / count && FailsNow(count * bytes) ? nullptr
+                                                                                : __real_calloc(count, bytes);
+}
 
 namespace {
 
@@ -140,6 +181,41 @@ TEST(InterfaceRecords, FileCustomFieldsEdges) {
     EXPECT_EQ(1, file->numOfCustomFields);
     EXPECT_EQ("Ticket", Member(file->customFields[0]->fieldName));
     EXPECT_EQ(-105, SetCustomFieldListOnFile(nullptr, &twice.values, file));
+    tmox_free_file_props(file);
+    std::free(file);
+}
+
+// A field whose text cannot be copied ends the array with -105, whatever
+// the fields after it; the record still releases.
+TEST(InterfaceRecords, AFailedFieldCopyFailsTheFile) {
+    const std::string odd(41, 'v');  // a text copy of 42 bytes, made by nothing else here
+    CustomFields fields;
+    fields.Define(1, kMOXCustomFieldTypeText, "Ticket");
+    fields.Define(3, kMOXCustomFieldTypeText, "Note");
+    fields.Value(1, kMOXCustomFieldTypeText)->SetText(odd.c_str());
+    fields.Value(3, kMOXCustomFieldTypeText)->SetText("fine");
+    TMOXFile* file = Allocate<TMOXFile>(sizeof(TMOXFile), 112);
+    int result = 0;
+    {
+        const FailingAllocations failing(odd.size() + 1, 1);
+        result = SetFileProperties(&file, "Dev", "Demo", "a.c", CVRDateTime(), CVRDateTime(), 1, 0, false, 1, 2,
+                                   "", &fields.definitions, &fields.values);
+        ASSERT_TRUE(FailingAllocations::Spent());
+    }
+    EXPECT_EQ(-105, result);
+    ASSERT_EQ(1, file->numOfCustomFields);
+    EXPECT_EQ("Ticket", Member(file->customFields[0]->fieldName));
+    EXPECT_EQ(nullptr, file->customFields[0]->fieldValue_Text);
+    EXPECT_EQ(nullptr, file->customFields[1]);
+    tmox_free_file_props(file);
+    std::free(file);
+
+    // Unarmed, both fields fill.
+    file = Allocate<TMOXFile>(sizeof(TMOXFile), 112);
+    EXPECT_EQ(0, SetFileProperties(&file, "Dev", "Demo", "a.c", CVRDateTime(), CVRDateTime(), 1, 0, false, 1, 2,
+                                   "", &fields.definitions, &fields.values));
+    ASSERT_EQ(2, file->numOfCustomFields);
+    EXPECT_EQ("fine", Member(file->customFields[1]->fieldValue_Text));
     tmox_free_file_props(file);
     std::free(file);
 }
@@ -428,6 +504,38 @@ TEST(InterfaceRecords, CheckoutsOfAFile) {
     EXPECT_EQ("fixing", Member(checkouts[1]->comments));
     EXPECT_EQ(0, checkouts[1]->bExclusive);
     tmox_free_checkoutinfo_list(checkouts, count);
+
+    // A record that cannot be made, or a text of one that cannot be copied,
+    // ends the array there: the count stays whole, the later slots null.
+    const std::string odd(37, 'u');  // a copy of 38 bytes
+    bob->m_user = odd.c_str();
+    struct Row {
+        const char* name;
+        size_t failing;
+        bool firstMade;
+    } rows[] = {
+        {"the first record", sizeof(CheckoutInfo), false},
+        {"the first record's user", odd.size() + 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        checkouts = nullptr;
+        int result = 0;
+        {
+            const FailingAllocations failing(row.failing, 1);
+            result = GetFileCheckoutInfo(&file, &checkouts, &count);
+            ASSERT_TRUE(FailingAllocations::Spent());
+        }
+        EXPECT_EQ(-105, result);
+        ASSERT_EQ(2, count);
+        ASSERT_NE(nullptr, checkouts);
+        EXPECT_EQ(row.firstMade, checkouts[0] != nullptr);
+        if (row.firstMade) {
+            EXPECT_EQ(nullptr, checkouts[0]->username);
+        }
+        EXPECT_EQ(nullptr, checkouts[1]);
+        tmox_free_checkoutinfo_list(checkouts, count);
+    }
 
     // Without a file nothing is touched.
     count = 9;

@@ -9,6 +9,10 @@ target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxapi)
 # The converters of the result records are hidden in the library: the
 # GoogleTest program compiles them itself.
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIRecords.cpp")
+# Their allocation failures: the program's calls to malloc and calloc go
+# through the records test's own, which fail the sizes a test arms and pass
+# every other call on.
+target_link_options(${TMOX_TEST_TARGET} PRIVATE "LINKER:--wrap=malloc" "LINKER:--wrap=calloc")
 # The result rows of the promote and rebase commands are tested on their own.
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPICommands.cpp")
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIPromoteCommands.cpp")

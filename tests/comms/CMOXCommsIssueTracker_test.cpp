@@ -322,6 +322,54 @@ TEST_F(CommsIssueTrackerTest, AnItemReplyOfAnotherClassFailsAndKeepsTheCookie) {
     EXPECT_EQ(0, m_comms.FetchZQCoreItemSecurity(kDefect, "ann.tracker", "t-ann", m_tracker, security, error));
 }
 
+// A reply to the request itself, marked failed with status 0, does not pass
+// as valid: 16, with the reply's own text, and the cookie held stays.
+TEST(CommsIssueTrackerFlaggedReplies, AFailedReplyWithStatusZeroGives16AndItsText) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:secret", "--fault", "flagged-type=1554", "--fault",
+                              "flagged-type=1784", "--fault", "flagged-type=1563"}))
+        << server.error();
+    tmoxtest::NoCommsCache cache;
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    comms.SetCacheManager(&cache);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    CMOXZQDatabaseConfiguration tracker;
+    tracker.SetConnectionName("Main Tracker");
+    const auto text = [](uint16_t type) {
+        return "Fault switch: flagged reply for request type " + std::to_string(type) + ".";
+    };
+
+    comms.SetIssueTrackerServerCookie(0x1234);
+    CZQString error;
+    CAdvDynamicArray numbers;
+    numbers.AddUInt32(1);
+    CMOXExpandedZQCoreItemRecordList found;
+    EXPECT_EQ(16, comms.FetchZQItemDataForAttach(kDefect, "ann.tracker", "t-ann", tracker, 0, &numbers, false,
+                                                 found, error));
+    EXPECT_EQ(text(CMOXRequestFetchZQCoreItemDataForAttach::kType), Text(error));
+    EXPECT_EQ(0u, found.GetCount());
+    EXPECT_EQ(0x1234u, comms.GetIssueTrackerServerCookie());
+
+    error = CZQString();
+    CMOXZQDbConfigSecurityMapping security(7);
+    EXPECT_EQ(16, comms.FetchZQCoreItemSecurity(kDefect, "ann.tracker", "t-ann", tracker, security, error));
+    EXPECT_EQ(text(CMOXRequestFetchZQCoreItemSecurity::kType), Text(error));
+    EXPECT_EQ(0x1234u, comms.GetIssueTrackerServerCookie());
+
+    // A connection listing likewise, with nothing handed over.
+    CMOXZQDatabaseConfigurationList* list = reinterpret_cast<CMOXZQDatabaseConfigurationList*>(1);
+    EXPECT_EQ(16, comms.FetchZQDatabaseConfigurationsData(list));
+    EXPECT_EQ(nullptr, list);
+
+    // A request not flagged answers as ever.
+    CMOXZQDefectFilterList* filters = nullptr;
+    EXPECT_EQ(0, comms.GetBrindelDefectFilterList(filters, "ann.tracker", "t-ann", tracker))
+        << Text(comms.GetLastErrorMessage());
+    delete filters;
+}
+
 TEST_F(CommsIssueTrackerTest, ExternalTrackerOperations) {
     CZQString error = "old text";
     CMOXExternalIssueConnectionList* connections = nullptr;

@@ -715,21 +715,53 @@ TEST_F(AddRun, ARefusedFileLeavesTheAddedFilesAttachedToTheIssue) {
     EXPECT_EQ(after, std::vector<uint16_t>(sent.end() - 3, sent.end()));
 }
 
-TEST_F(AddRun, ExternalIssuesTakeTheAddedFilesAndRefusalsArePrinted) {
-    Start();
-    m_src.write("e.txt", "e\n");
-    // J-1 takes attachments, J-2 does not; neither changes the result.
-    auto r = Add({m_src.file("e.txt"), "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1:J-2"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_EQ(" " + m_src.file("e.txt") +
-                  "\nFailed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to attach to external "
-                  "issue ID.\n",
-              r.out);
-    // A new repository alone gives the issue no file.
-    ASSERT_EQ(0, ::mkdir(m_src.file("empty").c_str(), 0755));
-    r = Add({m_src.file("empty"), "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_EQ("add to Main:\nFailed to attach \"J-1\" on connection \"Jira Cloud\". No file to attach.\n", r.out);
+// The files added, an external attachment the server did not make is named
+// on its line, and the add, not having done all it was asked, exits 1 as a
+// refused request does.
+TEST_F(AddRun, ExternalIssuesTakeTheAddedFilesAndRefusalsFailTheAdd) {
+    struct Row {
+        const char* name;
+        bool refuseRequest;  // the server refuses the attachments' request
+        std::string item;    // file or folder under m_src
+        const char* ids;
+        int exitCode;
+        std::string refusal;  // what follows the add's own lines on standard output
+    };
+    const std::vector<Row> rows = {
+        {"every issue takes the file", false, "all.txt", "-eJ-1", 0, ""},
+        {"one issue refuses", false, "one.txt", "-eJ-1:J-2", 1,
+         "Failed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to attach to external issue ID.\n"},
+        {"every issue refuses", false, "every.txt", "-eJ-2", 1,
+         "Failed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to attach to external issue ID.\n"},
+        // A new repository alone gives the issue no file.
+        {"a folder alone", false, "empty", "-eJ-1", 1,
+         "Failed to attach \"J-1\" on connection \"Jira Cloud\". No file to attach.\n"},
+        {"the request refused", true, "refused.txt", "-eJ-1", 1,
+         "Fault switch: error reply for request type 1782.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.refuseRequest) {
+            m_server.Stop();
+            Start({"--fault", "error-type=1782"});
+        } else if (!m_server.running()) {
+            Start();
+        }
+        if (row.item == "empty")
+            ASSERT_EQ(0, ::mkdir(m_src.file("empty").c_str(), 0755));
+        else
+            m_src.write(row.item, "e\n");
+        const auto r = Add({m_src.file(row.item), "-pMain", "-bMain", "-c-", "-sJira Cloud", row.ids});
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
+        const std::string added =
+            row.item == "empty" ? std::string("add to Main:\n") : " " + m_src.file(row.item) + "\n";
+        EXPECT_EQ(added + row.refusal, r.out);
+        EXPECT_EQ("", r.err);
+        // The file itself is added whatever became of its attachments.
+        if (row.item != "empty") {
+            EXPECT_TRUE(Exists(m_work.file(row.item)));
+        }
+    }
 }
 
 TEST_F(AddRun, FilesOverTheServersLimitAreSkippedWithAWarning) {

@@ -11,7 +11,10 @@
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -180,6 +183,27 @@ TEST_F(SetCustomFieldRun, ServerRefusalOfARemovedField) {
     r = Run({"scf", "a.txt", "1", "note", "-bMain", "-pMain"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_EQ(0u, r.err.find("setcustomfield error: Custom field not found.")) << r.err;
+}
+
+// Definitions the server refuses to list find no field: the run says so and
+// sends no value.
+TEST(SetCustomFieldDefinitions, ARefusedListingIsTold) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                     "file Main/a.txt text 1 1000 one\\n", "--fault", "error-type=1687"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                        {"scf", "a.txt", "2", "5", "-bMain", "-pMain",
+                                         "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("Failed to find custom field definition. \n", r.err);
+    const std::vector<uint16_t> sent =
+        record.Sequence({CMOXRequestGetCustomFieldDefinitions::kType, CMOXRequestSetCustomFieldValues::kType});
+    EXPECT_EQ(std::vector<uint16_t>{CMOXRequestGetCustomFieldDefinitions::kType}, sent);
 }
 
 }  // namespace

@@ -520,6 +520,28 @@ TEST_F(LabelServerTest, FilesAreLabelledUnlabelledAndReported) {
     EXPECT_FALSE(Has(r.err, "Comment for removing")) << r.err;
 }
 
+// Items of several repositories: one the server refuses keeps neither the
+// repositories before it nor those after it from their labelling; its
+// refusal is told and the run fails.
+TEST_F(LabelServerTest, ARefusedRepositoryLeavesTheOthersDone) {
+    Start();
+    const std::string refused = "Unable to find repository Main/nosuch in the branch Main.\n";
+    auto r = Run({"label", "a.c", "nosuch/x.c", "sub/c.txt", "-pMain", "-bMain", "-lRel", "-c-"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(refused + "\n", r.err);
+    std::string out = Ok({"labeledfilesreport", "Rel", "-pMain", "-bMain", "-r"});
+    EXPECT_TRUE(Has(out, "\nMain/\na.c version 3\n")) << out;
+    EXPECT_TRUE(Has(out, "\nMain/sub/\nc.txt version 1\n")) << out;
+
+    r = Run({"unlabel", "a.c", "nosuch/x.c", "sub/c.txt", "-pMain", "-bMain", "-lRel", "-c-"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(refused + "\n", r.err);
+    out = Ok({"labeledfilesreport", "Rel", "-pMain", "-bMain", "-r"});
+    EXPECT_FALSE(Has(out, "a.c version")) << out;
+    EXPECT_FALSE(Has(out, "c.txt version")) << out;
+}
+
 TEST_F(LabelServerTest, TheWorkingDirectorySuppliesBranchAndRepository) {
     Start();
     m_work.write(".MyMOXServerInfo", "MOXBranch=Main\nMOXRepository=Main\n");

@@ -157,6 +157,23 @@ TEST_F(ReportRun, NoSavedReportsGiveTheHeadOnly) {
     EXPECT_EQ(std::string(kHead) + "\n", r.out);
 }
 
+// A report-list reply without its list prints nothing and succeeds, after
+// the plug-ins were asked for as for any listing.
+TEST(ReportRequests, AReplyWithoutAListStillAsksForThePlugins) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--fault", "bare-type=1708"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const tmoxtest::ProgramResult r = tmoxtest::RunProgram(
+        tmoxtest::TmoxProgramPath(), {"lsreport", "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out + r.err);
+    const std::vector<uint16_t> asked = {CMOXRequestGetReportList::kType, CMOXRequestGetReportingServiceList::kType};
+    EXPECT_EQ(asked, record.Sequence(asked));
+}
+
 TEST_F(ReportRun, ReportsRunToStandardOutputOrAFile) {
     Start({"list ann public Files format=1 columns=0,1,2,9 0 Main/src",
            "list ann public Here format=2 style=Plain columns=0 current"});

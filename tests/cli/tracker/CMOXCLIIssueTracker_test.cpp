@@ -218,9 +218,25 @@ TEST_F(IssueTrackerCommands, ConnectionsAreMadeListedEditedAndRemoved) {
 TEST_F(IssueTrackerCommands, ProjectsOfATrackerServer) {
     ProgramResult projects = Run({"fetchzqdb", "tracker:99"});
     ASSERT_EQ(0, projects.exitCode) << projects.err;
-    EXPECT_EQ("3    Tracker Sample\n4    Web Portal\n12345Archive\n\n", projects.out);
+    // The id's column is five bytes; an id of five digits keeps a blank
+    // before the name.
+    EXPECT_EQ("3    Tracker Sample\n4    Web Portal\n12345 Archive\n\n", projects.out);
     ProgramResult unreachable = Run({"fetchzqdb", "tracker:0"});
     EXPECT_EQ(1, unreachable.exitCode);
+}
+
+// An id of four digits fills the column's room, of six it widens the line.
+TEST(IssueTrackerProjects, LongIdsStayApartFromTheirNames) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "trackerproject 1234 Legacy", "--line",
+                              "trackerproject 123456 Big"}))
+        << server.error();
+    const ProgramResult r = tmoxtest::RunProgram(
+        tmoxtest::TmoxProgramPath(),
+        {"fzq", "tracker:99", "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("3    Tracker Sample\n4    Web Portal\n12345 Archive\n1234 Legacy\n123456 Big\n\n", r.out);
 }
 
 TEST_F(IssueTrackerCommands, IssuesAreListedByFilterAndFiltersListed) {
@@ -274,4 +290,19 @@ TEST(IssueTrackerCommandFaults, ExternalConnectionsAreListedWhenTheConnectionLis
     EXPECT_EQ(1, result.exitCode);
     EXPECT_EQ(std::string(kHeading) + kExternal + "\n", result.out);
     EXPECT_FALSE(result.err.empty());
+}
+
+// With no external connection either, the heading stands alone above
+// nothing.
+TEST(IssueTrackerCommandFaults, AnEmptyExternalListAfterAFailedListingGetsTheHeading) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--fault", "error-type=1563", "--line", "noexternalconnections"}))
+        << server.error();
+    const ProgramResult result = tmoxtest::RunProgram(
+        tmoxtest::TmoxProgramPath(), {"lszqdb", "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"}, "",
+        {"LC_ALL=C", "LANG=C"});
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_EQ(std::string(kHeading) + "\n", result.out);
+    EXPECT_EQ("Fault switch: error reply for request type 1563.\n", result.err);
 }

@@ -40,6 +40,7 @@
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "support/DevServer.h"
@@ -334,6 +335,17 @@ private slots:
                              (fetch.m_branchId != 0xFFFFFFFFu && fetch.m_branchId != 0 ? "id" : "no id");
         }
         QCOMPARE(asked, QStringList{"Demo||id"});
+        // The frame reads the branch without its indexing information, as
+        // does every other reader here.
+        QStringList read;
+        for (const std::string& hex : s.record.All(CMOXRequestGetBranchProperties::kType)) {
+            CMOXRequestGetBranchProperties properties;
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(hex, properties));
+            if (ToQString(properties.m_branch) == QStringLiteral("Part"))
+                read << QString::number(properties.m_indexDetails);
+        }
+        QVERIFY(!read.isEmpty());
+        QCOMPARE(read.count(QStringLiteral("1")), 0);
         QCOMPARE(helpAlias, QStringLiteral("BranchTemplateBranchMaintenance"));
         QVERIFY(modifyFirst);
         QVERIFY(groupOffBeforeModify);

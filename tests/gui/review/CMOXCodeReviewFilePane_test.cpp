@@ -46,7 +46,10 @@
 #include "support/qt/MainWindowTest.h"
 #include "support/qt/ModalSteps.h"
 #include "protocol/CMOXRequestCodeReview.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "records/CMOXBranch.h"
+#include "support/RunProgram.h"
 #include "support/RecordedRequests.h"
 #include "support/TextLines.h"
 #include "support/TestSupport.h"
@@ -690,6 +693,45 @@ private slots:
                                ->m_comments.FetchCodeReviewCommentAtNonConst(1)
                                ->m_text),
                  QStringLiteral("first look"));
+    }
+
+    // A branch file on another user's workspace branch, which the branch
+    // tree never holds: the pane asks the server for the mainline's branches
+    // with every user's workspace branches, and finds its branch there.
+    void aBranchFileOnAnotherUsersWorkspaceBranchFindsItsBranch() {
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> more = record.ServerArgs();
+        more.insert(more.end(), {"--user", "bob:pw"});
+        Session s({}, more);
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const tmoxtest::ProgramResult made = tmoxtest::RunProgram(
+            tmoxtest::TmoxProgramPath(),
+            {"mkbranch", "BobWork", kMain, "-c-", "-ybob:pw", "-z127.0.0.1:" + std::to_string(s.server.port())});
+        QVERIFY2(made.exitCode == 0, made.err.c_str());
+        CMOXBranch* raw = nullptr;
+        uint32_t security = 0;
+        QCOMPARE(int(s.Comms().GetBranchProperties(kMain, "BobWork", raw, security, false)), 0);
+        const std::unique_ptr<CMOXBranch> branch(raw);
+        QVERIFY(branch && branch->m_type == 0);
+        const size_t listed = record.Count(CMOXRequestGetBranchList::kType);
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        auto item = std::make_unique<CMOXFileListObj>();
+        item->m_repositoryPath = kMain;
+        item->m_name = "a.txt";
+        item->m_version = "8";
+        CAdvDynamicArray versions(4);
+        QVERIFY(tmoxqtest::MessagesDuring([&] {
+                    QVERIFY(pane.SetBranchFileToPane(&pane, branch->GetDBRecordID(), *item, CZQString(), versions,
+                                                     false));
+                }).isEmpty());
+        QCOMPARE(ToQString(pane.GetCommentProxy()->m_branchName), QStringLiteral("BobWork"));
+        const std::vector<std::string> sent = record.All(CMOXRequestGetBranchList::kType);
+        QVERIFY(sent.size() > listed);
+        CMOXRequestGetBranchList asked;
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent.back(), asked));
+        QCOMPARE(ToQString(asked.m_repository), QStringLiteral("Main"));
+        QCOMPARE(int(asked.m_includeWorkspaces), 1);
+        QCOMPARE(int(asked.m_includeRemoved), 0);
     }
 
     // My own comment on a file that is no longer assigned to me can still be
