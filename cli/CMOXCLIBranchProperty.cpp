@@ -668,8 +668,6 @@ bool CMOXCLIChangeBranchType::ProcessCommand() {
                 "These branches will also need to be made baselines.\n\n"
                 "Do you want to make all related branches baselines?")) {
             m_message = CZQString();
-            m_message.Append("Branch type not changed.\n");
-            FlushOutput();
             return true;
         }
         m_change.includeRelated = true;

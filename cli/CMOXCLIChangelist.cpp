@@ -599,10 +599,7 @@ void CMOXCLICommitChangelist::CheckRefused(const CMOXChangelistCommitRun& run) {
         case Check::kNoChanges:
             m_message.Append("None of the files in the changelist have changes to check in.");
             break;
-        case Check::kUnchangedKept:
-            m_message.Append("Changelist not committed.");
-            break;
-        default:  // the signature's prompt said why
+        default:  // the user declined to go on at the unchanged files, or the signature's prompt said why
             break;
     }
 }

@@ -191,10 +191,11 @@ void CMOXCLICheckout::Report(const CMOXTransferEvent& event) {
             m_helpOut.Append(":\n");
             break;
         case CMOXTransferEvent::kFile:
-            if (m_skipResults) break;
+            // A local copy kept at the user's word was shown with its reply.
+            if (m_skipResults || event.outcome == CMOXTransferEvent::kKept) break;
             m_helpOut.Append("  ");
             m_helpOut.Append(ZQShownName(event.path));
-            m_helpOut.Append(event.outcome == CMOXTransferEvent::kKept ? " - [local copy kept]\n" : "\n");
+            m_helpOut.Append("\n");
             break;
         case CMOXTransferEvent::kText: m_helpOut.Append(event.text.GetSafeStringPtr()); break;
         case CMOXTransferEvent::kError:

@@ -188,8 +188,6 @@ void CMOXCLICommand::AddNoWorkingDirectoryMessage(const char* prefix, const CZQS
 void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& errorText, const CZQString& path,
                                              const CZQString& branch, const CZQString& prefix) {
     m_lastCommandStatus = status;
-    // A lost connection was told once, by the exchange that lost it.
-    if (errorText.IsEmpty() && theCLIapp.ConnectionLost()) return;
     m_message.Append(prefix);
     if (status == kCmdStatusInvalidBranch) {
         m_message.Append(ZQShownName(branch));

@@ -107,12 +107,8 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
         }
     }
     if (!skipPrompt && !CMOXCLIParseUtils::PromptForConfirmation(
-                           "The specified changelist was not found, would you like to create it? (y/n): ")) {
-        m_message.Append("Changelist ");
-        m_message.Append(name.GetSafeStringPtr());
-        m_message.Append(" not created.");
+                           "The specified changelist was not found, would you like to create it? (y/n): "))
         return false;
-    }
     uint32_t created = 0xFFFFFFFFu;
     CMOXResult made = MOXNewChangelist(channel, mainline, name, branch, created);
     if (made.Ok() && created == 0xFFFFFFFFu) made = CMOXResult::WrongReply();

@@ -16,6 +16,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
@@ -153,8 +154,11 @@ bool CMOXCLICpFile::Parse(const CZQStringList& list) {
             m_destinationPath = arg;
         return true;
     };
-    const std::string help = std::string("\nSyntax:\n") + kUsage + kHelp + kCLIServerOptionLines + "\n" +
-                             kCLIUnicodeOptionLines + "\n";
+    // The help names the tracker's items by their terms, as the add command's does.
+    CZQString helpText = Z(std::string("\nSyntax:\n") + kUsage + kHelp + kCLIServerOptionLines + "\n" +
+                           kCLIUnicodeOptionLines + "\n");
+    CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(helpText, nullptr);
+    const std::string help = Std(helpText);
     const LoopResult result = RunOptionTable(list, 3, options, word, help);
     if (result == kLoopHelp) return false;
     bool ok = result == kLoopDone;
@@ -301,11 +305,8 @@ bool CMOXCLICpFile::PrepareAttachActions(const CZQString& repository, CMOXAttach
 bool CMOXCLICpFile::ProcessCommand() {
     if (HasItemNumbers() && !m_trackerUserGiven && !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword))
         return false;
+    // The file keeps its name as typed unless the destination path gives it another.
     std::string destRepository = Std(m_destinationPath), destName = Std(m_fileName);
-    {
-        const std::string fileOnly = destName.substr(destName.rfind('/') == std::string::npos ? 0 : destName.rfind('/') + 1);
-        destName = fileOnly;
-    }
     if (destRepository.find('/') != std::string::npos) {
         std::string dir, last;
         SplitLast(destRepository, dir, last);

@@ -343,14 +343,16 @@ void AppendText(CZQString& out, const CZQString& text) {
     else if (n) out.AppendRawBytes(text.GetSafeStringPtr(), static_cast<int>(n));
 }
 
-// The fixed ends of a file's line, by outcome.
+// The fixed ends of a file's line, by outcome. A local copy left as it is
+// (the user's no, -wskip) keeps its plain line; a failure to place it is
+// told by its own error line.
 struct LineEnding {
     const char* text;
     size_t length;
 };
 constexpr LineEnding kEndings[] = {{"\n", 1},
                                    {" - [current]\n", 13},
-                                   {" - [skipped]\n", 13},
+                                   {"\n", 1},
                                    {" deleted locally\n", 17},
                                    {" not deleted locally\n", 21},
                                    {" - unable to delete\n", 20},

@@ -366,12 +366,8 @@ bool CMOXCLIRemovelabel::Parse(const CZQStringList& list) {
 
 bool CMOXCLIRemovelabel::ProcessCommand() {
     if (!m_quiet && !m_noConfirmation &&
-        !CMOXCLIParseUtils::PromptForConfirmation("Are you sure you want to continue? [Y/N] ")) {
-        m_message.Append("Label ");
-        m_message.Append(m_name.GetSafeStringPtr());
-        m_message.Append(" not removed.");
+        !CMOXCLIParseUtils::PromptForConfirmation("Are you sure you want to continue? [Y/N] "))
         return false;
-    }
     CMOXCLITransferChannel channel;
     return Told(MOXRemoveLabel(channel, m_mainline, m_name, m_branch), m_message, &m_lastCommandStatus);
 }

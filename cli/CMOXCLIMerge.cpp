@@ -377,6 +377,9 @@ bool CMOXCLIMerge::ProcessCommand() {
     bool finished = false;
     bool integrated = false;
     bool needsAncestor = false;
+    // Whether the tool ended as a finished merge does: then its result is
+    // taken even when it is empty (both sides emptied the file).
+    bool endedWell = false;
     if (m_useIntegratedDiffMerge) {
         CZQString encoding;
         if (const CMOXOptions* options = GetServerOptions())
@@ -387,15 +390,15 @@ bool CMOXCLIMerge::ProcessCommand() {
         guiffy.SetGuiffyPath(GetGuiffyPath());
         guiffy.SetAdditionalJVMCommandLine(GetGuiffyAdditionalCmdLine());
         guiffy.SetRunGuiffyAsSeparateProcess(true);
-        if (!guiffy.StartGUIGuiffy()) {
-            vrcerr << "Unable to start Guiffy:\n" << guiffy.GetErrorText() << vr_endl;
-        } else {
-            integrated = true;
-            finished = ancestor.file
-                           ? guiffy.LaunchCLIMergeAndWait(Z(working), serverCopy, Z(output), ancestorCopy, encoding)
-                           : guiffy.LaunchCLIMergeAndWait(Z(working), serverCopy, Z(output), encoding);
-            if (!finished) vrcerr << "Unable to launch Guiffy merge:\n" << guiffy.GetErrorText() << vr_endl;
-        }
+        // A tool that could not be started is still launched; what it
+        // writes counts only when it finished.
+        integrated = guiffy.StartGUIGuiffy();
+        if (!integrated) vrcerr << "Unable to start Guiffy:\n" << guiffy.GetErrorText() << vr_endl;
+        finished = ancestor.file ? guiffy.LaunchCLIMergeAndWait(Z(working), serverCopy, Z(output),
+                                                                ancestorCopy, encoding)
+                                 : guiffy.LaunchCLIMergeAndWait(Z(working), serverCopy, Z(output), encoding);
+        if (!finished) vrcerr << "Unable to launch Guiffy merge:\n" << guiffy.GetErrorText() << vr_endl;
+        endedWell = finished && guiffy.LastExitStatus() == 0;
     } else {
         CZQString utility;
         GetMergeUtility(utility);
@@ -405,14 +408,15 @@ bool CMOXCLIMerge::ProcessCommand() {
             const int status = RunIntoFile(arguments, fd);
             if (status == -1) vrcerr << "merge operation failed!" << vr_endl;
             // 0: merged; 1: merged with the conflicts marked (diff3's convention).
-            finished = status == kCmdStatusOK || status == kCmdStatusInvalidRepository;
+            finished = endedWell = status == kCmdStatusOK || status == kCmdStatusInvalidRepository;
         }
     }
 
-    // 11: the result, only from a tool that finished and wrote something;
+    // 11: the result, only from a tool that finished: an empty result from
+    // one that ended well, anything else only when it wrote something;
     // otherwise the working file stays as it was.
     std::string merged;
-    if (finished && (!ReadWhole(output, merged) || merged.empty())) finished = false;
+    if (finished && (!ReadWhole(output, merged) || (merged.empty() && !endedWell))) finished = false;
     if (!finished) {
         ::close(fd);
         ::unlink(output.c_str());

@@ -159,14 +159,15 @@ bool CMOXCLIMkbranch::Parse(const CZQStringList& list) {
     BeginParse("mkbranch");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
     const uint32_t count = list.GetCount() >= 2 ? list.GetCount() - 2 : 0;
-    const CZQString* first = list.GetStringAt(3);
-    if (first && OptionLetter(*first) == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
+    // The count comes first: "-h" alone is one argument too few.
     if (count < 2) {
         m_message.Append(kAtLeast2Parameters);
         return FailParse(kUsage, false);
+    }
+    const CZQString* first = list.GetStringAt(3);
+    if (OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return false;
     }
     if (OptionLetter(*first) != 0) {
         m_message.Append("The first input parameter must be a new branch name.\n");
@@ -392,13 +393,8 @@ bool CMOXCLIRmbranch::ProcessCommand() {
     }
     if (m_destroy && !m_quiet && !m_noConfirmation &&
         !PU::PromptForConfirmation("Are you sure you want to destroy this branch?\n"
-                                   "There is no undo available. [Y/N]: ")) {
-        m_message.Append("Branch ");
-        m_message.Append(m_branch.GetSafeStringPtr());
-        m_message.Append(" not destroyed.\n");
-        FlushOutput();
+                                   "There is no undo available. [Y/N]: "))
         return true;
-    }
     CMOXBranchRemoval removal;
     removal.branch = m_branch;
     removal.repository = repository;
@@ -499,11 +495,7 @@ bool CMOXCLIRenameBranch::ProcessCommand() {
             "descendant branches (including snapshot branches) are also renamed.\n"
             "Are you sure you want to rename the mainline to '%MAINLINE%'? [Y/N]:";
         question.replace(question.find("%MAINLINE%"), 10, Std(m_newName));
-        if (!PU::PromptForConfirmation(question.c_str())) {
-            m_message.Append("Mainline branch not renamed.\n");
-            FlushOutput();
-            return true;
-        }
+        if (!PU::PromptForConfirmation(question.c_str())) return true;
     }
     CMOXCLITransferChannel channel;
     return Told(*this, MOXRenameBranch(channel, m_baseRepository, m_currentName, m_newName, m_comment, m_renamingMainline),

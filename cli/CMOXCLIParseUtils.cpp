@@ -305,12 +305,14 @@ bool CMOXCLIParseUtils::ParseRepositoryList(const CZQString& value, const char* 
         AppendSpecialCharText(error, name);
         return false;
     }
+    // The whole value is normalised, as one repository would be, and then
+    // split: only its first path loses a leading "/".
+    if (normalize) NormalizeRepository(t);
     CZQStringList pieces;
     pieces.FillListFromDelimetedString(t, ":");
     uint32_t added = 0;
     for (uint32_t i = 1; const CZQString* piece = pieces.GetStringAt(i); ++i) {
-        CZQString p(*piece);
-        if (normalize) NormalizeRepository(p);
+        const CZQString& p = *piece;
         if (p.IsEmpty()) continue;
         if (p.GetLength() > 255) {
             error.Append("Repository name length cannot be larger than 255.");

@@ -96,7 +96,9 @@ bool CMOXCLIReportHistory::Parse(const CZQStringList& list) {
         case kLoopFailed: return Fail();
         case kLoopDone: break;
     }
-    return PerformExtensiveChecks() || Fail();
+    // A check's refusal stands as written, without the syntax text: only
+    // what the arguments themselves got wrong is shown with it.
+    return PerformExtensiveChecks();
 }
 
 template <class Choice>

@@ -40,9 +40,7 @@ bool CMOXCLIResetBaseRepoSecurity::Parse(const CZQStringList& list) {
     EmptyBuffers();
     const std::string question = std::string("This will reset security for the \"") + m_mainline.GetSafeStringPtr() +
                                  "\" mainline.\nAre you sure you want to continue? [Y/N]";
-    if (CMOXCLIParseUtils::PromptForConfirmation(question.c_str())) return true;
-    m_message.Append("Security not reset.");
-    return false;
+    return CMOXCLIParseUtils::PromptForConfirmation(question.c_str());
 }
 
 bool CMOXCLIResetBaseRepoSecurity::ProcessCommand() {

@@ -206,12 +206,7 @@ bool CMOXCLIRm::VerifyCommentMeetsRequiredLength(int16_t minimum) {
 bool CMOXCLIRm::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
-    if (m_destroy && !m_quiet && !CMOXCLIParseUtils::PromptForConfirmation(kDestroyQuestion)) {
-        m_message.Append(m_item.GetSafeStringPtr());
-        m_message.Append(" not destroyed.\n");
-        FlushOutput();
-        return true;
-    }
+    if (m_destroy && !m_quiet && !CMOXCLIParseUtils::PromptForConfirmation(kDestroyQuestion)) return true;
     CZQString repository, fileName, branch;
     if (!ResolveServerItem(m_repository, m_branch, m_item, repository, fileName, branch)) {
         m_message.Append("rm error: Cannot find repository information.\n");

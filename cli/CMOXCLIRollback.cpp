@@ -74,10 +74,6 @@ bool CMOXCLIRollback::Parse(const CZQStringList& list) {
                                  m_version.GetSafeStringPtr() + "? [Y/N]";
     const bool confirmed = CMOXCLIParseUtils::PromptForConfirmation(question.c_str());
     EmptyBuffers();
-    if (!confirmed) {
-        m_message.Append(m_file.GetSafeStringPtr());
-        m_message.Append(" not rolled back.");
-    }
     return confirmed;
 }
 

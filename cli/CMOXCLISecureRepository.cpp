@@ -120,7 +120,6 @@ bool CMOXCLISecureRepository::Parse(const CZQStringList& list) {
             "Are you sure you want all child repositories to recursively inherit the \nsecurity permissions in "
             "this repository? (y/n)");
         EmptyBuffers();
-        if (!yes) m_message.Append("Security not changed.");
         return yes;
     }
     return true;
@@ -174,10 +173,8 @@ bool CMOXCLISecureRepository::SetRepositorySecurity(const CZQString& mainline, c
         case kServerLevel:
             if (!PU::PromptForConfirmation(
                     "This repository is using security that applies to all branches. Modifying \nsecurity here "
-                    "will affect all branches. Are you sure you want to modify? (y/n)")) {
-                m_message.Append("Security not changed.");
+                    "will affect all branches. Are you sure you want to modify? (y/n)"))
                 return false;
-            }
             break;
         case kInherited:
             m_message.Append(

@@ -469,12 +469,9 @@ bool CMOXCLIRmShadow::Parse(const CZQStringList& list) {
     CZQString question;
     FormatOutput(sentence, question);
     question.Append("Are you sure you want to continue? [Y/N]");
-    if (!PU::PromptForConfirmation(question.GetSafeStringPtr())) {
-        m_message = CZQString();
-        m_message.Append(m_all ? "Shadow folders not removed." : "Shadow folder not removed.");
-        return false;
-    }
-    return true;
+    if (PU::PromptForConfirmation(question.GetSafeStringPtr())) return true;
+    m_message = CZQString();
+    return false;
 }
 
 bool CMOXCLIRmShadow::PerformExtensiveChecks() {

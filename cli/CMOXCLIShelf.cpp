@@ -681,9 +681,7 @@ CMOXTransferAnswer CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
 void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
     switch (event.kind) {
         case CMOXShelvingEvent::kNotReplaced:
-            m_helpOut.Append("  ");
-            m_helpOut.Append(ZQShownName(event.path));
-            m_helpOut.Append(" - [not replaced in the shelf]\n");
+            // A file already in the shelf left there at the user's word.
             break;
         case CMOXShelvingEvent::kExchangeFailed:
             // No answer came for the files of this bundle: say so, and name them.
@@ -849,13 +847,7 @@ void CMOXCLIUnshelf::Report(const CMOXTransferEvent& event) {
             m_message.Append(event.text);
             m_message.Append("\n");
             break;
-        case CMOXTransferEvent::kFile:
-            m_helpOut.Append("  ");
-            m_helpOut.Append(ZQShownName(event.path));
-            m_helpOut.Append(" - [skipped]\n");
-            FlushOutput();
-            break;
-        default:
+        default:  // a local file kept at the user's word (kFile) is not shown
             break;
     }
 }

@@ -190,7 +190,8 @@ bool CVRGuiffy::LaunchAndWait(const char* command, const CZQString& first, const
                               const CZQString& result, const CZQString& parent, const CZQString& encoding) {
     CZQStringList arguments;
     BuildArguments(command, first, second, result, parent, encoding, arguments);
-    if (CVRProcess::system(arguments, 0) == -1) {
+    m_lastExitStatus = CVRProcess::system(arguments, 0);
+    if (m_lastExitStatus == -1) {
         m_errorText = "Error lauching CorvaneGuiffy process.";
         return false;
     }

@@ -61,6 +61,9 @@ public:
                                const CZQString& encoding);
     bool LaunchCLIMergeAndWait(const CZQString& local, const CZQString& server, const CZQString& output,
                                const CZQString& ancestor, const CZQString& encoding);
+    // The exit status of the last launch that ran to its end; -1 when none
+    // did (not launched, or ended by a signal).
+    int LastExitStatus() const { return m_lastExitStatus; }
 
     // The argument vector of a launch, the java program first; the titles
     // go as a pair after the files when either is set.
@@ -93,4 +96,5 @@ private:
     CZQString m_additionalOptions;
     bool m_separateProcess = true;
     int m_maxHeapSize = 128;
+    int m_lastExitStatus = -1;
 };

@@ -343,6 +343,19 @@ void HandleRestoreDestroyList(DevConnection& c, CZQRequest& request) {
 
 // ---------------------------------------------------------------- copy between branches
 
+// A name of one or more parts separated by "/", none of them empty, "." or "..".
+bool RelativeNameIsPlain(const std::string& name) {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find('/', start);
+        const std::string part =
+            name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
 void HandleCopyFile(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCopyFile*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed copy request.");
@@ -359,7 +372,9 @@ void HandleCopyFile(DevConnection& c, CZQRequest& request) {
     for (const std::string* b : {&sourceBranch, &destBranch})
         if (!model.IsBranchOf(*b, mainline))
             return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + *b);
-    if (destName.empty() || destName.find('/') != std::string::npos)
+    // The name may lead through subrepositories of the destination, as the
+    // source's name may through the source's ("src/main.c").
+    if (!RelativeNameIsPlain(destName))
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "Invalid file name.");
     DevFile file, existing;
     DevFileVersion version, there;
@@ -376,8 +391,9 @@ void HandleCopyFile(DevConnection& c, CZQRequest& request) {
     if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Cannot copy to " + target + ".");
     CMOXRequestCopyFileResp response;
     response.m_file.reset(new CMOXFileListObj());
-    response.m_file->m_repositoryPath = DevStr(destRepo);
-    response.m_file->m_name = DevStr(destName);
+    const size_t slash = target.rfind('/');
+    response.m_file->m_repositoryPath = DevStr(target.substr(0, slash));
+    response.m_file->m_name = DevStr(target.substr(slash + 1));
     response.m_file->m_version = DevStr(made);
     response.m_file->m_fileType = static_cast<int16_t>(file.type);
     c.Reply(request, response);

@@ -402,8 +402,9 @@ TEST_F(AddRun, ChangelistTakesTheAdditionsInsteadOfTheServer) {
         {"cl1.txt", {"-xWork", "-q"}, "", 0},
         // Now it exists.
         {"cl2.txt", {"-xwork", "-c-"}, "", 0},
-        // Unknown: the answer comes from the pipe; a refusal says so.
-        {"cl3.txt", {"-xOther", "-c-"}, "n\n", 1, "Changelist Other not created.\n"},
+        // Unknown: the answer comes from the pipe; a refusal ends the run
+        // with nothing more said.
+        {"cl3.txt", {"-xOther", "-c-"}, "n\n", 1, ""},
         {"cl4.txt", {"-xThird", "-c-"}, "y\n", 0},
     };
     for (const Row& row : rows) {
@@ -613,8 +614,7 @@ TEST_F(AddRun, TheChangelistQuestionComesBeforeTheTrackerItems) {
     m_src.write("f.txt", "f\n");
     auto r = Add({m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-a1", "-xNewList"}, "n\n");
     EXPECT_EQ(1, r.exitCode) << r.err;
-    EXPECT_TRUE(Has(r.err, "Changelist NewList not created.")) << r.err;
-    EXPECT_FALSE(Has(r.err, "connection name")) << r.err;
+    EXPECT_EQ("", r.err);
     // Created, the add then fails on the items' connection.
     r = Add({m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-a1", "-xNewList"}, "y\n");
     EXPECT_EQ(1, r.exitCode) << r.err;

@@ -820,15 +820,13 @@ TEST_F(AdminEndToEnd, ShadowFailuresUseTheCommunicationTexts) {
 
 TEST_F(AdminEndToEnd, RmshadowAsksOnTheTerminalAndRemoves) {
     // The answer comes from a pipe as well; "no" and the end of input
-    // remove nothing and say so.
+    // remove nothing, and "no" says nothing more.
     for (const char* input : {"n\n", ""}) {
         SCOPED_TRACE(input);
         ProgramResult refused = Run("rmshadow", {"-l/srv/shadow/web2"}, input);
         EXPECT_EQ(1, refused.exitCode);
         EXPECT_TRUE(Has(refused.out, "Are you sure you want to continue? [Y/N]")) << refused.out;
-        EXPECT_EQ(
-            std::string(*input ? "" : "Too many failures. Try later!\n") + "Shadow folder not removed.\n",
-            refused.err);
+        EXPECT_EQ(*input ? "" : "Too many failures. Try later!\n", refused.err);
         EXPECT_EQ(kSeededShadows, Ok("lsshadow", {"-a"}));
     }
 

@@ -534,4 +534,51 @@ TEST_F(BatchRun, WrongBatchLogonFailsOnceWithoutRunningLines) {
     EXPECT_EQ(1, m_relay->connections());
 }
 
+// A password change runs on the batch's one connection, logged on as the
+// batch's user whoever the line names: a line "pw -ubob" run by ann would
+// change ann's password while it says it changes bob's. The command's alias
+// is refused as its name is, in any letter case, and nothing runs.
+TEST(BatchPasswordLines, EveryNameOfPasswdIsRefused) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir dir;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--user", "bob:Bob-pw1", "--line", "mainline Main MID-7"}))
+        << server.error();
+    const std::string address = "-z127.0.0.1:" + std::to_string(server.port());
+    const auto logsOn = [&](const std::string& user) {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"lsmainline", address, "-y" + user})
+                   .exitCode == 0;
+    };
+    for (const char* line : {"pw -ubob\n", "PW -ubob\n", "Passwd -ubob\n"}) {
+        SCOPED_TRACE(line);
+        const std::string file = dir.write("batch.txt", std::string("lsmainline\n") + line);
+        const auto r = tmoxtest::RunOnTerminal({"batch", file, address, "-yann:pw"},
+                                               {{"Enter current password: ", "Bob-pw1\n"},
+                                                {"Enter new password: ", "Changed-7\n"},
+                                                {"Confirm new password: ", "Changed-7\n"}});
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_TRUE(Has(r.out, "batch error: command passwd not allowed in input text file.")) << r.out;
+        EXPECT_FALSE(Has(r.out, "Changing Tavrin MOX password")) << r.out;
+        EXPECT_FALSE(Has(r.out, "Main")) << r.out;  // the line before it did not run either
+        EXPECT_TRUE(logsOn("ann:pw"));
+        EXPECT_TRUE(logsOn("bob:Bob-pw1"));
+        EXPECT_FALSE(logsOn("ann:Changed-7"));
+    }
+}
+
+// Once a line's exchange lost the connection, every later line's failed
+// exchange still says which command failed and why (the status's own text).
+TEST_F(BatchRun, LinesAfterALostConnectionEachTellTheirFailure) {
+    m_server.Stop();
+    ASSERT_TRUE(m_server.Restart(
+        {"--user", "ann:pw", "--line", "mainline Main MID-7", "--fault", "drop-type=1557:0"}))
+        << m_server.error();
+    const auto r = Batch("ls -pMain -bMain\nls -pMain -bMain\nls -pMain -bMain\n");
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(
+        "ls error: Communication error.\nls error: Communication error!\nls error: Communication error!\n",
+        r.err);
+    EXPECT_EQ(1, m_relay->connections());
+}
+
 }  // namespace

@@ -623,7 +623,7 @@ TEST_F(BranchCmdServerTest, BaselineWithWorkspaceAncestorsAsksFirst) {
     auto no = Tmox(baseline, "n\n");
     EXPECT_EQ(0, no.exitCode) << no.err;
     EXPECT_NE(std::string::npos, no.out.find("Do you want to make all related branches baselines?")) << no.out;
-    EXPECT_NE(std::string::npos, (no.out + no.err).find("Branch type not changed.")) << no.out << no.err;
+    EXPECT_EQ("", no.err);
     auto yes = Tmox(baseline, "y\n");
     EXPECT_EQ(0, yes.exitCode) << yes.err;
     // Both are baselines now: neither can be made one again.

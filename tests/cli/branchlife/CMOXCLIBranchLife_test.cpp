@@ -259,7 +259,7 @@ TEST(BranchLifeParse, HelpGoesToTheOutputText) {
         const char* begins;
         const char* holds;
     } rows[] = {
-        {"mkbranch", {"-H"}, "\nSyntax:\ntmox mkbranch Branch", "Create a new branch."},
+        {"mkbranch", {"-H", "Main"}, "\nSyntax:\ntmox mkbranch Branch", "Create a new branch."},
         {"rb", {"-h"}, "\nSyntax:\ntmox rmbranch BranchName", "-q:   Use quiet mode to skip prompts.\n"},
         {"renamebranch", {"-h"}, "\nSyntax:\ntmox renamebranch CurrentName", "Rename a branch or mainline."},
         {"restorebranch", {"Dev", "-h"}, "\nSyntax:\ntmox restorebranch", "Restore a previously removed branch."},
@@ -446,11 +446,11 @@ TEST_F(BranchLifeServerTest, BranchesAreMadeRemovedRestoredAndRenamed) {
         {{"freeze", "Seeded", "-pMain"}, 0, "", ""},
     });
     // The destroy question reads its answer from a pipe too; "no" sends
-    // nothing and says so.
+    // nothing and says nothing more.
     auto kept = Tmox({"rmbranch", "Dev2", "-pMain", "-d", "-c-"}, "n\n");
     EXPECT_EQ(0, kept.exitCode) << kept.err;
     EXPECT_EQ("Are you sure you want to destroy this branch?\nThere is no undo available. [Y/N]: ", kept.out);
-    EXPECT_EQ("Branch Dev2 not destroyed.\n", kept.err);
+    EXPECT_EQ("", kept.err);
     RunSteps({
         {{"lsbranch", "-pMain", "-d", "-w"}, 0, "Main (mainline)\nWork (workspace : ann)\nDev2 (baseline)\nSeeded (baseline)\n", ""},
         // Quiet mode destroys without asking; a destroyed branch cannot come back.
@@ -505,6 +505,61 @@ TEST(BranchLifeRequests, OnTheWire) {
         "040000004d61696e0300000044657604000000576f726b0600000062657474657200",
     };
     EXPECT_EQ(renamed, record.All(CMOXRequestRenameBranch::kType));
+}
+
+// A "no" to the destroy question or to the mainline rename question ends
+// the command as done: nothing sent, nothing said beyond the question.
+// mkbranch counts its arguments before it looks for -h.
+TEST(BranchLifeDeclined, NoSendsNothingAndSaysNothing) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({"--line", "mainline Main MID-7", "--line", "branch Dev Main"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    auto r = server.Tmox({"rmbranch", "Dev", "-pMain", "-d", "-c-"}, "n\n");
+    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ("Are you sure you want to destroy this branch?\nThere is no undo available. [Y/N]: ", r.out);
+    EXPECT_EQ("", r.err);
+    r = server.Tmox({"renamebranch", "Main", "Main2", "-pMain", "-c-"}, "N\n");
+    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ(
+        "When a mainline branch is renamed, the name of its root repository and the root repositories of "
+        "any descendant branches (including snapshot branches) are also renamed.\nAre you sure you want to "
+        "rename the mainline to 'Main2'? [Y/N]:",
+        r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(0u, record.Count(CMOXRequestRemoveBranch::kType));
+    EXPECT_EQ(0u, record.Count(CMOXRequestRenameBranch::kType));
+    // The answers yes go on.
+    EXPECT_EQ(0, server.Tmox({"rmbranch", "Dev", "-pMain", "-d", "-c-"}, "y\n").exitCode);
+    EXPECT_EQ(1u, record.Count(CMOXRequestRemoveBranch::kType));
+
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"mkbranch", "-h"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(0u, r.err.find("mkbranch error: At least 2 input parameters expected for this command.\n\n"
+                             "Syntax:\ntmox mkbranch Branch Repo1[:Repo2:...]"))
+        << r.err;
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"mkbranch", "-h", "Main"});
+    EXPECT_EQ(0u, r.out.find("\nSyntax:\ntmox mkbranch Branch")) << r.out;
+    EXPECT_TRUE(tmoxtest::Has(r.out, "Create a new branch.")) << r.out;
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(0u, record.Count(CMOXRequestAddBranch::kType));
+}
+
+// The repository list is normalised as one value, then split: only its
+// first path loses a leading "/".
+TEST(BranchLifeRequests, ARepositoryListIsNormalisedAsOneValue) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main MID-7", "--line", "repo Main/a", "--line", "repo Main/b"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    server.Tmox({"mkbranch", "Dev", "/Main/a:/Main/b", "-c-"});
+    CMOXRequestAddBranch sent;
+    ASSERT_TRUE(server.Record().ReadLast(CMOXRequestAddBranch::kType, sent));
+    ASSERT_EQ(2u, sent.m_template.m_included.GetCount());
+    EXPECT_TRUE(sent.m_template.IsPathInIncludedList(CZQString("Main/a")));
+    EXPECT_TRUE(sent.m_template.IsPathInIncludedList(CZQString("/Main/b")));
+    EXPECT_FALSE(sent.m_template.IsPathInIncludedList(CZQString("Main/b")));
 }
 
 // The destroy question on a console: "n" keeps the branch, "y" destroys it.

@@ -505,6 +505,39 @@ TEST_F(BranchQueryTest, CopyFilesBetweenBranches) {
     EXPECT_TRUE(Has(r.err, "not found")) << r.err;
 }
 
+// The file keeps its name as typed: a name below the source repository
+// goes to the same place below the destination repository.
+TEST_F(BranchQueryTest, ACopyKeepsItsNameAsTyped) {
+    tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    auto r = Run({"cpf", "sub/c.txt", "Dev", "Main", "-bMain", "-pMain", "-o", "-ccmirror"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/sub/c.txt\n\n", r.out);
+    EXPECT_EQ("", r.err);
+    CMOXRequestCopyFile sent;
+    ASSERT_TRUE(record.ReadLast(CMOXRequestCopyFile::kType, sent));
+    EXPECT_EQ("Main", tmoxtest::Text(sent.m_event.m_repository));
+    EXPECT_EQ("sub/c.txt", tmoxtest::Text(sent.m_event.m_name));
+    EXPECT_EQ("Dev", tmoxtest::Text(sent.m_event.m_branch));
+    // Nothing went to the destination repository's own level.
+    r = Run({"ls", "-pMain", "-bDev"});
+    EXPECT_FALSE(Has(r.out, "c.txt")) << r.out;
+    EXPECT_TRUE(Has(Run({"ls", "-pMain/sub", "-bDev"}).out, "c.txt"));
+}
+
+// The help names the tracker's items by their terms, no code left.
+TEST(BranchQueryParse, CopyHelpNamesTheTrackersTerms) {
+    tmoxtest::TempHome home;
+    const auto r = Tmox({"cpfile", "-h"});
+    EXPECT_EQ(0u, r.out.find("\nSyntax:\ntmox cpfile [-bBranch]")) << r.out;
+    EXPECT_TRUE(Has(r.out, "-a:   Issue numbers to attach the new file version to.\n"
+                           "-m:   Requirement numbers to attach the new file version to.\n"
+                           "-n:   Test Case numbers to attach the new file version to.\n"))
+        << r.out;
+    EXPECT_FALSE(Has(r.out, "%")) << r.out;
+}
+
 // -e hands each external issue the new file version; a refusal is a line
 // of the output and the copy stands.
 // Issue numbers the copy cannot be attached to are warnings: said on

@@ -783,11 +783,15 @@ TEST_F(ChangelistCommitFailureRun, UnchangedFilesAreAskedAbout) {
     CheckInTo("a.txt", "Mixed", "a2\n", "changed");
     CheckInTo("c.txt", "Mixed", "c2\n", "reverted");
     m_work.write("c.txt", "sea\n");
-    // The end of input is a bad answer, three of them refuse: nothing is
-    // committed, and it says so.
+    // The end of input is a bad answer, three of them refuse; "n" refuses
+    // at once and says nothing more: nothing is committed.
     auto r = Run("ccl", {"1", "-pMain"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("Too many failures. Try later!\nChangelist not committed.\n", r.err);
+    EXPECT_EQ("Too many failures. Try later!\n", r.err);
+    EXPECT_TRUE(Has(r.out, "Do you want to continue?")) << r.out;
+    r = Run("ccl", {"1", "-pMain"}, "ann", "n\n");
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.err);
     EXPECT_TRUE(Has(r.out, "Do you want to continue?")) << r.out;
     auto args = Args("ccl", "ann", {"1", "-pMain"});
     r = tmoxtest::RunOnTerminal(args, "Do you want to continue?", "y\n");

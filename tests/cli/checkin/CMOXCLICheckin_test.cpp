@@ -515,9 +515,10 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
 
 // The server closes the connection at one step of the check-in (as each of
 // its requests arrives, or after so many bytes whatever is under way): the
-// run fails and says so once, as any other command does, whichever exchange
-// met the closed connection first (the server options' reply, whose result
-// the check-in does not need, had kept the words to itself).
+// run fails and the connection's words are said once, as any other command
+// does, whichever exchange met the closed connection first (the server
+// options' reply, whose result the check-in does not need, had kept the
+// words to itself); a later exchange that fails adds its status's own text.
 TEST_F(CheckinFailureTest, AClosedConnectionIsNamedWhereverItCloses) {
     std::vector<std::string> faults;
     // Server options, the file list, the properties, the check-in in its bundle.
@@ -537,7 +538,7 @@ TEST_F(CheckinFailureTest, AClosedConnectionIsNamedWhereverItCloses) {
         auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
         // A request's reply cut off, or the logon's last reply: the status's
         // own text.
-        const std::string closed = "Communication error.\n";
+        const std::string closed = "Communication error.";
         if (fault.compare(0, 10, "drop-after") == 0 && r.exitCode == 0)
             continue;  // the cut came after the run
         ++failed;
@@ -674,9 +675,13 @@ TEST_F(CheckinTest, AChangelistGetsACheckInEventInsteadOfANewVersion) {
     EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
     r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
     EXPECT_EQ(1, r.exitCode);
-    // Declining to create the changelist ends the run without a message.
+    // Declining to create the changelist ends the run without a message:
+    // the question is all that is shown, and the file stays checked out.
     r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-xOther"}, "n\n");
     EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_EQ("The specified changelist was not found, would you like to create it? (y/n): ", r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(1, Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"}).exitCode);
 }
 
 TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndItsLine) {

@@ -458,14 +458,17 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const bool unanswered = row.options[0] == "-wprompt" && !*row.input;
         EXPECT_EQ(unanswered ? 1 : 0, r.exitCode) << r.err << r.out;
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(Work("a.txt"))) << row.options[0] << " " << row.input;
-        // A kept local copy is said to be kept, never shown as fetched; -q
-        // shows no result line at all.
+        // One line for the checked-out file, its local copy kept or not;
+        // -q shows no result line at all.
         const bool quiet = row.options[0] == "-q";
-        EXPECT_EQ(!quiet && std::string(row.expected) == "mine\n",
-                  r.out.find(Work("a.txt") + " - [local copy kept]") != std::string::npos)
-            << r.out;
+        const std::string line = "  " + Work("a.txt") + "\n";
+        EXPECT_EQ(quiet ? std::string::npos : r.out.find(line), r.out.rfind(line)) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("[local copy kept]")) << r.out;
         if (quiet) {
             EXPECT_EQ(std::string::npos, r.out.find(Work("a.txt"))) << r.out;
+        }
+        if (row.options[0] == "-wskip") {
+            EXPECT_EQ("check out from Main:\n" + line, r.out);
         }
         EXPECT_FALSE(IsReadOnly(Work("a.txt")));
         // Kept or not, the server's version is recorded.
@@ -577,7 +580,8 @@ TEST_F(CheckoutLocalStateTest, AfterAnUnshelveTheUnansweredCheckOutKeepsTheEditW
     r = Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
     EXPECT_EQ(1, r.exitCode) << r.err << r.out;
     EXPECT_TRUE(Has(r.out, a + " is modified, replace it? (y/n): ")) << r.out;
-    EXPECT_TRUE(Has(r.out, "  " + a + " - [local copy kept]\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "check out from Main:\n  " + a + "\n")) << r.out;
+    EXPECT_FALSE(Has(r.out, "[local copy kept]")) << r.out;
     EXPECT_TRUE(Has(r.err, "No answer: the input has ended.\n")) << r.err;
     EXPECT_TRUE(Has(r.err, "check out error: No answer came to the question whether to replace these local "
                            "copies: the files are checked out, and the local copies keep their contents:\n  " +

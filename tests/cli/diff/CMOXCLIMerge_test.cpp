@@ -63,12 +63,13 @@ protected:
         args.push_back("-yann:pw");
         return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "");
     }
-    static void SetMergeUtility(const std::string& value) {
+    static void SetClientSetting(const char* key, const std::string& value) {
         CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
         settings.Init();
-        settings.SetProperty("MergeUtility", value.c_str(), 0);
+        settings.SetProperty(key, value.c_str(), 0);
         settings.SaveProperties();
     }
+    static void SetMergeUtility(const std::string& value) { SetClientSetting("MergeUtility", value); }
     // The user's edited copy, writable or not.
     void Edit(bool writable) {
         const std::string path = m_work + "/a.txt";
@@ -187,22 +188,26 @@ TEST(MergeCommandParse, TemplatesAreFilledAfterTheyAreSplit) {
 }
 
 TEST_F(MergeCommandTest, TheWorkingFileChangesOnlyWhenTheToolFinished) {
-    // Called as TOOL working ancestor server.
+    // Called as TOOL working ancestor server. A tool that ends with 0 or 1
+    // finished: its result is taken, an empty one too (both sides emptied
+    // the file); any other end leaves the working file as it was.
+    const std::string conflicted = kLocal + "<<<<<<< Merge file version: a.txt 2\nfour\n>>>>>>>\n";
     struct Row {
         const char* name;
         const char* body;
         bool writable;
         int exitCode;
-        bool replaced;
+        const char* merged;  // the working file afterwards; null: as the user left it
         const char* said;
     } rows[] = {
-        {"merges", "cat \"$1\"; tail -n 1 \"$3\"\n", true, 0, true, ""},
-        {"conflict", "cat \"$1\"; echo \"<<<<<<< $3\"; echo four; echo '>>>>>>>'; exit 1\n", true, 0, true,
-         "There were conflicts during the merge"},
-        {"fails", "echo partial; exit 2\n", true, 1, false, "did not finish or wrote nothing"},
-        {"writes nothing", "exit 0\n", true, 1, false, "did not finish or wrote nothing"},
-        {"killed", "echo partial; kill -9 $$\n", true, 1, false, "did not finish or wrote nothing"},
-        {"read-only copy", "cat \"$1\"\n", false, 1, false, "merge error: local file a.txt is read-only."},
+        {"merges", "cat \"$1\"; tail -n 1 \"$3\"\n", true, 0, "zero\none\ntwo\nthree\nfour\n", ""},
+        {"conflict", "cat \"$1\"; echo \"<<<<<<< $3\"; echo four; echo '>>>>>>>'; exit 1\n", true, 0,
+         conflicted.c_str(), "There were conflicts during the merge"},
+        {"merges to nothing", "exit 0\n", true, 0, "", ""},
+        {"fails", "echo partial; exit 2\n", true, 1, nullptr, "did not finish or wrote nothing"},
+        {"fails writing nothing", "exit 2\n", true, 1, nullptr, "did not finish or wrote nothing"},
+        {"killed", "echo partial; kill -9 $$\n", true, 1, nullptr, "did not finish or wrote nothing"},
+        {"read-only copy", "cat \"$1\"\n", false, 1, nullptr, "merge error: local file a.txt is read-only."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -211,20 +216,76 @@ TEST_F(MergeCommandTest, TheWorkingFileChangesOnlyWhenTheToolFinished) {
         const tmoxtest::ProgramResult result = Run({"merge", "a.txt", "-pMain", "-bMain"});
         EXPECT_EQ(r.exitCode, result.exitCode) << result.out << result.err;
         EXPECT_NE(std::string::npos, (result.out + result.err).find(r.said)) << result.out << result.err;
+        if (!*r.said) {
+            EXPECT_EQ("", result.err);
+        }
         const std::string now = tmoxtest::TempDir::read(m_work + "/a.txt");
-        if (r.replaced) {
-            EXPECT_EQ(0u, now.find(kLocal)) << now;
-            EXPECT_NE(std::string::npos, now.find("four\n")) << now;
+        if (r.merged) {
+            EXPECT_EQ(r.merged, now);
             EXPECT_EQ("2", MergedVersion());
         } else {
             EXPECT_EQ(kLocal, now);
         }
-        if (std::string(r.name) == "conflict") {
-            EXPECT_NE(std::string::npos, now.find("<<<<<<< Merge file version: a.txt 2")) << now;
-        }
         // No output file is left behind, and no shell ever ran the names.
         EXPECT_EQ(std::vector<std::string>{"a.txt"}, tmoxtest::VisibleNames(m_work));
         EXPECT_NE(0, ::access((m_root.path() + "/INJECTED").c_str(), F_OK));
+    }
+}
+
+// The integrated tool: one that cannot be started is still launched; a
+// launch that ran and ended with 0 gives the result, an empty one too; one
+// that ended otherwise counts only for a result it wrote.
+TEST_F(MergeCommandTest, TheIntegratedToolIsLaunchedAndItsResultTaken) {
+    // A stand-in runtime, called as java ... ENCODING working server output
+    // ancestor; the runs are counted in runs.txt beside it.
+    const std::string jre = m_root.path() + "/jre";
+    const auto standIn = [&](const std::string& body) {
+        Script(m_root, "jre/bin/java",
+               "echo run >> \"$(dirname \"$0\")/runs.txt\"\n"
+               "for a in \"$@\"; do w3=$w2; w2=$w1; w1=$w0; w0=$a; done; out=$w1; working=$w3\n" +
+                   body);
+    };
+    const std::string merges = "cat \"$working\" > \"$out\"; echo four >> \"$out\"\n";
+    const std::string mergedText = kLocal + "four\n";
+    standIn(merges);
+
+    // Without a tool folder the tool cannot start: it is launched all the same.
+    SetClientSetting("JavaRuntimePath", m_root.path() + "/nojre");
+    Edit(true);
+    auto r = Run({"merge", "a.txt", "-pMain", "-bMain", "-i"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(0u, r.err.find("Unable to start Guiffy:\nGuiffy path is not set.\n"
+                             "Unable to launch Guiffy merge:\n"))
+        << r.err;
+    EXPECT_EQ(kLocal, tmoxtest::TempDir::read(m_work + "/a.txt"));
+    SetClientSetting("JavaRuntimePath", jre);
+    Edit(true);
+    r = Run({"merge", "a.txt", "-pMain", "-bMain", "-i"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Unable to start Guiffy:\nGuiffy path is not set.\n", r.err);
+    EXPECT_EQ("run\n", tmoxtest::TempDir::read(jre + "/bin/runs.txt"));
+    EXPECT_EQ(mergedText, tmoxtest::TempDir::read(m_work + "/a.txt"));
+
+    SetClientSetting("GuiffyPath", m_root.path());
+    const struct Row {
+        const char* name;
+        std::string body;
+        int exitCode;
+        std::string merged;
+    } rows[] = {
+        {"merges", merges, 0, mergedText},
+        {"merges to nothing", "exit 0\n", 0, ""},
+        {"fails writing nothing", "exit 3\n", 1, kLocal},
+        {"fails writing something", "echo partial > \"$out\"; exit 3\n", 0, "partial\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Edit(true);
+        standIn(row.body);
+        r = Run({"merge", "a.txt", "-pMain", "-bMain", "-i"});
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
+        EXPECT_EQ(row.merged, tmoxtest::TempDir::read(m_work + "/a.txt"));
+        EXPECT_EQ(std::vector<std::string>{"a.txt"}, tmoxtest::VisibleNames(m_work));
     }
 }
 
@@ -302,6 +363,38 @@ TEST_F(MergeCommandTest, TheDefaultThreeWayToolAndAMergeWithoutAncestor) {
     EXPECT_EQ(1, r.exitCode);
     EXPECT_NE(std::string::npos, r.err.find("merge utility expects 3 files, but no common ancestor was found.")) << r.err;
     EXPECT_EQ(kLocal, tmoxtest::TempDir::read(m_work + "/a.txt"));
+}
+
+// A file both sides emptied (the server's newer version and the user's
+// copy): the three-way merge's result is the empty file, taken as it is.
+class MergeEmptiedTest : public MergeCommandTest {
+protected:
+    std::vector<std::string> Extra() const override {
+        return {"--line", "file Main/e.txt text 1 1000 gone\\n", "--line", "file Main/e.txt text 2 2000"};
+    }
+};
+
+TEST_F(MergeEmptiedTest, AnEmptyMergedFileIsTheResult) {
+    if (::access("/usr/bin/diff3", X_OK) != 0) GTEST_SKIP() << "diff3 is not installed";
+    ASSERT_EQ(0, Run({"get", "e.txt", "-pMain", "-bMain", "-v1"}).exitCode);
+    const std::string path = m_work + "/e.txt";
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    m_root.write(kWork + "/e.txt", "");
+    // diff3's -E takes a change both sides made alike (its -A, the -m
+    // default, brackets it as a conflict).
+    SetMergeUtility("diff3 -m -E %3 %1 %2");
+    const tmoxtest::ProgramResult r = Run({"merge", "e.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("", tmoxtest::TempDir::read(path));
+    CMOXClientHiddenFile metadata(CZQString(m_work.c_str()));
+    uint64_t checksum = 0;
+    CZQString version, merged;
+    ASSERT_TRUE(metadata.GetMOXFileInfo(CZQString("e.txt"), checksum, nullptr, &version, &merged));
+    EXPECT_EQ("1", Text(version));
+    EXPECT_EQ("2", Text(merged));
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "e.txt"}), tmoxtest::VisibleNames(m_work));
 }
 
 }  // namespace

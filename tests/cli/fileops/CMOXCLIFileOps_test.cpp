@@ -520,8 +520,13 @@ TEST_F(RmRestoreTest, DestroyAsksFirst) {
     auto r = Terminal("rm", {"a.txt", "-pMain", "-bMain", "-d"}, "There is no undo available. (y/n): ", "n\n");
     EXPECT_EQ(0, r.exitCode) << r.out;
     EXPECT_FALSE(Has(r.out, "Comment for rm")) << r.out;
-    // A "no" says what was not done.
-    EXPECT_TRUE(Has(r.out, "a.txt not destroyed.")) << r.out;
+    // A "no" leaves the file and says nothing more.
+    EXPECT_FALSE(Has(r.out, "not destroyed")) << r.out;
+    EXPECT_TRUE(Has(Listing("Main"), "a.txt"));
+    r = Run("rm", {"a.txt", "-pMain", "-bMain", "-d"}, "n\n");
+    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ("Are you sure you want to destroy this item?\nThere is no undo available. (y/n): ", r.out);
+    EXPECT_EQ("", r.err);
     EXPECT_TRUE(Has(Listing("Main"), "a.txt"));
     r = Terminal("rm", {"a.txt", "-pMain", "-bMain", "-d"}, "There is no undo available. (y/n): ", "y\n");
     EXPECT_EQ(0, r.exitCode) << r.out;
@@ -721,6 +726,12 @@ TEST_F(RollbackTest, AnEarlierContentBecomesTheNewestVersionAfterAYes) {
     EXPECT_EQ(1, r.exitCode) << r.out;
     EXPECT_TRUE(Has(r.out, "Are you sure you want to rollback file a.txt to the content")) << r.out;
     EXPECT_FALSE(Has(r.out, "error")) << r.out;
+    EXPECT_FALSE(Has(r.out, "rolled back")) << r.out;
+    // The same from a pipe, byte for byte: the question, then nothing.
+    r = Run("rollback", {"a.txt", "-pMain", "-bMain", "-c-", "-v1"}, "n\n");
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Are you sure you want to rollback file a.txt to the content \nof version 1? [Y/N]", r.out);
+    EXPECT_EQ("", r.err);
     ASSERT_EQ(0, Run("get", {"a.txt", "-pMain", "-bMain"}).exitCode);
     EXPECT_EQ("three\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
 

@@ -204,9 +204,9 @@ mode_t ModeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-// The answer is read from a pipe as from a terminal; a file kept is said to be
-// skipped. A replaced file keeps its mode less the write bits, a new one gets
-// 0666 less the umask, read-only.
+// The answer is read from a pipe as from a terminal; a file kept at the
+// user's word keeps its plain line. A replaced file keeps its mode less the
+// write bits, a new one gets 0666 less the umask, read-only.
 TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
     Start();
     const std::string question = m_target.file("a.txt") + " is writable, replace it? (y/n): ";
@@ -221,11 +221,11 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const char* err;
     } rows[] = {
         {"-wprompt", "y\n", 0664, 022, "one\ntwo\n", 0444, question, ""},
-        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "  " + m_target.file("a.txt") + "\n", ""},
         // The end of input is no answer: the copy stays and the run fails.
-        {"-wprompt", "", 0644, 022, "mine\n", 0644, question + "  " + m_target.file("a.txt") + " - [skipped]\n",
+        {"-wprompt", "", 0644, 022, "mine\n", 0644, question + "  " + m_target.file("a.txt") + "\n",
          "No answer: the input has ended.\n"},
-        {"-wskip", "", 0644, 022, "mine\n", 0644, " - [skipped]\n", ""},
+        {"-wskip", "", 0644, 022, "mine\n", 0644, "get from Main:\n  " + m_target.file("a.txt") + "\n", ""},
         {"-wreplace", "", 0664, 022, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wreplace", "", 0640, 022, "one\ntwo\n", 0440, "a.txt\n", ""},
         {"-wprompt", "", 0400, 022, "one\ntwo\n", 0400, "a.txt\n", ""},
@@ -233,7 +233,7 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         {"-wprompt", "", 0, 027, "one\ntwo\n", 0440, "a.txt\n", ""},
         // A umask that strips bits the kept mode has, or none at all.
         {"-wreplace", "", 0664, 077, "one\ntwo\n", 0444, "a.txt\n", ""},
-        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "  " + m_target.file("a.txt") + "\n", ""},
         {"-wprompt", "", 0444, 0277, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wprompt", "", 0, 0277, "one\ntwo\n", 0400, "a.txt\n", ""},
         {"-wprompt", "", 0, 0, "one\ntwo\n", 0444, "a.txt\n", ""},
@@ -253,6 +253,7 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(m_target.file("a.txt")));
         EXPECT_EQ(row.after, ModeOf(m_target.file("a.txt")));
         EXPECT_NE(std::string::npos, r.out.find(row.out)) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("[skipped]")) << r.out;
         EXPECT_EQ(row.err, r.err);
         EXPECT_EQ((std::vector<std::string>{"a.txt"}), Names(m_target.path()));
     }
@@ -426,7 +427,7 @@ TEST_F(GetTest, AnEditedFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const char* expected;
         const char* ending;  // null: no question
     } rows[] = {{"y\n", false, 0644, "one\ntwo\n", " is modified, replace it? (y/n): "},
-                {"n\n", false, 0644, "edited\n", " - [skipped]\n"},
+                {"n\n", false, 0644, "edited\n", " is modified, replace it? (y/n): "},
                 {"", true, 0644, "one\ntwo\n", nullptr},
                 {"", true, 0444, "one\ntwo\n", nullptr}};
     for (const Row& row : rows) {
@@ -446,6 +447,10 @@ TEST_F(GetTest, AnEditedFileIsReplacedOnlyWhenTheAnswerSaysSo) {
             EXPECT_NE(std::string::npos, r.out.find(local + row.ending)) << r.out;
         else
             EXPECT_EQ(std::string::npos, r.out.find("replace it?")) << r.out;
+        // One plain line for the file, kept or replaced.
+        const std::string line = "  " + local + "\n";
+        EXPECT_NE(std::string::npos, r.out.find(line)) << r.out;
+        EXPECT_EQ(r.out.find(line), r.out.rfind(line)) << r.out;
     }
 }
 
@@ -751,8 +756,10 @@ TEST_F(GetLocalStateTest, ANewerVersionKeepsTheUsersCopyUnlessTheAnswerAgrees) {
             if (answer.terminal) {
                 EXPECT_EQ(questioned, Has(r.out, question)) << r.out;
             }
-            if (kept) {
-                EXPECT_TRUE(Has(r.out, local + " - [skipped]")) << r.out;
+            // A kept copy keeps its plain line.
+            EXPECT_FALSE(Has(r.out, "[skipped]")) << r.out;
+            if (!answer.terminal) {
+                EXPECT_TRUE(Has(r.out, "  " + local + "\n")) << r.out;
             }
         }
     }
@@ -1050,7 +1057,8 @@ TEST_F(GetTest, ALinkMadeAgainInTheSecondOfItsLineIsKept) {
         ASSERT_EQ(0, ::utimensat(AT_FDCWD, link.c_str(), t, AT_SYMLINK_NOFOLLOW));
         auto r = Get({"ln", "-pMain", "-bMain"});
         EXPECT_EQ(0, r.exitCode) << r.err << r.out;
-        EXPECT_TRUE(Has(r.out, link + " - [skipped]")) << r.out;
+        EXPECT_TRUE(Has(r.out, "  " + link + "\n")) << r.out;
+        EXPECT_FALSE(Has(r.out, "[skipped]")) << r.out;
         char target[64] = {0};
         ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
         EXPECT_EQ(std::string("b.txt"), target);

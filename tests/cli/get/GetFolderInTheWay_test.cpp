@@ -306,7 +306,8 @@ TEST_F(GetFolderInTheWayTest, AFolderSwappedForALinkWhileTheReplyTravelsSaysWhyF
     const auto r = Get();
     swap.join();
     EXPECT_EQ(1, r.exitCode) << r.err << r.out;
-    EXPECT_TRUE(Has(r.out, m_work.file("sub/b.txt") + " - [skipped]")) << r.out;
+    EXPECT_TRUE(Has(r.out, "  " + m_work.file("sub/b.txt") + "\n")) << r.out;
+    EXPECT_FALSE(Has(r.out, "[skipped]")) << r.out;
     EXPECT_TRUE(Has(r.err, "get error: Skipped " + m_work.file("sub/b.txt") +
                                ": its folder was replaced by a symbolic link while the get ran.\n"))
         << r.err;
@@ -396,7 +397,8 @@ TEST_F(GetFolderInTheWayTest, AFolderItMadeSwappedWhileItsFilesTravelTakesNothin
         swap.join();
         EXPECT_EQ(1, r.exitCode) << r.err << r.out;
         const std::string file = root.file(name + "/" + row.file);
-        EXPECT_TRUE(Has(r.out, file + " - [skipped]")) << r.out;
+        EXPECT_TRUE(Has(r.out, "  " + file + "\n")) << r.out;
+        EXPECT_FALSE(Has(r.out, "[skipped]")) << r.out;
         std::string said =
             "get error: Skipped " + file + ": its folder was " + row.why + " while the get ran.\n";
         if (row.folderSaid && !intoChosen)

@@ -249,7 +249,8 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
             }
             EXPECT_EQ(std::string::npos, r.err.find("closed by the Tavrin MOX server")) << r.err;
 
-            // Each file line names a file placed whole; the kept copy is skipped.
+            // Each file line names a file placed whole; the kept copy keeps its
+            // plain line.
             std::map<std::string, std::string> listed;  // name -> what the line says after it
             for (const std::string& line : Lines(r.out)) {
                 if (line.compare(0, 2, "  ") != 0) continue;
@@ -268,7 +269,7 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
                     EXPECT_EQ(before, now) << "the user's copy changed";
                     EXPECT_EQ(modeBefore, ModeOf(mine));
                     if (line != listed.end()) {
-                        EXPECT_EQ("[skipped]", line->second);
+                        EXPECT_EQ("", line->second);
                     }
                     continue;
                 }

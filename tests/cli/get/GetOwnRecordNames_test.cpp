@@ -171,11 +171,12 @@ TEST_F(GetOwnRecordNamesTest, WhateverFileHasTheJournalsNameTheUsersFilesSurvive
         if (foreign) err += "warning: The file " + journal + kNotAJournal + "\n";
         err += "get error: Refused unsafe file name from the server: .MyMOXServerInfo.temps\n\n";
         // The file in the way is named once, with what to do; the file it
-        // keeps waiting is said to be skipped.
+        // keeps waiting keeps its plain line.
         EXPECT_EQ(err, r.err);
         if (foreign) {
-            EXPECT_NE(std::string::npos, r.out.find(m_work.file(Name(0)) + " - [skipped]")) << r.out;
+            EXPECT_NE(std::string::npos, r.out.find("  " + m_work.file(Name(0)) + "\n")) << r.out;
         }
+        EXPECT_EQ(std::string::npos, r.out.find("[skipped]")) << r.out;
         // The file as got is replaced unless a file that is no journal
         // stands in the way; every other one is the user's and kept.
         const std::string f0 = tmoxtest::TempDir::read(m_work.file(Name(0)));
@@ -203,9 +204,9 @@ TEST_F(GetOwnRecordNamesTest, WhateverFileHasTheJournalsNameTheUsersFilesSurvive
 
 // The same file of the user's in the way of a get that takes the server's
 // times (-tmodify), whose files' lines give way before any is placed: that
-// rewrite needs the journal, so the folder's files all wait, each said to be
-// skipped, the first among them.
-TEST_F(GetOwnRecordNamesTest, UnderTheServersTimesEveryFileKeptWaitingIsSaidToBeSkipped) {
+// rewrite needs the journal, so the folder's files all wait, each with its
+// line, the first among them; the warning says why.
+TEST_F(GetOwnRecordNamesTest, UnderTheServersTimesEveryFileKeptWaitingIsListed) {
     Start(1);
     ASSERT_EQ(0, Run("get").exitCode);
     const std::string journal = m_work.file(kJournal);
@@ -216,7 +217,7 @@ TEST_F(GetOwnRecordNamesTest, UnderTheServersTimesEveryFileKeptWaitingIsSaidToBe
     EXPECT_NE(std::string::npos, r.err.find("warning: The file " + journal + kNotAJournal)) << r.err;
     for (int i = 0; i < kFiles; ++i) {
         EXPECT_EQ(Body(1, i), tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i);
-        EXPECT_NE(std::string::npos, r.out.find("  " + m_work.file(Name(i)) + " - [skipped]\n"))
+        EXPECT_NE(std::string::npos, r.out.find("  " + m_work.file(Name(i)) + "\n"))
             << Name(i) << "\n" << r.out;
     }
     EXPECT_EQ("my notes on f0.txt\n", tmoxtest::TempDir::read(journal));

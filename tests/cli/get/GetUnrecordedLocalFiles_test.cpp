@@ -153,7 +153,9 @@ TEST_F(GetUnrecordedLocalFilesTest, AGetAsksAboutTheUsersFileAndKeepsItUnlessThe
                 EXPECT_TRUE(tmoxtest::IsReadOnly(path));
             } else {
                 ExpectKept(f);
-                EXPECT_TRUE(tmoxtest::Has(r.out, path + " - [skipped]")) << r.out;
+                // Kept at the user's word: its plain line.
+                EXPECT_TRUE(tmoxtest::Has(r.out, "  " + path + (answer.terminal ? "\r\n" : "\n"))) << r.out;
+                EXPECT_FALSE(tmoxtest::Has(r.out, "[skipped]")) << r.out;
             }
             // The files the user did not have are brought all the same.
             for (const UserFile& other : kUserFiles)

@@ -330,11 +330,11 @@ TEST_F(LabelServerTest, LabelsAreCreatedListedChangedRenamedAndDeleted) {
     EXPECT_TRUE(Has(out, "Final ")) << out;
     EXPECT_FALSE(Has(out, "Release")) << out;
 
-    // rmlabel asks first; the end of input is a bad answer, three of them
-    // refuse, and the refusal says what was not done.
+    // rmlabel asks first; the end of input is a bad answer, and three of
+    // them refuse.
     r = Run({"rmlabel", "Final", "-pMain"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("Too many failures. Try later!\nLabel Final not removed.\n", r.err);
+    EXPECT_EQ("Too many failures. Try later!\n", r.err);
     EXPECT_TRUE(Has(Ok({"lslabel", "-pMain", "-bMain"}), "Final ")) << "kept after a refused confirmation";
     Ok({"rmlbl", "Final", "-pMain", "-q"});
     r = Run({"rmlabel", "Final", "-pMain", "-q"});
@@ -423,12 +423,12 @@ TEST_F(LabelServerTest, RemoveLabelReadsItsAnswerFromAPipe) {
     } rows[] = {
         {"y\n", 0, true, question, ""},
         {"Yes please\n", 0, true, question, ""},
-        {"n\n", 1, false, question, "Label Gone not removed.\n"},
+        {"n\n", 1, false, question, ""},
         {"maybe\nY\n", 0, true, question + bad + question, ""},
         {"x\nx\nx\ny\n", 1, false, question + bad + question + bad + question + bad,
-         "Too many failures. Try later!\nLabel Gone not removed.\n"},
+         "Too many failures. Try later!\n"},
         {"x\n", 1, false, question + bad + question + bad + question + bad,
-         "Too many failures. Try later!\nLabel Gone not removed.\n"},
+         "Too many failures. Try later!\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);

@@ -378,13 +378,13 @@ TEST_F(RepoCmdsRun, ChangelistCreationIsAskedAndANoCreatesNothing) {
     EXPECT_EQ(1, r.exitCode) << r.out;
     EXPECT_TRUE(Has(r.out, question)) << r.out;
     EXPECT_FALSE(Has(r.out, "error")) << r.out;
+    EXPECT_FALSE(Has(r.out, "not created")) << r.out;
 
-    EXPECT_TRUE(Has(r.out, "Changelist Work not created.")) << r.out;
-
-    // A pipe answers as a terminal does.
+    // A pipe answers as a terminal does: the question, then nothing more.
     r = Run({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork"}, "n\n");
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("Changelist Work not created.\n", r.err);
+    EXPECT_EQ(question, r.out);
+    EXPECT_EQ("", r.err);
     r = Run({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork"}, "y\n");
     EXPECT_EQ(0, r.exitCode) << r.err;
     // Pending in the changelist, not created yet.

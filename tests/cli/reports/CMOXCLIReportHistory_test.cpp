@@ -242,16 +242,18 @@ TEST_F(ReportHistoryRun, TheWorkingDirectorySuppliesBranchAndRepository) {
             EXPECT_TRUE(Has(r.out, "Branch: Main\n\nRepository: Main/src\n\nFile: Main/src/a.c\n")) << r.out;
             continue;
         }
+        // A check's refusal: as written (not re-flowed), without the syntax.
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ("", r.out);
-        std::string flat = r.err;
-        for (char& c : flat)
-            if (c == '\n') c = ' ';
-        std::string want = row.text;
-        want.pop_back();
-        EXPECT_TRUE(Has(flat, "reporthistory error: " + want)) << r.err;
-        EXPECT_TRUE(Has(r.err, syntax)) << r.err;
+        EXPECT_EQ(std::string("reporthistory error: ") + row.text + "\n", r.err);
     }
+    // An argument's refusal is re-flowed and followed by the syntax.
+    TempDir folder;
+    tmoxtest::ScopedCwd in(folder.path());
+    ASSERT_TRUE(in.ok());
+    const tmoxtest::ProgramResult r = Run({"-bMain", "Main"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(0u, r.err.find("reporthistory error: Expected option but found \"Main\".\n" + syntax)) << r.err;
 }
 
 TEST_F(ReportHistoryRun, RefusalsAndTheirTexts) {
@@ -260,7 +262,9 @@ TEST_F(ReportHistoryRun, RefusalsAndTheirTexts) {
         const char* text;
         bool syntax;
     } rows[] = {
-        {{"Main", "-bMain", "-fTabs"}, "Tabs is not a valid formatting option for the summary style report.", true},
+        {{"Main", "-bMain", "-fTabs"},
+         "Tabs is not a valid formatting option for the summary style report.",
+         false},
         {{"Main", "-bMain", "-u"}, "When specifying the -u option you must include at least one user.", true},
         {{"Main", "-bMain", "-u,"}, "When specifying the -u option you must include at least one user.", true},
         {{"Main", "-bMain", "-s"}, "SortOrder expected.", true},
@@ -288,6 +292,9 @@ TEST_F(ReportHistoryRun, RefusalsAndTheirTexts) {
         EXPECT_TRUE(Has(r.err, "reporthistory error: ")) << r.err;
         EXPECT_EQ(row.syntax, Has(r.err, "*** This command has been deprecated ***\n")) << r.err;
     }
+    // The check's text stands on its own line, as written.
+    EXPECT_EQ("reporthistory error: Tabs is not a valid formatting option for the summary style report.\n\n",
+              Run({"Main", "-bMain", "-fTabs"}).err);
 }
 
 TEST_F(ReportHistoryRun, HelpAndTheShortName) {

@@ -610,6 +610,30 @@ TEST_F(UnshelfLocalStateTest, TheUsersEditSurvivesUnlessTheAnswerIsYes) {
     }
 }
 
+// A conflict answered "n" keeps the shelved file: the question is all that
+// is shown, and the run succeeds.
+TEST_F(ShelfTest, ConflictAnsweredNoKeepsTheShelvedFileAndSaysNothingMore) {
+    ProgramResult r = Run("get", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string a = m_work.file("a.txt");
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "a v1\n");
+    Touch(a, 1600000000);
+    ASSERT_EQ(0, Run("shelf", {"a.txt", "-nS", "-pMain", "-bMain"}).exitCode);
+    m_work.write("a.txt", "a v2\n");
+    Touch(a, 1600000200);
+    r = Run("shelf", {"a.txt", "-nS", "-pMain", "-bMain"}, "n\n");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(
+        "The following file is already in the shelf:\nMain/a.txt\nDo you want to replace it with the file "
+        "from the local working directory?\n(Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))",
+        r.out);
+    EXPECT_EQ("", r.err);
+    tmoxtest::TempDir other;
+    ASSERT_EQ(0, Run("unshelf", {"-pMain", "-nS", "-d" + other.path()}).exitCode);
+    EXPECT_EQ("a v1\n", tmoxtest::TempDir::read(other.file("a.txt")));
+}
+
 TEST_F(ShelfTest, ConflictAnsweredYesAllReplacesAndLatestReplacesTheLocalFile) {
     ProgramResult r = Run("get", {"/", "-pMain", "-bMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
@@ -698,7 +722,12 @@ TEST_F(ShelfTest, UnshelveAsksThroughAPipeAndPlacesFilesByTheModeRule) {
         r = Run("unshelf", {"Main/a.txt", "-nW", "-r"}, row.input);
         EXPECT_EQ(*row.input ? 0 : 1, r.exitCode) << r.err;
         EXPECT_TRUE(Has(r.out, a + " is modified, replace it? (y/n): ")) << r.out;
-        EXPECT_EQ(row.inShelf, Has(r.out, "  " + a + " - [skipped]\n")) << r.out;
+        // A copy kept at the user's word is not shown again.
+        EXPECT_FALSE(Has(r.out, "[skipped]")) << r.out;
+        if (std::string(row.input) == "n\n") {
+            EXPECT_EQ(a + " is modified, replace it? (y/n): ", r.out);
+            EXPECT_EQ("", r.err);
+        }
         EXPECT_EQ(row.content, tmoxtest::TempDir::read(a));
         EXPECT_EQ(row.after, ModeOf(a));
         EXPECT_EQ(row.inShelf, Has(Run("lsshelf", {"-pMain", "-nW"}).out, "Main/a.txt"));
@@ -1009,7 +1038,7 @@ TEST_F(UnshelfOwnFileTest, AFileOfTheUsersOwnInTheFolderIsReplacedOnlyWhenTheAns
                     EXPECT_EQ(state.target, tmoxtest::TempDir::read(folder.file(state.link)));
                 }
             }
-            EXPECT_EQ(!replaced, Has(r.out, "  " + mine + " - [skipped]\n")) << r.out;
+            EXPECT_FALSE(Has(r.out, "[skipped]")) << r.out;
             EXPECT_EQ(!replaced || answer.agrees, Has(Run("lsshelf", {"-pMain", "-nW"}).out, "Main/a.txt"));
             if (!replaced || answer.agrees) continue;
             // Placed with -r: shelved again for the next row.
@@ -1210,7 +1239,8 @@ TEST(ShelfFaults, EachFileNotShelvedOrNotPutBackIsNamedAndFails) {
 
 // The connection closes at one step of a shelf or an unshelf (as one of
 // their requests arrives, or after so many bytes whatever is under way):
-// the run fails and names the lost connection once, wherever it met it (the
+// the run fails and names the lost connection once (a later failed exchange
+// adding its status's own text), wherever it met it (the
 // working directory's lookup, the shelf's list, its making, between two of
 // a bundle's answers), ending its line, beside what it did not do ("Unable
 // to retrieve shelf." included). Each row: the command and the server's fault; an
@@ -1277,8 +1307,19 @@ TEST(ShelfConnectionLost, TheLostConnectionIsNamedWhereverItCloses) {
         if (at == std::string::npos) continue;
         EXPECT_EQ(std::string::npos, r.err.find(told, at + 1)) << r.err;
         EXPECT_FALSE(Has(r.err, lost) && Has(r.err, closed)) << r.err;
-        // What the command says after it begins a line of its own.
-        const size_t end = at + told.size();
+        // What the command says after it begins a line of its own; an
+        // exchange that failed later adds its prefix and its status's own
+        // text first.
+        size_t end = at + told.size();
+        const std::string agains[] = {"Communication error!", row.command + " error: Communication error!"};
+        for (bool more = true; more;) {
+            more = false;
+            for (const std::string& again : agains)
+                if (r.err.compare(end, again.size(), again) == 0) {
+                    end += again.size();
+                    more = true;
+                }
+        }
         EXPECT_TRUE(end == r.err.size() || r.err[end] == '\n') << r.err;
     }
     EXPECT_GT(failed, 20);
