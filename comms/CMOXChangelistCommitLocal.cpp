@@ -8,9 +8,11 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "comms/CMOXChangelistCommitRun.h"
+#include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -55,6 +57,18 @@ void SplitLocalPath(const CZQString& path, CZQString& folder, CZQString& name) {
 // The CRC-32 of a local file (a symbolic link's own target text is not read);
 // 0 when it cannot be read.
 uint32_t LocalCRC(const CZQString& path) { return MOXPathUtils::LocalFileCRC(path); }
+
+// Takes out of folder's journal the check-ins of runs no longer running of
+// the file intent names (a check-in's intent text).
+void EndKilledCheckinsOf(const std::string& folder, const std::string& intent) {
+    std::string_view name;
+    if (folder.empty() || !MOXCheckinIntentName(intent, name)) return;
+    const std::string file(name);
+    ZQTempJournal::Withdraw(folder, -1, '>', [&](const std::string& text) {
+        std::string_view other;
+        return MOXCheckinIntentName(text, other) && other == file;
+    });
+}
 
 using Undone = CMOXChangelistCommitRun::Undone;
 
@@ -171,7 +185,10 @@ bool CMOXChangelistCommitRun::UpdateWorkingFolders(const CMOXCommitChangelistRes
             done = UpdateAdd(static_cast<const CMOXChangelistAddEvent&>(*action), *result, i, hooks);
         else if (action->GetType() == kEventOptionsCheckIn)
             done = UpdateCheckIn(static_cast<const CMOXChangelistCheckInEvent&>(*action), *result, i, hooks);
-        // Done: its intent goes; not done, it waits for the next command there.
+        // Done: its intent goes, and so does a killed run's check-in of the
+        // same file there (what the server holds of it is this commit's
+        // now); not done, it waits for the next command there.
+        if (done && i <= m_intents.size()) EndKilledCheckinsOf(m_intents[i - 1].folder, m_intents[i - 1].text);
         if (done) Settle(i);
         ok = ok && done;
     }

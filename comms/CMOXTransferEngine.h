@@ -777,7 +777,10 @@ public:
     // out here or was to be writable), or, where the check-in was to remove
     // the local copy, is removed with its line, or, where it was not to get
     // the file back, loses its line; one whose bytes differ is reported
-    // and left as it is; the rest (the server took no newer version) is let
+    // and left as it is; one the server still lists at the version the
+    // check-in listed, checked out here, waits (the server may yet carry
+    // out a request it read before the kill; a line this folder records for
+    // it lets it go); the rest (the server took no newer version) is let
     // go. Reported as kText. False when the server could not be asked or a
     // line not written (they wait for a later run). The options give the
     // user, the end of line and the metadata switch. An add cut off the same
@@ -1335,6 +1338,23 @@ private:
     bool SendMergedAgain(const CMOXRequestCheckinFile& refused, const CZQString& workDir,
                          const CZQString& listedVersion, int32_t fileType, const CZQString& mergedWith,
                          std::map<std::string, std::vector<std::string>>& done);
+    // A check-in member the server refused (or answered without a check-in
+    // reply, failed false): told, and a failed automatic merge the user
+    // merged locally sent again at once; intent (when not empty) goes into
+    // done once nothing of the check-in waits. False when it is a failure
+    // of the run.
+    bool CheckinMemberRefused(CMOXRequestCheckinFile& checkin, CZQRequestResponse& member, bool failed,
+                              const CZQString& workDir, const CZQString& listed, const SentFile& sent,
+                              const std::string& intent, std::map<std::string, std::vector<std::string>>& done);
+    // The members of a bundle (later: their positions) the server refused
+    // while a killed run's check-in of the same file waited: once the
+    // killed runs' check-ins in their folders are finished, one whose file
+    // that finished as checked in with these bytes is reported checked in
+    // as that version; the others are refused as the server said.
+    bool EndRefusedAfterKilled(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp& answer,
+                               const std::vector<uint32_t>& later, const std::vector<CZQString>& dirs,
+                               const std::vector<SentFile>& sent, const std::vector<CZQString>& listedVersions,
+                               const std::vector<std::string>& memberIntents);
     // The text a check-in's intent holds, with the run's mode and local copy.
     std::string RunCheckinIntent(const CZQString& name, const SentFile& sent,
                                  const CZQString& listedVersion) const;
@@ -1365,6 +1385,19 @@ private:
     // A bundle member's refusal: a kServerError with outcome kSkipped.
     void MemberRefused(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch);
     uint8_t m_lastRefusal = 0;
+    // Per folder (FinishKilledCheckins' last look there): the names whose
+    // killed check-in the server may still carry out (the file is still
+    // checked out here at the version that check-in listed).
+    std::map<std::string, std::set<std::string>> m_killedWaiting;
+    // What FinishKilledCheckins' last call finished as checked in: the local
+    // path and the version the server holds its bytes as.
+    std::map<std::string, CZQString> m_killedDone;
+    // This run's check-in or undo of a file whose killed check-in waited
+    // ends that one: it is taken out of the folder's journal once the
+    // bundle's lines are written (WithdrawSuperseded).
+    void Supersede(const CZQString& folder, const CZQString& name);
+    void WithdrawSuperseded();
+    std::map<std::string, std::set<std::string>> m_superseded;
     CMOXCheckinOptions m_checkin;
     CMOXUncheckoutOptions m_uncheckout;
     std::vector<CZQString> m_memberDirs;      // per bundle member: its working directory

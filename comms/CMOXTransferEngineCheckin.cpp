@@ -24,7 +24,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -756,6 +758,8 @@ bool CMOXTransferEngine::SendCheckinBundle() {
     // The intents of the members whose work is done: answered, and refused
     // or put back and recorded. The others' stay for the next command there.
     std::map<std::string, std::vector<std::string>> done;
+    // The refused members whose refusal waits for a killed run's check-in.
+    std::vector<uint32_t> later;
     for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= dirs.size(); ++i) {
         CZQRequestResponse* member = answer->GetResponseAt(i);
         CZQRequest* request = bundle->GetRequestAt(i);
@@ -787,45 +791,20 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             event.fileType = sent[i - 1].fileType;
             const bool settles = !memberIntents[i].empty();
             if (failed || !got) {
-                event.outcome = CMOXTransferEvent::kSkipped;
-                Notify(event);
-                const uint8_t refusal =
-                    failed ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError);
-                MemberRefused(refusal, RefusalText(*member), repository, checkin->m_event.m_branch);
-                // Refused: nothing of it changed. A reply the connection cut
-                // off mid-way refused nothing: the server may hold the new
-                // version, and the intent waits for the next command there.
-                const bool refused = failed && !member->WasCutOff();
-                // A failed automatic merge the user merged locally goes
-                // again now, before anything else is done here.
-                CMOXTransferAnswer merge = CMOXTransferAnswer::kNo;
-                CZQString mergedWith;
                 const CZQString listed = i <= listedVersions.size() ? listedVersions[i - 1] : CZQString();
-                if (refused && refusal == kCmdStatusUnresolvedMergeConflicts && m_checkin.mergeFailed) {
-                    CMOXLocalMergeQuestion question;
-                    question.serverPath = repository;
-                    question.serverPath += "/";
-                    question.serverPath += checkin->GetFileName();
-                    question.localPath = checkin->GetLocalFilename();
-                    question.workDir = workDir;
-                    question.branch = checkin->m_event.m_branch;
-                    question.baseVersion = checkin->m_event.m_unnamedText2;
-                    question.serverVersion = listed;
-                    question.fileType = sent[i - 1].fileType;
-                    merge = m_checkin.mergeFailed(question, mergedWith);
-                }
-                if (merge == CMOXTransferAnswer::kYes && !mergedWith.IsEmpty()) {
-                    // The refused check-in's intent goes before the retry's.
-                    if (settles) ZQTempJournal::Settle(Std(workDir), '>', {memberIntents[i]});
-                    if (!SendMergedAgain(*checkin, workDir, listed, sent[i - 1].fileType, mergedWith, done))
-                        ok = false;
+                const std::string intent = settles ? memberIntents[i] : std::string();
+                // A file a killed run's check-in may have reached the server
+                // with, which the server refused now: whether that check-in
+                // was carried out since is asked once this bundle is done,
+                // before the refusal is told.
+                const auto waits = m_killedWaiting.find(Std(workDir));
+                if (failed && !member->WasCutOff() && waits != m_killedWaiting.end() &&
+                    waits->second.count(Std(checkin->GetFileName()))) {
+                    later.push_back(i);
                     continue;
                 }
-                if (merge == CMOXTransferAnswer::kCancel) m_cancelled = true;
-                const std::vector<uint8_t>& answered = m_checkin.answeredRefusals;
-                if (!failed || std::find(answered.begin(), answered.end(), refusal) == answered.end())
+                if (!CheckinMemberRefused(*checkin, *member, failed, workDir, listed, sent[i - 1], intent, done))
                     ok = false;
-                if (refused && settles) done[Std(workDir)].push_back(memberIntents[i]);
                 continue;
             }
             event.version = got->m_fileText;
@@ -834,8 +813,12 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             event.text = unwritten ? CZQString() : member->GetErrorTextRef();
             Notify(event);
             JoinExternalAttachments(*checkin, got->m_fileText);
-            if (!EndCheckin(*checkin, *got, workDir, sent[i - 1])) ok = false;
-            else if (settles) done[Std(workDir)].push_back(memberIntents[i]);
+            if (!EndCheckin(*checkin, *got, workDir, sent[i - 1])) {
+                ok = false;
+                continue;
+            }
+            if (settles) done[Std(workDir)].push_back(memberIntents[i]);
+            Supersede(workDir, checkin->GetFileName());
             continue;
         }
         auto* undo = dynamic_cast<CMOXRequestUncheckoutFile*>(request);
@@ -857,16 +840,143 @@ bool CMOXTransferEngine::SendCheckinBundle() {
         const bool link = zq_issymlink(event.path);
         if (m_checkin.removeLocalCopy) EndCheckinLocalFile(event.path, link);
         else if (!m_checkin.makeWritable && !link && Exists(event.path)) CZQFile::SetFileReadOnly(event.path);
+        Supersede(workDir, NameOf(undo->m_filePath));
     }
     if (!FlushMetadata()) ok = false;
     // Recorded: their intents go. A metadata file that could not be written
     // keeps every one of them.
     if (!m_cannotWrite)
         for (const auto& folder : done) ZQTempJournal::Settle(folder.first, '>', folder.second);
+    WithdrawSuperseded();
     // The metadata file was rewritten: cached and batched lines are read again.
     m_metadata.reset();
     m_local.DropCache();
+    if (!later.empty() && !EndRefusedAfterKilled(*bundle, *answer, later, dirs, sent, listedVersions, memberIntents))
+        ok = false;
     return ok;
+}
+
+bool CMOXTransferEngine::EndRefusedAfterKilled(CMOXRequestBundledRequests& bundle,
+                                               CMOXRequestBundledRequestsResp& answer,
+                                               const std::vector<uint32_t>& later, const std::vector<CZQString>& dirs,
+                                               const std::vector<SentFile>& sent,
+                                               const std::vector<CZQString>& listedVersions,
+                                               const std::vector<std::string>& memberIntents) {
+    // What the killed runs' check-ins in those folders left is finished
+    // against what the server holds now.
+    std::map<std::string, CZQString> finished;  // local path -> the version it was checked in as
+    std::set<std::string> folders;
+    for (const uint32_t i : later) folders.insert(Std(dirs[i - 1]));
+    for (const std::string& folder : folders) {
+        FinishKilledCheckins(Z(folder), m_options);
+        finished.insert(m_killedDone.begin(), m_killedDone.end());
+    }
+    bool ok = true;
+    std::map<std::string, std::vector<std::string>> done;
+    for (const uint32_t i : later) {
+        auto& checkin = static_cast<CMOXRequestCheckinFile&>(*bundle.GetRequestAt(i));
+        const CZQString& workDir = dirs[i - 1];
+        const std::string intent = memberIntents[i];
+        AnnounceRepository(checkin.m_event.m_repository);
+        const auto it = finished.find(Std(workDir) + "/" + Std(checkin.GetFileName()));
+        if (it == finished.end()) {
+            // Not the killed run's doing (or not with these bytes): refused
+            // as the server said.
+            const CZQString listed = i <= listedVersions.size() ? listedVersions[i - 1] : CZQString();
+            if (!CheckinMemberRefused(checkin, *answer.GetResponseAt(i), true, workDir, listed, sent[i - 1], intent,
+                                      done))
+                ok = false;
+            continue;
+        }
+        // The server holds these very bytes as the version the killed run
+        // checked in, and the file is finished as that check-in asked: it is
+        // checked in.
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kCheckedIn;
+        event.path = workDir;
+        event.path += "/";
+        event.path += checkin.GetFileName();
+        event.fileType = sent[i - 1].fileType;
+        event.version = it->second;
+        event.outcome = CMOXTransferEvent::kCurrent;
+        event.status = kCmdStatusOK;
+        Notify(event);
+        JoinExternalAttachments(checkin, it->second);
+        if (!intent.empty()) done[Std(workDir)].push_back(intent);
+    }
+    if (!FlushMetadata()) ok = false;
+    if (!m_cannotWrite)
+        for (const auto& folder : done) ZQTempJournal::Settle(folder.first, '>', folder.second);
+    WithdrawSuperseded();
+    m_metadata.reset();
+    m_local.DropCache();
+    return ok;
+}
+
+void CMOXTransferEngine::Supersede(const CZQString& folder, const CZQString& name) {
+    const auto waits = m_killedWaiting.find(Std(folder));
+    if (waits == m_killedWaiting.end() || waits->second.erase(Std(name)) == 0) return;
+    m_superseded[Std(folder)].insert(Std(name));
+}
+
+void CMOXTransferEngine::WithdrawSuperseded() {
+    // Only what this run recorded or ended counts: a killed run's check-in
+    // of one of these files is over (the server has this run's answer), so
+    // no later command takes this run's version for that one's.
+    if (!m_cannotWrite)
+        for (const auto& folder : m_superseded)
+            ZQTempJournal::Withdraw(folder.first, -1, '>', [&](const std::string& text) {
+                std::string_view name;
+                return MOXCheckinIntentName(text, name) && folder.second.count(std::string(name)) != 0;
+            });
+    m_superseded.clear();
+}
+
+bool CMOXTransferEngine::CheckinMemberRefused(CMOXRequestCheckinFile& checkin, CZQRequestResponse& member,
+                                              bool failed, const CZQString& workDir, const CZQString& listed,
+                                              const SentFile& sent, const std::string& intent,
+                                              std::map<std::string, std::vector<std::string>>& done) {
+    const CZQString& repository = checkin.m_event.m_repository;
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kCheckedIn;
+    event.path = workDir;
+    event.path += "/";
+    event.path += checkin.GetFileName();
+    event.fileType = sent.fileType;
+    event.outcome = CMOXTransferEvent::kSkipped;
+    Notify(event);
+    const uint8_t refusal = failed ? member.GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError);
+    MemberRefused(refusal, RefusalText(member), repository, checkin.m_event.m_branch);
+    // Refused: nothing of it changed. A reply the connection cut
+    // off mid-way refused nothing: the server may hold the new
+    // version, and the intent waits for the next command there.
+    const bool refused = failed && !member.WasCutOff();
+    // A failed automatic merge the user merged locally goes
+    // again now, before anything else is done here.
+    CMOXTransferAnswer merge = CMOXTransferAnswer::kNo;
+    CZQString mergedWith;
+    if (refused && refusal == kCmdStatusUnresolvedMergeConflicts && m_checkin.mergeFailed) {
+        CMOXLocalMergeQuestion question;
+        question.serverPath = repository;
+        question.serverPath += "/";
+        question.serverPath += checkin.GetFileName();
+        question.localPath = checkin.GetLocalFilename();
+        question.workDir = workDir;
+        question.branch = checkin.m_event.m_branch;
+        question.baseVersion = checkin.m_event.m_unnamedText2;
+        question.serverVersion = listed;
+        question.fileType = sent.fileType;
+        merge = m_checkin.mergeFailed(question, mergedWith);
+    }
+    if (merge == CMOXTransferAnswer::kYes && !mergedWith.IsEmpty()) {
+        // The refused check-in's intent goes before the retry's.
+        if (!intent.empty()) ZQTempJournal::Settle(Std(workDir), '>', {intent});
+        return SendMergedAgain(checkin, workDir, listed, sent.fileType, mergedWith, done);
+    }
+    if (merge == CMOXTransferAnswer::kCancel) m_cancelled = true;
+    if (refused && !intent.empty()) done[Std(workDir)].push_back(intent);
+    const std::vector<uint8_t>& answered = m_checkin.answeredRefusals;
+    return failed && std::find(answered.begin(), answered.end(), refusal) != answered.end();
 }
 
 bool CMOXTransferEngine::SendMergedAgain(const CMOXRequestCheckinFile& refused, const CZQString& workDir,
@@ -947,6 +1057,7 @@ bool CMOXTransferEngine::SendMergedAgain(const CMOXRequestCheckinFile& refused, 
     JoinExternalAttachments(again, got->m_fileText);
     if (!EndCheckin(again, *got, workDir, sent)) return false;
     if (!intent.empty()) done[Std(workDir)].push_back(intent);
+    Supersede(workDir, again.GetFileName());
     return true;
 }
 
@@ -1008,8 +1119,10 @@ bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
 bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
                                               std::vector<CZQString>* recorded) {
     if (&options != &m_options) m_options = options;
+    m_killedDone.clear();
     if (!m_options.metadataFiles || folder.IsEmpty()) return true;
     const std::string dir = Std(folder);
+    m_killedWaiting.erase(dir);
     std::vector<ZQTempJournal::Intent> intents;
     const ZQTempJournal::JournalState state = ZQTempJournal::KilledRunsOf(dir, -1, intents);
     if (state != ZQTempJournal::JournalState::kCheckins && state != ZQTempJournal::JournalState::kKilled)
@@ -1027,6 +1140,9 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
     // their intents go once what they recorded is written, whatever becomes
     // of the others.
     std::vector<const KilledCheckin*> finished;
+    // The check-ins the server may still carry out: they stay in the journal.
+    std::set<std::string>& waiting = m_killedWaiting[dir];
+    waiting.clear();
     // What else the killed runs left goes first.
     CMOXClientHiddenFile::SettleKilledRuns(folder, -1);
     CZQString branch, repository;
@@ -1065,9 +1181,8 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 const CMOXFileListObj* r = list->FetchMOXFileListObjAt(i);
                 if (r && r->IsFile() && Std(r->m_name) == one.name) row = r;
             }
-            // Gone from the server, or no newer version: nothing was checked
-            // in (an add listed none before: the server has it, or not).
-            if (!row || Std(row->m_version) == one.listedVersion) {
+            // Gone from the server: nothing is left to finish.
+            if (!row) {
                 finished.push_back(&one);
                 continue;
             }
@@ -1075,6 +1190,17 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             const bool checkedOutHere = !row->m_checkedOutBy.IsEmpty() &&
                                         row->m_checkedOutBy.Compare(m_options.userName, true) == 0 &&
                                         (!into || into->IsEmpty() || TrimSlashes(*into) == folder);
+            // No newer version: nothing was checked in yet (an add listed
+            // none before: the server has it, or not). A request the killed
+            // run sent may still be carried out, though, once the server
+            // has read it: while the file stays checked out here at that
+            // version the check-in waits, and is finished when a newer
+            // version shows (or let go when this folder records one).
+            if (Std(row->m_version) == one.listedVersion) {
+                if (!one.listedVersion.empty() && checkedOutHere) waiting.insert(one.name);
+                else finished.push_back(&one);
+                continue;
+            }
             auto* get = new CMOXRequestGetFile();
             get->m_eolFormat = static_cast<uint8_t>(m_options.eolFormat);
             get->m_branch = branch;
@@ -1179,6 +1305,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 note.text = Z(shown + ": its local copy is removed, as the check-in asked.\n");
                 Notify(note);
                 finished.push_back(&one);
+                m_killedDone[Std(localPath)] = got->m_fileText;
                 continue;
             }
             // The mode the check-in gave it: read-only unless it stays checked
@@ -1191,6 +1318,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 note.text = Z(shown + ": the local copy is left as it was sent.\n");
                 Notify(note);
                 finished.push_back(&one);
+                m_killedDone[Std(localPath)] = got->m_fileText;
                 continue;
             }
             CVRDateTime modified;
@@ -1204,6 +1332,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             note.text = Z(shown + ": it is recorded so.\n");
             Notify(note);
             finished.push_back(&one);
+            m_killedDone[Std(localPath)] = got->m_fileText;
             if (recorded) recorded->push_back(localPath);
         }
         const bool flushed = FlushMetadata();
@@ -1211,21 +1340,23 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
         m_local.DropCache();
         if (!flushed) return false;
     }
-    if (!ok) {
+    if (!ok || !waiting.empty()) {
         // Those finished go; the others wait, and are said again, only once
-        // the server can be asked about them.
+        // the server can be asked about them (or has carried them out).
         if (!finished.empty()) {
             std::unordered_set<std::string> texts;
             for (const KilledCheckin* one : finished) texts.insert(one->text);
             ZQTempJournal::Withdraw(dir, -1, '>', [&](const std::string& text) { return texts.count(text) != 0; });
         }
-        return false;
+        if (!ok) return false;
     }
     // Done with: the journal lets them go (the files the folder's metadata
-    // records are never taken for temporaries). The lines the settling above
-    // kept (a metadata file it could not read or write) wait for the next.
+    // records are never taken for temporaries), but those that wait. The
+    // lines the settling above kept (a metadata file it could not read or
+    // write) wait for the next.
     CMOXCachedClientHiddenFile lines(folder, false, 0);
-    ZQTempJournal::Recover(dir, -1, [&](const std::string& name) { return lines.DoesFileExist(Z(name)); }, "=<");
+    ZQTempJournal::Recover(dir, -1, [&](const std::string& name) { return lines.DoesFileExist(Z(name)); },
+                           waiting.empty() ? "=<" : "=<>");
     return true;
 }
 

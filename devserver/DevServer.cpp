@@ -217,6 +217,11 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         holdNthType = static_cast<uint16_t>(n);
         holdNth = static_cast<uint32_t>(k);
         holdNthUntil = value.substr(second + 1);
+    } else if (name == "carry-gate" && value.find(':') != std::string::npos &&
+               ParseNumber(value.substr(0, value.find(':')), n) && n > 0 && n <= 0xFFFF &&
+               value.size() > value.find(':') + 1) {
+        carryGateType = static_cast<uint16_t>(n);
+        carryGatePath = value.substr(value.find(':') + 1);
     } else if (name == "proxy-downloads" && value.empty()) {
         proxyDownloads = true;
     } else if (name == "missing-version-contents" && value.empty()) {
@@ -861,6 +866,52 @@ bool LeavesListingsAlone(const CZQRequest& request) {
 
 uint64_t DevListingGeneration() { return gListingGeneration.load(std::memory_order_acquire); }
 
+// carry-gate: a request of the gate's type waits for its turn and for the
+// gate's file, is carried out, and then removes the file and hands the turn
+// on, so that a test lets such requests through one by one and sees each
+// done (a minute at most each, so a test that never opens it still ends).
+class DevCarryGate {
+public:
+    DevCarryGate(DevServer& server, const CZQRequest& request) : m_server(server) {
+        const DevFaults& faults = server.m_options.faults;
+        if (faults.carryGateType == 0 || !Holds(request, faults.carryGateType)) return;
+        m_path = faults.carryGatePath;
+        {
+            std::lock_guard<std::mutex> guard(server.m_countLock);
+            m_turn = server.m_gateTurns++;
+        }
+        for (int i = 0; i < 12000; ++i) {
+            {
+                std::lock_guard<std::mutex> guard(server.m_countLock);
+                if (server.m_gateNext >= m_turn && ::access(m_path.c_str(), F_OK) == 0) return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~DevCarryGate() {
+        if (m_path.empty()) return;
+        std::lock_guard<std::mutex> guard(m_server.m_countLock);
+        ::unlink(m_path.c_str());
+        if (m_server.m_gateNext <= m_turn) m_server.m_gateNext = m_turn + 1;
+    }
+    DevCarryGate(const DevCarryGate&) = delete;
+    DevCarryGate& operator=(const DevCarryGate&) = delete;
+
+private:
+    static bool Holds(const CZQRequest& request, uint16_t type) {
+        if (auto* bundle = dynamic_cast<const CMOXRequestBundledRequests*>(&request)) {
+            for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i)
+                if (bundle->GetRequestAt(i)->GetRequestType() == type) return true;
+            return false;
+        }
+        return request.GetRequestType() == type;
+    }
+
+    DevServer& m_server;
+    std::string m_path;
+    uint64_t m_turn = 0;
+};
+
 bool DevServer::HoldsThisReply(uint16_t type) {
     if (m_options.faults.holdNthType == 0 || type != m_options.faults.holdNthType) return false;
     std::lock_guard<std::mutex> guard(m_countLock);
@@ -880,6 +931,7 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_
         }
     } moves(!LeavesListingsAlone(request));
     if (!m_options.faults.recordFile.empty()) RecordRequest(m_options.faults.recordFile, request);
+    const DevCarryGate gate(*this, request);
     const auto drop = m_options.faults.dropTypes.find(type);
     if (drop != m_options.faults.dropTypes.end()) {
         bool dropIt = false;

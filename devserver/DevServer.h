@@ -123,6 +123,11 @@ struct DevFaults {
     uint16_t holdNthType = 0;
     uint32_t holdNth = 0;
     std::string holdNthUntil;
+    // carry-gate=N:PATH: a request of type N (a bundle: one holding a member
+    // of type N) is carried out once PATH exists, which is removed when it
+    // is done; those waiting go one at a time, in the order they came
+    uint16_t carryGateType = 0;
+    std::string carryGatePath;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
     // commit-attach-error=TEXT: a changelist commit's end goes through but
     // names attach status 1 and TEXT; commit-no-results: it lists no results
@@ -326,6 +331,11 @@ private:
     std::map<uint16_t, uint32_t> m_memberTypeCounts;  // bundle members seen per type, for member-error-type=N:K
     std::map<uint16_t, uint32_t> m_dropCounts;  // and for drop-type=N:K
     uint32_t m_holdNthCount = 0;                // replies to the hold-nth type so far
+    // carry-gate: the turns handed out to requests that wait at the gate, and
+    // the turn that goes next.
+    uint64_t m_gateTurns = 0;
+    uint64_t m_gateNext = 0;
+    friend class DevCarryGate;
 
 public:
     // Whether this reply to the type is the one hold-nth holds (counted).

@@ -621,8 +621,7 @@ TEST_F(ChangelistRun, ACommitCutOffAtEachStepIsFinishedByTheNextListing) {
         }
         r = Run("ls", {"/", "-pMain", "-bMain"});
         EXPECT_EQ(0, r.exitCode) << r.err;
-        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")))
-            << tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps"));
+        const std::string journal = m_work.file(".MyMOXServerInfo.temps");
         const auto status = [&](const char* name) {
             const size_t at = r.out.find(std::string(" ") + name + " ");
             return at == std::string::npos ? std::string() : r.out.substr(at, r.out.find('\n', at) - at);
@@ -635,8 +634,23 @@ TEST_F(ChangelistRun, ACommitCutOffAtEachStepIsFinishedByTheNextListing) {
             EXPECT_TRUE(Has(status("a.txt"), "modified")) << r.out;
             EXPECT_FALSE(IsReadOnly(m_work.file("a.txt")));
             EXPECT_TRUE(Has(pending, "Work")) << pending;
+            // Still checked out at the version its check-in listed: the
+            // killed commit's check-in of a.txt waits (a server that read
+            // the queue's end may yet commit it), the add's is let go. The
+            // commit made again ends it, and nothing is said of it then.
+            const std::string left = tmoxtest::TempDir::read(journal);
+            EXPECT_TRUE(Has(left, " >a.txt;")) << left;
+            EXPECT_FALSE(Has(left, " >n.txt;")) << left;
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), ccl);
+            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+            EXPECT_FALSE(tmoxtest::Exists(journal)) << tmoxtest::TempDir::read(journal);
+            r = Run("ls", {"/", "-pMain", "-bMain"});
+            EXPECT_EQ(0u, r.out.find("Main\n")) << r.out;
+            EXPECT_TRUE(Has(status("a.txt"), " current ")) << r.out;
+            EXPECT_TRUE(Has(Meta(), "a.txt;" + std::to_string(tmoxtest::CrcOf("one\ntwo\n")) + ";2;")) << Meta();
             continue;
         }
+        EXPECT_FALSE(tmoxtest::Exists(journal)) << tmoxtest::TempDir::read(journal);
         const std::string said = m_work.file("a.txt") +
                                  " was checked in as version 2 by a run that was cut off: it is recorded so.\n" +
                                  m_work.file("n.txt") +

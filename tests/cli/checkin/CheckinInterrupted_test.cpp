@@ -15,7 +15,10 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +77,23 @@ protected:
     tmoxtest::ProgramResult Run(const std::string& command, const std::vector<std::string>& args) {
         return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, args));
     }
+    // tmox started with the arguments, its output thrown away; its pid.
+    pid_t Spawn(const std::string& command, const std::vector<std::string>& commandArgs) const {
+        const std::string program = tmoxtest::TmoxProgramPath();
+        std::vector<std::string> args = Args(command, commandArgs);
+        args.insert(args.begin(), program);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(&a[0]);
+            argv.push_back(nullptr);
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen("/dev/null", "w", stderr);
+            ::execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
     // The files got, checked out and edited.
     void GetAndEdit() {
         ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
@@ -119,21 +139,9 @@ protected:
         if (faults.empty()) GetAndEdit();
         else WriteCheckedOutAndEdit();
         if (HasFatalFailure()) return;
-        const std::string program = tmoxtest::TmoxProgramPath();
         std::vector<std::string> checkin = {"/", "-pMain", "-bMain", "-ccsent"};
         checkin.insert(checkin.end(), options.begin(), options.end());
-        std::vector<std::string> args = Args("checkin", checkin);
-        args.insert(args.begin(), program);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(&a[0]);
-            argv.push_back(nullptr);
-            ::freopen("/dev/null", "w", stdout);
-            ::freopen("/dev/null", "w", stderr);
-            ::execv(program.c_str(), argv.data());
-            _exit(127);
-        }
+        const pid_t pid = Spawn("checkin", checkin);
         // The server has taken the first files once they show no check-out.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int taken = 0;
@@ -150,6 +158,29 @@ protected:
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         ASSERT_EQ(kTaken, taken) << "the server did not take the files before the cut";
+    }
+    // The names whose check-in the working folder's journal holds, in its
+    // order (none without a journal).
+    std::vector<std::string> JournalledCheckins() const {
+        const std::string text = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps"));
+        std::vector<std::string> names;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            const size_t intent = line.find(" >");
+            if (intent != std::string::npos) names.push_back(line.substr(intent + 2, line.find(';') - intent - 2));
+        }
+        return names;
+    }
+    // The files the server did not take before the cut: still checked out
+    // here at the version their check-in listed, so that check-in waits in
+    // the journal (the server may yet carry it out) until one of this folder
+    // ends it.
+    static std::vector<std::string> NotTaken() {
+        std::vector<std::string> names;
+        for (int i = kTaken; i < kFiles; ++i) names.push_back(Name(i));
+        return names;
     }
     static std::string Sent(int i) { return "sent " + std::to_string(i) + "\n"; }
     static std::string Again(int i) { return "edited again " + std::to_string(i) + "\n"; }
@@ -331,7 +362,7 @@ TEST_F(CheckinInterruptedTest, ACheckinOfEveryFormKilledIsFinishedAsItWouldHaveB
         tmoxtest::ProgramResult r = Run("ls", {"/", "-pMain", "-bMain"});
         EXPECT_EQ(0, r.exitCode) << r.err;
         EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
-        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+        EXPECT_EQ(NotTaken(), JournalledCheckins());
         std::vector<std::string> again = {"/", "-pMain", "-bMain", "-ccagain"};
         again.insert(again.end(), row.options.begin(), row.options.end());
         r = Run("checkin", again);
@@ -339,6 +370,9 @@ TEST_F(CheckinInterruptedTest, ACheckinOfEveryFormKilledIsFinishedAsItWouldHaveB
         std::string out = "check in to Main:\n";
         for (int i = kTaken; i < kFiles; ++i) out += "  " + w + "/" + Name(i) + " (version 2)\n";
         EXPECT_EQ(out, r.out);
+        // Checked in now, whatever became of their copies and lines: the
+        // killed run's check-ins of them are over.
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
         const auto lines = tmoxtest::ReadMetadataLines(w);
         for (int i = 0; i < kFiles; ++i) {
             SCOPED_TRACE(Name(i) + std::string(" ") + (i < kTaken ? kStates[i].what : "not taken before the kill"));
@@ -486,7 +520,11 @@ TEST_F(CheckinInterruptedTest, ACopyGotAgainAfterTheCutIsNeitherRemovedNorUnreco
         r = Run("ls", {"/", "-pMain", "-bMain"});
         EXPECT_EQ(0, r.exitCode) << r.err;
         EXPECT_EQ(0u, r.out.find("Main\n")) << r.out;
-        EXPECT_FALSE(tmoxtest::Exists(journalPath));
+        if (row.journalBack) {
+            EXPECT_EQ(NotTaken(), JournalledCheckins());
+        } else {
+            EXPECT_FALSE(tmoxtest::Exists(journalPath));
+        }
         const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
         for (int i = 0; i < kFiles; ++i) {
             SCOPED_TRACE(Name(i));
@@ -546,7 +584,7 @@ TEST_F(CheckinInterruptedTest, ALineNamingTheNewVersionOverOtherBytesIsNoCopyGot
         const tmoxtest::ProgramResult r = Run("ls", {"/", "-pMain", "-bMain"});
         EXPECT_EQ(0, r.exitCode) << r.err;
         EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
-        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+        EXPECT_EQ(NotTaken(), JournalledCheckins());
         const auto lines = tmoxtest::ReadMetadataLines(w);
         const std::string first = m_work.file(Name(0));
         if (row.lineHoldsTheBytes) {
@@ -648,7 +686,7 @@ TEST_F(CheckinInterruptedTest, AListingThatCannotAskForAFileFinishesTheOthersAnd
     r = Run("ls", {"/", "-pMain", "-bMain"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ(0u, r.out.find(said(1) + "Main\n")) << r.out;
-    EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+    EXPECT_EQ(NotTaken(), JournalledCheckins());
     const auto lines = tmoxtest::ReadMetadataLines(w);
     for (int i = 0; i < kTaken; ++i) {
         SCOPED_TRACE(Name(i));
@@ -806,9 +844,165 @@ TEST_F(CheckinInterruptedTest, AnEarlierClientsKilledCheckinIsFinishedThoughItsN
     for (int i = 0; i < kTaken; ++i)
         said += m_work.file(Name(i)) + " was checked in as version 2 by a run that was cut off: it is recorded so.\n";
     EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
-    EXPECT_FALSE(tmoxtest::Exists(journal)) << tmoxtest::TempDir::read(journal);
+    EXPECT_EQ(NotTaken(), JournalledCheckins()) << tmoxtest::TempDir::read(journal);
     const auto recorded = tmoxtest::ReadMetadataLines(m_work.path());
     for (int i = 0; i < kTaken; ++i) EXPECT_EQ("2", recorded.at(Name(i)).version) << Name(i);
+}
+
+// Whether done() came true within a minute (looked at every 20 ms).
+bool Within(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// How many check-ins (1577) the server's record shows it has read.
+size_t CheckinsRead(const std::string& record) {
+    const std::string text = "\n" + tmoxtest::TempDir::read(record);
+    size_t count = 0;
+    for (size_t at = text.find("\n1577 "); at != std::string::npos; at = text.find("\n1577 ", at + 1)) ++count;
+    return count;
+}
+
+// A check-in killed once the server has read its bundle, which the server
+// carries out only after the next command in the folder has looked at its
+// files (still checked out, still at version 1): the next check-in's own
+// bundle of them then reaches a server that holds the killed run's bytes
+// as version 2 and refuses it as made on version 1. The killed check-in is
+// finished all the same, by that check-in or by a listing first: a file
+// that holds the bytes the server took is recorded as version 2, left
+// read-only and reported checked in, never refused; one the user changed
+// after the kill keeps the user's bytes, its mode and its old line (and is
+// refused: the server's version 2 is not what the user has). Nothing is
+// left in the journal.
+TEST_F(CheckinInterruptedTest, ACheckinTheServerCarriesOutAfterTheNextCommandLookedIsFinished) {
+    // What the user did to each file after the kill, one row a file.
+    const struct Local {
+        const char* what;
+        bool changed;   // its bytes are no longer those sent
+        bool readOnly;  // made read-only
+        bool touched;   // its time set to now (else kept at the time it was sent)
+    } locals[kFiles] = {
+        {"as sent", false, false, false},
+        {"edited again", true, false, true},
+        {"made read-only", false, true, false},
+        {"edited again, made read-only", true, true, true},
+        {"changed in the second it was sent, same size", true, false, false},
+        {"as sent, its time set to now", false, false, true},
+    };
+    const auto bytesOf = [&](int i) {
+        if (!locals[i].changed) return Sent(i);
+        // The same size and time as sent: only the bytes tell.
+        return locals[i].touched ? Again(i) : "SENT " + std::to_string(i) + "\n";
+    };
+    const struct Row {
+        const char* what;
+        bool listFirst;
+    } rows[] = {{"the check-in again", false}, {"a listing, then the check-in again", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClearWork();
+        tmoxtest::TempDir signals;
+        const std::string gate = signals.file("gate"), record = signals.file("requests");
+        Start({"carry-gate=1577:" + gate, "record=" + record});
+        GetAndEdit();
+        if (HasFatalFailure()) return;
+        const pid_t killed = Spawn("checkin", {"/", "-pMain", "-bMain", "-ccsent"});
+        // Killed once the server has read its bundle (it waits at the gate).
+        const bool read = Within([&] { return CheckinsRead(record) >= kFiles; });
+        ::kill(killed, SIGKILL);
+        ::waitpid(killed, nullptr, 0);
+        ASSERT_TRUE(read) << "the server did not read the check-in";
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = m_work.file(Name(i));
+            if (locals[i].changed) m_work.write(Name(i), bytesOf(i));
+            if (locals[i].touched) {
+                ASSERT_EQ(0, ::utime(path.c_str(), nullptr));
+            }
+            if (locals[i].readOnly) ::chmod(path.c_str(), 0444);
+        }
+        // Lets the killed run's bundle be carried out, and waits till it is.
+        const auto carryOut = [&] {
+            signals.write("gate", "");
+            return Within([&] { return !tmoxtest::Exists(gate); });
+        };
+        const std::string w = m_work.path();
+        tmoxtest::ProgramResult second;
+        if (row.listFirst) {
+            const tmoxtest::ProgramResult listed = Run("ls", {"/", "-pMain", "-bMain"});
+            EXPECT_EQ(0, listed.exitCode) << listed.err;
+            EXPECT_EQ(0u, listed.out.find("Main\n")) << listed.out;
+            ASSERT_TRUE(carryOut());
+            second = Run("checkin", {"/", "-pMain", "-bMain", "-ccagain"});
+        } else {
+            std::atomic<bool> ended{false};
+            std::thread again([&] {
+                second = Run("checkin", {"/", "-pMain", "-bMain", "-ccagain"});
+                ended = true;
+            });
+            // Its bundle read too (its listing came first), the killed one
+            // goes, then its own.
+            const bool sent = Within([&] { return CheckinsRead(record) >= 2 * kFiles || ended; });
+            const bool carried = carryOut();
+            if (!ended) signals.write("gate", "");
+            again.join();
+            ASSERT_TRUE(sent && carried) << "the second check-in's bundle did not reach the gate";
+        }
+        // Each file, said once: checked in by the run that was cut off.
+        std::string said;
+        for (int i = 0; i < kFiles; ++i)
+            said += w + "/" + Name(i) + " was checked in as version 2 by a run that was cut off" +
+                    (locals[i].changed ? ", but the local file differs from that version: it is left as it is.\n"
+                                       : ": it is recorded so.\n");
+        if (row.listFirst) {
+            EXPECT_EQ(said, second.out);
+            EXPECT_NE(std::string::npos,
+                      second.err.find("No files are checked in because files are not checked out."))
+                << second.err;
+        } else {
+            // The unchanged ones are checked in (as version 2), the others
+            // refused as the server said.
+            std::string out = "check in to Main:\n" + said;
+            for (int i = 0; i < kFiles; ++i)
+                out += "  " + w + "/" + Name(i) + (locals[i].changed ? "\n" : " (version 2)\n");
+            EXPECT_EQ(out, second.out);
+            EXPECT_EQ(1, second.exitCode) << second.err;
+            for (int i = 0; i < kFiles; ++i)
+                EXPECT_EQ(locals[i].changed,
+                          tmoxtest::Has(second.err, "The changes to Main/" + Name(i) +
+                                              " were made on version 1, not on the latest version 2."))
+                    << Name(i) << ": " << second.err;
+        }
+        const tmoxtest::ProgramResult listed = Run("ls", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, listed.exitCode) << listed.err;
+        EXPECT_EQ(0u, listed.out.find("Main\n")) << listed.out;
+        const auto lines = tmoxtest::ReadMetadataLines(w);
+        for (int i = 0; i < kFiles; ++i) {
+            SCOPED_TRACE(Name(i) + std::string(" ") + locals[i].what);
+            const std::string path = m_work.file(Name(i));
+            // The user's bytes, always.
+            EXPECT_EQ(bytesOf(i), tmoxtest::TempDir::read(path));
+            ASSERT_TRUE(lines.count(Name(i)));
+            if (locals[i].changed) {
+                // Not the version the server took: left as the user has it.
+                EXPECT_EQ("1", lines.at(Name(i)).version);
+                EXPECT_EQ(locals[i].readOnly, tmoxtest::IsReadOnly(path));
+                continue;
+            }
+            EXPECT_EQ("2", lines.at(Name(i)).version);
+            EXPECT_EQ(tmoxtest::CrcOf(Sent(i)), lines.at(Name(i)).crc);
+            EXPECT_TRUE(tmoxtest::IsReadOnly(path));
+            const size_t at = listed.out.find(" " + Name(i) + " ");
+            ASSERT_NE(std::string::npos, at) << listed.out;
+            EXPECT_TRUE(tmoxtest::Has(listed.out.substr(at, listed.out.find('\n', at) - at), " current ")) << listed.out;
+        }
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")))
+            << tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps"));
+        m_server.Stop();
+    }
 }
 
 }  // namespace
