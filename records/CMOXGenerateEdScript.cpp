@@ -47,12 +47,14 @@ bool CMOXGenerateEdScript::GenerateEdScript(const CZQString& scriptPath, const C
     // Every file is compared as text, also one with a NUL byte.
     process.AddArgument("-a");
     process.AddArgument("-e");
-    if (m_options.m_algorithm == structEdScriptGenOptions::kMinimal) process.AddArgument("--minimal");
-    if (m_options.m_algorithm == structEdScriptGenOptions::kLargeFiles) process.AddArgument("--speed-large-files");
     if (m_options.m_ignoreCase) process.AddArgument("-i");
     if (m_options.m_ignoreAllWhiteSpace) process.AddArgument("-w");
     if (m_options.m_ignoreWhiteSpaceAmount) process.AddArgument("-b");
     if (m_options.m_ignoreBlankLines) process.AddArgument("-B");
+    // The short options alone, so that any program taking GNU diff's short
+    // options can stand in: -d minimal, -H fast for large files.
+    if (m_options.m_algorithm == structEdScriptGenOptions::kMinimal) process.AddArgument("-d");
+    if (m_options.m_algorithm == structEdScriptGenOptions::kLargeFiles) process.AddArgument("-H");
     // Names that begin with "-" stay names.
     process.AddArgument("--");
     process.AddArgument(firstPath);

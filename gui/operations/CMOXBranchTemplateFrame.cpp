@@ -70,7 +70,7 @@ void Ui_CMOXBranchTemplateFrame::setupUi(QWidget* frame) {
     m_buttonModify = new QPushButton(frame);
     m_buttonModify->setObjectName(QStringLiteral("m_buttonModify"));
     m_buttonModify->setMaximumWidth(75);
-    gridLayout->addWidget(m_buttonModify, 0, 1, Qt::AlignBottom);
+    gridLayout->addWidget(m_buttonModify, 0, 1);
     m_stackTemplates = new QStackedWidget(frame);
     m_stackTemplates->setObjectName(QStringLiteral("m_stackTemplates"));
     m_stackTemplates->setLineWidth(0);
@@ -83,7 +83,6 @@ void Ui_CMOXBranchTemplateFrame::setupUi(QWidget* frame) {
     m_treeTemplateItems->setColumnCount(1);
     m_treeTemplateItems->setSelectionMode(QAbstractItemView::NoSelection);
     m_treeTemplateItems->setItemsExpandable(false);
-    m_treeTemplateItems->setRootIsDecorated(false);
     m_treeTemplateItems->setSortingEnabled(true);
     m_treeTemplateItems->setProperty("showDropIndicator", true);
     viewLayout->addWidget(m_treeTemplateItems, 0, 0);
@@ -265,8 +264,9 @@ uint8_t CMOXBranchTemplateFrame::submitTemplateChanges() {
         if (m_currentTemplate && m_currentTemplate->IsValid()) m_currentTemplate->GetBranchRootPath(root);
         if (root.IsEmpty()) {
             CMOXBranchTreeModel* tree = cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
-            if (const CMOXBranch* branch = tree ? tree->FindMOXBranchByName(m_branch, MainlineName()) : nullptr)
-                root = branch->m_rootRepositoryPath;
+            const std::unique_ptr<CMOXBranch> branch(tree ? tree->FindMOXBranchByName(m_branch, MainlineName())
+                                                          : nullptr);
+            if (branch) root = branch->m_rootRepositoryPath;
         }
         if (root.IsEmpty()) {
             CZQString text(kModifyError);

@@ -375,27 +375,41 @@ CMOXResult CMOXRenameDlg::RenameBranchOrMainline(const CZQString& comment, bool&
                                                    mainline, progress.get()));
 }
 
-bool CMOXRenameDlg::RepositoryLinkActive() {
+namespace {
+
+// The first link of the settings takes tracker items unless it refuses all
+// three kinds.
+bool LinkActive(const CMOXZQProRepositoryIntegrationList* settings) {
+    const CMOXZQProRepositoryIntegration* link = settings && settings->GetCount() > 0 ? settings->GetAt(1) : nullptr;
+    return link && !(link->m_defectMode == 2 && link->m_testCaseMode == 2 && link->m_requirementMode == 2);
+}
+
+}  // namespace
+
+std::unique_ptr<CMOXZQProRepositoryIntegrationList> CMOXRenameDlg::RepositoryIntegrationSettings() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !m_comms || !doc->IsVUDurIntegrationEnabled()) return false;
+    if (!doc || !m_comms || !doc->IsVUDurIntegrationEnabled()) return nullptr;
     CZQStringList repositories, strings;
     repositories.AddStringToList(m_parentPath);
     CMOXZQProRepositoryIntegrationList* raw = nullptr;
     m_comms->GetRepoVUDurIntegrationSettings(m_branch, repositories, strings, raw);
-    std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
-    const CMOXZQProRepositoryIntegration* link = settings && settings->GetCount() > 0 ? settings->GetAt(1) : nullptr;
-    return link && !(link->m_defectMode == 2 && link->m_testCaseMode == 2 && link->m_requirementMode == 2);
+    return std::unique_ptr<CMOXZQProRepositoryIntegrationList>(raw);
 }
 
 bool CMOXRenameDlg::RenameItem(const CZQString& comment, CMOXResult& result) {
     CMOXClientDoc* doc = GetClientDoc();
     const bool isRepository = m_kind == eRenameRepository;
     if (m_checkRenameInChangelist->isChecked()) {
+        // Asked once: the same answer offers attaching to a new changelist
+        // and checks a chosen one's attachments.
+        const std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings = RepositoryIntegrationSettings();
         CMOXChangelistSettleRules rules;
         rules.mainline = FirstComponent(m_parentPath);
         rules.branch = m_branch;
         rules.parent = this;
-        rules.offerAttach = RepositoryLinkActive();
+        rules.offerAttach = LinkActive(settings.get());
+        rules.settingsRead = true;
+        rules.settings = settings.get();
         rules.attachRepository = m_parentPath;
         rules.integrationRepositories.AddStringToList(m_parentPath);
         rules.conflictTitle = isRepository ? "Rename Repository" : "Rename File";

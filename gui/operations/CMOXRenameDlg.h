@@ -25,6 +25,7 @@
 class CMOXChangelistOptionGroup;
 class CMOXComms;
 class CMOXProgressiveDisclosureControl;
+class CMOXZQProRepositoryIntegrationList;
 class CVRLineEditValidator;
 class QCheckBox;
 class QGridLayout;
@@ -118,7 +119,9 @@ private:
     CMOXResult RenameBranchOrMainline(const CZQString& comment, bool& asked);
     // False keeps the dialog open without a status.
     bool RenameItem(const CZQString& comment, CMOXResult& result);
-    bool RepositoryLinkActive();
+    // The parent repository's issue-tracker settings, asked only with the
+    // integration on (null otherwise, or when none came).
+    std::unique_ptr<CMOXZQProRepositoryIntegrationList> RepositoryIntegrationSettings();
 
     bool m_rememberLast = false;
     eRename m_kind;

@@ -692,10 +692,8 @@ void CMOXPropertiesFileDlg::accept() {
         if (chosen && chosen->GetDBRecordID() != m_pFileRecord->GetFileState(CZQString())) m_bChanged = true;
     }
     if (m_pCustomFieldValuesPane && !m_pCustomFieldValuesPane->IsReadOnly()) {
-        if (!m_pCustomFieldValuesPane->BuildNewCustomFieldValueList()) {
-            m_tab->setCurrentWidget(m_tabCustomFields);
-            return;
-        }
+        // The pane has said why; the dialog stays as the user left it.
+        if (!m_pCustomFieldValuesPane->BuildNewCustomFieldValueList()) return;
         if (m_pCustomFieldValuesPane->WereValuesChanged()) m_bChanged = true;
     }
     if (!m_bChanged) {

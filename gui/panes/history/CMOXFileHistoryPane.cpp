@@ -770,7 +770,10 @@ void CMOXFileHistoryPane::slotAboutToExpandRecursively(const QModelIndex& index)
 
 // ---- thumbnails ----
 
-void CMOXFileHistoryPane::slotNeedToDownloadThumbnails(const CMOXHistoryEventsModelItem* asked) {
+void CMOXFileHistoryPane::slotNeedToDownloadThumbnails(const CMOXHistoryEventsModelItem* requested) {
+    // The request comes queued: a reload or a clear since it was made has
+    // deleted the rows it knew, and then it asks for nothing.
+    CMOXHistoryEventsModelItem* asked = m_eventsModel->FindItem(requested);
     if (!asked || !asked->NeedsDownload()) return;
     const bool shown = m_buttonThumbnails->isChecked();
     const QRect visible = m_listviewThumbnails->viewport()->rect();
@@ -785,7 +788,7 @@ void CMOXFileHistoryPane::slotNeedToDownloadThumbnails(const CMOXHistoryEventsMo
         if (met || (shown && m_listviewThumbnails->visualRect(index).intersects(visible))) batch.append(item);
     }
     if (!met && batch.size() < CMOXHistoryEventsModel::kThumbnailBatch)
-        batch.append(const_cast<CMOXHistoryEventsModelItem*>(asked));
+        batch.append(asked);
     m_eventsModel->FetchMoreThumbnails(batch, m_pClientDoc ? m_pClientDoc->Comms() : nullptr);
 }
 

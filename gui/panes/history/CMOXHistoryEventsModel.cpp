@@ -378,6 +378,23 @@ CMOXHistoryEventsModelItem* CMOXHistoryEventsModel::ItemOf(const QModelIndex& in
     return static_cast<CMOXHistoryEventsModelItem*>(index.internalPointer());
 }
 
+namespace {
+
+CMOXHistoryEventsModelItem* FindBelow(CMOXHistoryEventsModelItem* parent, const CMOXHistoryEventsModelItem* item) {
+    for (int row = 0; row < parent->childCount(); ++row) {
+        CMOXHistoryEventsModelItem* child = parent->child(row);
+        if (child == item) return child;
+        if (CMOXHistoryEventsModelItem* found = FindBelow(child, item)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CMOXHistoryEventsModelItem* CMOXHistoryEventsModel::FindItem(const CMOXHistoryEventsModelItem* item) const {
+    return item && m_root ? FindBelow(m_root.get(), item) : nullptr;
+}
+
 CMOXFileHistory* CMOXHistoryEventsModel::GetRootHistoryResponseData() const {
     return m_root ? m_root->GetHistoryResponse() : nullptr;
 }

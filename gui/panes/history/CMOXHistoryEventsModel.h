@@ -155,6 +155,10 @@ public:
     const CMOXCustomFieldList* GetCustomFields() const { return m_customFields.get(); }
     CMOXHistoryEventsModelItem* GetRootItem() const { return m_root.get(); }
     CMOXHistoryEventsModelItem* ItemOf(const QModelIndex& index) const;
+    // The row item of the tree at that address, null when the tree holds
+    // none there (the address is only compared, never read): a queued
+    // thumbnail request can outlive a reload or a clear of the model.
+    CMOXHistoryEventsModelItem* FindItem(const CMOXHistoryEventsModelItem* item) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;

@@ -23,7 +23,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/LArray.h"
@@ -61,6 +63,9 @@ struct NewBranch {
     const char* parent;
     int16_t type;
     bool templated;
+    // The template's repositories (templated only); none: Demo/src and
+    // Demo/doc.
+    std::vector<const char*> included = {};
 };
 
 // Branches made through the server in order, each under its parent.
@@ -75,8 +80,9 @@ bool MakeBranches(const tmoxtest::DevServer& server, std::initializer_list<NewBr
         add.m_parentBranch = b.parent;
         add.m_branchType = b.type;
         if (b.templated) {
-            add.m_template.AddIncludedPath("Demo/src", 0xFFFFFFFFu);
-            add.m_template.AddIncludedPath("Demo/doc", 0xFFFFFFFFu);
+            const std::vector<const char*> paths = b.included.empty() ? std::vector<const char*>{"Demo/src", "Demo/doc"}
+                                                                       : b.included;
+            for (const char* path : paths) add.m_template.AddIncludedPath(path, 0xFFFFFFFFu);
         }
         if (other.CreateBranch(add, nullptr) != 0) return false;
     }
@@ -298,7 +304,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.command()->isEnabled(), 5000);
         QStringList listedTemplate, after;
         QString helpAlias;
-        bool modifyFirst = false, groupOffBeforeModify = false;
+        bool modifyFirst = false, groupOffBeforeModify = false, decorated = false;
+        int modifyOffCentre = -1;
         tmoxqtest::Driver driver({
             On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
                 QVERIFY(Select(d, {"Part"}));
@@ -311,6 +318,11 @@ private slots:
                 for (int i = 0; i < frame->m_treeTemplateItems->topLevelItemCount(); ++i)
                     listedTemplate << frame->m_treeTemplateItems->topLevelItem(i)->text(0);
                 modifyFirst = frame->m_buttonModify->isEnabled() && frame->m_radioUseTemplate->isChecked();
+                // Modify sits in the middle of the template group's row; the
+                // repositories keep the tree's indentation.
+                modifyOffCentre = std::abs(frame->m_buttonModify->geometry().center().y() -
+                                           frame->m_pGroupUseTemplates->geometry().center().y());
+                decorated = frame->m_treeTemplateItems->rootIsDecorated();
                 Picture(d, "branch-template.png");
                 groupOffBeforeModify = !frame->m_pGroupUseTemplates->isEnabled();
                 frame->m_buttonModify->click();
@@ -349,12 +361,47 @@ private slots:
         QCOMPARE(helpAlias, QStringLiteral("BranchTemplateBranchMaintenance"));
         QVERIFY(modifyFirst);
         QVERIFY(groupOffBeforeModify);
+        QVERIFY2(modifyOffCentre >= 0 && modifyOffCentre <= 1, qPrintable(QString::number(modifyOffCentre)));
+        QVERIFY(decorated);
         QCOMPARE(after.value(1), QStringLiteral(">Part:Baseline::unfrozen:active:visible"));
         QCOMPARE(ServerBranches(*s.window), (QStringList{"Demo:1", "Part:1"}));
         // The root takes in Demo's other repositories: the rebase is offered
         // (and declined).
         QCOMPARE(boxes, QStringList{"Additional repositories have been included in the branch. Do you want to rebase "
                                     "them now?"});
+    }
+
+    // A template the server holds that is no valid template (one of its
+    // repositories lies inside the other) names no root of its own: given
+    // up, the branch takes the root its row in the branch tree names.
+    void aTemplateWithoutItsOwnRootTakesTheBranchsRoot() {
+        Session s({{"Nested", "", 1, true, {"Demo/src", "Demo/src/lib"}}});
+        QVERIFY(s.ok);
+        QTRY_VERIFY_WITH_TIMEOUT(s.command()->isEnabled(), 5000);
+        bool accepted = false;
+        tmoxqtest::Driver driver({
+            On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
+                QVERIFY(Select(d, {"Nested"}));
+                d.m_buttonTemplate->click();
+            }),
+            On<CMOXBranchTemplateDlg>([&](CMOXBranchTemplateDlg& d) {
+                CMOXBranchTemplateFrame* frame = d.m_branchTemplateFrame;
+                frame->m_buttonModify->click();
+                frame->m_radioNoTemplate->click();
+                d.m_buttonOk->click();
+                accepted = d.result() == QDialog::Accepted;
+            }),
+            On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) { d.m_buttonClose->click(); }),
+        });
+        driver.Run([&] { s.command()->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY(accepted);
+        CMOXRequestEditBranchTemplate sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestEditBranchTemplate::kType, sent));
+        QCOMPARE(ToQString(sent.m_branch), QStringLiteral("Nested"));
+        QCOMPARE(ToQString(sent.m_comment), QStringLiteral("Demo"));
+        QVERIFY(!sent.m_template);
+        QCOMPARE(ServerBranches(*s.window), (QStringList{"Demo:1", "Nested:1"}));
     }
 
     // The mainline waiting to be indexed, then in progress, then indexed:

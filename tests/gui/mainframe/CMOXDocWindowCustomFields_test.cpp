@@ -255,6 +255,41 @@ private slots:
         QCOMPARE(stored->FindCustomFieldValueWithFieldID(2)->GetInteger(), 60);
     }
 
+    // A value the custom field refuses, typed on the Custom Fields tab of
+    // Info before the user went back to General: OK tells why, stores
+    // nothing and leaves the dialog open on General.
+    void infoKeepsItsTabWhenAValueIsRefused() {
+        Session s({"customfield 5 2 1 EST Estimate min=1 max=10", "file Demo/a.txt text 1 0 alpha"});
+        QVERIFY(s.ok);
+        QStringList messages;
+        bool open = false, onGeneral = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+            if (!info) return;
+            auto* pane = info->findChild<CMOXSetCustomFieldValuesPane*>();
+            if (!pane || !FieldEdit(pane, 5)) return;
+            info->m_tab->setCurrentWidget(info->m_tabCustomFields);
+            FieldEdit(pane, 5)->setText(QStringLiteral("50"));
+            info->m_tab->setCurrentWidget(info->m_tabGeneral);
+            mainwintest::ModalAnswerer inner;
+            info->m_buttonOK->click();
+            messages << inner.messages();
+            open = info->isVisible();
+            onGeneral = info->m_tab->currentWidget() == info->m_tabGeneral;
+            info->m_buttonCancel->click();
+        });
+        QVERIFY(mainwintest::SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionProperties->isEnabled(), 5000);
+        s.actions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(open);
+        QVERIFY(onGeneral);
+        QCOMPARE(s.record.Count(CMOXRequestSetCustomFieldValues::kType), size_t(0));
+        const std::unique_ptr<CMOXCustomFieldValueList> stored = ServerValues(*s.window, "a.txt");
+        QCOMPARE(stored ? stored->GetCount() : 0u, 0u);
+    }
+
     // Info with a new type and a new value: the values are stored first; a
     // refusal of them is told, keeps the dialog open and leaves the type.
     void infoStoresTheValuesBeforeTheType_data() {

@@ -25,7 +25,11 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXOptions.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
 
 class CMOXRenameDlgTest : public QObject {
@@ -198,6 +202,61 @@ private slots:
             const CMOXAttachAction* action = sent.m_attachActions.GetAttachAction(1);
             QCOMPARE(action->m_changelistID, id);
             QCOMPARE(ToQString(action->m_qualifiedFileName), QStringLiteral("a.c"));
+        }
+    }
+
+    // A file renamed into a pending changelist that carries tracker items,
+    // with the integration on: the repository's tracker settings are asked
+    // once, and that answer decides the conflict. Items of the repository's
+    // own fixed connection join the rename; items of another connection
+    // are refused with the conflict, the dialog kept open.
+    void aChangelistsTrackerItemsAreCheckedAgainstOneAnswer() {
+        const struct {
+            const char* name;
+            const char* setting;
+            bool conflict;
+        } rows[] = {
+            {"the repository's own connection", "integration Main fixed 1 1 1 Main Tracker", false},
+            {"another connection", "integration Main fixed 1 1 1 Other Tracker", true},
+        };
+        for (const auto& row : rows) {
+            tmoxqtest::OperationSession s({"file Main/a.txt text 1 1000 one\\n", row.setting});
+            QVERIFY2(s.ok && s.LogInWithBranches(), row.name);
+            uint32_t id = 0xFFFFFFFFu;
+            QVERIFY2(s.doc.Comms()->NewChangelist("Main", "linked", id, "Main") == 0, row.name);
+            CMOXAttachActionList attach;
+            auto* action = new CMOXAttachAction(id, 101, CZQString("Main"));
+            action->m_trackerDatabase.SetConnectionName("Main Tracker");
+            attach.AddAttachActionToList(action);
+            uint8_t attachStatus = 0;
+            CZQString attachError;
+            QVERIFY2(s.doc.Comms()->AttachToBrindel(attach, CMOXFixDefectActionList(), attachStatus, attachError, 0) == 0,
+                     row.name);
+            s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+            s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+            const size_t asked = s.record.Count(CMOXRequestGetRepoVUDurIntegrationSettings::kType);
+
+            CMOXRenameDlg dialog(nullptr, &s.doc, CZQString("Main"), CZQString("Main/a.txt"), false);
+            dialog.m_checkRenameInChangelist->setChecked(true);
+            const int linked = dialog.m_comboChangelist->findText(QStringLiteral("linked"));
+            QVERIFY2(linked > 0, row.name);
+            dialog.m_comboChangelist->setCurrentIndex(linked);
+            dialog.m_editNewName->setText(QStringLiteral("z.txt"));
+            dialog.show();
+            const QStringList boxes = tmoxqtest::MessagesDuring([&] { dialog.m_buttonOK->click(); });
+            QVERIFY2(s.record.Count(CMOXRequestGetRepoVUDurIntegrationSettings::kType) - asked == 1, row.name);
+            if (row.conflict) {
+                QVERIFY2(boxes == QStringList{"You cannot attach the selected files because the Pelcor ALM integration "
+                                              "settings conflict with issues that are currently attached to the "
+                                              "changelist."},
+                         qPrintable(boxes.join("|")));
+                QVERIFY2(dialog.isVisible() && dialog.result() != int(QDialog::Accepted), row.name);
+                QVERIFY2(s.record.Count(CMOXRequestAddEditEventInChangelist::kType) == 0, row.name);
+            } else {
+                QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
+                QVERIFY2(dialog.result() == int(QDialog::Accepted), row.name);
+                QVERIFY2(s.record.Count(CMOXRequestAddEditEventInChangelist::kType) == 1, row.name);
+            }
         }
     }
 

@@ -7,6 +7,9 @@
 // branch file first puts the file into a review (the add-to-review dialog),
 // then is stored there and the pane shows the review file. View Attached of
 // an external issue stays disabled (its dialog is not built).
+#include <sys/stat.h>
+
+#include <QAction>
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
@@ -15,7 +18,9 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/panes/differences/CMOXDifferencesPaneText.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/issues/MOXFileHistoryIssueCommands.h"
@@ -149,6 +154,48 @@ private slots:
             if (*row.from) QCOMPARE(from, QString(row.from));
         }
         QVERIFY(pane.WereChangesMade());
+    }
+
+    // The comparison Review Changes shows runs the document's diff program
+    // with GNU diff's short options in their order: -a -e, then -i, -w and
+    // -b as chosen in the Options menu, then -d (minimal) or -H (fast), then
+    // "--" and the two versions' files.
+    void reviewChangesRunsTheDiffProgramWithItsOptions() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        tmoxtest::TempDir tools;
+        const std::string log = tools.file("runs");
+        const std::string program =
+            tools.write("recording-diff", "#!/bin/sh\nline=\"\"\n"
+                                          "while [ $# -gt 0 ] && [ \"$1\" != \"--\" ]; do line=\"$line $1\"; shift; done\n"
+                                          "printf '%s|%s|%s\\n' \"$line\" \"$1\" \"$#\" >> \"" +
+                                              log + "\"\nexit 0\n");
+        ::chmod(program.c_str(), 0755);
+        server.doc.GetSettings().diffProgram = CZQString(program.c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        SelectVersions(pane, {"3", "1"});
+        QStringList runs;
+        const auto lastRun = [&] {
+            const QStringList all = QString::fromStdString(tmoxtest::TempDir::read(log)).split('\n', Qt::SkipEmptyParts);
+            return all.isEmpty() ? QString() : all.last();
+        };
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXCodeReviewFileDlg>([&](CMOXCodeReviewFileDlg& dialog) {
+            runs << lastRun();
+            CMOXActions* options = dialog.m_paneContent->m_paneDifferencesText->GetActions();
+            for (QAction* choice : {options->actionDiffAlgorithmMinimal, options->actionDiffIgnoreCase,
+                                    options->actionDiffAlgorithmFast, options->actionDiffIgnoreWS,
+                                    options->actionDiffIgnoreWSAmount, options->actionDiffAlgorithmNormal}) {
+                choice->trigger();
+                runs << lastRun();
+            }
+            dialog.m_buttonClose->click();
+        })});
+        const QStringList messages = driver.Run([&] { pane.m_buttonReviewChanges->click(); });
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+        QVERIFY(driver.Done());
+        QCOMPARE(runs, (QStringList{" -a -e|--|3", " -a -e -d|--|3", " -a -e -i -d|--|3", " -a -e -i -H|--|3",
+                                    " -a -e -i -w -H|--|3", " -a -e -i -w -b -H|--|3", " -a -e -i -w -b|--|3"}));
     }
 
     // Review Changes on versions 7 and 4 hands the authors of 7, 6 and 5 on
