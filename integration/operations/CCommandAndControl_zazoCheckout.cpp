@@ -353,7 +353,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
 
         RunRecord<CMOXCheckInEventOptions> record(options.IsValid(), options.GetCheckInOptions());
         CMOXDesktopCheckin checkin(parent, &doc, &progress);
-        checkin.options = zazocheckin::EngineOptions(doc, *record, mainline, parent);
+        checkin.options = zazocheckin::EngineOptions(doc, *record, mainline, parent, options.GetCancelAllowed());
         checkin.options.linkedByCaller = options.GetLinkedByCaller();
         if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
         if (external.GetCount() > 0) checkin.options.externalAttachments = &external;
