@@ -95,7 +95,7 @@ struct CheckinQuestions {
     CMOXProgressDlg* progress = nullptr;
     CMOXCheckinRun* run = nullptr;
     bool askMissing = true;  // a file missing locally is asked about
-    bool cancelAllowed = true;  // the missing-file question offers Cancel
+    bool cancelAllowed = true;  // the missing-file and location questions offer Cancel
     // One file checked in at once: the questions about a local merge offer
     // no Cancel, and a merge saved at them is checked in again after the
     // conflicts question.
