@@ -480,6 +480,7 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kFolderMissing:
         case CMOXTransferEvent::kFileMissing:
         case CMOXTransferEvent::kNotSent:
+        case CMOXTransferEvent::kLeftOut:
         case CMOXTransferEvent::kNoOriginalVersion:
         case CMOXTransferEvent::kLocalRename:
         case CMOXTransferEvent::kHeldCheckout: return;

@@ -177,6 +177,7 @@ void CMOXCheckinRun::Take(const CMOXTransferEvent& event) {
             AppendLine(m_errorText, event.text);
             break;
         case CMOXTransferEvent::kFileMissing:
+        case CMOXTransferEvent::kLeftOut:
             // Skipped: nothing of it went, nothing failed.
             Reached(event.text);
             SetStatus(IndexOf(event.text), kCmdStatusOK);

@@ -116,6 +116,8 @@ struct CMOXTransferEvent {
         kFolderMissing,  // a working directory that does not exist (path)
         kFileMissing,    // a checked-out file without a local copy (text: its server path)
         kNotSent,        // a checked-out file a stopped check-in never came to (text: its server path)
+        kLeftOut,        // a checked-out file the check-in's answers about another folder or
+                         // computer leave out (text: its server path)
         kNoOriginalVersion,  // an undo that cannot name the version checked out (text: file name)
         kLocalRename,  // the local copy of a file renamed or removed on the server, recorded under its
                        // older name, was followed (path: the file's local path; text: the older copy's;

@@ -463,7 +463,15 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             ok = false;
             break;
         }
-        if (choice == CMOXTransferAnswer::kNo) continue;
+        if (choice == CMOXTransferAnswer::kNo) {
+            if (!m_undoRun) {
+                CMOXTransferEvent event;
+                event.kind = CMOXTransferEvent::kLeftOut;
+                event.text = serverPath;
+                Notify(event);
+            }
+            continue;
+        }
         // That folder's metadata file records the file.
         if (fromCheckoutFolder && !OpenReturnFolder(fileDir, *unsetRepository, answer->m_resultText, true)) continue;
         if (checkoutDir) {

@@ -420,13 +420,18 @@ uint8_t CMOXAddFilesDlg::AddRepositoriesToServer(QWidget* parent, CMOXClientDoc*
     uint8_t result = kCmdStatusOK;
     std::vector<std::unique_ptr<CMOXChangelistCreateRepositoryEvent>> bundle;
     uint32_t first = 1;
+    // A repository sent again after an existing one moves the bar no further.
+    uint32_t counted = 0;
     for (uint32_t i = 1; !progress.WasCancelled() && result == kCmdStatusOK && i <= folders.GetCount();) {
         const CZQString* path = repositories.GetStringAt(i);
         if (!path || !folders.GetStringAt(i)) return kCmdStatusGeneralError;
         step(*path);
         if (bundle.empty()) first = i;
         bundle.push_back(NewRepositoryEvent(branch, *path, comment, comms.GetClientDescription()));
-        progress.SetValue(progress.Value() + 1);
+        if (i > counted) {
+            progress.SetValue(progress.Value() + 1);
+            counted = i;
+        }
         if (bundle.size() < batch && i < folders.GetCount()) {
             ++i;
             continue;

@@ -57,17 +57,6 @@
 #include "records/MOXCmdStatus.h"
 
 const char* const kMOXCheckInAttachChangelistErrorPrefix = "Error attaching changelist to %DFLS_L%: ";
-const char* const kMOXCheckInOtherLocationQuestion =
-    "The file was checked out from a different location.\n\nFile:                          %s\nChecked out from:   "
-    "%s\nChecking in from:     %s\n\nDo you want to continue?";
-const char* const kMOXCheckInOtherComputerQuestion =
-    "The file was checked out from a different computer.\n\nFile:                          %s\nChecked out from:   "
-    "%s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
-const char* const kMOXCheckInOtherLocationAndComputerQuestion =
-    "The file was checked out from a different location on a different computer.\n\nFile:                          "
-    "%s\nChecked out from:   %s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
-const char* const kMOXCheckInNoWorkingDirectoryQuestion =
-    "The file %s is checked out to %s, but the working directory is not set.\n\nContinue with Check In?";
 
 namespace {
 
@@ -345,7 +334,6 @@ void CMOXCheckInDlg::accept() {
         if (m_attach->AttachActions().GetCount() > 0) options.attachActions = &m_attach->AttachActions();
         if (m_attach->ExternalAttachments().GetCount() > 0)
             options.externalAttachments = &m_attach->ExternalAttachments();
-        options.otherFolder = [this](const CMOXOtherFolderQuestion& question) { return AskOtherLocation(question); };
         options.fromCheckoutFolders = true;
         std::vector<CZQString> items;
         if (whole) items.push_back(CZQString("/"));
@@ -402,35 +390,6 @@ void CMOXCheckInDlg::accept() {
     } else if (PruneCheckedIn(statuses)) {
         m_filesRemoved = true;
         ShowFiles();
-    }
-}
-
-CMOXTransferAnswer CMOXCheckInDlg::AskOtherLocation(const CMOXOtherFolderQuestion& question) {
-    const bool computer = !question.checkoutComputer.IsEmpty();
-    std::string text = !computer                ? kMOXCheckInOtherLocationQuestion
-                       : question.otherFolder ? kMOXCheckInOtherLocationAndComputerQuestion
-                                              : kMOXCheckInOtherComputerQuestion;
-    const std::string serverPath = question.serverPath.GetSafeStringPtr();
-    const std::string checkoutDir = question.checkoutDir.GetSafeStringPtr();
-    // No working directory: the run's folder is not set.
-    const bool unset = question.otherFolder && question.workDir.IsEmpty();
-    const std::string workDir = unset ? "<not set>" : question.workDir.GetSafeStringPtr();
-    if (computer)
-        text = ZQFillPlaceholders(text, {serverPath, checkoutDir, question.checkoutComputer.GetSafeStringPtr(),
-                                         question.otherFolder ? workDir : checkoutDir,
-                                         question.thisComputer.GetSafeStringPtr()});
-    else if (unset)
-        text = ZQFillPlaceholders(kMOXCheckInNoWorkingDirectoryQuestion, {serverPath, checkoutDir});
-    else
-        text = ZQFillPlaceholders(text, {serverPath, checkoutDir, workDir});
-    switch (CMOXDesktopPrompt::Ask(this, CZQString::fromUTF8(text.c_str()),
-                                          {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBNo,
-                                           CVRMessageBox::MBNoAll, CVRMessageBox::MBCancel})) {
-        case CVRMessageBox::MBYes: return CMOXTransferAnswer::kYes;
-        case CVRMessageBox::MBYesAll: return CMOXTransferAnswer::kYesToAll;
-        case CVRMessageBox::MBNo: return CMOXTransferAnswer::kNo;
-        case CVRMessageBox::MBNoAll: return CMOXTransferAnswer::kNoToAll;
-        default: return CMOXTransferAnswer::kCancel;
     }
 }
 

@@ -35,14 +35,6 @@ class CMOXFileListObj;
 class QWidget;
 
 extern const char* const kMOXCheckInAttachChangelistErrorPrefix;  // "Error attaching changelist to %DFLS_L%: "
-// The location question of a file checked out to another folder: the server
-// path, the check-out folder, the folder it is checked in from.
-extern const char* const kMOXCheckInOtherLocationQuestion;
-extern const char* const kMOXCheckInOtherComputerQuestion;
-extern const char* const kMOXCheckInOtherLocationAndComputerQuestion;
-// A file checked out to a folder in a repository without a working
-// directory: the server path, the check-out folder.
-extern const char* const kMOXCheckInNoWorkingDirectoryQuestion;
 
 class CMOXCheckInDlg : public CMOXCheckinForm {
     Q_OBJECT
@@ -81,7 +73,6 @@ private:
     void ApplyCodeReviewRequirement();
     uint8_t SendNewChangelistActions();
     // The location question of the check-in, with "All" answers.
-    CMOXTransferAnswer AskOtherLocation(const CMOXOtherFolderQuestion& question);
     bool CommentsAccepted(const CZQString& comment);
     // Takes off the files checked in (status 0) and the repository entries
     // left without files; true when something went.

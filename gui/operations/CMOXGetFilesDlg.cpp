@@ -14,6 +14,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
+#include "comms/CMOXFileListQuery.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -222,31 +223,21 @@ void CMOXGetFilesDlg::accept() {
         connection.Release();
     }
     // A label the server could not list its files by: said in its own
-    // words; a repository's get then ends there, a selection's is reported
-    // as failed too.
+    // words, and the get ends there.
     if (m_labelNotFound) {
         VRMessageBox(CZQString(kMOXGetLabelNotFoundText), this, QMessageBox::NoIcon);
-        if (m_common.m_repositoryMode) status = kCmdStatusOK;
+        status = kCmdStatusOK;
+        errorText = CZQString();
     }
     if (!m_common.m_historyMode && status == kCmdStatusOK && !m_common.m_fileList) {
         status = kCmdStatusGeneralError;
         if (errorText.IsEmpty()) errorText = "Unknown error.";
     }
     const CMOXResult result = CMOXResult::Of(status, errorText);
-    // The activity log keeps how the get ended under the files it got, or
-    // why it could not start (the server out of reach, say).
-    if (doc && !result.Ok()) {
-        // Worded as its box words it.
-        doc->AddActivityLogLine(result.Cancelled() ? CZQString("Get cancelled.")
-                                                   : MOXFailureText(CZQString(kMOXGetErrorPrefix), result));
-        doc->AddActivityLogBlankLine();
-    }
-    // The dialog ends before a failure's box: the box then stands over the
-    // window the get was asked from, not over the dialog's fields with
-    // nothing more to do.
+    // The failure is told over the dialog, which then closes.
+    MOXShowFailure(this, CZQString(kMOXGetErrorPrefix), result);
     if (result.Ok() || result.Cancelled()) QDialog::accept();
     else reject();
-    MOXShowFailure(parentWidget() ? parentWidget() : this, CZQString(kMOXGetErrorPrefix), result);
 }
 
 uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
@@ -468,13 +459,55 @@ uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMO
     const CZQString repository = m_common.m_repositoryItem ? m_common.m_repositoryItem->m_repositoryPath : CZQString();
     if (!MayGet(repository)) return kCmdStatusOK;
     const CZQString folder = TargetFolder(repository, locationIsWorkingDirectory);
-    if (folder.IsEmpty() && MOXRepositoryWorkingDir(m_common.m_repositoryItem).IsEmpty()) {
-        bool ask = true;
-        return AskNoDirectory(repository, ask, progress) ? kCmdStatusOK : kCmdStatusCancelled;
-    }
+    if (folder.IsEmpty() && MOXRepositoryWorkingDir(m_common.m_repositoryItem).IsEmpty())
+        return GetWithoutWorkingDirectory(walk, progress, policies, fileDate, recursive, errorText);
     // The get passes over the sub-repositories the user may not get files
     // of, each on its own.
     return Transfer(walk, progress, repository, {CZQString("/")}, folder, recursive, policies, fileDate, errorText);
+}
+
+uint8_t CMOXGetFilesDlg::GetWithoutWorkingDirectory(Walk walk, CMOXProgressDlg& progress,
+                                                    CMOXLocalFilePolicies& policies, FileDate fileDate,
+                                                    bool recursive, CZQString& errorText) {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms() || !m_common.m_repositoryItem) return kCmdStatusClientFailure;
+    CMOXFileListQuery query;
+    query.repository = m_common.m_repositoryItem->m_repositoryPath;
+    query.branch = m_common.m_branch;
+    query.recursive = recursive;
+    query.includeRemoved = m_includeRemoved;
+    query.command = kGetFileCommand;
+    if (walk == Walk::kLabel) query.label = m_labelName;
+    if (walk == Walk::kTimestamp) query.timestamp = m_timestamp;
+    if (walk == Walk::kState) query.stateId = m_stateId;
+    CMOXFileList* raw = nullptr;
+    const uint8_t listed = doc->Comms()->GetFileList(query, raw);
+    const std::unique_ptr<CMOXFileList> list(raw);
+    if (listed != kCmdStatusOK) {
+        if (walk == Walk::kLabel) m_labelNotFound = true;
+        errorText = doc->Comms()->ResultOf(listed).text;
+        return listed;
+    }
+    uint8_t status = kCmdStatusOK;
+    bool ask = true, mayGet = true;
+    CZQString folder;
+    for (uint32_t i = 1; status == kCmdStatusOK && !progress.WasCancelled() && list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+        if (!entry) continue;
+        if (entry->IsRepository()) {
+            // The repository got has none; one below it may have its own.
+            const bool top = entry->m_repositoryPath == query.repository;
+            mayGet = MayGet(entry->m_repositoryPath);
+            folder = top ? CZQString() : MOXRepositoryWorkingDir(*entry);
+            if (mayGet && !folder.IsEmpty())
+                status = Transfer(walk, progress, entry->m_repositoryPath, {CZQString("/")}, CZQString(), false,
+                                  policies, fileDate, errorText);
+            continue;
+        }
+        if (!mayGet || !folder.IsEmpty()) continue;
+        if (!AskNoDirectory(FullPath(*entry), ask, progress)) status = kCmdStatusCancelled;
+    }
+    return status;
 }
 
 uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,

@@ -98,6 +98,11 @@ private:
                           bool locationIsWorkingDirectory, bool recursive, CZQString& errorText);
     uint8_t GetRepository(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies, FileDate fileDate,
                           bool locationIsWorkingDirectory, bool recursive, CZQString& errorText);
+    // A repository of no working directory got with no other location: each
+    // of its files is asked about (until Skip All); a repository below it
+    // with a working directory of its own gets its files there.
+    uint8_t GetWithoutWorkingDirectory(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
+                                       FileDate fileDate, bool recursive, CZQString& errorText);
     // The transfer engine over names of one repository into folder (empty:
     // the working directories).
     uint8_t Transfer(Walk walk, CMOXProgressDlg& progress, const CZQString& repository,

@@ -111,16 +111,19 @@ void CMOXUnshelveFilesDlg::BuildForm() {
         w->setAccessibleDescription(accessible);
     };
     m_labelBranch = new QLabel("Branch:", this);
+    named(m_labelBranch, "m_labelBranch", "Names the target branch field");
     m_labelBranch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_editBranch = new QLineEdit(this);
     named(m_editBranch, "m_editBranch", "Target branch");
     m_buttonOverrideBranch = new QPushButton("O&verride...", this);
     named(m_buttonOverrideBranch, "m_buttonOverrideBranch", "Choose another target branch");
     m_labelFiles = new QLabel("Files:", this);
+    named(m_labelFiles, "m_labelFiles", "Names the files field");
     m_labelFiles->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_editFiles = new QLineEdit(this);
     named(m_editFiles, "m_editFiles", "Files to unshelve");
     m_labelLocation = new QLabel("Location:", this);
+    named(m_labelLocation, "m_labelLocation", "Names the local location field");
     m_editLocation = new QLineEdit(this);
     named(m_editLocation, "m_editLocation", "Local location");
     m_buttonBrowse = new QPushButton("&Browse...", this);
@@ -128,7 +131,7 @@ void CMOXUnshelveFilesDlg::BuildForm() {
     m_checkRemoveFromShelf = new QCheckBox("&Remove files from shelf", this);
     named(m_checkRemoveFromShelf, "m_checkRemoveFromShelf", "Remove the files from the shelf");
     m_checkDeleteShelf = new QCheckBox("&Delete empty shelf", this);
-    m_checkDeleteShelf->setObjectName("m_checkDeleteShelf");
+    named(m_checkDeleteShelf, "m_checkDeleteShelf", "Delete the shelf once it is empty");
     m_buttonOK = new QPushButton("&OK", this);
     named(m_buttonOK, "m_buttonOK", "Unshelve the files");
     m_buttonOK->setDefault(true);
@@ -166,13 +169,13 @@ bool CMOXUnshelveFilesDlg::MappedFolder(const CMOXShelfFile& file, uint32_t bran
            !folder.IsEmpty();
 }
 
-void CMOXUnshelveFilesDlg::ComputeLocation() {
+void CMOXUnshelveFilesDlg::ComputeLocation(bool ownBranches) {
     CZQString location;
     for (uint32_t i = 1; m_files && i <= m_files->GetCount(); ++i) {
         const CMOXShelfFile* file = m_files->FetchMOXShelfFileAt(i);
         if (!file) continue;
         CZQString folder;
-        if (!MappedFolder(*file, m_targetBranchId, folder)) {
+        if (!MappedFolder(*file, ownBranches ? file->m_branchID : m_targetBranchId, folder)) {
             location = CZQString();
             break;
         }
@@ -189,6 +192,7 @@ void CMOXUnshelveFilesDlg::ComputeLocation() {
 }
 
 void CMOXUnshelveFilesDlg::InitializeCtrls() {
+    if (g_ppixmapUnshelf) setWindowIcon(*g_ppixmapUnshelf);
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, background, false);
     SetQtWidgetReadOnly(m_editFiles, background, false);
@@ -214,7 +218,7 @@ void CMOXUnshelveFilesDlg::InitializeCtrls() {
         }
         SetShownField(m_editBranch, m_sourceBranch);
         m_editFiles->setText(ToShownQString(files));
-        ComputeLocation();
+        ComputeLocation(true);
     } else {
         m_buttonOK->setEnabled(false);
     }
@@ -266,7 +270,7 @@ int CMOXUnshelveFilesDlg::exec() {
         !FindValidBranchToUnshelveToRecursively(model ? model->FindMainlineModelItemByName(m_mainline) : nullptr)) {
         VRMessageBox("Cannot unshelve files: You must have working directories set in a branch for all files being "
                      "unshelved.",
-                     parentWidget(), QMessageBox::Warning, g_ppixmapAddToShelf);
+                     parentWidget(), QMessageBox::Warning, g_ppixmapUnshelf);
         return Rejected;
     }
     return CMOXDialog::exec();
@@ -275,7 +279,7 @@ int CMOXUnshelveFilesDlg::exec() {
 void CMOXUnshelveFilesDlg::SetTargetBranch(uint32_t id, const CZQString& name) {
     m_targetBranchId = id;
     SetShownField(m_editBranch, name);
-    ComputeLocation();
+    ComputeLocation(false);
     m_browseLocation = CZQString();
 }
 
@@ -434,8 +438,10 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms || !m_shelf || !m_files || m_files->GetCount() == 0) return kCmdStatusOK;
     const uint32_t count = m_files->GetCount();
-    CMOXProgressDlg progress(this, "Unshelving files...", true, g_ppixmapAddToShelf);
+    CMOXProgressDlg progress(this, "Unshelving files...", true, g_ppixmapUnshelf);
     progress.setRange(0, static_cast<int>(count));
+    // One file: the bar follows its bytes.
+    progress.SetSingleFileMode(count == 1);
     progress.show();
     progress.ProcessEvents();
     CMOXCachedClientHiddenFile* cache = nullptr;
@@ -463,7 +469,7 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
                 if (skipped || d != kCmdStatusOK) {
                     status = d;
                     MOXShowFailure(&progress, CZQString("Error unshelving files: "), CMOXResult::Of(d, reply.text),
-                                   g_ppixmapAddToShelf);
+                                   g_ppixmapUnshelf);
                 } else {
                     status = kCmdStatusOK;
                     if (removing) {
@@ -483,7 +489,7 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
             },
             replied);
         if (!replied) {
-            MOXShowFailure(&progress, CZQString("Error unshelving files: "), sent, g_ppixmapAddToShelf);
+            MOXShowFailure(&progress, CZQString("Error unshelving files: "), sent, g_ppixmapUnshelf);
             return sent.status;
         }
         if (sent.Cancelled()) return sent.status;
@@ -495,7 +501,7 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
             } else {
                 status = removed.status;
                 MOXShowFailure(&progress, CZQString("Error removing file from shelf: "), removed,
-                               g_ppixmapAddToShelf);
+                               g_ppixmapUnshelf);
             }
         }
         return status;

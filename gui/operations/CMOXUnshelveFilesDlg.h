@@ -79,7 +79,9 @@ public slots:
 private:
     void BuildForm();
     void InitializeCtrls();
-    void ComputeLocation();
+    // The location the files go to: each file's working folder on its own
+    // branch (ownBranches, as shelved), else on the target branch.
+    void ComputeLocation(bool ownBranches);
     bool BranchHasWorkDirsForAllShelvedFiles(uint32_t branchId) const;
     bool FindValidBranchToUnshelveToRecursively(const CMOXBranchTreeModelItem* item) const;
     // The folder this client maps for the file's repository on the branch.

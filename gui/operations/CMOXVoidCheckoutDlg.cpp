@@ -81,6 +81,8 @@ void CMOXVoidCheckoutDlg::BuildForm() {
     m_peditBranch->setAccessibleName(Tr("display branch"));
     m_peditBranch->setAccessibleDescription(Tr("the branch of the check outs"));
     m_labelBranch = new QLabel(Tr("Branch:"), this);
+    m_labelBranch->setAccessibleName(Tr("branch label"));
+    m_labelBranch->setAccessibleDescription(Tr("names the branch field"));
     m_labelBranch->setBuddy(m_peditBranch);
     grid->addWidget(m_labelBranch, 0, 0);
     grid->addWidget(m_peditBranch, 0, 1, 1, 2);
@@ -90,6 +92,8 @@ void CMOXVoidCheckoutDlg::BuildForm() {
     m_listwidgetUsers->setAccessibleName(Tr("users list"));
     m_listwidgetUsers->setAccessibleDescription(Tr("the user whose check outs are listed"));
     m_labelUsers = new QLabel(Tr("Users:"), this);
+    m_labelUsers->setAccessibleName(Tr("users label"));
+    m_labelUsers->setAccessibleDescription(Tr("names the users list"));
     m_labelUsers->setBuddy(m_listwidgetUsers);
     m_treewidgetFiles = new CMOXTreeWidget(this, false);
     m_treewidgetFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -99,6 +103,8 @@ void CMOXVoidCheckoutDlg::BuildForm() {
     m_treewidgetFiles->setAccessibleName(Tr("checked out files list"));
     m_treewidgetFiles->setAccessibleDescription(Tr("the checked out files of the user"));
     m_labelFiles = new QLabel(Tr("Checked out files:"), this);
+    m_labelFiles->setAccessibleName(Tr("checked out files label"));
+    m_labelFiles->setAccessibleDescription(Tr("names the checked out files list"));
     m_labelFiles->setBuddy(m_treewidgetFiles);
     grid->addWidget(m_labelUsers, 1, 0);
     grid->addWidget(m_labelFiles, 1, 1, 1, 2);

@@ -16,6 +16,7 @@
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDropdownData.h"
@@ -39,6 +40,13 @@ const char* const CVRGetFilesDlg::kGetByTypeTexts[4] = {"Latest version", "Times
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("Get", text); }
+
+// The object, under the form's name for it.
+template <typename T>
+T* Named(T* object, const char* name) {
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
 
 }  // namespace
 
@@ -90,6 +98,7 @@ void CVRGetFilesDlg::BuildForm() {
     QWidget* basedOn = m_frameGetBasedOn;
     QGridLayout* basedOnGrid = SectionGrid(m_frameGetBasedOn, "gridLayout1");
     auto* typeFrame = new QFrame(basedOn);
+    typeFrame->setObjectName(QStringLiteral("m_frameGetByType"));
     typeFrame->setFrameShape(QFrame::NoFrame);
     auto* typeBox = new QVBoxLayout(typeFrame);
     typeBox->setObjectName(QStringLiteral("vboxLayout"));
@@ -98,16 +107,16 @@ void CVRGetFilesDlg::BuildForm() {
     typeBox->addWidget(m_comboGetByType);
     basedOnGrid->addWidget(typeFrame, 0, 0);
     m_stackGetByType = new QStackedWidget(basedOn);
-    m_stackGetByType->addWidget(new QWidget(m_stackGetByType));
-    auto* byTime = new QWidget(m_stackGetByType);
-    auto* timeRow = new QHBoxLayout(byTime);
+    m_stackGetByType->addWidget(Named(new QWidget(m_stackGetByType), "m_pageLatestVersion"));
+    auto* byTime = Named(new QWidget(m_stackGetByType), "m_pageByTimestamp");
+    auto* timeRow = Named(new QHBoxLayout(byTime), "hboxLayout");
     m_dtTimestamp = WithAccessibleTexts(new QDateTimeEdit(byTime), "Timestamp date time edit", "Timestamp");
     m_dtTimestamp->setMinimumWidth(125);
     timeRow->addWidget(m_dtTimestamp);
     timeRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_stackGetByType->addWidget(byTime);
-    auto* byLabel = new QWidget(m_stackGetByType);
-    auto* labelRow = new QHBoxLayout(byLabel);
+    auto* byLabel = Named(new QWidget(m_stackGetByType), "m_pageByLabel");
+    auto* labelRow = Named(new QHBoxLayout(byLabel), "hboxLayout1");
     m_comboLabel = WithAccessibleTexts(new QComboBox(byLabel), "label combo box", "Label");
     m_comboLabel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_buttonSelectLabel = WithAccessibleTexts(new QPushButton(Tr("Select..."), byLabel),
@@ -115,8 +124,8 @@ void CVRGetFilesDlg::BuildForm() {
     labelRow->addWidget(m_comboLabel);
     labelRow->addWidget(m_buttonSelectLabel);
     m_stackGetByType->addWidget(byLabel);
-    auto* byState = new QWidget(m_stackGetByType);
-    auto* stateRow = new QHBoxLayout(byState);
+    auto* byState = Named(new QWidget(m_stackGetByType), "m_pageByState");
+    auto* stateRow = Named(new QHBoxLayout(byState), "hboxLayout2");
     m_comboState = WithAccessibleTexts(new QComboBox(byState), "latest version in state combo box",
                                        "Select Latest version in state");
     m_comboState->setMinimumWidth(140);
@@ -125,21 +134,25 @@ void CVRGetFilesDlg::BuildForm() {
     stateRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_stackGetByType->addWidget(byState);
     basedOnGrid->addWidget(m_stackGetByType, 0, 1);
+    // A stack of an empty page and one check box's page, with the names of
+    // the pages and of the page's layout.
     auto checkPage = [&](QStackedWidget*& stack, QCheckBox*& check, const char* text, const char* name,
-                         const char* description, int row) {
+                         const char* description, int row, const char* const (&names)[3]) {
         stack = new QStackedWidget(basedOn);
-        stack->addWidget(new QWidget(stack));
-        auto* page = new QWidget(stack);
-        auto* column = new QVBoxLayout(page);
+        stack->addWidget(Named(new QWidget(stack), names[0]));
+        auto* page = Named(new QWidget(stack), names[1]);
+        auto* column = Named(new QVBoxLayout(page), names[2]);
         check = FormCheckBox(page, text, name, description);
         column->addWidget(check);
         stack->addWidget(page);
         basedOnGrid->addWidget(stack, row, 1);
     };
     checkPage(m_stackIncludeRemoved, m_checkIncludeRemoved, "Include r&emoved files",
-              "include removed files check box", "include removed files", 1);
+              "include removed files check box", "include removed files", 1,
+              {"m_pageEmpty", "m_pageIncludeRemoved", "vboxLayout1"});
     checkPage(m_stackGetWithHistoricName, m_checkGetWithHistoricName, "Get w&ith historical filename",
-              "get files with historical filename check box", "get with historical filename", 2);
+              "get files with historical filename check box", "get with historical filename", 2,
+              {"m_pageEmpty2", "m_pageGetWithHistoricName", "vboxLayout2"});
     grid->addWidget(m_frameGetBasedOn, 3, 0, 1, 3);
 
     m_frameAdvanced = new CMOXProgressiveDisclosureControl(this, "m_frameAdvanced", Tr("Advanced options"));
@@ -178,6 +191,38 @@ void CVRGetFilesDlg::BuildForm() {
         m_comboWritableFiles, m_comboFileTimestamp, m_checkRecursive,      m_buttonOK,
         m_buttonCancel};
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    // The controls under the form's names.
+    const std::pair<QWidget*, const char*> controls[] = {
+        {m_labelBranch, "m_labelBranch"},
+        {m_editBranch, "m_editBranch"},
+        {m_labelFiles, "m_labelFiles"},
+        {m_editFiles, "m_editFiles"},
+        {m_labelLocation, "m_labelLocation"},
+        {m_editLocation, "m_editLocation"},
+        {m_buttonBrowse, "m_buttonBrowse"},
+        {m_comboGetByType, "m_comboGetByType"},
+        {m_stackGetByType, "m_stackGetByType"},
+        {m_dtTimestamp, "m_dtTimestamp"},
+        {m_comboLabel, "m_comboLabel"},
+        {m_buttonSelectLabel, "m_buttonSelectLabel"},
+        {m_comboState, "m_comboState"},
+        {m_stackIncludeRemoved, "m_stackIncludeRemoved"},
+        {m_checkIncludeRemoved, "m_checkIncludeRemoved"},
+        {m_stackGetWithHistoricName, "m_stackGetWithHistoricName"},
+        {m_checkGetWithHistoricName, "m_checkGetWithHistoricName"},
+        {m_checkMakeWritable, "m_checkMakeWritable"},
+        {m_checkForce, "m_checkForce"},
+        {m_checkAutoMergeFirst, "m_checkAutoMergeFirst"},
+        {m_labelWritableFiles, "m_labelWritableFiles"},
+        {m_comboWritableFiles, "m_comboWritableFiles"},
+        {m_labelFileTimestamp, "m_labelFileTimestamp"},
+        {m_comboFileTimestamp, "m_comboFileTimestamp"},
+        {m_checkRecursive, "m_checkRecursive"},
+        {m_buttonOK, "m_buttonOK"},
+        {m_buttonCancel, "m_buttonCancel"},
+    };
+    for (const auto& control : controls)
+        if (control.first) control.first->setObjectName(QString::fromLatin1(control.second));
 }
 
 void CVRGetFilesDlg::InitializeCtrls() {
@@ -302,8 +347,9 @@ uint32_t CVRGetFilesDlg::AddHiddenLabelToCombo(const CZQString& name) {
 void CVRGetFilesDlg::slotSelectLabel() {
     const int slash = m_mainline.Find(CZQString("/"));
     if (slash >= 0) m_mainline = m_mainline.Left(slash);
-    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, m_branch,
-                                                                     m_labels ? m_labels->Clone() : nullptr);
+    // The picker offers no Add: a get takes a label that exists.
+    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelectorWithoutAdd>(
+        GetClientDoc(), this, m_mainline, m_branch, m_labels ? m_labels->Clone() : nullptr);
     // Labels may have been made, changed or removed there.
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted || !m_labelEntries) return;

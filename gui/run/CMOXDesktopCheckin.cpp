@@ -48,6 +48,17 @@ const char* const kMOXCheckInLinkErrorPrefix = "Error linking with %DFLS_L%: ";
 const char* const kMOXCheckInCommentsTitle = "Check In Comments";
 const char* const kMOXCheckInApplyToRemainingText = "&Apply comments to remaining files";
 const char* const kMOXCheckInLeftUndoneText = "These files were not checked in:";
+const char* const kMOXCheckInOtherLocationQuestion =
+    "The file was checked out from a different location.\n\nFile:                          %s\nChecked out from:   "
+    "%s\nChecking in from:     %s\n\nDo you want to continue?";
+const char* const kMOXCheckInOtherComputerQuestion =
+    "The file was checked out from a different computer.\n\nFile:                          %s\nChecked out from:   "
+    "%s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
+const char* const kMOXCheckInOtherLocationAndComputerQuestion =
+    "The file was checked out from a different location on a different computer.\n\nFile:                          "
+    "%s\nChecked out from:   %s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
+const char* const kMOXCheckInNoWorkingDirectoryQuestion =
+    "The file %s is checked out to %s, but the working directory is not set.\n\nContinue with Check In?";
 const char* const kMOXCheckInMissingFileText =
     "The following file cannot be checked in: \n%s \nIt cannot be found in the working directory.";
 
@@ -84,7 +95,7 @@ struct CheckinQuestions {
     CMOXProgressDlg* progress = nullptr;
     CMOXCheckinRun* run = nullptr;
     bool askMissing = true;  // a file missing locally is asked about
-    bool cancelAllowed = true;  // the missing-file question offers Cancel
+    bool cancelAllowed = true;  // the missing-file and location questions offer Cancel
     // One file checked in at once: the questions about a local merge offer
     // no Cancel, and a merge saved at them is checked in again after the
     // conflicts question.
@@ -398,7 +409,38 @@ struct CheckinQuestions {
     }
 };
 
+// The text of the question about a file checked out elsewhere.
+std::string CheckoutPlaceText(const CMOXOtherFolderQuestion& question) {
+    const bool computer = !question.checkoutComputer.IsEmpty();
+    const std::string serverPath = Std(question.serverPath);
+    const std::string checkoutDir = Std(question.checkoutDir);
+    // No working directory: the run's folder is not set.
+    const bool unset = question.otherFolder && question.workDir.IsEmpty();
+    const std::string workDir = unset ? "<not set>" : Std(question.workDir);
+    if (computer)
+        return ZQFillPlaceholders(
+            question.otherFolder ? kMOXCheckInOtherLocationAndComputerQuestion : kMOXCheckInOtherComputerQuestion,
+            {serverPath, checkoutDir, Std(question.checkoutComputer), question.otherFolder ? workDir : checkoutDir,
+             Std(question.thisComputer)});
+    if (unset) return ZQFillPlaceholders(kMOXCheckInNoWorkingDirectoryQuestion, {serverPath, checkoutDir});
+    return ZQFillPlaceholders(kMOXCheckInOtherLocationQuestion, {serverPath, checkoutDir, workDir});
+}
+
 }  // namespace
+
+CMOXTransferAnswer MOXAskCheckoutPlace(QWidget* parent, const CMOXOtherFolderQuestion& question,
+                                       bool cancelAllowed) {
+    std::vector<CVRMessageBox::ButtonId> buttons = {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll,
+                                                    CVRMessageBox::MBNo, CVRMessageBox::MBNoAll};
+    if (cancelAllowed) buttons.push_back(CVRMessageBox::MBCancel);
+    switch (CMOXDesktopPrompt::Ask(parent, Z(CheckoutPlaceText(question)), buttons, 1, g_ppixmapCheckIn)) {
+        case CVRMessageBox::MBYes: return CMOXTransferAnswer::kYes;
+        case CVRMessageBox::MBYesAll: return CMOXTransferAnswer::kYesToAll;
+        case CVRMessageBox::MBNo: return CMOXTransferAnswer::kNo;
+        case CVRMessageBox::MBNoAll: return CMOXTransferAnswer::kNoToAll;
+        default: return CMOXTransferAnswer::kCancel;
+    }
+}
 
 CMOXDesktopCheckin::CMOXDesktopCheckin(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress)
     : m_parent(parent), m_doc(doc), m_progress(progress) {}
@@ -487,15 +529,19 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     sent.localMerge = [&questions](const CMOXLocalMergeQuestion& question) {
         return questions.LocalMerge(question);
     };
-    if (sent.otherFolder) {
-        // Cancel at the location question cancels the run.
-        auto ask = sent.otherFolder;
-        sent.otherFolder = [&questions, ask](const CMOXOtherFolderQuestion& question) {
-            const CMOXTransferAnswer answer = ask(question);
-            if (answer == CMOXTransferAnswer::kCancel) questions.Cancel();
-            return answer;
+    // A file checked out to another folder, or by this user on another
+    // computer, is asked about unless the caller answers it; Cancel there
+    // cancels the run.
+    auto ask = sent.otherFolder;
+    if (!ask)
+        ask = [&questions](const CMOXOtherFolderQuestion& question) {
+            return MOXAskCheckoutPlace(questions.BoxParent(), question, questions.cancelAllowed);
         };
-    }
+    sent.otherFolder = [&questions, ask](const CMOXOtherFolderQuestion& question) {
+        const CMOXTransferAnswer answer = ask(question);
+        if (answer == CMOXTransferAnswer::kCancel) questions.Cancel();
+        return answer;
+    };
     // A caller that links the files with its item itself reports the run's
     // failures and keeps the item's fixes: no box and no fix step here.
     const bool callerLinks = sent.linkedByCaller;

@@ -8,7 +8,8 @@
 //   the options of the check-in (the user, the computer, the signature a
 //   target state asks for)
 //     -> the questions: each file's comments, a file checked out to another
-//        folder, a file missing locally, a failed automatic merge and the
+//        folder or by this user on another computer (unless the options'
+//        otherFolder answers it), a file missing locally, a failed automatic merge and the
 //        local merge, a refusal by the trigger script
 //     -> progress and the activity log
 //     -> one CMOXResult, and one result per item (its status and the
@@ -48,6 +49,22 @@ extern const char* const kMOXCheckInTitle;          // "Check In Files"
 extern const char* const kMOXCheckInErrorPrefix;    // "Error checking in files: "
 extern const char* const kMOXCannotCheckInText;     // "The following file cannot be checked in: \n%s\n%s"
 extern const char* const kMOXAutoMergeFailedText;   // the automatic-merge question, %1 the server path
+// The location question of a file checked out to another folder: the server
+// path, the check-out folder, the folder it is checked in from.
+extern const char* const kMOXCheckInOtherLocationQuestion;
+// A file the user checked out on another computer (and to another folder):
+// the server path, the check-out folder, that computer, the folder it is
+// checked in from, this computer.
+extern const char* const kMOXCheckInOtherComputerQuestion;
+extern const char* const kMOXCheckInOtherLocationAndComputerQuestion;
+// A file checked out to a folder in a repository without a working
+// directory: the server path, the check-out folder.
+extern const char* const kMOXCheckInNoWorkingDirectoryQuestion;
+
+// Asks about a file checked out to another folder or on another computer
+// (title "Tavrin MOX", the check-in icon): "&Yes", "Ye&s All", "&No",
+// "N&o All", and "&Cancel" where cancelAllowed.
+CMOXTransferAnswer MOXAskCheckoutPlace(QWidget* parent, const CMOXOtherFolderQuestion& question, bool cancelAllowed);
 
 class CMOXDesktopCheckin {
 public:
@@ -55,6 +72,8 @@ public:
     CMOXDesktopCheckin(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress = nullptr);
 
     // The check-in's options; an empty user or computer is the connection's.
+    // Without an otherFolder of the caller's, a file checked out to another
+    // folder or on another computer is asked about (MOXAskCheckoutPlace).
     CMOXCheckinOptions options;
     // With an id other than 0xFFFFFFFF every check-in becomes an event of
     // that pending changelist, all sent in one call at the end.
@@ -77,7 +96,8 @@ public:
     // In and out, null for the default (ask): whether a checked-out file
     // missing locally is asked about; "Skip All" switches it off.
     bool* askMissing = nullptr;
-    // False: the questions about a missing file offer no Cancel.
+    // False: the questions about a missing file and about a file checked
+    // out elsewhere offer no Cancel.
     bool cancelAllowed = true;
 
     // Checks in every item, named as the transfer engine takes them below

@@ -1,5 +1,6 @@
 #include "gui/run/CMOXDesktopCheckout.h"
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/document/MOXRepositoryWorkingDir.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "gui/run/CMOXDesktopUndoCheckout.h"
 #include "gui/run/MOXDesktopTransferRun.h"
 #include "records/CMOXChangelist.h"
@@ -148,7 +150,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                 if (event.outcome == CMOXTransferEvent::kKept && event.path == linePath) line = nullptr;
                 writeLine();
                 if (event.outcome == CMOXTransferEvent::kFetched) {
-                    run.Step(event.path);
+                    if (stepsPerFile) run.Step(event.path);
                     run.lastFile = event.path;
                 }
                 break;
@@ -280,6 +282,12 @@ namespace {
 
 const char* const kAddToChangelistFailedPrefix = "Error adding to changelist: ";
 
+// Runs step when it goes out of scope.
+struct StepAfter {
+    std::function<void()> step;
+    ~StepAfter() { step(); }
+};
+
 CZQString Joined(const CZQString& folder, const CZQString& name) {
     CZQString path = folder;
     if (path.IsEmpty() || !(path.Right(1) == "/")) path += "/";
@@ -303,7 +311,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
                                 const CZQStringList& branches, CMOXFileList* items,
                                 const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
                                 CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
-                                bool* reportLocked, bool* reportAlreadyCheckedOut,
+                                bool* askCreateFolder, bool* reportLocked, bool* reportAlreadyCheckedOut,
                                 WritableFileOperation* writable, std::vector<uint8_t>* statuses,
                                 std::vector<CMOXResult>* results, bool cancelAllowed, bool askOnMismatch) {
     if (!doc || !items || branches.GetCount() == 0) return kCmdStatusClientFailure;
@@ -315,6 +323,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
 
     CMOXDesktopCheckout checkout(parent, doc, &progress);
     checkout.cancelAllowed = cancelAllowed;
+    checkout.stepsPerFile = false;
     // A "Yes All" at the question switches it off for the rest of the walk.
     checkout.askSwitch = askOnMismatch;
     CMOXCheckoutReports& reports = checkout.reports;
@@ -330,6 +339,30 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
     run.force = options.m_forceFetch;
     run.fileDate = static_cast<FileDate>(options.m_fileTimestamp);
     run.listedMainlineId = mainlineId;
+    // A missing local folder is asked about (Create, Create all, Skip,
+    // Skip and cloak, Cancel) while the caller's answer says so.
+    bool askFolder = askCreateFolder ? *askCreateFolder : true;
+    const bool silently = doc->GetUserOptions().GetAlwaysCreateLocalDir();
+    CMOXCheckoutHooks hooks;
+    hooks.askFolder = [&](const CZQString& target, const CZQString& repository) {
+        const uint32_t answer = CMOXDesktopTransfer::CreateDir(doc, parent, target, run.branch, repository,
+                                                               askFolder, silently, g_ppixmapCheckOut);
+        if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
+        return answer == CMOXCreateDirAnswer::kSkip ? CMOXFolderAnswer::kSkip : CMOXFolderAnswer::kCreate;
+    };
+    // The folders are asked about once the files to check out are known.
+    hooks.listingReady = [](const CMOXFileList&) { return true; };
+    checkout.hooks = &hooks;
+    // Each item shows its path and moves the bar one step as it is walked.
+    const auto walked = [&progress](const CZQString& text, bool done) {
+        if (!progress.isVisible()) return;
+        if (done) {
+            progress.SetValue(progress.Value() + 1);
+            return;
+        }
+        progress.SetLabelText(text);
+        progress.ProcessEvents();
+    };
 
     // Each file's status and result at its place among the files walked (a
     // file this user has checked out already at once, the others when
@@ -391,7 +424,13 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
             break;
         }
         CMOXFileListObj* item = items->FetchMOXFileListObjAt(i);
-        if (!item) continue;
+        if (!item) {
+            walked(CZQString(), true);
+            continue;
+        }
+        walked(item->IsRepository() ? item->m_repositoryPath : Joined(item->m_repositoryPath, item->m_name), false);
+        // However the item ends, the bar moves on after it.
+        const StepAfter stepAfter{[&walked] { walked(CZQString(), true); }};
         const CZQString& branch = branchOf[item];
         if (!(branch == files.branch)) {
             send(files);
@@ -446,6 +485,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
         if (results) results->push_back(placedResults[at]);
     }
 
+    if (askCreateFolder) *askCreateFolder = askFolder;
     if (reportLocked) *reportLocked = reports.locked;
     if (reportAlreadyCheckedOut) *reportAlreadyCheckedOut = reports.alreadyCheckedOut;
     if (writable) *writable = policies.writable;

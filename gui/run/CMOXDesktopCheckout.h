@@ -78,6 +78,9 @@ public:
     // holds is asked; false (also after a "Yes All") switches the folder's
     // record unasked for the rest of this object's runs.
     bool askSwitch = true;
+    // False: the caller moves the progress bar itself (once per item it
+    // walks); the runs leave its value alone.
+    bool stepsPerFile = true;
 
     // Checks every item (named below the options' repository, "/" for all
     // of it) out into the working folders, in bundles of 31; each refused
@@ -143,8 +146,12 @@ private:
 // order (up to the first file the walk stopped before), results the same
 // files' results (a refusal with the server's text of it). A shared file
 // queued removes its later shares from items and deletes them; every item
-// keeps the branch of its place in the list as given. Without
-// cancelAllowed the question about a refused file offers no Cancel.
+// keeps the branch of its place in the list as given. A missing local
+// folder is asked about while askCreateFolder (read and written back where
+// given; "Create all" clears it) says so, else made unasked. The progress
+// shows each item's path as it is walked and moves one step per item,
+// repositories included. Without cancelAllowed the question about a
+// refused file offers no Cancel.
 // askOnMismatch says whether a working folder another branch or
 // repository holds is asked about; false switches the folder's record
 // unasked, and a "Yes All" stops the asking for the rest of the walk. 255
@@ -154,7 +161,8 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
                                 const CZQStringList& branches, CMOXFileList* items,
                                 const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
                                 CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
-                                bool* reportLocked = nullptr, bool* reportAlreadyCheckedOut = nullptr,
+                                bool* askCreateFolder = nullptr, bool* reportLocked = nullptr,
+                                bool* reportAlreadyCheckedOut = nullptr,
                                 WritableFileOperation* writable = nullptr,
                                 std::vector<uint8_t>* statuses = nullptr,
                                 std::vector<CMOXResult>* results = nullptr, bool cancelAllowed = true,

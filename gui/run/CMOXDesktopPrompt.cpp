@@ -16,6 +16,7 @@ const char* Caption(Button button) {
         case CVRMessageBox::MBSkip: return "&Skip";
         case CVRMessageBox::MBSkipAll: return "Skip &All";
         case CVRMessageBox::MBCancel: return "Cancel";
+        case CVRMessageBox::MBOverwrite: return "&Overwrite";
         default: return "OK";
     }
 }
@@ -41,7 +42,8 @@ int CMOXDesktopPrompt::Ask(QWidget* parent, const CZQString& text, const std::ve
     return AskBox(parent, text, buttons, {}, CZQString(kMOXProductName), defaultIndex, windowIcon);
 }
 
-int CMOXDesktopPrompt::Warn(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons) {
+int CMOXDesktopPrompt::Warn(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
+                            QPixmap* windowIcon, int escapeIndex) {
     int answer = CVRMessageBox::MBCancel;
     if (HookSet()) {
         answer = Ask(parent, text, buttons);
@@ -49,7 +51,7 @@ int CMOXDesktopPrompt::Warn(QWidget* parent, const CZQString& text, const std::v
         const char* captions[3] = {nullptr, nullptr, nullptr};
         for (size_t i = 0; i < buttons.size() && i < 3; ++i) captions[i] = Caption(buttons[i]);
         const int index = VRAskBox(text, parent, QMessageBox::Warning, captions[0], captions[1], captions[2],
-                                   CZQString(kMOXProductName), 0, -1);
+                                   CZQString(kMOXProductName), 0, escapeIndex, windowIcon);
         if (index >= 0 && static_cast<size_t>(index) < buttons.size()) answer = buttons[static_cast<size_t>(index)];
     }
     bool offered = false;

@@ -36,10 +36,13 @@ public:
     // default one.
     static int Ask(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
                    int defaultIndex, QPixmap* windowIcon);
-    // A warning box with the captions "OK", "&Skip", "Skip &All" and
-    // "Cancel" (through the hook while it is set); a box closed, or an
-    // answer not offered, is Cancel.
-    static int Warn(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons);
+    // A warning box with the captions "OK", "&Skip", "Skip &All",
+    // "&Overwrite" and "Cancel" (through the hook while it is set), the
+    // window icon when given, and the button at escapeIndex (from 0; -1:
+    // none) answering Escape; a box closed, or an answer not offered, is
+    // Cancel.
+    static int Warn(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
+                    QPixmap* windowIcon = nullptr, int escapeIndex = -1);
 
 private:
     static int AskBox(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,

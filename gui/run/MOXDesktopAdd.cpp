@@ -118,8 +118,9 @@ struct AddRun {
         line += Z(Slashed(event.path));
         doc->AddActivityLogLine(line);
     }
+    // A warning under the add-file icon, its third button answering Escape.
     int Ask(const std::string& text, std::vector<Button> buttons) const {
-        return CMOXDesktopPrompt::Ask(parent, Z(text), buttons);
+        return CMOXDesktopPrompt::Warn(parent, Z(text), buttons, g_ppixmapAddFile, 2);
     }
     // The question for a refused file and what the run does after it.
     CMOXAddAnswer Refused(uint8_t status, const CZQString& path, const CZQString& serverText) {

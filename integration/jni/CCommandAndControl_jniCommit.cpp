@@ -269,7 +269,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         progress.setAutoClose(false);
         if (filesToCheckIn.GetCount() > 1) progress.show();
         CMOXDesktopCheckin checkin(parent, &doc, &progress);
-        checkin.options = zazocheckin::EngineOptions(doc, record, mainline, parent);
+        checkin.options = zazocheckin::EngineOptions(doc, record, mainline, parent, checkin.cancelAllowed);
         if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
         checkin.changelistId = options.GetChangelistID();
         checkin.fixActions = &fix;

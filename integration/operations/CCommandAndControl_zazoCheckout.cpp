@@ -220,9 +220,10 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
             progress.hide();
         }
         RunRecord<CMOXCheckOutEventOptions> record(options.IsValid(), options.GetCheckOutOptions());
-        // The host's answers: the first (ask before making a folder) has no
-        // question in this run and stays as it is; the second reports files
-        // locked by another user, the third files already checked out.
+        // The host's answers, kept for its next call: ask before making a
+        // missing folder; report files locked by another user; report files
+        // already checked out.
+        bool askCreateFolder = options.GetInActionAnswer(0);
         bool reportLocked = options.GetInActionAnswer(1);
         bool reportAlreadyCheckedOut = options.GetInActionAnswer(2);
         WritableFileOperation writable = static_cast<WritableFileOperation>(options.GetWritableFilesAnswer());
@@ -230,13 +231,14 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         std::vector<CMOXResult> perFile;  // a refused file's own text with its status
         CZQString errorText;
         status = MOXDesktopCheckOutItems(parent, &doc, progress, branches, files, *record, listText,
-                                         errorText, options.GetChangelistID(), CZQString(), &reportLocked,
-                                         &reportAlreadyCheckedOut, &writable, &run, &perFile,
+                                         errorText, options.GetChangelistID(), CZQString(), &askCreateFolder,
+                                         &reportLocked, &reportAlreadyCheckedOut, &writable, &run, &perFile,
                                          options.GetCancelAllowed(), false);
         // The run's own text: every failure it met, as they came.
         outcome = CMOXResult::Of(status, errorText);
         // The host's later questions for the last error read the run's text too.
         if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+        options.SetInActionAnswer(0, askCreateFolder);
         options.SetInActionAnswer(1, reportLocked);
         options.SetInActionAnswer(2, reportAlreadyCheckedOut);
         options.SetWritableFilesAnswer(writable);
@@ -353,7 +355,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
 
         RunRecord<CMOXCheckInEventOptions> record(options.IsValid(), options.GetCheckInOptions());
         CMOXDesktopCheckin checkin(parent, &doc, &progress);
-        checkin.options = zazocheckin::EngineOptions(doc, *record, mainline, parent);
+        checkin.options = zazocheckin::EngineOptions(doc, *record, mainline, parent, options.GetCancelAllowed());
         checkin.options.linkedByCaller = options.GetLinkedByCaller();
         if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
         if (external.GetCount() > 0) checkin.options.externalAttachments = &external;

@@ -53,7 +53,7 @@ CZQString BranchOfItem(const CZQStringList& branches, uint32_t i) {
 }
 
 CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptions& record, const CZQString& mainline,
-                                 QWidget* parent) {
+                                 QWidget* parent, bool cancelAllowed) {
     CMOXCheckinOptions run;
     run.userName = doc.Comms()->GetUserName();
     run.comment = record.GetComment();
@@ -70,12 +70,14 @@ CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptio
     if (const std::shared_ptr<CMOXMainlineOptions> rules =
             doc.ClientCache() ? doc.ClientCache()->GetMainlineOptions(mainline, true, parent) : nullptr)
         run.withoutCheckout = rules->GetAllowCheckinWithoutCheckout();
-    run.otherFolder = [](const CMOXOtherFolderQuestion& question) {
-        return CCommandAndControl::NormaliseFolder(question.checkoutDir) ==
-                           CCommandAndControl::NormaliseFolder(question.workDir) &&
-                       question.checkoutComputer.IsEmpty()
-                   ? CMOXTransferAnswer::kYes
-                   : CMOXTransferAnswer::kNo;
+    run.otherFolder = [parent, cancelAllowed](const CMOXOtherFolderQuestion& question) {
+        // A check-out folder written otherwise is the same folder.
+        const bool sameFolder = CCommandAndControl::NormaliseFolder(question.checkoutDir) ==
+                                CCommandAndControl::NormaliseFolder(question.workDir);
+        if (sameFolder && question.checkoutComputer.IsEmpty()) return CMOXTransferAnswer::kYes;
+        CMOXOtherFolderQuestion asked = question;
+        if (sameFolder) asked.otherFolder = false;
+        return MOXAskCheckoutPlace(parent, asked, cancelAllowed);
     };
     return run;
 }

@@ -39,9 +39,11 @@ CZQString BranchOfItem(const CZQStringList& branches, uint32_t i);
 
 // The engine's options of a host's check-in record, with the mainline's
 // rule on checking in without a check-out; a file checked out to the folder
-// it is taken from is in no other place.
+// it is taken from is in no other place; one checked out to another folder,
+// or by the user on another computer, is asked about over parent (with
+// Cancel where cancelAllowed).
 CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptions& record, const CZQString& mainline,
-                                 QWidget* parent);
+                                 QWidget* parent, bool cancelAllowed);
 
 // Checks in the files of the list (its repository entries are passed
 // over), each group with the check-in's options, its branch, repository and

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -32,11 +33,13 @@
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXDialogDefaults.h"
 #include "records/CMOXMainlineOptions.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -256,6 +259,94 @@ private slots:
         QVERIFY(record.ReadLast(CMOXRequestSaveBrindelEventActions::kType, saved));
         QVERIFY(saved.m_fixActions.Get() && saved.m_fixActions.Get()->GetCount() == 1);
         QCOMPARE(saved.m_fixActions.Get()->GetFixDefectAction(1)->m_itemRecordID, 201);
+    }
+
+    // A file the user checked out on another computer is asked about by the
+    // push's check-in with the user's default on: Yes checks it in, No
+    // leaves it checked out and says nothing more; with the default off it
+    // goes unasked. The local copy stays as the user left it.
+    void pushAsksAboutAFileCheckedOutOnAnotherComputer() {
+        const int yes = CVRMessageBox::MBYes, no = CVRMessageBox::MBNo;
+        const struct {
+            const char* name;
+            bool warn;  // CheckInFileDefault_WarnForDiffCheckout
+            std::deque<int> answers;
+            bool checkedIn;
+        } rows[] = {
+            {"Yes", true, {yes}, true},
+            {"No", true, {no}, false},
+            {"warning off", false, {}, true},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::TempDir dir;
+            const std::string work = dir.path() + "/work";
+            dir.write("work/edited.txt", "before\n");
+            {
+                CMOXClientHiddenFile metadata{CZQString(work.c_str())};
+                metadata.CreateHiddenFile("Demo", "Demo/src", "MID-1", 1);
+                const CZQString version("1");
+                const std::string path = work + "/edited.txt";
+                tmoxtest::SetFileTime(path, kRecorded);
+                CVRDateTime when;
+                when.SetDateTimeFromSeconds(kRecorded);
+                metadata.UpdateServerFileInfo("edited.txt", tmoxtest::FileCRC32(path), when, &version);
+            }
+            dir.write("work/edited.txt", "after, and longer\n");
+            tmoxtest::SetFileTime(work + "/edited.txt", kRecorded + 90);
+            const std::vector<std::string> seed{
+                "--line", "repo Demo/src", "--line", "file Demo/src/edited.txt text 1 0 before\\n", "--line",
+                "workdir demo Demo Demo/src " + work, "--line",
+                "checkout demo Demo Demo/src/edited.txt exclusive computer=desk " + work};
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo");
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+            QVERIFY(view);
+            CMOXDialogDefaults defaults = window.GetUserOptions().GetDialogDefaults();
+            defaults.SetValue(CMOXDialogDefaults::kCheckInWarnForDiffCheckout, row.warn);
+            window.GetUserOptions().SetDialogDefaults(defaults);
+
+            tmoxqtest::PromptScript script(row.answers);
+            QStringList rows, told;
+            bool pushed = false;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* push = qobject_cast<CMOXSyncRepositoryDlg*>(dialog);
+                if (!push) return;
+                Rows(*push->GetActiveView()->model(), QModelIndex(), rows);
+                push->m_editComments->setPlainText(QStringLiteral("pushed"));
+                tmoxqtest::Driver driver({});
+                told = driver.Run([&] { push->m_buttonSync->click(); });
+                pushed = push->result() == QDialog::Accepted;
+                if (push->isVisible()) push->reject();
+            });
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            QAction* command = window.GetActions().actionPushToRepository;
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+            command->trigger();
+            const QString trace = QString(row.name) + ": " + rows.join(" / ") + " || " + told.join(" / ") +
+                                  " || " + QString::number(script.asked.size());
+            QVERIFY2(pushed && told.isEmpty(), qPrintable(trace));
+            QVERIFY2(rows.contains(QStringLiteral("edited.txt: Check In")), qPrintable(trace));
+            QVERIFY2(script.asked.size() == row.answers.size(), qPrintable(trace));
+            if (!row.answers.empty()) {
+                const std::string here = window.Comms()->GetClientDescription().GetSafeStringPtr();
+                const std::string question =
+                    "The file was checked out from a different computer.\n\nFile:                          "
+                    "Demo/src/edited.txt\nChecked out from:   " + work + " on desk\nChecking in from:     " + work +
+                    " on " + here + "\n\nDo you want to continue?";
+                QVERIFY2(script.asked[0] == question, script.asked[0].c_str());
+                const std::vector<CVRMessageBox::ButtonId> offered = {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll,
+                                                                      CVRMessageBox::MBNo, CVRMessageBox::MBNoAll,
+                                                                      CVRMessageBox::MBCancel};
+                QVERIFY2(script.buttons[0] == offered, row.name);
+            }
+            QCOMPARE(FileOnServer(server, "Demo/src/edited.txt"),
+                     row.checkedIn ? QByteArray("after, and longer\n") : QByteArray("before\n"));
+            QCOMPARE(tmoxtest::TempDir::read(work + "/edited.txt"), std::string("after, and longer\n"));
+        }
     }
 
     // The comment rule of a push is the strictest minimum among the kinds of

@@ -137,8 +137,8 @@ private slots:
     }
 
     // A large get the server stalls half-way: Stop or Escape ends it long
-    // before the reply wait would, without a box; the activity log says it
-    // was cancelled.
+    // before the reply wait would, without a box or a line of its own in the
+    // activity log.
     void stopAnswersAtOnceWhileTheServerStalls_data() {
         QTest::addColumn<bool>("escape");
         QTest::newRow("Stop") << false;
@@ -186,7 +186,7 @@ private slots:
         // Well inside the minute the reply wait allows.
         QVERIFY2(stopped.elapsed() < 20000, qPrintable(QString::number(stopped.elapsed())));
         QCOMPARE(shown, QStringList());
-        QVERIFY2(LogLines(window).contains("Get cancelled."), qPrintable(LogLines(window).join("|")));
+        QVERIFY2(!LogLines(window).contains("Get cancelled."), qPrintable(LogLines(window).join("|")));
         QVERIFY(window.IsLoggedIn());
         QVERIFY(!QFile::exists(QString::fromStdString(work.file("big.bin"))));
     }
@@ -194,7 +194,8 @@ private slots:
     // The server drops the connection part way through a get of 60 files:
     // the box says the connection was lost or a file could not be received
     // (where the cut falls in its contents), the activity log lists the files
-    // got and how the get ended, and the list shows those files current.
+    // got (the box, not the log, tells how the get ended), and the list shows
+    // those files current.
     void aGetCutPartWayIsToldInTheUsersWords() {
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
@@ -224,7 +225,7 @@ private slots:
         int got = 0;
         for (const QString& line : lines) got += line.startsWith("Retrieved file ") ? 1 : 0;
         QVERIFY2(got > 0 && got < 60, qPrintable(lines.join("|")));
-        QCOMPARE(lines.last(), shown.front());
+        QVERIFY2(!lines.contains(shown.front()), qPrintable(lines.join("|")));
         // Each file got is on disk, whole, and the list says so.
         QDir folder(QString::fromStdString(work.path()));
         QCOMPARE(int(folder.entryList({"f*.txt"}, QDir::Files).size()), got);
@@ -239,9 +240,10 @@ private slots:
             10000);
     }
 
-    // A get that fails ends its dialog before its box: the box stands over
-    // the main window, not over the Get Files dialog behind it.
-    void aFailedGetsBoxComesOnceItsDialogIsGone() {
+    // A get that fails tells it over its dialog, which then closes: the box
+    // stands over the Get Files dialog while it still shows, and Get is
+    // enabled again once both are gone.
+    void aFailedGetsBoxStandsOverItsDialog() {
         tmoxtest::DevServer server;
         const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
         QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
@@ -249,28 +251,33 @@ private slots:
         QVERIFY(LogInWithAFileSelected(window));
         server.Stop();
         QPointer<CMOXGetFilesDlg> get;
-        bool getShownUnderTheBox = true;
+        bool getShownUnderTheBox = false;
+        bool getOpenAfter = true;
         QWidget* boxParent = nullptr;
+        const QWidget* getDialog = nullptr;  // compared, never used once it is gone
         QStringList shown;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
             get = qobject_cast<CMOXGetFilesDlg*>(dialog);
             if (!get) return;
+            getDialog = get.data();
             tmoxqtest::Driver driver({[&](QWidget* modal) {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 if (!box) return false;
                 getShownUnderTheBox = get && get->isVisible();
-                boxParent = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                boxParent = box->parentWidget();
                 shown << box->text().trimmed();
                 box->accept();
                 return true;
             }});
             driver.Run([&] { get->m_buttonOK->click(); });
+            getOpenAfter = get && get->isVisible();
         });
         window.GetActions().actionGet->m_pMenuAction->trigger();
         QCOMPARE(shown, QStringList{"Error getting files: Server not found."});
-        QVERIFY(!getShownUnderTheBox);
+        QVERIFY(getShownUnderTheBox);
+        QVERIFY(!getOpenAfter);
         QTRY_VERIFY(window.GetActions().actionGet->isEnabled());
-        QCOMPARE(boxParent, static_cast<QWidget*>(&window));
+        QVERIFY(getDialog && boxParent == getDialog);
     }
 
     // An outage as the user meets it: the first command that finds the
@@ -753,8 +760,8 @@ private slots:
 
     // One outage, one box: Get is the first command to meet the stopped
     // server and boxes it; Working Directories, which opens nothing without
-    // the list of them, brings no second box and says why in the status bar.
-    // Each writes its reason in the activity log. Once the server is back
+    // the list of them, brings no second box and says why in the status bar
+    // and the activity log (the Get's box is its only word). Once the server is back
     // Working Directories opens its dialog.
     void anOutageIsBoxedOnceAndEachCommandLogsWhy() {
         tmoxtest::DevServer server;
@@ -778,7 +785,7 @@ private slots:
         const QString said = window.statusBar()->currentMessage();
         QVERIFY2(said.startsWith("Error getting working directory list: "), qPrintable(said));
         const QStringList log = LogLines(window);
-        QVERIFY2(log.contains("Error getting files: Server not found.") && log.contains(said),
+        QVERIFY2(!log.contains("Error getting files: Server not found.") && log.contains(said),
                  qPrintable(log.join(" | ")));
         // The pane shows the log as it stands.
         QCOMPARE(window.GetActivityLogPane()->toPlainText().split('\n', Qt::SkipEmptyParts), log);

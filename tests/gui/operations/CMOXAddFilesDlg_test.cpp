@@ -116,16 +116,21 @@ std::vector<int> RepositoryBundles(const std::string& record) {
     return nonEmpty;
 }
 
-uint8_t CreateRepositories(OperationSession& s, int count, int from = 1) {
+// (value: where the progress bar stands afterwards, its range being twice
+// the count, as with as many files to add after them.)
+uint8_t CreateRepositories(OperationSession& s, int count, int from = 1, int* value = nullptr) {
     CZQStringList repositories, folders;
     for (int i = from; i < from + count; ++i) {
         repositories.AddStringToList(("Main/r" + std::to_string(i)).c_str());
         folders.AddStringToList((s.work.path() + "/r" + std::to_string(i)).c_str());
     }
     CMOXProgressDlg progress(nullptr, "Add", true);
-    progress.SetRange(0, count + 1);
-    return CMOXAddFilesDlg::AddRepositoriesToServer(nullptr, &s.doc, "c", "Main", 0xFFFFFFFFu, repositories,
-                                                    folders, progress);
+    progress.SetRange(0, value ? 2 * count : count + 1);
+    if (value) progress.SetValue(0);
+    const uint8_t status = CMOXAddFilesDlg::AddRepositoriesToServer(nullptr, &s.doc, "c", "Main", 0xFFFFFFFFu,
+                                                                    repositories, folders, progress);
+    if (value) *value = progress.Value();
+    return status;
 }
 
 }  // namespace
@@ -580,7 +585,8 @@ private slots:
     // The second of a bundle already exists: from the third on one request
     // each. The devserver went on with the bundle, so the third and fourth
     // exist by then too: Ignore is asked each time, Ignore All once, and
-    // Cancel stops at once.
+    // Cancel stops at once. The bar moves once per repository, those sent
+    // again included once.
     void repositoryExists_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("status");
@@ -598,7 +604,9 @@ private slots:
         OperationSession s({"repo Main/r2"});
         QVERIFY(s.ok);
         PromptScript script({answer, answer, answer});
-        QCOMPARE(CreateRepositories(s, 4), uint8_t(status));
+        int value = -1;
+        QCOMPARE(CreateRepositories(s, 4, 1, &value), uint8_t(status));
+        QCOMPARE(value, 4);
         QCOMPARE(static_cast<int>(script.asked.size()), asked);
         QCOMPARE(script.buttons[0], (std::vector<CVRMessageBox::ButtonId>{
                                         CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll, CVRMessageBox::MBCancel}));

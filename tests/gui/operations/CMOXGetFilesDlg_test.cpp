@@ -184,11 +184,12 @@ private slots:
         }
     }
 
-    // The server refusing the listing of a get: one warning box, the
-    // prefix and the server's text as it came, the dialog rejected,
-    // nothing got; a repository and a selected file alike. By label the
-    // refusal says the label could not be found: a repository's get ends
-    // there (accepted), a selection's is also reported as failed.
+    // The server refusing the listing of a get: one warning box over the
+    // dialog while it still shows, the prefix and the server's text as it
+    // came, then the dialog rejected, nothing got and nothing of it in the
+    // activity log; a repository and a selected file alike. By label the
+    // refusal says only that the label could not be found, and the get ends
+    // there (accepted).
     void refusedByTheServer() {
         struct Row {
             const char* name;
@@ -202,7 +203,7 @@ private slots:
             {"repository", {}, false, false, true, 0},
             {"selected file", {"a.txt"}, false, false, true, 0},
             {"repository by label", {}, true, true, false, 1},
-            {"selected file by label", {"a.txt"}, true, true, true, 0},
+            {"selected file by label", {"a.txt"}, true, true, false, 1},
         };
         const std::string type = std::to_string(CMOXRequestGetFileList::kType);
         const QString refused =
@@ -214,11 +215,27 @@ private slots:
             Selection sel(s.work.path(), s.doc, row.files);
             tmoxqtest::PromptScript script;
             int result = -1;
-            const QStringList shown = RunWithOK(sel.dialog, result, [&row](CMOXGetFilesDlg& d) {
-                if (!row.byLabel) return;
-                d.m_comboGetByType->setCurrentIndex(2);
-                d.m_comboLabel->setCurrentText("REL");
+            const std::string logBefore = tmoxtest::Text(s.doc.GetActivityLog());
+            // Where the last box stood, and whether the dialog still showed.
+            QWidget* boxParent = nullptr;
+            bool dialogShown = false;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXGetFilesDlg>([&row](CMOXGetFilesDlg& d) {
+                                          if (row.byLabel) {
+                                              d.m_comboGetByType->setCurrentIndex(2);
+                                              d.m_comboLabel->setCurrentText("REL");
+                                          }
+                                          d.m_buttonOK->click();
+                                      })});
+            driver.Otherwise([&](QWidget* box) {
+                boxParent = box->parentWidget();
+                dialogShown = sel.dialog.isVisible();
+                return false;
             });
+            const QStringList shown = driver.Run([&]() { result = sel.dialog.exec(); });
+            QVERIFY2(boxParent == &sel.dialog && dialogShown, row.name);
+            const std::string logAdded = tmoxtest::Text(s.doc.GetActivityLog()).substr(logBefore.size());
+            QVERIFY2(logAdded.find("Error") == std::string::npos && logAdded.find("cancelled") == std::string::npos,
+                     logAdded.c_str());
             QStringList expected;
             if (row.labelBox) expected << kMOXGetLabelNotFoundText;
             if (row.errorBox) expected << refused;
@@ -906,7 +923,9 @@ private slots:
     }
 
     // Files of a repository without a working directory, into the working
-    // directory: one question per file until Skip All; Cancel ends the run as cancelled; nothing is written.
+    // directory, selected or of the repository itself: one question per
+    // file, naming it, until Skip All; Cancel ends the run as cancelled;
+    // nothing is written.
     void noFolderForAFile() {
         struct Row {
             const char* name;
@@ -920,22 +939,32 @@ private slots:
             {"skip all", {"a.txt", "b.txt"}, {int(CVRMessageBox::MBSkipAll)}, 1, three},
             {"skip", {"a.txt", "b.txt"}, {int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)}, 2, three},
             {"cancel", {"a.txt", "b.txt"}, {int(CVRMessageBox::MBCancel)}, 1, three},
+            {"repository: skip all", {}, {int(CVRMessageBox::MBSkipAll)}, 1, three},
+            {"repository: skip", {}, {int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)}, 2, three},
+            {"repository: cancel", {}, {int(CVRMessageBox::MBCancel)}, 1, three},
         };
         for (const Row& row : rows) {
             Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});
             QVERIFY(s.ok);
-            Selection sel("", s.doc, row.files, true);
+            // The repository itself goes to "<Working Directory>" as the user
+            // typed it; selected files show it as theirs.
+            const bool repository = row.files.empty();
+            Selection sel("", s.doc, row.files, !repository);
             tmoxqtest::PromptScript script(std::deque<int>(row.answers.begin(), row.answers.end()));
             int result = -1;
-            const QStringList shown = RunWithOK(sel.dialog, result);
+            const QStringList shown = RunWithOK(sel.dialog, result, [repository](CMOXGetFilesDlg& d) {
+                if (repository) d.m_editLocation->setText("<Working Directory>");
+            });
             QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(result == 1, row.name);
             QVERIFY2(script.asked.size() == row.asked, row.name);
             QVERIFY2(script.buttons[0] == row.buttons, row.name);
-            QCOMPARE(QString::fromStdString(script.asked[0]),
-                     QString("You did not specify a directory and there is no working directory for the following "
-                             "file: \nMain/a.txt \nTo Get files, you must either select a local directory or set a "
-                             "working directory."));
+            for (size_t i = 0; i < script.asked.size(); ++i)
+                QCOMPARE(QString::fromStdString(script.asked[i]),
+                         QString("You did not specify a directory and there is no working directory for the "
+                                 "following file: \nMain/%1 \nTo Get files, you must either select a local "
+                                 "directory or set a working directory.")
+                             .arg(i == 0 ? "a.txt" : "b.txt"));
             QVERIFY2(s.record.Count(CMOXRequestGetFile::kType) == 0, row.name);
         }
     }

@@ -11,10 +11,15 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +27,8 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "records/CMOXWorkingDirList.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/run/CMOXDesktopTransfer.h"
@@ -370,9 +377,86 @@ private slots:
         QCOMPARE(dialog.m_editLocation->text(), QStringLiteral("<Multiple working directories>"));
     }
 
+    // Files shelved from two branches, each mapped to its own folder here:
+    // the location shows where each was shelved from ("<Multiple working
+    // directories>") until Override names one branch for them all.
+    void theLocationFollowsEachFilesOwnBranchUntilOverridden() {
+        TwoBranches t;
+        QVERIFY(t.ok);
+        std::unique_ptr<CMOXShelf> shelf = Shelve(t.s, t.scratch, "a.txt", "1");
+        QVERIFY(shelf && shelf->m_files.GetCount() == 1);
+        const uint32_t dev = DevBranchId(t.s.doc, t.dev.path());
+        QVERIFY(dev != 0xFFFFFFFFu);
+        CMOXShelfFileList files;
+        files.AddMOXShelfFile(shelf->m_files.FetchMOXShelfFileAt(1)->Clone());
+        CMOXShelfFile* fromDev = shelf->m_files.FetchMOXShelfFileAt(1)->Clone();
+        fromDev->m_branchID = dev;
+        files.AddMOXShelfFile(fromDev);
+        CMOXUnshelveFilesDlg dialog(nullptr, &t.s.doc, shelf.get(), &files);
+        QCOMPARE(dialog.m_editLocation->text(), QStringLiteral("<Multiple working directories>"));
+        QVERIFY(dialog.m_buttonOK->isEnabled());
+        dialog.SetTargetBranch(dev, "Dev");
+        QCOMPARE(dialog.m_editLocation->text(), QString::fromStdString(t.dev.path()));
+    }
+
+    // The dialog and its progress carry the unshelve image. The bar follows
+    // the bytes of the one file of a shelf of one; of more files it counts
+    // them, the last batch of one included (31 and 1 for 32).
+    void theUnshelveImageAndOneFilesBytes() {
+        if (!g_ppixmapUnshelf) QVERIFY(MOXLoadAllResources());
+        const auto image = [](const QIcon& icon) { return icon.pixmap(g_ppixmapUnshelf->size()).toImage(); };
+        const QImage unshelve = image(QIcon(*g_ppixmapUnshelf));
+        for (const int count : {1, 32}) {
+            tmoxtest::TempDir scratch;
+            Session s({"file Main/a.txt text 1 1000 one\\n"}, true);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            // Bytes that do not compress, so that the transfer reports them.
+            std::string bytes(300 * 1024, '\0');
+            uint32_t seed = 12345;
+            for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+            std::unique_ptr<CMOXShelf> shelf = tmoxqtest::ShelveOneFile(s.doc, scratch, "a.txt", bytes, "1");
+            QVERIFY(shelf && shelf->m_files.GetCount() == 1);
+            CMOXShelfFileList files;
+            for (int i = 0; i < count; ++i) files.AddMOXShelfFile(shelf->m_files.FetchMOXShelfFileAt(1)->Clone());
+            CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &files);
+            QVERIFY(image(dialog.windowIcon()) == unshelve);
+            // The same shelved file each time: it stays on the shelf.
+            dialog.m_checkRemoveFromShelf->setChecked(false);
+            QImage progressIcon;
+            int maximum = 0;
+            QTimer sample;
+            QObject::connect(&sample, &QTimer::timeout, [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    auto* progress = dynamic_cast<CVRProgressDlg*>(widget);
+                    if (!progress || !progress->isVisible()) continue;
+                    progressIcon = image(progress->windowIcon());
+                    maximum = std::max(maximum, progress->maximum());
+                }
+            });
+            sample.start(0);
+            tmoxqtest::Driver driver({});
+            driver.Otherwise([](QWidget* box) {
+                return tmoxqtest::IsClientBox(box) && tmoxqtest::ClickClientBoxButton(box, "Re&place All");
+            });
+            const QStringList shown = driver.Run([&]() { dialog.accept(); });
+            sample.stop();
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY(progressIcon == unshelve);
+            // (As a text file its line ends may be rewritten on the way.)
+            QVERIFY(tmoxtest::TempDir::read(s.work.file("a.txt")).size() > 250 * 1024);
+            if (count == 1)
+                QVERIFY2(maximum > 250, qPrintable(QString::number(maximum)));
+            else
+                QCOMPARE(maximum, count);
+        }
+    }
+
     // A branch this computer maps nothing for: the reply names the other
-    // computer's folder, and nothing is written there or anywhere else.
+    // computer's folder, and nothing is written there or anywhere else; the
+    // failure's box carries the unshelve image.
     void replyFolderOutsideTheMapping() {
+        if (!g_ppixmapUnshelf) QVERIFY(MOXLoadAllResources());
         tmoxtest::TempDir elsewhere, scratch;
         Session s({"file Main/a.txt text 1 1000 one\\n", "branch Dev Main",
                    "workdiron far-away ann Dev Main " + elsewhere.path()},
@@ -386,9 +470,15 @@ private slots:
         dialog.SetTargetBranch(1001, "Dev");
         QVERIFY(dialog.m_editLocation->text().isEmpty());
         QVERIFY(!dialog.m_buttonOK->isEnabled());
+        QImage boxIcon;
         tmoxqtest::Driver driver({});
+        driver.Otherwise([&](QWidget* box) {
+            boxIcon = box->windowIcon().pixmap(g_ppixmapUnshelf->size()).toImage();
+            return false;
+        });
         const QStringList shown = driver.Run([&]() { dialog.accept(); });
         QVERIFY2(shown.size() == 1 && shown[0].startsWith("Error unshelving files: "), qPrintable(shown.join("|")));
+        QVERIFY(boxIcon == QIcon(*g_ppixmapUnshelf).pixmap(g_ppixmapUnshelf->size()).toImage());
         QVERIFY(!Exists(elsewhere.file("a.txt")));
         QVERIFY(!Exists(s.work.file("a.txt")));
         QVERIFY(!dialog.IsShelfChanged());

@@ -5,6 +5,8 @@
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -12,6 +14,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include <QtTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -174,6 +177,21 @@ private slots:
             const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.slotDoVoidCheckout(); });
             QVERIFY2(shown == QStringList{row.shown}, qPrintable(QString(row.name) + ": " + shown.join("|")));
             if (row.user) QVERIFY2(dialog.m_treewidgetFiles->topLevelItemCount() == row.left, row.name);
+        }
+    }
+
+    // Every control tells a screen reader what it is, the labels too.
+    void controlsAreNamedAndDescribed() {
+        Dialog dialog(nullptr, true);
+        const std::vector<std::pair<const char*, QWidget*>> controls = {
+            {"m_labelBranch", dialog.m_labelBranch},         {"m_peditBranch", dialog.m_peditBranch},
+            {"m_labelUsers", dialog.m_labelUsers},           {"m_listwidgetUsers", dialog.m_listwidgetUsers},
+            {"m_labelFiles", dialog.m_labelFiles},           {"m_treewidgetFiles", dialog.m_treewidgetFiles},
+            {"m_buttonVoidCheckOut", dialog.m_buttonVoidCheckOut}, {"m_buttonClose", dialog.m_buttonClose}};
+        for (const auto& control : controls) {
+            QVERIFY2(control.second, control.first);
+            QVERIFY2(!control.second->accessibleName().isEmpty(), control.first);
+            QVERIFY2(!control.second->accessibleDescription().isEmpty(), control.first);
         }
     }
 

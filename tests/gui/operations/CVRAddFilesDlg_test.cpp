@@ -3,6 +3,10 @@
 // metadata file never sent, a file the server refuses within a bundle
 // answered Skip, Skip All or Cancel, a cancel between bundles, and the
 // question about a working folder of another branch or repository.
+#include <QAbstractButton>
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -15,6 +19,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CVRAddFilesDlg.h"
@@ -193,6 +198,38 @@ private slots:
         QCOMPARE(s.statuses, std::vector<uint8_t>{57});
         QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 0);
     }
+    // A refused file's question as the user sees it: a warning under the
+    // add-file icon with the buttons "&Skip", "Skip &All" and "Cancel".
+    void theRefusalQuestionShowsTheAddFileIcon() {
+        QVERIFY(MOXLoadAllResources());
+        QVERIFY(g_ppixmapAddFile);
+        Session s({"file Main/f1.txt text 1 1000 old\\n"});
+        QVERIFY(s.ok);
+        QImage icon;
+        QMessageBox::Icon kind = QMessageBox::NoIcon;
+        QStringList captions;
+        tmoxqtest::Driver driver({[&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            icon = box->windowIcon().pixmap(g_ppixmapAddFile->size()).toImage();
+            kind = box->icon();
+            for (QAbstractButton* button : box->buttons()) captions << button->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == "&Skip") button->click();
+            return true;
+        }});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        uint8_t status = 0xFF;
+        const QStringList shown = driver.Run([&] { status = s.Add(Numbered(2), progress); });
+        QCOMPARE(int(status), 0);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(icon == QIcon(*g_ppixmapAddFile).pixmap(g_ppixmapAddFile->size()).toImage());
+        QCOMPARE(int(kind), int(QMessageBox::Warning));
+        captions.sort();
+        QCOMPARE(captions, (QStringList{"&Skip", "Cancel", "Skip &All"}));
+        QCOMPARE(s.statuses, (std::vector<uint8_t>{57, 0}));
+    }
+
     void refusedFileInBundle() {
         QFETCH(int, answer);
         QFETCH(int, status);

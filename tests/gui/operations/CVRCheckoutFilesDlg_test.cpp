@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -71,7 +72,7 @@ uint8_t Process(Session& s, CMOXFileList* items, uint32_t changelist, std::vecto
     options.SetComment(CZQString("mine  "));
     options.m_exclusive = exclusive;
     return MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items, options,
-                                   CZQString("MID-1"), s.errorText, changelist, CZQString(), nullptr,
+                                   CZQString("MID-1"), s.errorText, changelist, CZQString(), nullptr, nullptr,
                                    nullptr, nullptr, statuses);
 }
 
@@ -121,7 +122,7 @@ private slots:
             const QStringList shown = driver.Run([&] {
                 status = MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items.get(), options,
                                                  CZQString("MID-1"), s.errorText, 0xFFFFFFFFu, CZQString(),
-                                                 nullptr, nullptr, nullptr, nullptr, nullptr, true, ask);
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true, ask);
             });
             QCOMPARE(int(status), 0);
             QCOMPARE(shown.size(), ask ? 1 : 0);
@@ -174,7 +175,7 @@ private slots:
         const QStringList shown = driver.Run([&] {
             status = MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items.get(), options,
                                              CZQString("MID-1"), s.errorText, 0xFFFFFFFFu, CZQString(),
-                                             nullptr, nullptr, nullptr, &statuses, &results);
+                                             nullptr, nullptr, nullptr, nullptr, &statuses, &results);
         });
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QCOMPARE(int(status), 0);
@@ -200,6 +201,42 @@ private slots:
         QCOMPARE(QByteArray(tmoxtest::TempDir::read(x + "/s.txt").c_str()), QByteArray("ess\n"));
         QCOMPARE(QByteArray(tmoxtest::TempDir::read(y + "/c.txt").c_str()), QByteArray("sea\n"));
         QVERIFY(!tmoxtest::Exists(y + "/s.txt"));
+    }
+
+    // The walk shows each item's path (a repository's own, a file's
+    // repository and name) and moves the bar one step per item,
+    // repositories included.
+    void theBarMovesOncePerItem() {
+        // Each label as it is shown, with the bar's value then.
+        class Watched : public CMOXProgressDlg {
+        public:
+            Watched() : CMOXProgressDlg(nullptr, "Check Out", true) {}
+            void ProcessEvents() override {
+                const QString label = labelText();
+                if (seen.isEmpty() || !seen.last().startsWith(label + " "))
+                    seen << label + " " + QString::number(value());
+                CMOXProgressDlg::ProcessEvents();
+            }
+            QStringList seen;
+        };
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXFileList> items(
+            Items(s, {tmoxqtest::FileItem("a.txt", 0), tmoxqtest::FileItem("b.txt", 0)}));
+        Watched progress;
+        progress.SetRange(0, 3);
+        progress.SetValue(0);
+        progress.show();
+        CZQStringList branches;
+        branches.AddStringToList(CZQString("Main"));
+        CMOXCheckOutEventOptions options;
+        tmoxqtest::PromptScript script;
+        const uint8_t status = MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items.get(), options,
+                                                       CZQString("MID-1"), s.errorText, 0xFFFFFFFFu, CZQString());
+        QCOMPARE(int(status), 0);
+        const QStringList walked = progress.seen.filter(QRegularExpression("^Main(/[ab]\\.txt)? [0-9]+$"));
+        QCOMPARE(walked, (QStringList{"Main 0", "Main/a.txt 1", "Main/b.txt 2"}));
+        QCOMPARE(progress.value(), 3);
     }
 
     // 62 files go in two bundles of 31, each file checked out and recorded.

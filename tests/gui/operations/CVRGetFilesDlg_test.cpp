@@ -6,10 +6,13 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
+#include "gui/operations/CMOXLabelsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -20,6 +23,7 @@
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ComboTexts.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -167,7 +171,7 @@ private slots:
             form.m_comboGetByType->setCurrentIndex(2);
             QVERIFY2(form.m_comboLabel->currentText() == "Alpha", row.name);
             uint32_t copied = 0;
-            MOXOpeners::Install<CMOXLabelSelector>([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+            MOXOpeners::Install<CMOXLabelSelectorWithoutAdd>([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
                                                        const CZQString&, CMOXEnhancedLabelList* copy) {
                 std::unique_ptr<CMOXEnhancedLabelList> owned(copy);
                 copied = copy && mainline == "Main" ? copy->GetCount() : 0;
@@ -178,12 +182,59 @@ private slots:
                 return choice;
             });
             form.slotSelectLabel();
-            MOXOpeners::Install<CMOXLabelSelector>({});
+            MOXOpeners::Install<CMOXLabelSelectorWithoutAdd>({});
             QVERIFY2(copied == 2, row.name);
             QVERIFY2(form.m_comboLabel->currentText() == row.current,
                      qPrintable(QString(row.name) + ": " + form.m_comboLabel->currentText()));
             QVERIFY2(ComboTexts(form.m_comboLabel) == (QStringList{"Alpha", "Release"}), row.name);
         }
+    }
+
+    // Select... opens the labels dialog as a picker without Add, from the
+    // form as the user has it.
+    void theLabelPickerOffersNoAdd() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                               "file Main/a.txt text 1 0 a\\n", "--line", "label Alpha Main/a.txt 1"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXLabelsDlg::RegisterAsLabelSelector();
+        GetForm form(&doc, "", "Main");
+        form.m_comboGetByType->setCurrentIndex(2);
+        QVERIFY(form.m_buttonSelectLabel->isEnabled());
+        bool opened = false, addShown = true;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXLabelsDlg>([&](CMOXLabelsDlg& labels) {
+            opened = true;
+            addShown = labels.m_buttonAdd && !labels.m_buttonAdd->isHidden();
+            labels.reject();
+        })});
+        driver.Run([&] { form.m_buttonSelectLabel->click(); });
+        MOXOpeners::Install<CMOXLabelSelector>({});
+        MOXOpeners::Install<CMOXLabelSelectorWithoutAdd>({});
+        QVERIFY(opened);
+        QVERIFY(!addShown);
+    }
+
+    // The form's controls, pages and layouts carry the form's object names.
+    void theFormsObjectNames() {
+        GetForm form(nullptr);
+        for (const char* name :
+             {"m_labelBranch", "m_editBranch", "m_labelFiles", "m_editFiles", "m_labelLocation", "m_editLocation",
+              "m_buttonBrowse", "m_frameGetBasedOn", "m_frameGetByType", "m_comboGetByType", "m_stackGetByType",
+              "m_pageLatestVersion", "m_pageByTimestamp", "m_pageByLabel", "m_pageByState", "m_dtTimestamp",
+              "m_comboLabel", "m_buttonSelectLabel", "m_comboState", "m_stackIncludeRemoved", "m_pageEmpty",
+              "m_pageIncludeRemoved", "m_checkIncludeRemoved", "m_stackGetWithHistoricName", "m_pageEmpty2",
+              "m_pageGetWithHistoricName", "m_checkGetWithHistoricName", "m_frameAdvanced", "m_checkMakeWritable",
+              "m_checkForce", "m_checkAutoMergeFirst", "m_labelWritableFiles", "m_comboWritableFiles",
+              "m_labelFileTimestamp", "m_comboFileTimestamp", "m_checkRecursive", "m_buttonOK", "m_buttonCancel"})
+            QVERIFY2(form.findChild<QWidget*>(QString::fromLatin1(name)), name);
+        for (const char* name : {"gridLayout", "gridLayout1", "gridLayout2", "vboxLayout", "hboxLayout",
+                                 "hboxLayout1", "hboxLayout2", "vboxLayout1", "vboxLayout2", "hboxLayout3"})
+            QVERIFY2(form.findChild<QLayout*>(QString::fromLatin1(name)), name);
+        QCOMPARE(form.findChild<QLineEdit*>("m_editBranch"), form.m_editBranch);
+        QCOMPARE(form.findChild<QStackedWidget*>("m_stackGetByType"), form.m_stackGetByType);
+        QCOMPARE(form.m_stackGetByType->widget(2)->objectName(), QString("m_pageByLabel"));
     }
 
     void savedLayout() {

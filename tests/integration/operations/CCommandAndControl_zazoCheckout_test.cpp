@@ -24,6 +24,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
@@ -141,6 +142,8 @@ private slots:
                                  "refuse 1578 Main/src/built1.txt The build holds it.", "--line",
                                  "refuse 1578 Main/src/built2.txt The build holds it.", "--line",
                                  "repo Main/other", "--line", "file Main/other/o.txt text 1 0 oh\\n", "--line",
+                                 "repo Main/src/newsub", "--line", "file Main/src/newsub/n.txt text 1 0 new\\n",
+                                 "--line",
                                  "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work.toStdString(),
                                  "--line",
                                  "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Dev Main/src " +
@@ -543,6 +546,57 @@ private slots:
         Released(context);
         UndoLeavingLocal(context, "b.txt");
         Released(context);
+    }
+
+    // A host's check-out of a file whose folder does not exist yet: asked
+    // about once while the host's first answer says so, and the answer is
+    // kept for the host's next call ("Create all" turns it off); with the
+    // answer off the folder is made unasked. A skipped folder is not made.
+    void aMissingFolderIsAskedAboutAsTheHostSays() {
+        namespace Answer = CMOXCreateDirAnswer;
+        const struct {
+            const char* name;
+            bool ask;
+            uint32_t answer;
+            int asked;
+            bool made;
+            bool askAfter;
+        } rows[] = {
+            {"create all", true, Answer::kCreateAll, 1, true, false},
+            {"create", true, Answer::kCreate, 1, true, true},
+            {"skip", true, Answer::kSkip, 1, false, true},
+            {"not asked", false, Answer::kCancel, 0, true, false},
+        };
+        const QString folder = m_work + "/newsub";
+        for (const auto& row : rows) {
+            QDir(folder).removeRecursively();
+            CConnectionContext context(CZQString("Eclipse"), false);
+            Warm(context);
+            CZazoCheckoutOptions options{CZQString()};
+            options.SetInActionAnswer(0, row.ask);
+            int asked = 0;
+            CMOXDesktopTransfer::SetCreateDirHook([&](const CZQString&) {
+                ++asked;
+                return row.answer;
+            });
+            CZQStringList paths;
+            zazotest::FillList(paths, {folder + "/n.txt"});
+            tmoxqtest::PromptScript prompts({CVRMessageBox::MBSkip});
+            m_adapter.CheckoutFiles(&context, nullptr, options, paths, false, nullptr, nullptr, nullptr);
+            CMOXDesktopTransfer::SetCreateDirHook({});
+            QVERIFY2(asked == row.asked, qPrintable(QString("%1: %2").arg(row.name).arg(asked)));
+            QVERIFY2(QDir(folder).exists() == row.made, row.name);
+            QVERIFY2(options.GetInActionAnswer(0) == row.askAfter, row.name);
+            if (row.made) {
+                QVERIFY2(Read(folder + "/n.txt") == QByteArray("new\n"), row.name);
+                CZazoUndoCheckoutOptions undo{CZQString()};
+                undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
+                m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
+            }
+            paths.EmptyListAndDeleteContents();
+            Released(context);
+        }
+        QDir(folder).removeRecursively();
     }
 
     // Check-in for a host that allows no Cancel: a checked-out file missing
