@@ -107,6 +107,29 @@ CZQString FirstComponent(const CZQString& path) {
     return slash < 0 ? path : path.Left(slash);
 }
 
+// The state submenu's first, checked entry: the selected files' own state by
+// its name when they share one known state. Answers that state, or null.
+const CMOXState* AddCurrentStateEntry(QMenu& menu, const CMOXFileList& files, const CMOXStateList* states) {
+    std::set<uint32_t> ids;
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+        const CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
+        if (item && !item->IsRepository()) ids.insert(item->m_stateID);
+    }
+    const CMOXState* current = nullptr;
+    QString currentText = Tr("<Unknown state selected>");
+    if (states && ids.size() == 1) {
+        current = states->FindStateWithStateID(*ids.begin());
+        if (current) currentText = ToShownQString(current->GetName());
+    } else if (states && ids.size() > 1) {
+        currentText = Tr("<Multiple file states selected>");
+    }
+    QAction* shown = menu.addAction(currentText);
+    shown->setCheckable(true);
+    shown->setChecked(true);
+    shown->setEnabled(false);
+    return current;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- payloads
@@ -426,32 +449,15 @@ void CMOXSourceView::slotAboutToShowStateMenu() {
         connect(entry, &QAction::triggered, m_stateMapper, qOverload<>(&QSignalMapper::map));
         m_stateMapper->setMapping(entry, static_cast<int>(state.GetStateID()));
     };
-    if (!destinations) {
-        m_stateMenu->addAction(Tr("<No valid states>"))->setEnabled(false);
-        files.EmptyListAndDeleteContents();
-        return;
-    }
-    // The selected files' own state first: one known state by its name.
-    std::set<uint32_t> ids;
-    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
-        const CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
-        if (item && !item->IsRepository()) ids.insert(item->m_stateID);
-    }
+    // No state the files may move to (an empty list, or no answer).
     const CMOXState* current = nullptr;
-    QString currentText = Tr("<Unknown state selected>");
-    if (states && ids.size() == 1) {
-        current = states->FindStateWithStateID(*ids.begin());
-        if (current) currentText = ToShownQString(current->GetName());
-    } else if (states && ids.size() > 1) {
-        currentText = Tr("<Multiple file states selected>");
+    if (!destinations || destinations->GetCount() == 0) {
+        m_stateMenu->addAction(Tr("<No valid states>"))->setEnabled(false);
+    } else {
+        current = AddCurrentStateEntry(*m_stateMenu, files, states.get());
+        for (uint32_t i = 1; i <= destinations->GetCount(); ++i)
+            if (const CMOXState* state = destinations->FetchStateAt(i)) addMapped(m_stateMenu, *state);
     }
-    QAction* shown = m_stateMenu->addAction(currentText);
-    shown->setCheckable(true);
-    shown->setChecked(true);
-    shown->setEnabled(false);
-    for (uint32_t i = 1; i <= destinations->GetCount(); ++i)
-        if (const CMOXState* state = destinations->FetchStateAt(i)) addMapped(m_stateMenu, *state);
-
     // The states only an override reaches, for a user who may override.
     const auto live = [](const CMOXStateList& list) {
         uint32_t count = 0;
@@ -459,7 +465,7 @@ void CMOXSourceView::slotAboutToShowStateMenu() {
             if (const CMOXState* state = list.FetchStateAt(i)) count += state->IsMarkedForDeletion() ? 0 : 1;
         return count;
     };
-    if (overrides && overrides->GetCount() > 0 &&
+    if (destinations && overrides && overrides->GetCount() > 0 &&
         live(*destinations) + (current ? 1 : 0) != live(*overrides) && cache &&
         cache->CanUserDo(kRightOverrideWorkflow)) {
         QMenu* forced = m_stateMenu->addMenu(Tr("&Override Workflow"));

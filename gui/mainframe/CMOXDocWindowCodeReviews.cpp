@@ -32,6 +32,11 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, bool savedPlacemen
     QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
     CMOXCodeReviewListWindow* window = forFile ? new CMOXCodeReviewListWindow(parent, this, mainline, branch, *file)
                                                : NewCodeReviewListWindow(NewWindowMainline(savedPlacement));
+    // One file's list takes the columns the last list of all reviews was
+    // left with, as a new list of all reviews does; the layout its own kind
+    // saved still wins when it is first shown.
+    if (forFile && !m_windowDefaults.codeReviewListColumns.IsEmpty())
+        window->SetColumnSettingsFromSaveFormat(m_windowDefaults.codeReviewListColumns);
     if (forFile && window->IsCodeReviewListEmpty()) {
         VRMessageBox(CZQString("The selected file does not exist in any code reviews."), parent,
                      QMessageBox::Warning, g_ppixmapCodeReview);

@@ -101,8 +101,9 @@ void CMOXDocWindow::slotactionHelpAbout() {
     EndCommand();
 }
 
+// Logged in or not: a fetch that fails says so.
 void CMOXDocWindow::slotactionDisplayNewsAndInfo() {
-    if (IsLoggedIn()) ShowNewsAndInfoDlg(false);
+    ShowNewsAndInfoDlg(false);
     EndCommand();
 }
 

@@ -68,8 +68,7 @@ CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
     m_branchCombo = branchCombo;
     branchCombo->SetViewController(this);
     if (m_branchTreeView) {
-        branchCombo->SetModel(m_branchProxy);
-        branchCombo->SetItemSelectionModel(m_branchTreeView->selectionModel());
+        ShowBranchesInCombo();
         return;
     }
     if (!m_manager) return;
@@ -78,10 +77,6 @@ CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
     auto* proxy = new CMOXBranchTreeSortFilterModel;
     proxy->setSourceModel(m_manager->GetBranchTreeModel());
     SetBranchData(proxy, QModelIndex());
-    branchCombo->SetModel(proxy);
-    m_branchTreeView = branchCombo->GetTree();
-    m_branchViewIsComboTree = true;
-    ConnectBranchSelection(true);
 }
 
 CMOXCommonBranchRepoFileViewController::~CMOXCommonBranchRepoFileViewController() {
@@ -136,15 +131,32 @@ bool CMOXCommonBranchRepoFileViewController::SetBranchData(CMOXBranchTreeSortFil
     m_branchProxy = proxy;
     if (proxy) proxy->SetViewController(this);
     bool shown = false;
-    if (m_branchTreeView) {
+    if (m_branchTreeView && !m_branchViewIsComboTree) {
         m_branchTreeView->setModel(proxy);
         if (proxy) m_branchTreeView->setRootIndex(proxy->mapFromSource(root));
         ConnectBranchSelection(true);
         if (proxy) m_branchTreeView->header()->setSortIndicator(0, proxy->sortOrder());
         shown = true;
     }
+    // The combo shows the new proxy before the old one goes: it keeps the
+    // model it was given, and would read the deleted one at its next sort.
+    if (m_branchCombo) shown = ShowBranchesInCombo() || shown;
     delete old;
     return shown;
+}
+
+bool CMOXCommonBranchRepoFileViewController::ShowBranchesInCombo() {
+    if (!m_branchCombo || !m_branchProxy) return false;
+    m_branchCombo->SetModel(m_branchProxy);
+    if (m_branchTreeView && !m_branchViewIsComboTree) {
+        m_branchCombo->SetItemSelectionModel(m_branchTreeView->selectionModel());
+        return true;
+    }
+    // Without a branch tree view the drop-down tree is the branch view.
+    m_branchTreeView = m_branchCombo->GetTree();
+    m_branchViewIsComboTree = m_branchTreeView != nullptr;
+    ConnectBranchSelection(true);
+    return m_branchViewIsComboTree;
 }
 
 void CMOXCommonBranchRepoFileViewController::ConnectRepoView(bool on) {
@@ -524,14 +536,23 @@ void CMOXCommonBranchRepoFileViewController::SaveBranchViewState() {
     m_branchTreeView->saveScrollPosition();
     m_savedSelectedBranch.reset(GetSelectedBranch());
     m_savedExpandedBranches.clear();
+    try {
+        SaveExpandedBranches();
+    } catch (...) {
+        // A row that cannot be read ends the walk: the rows collected before
+        // it are kept, and the rebuild still finds the picker quiet below.
+    }
+    // Rows changing in the combo's drop-down during the rebuild pick nothing.
+    if (m_branchCombo) m_branchCombo->SaveState();
+    ConnectBranchSelection(false);
+}
+
+void CMOXCommonBranchRepoFileViewController::SaveExpandedBranches() {
     for (QModelIndex row = m_branchProxy->index(0, 0); row.isValid(); row = m_branchTreeView->indexBelow(row)) {
         if (!m_branchTreeView->isExpanded(row)) continue;
         CMOXBranch* branch = m_manager ? m_manager->FindMOXBranchFromIndex(m_branchProxy->mapToSource(row)) : nullptr;
         if (branch) m_savedExpandedBranches.emplace_back(branch);
     }
-    // Rows changing in the combo's drop-down during the rebuild pick nothing.
-    if (m_branchCombo) m_branchCombo->SaveState();
-    ConnectBranchSelection(false);
 }
 
 void CMOXCommonBranchRepoFileViewController::RestoreBranchViewState() {

@@ -340,6 +340,10 @@ public slots:
 
 private:
     void ConnectBranchSelection(bool on);
+    // Gives the combo the branch proxy and ties its selection to the branch
+    // tree view's, or makes its drop-down tree the branch view.
+    bool ShowBranchesInCombo();
+    void SaveExpandedBranches();
     void ConnectRepoView(bool on);
     bool SelectBranchProxyIndex(const QModelIndex& index, bool expand);
     CMOXRepoTreeModelItem* RepoItemAt(const QModelIndex& proxyIndex) const;

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -15,8 +14,6 @@ const char kNoticeColour[] = "#ACADAE";
 // The maker as Help > WWW Resources names it.
 const char kNotice[] = "Copyright (c) 2026 Vorlane Software. All rights reserved.\n"
                        "Tavrin MOX is a trademark of Vorlane Software.";
-
-constexpr int kCloseMargin = 12;
 
 bool Holds(const QPixmap* picture) { return picture && !picture->isNull(); }
 
@@ -68,15 +65,7 @@ CMOXAboutBox::CMOXAboutBox(QWidget* parent, const QString& clientVersion, const 
     notice->setStyleSheet(ColourSheet(kNoticeColour));
     const QSize text = QFontMetrics(font).boundingRect(QRect(), 0, notice->text()).size();
     notice->setGeometry(18, 271, text.width(), text.height() + 12);
-    // A window manager here may give the box no title bar, and so no close
-    // control: the box offers its own, in its upper right corner, clear of
-    // the texts and the notice's band.
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("m_buttonClose"));
-    close->setDefault(true);
-    close->adjustSize();
-    close->move(size.width() - close->width() - kCloseMargin, kCloseMargin);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    // Closed by the title bar's close control or Escape.
 }
 
 QLabel* CMOXAboutBox::AddTextLabel(const QString& text, int y, bool bold) {

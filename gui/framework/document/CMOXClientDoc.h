@@ -625,9 +625,9 @@ public:
     // name the workflow of the files after them), in workflow order; the
     // given state survives the removal of deleted and unreferenced states,
     // keepCurrent keeps each file's own state. fileStateID gets the last
-    // file's state. Null when none applies, the cache has no states or
-    // workflows, or the list has fewer than two rows (one does with
-    // keepCurrent). The caller owns the list.
+    // file's state. Empty when no state applies; null when the cache has no
+    // states or workflows, or the list has fewer than two rows (one does
+    // with keepCurrent). The caller owns the list.
     CMOXStateList* GetValidDestStates(const CMOXFileList* files, uint32_t stateID, uint32_t* fileStateID,
                                       bool keepCurrent);
     // The states the listed items may be forced into; a repository without

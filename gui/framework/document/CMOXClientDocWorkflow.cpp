@@ -77,6 +77,8 @@ CMOXStateList* CMOXClientDoc::GetValidDestStates(const CMOXFileList* files, uint
     if (!states || !workflows || !files) return nullptr;
     const uint32_t count = files->GetCount();
     if (count < 2 && !(count == 1 && keepCurrent)) return nullptr;
+    // An empty intersection is an empty list (nothing to choose), not null
+    // (no answer): the change-state dialog tells the two apart.
     std::unique_ptr<CMOXStateList> list = LiveStates(*states, stateID);
     const CMOXWorkflow* workflow = nullptr;
     for (uint32_t i = 1; i <= count && list->GetCount() > 0; ++i) {
@@ -100,7 +102,7 @@ CMOXStateList* CMOXClientDoc::GetValidDestStates(const CMOXFileList* files, uint
             RemoveStateAt(*list, s);
         }
     }
-    return NullWhenEmpty(std::move(list));
+    return list.release();
 }
 
 CMOXStateList* CMOXClientDoc::GetValidOverrideStates(const CMOXFileList* files, uint32_t stateID) {

@@ -311,6 +311,10 @@ CMOXHierarchicalComboBox::CMOXHierarchicalComboBox(QWidget* parent) : CMOXComboB
 
 void CMOXHierarchicalComboBox::SetModel(QSortFilterProxyModel* model) {
     if (!model) return;
+    if (m_tree) {
+        ReplaceModel(model);
+        return;
+    }
     m_treeModel = model;
     m_tree = new CMOXTreeViewForComboBox(this, this);
     SetPopupView(m_tree);
@@ -323,6 +327,23 @@ void CMOXHierarchicalComboBox::SetModel(QSortFilterProxyModel* model) {
     setView(m_tree);
     m_tree->setModel(model);
     RewirePopupFrame(m_tree);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CMOXHierarchicalComboBox::slotSelectionChanged);
+}
+
+// A later model takes the place of the first in the same drop-down: what
+// its owner set on the tree stays, and nothing keeps the model it replaces
+// (which its owner may delete now).
+void CMOXHierarchicalComboBox::ReplaceModel(QSortFilterProxyModel* model) {
+    if (model == m_treeModel) return;
+    if (IsPopupShown()) hidePopupAndClearCache();
+    m_savedIndex = QModelIndex();
+    if (m_tree->selectionModel())
+        disconnect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   &CMOXHierarchicalComboBox::slotSelectionChanged);
+    m_treeModel = model;
+    m_flatModel->setSourceModel(model);
+    m_tree->setModel(model);
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMOXHierarchicalComboBox::slotSelectionChanged);
 }

@@ -110,7 +110,8 @@ class CMOXHierarchicalComboBox : public CMOXComboBox {
 public:
     explicit CMOXHierarchicalComboBox(QWidget* parent = nullptr);
 
-    // Builds the drop-down for the tree model (not owned); once per combo box.
+    // Builds the drop-down for the tree model (not owned); called again, the
+    // drop-down shows the new model in place of the first.
     virtual void SetModel(QSortFilterProxyModel* model);
     void SetDisplayCurrentAsSelected(bool on);
     void ExpandAllItems();
@@ -148,6 +149,8 @@ protected:
     void AdjustHeightAndPosition(int& height) override;
 
 private:
+    void ReplaceModel(QSortFilterProxyModel* model);
+
     QSortFilterProxyModel* m_treeModel = nullptr;
     CMOXTreeViewForComboBox* m_tree = nullptr;
     CMOXHierarchicalComboBoxProxyModel* m_flatModel = nullptr;

@@ -185,7 +185,7 @@ bool CVRQMultiFunctionComboBox::keyPressEventFilter(QKeyEvent* event) {
 
 // Filtering: the typed text (leading blanks dropped) filters the rows
 // literally. Otherwise the first entry starting with it becomes current,
-// searching from the current row and then from the top.
+// searching from the current row along its siblings and then from the top.
 bool CVRQMultiFunctionComboBox::handleTypeAhead(int key, const QString& text) {
     if (key == Qt::Key_Space && m_multiSelect) {
         if (m_popupShown) {
@@ -247,39 +247,35 @@ bool CVRQMultiFunctionComboBox::handleTypeAhead(int key, const QString& text) {
     return true;
 }
 
-namespace {
-
-bool Matches(const QAbstractItemModel* model, const QModelIndex& row, const QString& text) {
-    return model->rowCount(row) == 0 && row.data(Qt::DisplayRole).toString().startsWith(text, Qt::CaseInsensitive);
-}
-
-}  // namespace
-
-// Entries (rows without children) in tree order from `start` to the end, or
-// up to `stop`; rows with children are passed into, never compared.
+// From `start` along its siblings, up to `stop`: an entry (a row without
+// children) whose text begins with the typed text, or the first such entry
+// inside a row with children (never compared itself). The rows after the
+// start's last sibling are left to the search from the top.
 QModelIndex CVRQMultiFunctionComboBox::findNextItemMatchingStr(const QString& text, QModelIndex start,
                                                                const QModelIndex& stop) const {
+    const QModelIndex first = sourceOf(start);
+    if (!first.isValid()) return {};
     const QModelIndex end = sourceOf(stop);
-    for (QModelIndex row = sourceOf(start); row.isValid(); row = m_model->itemBelow(row)) {
+    const QModelIndex parent = first.parent();
+    for (int r = first.row(); r < m_model->rowCount(parent); ++r) {
+        const QModelIndex row = m_model->index(r, 0, parent);
         if (end.isValid() && row == end) return {};
-        if (Matches(m_model, row, text)) return row;
-    }
-    return {};
-}
-
-// The same walk inside the row's subtree.
-QModelIndex CVRQMultiFunctionComboBox::findChildItemMatchingStr(const QString& text, const QModelIndex& parent,
-                                                                const QModelIndex& stop) const {
-    const QModelIndex source = sourceOf(parent);
-    const QModelIndex end = sourceOf(stop);
-    for (int r = 0; r < m_model->rowCount(source); ++r) {
-        const QModelIndex row = m_model->index(r, 0, source);
-        if (end.isValid() && row == end) return {};
-        if (Matches(m_model, row, text)) return row;
+        if (m_model->rowCount(row) == 0) {
+            if (row.data(Qt::DisplayRole).toString().startsWith(text, Qt::CaseInsensitive)) return row;
+            continue;
+        }
         const QModelIndex found = findChildItemMatchingStr(text, row, stop);
         if (found.isValid()) return found;
     }
     return {};
+}
+
+// The same walk from the row's first child.
+QModelIndex CVRQMultiFunctionComboBox::findChildItemMatchingStr(const QString& text, const QModelIndex& parent,
+                                                                const QModelIndex& stop) const {
+    const QModelIndex source = sourceOf(parent);
+    if (!source.isValid() || m_model->rowCount(source) == 0) return {};
+    return findNextItemMatchingStr(text, m_model->index(0, 0, source), stop);
 }
 
 bool CVRQMultiFunctionComboBox::dropdownEventFilter(QEvent* event) {

@@ -1,6 +1,7 @@
 // The main window's Changelists, Save File List, Void Check Out, Database
 // Lock, Generate Support File and Help menu commands through the devserver,
 // each started from its command.
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
@@ -366,27 +367,24 @@ private slots:
         QVERIFY2(!helps[7].last().contains("&topic="), qPrintable(helps[7].last()));
 
         // About: the modal box, with the refresh held off while it shows;
-        // its notice names the maker as Help > WWW Resources does.
-        // Its own Close button (a title bar may be missing here) closes it,
-        // lying within the box.
-        QString title, notice, close;
-        bool heldOff = false, closeInside = false;
+        // its notice names the maker as Help > WWW Resources does. It has
+        // no button of its own: Escape closes it, as the title bar's close
+        // control does.
+        QString title, notice;
+        bool heldOff = false;
+        int buttons = -1;
         Driver about({[&](QWidget* modal) {
             title = modal->windowTitle();
             heldOff = !window.IsRefreshAllowed();
             if (auto* label = modal->findChild<QLabel*>(QStringLiteral("legalNotice"))) notice = label->text();
-            auto* button = modal->findChild<QPushButton*>(QStringLiteral("m_buttonClose"));
-            if (!button) return false;
-            close = button->text();
-            closeInside = button->isVisible() && modal->rect().contains(button->geometry());
-            button->click();
+            buttons = modal->findChildren<QAbstractButton*>().size();
+            QTest::keyClick(modal, Qt::Key_Escape);
             return true;
         }});
         about.Run([&] { a.actionHelpAbout->trigger(); });
         QVERIFY(about.Done());
         QCOMPARE(title, QString("About Tavrin MOX"));
-        QCOMPARE(close, QStringLiteral("Close"));
-        QVERIFY(closeInside);
+        QCOMPARE(buttons, 0);
         QVERIFY(!QApplication::activeModalWidget());
         const QString maker = a.actionWWWCorvaneSoftware->text().remove(QLatin1Char('&'));
         QCOMPARE(maker, QStringLiteral("Vorlane Software"));

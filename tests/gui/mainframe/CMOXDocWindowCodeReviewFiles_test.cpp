@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +31,7 @@
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
+#include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
@@ -297,6 +301,68 @@ private slots:
             QCOMPARE(answers.messages(), QStringList());
         }
         QCOMPARE(count(), QStringLiteral("2 code reviews (2 unapproved)"));
+    }
+
+    // View Code Reviews on a file lays its list out as the last list of all
+    // code reviews was left: the columns' order and widths and the sort
+    // column.
+    void theFileReviewsWindowTakesTheListsColumns() {
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 one\\n"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        std::unique_ptr<CMOXFileListObj> file(window.Get1SelectedFile(true));
+        QVERIFY(file);
+        CMOXCodeReview record;
+        record.m_name = "First";
+        record.m_authors.AddUInt32(2);
+        uint32_t reviewID = 0;
+        CAdvDynamicArray versions(4);
+        versions.AddUInt32(1);
+        QCOMPARE(window.Comms()->CreateCodeReview("Demo", record, reviewID), uint8_t(0));
+        QCOMPARE(window.Comms()->AddFileToCodeReview("Demo", reviewID, 0, file->m_recordID, "Demo/src", "a.txt",
+                                                     versions),
+                 uint8_t(0));
+        const auto listWindow = [&window](bool allReviews) -> CMOXCodeReviewListWindow* {
+            for (QWidget* open : window.GetWindowList())
+                if (auto* list = qobject_cast<CMOXCodeReviewListWindow*>(open))
+                    if (!list->WasClosed() && list->IsViewAllCodeReviews() == allReviews) return list;
+            return nullptr;
+        };
+        mainwintest::ModalAnswerer answers;
+        window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+        CMOXCodeReviewListWindow* all = listWindow(true);
+        QVERIFY(all);
+        QHeaderView* header = all->GetPane()->m_treeviewCodeReviews->header();
+        header->moveSection(header->visualIndex(3), 1);
+        header->resizeSection(0, 211);
+        all->GetPane()->m_treeviewCodeReviews->sortByColumn(2, Qt::AscendingOrder);
+        all->close();
+        QTRY_VERIFY(!listWindow(true));
+
+        QApplication::setActiveWindow(&window);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY(window.GetActions().actionViewCodeReviewsForFile->isEnabled());
+        window.GetActions().actionViewCodeReviewsForFile->m_pMenuAction->trigger();
+        CMOXCodeReviewListWindow* forFile = listWindow(false);
+        QVERIFY(forFile);
+        QHeaderView* shown = forFile->GetPane()->m_treeviewCodeReviews->header();
+        QCOMPARE(shown->visualIndex(3), 1);
+        QCOMPARE(shown->sortIndicatorSection(), 2);
+        // The widths too, as a new list of all reviews shows them (both
+        // fitted to the window area alike).
+        const CZQString fileColumns = forFile->GetColumnSettingsInSaveFormat();
+        window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+        QVERIFY(listWindow(true));
+        QCOMPARE(ToQString(fileColumns), ToQString(listWindow(true)->GetColumnSettingsInSaveFormat()));
+        QCOMPARE(answers.messages(), QStringList());
     }
 
     // A caller holding only the document opens the review file windows: a

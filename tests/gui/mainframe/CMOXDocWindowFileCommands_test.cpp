@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <cstdlib>
 #include <QMimeData>
 #include <QTreeWidget>
 #include <QMessageBox>
@@ -1016,6 +1017,54 @@ private slots:
         QVERIFY2(answers.messages() == (QStringList{none, none}), qPrintable(answers.messages().join("|") + " / " + opened.join("|")));
         QCOMPARE(opened.size(), 1);
         QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Files no state may follow (a.txt is in a state an administrator has
+    // since deleted): Change State shows "<No valid states>" with the choice
+    // and OK off, and sends nothing; the file list's state submenu says the
+    // same, with the states only an override reaches.
+    void noValidStatesForTheSelection() {
+        tmoxtest::TempDir folder;
+        const std::string states = folder.write("states.txt", "state 1 - New\nstate 2 - In Review\nstate 3 - Gone\n");
+        ::setenv("TMOX_DEVSERVER_STATES", states.c_str(), 1);
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/b.txt text 1 0 beta", "state Demo/a.txt 3"});
+        ::unsetenv("TMOX_DEVSERVER_STATES");
+        QVERIFY(s.ok);
+        QCOMPARE(s.window->Comms()->DeleteState(3, false), uint8_t(0));
+        // The user reads the server's lists afresh.
+        s.window->activateWindow();
+        s.actions().actionHardRefresh->m_pMenuAction->trigger();
+        QStringList offered;
+        bool choiceOn = true, okOn = true;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* state = qobject_cast<CMOXChangeStateDlg*>(dialog);
+            if (!state) return;
+            for (int i = 0; i < state->m_comboNewState->count(); ++i) offered << state->m_comboNewState->itemText(i);
+            choiceOn = state->m_comboNewState->isEnabled();
+            okOn = state->m_buttonOk->isEnabled();
+            state->m_buttonCancel->click();
+        });
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionChangeState->isEnabled(), 5000);
+        s.actions().actionChangeState->m_pMenuAction->trigger();
+        QCOMPARE(offered, QStringList{"<No valid states>"});
+        QVERIFY(!choiceOn);
+        QVERIFY(!okOn);
+        QCOMPARE(s.record.Count(CMOXRequestSetState::kType), size_t(0));
+        QCOMPARE(answers.messages(), QStringList());
+
+        QMenu* menu = s.view->GetStateMenu();
+        QVERIFY(menu);
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        emit menu->aboutToShow();
+        QStringList shown;
+        for (QAction* entry : menu->actions()) {
+            shown << entry->text() + (entry->isEnabled() ? "" : " (off)");
+            if (entry->menu())
+                for (QAction* forced : entry->menu()->actions()) shown << forced->text();
+        }
+        QCOMPARE(shown, (QStringList{"<No valid states> (off)", "&Override Workflow", "New", "In Review"}));
     }
 
     // Differences of a selected file opens the comparison dialog; with

@@ -1,7 +1,8 @@
 // The news after login: the page's version tag, the window opened in the
 // window area once per version, and not again while it is open; the news
 // page kept inert (no script, no outside load, web links only); What's New
-// from its command, once, and its missing page; both windows' layouts.
+// from its command, once, and its missing page; both windows' layouts; the
+// news command without a login tells its failure.
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QPointer>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QtTest>
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
@@ -148,6 +150,34 @@ private slots:
             QVERIFY2(window.GetNewsAndInfoDlg(), row.name);
             QCOMPARE(window.GetMDIArea()->subWindowList().size(), 1);
             QVERIFY2(mainwintest::ReadSettings().contains(QStringLiteral("NewsLastSeen:") + row.seenAfter), row.name);
+        }
+    }
+
+    // News and Information without a login, or once logged off: the fetch
+    // fails and says so; no window opens.
+    void newsCommandLoggedOffSaysTheFetchFailed() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        for (const bool loggedOnFirst : {false, true}) {
+            CMOXDocWindow window;
+            if (loggedOnFirst) {
+                {
+                    mainwintest::ModalAnswerer login;
+                    QVERIFY(window.InitAfterShow());
+                }
+                QVERIFY(window.IsLoggedIn());
+                window.slotactionDisconnect();
+            }
+            QVERIFY(!window.IsLoggedIn());
+            QAction* command = window.GetActions().actionDisplayNewsAndInfo;
+            QVERIFY(command->isEnabled());
+            mainwintest::ModalAnswerer answerer;
+            command->trigger();
+            QCOMPARE(answerer.messages(),
+                     QStringList{QStringLiteral("Error retrieving news and information from the server.")});
+            QCOMPARE(answerer.icons(), QList<QMessageBox::Icon>{QMessageBox::Warning});
+            QVERIFY(!window.GetNewsAndInfoDlg());
         }
     }
 

@@ -2,14 +2,15 @@
 // branch items directly): the models it is handed, the branch data freed by
 // the last view, branch selection into the repository tree, repository
 // selection by path and archive id, collapsing above the selection, the
-// expanded rows per mainline, the state kept across a refresh, forced
-// selection of hidden and restricted branches, and the codes of a link
-// selection.
+// expanded rows per mainline, the state kept across a refresh (and a row
+// that cannot be read while it is saved), forced selection of hidden and
+// restricted branches, and the codes of a link selection.
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QThreadPool>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -157,6 +158,48 @@ private slots:
         controller.RestoreBranchViewState();
         QCOMPARE(combo.currentText(), QStringLiteral("Dev"));
         QCOMPARE(ToQString(std::unique_ptr<CMOXBranch>(controller.GetSelectedBranch())->m_name), QStringLiteral("Dev"));
+    }
+
+    // A row of the branch picker that cannot be read while the state is
+    // saved (its proxy throws) ends the walk: the expanded row read before
+    // it opens again after the rebuild, and the combo still keeps out of the
+    // rebuild what its drop-down selects meanwhile.
+    void anUnreadableRowEndsTheSavedBranchWalk() {
+        struct UnreadableRow : CMOXBranchTreeSortFilterModel {
+            mutable QPersistentModelIndex armed;
+            QModelIndex mapToSource(const QModelIndex& index) const override {
+                if (armed.isValid() && index == armed) {
+                    armed = QPersistentModelIndex();
+                    throw std::runtime_error("unreadable row");
+                }
+                return CMOXBranchTreeSortFilterModel::mapToSource(index);
+            }
+        };
+        Fixture fixture;
+        CMOXBranchComboBox combo;
+        CMOXCommonBranchRepoFileViewController controller(&fixture.manager, nullptr, nullptr, nullptr, &combo,
+                                                          nullptr);
+        auto* proxy = new UnreadableRow;
+        controller.ReplaceBranchTreeViewSortFilter(proxy);
+        QCOMPARE(combo.GetTreeModel(), static_cast<QSortFilterProxyModel*>(proxy));
+        const auto row = [&](const char* name) { return controller.GetProxyIndexForMOXBranch(name, "Alpha", false); };
+        QVERIFY(controller.SetSelectedBranch("Alpha", "Alpha", true, false));
+        combo.ExpandBranch(row("Alpha"));
+        combo.ExpandBranch(row("Dev"));
+        QVERIFY(combo.isExpanded(row("Dev")));
+        QSignalSpy picked(&controller, &CMOXCommonBranchRepoFileViewController::signalBranchSelectionChanged);
+        proxy->armed = row("Dev");
+        fixture.manager.BeginUpdateBranchTreeModel();
+        QVERIFY(!proxy->armed.isValid());
+        combo.GetTree()->SelectOnly(row("Fix"));
+        QCOMPARE(picked.count(), 0);
+        fixture.manager.EndUpdateBranchTreeModel();
+        QVERIFY(combo.isExpanded(row("Alpha")));
+        QVERIFY(!combo.isExpanded(row("Dev")));
+        QCOMPARE(ToQString(std::unique_ptr<CMOXBranch>(controller.GetSelectedBranch())->m_name),
+                 QStringLiteral("Alpha"));
+        combo.GetTree()->SelectOnly(row("Fix"));
+        QVERIFY(picked.count() > 0);
     }
 
     // The lists queued during a rebuild: a recursive view's list below a

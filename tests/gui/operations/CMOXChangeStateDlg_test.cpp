@@ -194,10 +194,10 @@ private slots:
         }
     }
 
-    // Files no state may follow (the document's query answers null): the
-    // combo stays empty and enabled, and OK says the state is not valid and
-    // sends nothing.
-    void aNullAnswerLeavesTheComboEmpty() {
+    // A file no state may follow (the document's query answers an empty
+    // list): "<No valid states>", with the choice and OK off, so nothing can
+    // be sent; the recursive box is checked and off.
+    void aFileNoStateMayFollowHasNoValidStates() {
         Session s(kSeed);
         QVERIFY(s.ok);
         QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
@@ -208,14 +208,12 @@ private slots:
         files->AddMOXFileListObjToList(unknown, false, false);
         CMOXChangeStateDlg dialog(&s.doc, nullptr, "Main", files.get(), CMOXChangeStateDlg::kNoState);
         dialog.InitializeCtrls();
-        QCOMPARE(dialog.m_comboNewState->count(), 0);
-        QVERIFY(dialog.m_buttonOk->isEnabled());
-        dialog.m_editComments->setPlainText(QStringLiteral("no state fits"));
-        const std::vector<std::string> before = StateRequests(s);
-        tmoxqtest::Driver driver({});
-        const QStringList boxes = driver.Run([&] { dialog.m_buttonOk->click(); });
-        QCOMPARE(boxes, QStringList{QStringLiteral("Error setting state: Invalid destination state.")});
-        QCOMPARE(StateRequests(s), before);
+        QCOMPARE(dialog.m_comboNewState->count(), 1);
+        QCOMPARE(dialog.m_comboNewState->itemText(0), QStringLiteral("<No valid states>"));
+        QVERIFY(!dialog.m_comboNewState->isEnabled());
+        QVERIFY(!dialog.m_buttonOk->isEnabled());
+        QVERIFY(dialog.m_checkRecursive->isChecked() && !dialog.m_checkRecursive->isEnabled());
+        QVERIFY(StateRequests(s).empty());
     }
 
     // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.

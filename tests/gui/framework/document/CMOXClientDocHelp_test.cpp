@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -296,6 +297,8 @@ private slots:
             if (serverText) expected << QStringLiteral("Server") << server;
             expected << CMOXAboutBox::LegalNotice();
             QCOMPARE(texts, expected);
+            // The picture and its labels only: no button of its own.
+            QVERIFY(box.findChildren<QAbstractButton*>().isEmpty());
             QCOMPARE(MOXClientVersionText(), QStringLiteral("2018.2.0 Build 06 (Linux/x86-64)"));
             QVERIFY(CMOXAboutBox::LegalNotice().contains(QChar(0x00A9)));
             QVERIFY(!CMOXAboutBox::LegalNotice().contains(QStringLiteral("(c)")));

@@ -75,7 +75,7 @@ std::unique_ptr<CMOXFileList> Selection(const std::vector<std::string>& rows) {
     return list;
 }
 
-// The ids joined with ",", or "null".
+// The ids joined with "," (empty for an empty list), or "null".
 QString Ids(CMOXStateList* raw) {
     std::unique_ptr<CMOXStateList> list(raw);
     if (!list) return "null";
@@ -109,7 +109,9 @@ class CMOXClientDocWorkflowTest : public QObject {
 
 private slots:
     // The intersection of the moves each file may make in the workflow of
-    // the repository row before it, in that workflow's order.
+    // the repository row before it, in that workflow's order: an empty list
+    // when it is empty, null ("no answer") only for a list too short, no
+    // list, or no cached states and workflows.
     void validDestinationStates() {
         struct Row {
             const char* name;
@@ -125,25 +127,26 @@ private slots:
             {"one file kept without a workflow", {"1"}, each, true, "1", 1},
             {"moves from one state in workflow order", {"R1", "1"}, each, false, "3,2", 1},
             {"two files in different states", {"R1", "1", "2"}, each, false, "3", 2},
-            {"none valid", {"R1", "3", "2"}, each, false, "null", 2},
+            {"none valid", {"R1", "3", "2"}, each, false, "", 2},
             {"each file's own kept", {"R1", "3", "2"}, each, true, "3", 2},
             {"kept current state", {"R1", "3"}, each, true, "3,1", 3},
             {"two repositories with different workflows", {"R1", "1", "R2", "4"}, each, false, "2", 4},
             {"initial states", {"R1", "5", "R2", "2"}, initial, false, "2", 4},
-            {"initial state without a workflow", {"R0", "1"}, initial, false, "null", initial},
+            {"initial state without a workflow", {"R0", "1"}, initial, false, "", initial},
             {"given state", {"R1", "5", "4"}, 2, false, "3", 2},
             {"deleted given state kept", {"R1", "5"}, 5, true, "5", 5},
-            {"deleted file state", {"R1", "5"}, each, true, "null", 5},
+            {"deleted file state", {"R1", "5"}, each, true, "", 5},
             {"repository without a workflow", {"R0", "1"}, each, true, "1", 1},
-            {"unknown workflow", {"R9", "1", "2"}, each, false, "null", 1},
+            {"unknown workflow", {"R9", "1", "2"}, each, false, "", 1},
         };
         CMOXClientDoc doc;
         CacheWorkflowGrid(doc);
         for (const Row& row : rows) {
             std::unique_ptr<CMOXFileList> list = Selection(row.rows);
             uint32_t last = 0;
-            QCOMPARE(Ids(doc.GetValidDestStates(list.get(), row.state, &last, row.keepCurrent)),
-                     QString(row.expected));
+            QVERIFY2(Ids(doc.GetValidDestStates(list.get(), row.state, &last, row.keepCurrent)) ==
+                         QString(row.expected),
+                     row.name);
             QVERIFY2(last == row.lastState, row.name);
         }
         QCOMPARE(Ids(doc.GetValidDestStates(nullptr, each, nullptr, true)), QString("null"));

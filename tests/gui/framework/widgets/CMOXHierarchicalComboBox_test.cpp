@@ -1,7 +1,8 @@
 // The tree combo box: pre-order numbering that counts collapsed items, the
 // closed box showing the chosen item, and commits only on a click on a
 // selectable item, Return or Enter (arrows, Escape, F4, the chosen item again
-// and items that cannot be chosen emit nothing).
+// and items that cannot be chosen emit nothing), and a second model shown in
+// the same drop-down in place of the first.
 #include "gui/framework/widgets/CMOXHierarchicalComboBox.h"
 
 #include <QSignalSpy>
@@ -212,6 +213,36 @@ private slots:
         QTest::keyClick(host.view(), Qt::Key_Escape);
         QVERIFY(host.events.isEmpty());
         QCOMPARE(host.combo->currentText(), QStringLiteral("B"));
+    }
+
+    // A second model takes the first one's place in the same drop-down,
+    // which keeps what was set on it: the box shows and picks the new
+    // model's items, and the first model may go at once.
+    void aSecondModelReplacesTheFirst() {
+        Host host;
+        CMOXTreeViewForComboBox* tree = host.view();
+        QStandardItemModel other;
+        other.appendRow(new QStandardItem(QStringLiteral("X")));
+        other.appendRow(new QStandardItem(QStringLiteral("Y")));
+        auto* first = new QSortFilterProxyModel;
+        first->setSourceModel(&other);
+        host.combo->SetModel(first);
+        QSortFilterProxyModel second;
+        second.setSourceModel(&other);
+        host.combo->SetModel(&second);
+        delete first;
+        QCOMPARE(host.view(), tree);
+        QVERIFY(qobject_cast<CMOXDisplayCurrentAsSelectedDelegate*>(tree->itemDelegate()));
+        QCOMPARE(host.combo->GetTreeModel(), &second);
+        QCOMPARE(tree->model(), &second);
+        QCOMPARE(host.combo->GetFlatModel()->sourceModel(), &second);
+        host.combo->Sort();
+        host.events.clear();
+        host.combo->showPopup();
+        tree->scrollTo(second.index(1, 0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(second.index(1, 0)).center());
+        QCOMPARE(host.events, QStringList({"changed Y", "activated 1"}));
+        QCOMPARE(host.combo->currentText(), QStringLiteral("Y"));
     }
 
     void defaultSelectionAndPicture() {

@@ -1,6 +1,7 @@
 // The multi-function combo box: its item model and filter proxy, selection
 // and the displayed text in each control mode, the width its size hint gives
-// that text, keys, type-ahead (the typed text matched literally), the popup's
+// that text, keys, type-ahead (the typed text matched literally; the search
+// along the current row's siblings, then from the top), the popup's
 // placement near the screen's edges, and the dismissed popup going back to
 // the selection it opened with.
 #include <QGuiApplication>
@@ -447,6 +448,29 @@ private slots:
         b.Key(Qt::Key_Backspace);
         b.Type(QStringLiteral("a"));  // wraps to the top
         QCOMPARE(b.CurrentText(), QStringLiteral("Apple"));
+    }
+
+    // The search from the current row stays with its siblings; the rest is
+    // searched from the top: from group One's last entry, "be" finds One's
+    // Bear before Two's Beta.
+    void typeAheadSearchesTheSiblingsThenFromTheTop() {
+        Box b(Combo::mode_Grouped, false, {});
+        b.combo->AddRootItem(QStringLiteral("All"), QIcon(), QIcon());
+        Group(*b.combo, "One", {{11, "Bear"}, {12, "Zebra"}});
+        Group(*b.combo, "Two", {{21, "Beta"}});
+        b.Show();
+        b.Type(QStringLiteral("z"));
+        QCOMPARE(b.CurrentText(), QStringLiteral("Zebra"));
+        // Closed again, the drop-down's current row stays where it was.
+        b.Key(Qt::Key_Escape);
+        QVERIFY(!b.combo->isItemExpanded());
+        b.Type(QStringLiteral("be"));
+        QVERIFY(b.combo->isItemExpanded());
+        QCOMPARE(b.CurrentText(), QStringLiteral("Bear"));
+        // From Bear on, "bet" is in the next group only.
+        b.Type(QStringLiteral("t"));
+        QCOMPARE(b.CurrentText(), QStringLiteral("Beta"));
+        QCOMPARE(b.changed->count(), 0);
     }
 
     void dismissedPopupRestoresTheSelection() {
