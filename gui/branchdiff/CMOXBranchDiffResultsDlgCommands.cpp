@@ -185,7 +185,7 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffDifferences() {
     if (!row || !row->GetItem1() || !row->GetItem2() || !m_window || !m_window->Comms()) return;
     const uint8_t status = m_window->ServerConnect(false);
     if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString("Error connecting to server: "), CMOXResult::Of(status));
+        MOXShowStatusFailure(this, CZQString("Error connecting to server: "), CMOXResult::Of(status));
         return;
     }
     const Obj& one = *row->GetItem1();
@@ -437,8 +437,8 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRestore() {
     CMOXComms* comms = m_window->Comms();
     const uint8_t connected = m_window->ServerConnect(false);
     if (connected != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString("Error attempting to restore - could not connect: "),
-                       CMOXResult::Of(connected), g_ppixmapBranchDiff);
+        MOXShowStatusFailure(this, CZQString("Error attempting to restore - could not connect: "),
+                             CMOXResult::Of(connected), g_ppixmapBranchDiff);
         return;
     }
     {
@@ -626,7 +626,7 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffDiffReport() {
             prefix += " - ";
             prefix += error;
             prefix += " ";
-            MOXShowFailure(this, prefix, CMOXResult::Of(status));
+            MOXShowStatusFailure(this, prefix, CMOXResult::Of(status));
             DropFile(m_lastReportFile);
             return;
         }

@@ -312,11 +312,8 @@ bool CommitRun::AskAboutUnchanged(const CZQStringList& unchanged) const {
 
 bool CommitRun::Sign(uint32_t state, std::unique_ptr<CElectronicSignature>& signature) {
     const uint8_t signed_ = MOXObtainSignatureForState(m_doc, nullptr, m_parent, m_mainline, state, signature);
-    // Not signed: the dialog said so. The server ended the session: said
-    // here, though the session's end is otherwise left to the caller.
-    if (signed_ == kCmdStatusNotLoggedIn)
-        MOXShowFailure(BoxParent(), CZQString("Error committing changelist: "), CMOXResult::Of(signed_), nullptr,
-                       kMOXTellSessionEnded);
+    // Not signed: the dialog said why, also when the server ended the
+    // session.
     if (signed_ != kCmdStatusOK) return false;
     // An accepted dialog that handed none over still means a signature is sent.
     if (!signature) signature.reset(new CElectronicSignature());

@@ -608,7 +608,7 @@ void CMOXFilterEditDlg::accept() {
         prefix = "Error editing filter: ";
     }
     const CMOXResult result = doc->Comms()->ResultOf(status);
-    MOXShowFailure(this, CZQString(prefix), result);
+    MOXShowStatusFailure(this, CZQString(prefix), result);
     if (!result.Ok()) return;
     m_callerFilter = m_filter.get();
     CMOXDialog::accept();

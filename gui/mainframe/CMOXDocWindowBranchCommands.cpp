@@ -157,8 +157,8 @@ bool CMOXDocWindow::FreezeOrUnfreezeBranch(bool freeze) {
     if (status == kCmdStatusFrozenBranchAction && freeze)
         VRMessageBox("Error freezing branch: Branch is already frozen", this, QMessageBox::Warning);
     else
-        MOXShowFailure(this, freeze ? "Error freezing branch: " : "Error unfreezing branch: ",
-                       comms->ResultOf(status));
+        MOXShowStatusFailure(
+            this, freeze ? "Error freezing branch: " : "Error unfreezing branch: ", comms->ResultOf(status));
     SetRefreshIsAllowed(true);
     std::unique_ptr<CMOXFileListObj> selected(view->GetSelectedRepo());
     if (selected) slotactionRefreshMainline(MainlineOfPath(selected->m_repositoryPath), false);
@@ -199,7 +199,7 @@ uint8_t CMOXDocWindow::SendBranchAttribute(const CZQString& mainline, const CZQS
                                            QPixmap* icon) {
     CMOXComms* comms = Comms();
     const uint8_t status = comms->SetBranchAttributes(mainline, branch, mask, value, false, CZQString(), progress);
-    MOXShowFailure(this, errorPrefix, comms->ResultOf(status), icon);
+    MOXShowStatusFailure(this, errorPrefix, comms->ResultOf(status), icon);
     return status;
 }
 

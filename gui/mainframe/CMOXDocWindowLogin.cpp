@@ -281,7 +281,7 @@ void CMOXDocWindow::ReportConnectFailure(const CMOXResult& result) {
     } else if (status == kCmdStatusUserInactive) {
         VRMessageBox(g_cpszConnectFailed_Inactive, this, QMessageBox::NoIcon);
     } else {
-        MOXShowFailure(this, "Could not connect: ", result);
+        MOXShowStatusFailure(this, "Could not connect: ", result);
     }
 }
 
@@ -478,7 +478,7 @@ bool CMOXDocWindow::ViewMOXChangePassword(bool expired) {
         if (connected != kCmdStatusOK) {
             if (Connect(false, true) == kCmdStatusOK) ForceDisconnect();
             // The connect told its own reason already: the status's text only.
-            MOXShowFailure(this, "Could not change password: ", CMOXResult::Of(connected));
+            MOXShowStatusFailure(this, "Could not change password: ", CMOXResult::Of(connected));
             continue;
         }
         const CMOXResult changed = MOXChangeOwnPassword(*Comms(), newPassword);

@@ -466,11 +466,12 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
 void CMOXAdvancedDiffDlg::slotAdvanced() {
     m_buttonAdvanced->setEnabled(false);
     if (m_merge) m_buttonMerge->setFocus();
-    CMOXResult result = CMOXResult::Of(kCmdStatusGeneralError);
+    CMOXResult result = CMOXResult::Of(kCmdStatusClientFailure);
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         CMOXClientDoc* doc = GetClientDoc();
-        CMOXConnectionScope connection(doc, false, kCmdStatusGeneralError);
+        // Without a document nothing is asked: status 255.
+        CMOXConnectionScope connection(doc);
         result = CMOXResult::Of(connection.Status());
         if (connection.IsConnected()) {
             CZQString directory, name;
@@ -511,7 +512,7 @@ void CMOXAdvancedDiffDlg::slotAdvanced() {
         }
     }
     if (!result.Ok()) {
-        MOXShowFailure(this, CZQString("Error getting file information: "), result);
+        MOXShowStatusFailure(this, CZQString("Error getting file information: "), result);
     } else {
         m_frameAdvancedButton->hide();
         m_frameAdvanced->show();

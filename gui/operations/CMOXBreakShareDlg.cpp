@@ -167,6 +167,6 @@ void CMOXBreakShareDlg::accept() {
         VRMessageBox("Unable to break the shares: Cannot break the share on a checked out file.", this,
                      QMessageBox::Warning);
     } else {
-        MOXShowFailure(this, CZQString("Error breaking shares: "), result);
+        MOXShowStatusFailure(this, CZQString("Error breaking shares: "), result);
     }
 }

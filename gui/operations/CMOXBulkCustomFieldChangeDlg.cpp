@@ -142,7 +142,7 @@ void CMOXBulkCustomFieldChangeDlg::accept() {
             progress.setValue(progress.maximum());
     }
     if (!result.Ok() && !result.Cancelled()) {
-        MOXShowFailure(this, CZQString("Error setting custom fields: "), result);
+        MOXShowStatusFailure(this, CZQString("Error setting custom fields: "), result);
         return;
     }
     CMOXDialog::accept();

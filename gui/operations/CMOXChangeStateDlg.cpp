@@ -13,6 +13,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -24,8 +25,8 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
-#include "foundation/records/CEmailTemplate.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXState.h"
@@ -187,6 +188,12 @@ int CMOXChangeStateDlg::exec() {
 
 void CMOXChangeStateDlg::slotRecursiveToggled(bool /*checked*/) {}
 
+void CMOXChangeStateDlg::LogOffOrTell(QWidget* parent) const {
+    if (MOXLogOffWhenDone(GetClientDoc())) return;
+    MOXShowFailure(parent, CZQString(kErrorPrefix), CMOXResult::Of(kCmdStatusNotLoggedIn),
+                   g_ppixmapChangeState);
+}
+
 CMOXResult CMOXChangeStateDlg::SendStates(const CZQString& mainline, uint32_t stateId) {
     CMOXClientDoc* doc = GetClientDoc();
     std::unique_ptr<CElectronicSignature> signature;
@@ -256,6 +263,9 @@ void CMOXChangeStateDlg::accept() {
     if (result.Ok()) {
         QDialog::accept();
     } else if (result.status == kCmdStatusNotLoggedIn) {
+        // The server ended the session, at the signature or at the change
+        // itself: the opener logs off.
+        m_logOffRequested = true;
         reject();
     } else if (!result.Cancelled()) {
         MOXShowFailure(this, CZQString(kErrorPrefix), result, g_ppixmapChangeState);

@@ -34,6 +34,10 @@ public:
 
     virtual void InitializeCtrls();
     bool IsLogOffRequested() const { return m_logOffRequested; }
+    // For an opener with no log-off of its own, after a log-off was
+    // requested: the document's main window logs off, or, without one, a
+    // box tells that the server ended the session.
+    void LogOffOrTell(QWidget* parent) const;
     uint32_t GetStateId() const { return m_stateId; }
 
     // Set by the file history pane before exec.

@@ -226,7 +226,7 @@ bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
         connection.Release();
     }
     if (!result.Ok()) {
-        MOXShowFailure(this, CZQString(kMOXCheckInErrorPrefix), result);
+        MOXShowStatusFailure(this, CZQString(kMOXCheckInErrorPrefix), result);
         return false;
     }
     const CRepositoryObjStub* repository = policies.get();
@@ -371,10 +371,12 @@ void CMOXCheckInDlg::accept() {
         if (status == kCmdStatusOK) status = SendNewChangelistActions();
         connection.Release();
     }
-    // A check-in that came with the server's message shows it alone.
-    MOXShowFailure(this,
-                   CZQString(status == CMOXTransferEngine::kStatusCheckedInWithMessage ? "" : kMOXCheckInErrorPrefix),
-                   result);
+    // A check-in that came with the server's message shows it alone. A
+    // session the server ended is told by the log-off that follows.
+    MOXShowFailure(
+        this,
+        CZQString(status == CMOXTransferEngine::kStatusCheckedInWithMessage ? "" : kMOXCheckInErrorPrefix),
+        result, nullptr, kMOXLogOffTellsSessionEnd);
     m_keptCheckedOut = status == kCmdStatusOK && m_comboHandleLocalFiles->currentIndex() == kKeepCheckedOut;
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, Mainline(), m_changelist->m_chosenId);

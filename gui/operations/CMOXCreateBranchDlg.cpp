@@ -631,7 +631,7 @@ void CMOXCreateBranchDlg::accept() {
         VRMessageBox(result.text, this, QMessageBox::Warning);
         return;
     }
-    MOXShowFailure(this, CZQString(kErrorPrefix), result);
+    MOXShowStatusFailure(this, CZQString(kErrorPrefix), result);
     if (!result.Ok()) return;
     doc->ClientCache()->GetSecurity(this, true);
     m_resultName = name;

@@ -302,7 +302,7 @@ void CMOXDuplicateChangesDlg::BuildAndDisplayChangesList(bool prompt) {
         m_changes.reset(raw);
         if (status != kCmdStatusOK) {
             m_changes.reset();
-            MOXShowFailure(this, CZQString("Error duplicating: "), CMOXResult::Of(status));
+            MOXShowStatusFailure(this, CZQString("Error duplicating: "), CMOXResult::Of(status));
         } else if (!m_changes || m_changes->GetCount() == 0) {
             CZQString text(m_selectBy == kSelectChangelist ? "No changes to duplicate in the selected changelist."
                            : m_selectBy == kSelectDefect   ? "No changes to duplicate in the selected %DFLS_L%."

@@ -119,7 +119,6 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
                                                              kCommentForCheckin))
         return;
     uint8_t status = kCmdStatusInvalidParameter;
-    CZQString errorText;
     if (doc && doc->Comms() && m_item) {
         CMOXDesktopCheckin checkin(this, doc);
         checkin.options.repository = m_item->m_repositoryPath;
@@ -128,15 +127,14 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
         checkin.options.keepCheckedOut = false;
         checkin.options.getAfterCheckin = true;
         checkin.singleFile = true;
-        errorText = checkin.Run({m_item->m_name}).text;
+        checkin.Run({m_item->m_name});
         // The run's 18 stands for this one file's own refusal (already shown).
         status = checkin.FirstStatus();
     }
-    // A run partly refused is told too, by its status alone: its file was
-    // not listed.
-    const CZQString text = status == kCmdStatusSelectionPartlyFailed ? CZQString() : errorText;
-    MOXShowFailure(this, CZQString(kMOXMergeCheckinErrorPrefix), CMOXResult::Of(status, text), g_ppixmapCheckIn,
-                   kMOXTellPartlyFailed);
+    // The failure is told by its status's own text; a run partly refused is
+    // told too: its file was not listed.
+    MOXShowStatusFailure(this, CZQString(kMOXMergeCheckinErrorPrefix), CMOXResult::Of(status),
+                         g_ppixmapCheckIn, kMOXTellPartlyFailed);
     done(status == kCmdStatusOK ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -313,7 +313,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonBreakShare() {
             CZQString prefix("Error breaking share \"");
             prefix += d->m_repositoryPath;
             prefix += "\": ";
-            MOXShowFailure(this, prefix, comms->ResultOf(status));
+            MOXShowStatusFailure(this, prefix, comms->ResultOf(status));
             break;
         }
         MarkItemAsProcessed(row);

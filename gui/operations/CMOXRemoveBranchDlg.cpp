@@ -99,7 +99,7 @@ void CMOXRemoveBaseRepoDlg::accept() {
     if (!result.text.IsEmpty())
         VRMessageBox(result.text, this, QMessageBox::NoIcon);
     else
-        MOXShowFailure(this, CZQString("Error removing mainline branch: "), result);
+        MOXShowStatusFailure(this, CZQString("Error removing mainline branch: "), result);
 }
 
 // ---------------------------------------------------------------- branch

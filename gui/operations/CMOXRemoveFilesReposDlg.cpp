@@ -220,9 +220,10 @@ void CMOXRemoveFilesReposDlg::accept() {
     if (!result.text.IsEmpty()) {
         VRMessageBox(result.text, this, QMessageBox::NoIcon);
     } else if (status != kCmdStatusRepositoryNotEmpty && status != kCmdStatusCancelled) {
-        MOXShowFailure(this,
-                       CZQString(m_removeType == kRemoveFiles ? "Error removing file: " : "Error removing repository: "),
-                       result);
+        MOXShowStatusFailure(
+            this,
+            CZQString(m_removeType == kRemoveFiles ? "Error removing file: " : "Error removing repository: "),
+            result);
     }
     if (status == kCmdStatusRepositoryNotEmpty || status == kCmdStatusCancelled) {
         activateWindow();

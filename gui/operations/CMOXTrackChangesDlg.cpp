@@ -414,7 +414,7 @@ void CMOXTrackChangesDlg::BuildAndDisplayBranchesList() {
     else
         progress.setValue(progress.maximum());
     // The box shows the status's own text.
-    MOXShowFailure(parent, CZQString("Error tracking changes: "), CMOXResult::Of(status));
+    MOXShowStatusFailure(parent, CZQString("Error tracking changes: "), CMOXResult::Of(status));
     if (status != kCmdStatusOK) {
         m_rows.reset();
         if (!isVisible()) m_failedAtStart = true;

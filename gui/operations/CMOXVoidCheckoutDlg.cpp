@@ -281,6 +281,6 @@ void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
         progress.SetValue(progress.Maximum());
         connection.Release();
     }
-    MOXShowFailure(this, CZQString("Error with void check out: "), result);
+    MOXShowStatusFailure(this, CZQString("Error with void check out: "), result);
     slotPopulateFileList();
 }

@@ -162,8 +162,9 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     const uint8_t status = checkin.FirstStatus();
     if (status == kSkippedAtCheckin) return;
     if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString("Error checking in file: "),
-                       result.text.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, result.text));
+        MOXShowStatusFailure(
+            this, CZQString("Error checking in file: "),
+            result.text.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, result.text));
         return;
     }
     RolledBack(*row);

@@ -177,7 +177,7 @@ bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* 
         if (told)
             VRMessageBox(outcome.text, parent, QMessageBox::NoIcon);
         else
-            MOXShowFailure(parent, CZQString(texts.errorPrefix), outcome);
+            MOXShowStatusFailure(parent, CZQString(texts.errorPrefix), outcome);
         // A cancelled preview still closes the dialog; a rebase's stays
         // open when the connection had something to say about it.
         result = outcome.Cancelled() && (promote || !told);

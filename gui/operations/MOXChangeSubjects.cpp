@@ -235,7 +235,7 @@ void MOXChangeSubjectChooser::SelectDefect(CMOXClientDoc* doc, const CZQString& 
     std::unique_ptr<CAdvDynamicArray> ids(rawIds);
     std::unique_ptr<CAdvDynamicArray> counts(rawCounts);
     if (status != kCmdStatusOK) {
-        MOXShowFailure(&m_dialog, CZQString(), CMOXResult::Of(status));
+        MOXShowStatusFailure(&m_dialog, CZQString(), CMOXResult::Of(status));
         return;
     }
     std::unique_ptr<CMOXBranch> selected(branches.GetSelectedBranch());

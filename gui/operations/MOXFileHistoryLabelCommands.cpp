@@ -70,9 +70,9 @@ void ShowSelectionLabels(CMOXFileHistoryPane& pane) {
     const uint8_t status = doc->Comms()->SearchForEnhancedLabelList(found, rules.get(), pane.GetMainline());
     std::unique_ptr<CMOXEnhancedLabelList> labels(found);
     if (status != kCmdStatusOK || !labels) {
-        MOXShowFailure(&pane, CZQString("Error searching for labels: "),
-                       status != kCmdStatusOK ? doc->Comms()->ResultOf(status)
-                                              : CMOXResult::Of(kCmdStatusGeneralError));
+        MOXShowStatusFailure(
+            &pane, CZQString("Error searching for labels: "),
+            status != kCmdStatusOK ? doc->Comms()->ResultOf(status) : CMOXResult::Of(kCmdStatusGeneralError));
         return;
     }
     if (labels->GetCount() == 0) {

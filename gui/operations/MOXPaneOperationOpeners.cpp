@@ -53,7 +53,9 @@ void MOXRegisterPaneOperationDialogs() {
         CMOXChangeStateDlg dialog(r.doc, r.parent, r.branch, r.files, CMOXChangeStateDlg::kNoState);
         dialog.m_versionText = r.version;
         dialog.m_versionStateId = r.versionState;
-        return dialog.exec() == QDialog::Accepted;
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (dialog.IsLogOffRequested()) dialog.LogOffOrTell(r.parent);
+        return accepted;
     });
     MOXOpeners::Install<CMOXUndoCheckoutOpener>([](const CMOXUndoCheckoutRequest& r) {
         CMOXCachedClientHiddenFile* hidden = nullptr;

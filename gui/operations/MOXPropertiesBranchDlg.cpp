@@ -472,8 +472,8 @@ bool CMOXPropertiesBranchDlg::GetPropertiesToDlg() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return false;
     const uint8_t status = LoadProperties();
-    MOXShowFailure(parentWidget(), CZQString("Error getting branch info: "), CMOXResult::Of(status),
-                   g_ppixmapProperties);
+    MOXShowStatusFailure(parentWidget(), CZQString("Error getting branch info: "), CMOXResult::Of(status),
+                         g_ppixmapProperties);
     return status == kCmdStatusOK;
 }
 

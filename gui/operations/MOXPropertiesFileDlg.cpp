@@ -706,7 +706,7 @@ void CMOXPropertiesFileDlg::accept() {
     } else if (result.status == kCmdStatusClientFailure) {
         Message("Error setting file info.", this);
     } else {
-        MOXShowFailure(this, CZQString("Error setting file info: "), result, g_ppixmapProperties);
+        MOXShowStatusFailure(this, CZQString("Error setting file info: "), result, g_ppixmapProperties);
     }
 }
 

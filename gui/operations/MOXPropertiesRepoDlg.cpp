@@ -1626,8 +1626,8 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropRestore() {
     if (!AskComments(true, comment, recursive)) return;
     CMOXConnectionScope connection(doc);
     if (!connection.IsConnected()) {
-        MOXShowFailure(this, CZQString("Error attempting to restore - could not connect: "),
-                       CMOXResult::Of(connection.Status()), g_ppixmapProperties);
+        MOXShowStatusFailure(this, CZQString("Error attempting to restore - could not connect: "),
+                             CMOXResult::Of(connection.Status()), g_ppixmapProperties);
         return;
     }
     CVRChangeCursor wait(Qt::WaitCursor);
@@ -1670,8 +1670,8 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropDestroy() {
         return;
     CMOXConnectionScope connection(doc);
     if (!connection.IsConnected()) {
-        MOXShowFailure(this, CZQString("Error attempting to destroy - could not connect: "),
-                       CMOXResult::Of(connection.Status()), g_ppixmapProperties);
+        MOXShowStatusFailure(this, CZQString("Error attempting to destroy - could not connect: "),
+                             CMOXResult::Of(connection.Status()), g_ppixmapProperties);
         return;
     }
     CVRChangeCursor wait(Qt::WaitCursor);

@@ -243,8 +243,9 @@ void CMOXReportsDlg::slotRefresh() {
         if (fetched) fetched->EmptyListAndDeleteContents();
         delete fetched;
         // The box shows the status's own text (a missing list as a general failure).
-        MOXShowFailure(Owner(), CZQString("Error getting reports list: "),
-                       CMOXResult::Of(status != kCmdStatusOK ? status : uint8_t(kCmdStatusGeneralError)));
+        MOXShowStatusFailure(
+            Owner(), CZQString("Error getting reports list: "),
+            CMOXResult::Of(status != kCmdStatusOK ? status : uint8_t(kCmdStatusGeneralError)));
     } else {
         m_reportList = fetched;
         CVRReportPluginInfoList plugins;
@@ -475,7 +476,7 @@ void CMOXReportsDlg::slotEdit() {
     if (!edited) return;
     const uint8_t status = comms->AddEditReport(*edited, false);
     if (status != kCmdStatusOK)
-        MOXShowFailure(this, CZQString("Error editing report: "), CMOXResult::Of(status));
+        MOXShowStatusFailure(this, CZQString("Error editing report: "), CMOXResult::Of(status));
     else
         slotRefresh();
     SetCurrentSelectedReport(id);
@@ -507,7 +508,7 @@ void CMOXReportsDlg::slotDuplicate() {
     copy->SetDBRecordID(0xFFFFFFFFu);
     const uint8_t status = comms->AddEditReport(*copy, true);
     if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString("Error duplicating report: "), CMOXResult::Of(status));
+        MOXShowStatusFailure(this, CZQString("Error duplicating report: "), CMOXResult::Of(status));
         return;
     }
     slotRefresh();
@@ -527,7 +528,8 @@ void CMOXReportsDlg::slotDelete() {
             if (const CMOXReport* report = ReportOf(row)) ids.push_back(report->GetDBRecordID());
     }
     for (uint32_t id : ids)
-        MOXShowFailure(this, CZQString("Error deleting report: "), CMOXResult::Of(comms->DeleteReport(id)));
+        MOXShowStatusFailure(this, CZQString("Error deleting report: "),
+                             CMOXResult::Of(comms->DeleteReport(id)));
     slotRefresh();
 }
 

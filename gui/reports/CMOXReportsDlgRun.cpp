@@ -228,7 +228,8 @@ void CMOXReportsDlg::RunExternalReport(CMOXReport* base) {
         settings.SetProperty(key.constData(), QByteArray::number(outputType).constData(), 0);
     }
     if (outputType == 0) {
-        MOXShowFailure(Owner(), CZQString("Error generating report: "), CMOXResult::Of(kCmdStatusInvalidParameter));
+        MOXShowStatusFailure(Owner(), CZQString("Error generating report: "),
+                             CMOXResult::Of(kCmdStatusInvalidParameter));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -109,7 +109,7 @@ QModelIndex CMOXAnalyzeRiskController::UpdateDataForView(QAbstractItemView* view
         // The server's reason leads the box and the status's own text follows.
         const CMOXResult result =
             m_mainWindow->Comms() ? m_mainWindow->Comms()->ResultOf(status) : CMOXResult::Of(status);
-        MOXShowFailure(view, result.text, CMOXResult::Of(result.status));
+        MOXShowStatusFailure(view, result.text, CMOXResult::Of(result.status));
     }
     return QModelIndex();
 }

@@ -740,6 +740,7 @@ void CMOXAnalyzeRiskWindow::slotChangeState() {
     {
         CMOXChangeStateDlg dialog(Doc(), this, m_branchName, &files, kNone);
         accepted = dialog.exec() == QDialog::Accepted;
+        if (dialog.IsLogOffRequested()) dialog.LogOffOrTell(this);
     }
     if (accepted) RefreshView();
 }

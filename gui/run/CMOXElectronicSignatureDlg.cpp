@@ -162,7 +162,7 @@ void CMOXElectronicSignatureDlg::accept() {
     }
     m_failure = result;
     // Shown also when the server ended the session: its text says why.
-    MOXShowFailure(this, CZQString(kMOXSignatureErrorPrefix), result, nullptr, kMOXTellSessionEnded);
+    MOXShowFailure(this, CZQString(kMOXSignatureErrorPrefix), result);
     if (result.status != kCmdStatusInvalidSignature) reject();
 }
 

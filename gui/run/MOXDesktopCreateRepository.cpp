@@ -141,7 +141,8 @@ uint8_t MOXDesktopCreateRepository(QWidget* parent, CMOXClientDoc* doc, const CZ
             case kCmdStatusRepositoryAlreadyExists:
                 return AskExisting(parent, fullPath, ignoreExisting);
             default:
-                MOXShowFailure(parent, CZQString(kAddFailedPrefix), CMOXResult::Of(status), g_ppixmapCreateRepo);
+                MOXShowStatusFailure(parent, CZQString(kAddFailedPrefix), CMOXResult::Of(status),
+                                     g_ppixmapCreateRepo);
                 return status;
         }
     }

@@ -323,7 +323,7 @@ void CEditWorkingDirectoriesDlg::slotactionClickedDelete() {
                 m_changed = true;
             } else {
                 // The server's text leads the status's own.
-                MOXShowFailure(this, result.text, CMOXResult::Of(result.status));
+                MOXShowStatusFailure(this, result.text, CMOXResult::Of(result.status));
                 if (result.status != kCmdStatusRecordNotFound) continue;
             }
             for (uint32_t i = 1; i <= m_mappings->GetCount(); ++i) {

@@ -244,7 +244,7 @@ void CGenerateLabeledFilesReportDlg::accept() {
         if (!result.text.IsEmpty())
             VRMessageBox(result.text, this, QMessageBox::Critical);
         else
-            MOXShowFailure(this, CZQString("Error: Could not generate labeled files report: "), result);
+            MOXShowStatusFailure(this, CZQString("Error: Could not generate labeled files report: "), result);
     } else if (report) {
         // A file left from an earlier OK the caller did not take goes first.
         if (m_outputFile) {

@@ -292,7 +292,7 @@ uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, cons
             if (!exchanged.Ok()) {
                 // No log-off follows here: an ended session is told too.
                 MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), exchanged, nullptr,
-                               kMOXTellSessionEnded | kMOXTellPartlyFailed);
+                               kMOXTellPartlyFailed);
             } else {
                 const uint32_t answerCount = static_cast<uint32_t>(answers.size());
                 for (uint32_t member = 1; member <= answerCount && status == 0; ++member) {
@@ -324,7 +324,7 @@ uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, cons
                         continue;
                     }
                     MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), answer, nullptr,
-                                   kMOXTellSessionEnded | kMOXTellPartlyFailed);
+                                   kMOXTellPartlyFailed);
                     status = memberStatus;
                 }
             }

@@ -341,7 +341,7 @@ void CMOXEditCustomFieldsDlg::slotDeleteOrUndeleteCustomField() {
     }
     if (!taken.empty()) {
         const uint8_t status = doc->ClientCache()->SetCustomFieldDeleted(ids, deleting);
-        MOXShowFailure(this, CZQString("Error deleting custom field: "), CMOXResult::Of(status));
+        MOXShowStatusFailure(this, CZQString("Error deleting custom field: "), CMOXResult::Of(status));
         m_changesSent = true;
     }
     BuildDisplay(true, false);
@@ -356,7 +356,7 @@ void CMOXEditCustomFieldsDlg::slotShowDeletedCustomFieldsToggled() { BuildDispla
 void CMOXEditCustomFieldsDlg::SendOrder(QPushButton* focus, QPushButton* otherwise) {
     CMOXClientDoc* doc = GetClientDoc();
     const uint8_t status = doc->ClientCache()->SetCustomFieldDefinitionsOrder(m_definitions.get());
-    MOXShowFailure(this, CZQString("Error setting custom field order: "), CMOXResult::Of(status));
+    MOXShowStatusFailure(this, CZQString("Error setting custom field order: "), CMOXResult::Of(status));
     BuildDisplay(true, false);
     m_changesSent = true;
     if (focus->isEnabled() || !otherwise) focus->setFocus();

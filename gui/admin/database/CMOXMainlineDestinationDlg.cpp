@@ -237,7 +237,7 @@ void CMOXMainlineDestinationDlg::Upgrade(CZQDbRDBMSConnection& connection) {
             CVRMessageBox box(result.text, this, nullptr, CVRMessageBox::MBOK);
             box.exec();
         } else {
-            MOXShowFailure(this, CZQString("Error upgrading mainline branch: "), result);
+            MOXShowStatusFailure(this, CZQString("Error upgrading mainline branch: "), result);
         }
         QDialog::accept();
     };
@@ -254,7 +254,7 @@ void CMOXMainlineDestinationDlg::Upgrade(CZQDbRDBMSConnection& connection) {
     const uint8_t asked = MOXFetchMainlineConflicts(*doc, m_mainline, conflicts);
     if (asked != kCmdStatusOK) {
         hideProgress();
-        MOXShowFailure(this, CZQString("Error upgrading mainline branch: "), CMOXResult::Of(asked));
+        MOXShowStatusFailure(this, CZQString("Error upgrading mainline branch: "), CMOXResult::Of(asked));
         return QDialog::reject();
     }
     if (!MOXResolveMainlineConflicts(this, *doc, m_mainline, conflicts)) {

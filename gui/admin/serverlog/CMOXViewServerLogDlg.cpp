@@ -407,7 +407,7 @@ void CMOXViewServerLogDlg::slotRefreshViewWithFilters() {
             // A missing page is told under status 1, as the server log always was.
             CMOXResult shown = result;
             if (shown.Ok()) shown.status = kCmdStatusInvalidRepository;
-            MOXShowFailure(this, CZQString("Error getting server log: "), shown);
+            MOXShowStatusFailure(this, CZQString("Error getting server log: "), shown);
         }
     }
     const bool any = m_treewidgetEvents->topLevelItemCount() > 0;
@@ -441,8 +441,8 @@ void CMOXViewServerLogDlg::slotDeleteAll() {
     if (box.exec() != CVRMessageBox::MBYes) return;
     const uint8_t status = doc->Comms()->DeleteServerLogAll();
     if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString("Error deleting server log entries: "),
-                       doc->Comms()->ResultOf(status));
+        MOXShowStatusFailure(this, CZQString("Error deleting server log entries: "),
+                             doc->Comms()->ResultOf(status));
     }
     slotRefreshViewWithFilters();
 }
@@ -463,8 +463,8 @@ void CMOXViewServerLogDlg::slotDeleteByDate() {
             cutOff.SetGMTDateTimeFromLocal(local);
             const uint8_t status = doc->Comms()->DeleteServerLogByDate(cutOff);
             if (status != kCmdStatusOK) {
-                MOXShowFailure(this, CZQString("Error deleting server log entries: "),
-                               doc->Comms()->ResultOf(status));
+                MOXShowStatusFailure(this, CZQString("Error deleting server log entries: "),
+                                     doc->Comms()->ResultOf(status));
             }
         }
     }

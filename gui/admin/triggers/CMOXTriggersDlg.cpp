@@ -488,7 +488,7 @@ void CMOXTriggersDlg::slotRefresh() {
     m_triggers.reset(list);
     if (status != kCmdStatusOK || !m_triggers) {
         m_triggers.reset();
-        MOXShowFailure(
+        MOXShowStatusFailure(
             this, CZQStringFromQString(Tr("Error getting list: ")),
             CMOXResult::Of(status != kCmdStatusOK ? status : static_cast<uint8_t>(kCmdStatusGeneralError)));
     } else {
@@ -612,7 +612,8 @@ void CMOXTriggersDlg::slotButtonAdd() {
     if (editor.exec() == QDialog::Accepted && made && Connected()) {
         // The editor owns the record: send it while the editor lives.
         const uint8_t status = doc->Comms()->AddTrigger(made, m_notifications);
-        MOXShowFailure(this, CZQStringFromQString(Tr("Error adding trigger: ")), CMOXResult::Of(status));
+        MOXShowStatusFailure(this, CZQStringFromQString(Tr("Error adding trigger: ")),
+                             CMOXResult::Of(status));
         const CZQString name = made->m_name;
         const uint8_t enabled = made->m_enabled;
         const int16_t event = made->m_eventID;
@@ -647,8 +648,8 @@ void CMOXTriggersDlg::slotButtonEdit() {
             CMOXTriggerEditDlg editor(doc, m_notifications, edited, this, false);
             if (editor.exec() == QDialog::Accepted && edited && Connected()) {
                 const uint8_t status = doc->Comms()->ChangeTrigger(edited, m_notifications);
-                MOXShowFailure(this, CZQStringFromQString(Tr("Error changing trigger: ")),
-                               CMOXResult::Of(status));
+                MOXShowStatusFailure(this, CZQStringFromQString(Tr("Error changing trigger: ")),
+                                     CMOXResult::Of(status));
                 slotRefresh();
                 RestoreState();
             }
@@ -670,10 +671,11 @@ void CMOXTriggersDlg::slotButtonDelete() {
         std::unique_ptr<CAdvDynamicArray> ids(GetSelectedTriggerIDs());
         if (ids) {
             const uint8_t status = GetClientDoc()->Comms()->DeleteTriggers(ids.get(), m_notifications);
-            MOXShowFailure(this,
-                           CZQStringFromQString(m_notifications ? Tr("Error deleting email notification: ")
-                                                                : Tr("Error deleting trigger: ")),
-                           CMOXResult::Of(status));
+            MOXShowStatusFailure(
+                this,
+                CZQStringFromQString(m_notifications ? Tr("Error deleting email notification: ")
+                                                     : Tr("Error deleting trigger: ")),
+                CMOXResult::Of(status));
             slotRefresh();
         }
     }
@@ -687,11 +689,11 @@ void CMOXTriggersDlg::slotButtonDisable() {
     if (ids) {
         CMOXComms* comms = GetClientDoc()->Comms();
         if (m_buttonDisable->text() == Tr(kEnable)) {
-            MOXShowFailure(this, CZQStringFromQString(Tr("Error enabling trigger: ")),
-                           CMOXResult::Of(comms->EnableTriggers(ids.get(), m_notifications)));
+            MOXShowStatusFailure(this, CZQStringFromQString(Tr("Error enabling trigger: ")),
+                                 CMOXResult::Of(comms->EnableTriggers(ids.get(), m_notifications)));
         } else {
-            MOXShowFailure(this, CZQStringFromQString(Tr("Error disabling trigger: ")),
-                           CMOXResult::Of(comms->DisableTriggers(ids.get(), m_notifications)));
+            MOXShowStatusFailure(this, CZQStringFromQString(Tr("Error disabling trigger: ")),
+                                 CMOXResult::Of(comms->DisableTriggers(ids.get(), m_notifications)));
         }
         slotRefresh();
     }
@@ -705,7 +707,8 @@ void CMOXTriggersDlg::slotButtonDuplicate() {
     if (!record) return;
     SaveState();
     const uint8_t status = GetClientDoc()->Comms()->AddTrigger(record, m_notifications);
-    MOXShowFailure(this, CZQStringFromQString(Tr("Error duplicating trigger: ")), CMOXResult::Of(status));
+    MOXShowStatusFailure(this, CZQStringFromQString(Tr("Error duplicating trigger: ")),
+                         CMOXResult::Of(status));
     slotRefresh();
     ApplySearch();
     RestoreState();

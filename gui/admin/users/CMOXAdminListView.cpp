@@ -208,7 +208,7 @@ void CMOXAdminListView::ReportFailure(uint8_t status, const char* prefix) {
     if (!result.text.IsEmpty())
         VRMessageBox(result.text, this, QMessageBox::NoIcon, m_kind.textIcon ? *m_kind.textIcon : nullptr);
     else
-        MOXShowFailure(this, CZQString(prefix), result, m_kind.icon ? *m_kind.icon : nullptr);
+        MOXShowStatusFailure(this, CZQString(prefix), result, m_kind.icon ? *m_kind.icon : nullptr);
 }
 
 void CMOXAdminListView::DeleteSelected(

@@ -503,8 +503,8 @@ bool CMOXEditSecurityGroupDlg::InitGetSecurityGroupDetail() {
     }
     m_pBranchesWithSecurity.reset(branches);
     if (branches) m_bBranchSecurityPresent = hasSpecific;
-    MOXShowFailure(parentWidget(), CZQString("Error getting security group details: "),
-                   comms->ResultOf(status), g_ppixmapSecurityGroups);
+    MOXShowStatusFailure(parentWidget(), CZQString("Error getting security group details: "),
+                         comms->ResultOf(status), g_ppixmapSecurityGroups);
     if (status != kCmdStatusOK && m_eViewMode != kViewModeAdd) m_pDetail.reset();
     return status == kCmdStatusOK;
 }
@@ -1179,7 +1179,8 @@ void CMOXEditSecurityGroupDlg::ReportSaveFailure(uint8_t status) {
     if (!result.text.IsEmpty())
         VRMessageBox(result.text, this, QMessageBox::NoIcon, g_ppixmapSecurityGroups);
     else
-        MOXShowFailure(this, CZQString("Error saving security group: "), result, g_ppixmapSecurityGroups);
+        MOXShowStatusFailure(this, CZQString("Error saving security group: "), result,
+                             g_ppixmapSecurityGroups);
 }
 
 void CMOXEditSecurityGroupDlg::accept() {

@@ -36,7 +36,7 @@ void ReportFailure(CMOXComms* comms, uint8_t status, QWidget* parent) {
     if (!result.text.IsEmpty())
         VRMessageBox(result.text, parent, QMessageBox::NoIcon);
     else
-        MOXShowFailure(parent, CZQString("Error retrieving user: "), result, g_ppixmapRetrieve);
+        MOXShowStatusFailure(parent, CZQString("Error retrieving user: "), result, g_ppixmapRetrieve);
 }
 
 }  // namespace

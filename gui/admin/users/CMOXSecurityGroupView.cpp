@@ -201,8 +201,8 @@ uint8_t CMOXSecurityGroupView::RefreshRecord(QTreeWidgetItem* row) {
 }
 
 void CMOXSecurityGroupView::ReportRefreshFailure(uint8_t status) {
-    MOXShowFailure(this, CZQString("Error getting security permissions: "), CMOXResult::Of(status),
-                   g_ppixmapSecurityGroups);
+    MOXShowStatusFailure(this, CZQString("Error getting security permissions: "), CMOXResult::Of(status),
+                         g_ppixmapSecurityGroups);
 }
 
 void CMOXSecurityGroupView::OpenViewEditDlg(bool edit, uint32_t recordId) {

@@ -208,7 +208,7 @@ void CMOXAddStateToWorkflowDlg::accept() {
         state.SetAutoReset(m_checkAutoReset->isChecked() ? 1 : 0);
         const uint8_t status = doc->ClientCache()->ChangeState(&state, true);
         if (status != kCmdStatusOK) {
-            MOXShowFailure(this, CZQString("Error adding state: "), CMOXResult::Of(status));
+            MOXShowStatusFailure(this, CZQString("Error adding state: "), CMOXResult::Of(status));
             if (status == kCmdStatusDuplicateName) {
                 m_editStateName->setFocus();
                 return;

@@ -8,32 +8,68 @@
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "records/MOXCmdStatus.h"
 
-bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell) {
-    if (result.listed) return true;
-    switch (result.status) {
-        case kCmdStatusOK:
-        case kCmdStatusCancelled:
-            return true;
-        case kCmdStatusNotLoggedIn:  // the session ended: the caller logs off
-            return !(alsoTell & kMOXTellSessionEnded);
-        case kCmdStatusSelectionPartlyFailed:  // each failure was listed as it came
-            return !(alsoTell & kMOXTellPartlyFailed);
-        default:
-            return false;
-    }
+namespace {
+
+// The result as its status alone words it.
+CMOXResult StatusOnly(const CMOXResult& result) {
+    CMOXResult shown = result;
+    shown.text = CZQString();
+    return shown;
 }
 
-bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result, QPixmap* windowIcon,
-                    unsigned alsoTell) {
-    if (MOXFailureIsSilent(result, alsoTell)) return false;
+bool Show(QWidget* parent, const CZQString& prefix, const CMOXResult& result, QPixmap* windowIcon,
+          unsigned options) {
+    if (MOXFailureIsSilent(result, options)) return false;
     // One box per outage: the status bar tells the rest of it.
     if (!CMOXServerOutage::Instance().ShouldTell(result.status)) return false;
     VRMessageIfErrorBox(result.status, prefix, parent, windowIcon, &result.text);
     return true;
 }
 
+void TellInLine(QLabel* line, const CZQString& text, const CMOXResult& result) {
+    if (!line) return;
+    if (result.Ok() || result.Cancelled()) {
+        line->clear();
+        line->hide();
+        return;
+    }
+    line->setText(ToQString(text));
+    line->show();
+}
+
+}  // namespace
+
+bool MOXFailureIsSilent(const CMOXResult& result, unsigned options) {
+    if (result.listed) return true;
+    switch (result.status) {
+        case kCmdStatusOK:
+        case kCmdStatusCancelled:
+            return true;
+        case kCmdStatusNotLoggedIn:  // the session ended: told unless the caller logs off
+            return (options & kMOXLogOffTellsSessionEnd) != 0;
+        case kCmdStatusSelectionPartlyFailed:  // each failure was listed as it came
+            return !(options & kMOXTellPartlyFailed);
+        default:
+            return false;
+    }
+}
+
+bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result, QPixmap* windowIcon,
+                    unsigned options) {
+    return Show(parent, prefix, result, windowIcon, options);
+}
+
+bool MOXShowStatusFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result,
+                          QPixmap* windowIcon, unsigned options) {
+    return Show(parent, prefix, StatusOnly(result), windowIcon, options);
+}
+
 CZQString MOXFailureText(const CZQString& prefix, const CMOXResult& result) {
     return VRErrorText(result.status, prefix, &result.text);
+}
+
+CZQString MOXStatusFailureText(const CZQString& prefix, const CMOXResult& result) {
+    return VRErrorText(result.status, prefix, nullptr);
 }
 
 QLabel* MOXMakeFailureLine(QWidget* parent) {
@@ -47,12 +83,9 @@ QLabel* MOXMakeFailureLine(QWidget* parent) {
 }
 
 void MOXTellFailureInLine(QLabel* line, const CZQString& prefix, const CMOXResult& result) {
-    if (!line) return;
-    if (result.Ok() || result.Cancelled()) {
-        line->clear();
-        line->hide();
-        return;
-    }
-    line->setText(ToQString(MOXFailureText(prefix, result)));
-    line->show();
+    TellInLine(line, MOXFailureText(prefix, result), result);
+}
+
+void MOXTellStatusFailureInLine(QLabel* line, const CZQString& prefix, const CMOXResult& result) {
+    TellInLine(line, MOXStatusFailureText(prefix, result), result);
 }

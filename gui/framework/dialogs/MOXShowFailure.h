@@ -1,9 +1,15 @@
-// MOXShowFailure: the one way an operation's failure reaches the user. A
-// result that succeeded, was cancelled, ended with the session (the caller
-// logs off), or whose failures were already listed or asked about as they
-// came stays silent; any other shows the prefix and the result's text (the
-// status's own text when it has none) in a warning box; of the failures of
-// one server outage, only the first is shown.
+// MOXShowFailure: the one way an operation's failure reaches the user, as a
+// warning box of a prefix and a reason, in either of two wordings, as each
+// operation words its own failure:
+// - MOXShowFailure: the reason taken where it failed (the server's text or
+//   the connection's last error, or the local step's), or the status's own
+//   text when there is none;
+// - MOXShowStatusFailure: the status's own text, whatever reason came with it.
+// A result that succeeded, was cancelled, or whose failures were already
+// listed or asked about as they came stays silent. A session the server
+// ended (status 17) is told like any other failure, unless the caller logs
+// off for it (the log-off tells it). Of the failures of one server outage,
+// only the first is shown.
 #pragma once
 
 #include "comms/CMOXResult.h"
@@ -13,26 +19,33 @@ class QLabel;
 class QPixmap;
 class QWidget;
 
-// Statuses silent by default that a caller tells all the same: the
-// session's end where no log-off follows to say it, a partial failure whose
-// files were not listed one by one. (A failure of an outage already told is
-// boxed by no caller: each says why in its own place.)
-enum MOXAlsoTell : unsigned {
+// What a caller tells of a failure in its own way, or tells all the same.
+enum MOXFailureOptions : unsigned {
     kMOXTellNothingMore = 0,
-    kMOXTellSessionEnded = 1u << 0,
+    // A partial failure (status 18) whose files were not listed one by one:
+    // told (by default it is silent, each failure having been told as it came).
     kMOXTellPartlyFailed = 1u << 1,
+    // The caller logs off when the server ended the session (status 17): the
+    // log-off tells it, and the box does not.
+    kMOXLogOffTellsSessionEnd = 1u << 2,
 };
 
 // Whether the result is shown at all.
-bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell = kMOXTellNothingMore);
-// True when a box was shown. windowIcon: the box's window icon (the
-// operation's own), or none.
+bool MOXFailureIsSilent(const CMOXResult& result, unsigned options = kMOXTellNothingMore);
+// True when a box was shown: the prefix and the result's reason (the
+// status's own text when it has none). windowIcon: the box's window icon
+// (the operation's own), or none.
 bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result,
-                    QPixmap* windowIcon = nullptr, unsigned alsoTell = kMOXTellNothingMore);
+                    QPixmap* windowIcon = nullptr, unsigned options = kMOXTellNothingMore);
+// True when a box was shown: the prefix and the status's own text.
+bool MOXShowStatusFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result,
+                          QPixmap* windowIcon = nullptr, unsigned options = kMOXTellNothingMore);
 
-// The text of a failure as its box words it: the prefix and the result's
-// text, or the status's own text (ending in ".") when it has none.
+// The text of a failure as MOXShowFailure words it: the prefix and the
+// result's reason, or the status's own text (ending in ".") when it has none.
 CZQString MOXFailureText(const CZQString& prefix, const CMOXResult& result);
+// The text of a failure as MOXShowStatusFailure words it.
+CZQString MOXStatusFailureText(const CZQString& prefix, const CMOXResult& result);
 
 // A dialog's own line for a failure that its box may not tell (one box per
 // outage): a word-wrapped label, hidden until a failure is told in it.
@@ -40,3 +53,5 @@ QLabel* MOXMakeFailureLine(QWidget* parent);
 // Tells the result's failure in the line (MOXFailureText), or hides the line
 // for a result that succeeded or was cancelled.
 void MOXTellFailureInLine(QLabel* line, const CZQString& prefix, const CMOXResult& result);
+// The same, worded by the status's own text (MOXStatusFailureText).
+void MOXTellStatusFailureInLine(QLabel* line, const CZQString& prefix, const CMOXResult& result);

@@ -98,7 +98,7 @@ uint8_t CMOXClientDoc::RollbackChangesWithMerge(QWidget* parent, const CZQString
     // A failure that left no status of its own is still told.
     auto fetchFailed = [&](CMOXResult result) {
         result.status = MOXFailureStatus(result.status);
-        MOXShowFailure(parent, CZQString(kMergeFetchError), result);
+        MOXShowStatusFailure(parent, CZQString(kMergeFetchError), result);
         return uint8_t(kCmdStatusCancelled);
     };
     CMOXFileList* raw = nullptr;

@@ -192,3 +192,15 @@ public:
     virtual QMetaObject::Connection OnRestoreHistoryColumns(QObject* receiver, std::function<void()> slot) = 0;
     virtual QMetaObject::Connection OnIssueTrackingInfoChanged(QObject* receiver, std::function<void()> slot) = 0;
 };
+
+// The server ended the session while a dialog of doc ran (status 17): the
+// main window logs off once the caller is done (the log-off closes windows
+// the caller may still be in). False when doc has no main window, which
+// then leaves the telling to the caller.
+inline bool MOXLogOffWhenDone(CMOXClientDoc* doc) {
+    auto* host = dynamic_cast<MOXMainWindowHost*>(doc);
+    if (!host || !host->HostWindow()) return false;
+    QMetaObject::invokeMethod(
+        host->HostWindow(), [host] { host->slotactionDisconnect(); }, Qt::QueuedConnection);
+    return true;
+}

@@ -90,7 +90,7 @@ void ClearView(CVRQDifferencesTextEdit* view) {
 }
 
 void InvalidParameter(QWidget* parent, const char* prefix) {
-    MOXShowFailure(parent, CZQString(prefix), CMOXResult::Of(kCmdStatusInvalidParameter));
+    MOXShowStatusFailure(parent, CZQString(prefix), CMOXResult::Of(kCmdStatusInvalidParameter));
 }
 
 // A fetched version whose temporary file is removed when this goes.

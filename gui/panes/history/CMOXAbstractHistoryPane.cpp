@@ -33,7 +33,7 @@ CMOXAbstractHistoryPane::CMOXAbstractHistoryPane(QWidget* parent, CMOXClientDoc*
 }
 
 void CMOXAbstractHistoryPane::TellLoadResult(const CZQString& prefix, const CMOXResult& result) {
-    MOXTellFailureInLine(m_labelFailure, prefix, result);
+    MOXTellStatusFailureInLine(m_labelFailure, prefix, result);
 }
 
 CMOXAbstractHistoryPane::~CMOXAbstractHistoryPane() = default;

@@ -112,7 +112,7 @@ public:
 
 protected:
     // Tells how the last load ended in the pane's line (the prefix and the
-    // result's text, as its box words it; hidden for success).
+    // status's own text, as its box words it; hidden for success).
     void TellLoadResult(const CZQString& prefix, const CMOXResult& result);
 
     // The handlers of the history group: the version commands reach this

@@ -414,7 +414,7 @@ bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* 
     const CZQString prefix("Error getting history: ");
     TellLoadResult(prefix, result);
     if (!result.Ok()) {
-        MOXShowFailure(this, prefix, result);
+        MOXShowStatusFailure(this, prefix, result);
         ClearItemToHistory();
         return false;
     }

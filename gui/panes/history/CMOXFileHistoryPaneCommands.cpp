@@ -580,7 +580,7 @@ void CMOXFileHistoryPane::slotSetState() {
     const CMOXResult result =
         MOXGetItemProperties(*comms, item->m_repositoryPath, m_strBranch, item->m_name, properties);
     if (!result.Ok()) {
-        MOXShowFailure(this, CZQString("Error getting file property: "), result);
+        MOXShowStatusFailure(this, CZQString("Error getting file property: "), result);
         return;
     }
     if (!properties.file) {

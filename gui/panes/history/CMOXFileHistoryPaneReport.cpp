@@ -67,7 +67,7 @@ bool CMOXFileHistoryPane::AddDiffInfoIntoReport(const CZQString& firstVersion, c
         CZQString prefix("Error getting file diff: ");
         prefix += error;
         prefix += " ";
-        MOXShowFailure(this, prefix, CMOXResult::Of(status));
+        MOXShowStatusFailure(this, prefix, CMOXResult::Of(status));
         return false;
     }
     // A pair the file cannot take ends the report: a report that silently

@@ -210,7 +210,7 @@ void CMOXShelvesPane::DeleteShelvedFiles() {
         if (removal.file) removals.push_back(removal);
     }
     const CMOXResult result = MOXRemoveShelvedFiles(*m_doc->Comms(), shelf->GetDBRecordID(), removals, false, nullptr);
-    MOXShowFailure(this, "Error deleting shelved files: ", result, g_ppixmapDeleteShelf);
+    MOXShowStatusFailure(this, "Error deleting shelved files: ", result, g_ppixmapDeleteShelf);
     connection.Release();
     if (result.Ok()) RefreshView(CZQString(), CZQString());
 }

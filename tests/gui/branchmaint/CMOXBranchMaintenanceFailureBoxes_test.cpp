@@ -4,6 +4,7 @@
 // server's reason).
 #include <QAction>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXBranchTemplateFrame.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
@@ -36,7 +38,8 @@ const char kFreezeQuestion[] = "Users cannot make changes to a frozen branch.\nA
 const char kDestroyQuestion[] = "Are you sure you want to destroy the selected branches?\nThere is no undo available.";
 
 // A baseline of the mainline (or a branch of parent), made through the server.
-bool MakeBranch(const tmoxtest::DevServer& server, const char* name, const char* parent) {
+bool MakeBranch(const tmoxtest::DevServer& server, const char* name, const char* parent,
+                const char* templated = nullptr) {
     CMOXComms other;
     other.SetReplyWaitSeconds(10);
     other.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "demo", "demo", "tests", false, false,
@@ -45,6 +48,7 @@ bool MakeBranch(const tmoxtest::DevServer& server, const char* name, const char*
     add.m_repository = "Demo";
     add.m_parentBranch = parent;
     add.m_branchType = 1;
+    if (templated) add.m_template.AddIncludedPath(templated, 0xFFFFFFFFu);
     const bool made = other.CreateBranch(add, nullptr) == 0;
     other.ServerDisconnect(true);
     return made;
@@ -163,6 +167,54 @@ private slots:
     }
 };
 
+class CMOXBranchTemplateFailureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Edit Template on a templated branch, Modify, "Do not use template" and
+    // OK, with the template's submission refused (also as a session the
+    // server ended): the box names the server's reason and the template
+    // dialog stays open.
+    void submissionRefused() {
+        const struct Row {
+            const char* name;
+            const char* status;
+        } rows[] = {{"refused", "16"}, {"session ended", "17"}};
+        constexpr uint16_t kEditBranchTemplate = 1822;
+        for (const Row& row : rows) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/main.c text 1 0 int main;", "--fault",
+                                                       Refusing(kEditBranchTemplate), "--fault",
+                                                       std::string("error-status=") + row.status}),
+                     server.error().c_str());
+            QVERIFY2(MakeBranch(server, "Part", "", "Demo/src"), row.name);
+            mainwintest::SaveServer(server.port(), "demo", "demo");
+            CMOXDocWindow window;
+            QVERIFY2(mainwintest::LogInWithSourceViewAt(window, "Demo"), row.name);
+            QAction* command = window.GetActions().actionBranchMaintenance->m_pMenuAction;
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+            bool stillOpen = false;
+            tmoxqtest::Driver driver({OnBranch("Part", &Dialog::m_buttonTemplate),
+                                      On<CMOXBranchTemplateDlg>([&](CMOXBranchTemplateDlg& d) {
+                                          CMOXBranchTemplateFrame* frame = d.m_branchTemplateFrame;
+                                          frame->m_buttonModify->click();
+                                          frame->m_radioNoTemplate->click();
+                                          d.m_buttonOk->click();
+                                          stillOpen = d.isVisible();
+                                          d.reject();
+                                      }),
+                                      Close()});
+            const QStringList shown = driver.Run([&] { command->trigger(); });
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2(stillOpen, row.name);
+            QVERIFY2(!shown.isEmpty() &&
+                         shown.last() == QStringLiteral("Error modifying branch template: Fault switch: error reply "
+                                                        "for request type 1822."),
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+        }
+    }
+};
+
 class CMOXBranchMaintenanceCommandsTest : public QObject {
     Q_OBJECT
 
@@ -203,4 +255,5 @@ private slots:
 
 TMOX_QTEST_CLASS(CMOXBranchMaintenanceFailureBoxesTest)
 TMOX_QTEST_CLASS(CMOXBranchMaintenanceCommandsTest)
+TMOX_QTEST_CLASS(CMOXBranchTemplateFailureTest)
 #include "CMOXBranchMaintenanceFailureBoxes_test.moc"

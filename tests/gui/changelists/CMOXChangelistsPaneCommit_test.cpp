@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
+#include <deque>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -253,10 +254,22 @@ private slots:
 
     // A target state that needs a signature: the dialog cancelled ends the
     // commit without a message and without opening the queue; signed, the
-    // uploads carry the signature and the file takes the state.
+    // uploads carry the signature and the file takes the state; refused until
+    // the server ends the session, the signature dialog's own boxes say why
+    // and the commit adds none.
     void signature() {
         tmoxqtest::SignatureStates states;
-        for (const bool sign : {false, true}) {
+        const struct Row {
+            const char* name;
+            std::vector<const char*> passwords;  // null: Cancel
+            bool committed;
+            int boxes;  // the signature dialog's refusals
+        } rows[] = {
+            {"cancelled", {nullptr}, false, 0},
+            {"signed", {"pw"}, true, 0},
+            {"refused until the session ended", {"bad", "bad", "bad"}, false, 3},
+        };
+        for (const Row& row : rows) {
             Commit c;
             QVERIFY(c.ok);
             QVERIFY(c.EditA());
@@ -264,11 +277,15 @@ private slots:
             checkin->m_stateID = tmoxqtest::kSignedState;
             std::unique_ptr<CMOXChangelist> changelist = c.Make({checkin});
             QVERIFY(changelist);
-            const QStringList shown = c.Run(*changelist, {tmoxqtest::Sign(sign ? "pw" : nullptr)});
-            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
-            QCOMPARE(c.committed, sign);
-            QCOMPARE(c.Starts(), size_t(sign ? 1 : 0));
-            QCOMPARE(c.Version("a.txt"), std::string(sign ? "2" : "1"));
+            std::deque<tmoxqtest::Step> steps;
+            for (const char* password : row.passwords) steps.push_back(tmoxqtest::Sign(password));
+            const QStringList shown = c.Run(*changelist, steps);
+            QVERIFY2(shown.size() == row.boxes, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            for (const QString& box : shown)
+                QVERIFY2(box.startsWith("Error validating signature components: "), qPrintable(box));
+            QCOMPARE(c.committed, row.committed);
+            QCOMPARE(c.Starts(), size_t(row.committed ? 1 : 0));
+            QCOMPARE(c.Version("a.txt"), std::string(row.committed ? "2" : "1"));
         }
     }
 

@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 
@@ -100,8 +101,10 @@ struct Session {
     std::unique_ptr<CMOXDocWindow> window;
     CMOXSourceView* view = nullptr;
     bool ok = false;
-    Session(std::vector<std::string> lines, const char* repository = "Demo") {
+    // faults: more devserver arguments ("--fault", "NAME", ...).
+    Session(std::vector<std::string> lines, const char* repository = "Demo", std::vector<std::string> faults = {}) {
         std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), faults.begin(), faults.end());
         for (std::string& line : lines) {
             const size_t at = line.find("$WORK");
             if (at != std::string::npos) line.replace(at, 5, work.path());
@@ -917,6 +920,38 @@ private slots:
         QCOMPARE(ToQString(*request.m_files.GetStringAt(1)), QStringLiteral("o.txt"));
         QVERIFY(ServerHas(*s.window, "Demo/dst", "o.txt"));
     }
+
+    // Change State whose change the server answers by ending the session
+    // (17): the dialog closes, no box, and the main window logs off, which
+    // says it.
+    void changeStateTheServerEndsLogsOff() {
+        Session s({"file Demo/a.txt text 1 0 alpha"}, "Demo",
+                  {"--fault", "member-error-type=" + std::to_string(CMOXRequestSetState::kType), "--fault",
+                   "error-status=17"});
+        QVERIFY(s.ok);
+        QSignalSpy logoffs(s.window.get(), &CMOXDocWindow::signalForceServerDisconnectAndLogoff);
+        QStringList inside;
+        bool closed = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* state = qobject_cast<CMOXChangeStateDlg*>(dialog);
+            if (!state) return;
+            state->m_comboNewState->setCurrentIndex(state->m_comboNewState->findText(QStringLiteral("Done")));
+            state->m_editComments->setPlainText(QStringLiteral("moved on"));
+            Click(state->m_buttonOk, inside);
+            closed = !state->isVisible();
+        });
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionChangeState->isEnabled(), 5000);
+        s.actions().actionChangeState->m_pMenuAction->trigger();
+        QVERIFY(closed);
+        QCOMPARE(s.record.Count(CMOXRequestSetState::kType), size_t(1));
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(logoffs.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.window->IsLoggedIn(), 5000);
+    }
+
     // Change State offers the states the selected file may move to and sets
     // the one chosen; the file list's state submenu names the file's state,
     // lists the others and sets the one triggered through the dialog (its

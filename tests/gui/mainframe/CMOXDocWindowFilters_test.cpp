@@ -29,6 +29,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "protocol/CMOXRequestNamedFilter.h"
 #include "records/CMOXNamedFilter.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -182,6 +183,49 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Entries(combo).contains("Only a"), 20000);
         QVERIFY(Choose(combo, "Only a"));
         QTRY_COMPARE_WITH_TIMEOUT(Files(*view), QStringList{"a.c"}, 20000);
+    }
+
+    // Filters... > Add... with the server refusing the new filter (also as a
+    // session the server ended): the box gives the prefix and the status's
+    // own text, not the server's reason, and the editor stays open.
+    void aRefusedAddIsToldByItsStatus() {
+        const struct Row {
+            const char* status;
+            QString shown;
+        } rows[] = {{"16", "Error adding filter: General error."}, {"17", "Error adding filter: Not logged in."}};
+        for (const Row& row : rows) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(
+                         server, {"--fault", "error-type=" + std::to_string(CMOXRequestAddEditNamedFilter::kType),
+                                  "--fault", std::string("error-status=") + row.status}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            {
+                mainwintest::ModalAnswerer login;
+                QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+            }
+            bool stillOpen = false;
+            QStringList boxes;
+            Driver driver({On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) { d.m_buttonAdd->click(); }),
+                           On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
+                               d.m_editName->setText("Only a");
+                               d.m_listRestrictions->item(0)->setCheckState(Qt::Checked);
+                               boxes = tmoxqtest::MessagesDuring([&] { d.m_buttonOk->click(); });
+                               stillOpen = d.isVisible();
+                               d.m_buttonCancel->click();
+                           }),
+                           On<CMOXCustomFieldTextMatchDlg>([](CMOXCustomFieldTextMatchDlg& d) {
+                               d.m_editText->setText("a.*");
+                               d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
+                           }),
+                           On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) { d.m_buttonClose->click(); })});
+            const QStringList shown = driver.Run([&] { Command(window, &CMOXActions::actionFilters)->trigger(); });
+            QVERIFY(driver.Done());
+            QCOMPARE(boxes, QStringList{row.shown});
+            QVERIFY(stillOpen);
+            QVERIFY(!Stored(window, "Only a"));
+        }
     }
 
     // The public/private choice of a new filter follows the user's rights:

@@ -37,6 +37,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "protocol/CMOXRequestDiffDetails.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
@@ -491,9 +492,9 @@ private slots:
         CMOXAdvancedDiffDlg dialog(nullptr, "Main", "Main/a.txt", "1", false, CZQString(), false, kMOXFileTypeText,
                                    CZQString(), nullptr);
         tmoxqtest::Driver advanced({});
-        QStringList shown = advanced.Run([&]() { dialog.slotAdvanced(); });
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].startsWith("Error getting file information: "), qPrintable(shown[0]));
+        QStringList shown = advanced.Run([&]() { dialog.m_buttonAdvanced->click(); });
+        // Without a document: status 255's own text.
+        QCOMPARE(shown, QStringList{"Error getting file information: Unknown error: cmdStat=255."});
         QVERIFY(dialog.m_frameAdvanced->isHidden());
         QVERIFY(!dialog.m_buttonAdvanced->isEnabled());
         QCOMPARE(int(dialog.GetDialogType()), 20);
@@ -514,6 +515,41 @@ private slots:
         tmoxqtest::Driver branched({});
         shown = branched.Run([&]() { dialog.m_buttonDiff->click(); });
         QCOMPARE(shown, QStringList{"Error, please select a branch."});
+    }
+
+    // Advanced with the diff-details request refused by the server with a
+    // text of its own (or the session ended): the box gives the status's own
+    // text, the choices stay hidden and Advanced is not offered again.
+    void advancedRefusedByTheServer() {
+        const struct Row {
+            const char* status;
+            QString shown;
+        } rows[] = {{"16", "Error getting file information: General error."},
+                    {"17", "Error getting file information: Not logged in."}};
+        for (const Row& row : rows) {
+            Session s(kSeed, false,
+                      {"--fault", "error-type=" + std::to_string(CMOXRequestDiffDetails::kType), "--fault",
+                       std::string("error-status=") + row.status});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            CMOXAdvancedDiffRequest request;
+            request.doc = &s.doc;
+            request.branch = "Dev";
+            request.path = "Main/a.txt";
+            request.version = "1";
+            request.fileType = kMOXFileTypeText;
+            bool hidden = false, offeredAgain = true;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                d.m_buttonAdvanced->click();
+                hidden = d.m_frameAdvanced->isHidden();
+                offeredAgain = d.m_buttonAdvanced->isEnabled();
+                d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { MOXOpeners::Ask<CMOXAdvancedDiffOpener>(request); });
+            QCOMPARE(shown, QStringList{row.shown});
+            QVERIFY(hidden);
+            QVERIFY(!offeredAgain);
+        }
     }
 
     // The saved layout: written as version 1 with the size and the branched

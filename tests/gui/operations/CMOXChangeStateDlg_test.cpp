@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/dialogs/MOXPaneOperationDialogs.h"
+#include "gui/framework/document/MOXOpeners.h"
+#include "gui/operations/MOXPaneOperationOpeners.h"
 #include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestValidateSignature.h"
 #include "records/CMOXFileListObj.h"
@@ -150,6 +153,42 @@ private slots:
             QCOMPARE(dialog.result(), row.shown.isEmpty() ? 1 : 0);
             QVERIFY2(StateRequests(s) == row.sent, row.name);
         }
+    }
+
+    // The server ends the session at the change itself (17): the dialog
+    // closes with no box of its own and asks its opener to log off; the
+    // file history's Set State opener, with no main window to log off,
+    // tells it in a box.
+    void aSessionEndedAtTheChange() {
+        Session s(kSeed, false,
+                  {"--fault", "member-error-type=" + std::to_string(CMOXRequestSetState::kType), "--fault",
+                   "error-status=17"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const std::unique_ptr<CMOXFileList> files = List({Item("Main", "", true), Item("Main", "a.txt")});
+        {
+            CMOXChangeStateDlg dialog(&s.doc, nullptr, "Main", files.get(), CMOXChangeStateDlg::kNoState);
+            dialog.InitializeCtrls();
+            ChooseState(dialog, "New");
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(dialog.result(), 0);
+            QVERIFY(dialog.IsLogOffRequested());
+        }
+        MOXRegisterPaneOperationDialogs();
+        CMOXSetStateRequest request;
+        request.doc = &s.doc;
+        request.branch = "Main";
+        request.files = files.get();
+        bool accepted = true;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXChangeStateDlg>([](CMOXChangeStateDlg& d) {
+            ChooseState(d, "New");
+            d.m_buttonOk->click();
+        })});
+        const QStringList shown = driver.Run([&] { accepted = MOXOpeners::Ask<CMOXSetStateOpener>(request); });
+        QVERIFY(driver.Done());
+        QVERIFY(!accepted);
+        QCOMPARE(shown, QStringList{"Error setting state: Not logged in."});
     }
 
     // The states offered are those the files may move to in the workflow of

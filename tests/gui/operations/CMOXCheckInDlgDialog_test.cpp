@@ -1152,8 +1152,8 @@ private slots:
         }
     }
 
-    // The repository's policies cannot be read: the server's reason is told
-    // and the dialog does not open.
+    // The repository's policies cannot be read: the status's own text is
+    // told (not the server's reason) and the dialog does not open.
     void repositoryPoliciesRefused() {
         Session s({"file Main/a.txt text 1 1000 one\\n"}, false, {"--fault", "error-type=1580"});
         QVERIFY(s.ok);
@@ -1169,7 +1169,7 @@ private slots:
             d.reject();
         })});
         const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
-        QCOMPARE(shown, QStringList{"Error checking in files: Fault switch: error reply for request type 1580."});
+        QCOMPARE(shown, QStringList{"Error checking in files: General error."});
         QCOMPARE(result, 0);
         QVERIFY(!opened);
     }

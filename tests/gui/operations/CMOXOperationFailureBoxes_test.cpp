@@ -1,8 +1,8 @@
 // The failure boxes of the operations dialogs, each from the dialog's OK
 // (or the run its button starts) with the development server refusing its
 // request or a bundle's member: the box's text as the user reads it (the
-// dialog's prefix and the server's reason), the dialog left without
-// success.
+// dialog's prefix and the server's reason, or the status's own text where
+// the operation words its failure so), the dialog left without success.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,7 +117,8 @@ private slots:
                  shown = driver.Run([&] { dialog.m_buttonAdvanced->click(); });
                  return dialog.m_frameAdvanced->isHidden() ? 0 : 1;
              },
-             {"Error getting file information: Fault switch: error reply for request type 1597."}},
+             // The status's own text, whatever the server said.
+             {"Error getting file information: General error."}},
             // A removal refused with the server's text: the text alone.
             {"remove file", Refusing(CMOXRequestDeleteFileOrDirectory::kType),
              [](Session& s, QStringList& shown) {
@@ -159,7 +160,8 @@ private slots:
                  shown = driver.Run([&] { dialog.m_buttonYes->click(); });
                  return dialog.result();
              },
-             {"Error checking in merged file:Fault switch: error reply for request type 1577."}},
+             // The status's own text, whatever the server said.
+             {"Error checking in merged file:General error."}},
             // A promote's refusal with a text of its own is told by that
             // text alone.
             {"promote branch", Refusing(CMOXRequestPromoteBranch::kType),

@@ -201,9 +201,18 @@ private slots:
             {"refused",
              {"--fault", "error-type=1615"},
              false,
-             "Error rolling back files: ",
+             "Error rolling back files: Fault switch: error reply for request type 1615.",
              false,
              "3:gamma\n"},
+            // The server ended the session: told as any refusal, with the
+            // server's text; the dialog stays open.
+            {"session ended",
+             {"--fault", "error-type=1615", "--fault", "error-status=17"},
+             false,
+             "Error rolling back files: Fault switch: error reply for request type 1615.",
+             false,
+             "3:gamma\n"},
+
             {"cancelled", {}, true, "", false, "3:gamma\n"},
         };
         for (const Row& row : rows) {
@@ -232,9 +241,10 @@ private slots:
             QCOMPARE(fields, QStringList({"Main", "Main/a.txt", "1", "Rollback File"}));
             if (row.message.isEmpty() && QString(row.what) != "trigger")
                 QCOMPARE(shown, QStringList());
+            else if (QString(row.what) == "trigger")
+                QCOMPARE(shown.size(), 1);
             else
-                QVERIFY2(shown.size() == 1 && shown.first().startsWith(row.message),
-                         qPrintable(shown.join('|')));
+                QCOMPARE(shown, QStringList{row.message});
             QVERIFY2(stillOpen == (!row.closed && !row.cancel), row.what);
             QCOMPARE(pane.WereChangesMade(), row.closed);
             QCOMPARE(s.record.Count(CMOXRequestHistory::kType) > histories, row.closed);

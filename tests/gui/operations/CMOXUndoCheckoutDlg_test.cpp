@@ -515,19 +515,21 @@ private slots:
     }
 
     // The dialog's OK: done, it closes as accepted; refused by the server,
-    // it stays open for another try, also where no box tells the refusal
-    // (the session's end is its opener's to tell).
+    // it stays open for another try, the refusal told, also a session the
+    // server ended (its opener does not log off).
     void okClosesOnlyWhenDone_data() {
         QTest::addColumn<QString>("status");  // the server's refusal, empty: none
-        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("done") << "" << 0 << true;
-        QTest::newRow("refused") << "16" << 1 << false;
-        QTest::newRow("session ended") << "17" << 0 << false;
+        const QString refused = QStringLiteral("Error with undo check out: Fault switch: error reply for request type ") +
+                                QString::number(CMOXRequestUncheckoutFile::kType) + ".";
+        QTest::newRow("done") << "" << QStringList() << true;
+        QTest::newRow("refused") << "16" << QStringList{refused} << false;
+        QTest::newRow("session ended") << "17" << QStringList{refused} << false;
     }
     void okClosesOnlyWhenDone() {
         QFETCH(QString, status);
-        QFETCH(int, boxes);
+        QFETCH(QStringList, boxes);
         QFETCH(bool, accepted);
         std::vector<std::string> faults;
         if (!status.isEmpty())
@@ -555,7 +557,7 @@ private slots:
         int result = -1;
         const QStringList shown = driver.Run([&] { result = dialog.exec(); });
         QVERIFY(driver.Done());
-        QCOMPARE(shown.size(), boxes);
+        QCOMPARE(shown, boxes);
         QVERIFY(buttonsSwapped);
         QCOMPARE(open, !accepted);
         QCOMPARE(result == QDialog::Accepted, accepted);

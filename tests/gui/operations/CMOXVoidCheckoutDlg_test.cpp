@@ -144,10 +144,11 @@ private slots:
         QCOMPARE(VoidBundles(s), (std::vector<int>{1, 1}));
     }
 
-    // Each failure is told with what the server said, the check-outs left
-    // listed again: a refused member, a reply that leaves members
-    // unanswered (they were done here, but the client cannot know), and a
-    // void with no user chosen.
+    // Each failure is told by its status's own text, whatever the server
+    // said, the check-outs left listed again: a refused member, a session
+    // the server ended, a reply that leaves members unanswered (they were
+    // done here, but the client cannot know), and a void with no user
+    // chosen.
     void failuresAreTold() {
         const std::string voidType = std::to_string(CMOXRequestVoidcheckoutFile::kType);
         const struct Row {
@@ -158,11 +159,13 @@ private slots:
             int left;
         } rows[] = {
             {"a refused member", {"--fault", "member-error-at=" + voidType + ":2"}, true,
-             "Error with void check out: Fault switch: error reply for member type " + QString::fromStdString(voidType) +
-                 ".",
-             1},
+             "Error with void check out: General error.", 1},
+            {"every member refused", {"--fault", "member-error-type=" + voidType}, true,
+             "Error with void check out: General error.", 3},
+            {"the session ended", {"--fault", "member-error-at=" + voidType + ":2", "--fault", "error-status=17"},
+             true, "Error with void check out: Not logged in.", 1},
             {"a member left unanswered", {"--fault", "short-bundle"}, true,
-             "Error with void check out: The server answered 2 of the 3 check-outs to void.", 0},
+             "Error with void check out: General error.", 0},
             {"no user chosen", {}, false, "Error with void check out: Unknown error: cmdStat=255.", 3},
         };
         for (const Row& row : rows) {
@@ -174,7 +177,13 @@ private slots:
             QVERIFY2(dialog.m_treewidgetFiles->topLevelItemCount() == 3, row.name);
             dialog.m_treewidgetFiles->selectAll();
             if (!row.user) dialog.m_listwidgetUsers->clearSelection();
-            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.slotDoVoidCheckout(); });
+            // The button (with no user chosen it is not offered: the slot).
+            const QStringList shown = tmoxqtest::MessagesDuring([&] {
+                if (row.user)
+                    dialog.m_buttonVoidCheckOut->click();
+                else
+                    dialog.slotDoVoidCheckout();
+            });
             QVERIFY2(shown == QStringList{row.shown}, qPrintable(QString(row.name) + ": " + shown.join("|")));
             if (row.user) QVERIFY2(dialog.m_treewidgetFiles->topLevelItemCount() == row.left, row.name);
         }

@@ -3,6 +3,7 @@
 // what a control shows written back as shown, the reconnect flag over the key exchange
 // settings, the fix-up of a size still being typed, and the help names.
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +23,11 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "protocol/CMOXRequestSession.h"
 #include "records/CMOXOptions.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -268,6 +273,54 @@ private slots:
                                     "settings. Do you want to continue?"});
         QVERIFY(!dialog.m_checkUseRSA->isChecked());
         QVERIFY(!dialog.m_buttonRegenerateKey->isVisibleTo(&dialog));
+    }
+
+    // Regenerate RSA Key Pair and Download Public Key File with the server
+    // refusing the request, also as a session it ended (no log-off follows
+    // to say so): the box names the prefix and the server's reason; the key
+    // shown stays and no file is written.
+    void keyButtonsRefusedByTheServer() {
+        const QString regenerateQuestion =
+            "Regenerating the RSA key pair will require all users to modify their server settings. Do you want to "
+            "continue?";
+        const struct Row {
+            const char* name;
+            bool regenerate;
+            const char* status;
+        } rows[] = {{"regenerate refused", true, "16"},
+                    {"regenerate, the session ended", true, "17"},
+                    {"download, the session ended", false, "17"}};
+        for (const Row& row : rows) {
+            const uint16_t type =
+                row.regenerate ? CMOXRequestRegenKeyPair::kType : CMOXRequestGetConnectionSettingsXML::kType;
+            tmoxtest::DevServer server;
+            QVERIFY2(server.Start({"--user", "ann:pw", "--fault", "error-type=" + std::to_string(type), "--fault",
+                                   std::string("error-status=") + row.status}),
+                     server.error().c_str());
+            CMOXClientDoc doc;
+            QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+            CMOXOptions source;
+            source.m_encryptCommunications = true;
+            source.m_rsaKeyExchange = true;
+            CMOXServerOptionsDlg dialog(nullptr, &doc);
+            dialog.SetServerOptionsToDlg(source, 1);
+            const QString fingerprint = dialog.m_labelRSAFingerprint->text();
+            tmoxtest::TempDir folder;
+            const QString file = QString::fromStdString(folder.path()) + "/settings.xml";
+            Driver driver({row.regenerate ? Answer("&Yes") : tmoxqtest::ChooseFile(file)});
+            const QStringList shown = driver.Run(
+                [&] { (row.regenerate ? dialog.m_buttonRegenerateKey : dialog.m_buttonDownloadKey)->click(); });
+            QVERIFY2(driver.Done(), row.name);
+            const QString box = QString(row.regenerate ? "Error generating new key pair: "
+                                                       : "Error retrieving connection settings: ") +
+                                "Fault switch: error reply for request type " + QString::number(type) + ".";
+            const QStringList expected =
+                row.regenerate ? QStringList{regenerateQuestion, box} : QStringList{box};
+            QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QCOMPARE(dialog.m_labelRSAFingerprint->text(), fingerprint);
+            QVERIFY(!dialog.m_bReconnectNeeded);
+            QVERIFY(!QFile::exists(file));
+        }
     }
 
     // A thumbnail size still being typed when OK is pressed (the focus still

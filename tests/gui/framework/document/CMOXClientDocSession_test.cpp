@@ -208,22 +208,40 @@ private slots:
         }
     }
 
+    // The server's connection settings and a new key pair: each refusal,
+    // also a session the server ended, is told with the prefix and the
+    // server's reason (no log-off follows to tell it), and the call fails.
     void connectionSettingsAndKeyPairThroughTheServer() {
+        const std::string settings = std::to_string(CMOXRequestGetConnectionSettingsXML::kType);
+        const std::string keyPair = std::to_string(CMOXRequestRegenKeyPair::kType);
         const struct {
             const char* name;
-            uint16_t type;
+            std::vector<std::string> faults;
             bool keyPair;
             const char* shown;  // the box's text; none on success
         } rows[] = {
-            {"settings", 0, false, nullptr},
-            {"key pair", 0, true, nullptr},
-            {"settings refused", CMOXRequestGetConnectionSettingsXML::kType, false,
-             "Error retrieving connection settings: "},
-            {"key pair refused", CMOXRequestRegenKeyPair::kType, true, "Error generating new key pair: "},
+            {"settings", {}, false, nullptr},
+            {"key pair", {}, true, nullptr},
+            {"settings refused",
+             {"--fault", "error-type=" + settings},
+             false,
+             "Error retrieving connection settings: Fault switch: error reply for request type 1830."},
+            {"key pair refused",
+             {"--fault", "error-type=" + keyPair},
+             true,
+             "Error generating new key pair: Fault switch: error reply for request type 1831."},
+            {"settings, the session ended",
+             {"--fault", "error-type=" + settings, "--fault", "error-status=17"},
+             false,
+             "Error retrieving connection settings: Fault switch: error reply for request type 1830."},
+            {"key pair, the session ended",
+             {"--fault", "error-type=" + keyPair, "--fault", "error-status=17"},
+             true,
+             "Error generating new key pair: Fault switch: error reply for request type 1831."},
         };
         for (const auto& row : rows) {
             std::vector<std::string> args = {"--user", "ann:pw"};
-            if (row.type) args.insert(args.end(), {"--fault", "error-type=" + std::to_string(row.type)});
+            args.insert(args.end(), row.faults.begin(), row.faults.end());
             tmoxtest::DevServer server;
             QVERIFY2(server.Start(args), server.error().c_str());
             CMOXClientDoc doc;
@@ -240,10 +258,7 @@ private slots:
                          row.name);
                 continue;
             }
-            QCOMPARE(shown.size(), 1);
-            // The prefix and the server's own reason.
-            QVERIFY2(shown.first().startsWith(QString::fromUtf8(row.shown)), qPrintable(shown.first()));
-            QVERIFY2(shown.first().size() > int(strlen(row.shown)), qPrintable(shown.first()));
+            QVERIFY2(shown == QStringList{row.shown}, qPrintable(QString(row.name) + ": " + shown.join("|")));
         }
     }
 

@@ -1,7 +1,8 @@
 // The failure boxes of the shelves pane's commands, each from the pane's
 // button with the development server refusing the command's request: the
 // box's text as the user reads it (the command's prefix and the server's
-// reason), the shelf left as it was.
+// reason, or the status's own text where the command has no reason to give),
+// the shelf left as it was.
 #include <sys/stat.h>
 
 #include <QAbstractItemModel>
@@ -98,7 +99,8 @@ private slots:
              "Main/a.txt", clickDelete,
              {tmoxqtest::Answer("&Yes")},
              {"Are you sure you want to delete the selected shelved files?\nThere is no undo available.",
-              "Error deleting shelved files: Fault switch: error reply for member type 1791."}},
+              // The status's own text: the deletion returns no reason.
+              "Error deleting shelved files: General error."}},
             {"edit shelf", Refusing(CMOXRequestAddEditShelf::kType) + ":1", nullptr,
              [](CMOXShelvesPane& pane) { pane.m_buttonEditShelf->click(); },
              {tmoxqtest::On<CMOXEditShelfDlg>([](CMOXEditShelfDlg& dialog) {
