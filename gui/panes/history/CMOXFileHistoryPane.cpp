@@ -186,7 +186,11 @@ void CMOXFileHistoryPane::InitializeCtrls() {
             &CMOXFileHistoryPane::slotAboutToExpandRecursively, Qt::DirectConnection);
     connect(this, &CMOXFileHistoryPane::signalCustomFieldDefinitionsChanged, m_eventsModel,
             &CMOXHistoryEventsModel::slotCustomFieldDefinitionsChanged);
-    m_treeviewDetails->setFocus();
+    // Focus goes to the tree view. A pane made hidden inside a window already
+    // shown (a document window not shown until it is loaded) leaves the
+    // focus where the user works: taking it would activate, and so show,
+    // the window before it is ready.
+    if (m_treeviewDetails->isVisible() || !window()->isVisible()) m_treeviewDetails->setFocus();
 
     m_listviewThumbnails->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listviewThumbnails->setSelectionMode(QAbstractItemView::ExtendedSelection);
