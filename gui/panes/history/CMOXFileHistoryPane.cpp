@@ -419,7 +419,10 @@ bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* 
     TellLoadResult(prefix, result);
     if (!result.Ok()) {
         MOXShowFailure(this, prefix, result);
-        ClearItemToHistory();
+        // The list goes; the branch and the file stay, so that the pane says
+        // whose history it could not load (in an outage already boxed its
+        // line is all that says why).
+        m_eventsModel->EmptyModel();
         return false;
     }
     UpdateFilterList();

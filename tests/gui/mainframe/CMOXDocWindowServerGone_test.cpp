@@ -614,25 +614,32 @@ private slots:
         QCOMPARE(lines, QStringList{"<hidden>"});
     }
 
-    // History in an outage already told (by a Get): its dialog opens with an
-    // empty list and no box, and the pane's line says why, for a file (the
-    // file history pane) and for a repository (the repository history pane);
-    // once the server is back the next History lists the events and the
-    // line is gone.
+    // History in an outage already told (by a Get), in either window mode:
+    // its dialog opens with an empty list and no box, its Branch and File
+    // fields say whose history it is, and the pane's line says why, for a
+    // file (the file history pane) and for a repository (the repository
+    // history pane); once the server is back the next History lists the
+    // events and the line is gone.
     void historySaysWhyItsListIsEmpty() {
         const struct {
             const char* name;
             bool repository;
+            bool docked;
             const char* prefix;
+            const char* item;  // the File (or Repository) field
         } rows[] = {
-            {"file", false, "Error getting history: "},
-            {"repository", true, "Error retrieving history: "},
+            {"file", false, true, "Error getting history: ", "Demo/a.txt"},
+            {"file, top-level", false, false, "Error getting history: ", "Demo/a.txt"},
+            {"repository", true, true, "Error retrieving history: ", "Demo"},
         };
         for (const auto& row : rows) {
             CMOXServerOutage::Instance().End();
             tmoxtest::DevServer server;
             const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
             QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+            if (!row.docked)
+                mainwintest::WriteSettings(mainwintest::ReadSettings().replaceInStrings(
+                    QStringLiteral("IsDockedUIMode:true"), QStringLiteral("IsDockedUIMode:false")));
             CMOXDocWindow window;
             CMOXSourceView* view = LogInWithAFileSelected(window);
             QVERIFY2(view, row.name);
@@ -651,12 +658,15 @@ private slots:
                 int rows = -1;
                 int dialogs = 0;
                 bool settled = false;
+                QString branch, item;
             };
             const auto open = [&](Seen& seen) {
                 mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                     auto* shown = qobject_cast<CMOXHistoryDlg*>(dialog);
                     if (!shown || !shown->GetPane()) return;
                     CMOXAbstractHistoryPane* pane = shown->GetPane();
+                    seen.branch = pane->m_editBranch->text();
+                    seen.item = pane->m_editFile->text();
                     seen.line = pane->m_labelFailure->text();
                     seen.lineShown = pane->m_labelFailure->isVisibleTo(shown);
                     seen.rows = pane->m_treeviewDetails->model()->rowCount();
@@ -672,6 +682,9 @@ private slots:
             QVERIFY(down.settled);
             QCOMPARE(down.dialogs, 1);
             QCOMPARE(down.rows, 0);
+            QCOMPARE(window.IsDockedUIMode(), row.docked);
+            QCOMPARE(down.branch, QStringLiteral("Demo"));
+            QCOMPARE(down.item, QString::fromUtf8(row.item));
             QVERIFY2(down.lineShown, row.name);
             // The outage's reason: the server could not be reached, or the
             // window's connection was found lost (the status's own text ends
