@@ -670,6 +670,11 @@ private slots:
                     seen.line = pane->m_labelFailure->text();
                     seen.lineShown = pane->m_labelFailure->isVisibleTo(shown);
                     seen.rows = pane->m_treeviewDetails->model()->rowCount();
+                    // With TMOX_TEST_PICTURES set (a folder), the dialog of the
+                    // failed load as shown.
+                    const QString pictures = qEnvironmentVariable("TMOX_TEST_PICTURES");
+                    if (!pictures.isEmpty() && seen.lineShown)
+                        shown->grab().save(pictures + "/history-" + QString(row.name).replace(", ", "-") + ".png");
                 });
                 history->trigger();
                 seen.settled = tmoxqtest::AfterQueuedWork();
