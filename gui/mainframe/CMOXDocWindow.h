@@ -83,7 +83,7 @@ public:
     // Activates the window the user works in: the main window (docked) or
     // the source view (top-level); InitAfterShow's last step.
     void ActivateTheWindowWorkedIn();
-    void showToolTip(const QString& text);
+    void showToolTip(const QString& text) override;
 
     // ---- state shared with the other windows ----
     QMainWindow* HostWindow() override { return this; }

@@ -6,8 +6,7 @@
 
 #include "gui/browse/CMOXSourceView.h"
 #include "comms/CMOXComms.h"
-#include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/MOXShowFailure.h"
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -27,17 +26,9 @@ void CMOXDocWindow::slotactionEditWorkingDirectories() {
         if (!read.Ok() || !branches) {
             delete mappings;
             delete branches;
-            // The command opens nothing without the list. Its box, one an
-            // outage; the status bar and the activity log say why all the
-            // same.
-            const CZQString prefix("Error getting working directory list: ");
-            if (!MOXShowFailure(this, prefix, read) && !MOXFailureIsSilent(read))
-                showToolTip(ToQString(MOXFailureText(prefix, read)));
-            if (!MOXFailureIsSilent(read)) {
-                AddActivityLogLine(MOXFailureText(prefix, read));
-                AddActivityLogBlankLine();
-                RefreshActivityLog();
-            }
+            // The command opens nothing without the list: its box, one an
+            // outage, else the status bar, and the activity log say why.
+            MOXTellFailure(this, this, CZQString("Error getting working directory list: "), read);
         } else {
             if (!mappings) mappings = new CMOXWorkingDirList;
             // The dialog takes both lists.

@@ -32,6 +32,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXCheckinForm.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
@@ -225,8 +226,10 @@ bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
         result = doc->Comms()->GetRepositoryPolicies(Repository(), m_branch, policies);
         connection.Release();
     }
+    // The dialog does not open: its box, one an outage, else the status
+    // bar, and the activity log say why.
     if (!result.Ok()) {
-        MOXShowStatusFailure(this, CZQString(kMOXCheckInErrorPrefix), result);
+        MOXTellStatusFailure(doc, this, CZQString(kMOXCheckInErrorPrefix), result);
         return false;
     }
     const CRepositoryObjStub* repository = policies.get();
@@ -284,6 +287,7 @@ void CMOXCheckInDlg::accept() {
     CMOXConnectionScope connection(*doc);
     CMOXResult result = doc->Comms()->ResultOf(connection.Status());
     uint8_t& status = result.status;
+    const bool connected = connection.IsConnected();
     std::vector<uint8_t> statuses;
     uint32_t codeReview = 0xFFFFFFFFu;
     if (status == kCmdStatusOK) {
@@ -372,11 +376,14 @@ void CMOXCheckInDlg::accept() {
         connection.Release();
     }
     // A check-in that came with the server's message shows it alone. A
-    // session the server ended is told by the log-off that follows.
-    MOXShowFailure(
-        this,
-        CZQString(status == CMOXTransferEngine::kStatusCheckedInWithMessage ? "" : kMOXCheckInErrorPrefix),
-        result, nullptr, kMOXLogOffTellsSessionEnd);
+    // session the server ended is told by the log-off that follows; a
+    // connect that failed leaves the dialog open: in an outage already
+    // boxed the status bar says why.
+    const CZQString prefix(status == CMOXTransferEngine::kStatusCheckedInWithMessage ? "" : kMOXCheckInErrorPrefix);
+    if (connected)
+        MOXShowFailure(this, prefix, result, nullptr, kMOXLogOffTellsSessionEnd);
+    else
+        MOXTellFailure(doc, this, prefix, result, nullptr, kMOXLogOffTellsSessionEnd);
     m_keptCheckedOut = status == kCmdStatusOK && m_comboHandleLocalFiles->currentIndex() == kKeepCheckedOut;
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, Mainline(), m_changelist->m_chosenId);

@@ -24,6 +24,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -216,9 +217,10 @@ void CMOXCheckoutFilesDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return;
     CMOXConnectionScope connection(*doc);
+    // The dialog stays open for the next try; in an outage already boxed
+    // the status bar says why.
     if (!connection.IsConnected()) {
-        const uint8_t status = connection.Status();
-        MOXShowFailure(this, CZQString(), doc->Comms()->ResultOf(status));
+        MOXTellFailure(doc, this, CZQString(), doc->Comms()->ResultOf(connection.Status()));
         return;
     }
     g_fReportCopyErrors = g_fReportRenameErrors = true;
@@ -233,7 +235,7 @@ void CMOXCheckoutFilesDlg::accept() {
         if (status != kCmdStatusOK) {
             const CMOXResult made = doc->Comms()->ResultOf(status);
             connection.Release();
-            MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), made, g_ppixmapCheckOut);
+            MOXTellFailure(doc, this, CZQString(kMOXCheckoutErrorPrefix), made, g_ppixmapCheckOut);
             return;
         }
     }
@@ -265,7 +267,7 @@ void CMOXCheckoutFilesDlg::accept() {
     // stays open for the next try.
     if (!m_checkoutStarted) {
         if (!m_changelistRefused)
-            MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), CMOXResult::Of(status, errorText),
+            MOXTellFailure(doc, this, CZQString(kMOXCheckoutErrorPrefix), CMOXResult::Of(status, errorText),
                            g_ppixmapCheckOut);
         return;
     }
@@ -282,7 +284,8 @@ void CMOXCheckoutFilesDlg::accept() {
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, ChangelistMainline(), m_changelist->m_chosenId);
     if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), CMOXResult::Of(status, errorText), g_ppixmapCheckOut);
+        MOXTellFailure(doc, this, CZQString(kMOXCheckoutErrorPrefix), CMOXResult::Of(status, errorText),
+                       g_ppixmapCheckOut);
         reject();
         return;
     }

@@ -362,14 +362,13 @@ public:
     // (none: they say they are not available). A merge takes the server's
     // version (server) into the local file (target), with the common
     // ancestor when known (three-way), and answers whether the target was
-    // saved; autoMerge saves a merge without conflicts unshown.
+    // saved; the window always opens.
     using TextDiffOpener = GraphicDiffOpener;
     void SetTextDiffOpener(TextDiffOpener opener) { m_textDiffOpener = std::move(opener); }
     struct TextMerge {
         CZQString server, serverTitle;
         CZQString target, targetTitle;
         CZQString ancestor, ancestorTitle;  // empty: a two-way merge
-        bool autoMerge = false;
     };
     using TextMergeOpener = std::function<bool(CMOXClientDoc& doc, QWidget* parent, const TextMerge& merge)>;
     void SetTextMergeOpener(TextMergeOpener opener) { m_textMergeOpener = std::move(opener); }

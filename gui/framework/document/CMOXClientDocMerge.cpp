@@ -251,7 +251,6 @@ bool CMOXClientDoc::RunMerge(QWidget* parent, MergeJob& job) {
                 merge.ancestor = job.ancestor;
                 merge.ancestorTitle = job.title3;
             }
-            merge.autoMerge = job.autoMerge;
             result = m_textMergeOpener(*this, parent, merge);
         } else {
             ToolMessage(kNoTextMerge, parent, g_ppixmapMerge);

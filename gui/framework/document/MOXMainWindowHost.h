@@ -57,6 +57,9 @@ public:
     // selection changes (the rename commands reselect the renamed item).
     virtual bool IsKeepingRecursiveView() const { return false; }
     virtual bool IsShowingStatusbar() const = 0;
+    // The status bar's message: the main window's in the docked mode, each
+    // source view's in the top-level mode.
+    virtual void showToolTip(const QString& text) = 0;
     // The main window's command table, and the manager that builds and
     // enables it.
     virtual CMOXActions& GetActions() const = 0;

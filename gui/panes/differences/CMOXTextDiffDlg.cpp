@@ -113,11 +113,11 @@ void MOXRegisterTextDifferenceWindows(CMOXClientDoc& doc) {
         if (dialog.IsLoaded()) dialog.exec();
     });
     doc.SetTextMergeOpener([](CMOXClientDoc& owner, QWidget* parent, const CMOXClientDoc::TextMerge& merge) {
+        // Asked to merge on its own first, it still opens, as Guiffy's merge
+        // does after its automatic one: a merge with nothing left to settle
+        // shows what it took, for the user to save.
         CMOXTextMergeDlg dialog(&owner, merge, parent);
         if (!dialog.IsLoaded()) return false;
-        // Asked to merge on its own first: a merge without conflicts is
-        // saved unshown.
-        if (merge.autoMerge && !merge.ancestor.IsEmpty() && dialog.ConflictsLeft() == 0) return dialog.SaveResult();
         return dialog.exec() == QDialog::Accepted;
     });
 }

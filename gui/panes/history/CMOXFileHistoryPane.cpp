@@ -186,7 +186,11 @@ void CMOXFileHistoryPane::InitializeCtrls() {
             &CMOXFileHistoryPane::slotAboutToExpandRecursively, Qt::DirectConnection);
     connect(this, &CMOXFileHistoryPane::signalCustomFieldDefinitionsChanged, m_eventsModel,
             &CMOXHistoryEventsModel::slotCustomFieldDefinitionsChanged);
-    m_treeviewDetails->setFocus();
+    // Focus goes to the tree view. A pane made hidden inside a window already
+    // shown (a document window not shown until it is loaded) leaves the
+    // focus where the user works: taking it would activate, and so show,
+    // the window before it is ready.
+    if (m_treeviewDetails->isVisible() || !window()->isVisible()) m_treeviewDetails->setFocus();
 
     m_listviewThumbnails->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listviewThumbnails->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -415,7 +419,10 @@ bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* 
     TellLoadResult(prefix, result);
     if (!result.Ok()) {
         MOXShowStatusFailure(this, prefix, result);
-        ClearItemToHistory();
+        // The list goes; the branch and the file stay, so that the pane says
+        // whose history it could not load (in an outage already boxed its
+        // line is all that says why).
+        m_eventsModel->EmptyModel();
         return false;
     }
     UpdateFilterList();

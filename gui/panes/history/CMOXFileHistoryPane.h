@@ -86,6 +86,7 @@ public:
     virtual bool SetItemToHistory(const CZQString& branch, bool expandParentBranch, const CMOXFileListObj* repository,
                                   const CMOXFileListObj* item, CMOXFileHistory* response);
     virtual void ClearItemToHistory();
+    // A failed load empties the list and keeps the branch and file fields.
     bool GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* response);
     CMOXEvent* GetEventDetailsForIndex(const QModelIndex& index, CZQString& fullPath, CZQString& branch) override;
 

@@ -3,6 +3,7 @@
 // Action on a pending check-in, Remove Action, and Differences of a pending
 // check-in in the user's comparison tool (a stand-in script).
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/changelists/CMOXChangelistDetailsDlg.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -19,6 +21,8 @@
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXCheckoutFilesDlg.h"
+#include "gui/browse/CMOXSourceView.h"
 #include "records/CMOXChangelist.h"
 #include "comms/CMOXFileListQuery.h"
 #include "records/CMOXFileListObj.h"
@@ -39,8 +43,10 @@ using tmoxqtest::On;
 // demo's pending changelists "Work" (a check-in of main.c, checked out to
 // the working folder) and "Other", over a main window showing its pane.
 struct PendingRun {
-    // workLines: seed lines of Work's own (its computer, say).
-    explicit PendingRun(const std::vector<std::string>& extra = {}, const std::vector<std::string>& workLines = {}) {
+    // workLines: seed lines of Work's own (its computer, say); docked: the
+    // window mode.
+    explicit PendingRun(const std::vector<std::string>& extra = {}, const std::vector<std::string>& workLines = {},
+                        bool docked = true) {
         std::vector<std::string> seed{"--line", "repo Demo/src",
                                       "--line", "file Demo/src/main.c text 1 0 int main(void) { return 0; }\\n",
                                       "--line", "file Demo/src/main.c text 2 0 int main(void) { return 1; }\\n",
@@ -56,6 +62,9 @@ struct PendingRun {
         ok = mainwintest::StartServer(server, seed);
         if (!ok) return;
         mainwintest::SaveServer(server.port(), "demo", "demo", true, {QStringLiteral("ShowPendingChangelists:true")});
+        if (!docked)
+            mainwintest::WriteSettings(mainwintest::ReadSettings().replaceInStrings(
+                QStringLiteral("IsDockedUIMode:true"), QStringLiteral("IsDockedUIMode:false")));
         // The window reads the settings as it is made.
         owned = std::make_unique<CMOXDocWindow>();
     }
@@ -208,6 +217,97 @@ private slots:
         QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:main.c=edited"}));
         QCOMPARE(tmoxtest::TempDir::read(run.work.file("main.c")), std::string("int main(void) { return 2; }\n"));
         run.W().slotactionWindowCloseAll(true);
+    }
+
+    // A check-in recorded by Check Out into a pending changelist, edited
+    // from the pane's Edit Action Details and from the Changelists dialog's,
+    // in either window mode: the check-in dialog shows the recorded check-in
+    // (its file, its comment, locked on its changelist). A recorded
+    // check-in of a file the user does not hold checked out (nobody holds
+    // it) is refused as a check-in of it is: there is nothing of the
+    // user's to check in.
+    void editActionShowsTheRecordedCheckIn() {
+        const struct {
+            const char* name;
+            bool docked;
+            bool fromDialog;
+            bool held;
+        } rows[] = {
+            {"pane, docked", true, false, true},
+            {"pane, top-level", false, false, true},
+            {"dialog, top-level", false, true, true},
+            {"pane, docked, held by nobody", true, false, false},
+        };
+        for (const auto& row : rows) {
+            std::vector<std::string> extra{"--line", "file Demo/src/util.c text 1 0 util\\n"};
+            if (!row.held)
+                extra.insert(extra.end(), {"--line", "changelist Demo Demo demo pending 1600000300 Third", "--line",
+                                           "changelistaction checkin Demo/src/util.c version=1 comment=recorded"});
+            PendingRun run(extra, {}, row.docked);
+            QVERIFY2(run.ok, run.server.error().c_str());
+            QVERIFY2(run.Open(), row.name);
+            QCOMPARE(run.W().IsDockedUIMode(), row.docked);
+            const char* changelist = row.held ? "Other" : "Third";
+            if (row.held) {
+                CMOXSourceView* view = run.W().GetActiveSourceViewWindow();
+                QVERIFY2(view, row.name);
+                run.W().activateWindow();
+                QVERIFY2(mainwintest::SelectFile(*view, "util.c"), row.name);
+                QTRY_VERIFY_WITH_TIMEOUT(run.W().GetActions().actionCheckOut->isEnabled(), 5000);
+                Driver checkout({On<CMOXCheckoutFilesDlg>([&](CMOXCheckoutFilesDlg& d) {
+                    d.m_texteditComments->setPlainText("recorded");
+                    d.m_checkCheckInChangelist->setChecked(true);
+                    d.m_comboChangelistName->setCurrentIndex(d.m_comboChangelistName->findText("Other"));
+                    d.m_buttonOK->click();
+                })});
+                const QStringList shown =
+                    checkout.Run([&] { run.W().GetActions().actionCheckOut->m_pMenuAction->trigger(); });
+                QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+                run.pane->Refresh();
+            }
+            QVERIFY2(QTest::qWaitFor([&] { return run.Row(changelist) && run.Row(changelist)->childCount() == 1; },
+                                     10000),
+                     row.name);
+            QString seen;
+            const auto look = On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                const bool locked = d.m_checkCheckInChangelist->isChecked() && !d.m_checkCheckInChangelist->isEnabled();
+                seen = d.m_editFiles->text() + ":" + d.m_editComments->toPlainText() + ":" +
+                       d.m_comboChangelistName->currentText() + (locked ? ":locked" : ":open");
+                d.reject();
+            });
+            QStringList shown;
+            if (row.fromDialog) {
+                Driver driver({On<CMOXChangelistsDlg>([&](CMOXChangelistsDlg& dialog) {
+                    CMOXChangelistsPane* pane = dialog.GetPane();
+                    QTreeWidgetItem* listed = tmoxqtest::ChangelistRow(*pane, changelist);
+                    if (listed && listed->childCount() == 1) {
+                        pane->GetTreeWidget()->clearSelection();
+                        listed->child(0)->setSelected(true);
+                        pane->slotUpdateButtonEnables();
+                        Driver edit({look});
+                        shown << edit.Run([&] { pane->m_buttonEditActionDetails->click(); });
+                    }
+                    dialog.reject();
+                })});
+                shown << driver.Run([&] { run.W().GetActions().actionChangelists->m_pMenuAction->trigger(); });
+            } else {
+                QVERIFY2(run.SelectAction(changelist), row.name);
+                QAction* command = run.pane->GetActions()->actionCLEditAction;
+                QVERIFY2(command && command->isEnabled(), row.name);
+                Driver driver({look});
+                shown = driver.Run([&] { command->trigger(); });
+            }
+            if (row.held) {
+                QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+                QCOMPARE(seen, QString("Demo/src/util.c:recorded:Other:locked"));
+            } else {
+                QCOMPARE(shown, QStringList{"There are no files to check in."});
+                QCOMPARE(seen, QString());
+            }
+            run.W().slotactionWindowCloseAll(true);
+            // The closed windows go before the main window does.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     // Remove Action through the pane's button, Remove Only: the action goes,

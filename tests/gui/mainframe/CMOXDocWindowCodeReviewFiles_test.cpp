@@ -41,6 +41,7 @@
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
+#include "support/qt/ModalSteps.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 
 namespace {
@@ -394,6 +395,62 @@ private slots:
         QCOMPARE(FileWindows(window).size(), 1);
         QVERIFY(!doc.OpenViewUnaddressedCommentsWindow(branch->GetDBRecordID(), *file));
         QTRY_COMPARE(FileWindows(window).size(), 1);
+    }
+
+    // View Unaddressed Comments on a file without comments, in either window
+    // mode (docked with the source view maximized, as a new sub-window then
+    // opens maximized): the box stands alone, with no window of the file
+    // behind it, and once it is answered none is left; the source view is
+    // still the maximized one.
+    void noUnaddressedCommentsShowNoWindowBehindTheBox() {
+        for (const bool docked : {true, false}) {
+            const char* row = docked ? "docked" : "top-level";
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                       "file Demo/src/a.txt text 1 0 one\\ntwo\\n"}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            if (!docked)
+                mainwintest::WriteSettings(mainwintest::ReadSettings().replaceInStrings(
+                    QStringLiteral("IsDockedUIMode:true"), QStringLiteral("IsDockedUIMode:false")));
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+            QVERIFY2(view, row);
+            QCOMPARE(window.IsDockedUIMode(), docked);
+            if (docked) view->GetGeometryWidget()->showMaximized();
+            QVERIFY2(mainwintest::SelectFile(*view, "a.txt"), row);
+            // The review file windows shown, as sub-windows or on their own.
+            const auto shownReviewWindows = [&] {
+                int shown = 0;
+                for (QMdiSubWindow* sub : window.GetMDIArea()->subWindowList())
+                    shown += sub->isVisible() && qobject_cast<CMOXCodeReviewFileWindow*>(sub->widget());
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    shown += top->isVisible() && qobject_cast<CMOXCodeReviewFileWindow*>(top);
+                return shown;
+            };
+            int behindTheBox = -1;
+            QStringList shown;
+            {
+                mainwintest::ModalAnswerer answers;
+                tmoxqtest::Driver driver({[&](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    if (!box) return false;
+                    behindTheBox = shownReviewWindows();
+                    box->accept();
+                    return true;
+                }});
+                shown << driver.Run([&] { window.GetActions().actionViewUnaddressedComments->m_pMenuAction->trigger(); });
+                shown << answers.messages();
+            }
+            QCOMPARE(shown, QStringList{"The selected file has no unaddressed code review comments."});
+            QVERIFY2(behindTheBox == 0, row);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(shownReviewWindows() == 0 && FileWindows(window).isEmpty(), row);
+            if (docked) {
+                QCOMPARE(window.GetMDIArea()->subWindowList().size(), 1);
+                QVERIFY(view->GetGeometryWidget()->isMaximized());
+            }
+        }
     }
 
     void reviewFileAndUnaddressedComments() {

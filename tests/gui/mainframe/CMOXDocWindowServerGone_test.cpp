@@ -38,6 +38,7 @@
 #include "gui/models/CMOXFileListModel.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
+#include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
@@ -58,6 +59,17 @@ namespace {
 // The activity log's lines.
 QStringList LogLines(CMOXDocWindow& window) {
     return ToQString(CZQString(window.GetActivityLog())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The prefix and the reason of an outage: the server could not be reached,
+// or the window's connection was found lost.
+bool IsOutageReason(const QString& text, const char* prefix) {
+    if (!text.startsWith(QString::fromUtf8(prefix)) || !text.endsWith('.')) return false;
+    const QString reason = text.mid(int(std::strlen(prefix)));
+    return QStringList({"Server not found.", "Socket closed.", "The connection to the server was lost.",
+                        QString::fromLocal8Bit(std::strerror(ECONNRESET)) + ".",
+                        QString::fromLocal8Bit(std::strerror(EPIPE)) + "."})
+        .contains(reason);
 }
 
 // The server back on its port, as a fresh start with the seed lines.
@@ -609,25 +621,32 @@ private slots:
         QCOMPARE(lines, QStringList{"<hidden>"});
     }
 
-    // History in an outage already told (by a Get): its dialog opens with an
-    // empty list and no box, and the pane's line says why, for a file (the
-    // file history pane) and for a repository (the repository history pane);
-    // once the server is back the next History lists the events and the
-    // line is gone.
+    // History in an outage already told (by a Get), in either window mode:
+    // its dialog opens with an empty list and no box, its Branch and File
+    // fields say whose history it is, and the pane's line says why, for a
+    // file (the file history pane) and for a repository (the repository
+    // history pane); once the server is back the next History lists the
+    // events and the line is gone.
     void historySaysWhyItsListIsEmpty() {
         const struct {
             const char* name;
             bool repository;
+            bool docked;
             const char* prefix;
+            const char* item;  // the File (or Repository) field
         } rows[] = {
-            {"file", false, "Error getting history: "},
-            {"repository", true, "Error retrieving history: "},
+            {"file", false, true, "Error getting history: ", "Demo/a.txt"},
+            {"file, top-level", false, false, "Error getting history: ", "Demo/a.txt"},
+            {"repository", true, true, "Error retrieving history: ", "Demo"},
         };
         for (const auto& row : rows) {
             CMOXServerOutage::Instance().End();
             tmoxtest::DevServer server;
             const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
             QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+            if (!row.docked)
+                mainwintest::WriteSettings(mainwintest::ReadSettings().replaceInStrings(
+                    QStringLiteral("IsDockedUIMode:true"), QStringLiteral("IsDockedUIMode:false")));
             CMOXDocWindow window;
             CMOXSourceView* view = LogInWithAFileSelected(window);
             QVERIFY2(view, row.name);
@@ -646,15 +665,23 @@ private slots:
                 int rows = -1;
                 int dialogs = 0;
                 bool settled = false;
+                QString branch, item;
             };
             const auto open = [&](Seen& seen) {
                 mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                     auto* shown = qobject_cast<CMOXHistoryDlg*>(dialog);
                     if (!shown || !shown->GetPane()) return;
                     CMOXAbstractHistoryPane* pane = shown->GetPane();
+                    seen.branch = pane->m_editBranch->text();
+                    seen.item = pane->m_editFile->text();
                     seen.line = pane->m_labelFailure->text();
                     seen.lineShown = pane->m_labelFailure->isVisibleTo(shown);
                     seen.rows = pane->m_treeviewDetails->model()->rowCount();
+                    // With TMOX_TEST_PICTURES set (a folder), the dialog of the
+                    // failed load as shown.
+                    const QString pictures = qEnvironmentVariable("TMOX_TEST_PICTURES");
+                    if (!pictures.isEmpty() && seen.lineShown)
+                        shown->grab().save(pictures + "/history-" + QString(row.name).replace(", ", "-") + ".png");
                 });
                 history->trigger();
                 seen.settled = tmoxqtest::AfterQueuedWork();
@@ -667,6 +694,9 @@ private slots:
             QVERIFY(down.settled);
             QCOMPARE(down.dialogs, 1);
             QCOMPARE(down.rows, 0);
+            QCOMPARE(window.IsDockedUIMode(), row.docked);
+            QCOMPARE(down.branch, QStringLiteral("Demo"));
+            QCOMPARE(down.item, QString::fromUtf8(row.item));
             QVERIFY2(down.lineShown, row.name);
             // The outage's reason: the server could not be reached, or the
             // window's connection was found lost (the status's own text ends
@@ -796,6 +826,88 @@ private slots:
             QCOMPARE(answers.messages(), QStringList());
             QCOMPARE(answers.dialogsSeen(), 1);
         }
+    }
+
+    // Check Out's OK and Check In in an outage, in either window mode: the
+    // first to meet it boxes it; after the outage's box (a Get's) neither
+    // boxes again, and the status bar says why. Either way the activity
+    // log does. Check Out's dialog stays open for the next try; Check In
+    // opens none without the repository's policies.
+    void checkOutAndCheckInInAnOutageSayWhy() {
+        const struct {
+            const char* name;
+            bool docked;
+            bool checkIn;
+            bool boxedBefore;
+        } rows[] = {
+            {"check out, docked, after the box", true, false, true},
+            {"check out, top-level, after the box", false, false, true},
+            {"check out, docked, first", true, false, false},
+            {"check in, docked, after the box", true, true, true},
+            {"check in, top-level, after the box", false, true, true},
+            {"check in, top-level, first", false, true, false},
+        };
+        for (const auto& row : rows) {
+            CMOXServerOutage::Instance().End();
+            tmoxtest::TempDir work;
+            tmoxtest::DevServer server;
+            // a.txt to check out, b.txt checked out to check in.
+            const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                "file Demo/b.txt text 1 0 beta", "--line",
+                                                "workdir demo Demo Demo " + work.path(), "--line",
+                                                "checkout demo Demo Demo/b.txt exclusive " + work.path()};
+            QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+            if (!row.docked) {
+                QStringList settings = mainwintest::ReadSettings();
+                settings.replaceInStrings(QStringLiteral("IsDockedUIMode:true"),
+                                          QStringLiteral("IsDockedUIMode:false"));
+                mainwintest::WriteSettings(settings);
+            }
+            CMOXDocWindow window;
+            CMOXSourceView* view = LogInWithAFileSelected(window);
+            QVERIFY2(view, row.name);
+            QCOMPARE(window.IsDockedUIMode(), row.docked);
+            server.Stop();
+            if (row.boxedBefore) QCOMPARE(GetWithOK(window).size(), 1);
+            CMOXAction* command = row.checkIn ? window.GetActions().actionCheckIn : window.GetActions().actionCheckOut;
+            window.activateWindow();
+            if (row.checkIn) QVERIFY2(mainwintest::SelectFile(*view, "b.txt"), row.name);
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+            bool stayedOpen = false;
+            QStringList inside;
+            int dialogs = 0;
+            {
+                mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                    auto* checkout = qobject_cast<CMOXCheckoutFilesDlg*>(dialog);
+                    if (!checkout) return;
+                    tmoxqtest::Driver driver({});
+                    inside << driver.Run([&] { checkout->m_buttonOK->click(); });
+                    stayedOpen = checkout->isVisible();
+                });
+                command->m_pMenuAction->trigger();
+                QVERIFY(tmoxqtest::AfterQueuedWork());
+                inside = answers.messages() + inside;
+                dialogs = answers.dialogsSeen();
+            }
+            const char* prefix = row.checkIn ? "Error checking in files: " : "";
+            QCOMPARE(dialogs, row.checkIn ? 0 : 1);
+            if (!row.checkIn) QVERIFY2(stayedOpen, row.name);
+            QStatusBar* bar = row.docked ? window.statusBar() : view->statusbar;
+            QVERIFY2(bar, row.name);
+            const QStringList log = LogLines(window);
+            if (row.boxedBefore) {
+                QVERIFY2(inside.isEmpty(), qPrintable(QString(row.name) + ": " + inside.join("|")));
+                const QString said = bar->currentMessage();
+                QVERIFY2(IsOutageReason(said, prefix), qPrintable(QString(row.name) + ": " + said));
+                QVERIFY2(log.contains(said), qPrintable(QString(row.name) + ": " + log.join(" | ")));
+            } else {
+                QVERIFY2(inside.size() == 1 && IsOutageReason(inside.front(), prefix),
+                         qPrintable(QString(row.name) + ": " + inside.join("|")));
+                QVERIFY2(log.contains(inside.front()), qPrintable(QString(row.name) + ": " + log.join(" | ")));
+            }
+            QVERIFY2(window.IsLoggedIn(), row.name);
+        }
+        CMOXServerOutage::Instance().End();
     }
 
     // The status bar's message of the command that boxes nothing shows

@@ -36,14 +36,15 @@
 
 namespace {
 
-// The local copy of Demo/a.txt as got at version 1 (its metadata line) and
-// edited since.
-void PlaceLocalCopy(tmoxtest::TempDir& work, const std::string& original, const std::string& edited) {
+// The local copy of Demo/a.txt as got at the version (its metadata line)
+// and edited since.
+void PlaceLocalCopy(tmoxtest::TempDir& work, const std::string& original, const std::string& edited,
+                    const char* got = "1") {
     work.write("a.txt", original);
     {
         CMOXClientHiddenFile metadata{CZQString(work.path().c_str())};
         metadata.CreateHiddenFile("Demo", "Demo", "MID-1", 1);
-        const CZQString version("1");
+        const CZQString version(got);
         CVRDateTime when;
         when.SetDateTimeFromSeconds(1600000000);
         metadata.UpdateServerFileInfo("a.txt", tmoxtest::FileCRC32(work.file("a.txt")), when, &version);
@@ -158,6 +159,71 @@ private slots:
         }
     }
 
+    // Merge with a fresh install's settings (Guiffy's auto-merge first,
+    // the client's own window in its place), in either window mode, on a
+    // checked-out copy the user edited: the merge window opens with both
+    // sides' changes taken and nothing to settle, and Save writes them. A
+    // copy got at the latest version merges nothing from the server: its
+    // window still says so (it does not close unseen).
+    void mergeOnAFreshInstallOpensItsWindow() {
+        const struct {
+            const char* name;
+            bool docked;
+            const char* got;
+            const char* edited;
+            const char* merged;
+        } rows[] = {
+            {"at the latest, docked", true, "2", "ONE\ntwo\nTHREE\n", "ONE\ntwo\nTHREE\n"},
+            {"at the latest, top-level", false, "2", "ONE\ntwo\nTHREE\n", "ONE\ntwo\nTHREE\n"},
+            {"one behind, docked", true, "1", "ONE\ntwo\nthree\n", "ONE\ntwo\nTHREE\n"},
+            {"one behind, top-level", false, "1", "ONE\ntwo\nthree\n", "ONE\ntwo\nTHREE\n"},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::TempDir work;
+            PlaceLocalCopy(work, std::string(row.got) == "2" ? "one\ntwo\nTHREE\n" : "one\ntwo\nthree\n",
+                           row.edited, row.got);
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, Seed(work, true)), server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo");
+            if (!row.docked)
+                mainwintest::WriteSettings(mainwintest::ReadSettings().replaceInStrings(
+                    QStringLiteral("IsDockedUIMode:true"), QStringLiteral("IsDockedUIMode:false")));
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+            QVERIFY2(view, row.name);
+            QCOMPARE(window.IsDockedUIMode(), row.docked);
+            bool autoFirst = false;
+            int windows = 0, conflicts = -1;
+            QStringList result, inside;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* diff = qobject_cast<CMOXAdvancedDiffDlg*>(dialog);
+                if (!diff) return;
+                autoFirst = diff->m_checkAutoMergeFirst->isChecked();
+                tmoxqtest::Driver driver({[&](QWidget* modal) {
+                    auto* merge = qobject_cast<CMOXTextMergeDlg*>(modal);
+                    if (!merge) return false;
+                    ++windows;
+                    conflicts = merge->ConflictsLeft();
+                    result = Lines(*merge->m_editResult);
+                    merge->m_buttonSave->click();
+                    return true;
+                }});
+                inside << driver.Run([&] { diff->m_buttonMerge->click(); });
+                if (diff->isVisible()) diff->reject();
+            });
+            window.activateWindow();
+            QVERIFY2(mainwintest::SelectFile(*view, "a.txt"), row.name);
+            QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionMerge->isEnabled(), 5000);
+            window.GetActions().actionMerge->m_pMenuAction->trigger();
+            QVERIFY2((answers.messages() + inside).isEmpty(), qPrintable((answers.messages() + inside).join("|")));
+            QVERIFY2(autoFirst, row.name);
+            QVERIFY2(windows == 1, row.name);
+            QCOMPARE(conflicts, 0);
+            QCOMPARE(result.join('\n') + '\n', QString::fromUtf8(row.merged));
+            QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string(row.merged));
+        }
+    }
+
     void differencesShowTheEditInTheClientsOwnWindow() {
         tmoxtest::TempDir work;
         PlaceLocalCopy(work, "one\ntwo\nthree\n", "one\n2\nTHREE\nfour\n");
@@ -218,15 +284,15 @@ private slots:
     // Merge of the server's version 2 into the local copy edited from
     // version 1, three ways: apart changes merge by themselves; a conflict
     // is settled by Use Server; Cancel keeps the copy. With "auto-merge
-    // first", apart changes are merged without the window.
+    // first" the window opens all the same, nothing left to settle.
     void mergeTakesBothChangesInTheClientsOwnWindow_data() {
         QTest::addColumn<QString>("edited");
         QTest::addColumn<bool>("autoFirst");
         QTest::addColumn<QString>("button");  // pressed before Save; "Cancel" ends it
-        QTest::addColumn<int>("conflicts");   // shown at the start; -1: no window
+        QTest::addColumn<int>("conflicts");   // shown at the start
         QTest::addColumn<QString>("merged");
         QTest::newRow("apart") << "ONE\ntwo\nthree\n" << false << "" << 0 << "ONE\ntwo\nTHREE\n";
-        QTest::newRow("apart, auto-merge first") << "ONE\ntwo\nthree\n" << true << "" << -1 << "ONE\ntwo\nTHREE\n";
+        QTest::newRow("apart, auto-merge first") << "ONE\ntwo\nthree\n" << true << "" << 0 << "ONE\ntwo\nTHREE\n";
         QTest::newRow("conflict, Use Server") << "one\ntwo\n3\n" << false << "Use Ser&ver" << 1 << "one\ntwo\nTHREE\n";
         QTest::newRow("conflict, Use Local") << "one\ntwo\n3\n" << false << "Use &Local" << 1 << "one\ntwo\n3\n";
         QTest::newRow("conflict, auto-merge first, Use Server")
