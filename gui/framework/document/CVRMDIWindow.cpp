@@ -268,6 +268,15 @@ void CVRMDIWindow::showFullScreen() {
     QWidget::showFullScreen();
 }
 
+void CVRMDIWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Shown in its place (a sub-window shows its content with itself).
+    if (QWidget* first = m_firstFocus.data()) {
+        m_firstFocus = nullptr;
+        first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void CVRMDIWindow::closeEvent(QCloseEvent* event) {
     // A minimized sub-window is only its title bar: the layout keeps the
     // size and place it has when shown, or the next one opens as that bar.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <cstddef>
 #include <vector>
@@ -60,6 +61,13 @@ public:
         m_savedRect = savedRect;
     }
 
+    // The widget that takes the focus when the window first shows (its
+    // list, its first field). Docked, a focus given while the window is
+    // still hidden makes its sub-window the area's active one before it is
+    // in place: the area then takes the maximized state from the window the
+    // user sees and gives it to one that is not shown yet.
+    void SetFirstFocus(QWidget* widget) { m_firstFocus = widget; }
+
     virtual void RefreshView() {}
     // The help alias of the window type; empty for types without one.
     virtual void GetF1HelpAlias(CZQString& alias);
@@ -88,6 +96,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void SetMayShrinkToArea(bool may) { m_mayShrinkToArea = may; }
     // Makes the pane the window's content inside a frameless scroll area, so
@@ -104,5 +113,6 @@ private:
     QRect m_savedRect;
     bool m_closed = false;
     bool m_mayShrinkToArea = false;
+    QPointer<QWidget> m_firstFocus;
     CMOXClientDoc* m_doc;
 };
