@@ -1,7 +1,8 @@
-// Maximized document windows, from the commands of a main window logged in
-// to the devserver. Docked, a window opened while the active one is
-// maximized opens maximized over the whole window area, and closing it
-// gives the area back to the maximized one below.
+// Maximized and minimized document windows, from the commands of a main
+// window logged in to the devserver. Docked, a window opened while the
+// active one is maximized opens maximized over the whole window area, and
+// closing it gives the area back to the maximized one below; the Window
+// menu shows a minimized window it lists again.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -181,6 +182,53 @@ private slots:
             QTRY_VERIFY2(CoversTheArea(session.Area(), session.view, seen), qPrintable(seen));
         }
         QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // Window > Minimize, then the window's own entry of the Window menu: it
+    // is shown again and is the window the user works in; beside another
+    // window that is not maximized it comes back as it was, not maximized.
+    void theWindowMenuShowsAMinimizedWindowAgain_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<bool>("besideUsers");
+        QTest::newRow("docked") << true << false;
+        QTest::newRow("docked, beside the Users window") << true << true;
+        QTest::newRow("top-level") << false << false;
+    }
+    void theWindowMenuShowsAMinimizedWindowAgain() {
+        QFETCH(bool, docked);
+        QFETCH(bool, besideUsers);
+        Session session(docked, false);
+        QVERIFY(session.view);
+        CMOXActions& actions = session.Actions();
+        CVRMDIWindow* users = nullptr;
+        if (besideUsers) {
+            users = session.Open([&] { actions.actionUsers->m_pMenuAction->trigger(); });
+            QVERIFY(users);
+            session.Area().setActiveSubWindow(SubOf(session.view));
+        }
+        QWidget* frame = session.view->GetGeometryWidget();
+        if (!docked) {
+            session.view->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(session.view));
+        }
+        QCOMPARE(session.window->GetActiveView(), session.view);
+        actions.actionWindowMinimize->trigger();
+        QTRY_VERIFY(frame->isMinimized());
+        if (besideUsers) session.Area().setActiveSubWindow(SubOf(users));
+
+        QAction* entry = session.WindowMenuEntry(QStringLiteral("&1 Source View - Demo"));
+        QVERIFY(entry);
+        entry->trigger();
+        QTRY_VERIFY(!frame->isMinimized());
+        QVERIFY(frame->isVisible());
+        if (besideUsers) QVERIFY(!frame->isMaximized());
+        if (docked)
+            QTRY_COMPARE(session.Area().activeSubWindow(), SubOf(session.view));
+        else
+            QTRY_VERIFY(session.view->isActiveWindow());
+        QTRY_COMPARE(session.window->GetActiveView(), session.view);
+        entry = session.WindowMenuEntry(QStringLiteral("&1 Source View - Demo"));
+        QVERIFY(entry && entry->isChecked());
     }
 };
 
