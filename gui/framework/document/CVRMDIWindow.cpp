@@ -218,7 +218,11 @@ void CVRMDIWindow::show() {
         frame->show();
         if (!docked) EnsureWindowVisible();
     };
-    switch (m_showState) {
+    // The state is the one the window opens in: shown again after a switch
+    // of the window mode, it stands as the user left it.
+    const int state = m_showState;
+    m_showState = kShowNormal;
+    switch (state) {
         case kShowMaximized:
             // A separate window leaves the maximized state for the saved
             // rectangle.

@@ -55,7 +55,8 @@ public:
 
     // How show shows the window made by the main window (ShowState), with
     // the rectangle of the maximized and saved-rectangle states; set by its
-    // creator before show. A window without a main window is shown plainly.
+    // creator before show, for that first showing only. A window without a
+    // main window is shown plainly.
     void SetShowState(int state, const QRect& savedRect) {
         m_showState = state;
         m_savedRect = savedRect;

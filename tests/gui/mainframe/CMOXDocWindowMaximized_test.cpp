@@ -2,7 +2,9 @@
 // window logged in to the devserver. Docked, a window opened while the
 // active one is maximized opens maximized over the whole window area, and
 // closing it gives the area back to the maximized one below; the Window
-// menu shows a minimized window it lists again.
+// menu shows a minimized window it lists again; the switch to the
+// top-level mode makes a maximized sub-window a window where it stood, as
+// large as the area, not a maximized window.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -229,6 +231,44 @@ private slots:
         QTRY_COMPARE(session.window->GetActiveView(), session.view);
         entry = session.WindowMenuEntry(QStringLiteral("&1 Source View - Demo"));
         QVERIFY(entry && entry->isChecked());
+    }
+
+    // Docked to top-level with the source view maximized (by the user, or
+    // reopened so): the view becomes a window at the place of its
+    // sub-window, as large as the area was, and not maximized (nor made so
+    // again by the state it was opened in); below the window of the menus
+    // where they would cover it.
+    void aMaximizedSubWindowBecomesAWindowOfTheAreasSize_data() {
+        QTest::addColumn<bool>("reopenedMaximized");
+        QTest::newRow("maximized by the user") << false;
+        QTest::newRow("reopened maximized") << true;
+    }
+    void aMaximizedSubWindowBecomesAWindowOfTheAreasSize() {
+        QFETCH(bool, reopenedMaximized);
+        // Within the screen, so that a window of the area's size fits on it.
+        Session session(true, reopenedMaximized, QSize(790, 560));
+        QVERIFY(session.view);
+        QMdiSubWindow* sub = SubOf(session.view);
+        QVERIFY(sub);
+        if (!reopenedMaximized) sub->showMaximized();
+        QString seen;
+        QTRY_VERIFY2(CoversTheArea(session.Area(), session.view, seen), qPrintable(seen));
+        const QPoint place = sub->mapToGlobal(QPoint(0, 0));
+        const QSize size = session.view->size();
+        QCOMPARE(size, session.Area().viewport()->size());
+
+        session.Actions().actionViewSemiSDI->trigger();
+        QVERIFY(!session.window->IsDockedUIMode());
+        CMOXSourceView* view = session.view;
+        QVERIFY(view->isWindow() && view->isVisible());
+        QVERIFY(!view->isMaximized());
+        // As wide; at least as high (its own toolbar and status bar show now).
+        QCOMPARE(view->width(), size.width());
+        QVERIFY2(view->height() >= size.height() && view->height() < size.height() + 150,
+                 qPrintable(QString::number(view->height())));
+        QCOMPARE(view->frameGeometry().x(), place.x());
+        const int belowTheMenus = session.window->frameGeometry().bottom() + 1;
+        QCOMPARE(view->frameGeometry().y(), std::max(place.y(), belowTheMenus));
     }
 };
 
