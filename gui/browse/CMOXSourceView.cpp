@@ -981,6 +981,16 @@ void CMOXSourceView::slotFocusInViewEvent() {
     RefreshView();
 }
 
+// The view given the keyboard as a whole (brought forward by a command, its
+// sub-window made active with the focus on its frame) hands it to the pane
+// the commands follow: left with the view itself, the pane that lost it
+// would take the selection's commands with it while the selection still
+// shows. While a branch loads the panes are hidden; the load's end hands it.
+void CMOXSourceView::focusInEvent(QFocusEvent* event) {
+    CVRMDIWindow::focusInEvent(event);
+    if (m_controller && GetShownPage() != 1 && QApplication::focusWidget() == this) FocusTheLastPane();
+}
+
 // A combo box gained focus: the commands follow the pane that had it last,
 // and focus goes back to the combo box.
 void CMOXSourceView::slotFocusInNormalEvent() {

@@ -551,6 +551,9 @@ private:
     CVRMDIWindow* OpenWindowOfKind(MOXDialogType kind, bool refreshFound, bool refreshNew, bool savedPlacement,
                                    bool mainWindowParent);
     void BringWindowForward(CVRMDIWindow* window);
+    // A minimized window shown again: maximized beside a maximized or
+    // minimized active view, else normal.
+    void ShowMinimizedWindowAgain(CVRMDIWindow* window);
     void ShowNewWindow(CVRMDIWindow* window, bool savedPlacement);
     void StepWindow(bool forward);
     // RefreshView of every document window in stacking order; the graphical

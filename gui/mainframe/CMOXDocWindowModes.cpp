@@ -1,10 +1,11 @@
 // The main window's two window modes and the View menu commands that depend
 // on them. Docked, every document window is the content of a sub-window of
 // the window area; top-level, each is a window of its own and the main
-// window hides. A switch re-parents every document window, keeps the
-// maximized ones maximized and places the others inside the area; it never
-// runs while a window is still leaving full screen (the wait for it always
-// ends).
+// window hides. A switch re-parents every document window: docked, the
+// maximized ones stay maximized and the others are placed inside the area;
+// top-level, each is a window where its sub-window stood, as large as it
+// was there (a maximized one as large as the area). It never runs while a
+// window is still leaving full screen (the wait for it always ends).
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -138,13 +139,14 @@ void CMOXDocWindow::slotSwitchToTopLevelMode() {
             if (QWidget* window = sub->widget()) {
                 QWidget* frame = window->parentWidget() ? window->parentWidget() : window;
                 const QPoint at = frame->mapToGlobal(QPoint(0, 0));
-                const bool maximized = sub->isMaximized();
                 sub->setWidget(nullptr);
                 window->setParent(nullptr, window->windowFlags() | Qt::Window);
+                // A maximized sub-window leaves its state on its content: the
+                // window stands where the sub-window did, as large as it was.
+                window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
                 m_topLevelWindows.append(window);
                 MOXReachMenusFrom(*window, *this);
                 window->move(at);
-                if (maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
             }
             m_mdiArea->removeSubWindow(sub);
             delete sub;

@@ -74,7 +74,8 @@ CMOXSourceView* CMOXDocWindow::ViewMOXSource(bool savedPlacement, bool alreadyCo
         // Items dropped on the view move or share through this window.
         connect(view, &CMOXSourceView::signalMoveDroppedItems, this, &CMOXDocWindow::ViewMOXMoveFileOrRepo);
         connect(view, &CMOXSourceView::signalShareDroppedItems, this, &CMOXDocWindow::ViewMOXCreateShare);
-        view->SetFocusToRepo();
+        // Its repository tree takes the focus as it shows.
+        view->SetFirstFocus(view->m_pRepoTreeView);
         if (!d.defaultBranch.IsEmpty()) {
             CZQString mainline, branch;
             SplitDefaultBranch(d.defaultBranch, mainline, branch);

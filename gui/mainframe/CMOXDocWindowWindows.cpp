@@ -309,15 +309,19 @@ void CMOXDocWindow::activateWindow() {
 
 // ---- openers ----
 
+void CMOXDocWindow::ShowMinimizedWindowAgain(CVRMDIWindow* window) {
+    CVRMDIWindow* active = GetActiveView();
+    QWidget* activeFrame = active ? StateWidget(active) : nullptr;
+    if (activeFrame && (activeFrame->isMaximized() || activeFrame->isMinimized()))
+        StateWidget(window)->showMaximized();
+    else
+        StateWidget(window)->showNormal();
+}
+
 void CMOXDocWindow::BringWindowForward(CVRMDIWindow* window) {
     QWidget* frame = StateWidget(window);
     if (frame->isMinimized()) {
-        CVRMDIWindow* active = GetActiveView();
-        QWidget* activeFrame = active ? StateWidget(active) : nullptr;
-        if (activeFrame && (activeFrame->isMaximized() || activeFrame->isMinimized()))
-            frame->showMaximized();
-        else
-            frame->showNormal();
+        ShowMinimizedWindowAgain(window);
     } else if (m_dockedUIMode) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) m_mdiArea->setActiveSubWindow(sub);
         window->setFocus(Qt::OtherFocusReason);
@@ -492,6 +496,11 @@ void CMOXDocWindow::slotSetActiveWindow(QWidget* window) {
     // An entry of a Window menu built before its window closed names a
     // window that may be gone: only a listed one is touched.
     if (!window || !GetWindowList().contains(window)) return;
+    // The window chosen is the one the user then works in: a minimized one
+    // comes back as an opener brings it forward (made active, the area
+    // would tick it and leave it an icon).
+    auto* document = qobject_cast<CVRMDIWindow*>(window);
+    if (document && StateWidget(document)->isMinimized()) ShowMinimizedWindowAgain(document);
     if (!m_dockedUIMode) {
         window->activateWindow();
         return;

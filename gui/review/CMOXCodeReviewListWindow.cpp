@@ -85,14 +85,8 @@ void CMOXCodeReviewListWindow::SetUpWindow() {
     setWindowIcon(ReviewIcon());
     SetScrollingCentralWidget(m_pane);
     m_pane->m_frameSelectCancel->hide();
-}
-
-void CMOXCodeReviewListWindow::showEvent(QShowEvent* event) {
-    CVRMDIWindow::showEvent(event);
-    if (m_shownOnce || !m_pane) return;
-    m_shownOnce = true;
     // The list, not the toolbar's address field, has the focus when the window opens.
-    m_pane->m_treeviewCodeReviews->setFocus(Qt::OtherFocusReason);
+    SetFirstFocus(m_pane->m_treeviewCodeReviews);
 }
 
 void CMOXCodeReviewListWindow::RefreshView() {

@@ -67,12 +67,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void SetUpWindow();
-
-    bool m_shownOnce = false;
 
     CMOXCodeReviewListPane* m_pane = nullptr;
     QLabel* m_countLabel = nullptr;

@@ -430,7 +430,7 @@ void CMOXFindInFilesWindow::Initialize() {
     connect(m_treeViewResults, &QTreeView::expanded, this, &CMOXFindInFilesWindow::slotResultsTreeViewItemExpanded);
     m_treeViewResults->installEventFilter(this);
     UpdateButtonsStates();
-    m_lineEditSearchPhrase->setFocus(Qt::OtherFocusReason);
+    SetFirstFocus(m_lineEditSearchPhrase);
 }
 
 void CMOXFindInFilesWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {

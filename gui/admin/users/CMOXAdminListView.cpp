@@ -72,7 +72,7 @@ void CMOXAdminListView::SetUpList(const QStringList& columns, const std::vector<
 void CMOXAdminListView::FillFirstTime() {
     PopulateList();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_tree, -1);
-    m_tree->setFocus();
+    SetFirstFocus(m_tree);
     slotListSelectionChanged();
 }
 

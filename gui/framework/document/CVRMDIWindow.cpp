@@ -218,7 +218,11 @@ void CVRMDIWindow::show() {
         frame->show();
         if (!docked) EnsureWindowVisible();
     };
-    switch (m_showState) {
+    // The state is the one the window opens in: shown again after a switch
+    // of the window mode, it stands as the user left it.
+    const int state = m_showState;
+    m_showState = kShowNormal;
+    switch (state) {
         case kShowMaximized:
             // A separate window leaves the maximized state for the saved
             // rectangle.
@@ -266,6 +270,15 @@ void CVRMDIWindow::showMaximized() {
 void CVRMDIWindow::showFullScreen() {
     RestoreLayout();
     QWidget::showFullScreen();
+}
+
+void CVRMDIWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Shown in its place (a sub-window shows its content with itself).
+    if (QWidget* first = m_firstFocus.data()) {
+        m_firstFocus = nullptr;
+        first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CVRMDIWindow::closeEvent(QCloseEvent* event) {

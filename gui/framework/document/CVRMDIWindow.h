@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <cstddef>
 #include <vector>
@@ -54,11 +55,19 @@ public:
 
     // How show shows the window made by the main window (ShowState), with
     // the rectangle of the maximized and saved-rectangle states; set by its
-    // creator before show. A window without a main window is shown plainly.
+    // creator before show, for that first showing only. A window without a
+    // main window is shown plainly.
     void SetShowState(int state, const QRect& savedRect) {
         m_showState = state;
         m_savedRect = savedRect;
     }
+
+    // The widget that takes the focus when the window first shows (its
+    // list, its first field). Docked, a focus given while the window is
+    // still hidden makes its sub-window the area's active one before it is
+    // in place: the area then takes the maximized state from the window the
+    // user sees and gives it to one that is not shown yet.
+    void SetFirstFocus(QWidget* widget) { m_firstFocus = widget; }
 
     virtual void RefreshView() {}
     // The help alias of the window type; empty for types without one.
@@ -88,6 +97,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void SetMayShrinkToArea(bool may) { m_mayShrinkToArea = may; }
     // Makes the pane the window's content inside a frameless scroll area, so
@@ -104,5 +114,6 @@ private:
     QRect m_savedRect;
     bool m_closed = false;
     bool m_mayShrinkToArea = false;
+    QPointer<QWidget> m_firstFocus;
     CMOXClientDoc* m_doc;
 };

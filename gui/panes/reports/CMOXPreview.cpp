@@ -336,7 +336,7 @@ CMOXPreviewView::CMOXPreviewView(QWidget* parent, MOXMainWindowHost* mainWindow,
     connect(m_buttonPrint, &QPushButton::clicked, this, &CMOXPreviewView::slotPrint);
     connect(m_buttonSaveAs, &QPushButton::clicked, this, &CMOXPreviewView::slotSaveAs);
     connect(m_buttonOK, &QPushButton::clicked, this, &QWidget::close);
-    m_buttonOK->setFocus();
+    SetFirstFocus(m_buttonOK);
 }
 
 bool CMOXPreviewView::event(QEvent* event) {

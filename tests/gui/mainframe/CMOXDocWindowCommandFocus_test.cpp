@@ -5,8 +5,10 @@
 // Nor do a mode switch, Window > Tile or Cascade of a maximized window, or
 // the Information pane floated and docked again (by its float button too,
 // the platform then leaving no window active) take the commands from the
-// selection: the toolbar's Get stays enabled, the address field names the
-// selection, and Get (its command and its key) and History open on it; Edit
+// selection, nor does the view coming back (View > Existing Source Tree,
+// the Users window closed, the first docking after a top-level start): the
+// toolbar's Get stays enabled, the address field names the selection, and
+// Get (its command and its key) and History open on it; Edit
 // > Select All and Select None select every file of the list and none.
 // Leaving the window of the menus for another window than the view, or
 // closing the view from its Window menu, withdraws the view's commands, as
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/admin/users/CMOXUserView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -37,6 +40,7 @@
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/DocumentWindowTest.h"
 #include "support/qt/MainWindowTest.h"
 #include "support/qt/QtTestMain.h"
 
@@ -51,13 +55,15 @@ struct Session {
     std::unique_ptr<CMOXDocWindow> window;
     CMOXSourceView* view = nullptr;
 
-    // more: further seed lines.
-    explicit Session(bool docked, const std::vector<std::string>& more = {}) {
+    // more: further seed lines; onlyView: the login reopens no window of
+    // its own, so that the view is the only one.
+    explicit Session(bool docked, const std::vector<std::string>& more = {}, bool onlyView = false) {
         std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
                                       "workdir demo Demo Demo " + work.path()};
         for (const std::string& line : more) seed.insert(seed.end(), {"--line", line});
         if (!mainwintest::StartServer(server, seed)) return;
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        mainwintest::SaveServer(server.port(), "demo", "demo", true,
+                                onlyView ? mainwintest::NoWindowsReopened() : QStringList());
         if (!docked) {
             QStringList settings = mainwintest::ReadSettings();
             settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
@@ -173,6 +179,10 @@ class CMOXDocWindowCommandFocusTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The Users command opens its window as the program's start registers it.
+    void init() { CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, &CMOXUserView::Make); }
+    void cleanup() { CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, {}); }
+
     // The click goes where no command runs; the commands stay on the pane
     // the user selected, and act on it.
     void theCommandsStayOnThePaneTheUserSees_data() {
@@ -324,6 +334,76 @@ private slots:
             dock->setFloating(false);
             // The platform tells of the floating window's going.
             QTRY_VERIFY(QApplication::activeWindow() != dock);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->m_pToolbarAction->isEnabled(), 5000);
+        QTRY_VERIFY2(session.view->FileContainerHasFocus(),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                            : "no focus"));
+        QTRY_VERIFY2(session.MenuWindowAddresses().contains(session.Link(pane)),
+                     qPrintable(session.MenuWindowAddresses().join("|")));
+        const QString get = "CMOXGetFilesDlg " + FilesShown(pane);
+        QCOMPARE(session.RunGetAndHistory(), (QStringList{get, get, "CMOXHistoryDlg"}));
+    }
+
+    // The only source view comes back under the user's chosen file: brought
+    // forward by View > Existing Source Tree, the window the user works in
+    // again once the Users window closes, docked for the first time after
+    // a start in the top-level mode. The commands stay on the file and the
+    // address field names it.
+    void theCommandsStayWhenTheViewComesBack_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<QString>("change");
+        for (bool docked : {true, false}) {
+            const char* mode = docked ? "docked" : "top-level";
+            QTest::newRow(qPrintable(QString("%1, View > Existing Source Tree").arg(mode)))
+                << docked << "Existing Source Tree";
+            QTest::newRow(qPrintable(QString("%1, Users closed from the Window menu").arg(mode)))
+                << docked << "Users, Window > Close";
+        }
+        QTest::newRow("docked, Users closed by its close button") << true << "Users, its close button";
+        QTest::newRow("docked, View > Existing Source Tree, the view maximized")
+            << true << "maximized, Existing Source Tree";
+        QTest::newRow("top-level start, docked for the first time") << false << "docked";
+    }
+    void theCommandsStayWhenTheViewComesBack() {
+        QFETCH(bool, docked);
+        QFETCH(QString, change);
+        Session session(docked, {}, true);
+        QVERIFY(session.view);
+        CMOXDocWindow& window = *session.window;
+        QCOMPARE(window.GetWindowList(), QList<QWidget*>{session.view});
+        CMOXActions& actions = window.GetActions();
+        if (change.startsWith("maximized, ")) {
+            session.view->GetGeometryWidget()->showMaximized();
+            QTRY_VERIFY(session.view->GetGeometryWidget()->isMaximized());
+            change = change.mid(11);
+        }
+        const QString pane = QStringLiteral("file list");
+        QVERIFY(session.Select(pane));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->m_pToolbarAction->isEnabled(), 5000);
+        if (change == "Existing Source Tree") {
+            actions.actionViewExistingSourceTree->m_pMenuAction->trigger();
+            QCOMPARE(window.GetWindowList(), QList<QWidget*>{session.view});
+        } else if (change == "docked") {
+            QVERIFY(Session::Activate(&window));
+            actions.actionViewMDI->trigger();
+            QVERIFY(window.IsDockedUIMode());
+        } else {
+            actions.actionUsers->m_pMenuAction->trigger();
+            CVRMDIWindow* users = window.GetUserView();
+            QVERIFY(users);
+            // The users window has the keyboard: the view's commands go.
+            if (!docked) QVERIFY(Session::Activate(users));
+            QTRY_VERIFY(!actions.actionGet->isEnabled());
+            if (change == "Users, its close button")
+                users->GetGeometryWidget()->close();
+            else
+                actions.actionWindowClose->trigger();
+            mainwintest::DeleteClosedWindows();
+            QCOMPARE(window.GetWindowList(), QList<QWidget*>{session.view});
+            // Top-level, no window is active once it closes: the user
+            // makes the view's window active.
+            if (!docked) QVERIFY(Session::Activate(session.view));
         }
         QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->m_pToolbarAction->isEnabled(), 5000);
         QTRY_VERIFY2(session.view->FileContainerHasFocus(),

@@ -1,7 +1,8 @@
 // The main window's two window modes, switched from the View menu's SDI and
-// MDI commands: every document window re-parented, maximized ones kept
-// maximized, the others placed inside the window area; full screen left
-// before a switch; the toolbar commands on the window in force.
+// MDI commands: every document window re-parented; docked again, maximized
+// windows kept maximized and the others placed inside the window area;
+// top-level, a maximized sub-window a window where it stood; full screen
+// left before a switch; the toolbar commands on the window in force.
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -87,8 +88,9 @@ private slots:
     }
 
     // Docked to top-level and back through the commands: the windows in
-    // creation order, parentless while top-level, the main window hidden;
-    // the command of the mode in force keeps its mark and changes nothing.
+    // creation order, parentless and none maximized while top-level (the
+    // maximized sub-window too), the main window hidden; the command of the
+    // mode in force keeps its mark and changes nothing.
     void switchesThroughTheCommands() {
         Settings(true);
         CMOXDocWindow main;
@@ -114,6 +116,8 @@ private slots:
         for (QWidget* window : {static_cast<QWidget*>(first), static_cast<QWidget*>(second)}) {
             QVERIFY(!window->parentWidget());
             QVERIFY(window->isVisible());
+            // The maximized sub-window too is a window where it stood.
+            QVERIFY(!window->isMaximized());
         }
         QVERIFY(actions.actionViewSemiSDI->isChecked());
         QCOMPARE(main.GetWindowList().size(), 2);
@@ -128,7 +132,7 @@ private slots:
         QVERIFY(main.isVisible() && main.GetMDIArea()->isVisible());
         QCOMPARE(main.size(), docked);
         QCOMPARE(SubWindowContents(main), (QList<QWidget*>{first, second}));
-        QVERIFY(qobject_cast<QMdiSubWindow*>(second->parentWidget())->isMaximized());
+        QVERIFY(!qobject_cast<QMdiSubWindow*>(second->parentWidget())->isMaximized());
         QVERIFY(!qobject_cast<QMdiSubWindow*>(first->parentWidget())->isMaximized());
         QVERIFY(actions.actionViewMDI->isChecked());
         // Closing still works after the trip.
