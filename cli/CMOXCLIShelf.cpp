@@ -682,6 +682,8 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
     switch (event.kind) {
         case CMOXShelvingEvent::kNotReplaced:
             // A file already in the shelf left there at the user's word.
+        case CMOXShelvingEvent::kReplacing:
+            // Its replacing copy is told by its own reply.
             break;
         case CMOXShelvingEvent::kExchangeFailed:
             // No answer came for the files of this bundle: say so, and name them.

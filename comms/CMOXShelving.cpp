@@ -259,5 +259,6 @@ uint8_t CMOXShelving::AskToReplace(const CMOXRequestShelveFile& request) {
     Prepare(*again);
     if (!m_replacements) m_replacements = NewBundle();
     m_replacements->AddRequest(again.release());
+    Notify(CMOXShelvingEvent::kReplacing, &request, kCmdStatusFileAlreadyExists, CZQString());
     return kCmdStatusOK;
 }

@@ -13,7 +13,7 @@
 //     be placed, or written here, is reported as refused with shelved set:
 //     the shelf holds the file, the local file is as it was); 57 without the
 //     replace flag asks to replace (a copy with the flag waits in the replace
-//     bundle); any other status is reported as refused; the files a bundle's
+//     bundle, told as kReplacing); any other status is reported as refused; the files a bundle's
 //     reply leaves unanswered are named with kExchangeFailed
 //   Flush: the open bundle out; Finish: the replace bundle out.
 //
@@ -66,6 +66,7 @@ struct CMOXShelvingEvent {
         kRefused,         // a reply of another status (status, text), or a version asked for
                           // that could not be put in place (shelved set; text says why)
         kNotReplaced,     // a file already in the shelf was left there
+        kReplacing,       // a file already in the shelf: its copy that replaces it waits in the replace bundle
         kExchangeFailed,  // a send that brought no reply, or a reply that left files unanswered
                           // (status, text, unanswered)
     };

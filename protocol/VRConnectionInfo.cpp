@@ -1,6 +1,7 @@
 #include "protocol/VRConnectionInfo.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,73 @@ bool FromHex(const CZQString& text, CZQString& bytes) {
     return true;
 }
 
+// The six keys of a slot (and the name's bytes where it needs them) set in
+// the store; stops at the first refused key. Nothing is saved here.
+bool WriteSlot(CZQRegistryInd& store, const CVRConnectionInfo& c) {
+    const std::string port = Decimal(c.m_port);
+    const std::string order = Decimal(c.m_order);
+    const std::string sso = Decimal(c.m_singleSignOn);
+    const bool plainName = StoresAsItIs(c.m_name);
+    const std::string nameLine = plainName ? std::string() : NameLine(c.m_name);
+    const struct {
+        const CZQString& name;
+        const char* value;
+    } writes[] = {
+        {g_zqstringConnectionName, plainName ? c.m_name.GetSafeStringPtr() : nameLine.c_str()},
+        {g_zqstringConnectionAddress, c.m_address.GetSafeStringPtr()},
+        {g_zqstringConnectionPublicKey, c.m_publicKey.GetSafeStringPtr()},
+        {g_zqstringConnectionPort, port.c_str()},
+        {g_zqstringConnectionOrder, order.c_str()},
+        {g_zqstringConnectionDefaultSSO, sso.c_str()},
+    };
+    for (const auto& w : writes)
+        if (!store.SetProperty(SlotKey(w.name, c.m_number).c_str(), w.value, 0)) return false;
+    const std::string bytesKey = SlotKey(CZQString(kNameBytesKey), c.m_number);
+    CZQString before;
+    if (!plainName) return store.SetProperty(bytesKey.c_str(), Hex(c.m_name).c_str(), 0);
+    if (ReadKey(store, bytesKey, before)) store.DeleteProperty(bytesKey.c_str(), true);
+    return true;
+}
+
+// Takes slot n's keys out of the store; false when one of the six was not
+// there. Nothing is saved here.
+bool RemoveSlot(CZQRegistryInd& store, uint32_t number) {
+    bool ok = true;
+    for (const CZQString* name : {&g_zqstringConnectionName, &g_zqstringConnectionAddress,
+                                  &g_zqstringConnectionPublicKey, &g_zqstringConnectionPort,
+                                  &g_zqstringConnectionOrder, &g_zqstringConnectionDefaultSSO}) {
+        if (!store.DeleteProperty(SlotKey(*name, number).c_str(), true)) ok = false;
+    }
+    const std::string bytesKey = SlotKey(CZQString(kNameBytesKey), number);
+    CZQString bytes;
+    if (ReadKey(store, bytesKey, bytes)) store.DeleteProperty(bytesKey.c_str(), true);
+    return ok;
+}
+
+// Makes every change of one step in a copy of the settings read from the
+// file and saves that copy once, through a temporary file renamed into
+// place: the file takes all of the step or none of it. False, the file as
+// it was, when it cannot be read, a change is refused or the save fails.
+bool SaveWhole(const std::function<bool(CZQRegistryInd&)>& changes) {
+    bool loaded = false;
+    std::unique_ptr<CZQRegistry> store = OpenUserStore(&loaded);
+    if (!loaded) return false;
+    store->SetOnlyWriteSettingsToCache(true);
+    const bool ok = changes(*store) && store->SaveProperties();
+    // A copy that could not be saved is dropped, not written on the way out.
+    store->SetOnlyWriteSettingsToCache(false);
+    return ok;
+}
+
+// The stored total, less one.
+bool LowerTotal(CZQRegistryInd& store) {
+    CZQString total;
+    if (!store.GetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), total, 0)) return false;
+    const uint32_t count = total.AtoUI();
+    return store.SetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), Decimal(count ? count - 1 : 0).c_str(),
+                             0);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -137,35 +205,7 @@ bool CVRConnectionInfo::Update(CZQRegistryInd* given) {
     }
     const bool wasCacheOnly = store->GetOnlyWriteSettingsToCache();
     store->SetOnlyWriteSettingsToCache(true);
-    const std::string port = Decimal(m_port);
-    const std::string order = Decimal(m_order);
-    const std::string sso = Decimal(m_singleSignOn);
-    const bool plainName = StoresAsItIs(m_name);
-    const std::string nameLine = plainName ? std::string() : NameLine(m_name);
-    const struct {
-        const CZQString& name;
-        const char* value;
-    } writes[] = {
-        {g_zqstringConnectionName, plainName ? m_name.GetSafeStringPtr() : nameLine.c_str()},
-        {g_zqstringConnectionAddress, m_address.GetSafeStringPtr()},
-        {g_zqstringConnectionPublicKey, m_publicKey.GetSafeStringPtr()},
-        {g_zqstringConnectionPort, port.c_str()},
-        {g_zqstringConnectionOrder, order.c_str()},
-        {g_zqstringConnectionDefaultSSO, sso.c_str()},
-    };
-    bool ok = true;
-    for (const auto& w : writes) {
-        if (!store->SetProperty(SlotKey(w.name, m_number).c_str(), w.value, 0)) {
-            ok = false;
-            break;
-        }
-    }
-    const std::string bytesKey = SlotKey(CZQString(kNameBytesKey), m_number);
-    CZQString before;
-    if (ok && !plainName)
-        ok = store->SetProperty(bytesKey.c_str(), Hex(m_name).c_str(), 0);
-    else if (ok && ReadKey(*store, bytesKey, before))
-        store->DeleteProperty(bytesKey.c_str(), true);
+    bool ok = WriteSlot(*store, *this);
     store->SetOnlyWriteSettingsToCache(wasCacheOnly);
     if (!store->SaveProperties()) ok = false;
     return ok;
@@ -195,33 +235,13 @@ bool CVRConnectionInfo::Retrieve(CZQRegistryInd& store) {
 }
 
 bool CVRConnectionInfo::Delete() {
-    bool loaded = false;
-    std::unique_ptr<CZQRegistry> store = OpenUserStore(&loaded);
-    if (!loaded) {
-        store->SaveProperties();
-        return false;
-    }
-    CZQString total;
-    if (!store->GetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), total, 0)) {
-        store->SaveProperties();
-        return false;
-    }
-    const uint32_t count = total.AtoUI();
-    if (!store->SetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), Decimal(count ? count - 1 : 0).c_str(), 0)) {
-        store->SaveProperties();
-        return false;
-    }
-    bool ok = true;
-    for (const CZQString* name : {&g_zqstringConnectionName, &g_zqstringConnectionAddress,
-                                  &g_zqstringConnectionPublicKey, &g_zqstringConnectionPort,
-                                  &g_zqstringConnectionOrder, &g_zqstringConnectionDefaultSSO}) {
-        if (!store->DeleteProperty(SlotKey(*name, m_number).c_str(), false)) ok = false;
-    }
-    const std::string bytesKey = SlotKey(CZQString(kNameBytesKey), m_number);
-    CZQString bytes;
-    if (ReadKey(*store, bytesKey, bytes)) store->DeleteProperty(bytesKey.c_str(), false);
-    store->SaveProperties();
-    return ok;
+    bool removed = true;
+    const bool saved = SaveWhole([this, &removed](CZQRegistryInd& store) {
+        if (!LowerTotal(store)) return false;
+        removed = RemoveSlot(store, m_number);
+        return true;
+    });
+    return saved && removed;
 }
 
 // ---------------------------------------------------------------------------
@@ -355,12 +375,24 @@ bool CVRConnectionInfoList::Delete(uint32_t index) {
     CVRConnectionInfo* victim = GetAt(index);
     if (!victim) return false;
     const uint32_t count = GetCount();
-    if (CVRConnectionInfo* highest = Find(count)) highest->Delete();
+    // The slots above the victim's move down one, the highest slot goes.
+    std::vector<CVRConnectionInfo*> later;
     for (uint32_t j = victim->m_number + 1; j <= count; ++j) {
-        CVRConnectionInfo* later = Find(j);
-        if (!later) return false;
-        later->m_number = j - 1;
-        if (!later->Update()) return false;
+        CVRConnectionInfo* entry = Find(j);
+        if (!entry) return false;
+        later.push_back(entry);
+    }
+    for (CVRConnectionInfo* entry : later) --entry->m_number;
+    const bool saved = SaveWhole([&](CZQRegistryInd& store) {
+        if (!LowerTotal(store)) return false;
+        RemoveSlot(store, count);
+        for (CVRConnectionInfo* entry : later)
+            if (!WriteSlot(store, *entry)) return false;
+        return true;
+    });
+    if (!saved) {
+        for (CVRConnectionInfo* entry : later) ++entry->m_number;
+        return false;
     }
     m_items.erase(m_items.begin() + (index - 1));
     SortList();
@@ -370,15 +402,23 @@ bool CVRConnectionInfoList::Delete(uint32_t index) {
 bool CVRConnectionInfoList::Swap(uint32_t a, uint32_t b) {
     if (a == b) return true;
     if (a == 0 || b == 0 || a > GetCount() || b > GetCount()) return false;
-    std::swap(m_items[a - 1], m_items[b - 1]);
-    std::swap(m_items[a - 1]->m_order, m_items[b - 1]->m_order);
-    const bool first = m_items[a - 1]->Update();
-    const bool second = m_items[b - 1]->Update();
-    return first && second;
+    const auto exchange = [this, a, b] {
+        std::swap(m_items[a - 1], m_items[b - 1]);
+        std::swap(m_items[a - 1]->m_order, m_items[b - 1]->m_order);
+    };
+    exchange();
+    if (SaveWhole([this, a, b](CZQRegistryInd& store) {
+            return WriteSlot(store, *m_items[a - 1]) && WriteSlot(store, *m_items[b - 1]);
+        }))
+        return true;
+    exchange();
+    return false;
 }
 
-void CVRConnectionInfoList::MoveItemTo(uint32_t from, uint32_t to, bool save) {
-    if (from == 0 || from > GetCount() || !m_items[from - 1]) return;
+bool CVRConnectionInfoList::MoveItemTo(uint32_t from, uint32_t to, bool save) {
+    if (from == 0 || from > GetCount() || !m_items[from - 1]) return true;
+    std::vector<CVRConnectionInfo*> before;
+    for (const auto& item : m_items) before.push_back(item.get());
     std::unique_ptr<CVRConnectionInfo> item = std::move(m_items[from - 1]);
     m_items.erase(m_items.begin() + (from - 1));
     uint32_t position = from < to ? to - 1 : to;
@@ -388,19 +428,33 @@ void CVRConnectionInfoList::MoveItemTo(uint32_t from, uint32_t to, bool save) {
     } else {
         m_items.insert(m_items.begin() + (position - 1), std::move(item));
     }
-    ReorderList(save);
+    if (ReorderList(save)) return true;
+    // The settings keep the old order: so does the list.
+    for (auto& slot : m_items) slot.release();
+    for (size_t i = 0; i < before.size(); ++i) m_items[i].reset(before[i]);
+    return false;
 }
 
-void CVRConnectionInfoList::MoveToTop(uint32_t index, bool save) { MoveItemTo(index, 1, save); }
+bool CVRConnectionInfoList::MoveToTop(uint32_t index, bool save) { return MoveItemTo(index, 1, save); }
 
-void CVRConnectionInfoList::MoveToBottom(uint32_t index, bool save) { MoveItemTo(index, 0x7FFFFFFF, save); }
+bool CVRConnectionInfoList::MoveToBottom(uint32_t index, bool save) { return MoveItemTo(index, 0x7FFFFFFF, save); }
 
-void CVRConnectionInfoList::ReorderList(bool save) {
+bool CVRConnectionInfoList::ReorderList(bool save) {
+    std::vector<std::pair<CVRConnectionInfo*, uint32_t>> changed;  // with the old order
     for (size_t i = 0; i < m_items.size(); ++i) {
         const uint32_t position = static_cast<uint32_t>(i + 1);
         if (m_items[i]->m_order != position) {
+            changed.emplace_back(m_items[i].get(), m_items[i]->m_order);
             m_items[i]->m_order = position;
-            if (save) m_items[i]->Update();
         }
     }
+    if (!save || changed.empty()) return true;
+    if (SaveWhole([&changed](CZQRegistryInd& store) {
+            for (const auto& entry : changed)
+                if (!WriteSlot(store, *entry.first)) return false;
+            return true;
+        }))
+        return true;
+    for (const auto& entry : changed) entry.first->m_order = entry.second;
+    return false;
 }

@@ -39,7 +39,7 @@ public:
     // Reads the slot; the first missing key of name, address, port, order and
     // single sign-on fails. A missing public key is not a failure.
     bool Retrieve(CZQRegistryInd& store);
-    // Removes the slot's keys and lowers the total.
+    // Removes the slot's keys and lowers the total, in one save of the file.
     bool Delete();
     static uint32_t GetClientIDForRegAccess() { return 0; }
 
@@ -82,12 +82,17 @@ public:
 
     bool Update();
     bool Update(uint32_t index);
+    // Delete, Swap and the moves write all they change to the settings in
+    // one save of the whole file, or nothing: false when that save fails,
+    // and the list is then as it was before (as is the file).
     bool Delete(uint32_t index);
     bool Swap(uint32_t a, uint32_t b);
-    void MoveToTop(uint32_t index, bool save);
-    void MoveToBottom(uint32_t index, bool save);
-    void MoveItemTo(uint32_t from, uint32_t to, bool save);
-    void ReorderList(bool save);
+    // save: each entry whose order changed is written. True without a save
+    // and for a position out of range (nothing moves).
+    bool MoveToTop(uint32_t index, bool save);
+    bool MoveToBottom(uint32_t index, bool save);
+    bool MoveItemTo(uint32_t from, uint32_t to, bool save);
+    bool ReorderList(bool save);
 
     // 1-based; null when out of range.
     CVRConnectionInfo* GetAt(uint32_t index) const;

@@ -73,7 +73,7 @@ void CMOXDocWindow::ReInitializeBookmarksAfterServerConnection() {
     }
     CMOXBookmarkList* records = nullptr;
     if (Comms()->GetBookmarks(records) == kCmdStatusOK && records)
-        m_bookmarks->InitFromBookmarkList(*records, address, port);
+        m_bookmarks->InitFromBookmarkList(*records);
     delete records;
     RebuildBookmarksMenu();
 }
@@ -170,9 +170,7 @@ void CMOXDocWindow::slotactionManageBookmarks() {
     const uint8_t status = Comms()->SaveBookmarks(&edited, 0);
     if (status != kCmdStatusOK) {
         MOXShowFailure(this, "Error saving changes to bookmarks: ", Comms()->ResultOf(status));
-        CZQString port;
-        port += static_cast<unsigned int>(Comms()->GetServerPort());
-        m_bookmarks->InitFromBookmarkList(before, Comms()->GetServerAddress(), port);
+        m_bookmarks->InitFromBookmarkList(before);
     }
     RebuildBookmarksMenu();
 }

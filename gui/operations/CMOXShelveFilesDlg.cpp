@@ -1,5 +1,7 @@
 #include "gui/operations/CMOXShelveFilesDlg.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -537,7 +539,11 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     progress.ProcessEvents();
     CMOXConnectionScope connection(*comms);
     uint8_t status = connection.Status();
-    if (status != kCmdStatusOK) return status;
+    if (status != kCmdStatusOK) {
+        // Nothing was sent: said once per outage (the status bar tells the rest).
+        MOXShowFailure(&progress, kErrorShelving, comms->ResultOf(status), g_ppixmapAddToShelf);
+        return status;
+    }
 
     CMOXShelvingOptions options;
     options.shelfId = shelfId;
@@ -560,7 +566,8 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
             MOXShowFailure(&progress, kErrorShelving, CMOXResult::Of(unanswered, UnansweredText(event)),
                            g_ppixmapAddToShelf);
         } else {
-            progress.setValue(progress.value() + 1);
+            // One more reply examined (the bar holds -1 until its first value).
+            progress.setValue(std::max(progress.value(), progress.minimum()) + 1);
         }
     };
     context.ask = [&](const CZQString& path) {

@@ -28,7 +28,6 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewComment", text); }
 
 constexpr uint32_t kNoUser = 0xFFFFFFFFu;
-constexpr uint32_t kNoReviewFile = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -61,9 +60,7 @@ CMOXCodeReviewCommentDlg::CMOXCodeReviewCommentDlg(QWidget* parent, CMOXClientDo
         for (uint32_t i = 1; review && i <= review->m_authors.GetCount(); ++i)
             author_ = author_ || review->m_authors.GetUInt32At(i) == me;
         const bool approved = review && review->m_status == CMOXCodeReview::kApproved;
-        // Without a review file there is nowhere to store a change.
-        const bool stored = m_reviewFileID != kNoReviewFile;
-        const bool editable = stored && !approved && doc && (author_ || m_comment->m_author == me);
+        const bool editable = !approved && doc && (author_ || m_comment->m_author == me);
         SetShownField(m_editComment, m_comment->m_text);
         m_checkAddressed->setChecked(m_comment->m_addressed);
         if (!editable) {

@@ -2,9 +2,8 @@
 // edits and marks addressed an existing one. The caller prepares the record
 // (a new one's version, lines and columns); the dialog changes it in place,
 // stores it on the server and closes with Accepted on success. An existing
-// comment is read-only (no OK, no counter) in an approved review, for a
-// user who is neither an author of the review nor the comment's author, and
-// when no review file (0xFFFFFFFF) is given to store it in.
+// comment is read-only (no OK, no counter) in an approved review and for a
+// user who is neither an author of the review nor the comment's author.
 // Comments hold at most 4096 characters.
 #pragma once
 

@@ -930,7 +930,8 @@ void CMOXCodeReviewFilePane::slotEditComment(const QModelIndex& index) {
     std::unique_ptr<CMOXCodeReviewComment> copy(comment->Clone());
     const CMOXCodeReview* review = LookUpReview();
     // A comment listed with a branch file comes without the review file it
-    // belongs to: the dialog, given none, shows it read-only.
+    // belongs to: the dialog, given none, sends a change all the same, and
+    // shows the server's refusal with the dialog left open.
     const uint32_t fileID = m_reviewFile ? m_reviewFile->GetDBRecordID() : kNone;
     CMOXCodeReviewCommentDlg dialog(this, m_doc, m_mainlineName, m_reviewID, fileID,
                                     review && IsAuthor(*review, CurrentUserID()), copy.get());
@@ -1090,7 +1091,7 @@ void CMOXCodeReviewFilePane::UpdateCommentsAddEdit() {
     const bool open = m_branchFile ? !m_unaddressed : !(review && review->m_status == CMOXCodeReview::kApproved);
     m_actions->actionCommentAdd->setEnabled(open);
     // A branch file's comments are listed without their review files, so
-    // none of them can be edited here (opened, they show read-only).
+    // Edit stays off for them here.
     m_actions->actionCommentEdit->setEnabled(open && !m_branchFile);
 }
 

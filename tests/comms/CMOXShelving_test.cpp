@@ -138,11 +138,12 @@ TEST_F(ShelvingTest, ReplaceQuestionAndItsRememberedAnswers) {
         uint8_t status;
         bool aReplaced, bReplaced;
         size_t notReplaced;
+        size_t replacing;  // told as their replies are examined, before the copies go out
     } rows[] = {
-        {"yes, no", {CMOXTransferAnswer::kYes, CMOXTransferAnswer::kNo}, 2, 0, true, false, 1},
-        {"yes to all", {CMOXTransferAnswer::kYesToAll}, 1, 0, true, true, 0},
-        {"no to all", {CMOXTransferAnswer::kNoToAll}, 1, 0, false, false, 2},
-        {"cancel", {CMOXTransferAnswer::kCancel}, 1, 76, false, false, 0},
+        {"yes, no", {CMOXTransferAnswer::kYes, CMOXTransferAnswer::kNo}, 2, 0, true, false, 1, 1},
+        {"yes to all", {CMOXTransferAnswer::kYesToAll}, 1, 0, true, true, 0, 2},
+        {"no to all", {CMOXTransferAnswer::kNoToAll}, 1, 0, false, false, 2, 0},
+        {"cancel", {CMOXTransferAnswer::kCancel}, 1, 76, false, false, 0, 0},
     };
     int round = 0;
     for (const Row& row : rows) {
@@ -163,6 +164,7 @@ TEST_F(ShelvingTest, ReplaceQuestionAndItsRememberedAnswers) {
         run.Queue(File("a.txt", 0, a));
         run.Queue(File("b.txt", 0, b));
         run.Flush();
+        EXPECT_EQ(row.replacing, Count(CMOXShelvingEvent::kReplacing));
         EXPECT_EQ(row.status, run.Finish());
         EXPECT_EQ(row.asked, asked);
         EXPECT_EQ(row.aReplaced ? a : aBefore, Shelved("a.txt"));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
@@ -89,6 +92,81 @@ TEST_F(ConnectionInfoTest, DeletingRenumbersLaterSlots) {
     EXPECT_EQ(Setting("TotalConnection"), "1");
     EXPECT_EQ(Setting("ConnectionName1"), "a");
     EXPECT_FALSE(reloaded.Delete(5));
+}
+
+// A delete, swap or move whose change the settings file does not take
+// leaves the file as it was, byte for byte, and the list as it was too: no
+// slot half renumbered, no total lowered without its keys. The change is
+// refused in two ways: a key the file cannot hold (an address with a line
+// end, set in memory after loading), and a file that cannot be read or
+// replaced (a folder in its place).
+TEST_F(ConnectionInfoTest, AChangeTheFileDoesNotTakeLeavesFileAndListAsTheyWere) {
+    const std::string file = m_home.path() + "/.corvane/vrmoxclient.conf";
+    const auto fileBytes = [&file] {
+        std::string out;
+        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+            char chunk[4096];
+            size_t n;
+            while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
+            std::fclose(f);
+        }
+        return out;
+    };
+    // Names, slot numbers and orders in list order: "a1.1 b2.2 c3.3".
+    const auto state = [](const CVRConnectionInfoList& list) {
+        std::string out;
+        for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+            const CVRConnectionInfo* c = list.GetAt(i);
+            out += (i > 1 ? " " : "") + Text(c->m_name) + std::to_string(c->m_number) + "." + std::to_string(c->m_order);
+        }
+        return out;
+    };
+    const struct Row {
+        const char* what;
+        uint32_t unstorable;  // the position given an address the file cannot hold; 0: a folder stands in its place
+        std::function<bool(CVRConnectionInfoList&)> change;
+        const char* after;  // the list once the file takes the change
+    } rows[] = {
+        {"delete the second, the third rewritten", 3, [](CVRConnectionInfoList& l) { return l.Delete(2); },
+         "a1.1 c2.3"},
+        {"delete the second, no file", 0, [](CVRConnectionInfoList& l) { return l.Delete(2); }, "a1.1 c2.3"},
+        {"swap the first and third", 1, [](CVRConnectionInfoList& l) { return l.Swap(1, 3); }, "c3.1 b2.2 a1.3"},
+        {"swap, no file", 0, [](CVRConnectionInfoList& l) { return l.Swap(1, 3); }, "c3.1 b2.2 a1.3"},
+        {"third to the top", 1, [](CVRConnectionInfoList& l) { return l.MoveToTop(3, true); }, "c3.1 a1.2 b2.3"},
+        {"first to the bottom", 1, [](CVRConnectionInfoList& l) { return l.MoveToBottom(1, true); },
+         "b2.1 c3.2 a1.3"},
+        {"to the bottom, no file", 0, [](CVRConnectionInfoList& l) { return l.MoveToBottom(1, true); },
+         "b2.1 c3.2 a1.3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::remove(file.c_str());
+        SaveThree();
+        const std::string before = fileBytes();
+        CVRConnectionInfoList list;
+        ASSERT_EQ(state(list), "a1.1 b2.2 c3.3");
+        CZQString address;
+        if (row.unstorable) {
+            address = list.GetAt(row.unstorable)->m_address;
+            list.GetAt(row.unstorable)->m_address = "host\nPassword:x";
+        } else {
+            ASSERT_EQ(std::rename(file.c_str(), (file + ".saved").c_str()), 0);
+            ASSERT_EQ(::mkdir(file.c_str(), 0700), 0);
+        }
+        EXPECT_FALSE(row.change(list));
+        if (!row.unstorable) {
+            ::rmdir(file.c_str());
+            std::rename((file + ".saved").c_str(), file.c_str());
+        }
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(state(list), "a1.1 b2.2 c3.3");
+        // Once the file takes it, the same change is whole in both.
+        if (row.unstorable) list.GetAt(row.unstorable)->m_address = address;
+        EXPECT_TRUE(row.change(list));
+        EXPECT_EQ(state(list), row.after);
+        CVRConnectionInfoList reloaded;
+        EXPECT_EQ(state(reloaded), row.after);
+    }
 }
 
 TEST_F(ConnectionInfoTest, LookupsAndDuplicates) {

@@ -801,10 +801,20 @@ void CMOXFindInFilesWindow::slotSearch() {
     const uint8_t status = RunRequest(m_resortOnServer, matches);
     m_fileMatches = matches;
     if (status != kCmdStatusOK) {
+        ShowNoResults();
         MOXShowFailure(this, CZQString(kSearchError), m_mainWindow->Comms()->ResultOf(status));
         return;
     }
     PopulateResultsModel();
+}
+
+void CMOXFindInFilesWindow::ShowNoResults() {
+    // The results were cleared before the request: there is no page to
+    // continue from and no row to act on.
+    m_moreResultsAvailable = false;
+    for (QPushButton* b : {m_buttonShowMoreResults, m_buttonExpandAll, m_buttonCollapseAll, m_buttonOpen,
+                           m_buttonGoToFile, m_buttonSaveAs})
+        b->setEnabled(false);
 }
 
 void CMOXFindInFilesWindow::slotShowMoreResults() {

@@ -186,6 +186,9 @@ private:
     bool BuildCloakedRepoList(CMOXFindInFilesSearchOptions& options);
     CZQString Mainline() const;
     void ClearResultsView();
+    // After a search that brought nothing: more results off, and the
+    // buttons that act on rows disabled.
+    void ShowNoResults();
     void ReplaceModel(CMOXFindInFilesTreeModel* model);
     void PopulateResultsModel();
     void UpdateResultsModel(CMOXFindInFilesFileMatchList* page);

@@ -62,21 +62,16 @@ CLSRespondingServer::CLSRespondingServer(const CZQString& address, const CZQStri
     SetPortNumberFromResponseString(reply);
 }
 
-void CLSRespondingServer::SetPortNumberFromResponseString(const CZQString& reply) { m_port = ParsePort(reply); }
+void CLSRespondingServer::SetPortNumberFromResponseString(const CZQString& reply) {
+    const int port = ParsePort(reply);
+    m_port = port < 0 ? 0 : static_cast<uint16_t>(port);
+}
 
-uint16_t CLSRespondingServer::ParsePort(const CZQString& reply) {
-    const char* text = reply.GetSafeStringPtr();
-    const uint32_t length = reply.GetLength();
-    uint32_t value = 0;
-    uint32_t i = 0;
-    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + static_cast<uint32_t>(text[i] - '0');
-        if (value > 65535) return 0;
-    }
-    if (i == 0) return 0;
-    for (; i < length; ++i)
-        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return 0;
-    return static_cast<uint16_t>(value);
+int CLSRespondingServer::ParsePort(const CZQString& reply) {
+    bool overflow = false;
+    const int value = reply.AtoI(&overflow);
+    if (overflow || value < 0 || value > 65535) return -1;
+    return value;
 }
 
 void CLSRespondingServer::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
@@ -266,9 +261,11 @@ void CLSBroadcastHandler::ReceivePass(int socket, bool ipv6, CLSRespondingServer
             continue;
         const CZQString address(host);
         if (!IsValidIPAddress(address) || list.IsIPAddressInList(address)) continue;
-        auto server = std::make_unique<CLSRespondingServer>(address, CZQString(buffer));
-        if (server->m_port == 0) continue;
-        list.Append(std::move(server));
+        const CZQString reply(buffer);
+        // A number past 16 bits is no port the server has: its low bits
+        // would list a server at a port that it never named.
+        if (CLSRespondingServer::ParsePort(reply) < 0) continue;
+        list.Append(std::make_unique<CLSRespondingServer>(address, reply));
         lastAccepted = Clock::now();
     }
 }

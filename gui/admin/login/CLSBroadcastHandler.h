@@ -1,9 +1,10 @@
 // Finding servers on the local network: the 4-byte request "gREQ" goes to
 // UDP port 5998 as an IPv4 broadcast and an IPv6 all-nodes multicast, and
 // every server that hears it answers the sender with its client port as
-// decimal text. The sender of an answer is the server's address. An answer
-// that is not a port number from 1 to 65535 is dropped, as are answers from
-// "127.0.0.1", "0.0.0.0" and addresses already found.
+// decimal text. The sender of an answer is the server's address. The port
+// is the number the answer begins with (0 when it begins with none); an
+// answer whose number lies outside 0 to 65535 is dropped, as are answers
+// from "127.0.0.1", "0.0.0.0" and addresses already found.
 //
 // The handler blocks while it runs (bounded by its timings). Targets, port
 // and timings can be set, so that tests answer from a loopback responder.
@@ -25,9 +26,10 @@ public:
     CLSRespondingServer(const CZQString& address, const CZQString& reply);
 
     void SetPortNumberFromResponseString(const CZQString& reply);
-    // The decimal port of a reply (trailing white space allowed); 0 for a
-    // text that is not a number from 1 to 65535.
-    static uint16_t ParsePort(const CZQString& reply);
+    // The decimal number a reply begins with (CZQString::AtoI: "4900abc"
+    // gives 4900, a text that begins with no number 0); -1 for a number
+    // outside 0 to 65535.
+    static int ParsePort(const CZQString& reply);
 
     // string address | u16 port.
     void WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;

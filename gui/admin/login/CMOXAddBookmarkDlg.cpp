@@ -41,13 +41,12 @@ void ServerOf(CMOXClientDoc* doc, CZQString& host, CZQString& port) {
     port += static_cast<unsigned int>(comms->GetServerPort());
 }
 
-// A source-view link names its server too, so that the bookmark opens
-// where it was made, as the address bar's links do.
-CZQString SourceViewLink(CMOXClientDoc* doc, const CZQString& branch, const CZQString& path) {
-    CZQString host, port, link;
-    ServerOf(doc, host, port);
+// A source-view link names no server: bookmarks are the server's own
+// records, and a link without a host opens in the current connection.
+CZQString SourceViewLink(const CZQString& branch, const CZQString& path) {
+    CZQString link;
     CMOXHyperlink::Build_SourceViewLink(
-        link, CMOXHyperlinkData_SourceView(CZQString(), host, port, branch, path, CZQString()));
+        link, CMOXHyperlinkData_SourceView(CZQString(), CZQString(), CZQString(), branch, path, CZQString()));
     return link;
 }
 
@@ -192,7 +191,7 @@ void CMOXAddBookmarkDlg::InitialCtrls() {
                 m_name += "::";
                 m_name += m_fileName;
             }
-            m_address = SourceViewLink(GetClientDoc(), m_branch, LinkPath());
+            m_address = SourceViewLink(m_branch, LinkPath());
             m_comboNavigation->addItem(AlwaysGoTo(m_branch));
             m_comboNavigation->addItem(Tr("Do not switch branches"));
             m_comboNavigation->setCurrentIndex(0);
@@ -288,6 +287,6 @@ void CMOXAddBookmarkDlg::comboNavigationChanged(int index) {
     // A blank branch: the source view keeps the branch it shows when it
     // shows the link's mainline.
     const CZQString branch = index == 1 ? CZQString(" ") : m_branch;
-    m_address = SourceViewLink(GetClientDoc(), branch, LinkPath());
+    m_address = SourceViewLink(branch, LinkPath());
     SetShownTextField(m_lineeditAddress, m_address);
 }

@@ -26,11 +26,12 @@ enum : uint32_t { kKindBranch = 1, kKindRepository = 2, kKindFile = 3 };
 
 std::string Key(const char* name, uint32_t number) { return std::string(name) + std::to_string(number); }
 
-CZQString SourceViewLink(const CZQString& host, const CZQString& port, const CZQString& branch,
-                         const CZQString& path) {
+// Built from empty connection fields: a bookmark is the server's own
+// record, and a link without a host opens in the current connection.
+CZQString SourceViewLink(const CZQString& branch, const CZQString& path) {
     CZQString link;
     CMOXHyperlink::Build_SourceViewLink(
-        link, CMOXHyperlinkData_SourceView(CZQString(), host, port, branch, path, CZQString()));
+        link, CMOXHyperlinkData_SourceView(CZQString(), CZQString(), CZQString(), branch, path, CZQString()));
     return link;
 }
 
@@ -80,8 +81,7 @@ CMOXBookmarkInformation::CMOXBookmarkInformation(const CZQString& name, const CZ
                                                  const CZQString& address, eBookmarkType type)
     : m_name(name), m_description(description), m_address(address), m_type(type) {}
 
-CMOXBookmarkInformation::CMOXBookmarkInformation(const CMOXBookmark& record, const CZQString& host,
-                                                 const CZQString& port)
+CMOXBookmarkInformation::CMOXBookmarkInformation(const CMOXBookmark& record)
     : m_name(record.m_name),
       m_description(record.m_description),
       m_number(record.m_displayOrder),
@@ -90,7 +90,7 @@ CMOXBookmarkInformation::CMOXBookmarkInformation(const CMOXBookmark& record, con
     case kKindBranch:
     case kKindRepository:
     case kKindFile:
-        m_address = SourceViewLink(host, port, record.m_branch, record.m_path);
+        m_address = SourceViewLink(record.m_branch, record.m_path);
         // The server keeps one kind of branch: mainline, workspace and
         // snapshot come back as branches.
         m_type = record.m_kind == kKindBranch ? kTypeBranch
@@ -101,7 +101,7 @@ CMOXBookmarkInformation::CMOXBookmarkInformation(const CMOXBookmark& record, con
         unsigned id = kNoID;
         if (CMOXHyperlink::Parse_ShelfPortion(record.m_path, mainline, id))
             CMOXHyperlink::Build_ShelfLink(m_address,
-                                           CMOXHyperlinkData_Shelf(CZQString(), host, port, mainline, id));
+                                           CMOXHyperlinkData_Shelf(CZQString(), CZQString(), CZQString(), mainline, id));
         m_type = kTypeShelf;
         break;
     }
@@ -112,7 +112,7 @@ CMOXBookmarkInformation::CMOXBookmarkInformation(const CMOXBookmark& record, con
         if (CMOXHyperlink::Parse_CodeReviewPortion(record.m_path, mainline, id, fileID, detail))
             CMOXHyperlink::Build_CodeReviewLink(
                 m_address,
-                CMOXHyperlinkData_CodeReview(CZQString(), host, port, record.m_branch, id, fileID, detail));
+                CMOXHyperlinkData_CodeReview(CZQString(), CZQString(), CZQString(), record.m_branch, id, fileID, detail));
         m_type = static_cast<eBookmarkType>(kTypeCodeReview + (fileID != kNoID ? 1 : 0) + (detail ? 2 : 0));
         break;
     }
@@ -239,9 +239,8 @@ bool CMOXBookmarkInformationList::Add(const CZQString& name, const CZQString& de
     return Add(new CMOXBookmarkInformation(name, description, address, type));
 }
 
-bool CMOXBookmarkInformationList::Add(const CMOXBookmark& record, const CZQString& host,
-                                      const CZQString& port) {
-    auto bookmark = std::make_unique<CMOXBookmarkInformation>(record, host, port);
+bool CMOXBookmarkInformationList::Add(const CMOXBookmark& record) {
+    auto bookmark = std::make_unique<CMOXBookmarkInformation>(record);
     auto at = m_items.begin();
     while (at != m_items.end() && (*at)->m_number <= bookmark->m_number) ++at;
     m_items.insert(at, std::move(bookmark));
@@ -336,15 +335,14 @@ void CMOXBookmarkInformationList::BuildBookmarksMenu(QMenu* menu) const {
         if (item->m_action) menu->addAction(item->m_action->m_pMenuAction);
 }
 
-void CMOXBookmarkInformationList::InitFromBookmarkList(const CMOXBookmarkList& records, const CZQString& host,
-                                                       const CZQString& port) {
+void CMOXBookmarkInformationList::InitFromBookmarkList(const CMOXBookmarkList& records) {
     for (size_t i = m_items.size(); i-- > 0;) {
         if (m_items[i]->m_recordID == CMOXBookmarkInformation::kLocalRecordID) continue;
         m_items.erase(m_items.begin() + static_cast<long>(i));
         Renumber();
     }
     for (uint32_t i = 1; i <= records.GetCount(); ++i)
-        if (const CMOXBookmark* record = records.FetchMOXBookmarkAt(i)) Add(*record, host, port);
+        if (const CMOXBookmark* record = records.FetchMOXBookmarkAt(i)) Add(*record);
 }
 
 void CMOXBookmarkInformationList::BuildBookmarkList(CMOXBookmarkList& records) const {

@@ -49,10 +49,9 @@ public:
     explicit CMOXBookmarkInformation(uint32_t number);
     CMOXBookmarkInformation(const CZQString& name, const CZQString& description, const CZQString& address,
                             eBookmarkType type);
-    // The server keeps no server in a record: host and port are those of the
-    // connection it came from, built into the address so that it opens there.
-    explicit CMOXBookmarkInformation(const CMOXBookmark& record, const CZQString& host = CZQString(),
-                                     const CZQString& port = CZQString());
+    // The address is built from empty connection fields (no user, host or
+    // port): it opens in the current connection.
+    explicit CMOXBookmarkInformation(const CMOXBookmark& record);
     virtual ~CMOXBookmarkInformation();
     CMOXBookmarkInformation(const CMOXBookmarkInformation&) = delete;
     CMOXBookmarkInformation& operator=(const CMOXBookmarkInformation&) = delete;
@@ -102,8 +101,7 @@ public:
     bool Add(const CZQString& name, const CZQString& description, const CZQString& address,
              CMOXBookmarkInformation::eBookmarkType type);
     // Inserted by the record's display order, kept as its number.
-    bool Add(const CMOXBookmark& record, const CZQString& host = CZQString(),
-             const CZQString& port = CZQString());
+    bool Add(const CMOXBookmark& record);
 
     CMOXBookmarkInformation* GetBookmarkInformation(uint32_t position) const;
     CMOXBookmarkInformation* GetBookmarkInformation(const CMOXAction* action) const;
@@ -125,9 +123,8 @@ public:
     void BuildBookmarksMenu(QMenu* menu) const;
 
     // The server's records replace the bookmarks from the server; local
-    // ones stay. Their addresses name the server and port given.
-    void InitFromBookmarkList(const CMOXBookmarkList& records, const CZQString& host = CZQString(),
-                              const CZQString& port = CZQString());
+    // ones stay.
+    void InitFromBookmarkList(const CMOXBookmarkList& records);
     // The records of every bookmark not local; the list is emptied first.
     void BuildBookmarkList(CMOXBookmarkList& records) const;
     // The local bookmarks of that server (address and port text, exact)

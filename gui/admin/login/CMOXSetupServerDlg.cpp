@@ -24,6 +24,8 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("ServerSetup", text); }
 
+const char kOrderNotSaved[] = "The new order of the server connections could not be saved in the settings.";
+
 QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* shortcut,
                     const char* accessibleName, const char* description) {
     auto* button = new QPushButton(parent);
@@ -195,16 +197,26 @@ void CMOXSetupServerDlg::slotDeleteServer() {
     const int row = m_listwidgetServers->currentRow();
     CVRConnectionInfoList* list = WorkingList();
     if (!list || row < 0) return;
-    list->Delete(static_cast<uint32_t>(row) + 1);
+    if (!list->Delete(static_cast<uint32_t>(row) + 1))
+        return NotSaved("The server connection could not be deleted from the settings.", row);
     PopulateServersToList(row - 1);
+}
+
+void CMOXSetupServerDlg::NotSaved(const char* message, int row) {
+    // The rows show what the settings file holds.
+    if (CVRConnectionInfoList* list = WorkingList()) list->Retrieve();
+    PopulateServersToList(row);
+    VRMessageBox(CZQString(message), this, QMessageBox::Critical, nullptr, CZQString(kMOXProductName));
 }
 
 void CMOXSetupServerDlg::slotMoveTopServer() {
     CVRConnectionInfoList* list = WorkingList();
     const int row = m_listwidgetServers->currentRow();
     if (list && row >= 0) {
-        list->MoveToTop(static_cast<uint32_t>(row) + 1, true);
-        PopulateServersToList(0);
+        if (list->MoveToTop(static_cast<uint32_t>(row) + 1, true))
+            PopulateServersToList(0);
+        else
+            NotSaved(kOrderNotSaved, row);
     }
     m_buttonDown->setFocus();
 }
@@ -214,8 +226,10 @@ void CMOXSetupServerDlg::slotMoveBottomServer() {
     const int row = m_listwidgetServers->currentRow();
     const int count = m_listwidgetServers->count();
     if (list && row >= 0) {
-        list->MoveToBottom(static_cast<uint32_t>(row) + 1, true);
-        PopulateServersToList(count - 1);
+        if (list->MoveToBottom(static_cast<uint32_t>(row) + 1, true))
+            PopulateServersToList(count - 1);
+        else
+            NotSaved(kOrderNotSaved, row);
     }
     m_buttonUp->setFocus();
 }
@@ -226,7 +240,7 @@ void CMOXSetupServerDlg::MoveRow(int from, int to) {
     QListWidgetItem* item = m_listwidgetServers->takeItem(from);
     m_listwidgetServers->insertItem(to, item);
     m_listwidgetServers->setCurrentRow(to);
-    list->Swap(static_cast<uint32_t>(from) + 1, static_cast<uint32_t>(to) + 1);
+    if (!list->Swap(static_cast<uint32_t>(from) + 1, static_cast<uint32_t>(to) + 1)) NotSaved(kOrderNotSaved, from);
 }
 
 void CMOXSetupServerDlg::slotMoveUpServer() {

@@ -68,6 +68,9 @@ public slots:
 private:
     CVRConnectionInfoList* WorkingList() const;
     void MoveRow(int from, int to);
+    // A change the settings file did not take: the list is read again from
+    // the file, row made current, and the message boxed.
+    void NotSaved(const char* message, int row);
 
     CVRConnectionInfoList* m_list;
 };

@@ -5,6 +5,7 @@
 // (and stay local when the server refuses them); Manage Bookmarks saves the
 // edited list.
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -129,17 +130,22 @@ private slots:
         QTRY_VERIFY(view->RepoTreeHasFocus());
         CMOXAction* add = window.GetActions().actionAddBookmark;
         QTRY_VERIFY(add->isEnabled());
-        QString proposed;
+        QString proposed, notSwitching;
         Driver driver({On<CMOXAddBookmarkDlg>([&](CMOXAddBookmarkDlg& d) {
             proposed = ToQString(d.GetBookmarkName()) + " " + ToQString(d.GetBookmarkAddress());
+            d.m_comboNavigation->setCurrentIndex(1);
+            notSwitching = d.findChild<QLineEdit*>(QStringLiteral("m_lineeditAddress"))->text();
+            d.m_comboNavigation->setCurrentIndex(0);
             d.m_buttonOk->click();
         })});
         QCOMPARE(driver.Run([&] { add->m_pMenuAction->trigger(); }), QStringList());
         QVERIFY(driver.Done());
-        // The address names its server, as the address bar's links do, so
-        // that the bookmark opens there from anywhere.
-        QCOMPARE(proposed,
-                 QStringLiteral("Demo::src tmox://127.0.0.1:%1//Demo//Demo/src").arg(session.server.port()));
+        // Built from empty connection fields, though connected to
+        // 127.0.0.1: the bookmark is the server's own record and opens in the
+        // connection it is used from. "Do not switch branches" leaves a
+        // single blank (escaped) for the branch.
+        QCOMPARE(proposed, QStringLiteral("Demo::src tmox:////Demo//Demo/src"));
+        QCOMPARE(notSwitching, QStringLiteral("tmox:////%20//Demo/src"));
         QCOMPARE(session.Sent(kAddEditBookmark), 1);
         QCOMPARE(ServerBookmarks(window), QStringList{"Demo::src"});
         QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
@@ -179,12 +185,20 @@ private slots:
         }
         QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type, CMOXBookmarkInformation::kTypeRepository);
-        // The server keeps branch and path alone; the address it comes back
-        // with names the connection's server again.
+        // The server keeps branch and path alone; the address is built from
+        // them with empty connection fields, and opens in this connection.
         QCOMPARE(ToQString(window.GetBookmarks()->GetBookmarkInformation(1u)->m_address),
-                 QStringLiteral("tmox://127.0.0.1:%1//Demo//Demo/src").arg(session.server.port()));
-        QCOMPARE(BookmarksMenu(window)->actions().at(3)->statusTip(),
-                 QStringLiteral("tmox://127.0.0.1:%1//Demo//Demo/src").arg(session.server.port()));
+                 QStringLiteral("tmox:////Demo//Demo/src"));
+        QCOMPARE(BookmarksMenu(window)->actions().at(3)->statusTip(), QStringLiteral("tmox:////Demo//Demo/src"));
+        {
+            mainwintest::ModalAnswerer none;
+            BookmarksMenu(window)->actions().at(3)->trigger();
+            QTRY_VERIFY(qobject_cast<CMOXSourceView*>(window.GetAnySourceView()) &&
+                        ToQString(qobject_cast<CMOXSourceView*>(window.GetAnySourceView())
+                                      ->GetCurrentRepositoryProjectPath()) == QStringLiteral("Demo/src"));
+            QCOMPARE(none.messages(), QStringList());
+        }
+        QVERIFY(window.IsLoggedIn());
     }
 
     // A long address shows whole in the dialog's field where the screen
@@ -274,7 +288,7 @@ private slots:
         // answered with the branch itself.
         QString branchAddress;
         QVERIFY(add(branchAddress, [&] { window.slotactionAddBookmark(); }));
-        QCOMPARE(branchAddress, QStringLiteral("tmox://127.0.0.1:%1//Demo//Demo").arg(session.server.port()));
+        QCOMPARE(branchAddress, QStringLiteral("tmox:////Demo//Demo"));
         QCOMPARE(window.GetBookmarks()->GetCount(), 2u);
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(2u)->m_type, CMOXBookmarkInformation::kTypeBranch);
 
@@ -287,8 +301,12 @@ private slots:
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type,
                  CMOXBookmarkInformation::kTypeCodeReviewDetail);
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(2u)->m_type, CMOXBookmarkInformation::kTypeBranch);
-        // Both come back with the addresses they were made with.
-        QCOMPARE(ToQString(window.GetBookmarks()->GetBookmarkInformation(1u)->m_address), reviewAddress);
+        // Both come back built from empty connection fields: the review's
+        // without the server the dialog put in it.
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(session.server.port());
+        QVERIFY2(reviewAddress.contains(server), qPrintable(reviewAddress));
+        QCOMPARE(ToQString(window.GetBookmarks()->GetBookmarkInformation(1u)->m_address),
+                 QString(reviewAddress).remove(server));
         QCOMPARE(ToQString(window.GetBookmarks()->GetBookmarkInformation(2u)->m_address), branchAddress);
     }
 

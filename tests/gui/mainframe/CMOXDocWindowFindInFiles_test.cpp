@@ -352,6 +352,48 @@ private slots:
         QCOMPARE(find->m_treeViewResults->model()->rowCount(), 50);
     }
 
+    // A search whose request fails after a page that had more: the box
+    // tells it, the results are empty, and "Show more results" and the
+    // buttons that act on rows are off, so no click promises what cannot
+    // come; a header click sorts locally.
+    void aFailedSearchLeavesNothingToShowMoreOf() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        std::vector<std::string> args = Seed(55);
+        const std::string type = std::to_string(CMOXRequestFindInFiles::kType);
+        args.insert(args.end(), {"--fault", "error-type=" + type + ":1", "--fault", "record=" + record});
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, args), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        CMOXFindInFilesWindow* find = OpenWindow(window, "needle");
+        QVERIFY(find);
+        find->m_buttonSearch->click();
+        QCOMPARE(find->m_treeViewResults->model()->rowCount(), 50);
+        const QList<QPushButton*> onRows = {find->m_buttonShowMoreResults, find->m_buttonExpandAll,
+                                            find->m_buttonCollapseAll, find->m_buttonSaveAs};
+        for (QPushButton* button : onRows) QVERIFY2(button->isEnabled(), qPrintable(button->text()));
+        QStringList shown;
+        {
+            mainwintest::ModalAnswerer answers;
+            find->m_buttonSearch->click();
+            shown = answers.messages();
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("Error during search: "), qPrintable(shown.first()));
+        QCOMPARE(find->m_treeViewResults->model()->rowCount(), 0);
+        QCOMPARE(find->m_labelShowingResults->text(), QString("Showing 0 results"));
+        for (QPushButton* button : onRows + QList<QPushButton*>{find->m_buttonOpen, find->m_buttonGoToFile})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+        // A header click now sorts the empty rows on hand: nothing is sent.
+        const int searches =
+            mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestFindInFiles::kType);
+        ClickHeader(*find, 0);
+        QCOMPARE(mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestFindInFiles::kType),
+                 searches);
+    }
+
     // Search and Show More Results with the main window's connection object
     // gone: nothing sent, no box, the results shown stay, and the window
     // still searches its location once the object is back.

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -372,6 +374,85 @@ private slots:
             QCOMPARE(tmoxtest::ShelvedContents(*s.doc.Comms(), "Main", "Old", "n.txt"),
                      std::string(row.shelved));
         }
+    }
+
+    // The bar advances with each reply examined, files already in the shelf
+    // answered "Re&place All" among them: when the entry after a bundle of
+    // 31 (30 of them in the shelf) comes up, the bar stands at 31 (it
+    // starts at 0), before the replacing copies go out.
+    void theBarCountsRepliesAnsweredReplace() {
+        Session s({});
+        QVERIFY(s.ok && MakeShelf(s, "Old"));
+        CMOXFileList first, list;
+        for (int i = 0; i < 32; ++i) {
+            const std::string name = (i < 10 ? "f0" : "f") + std::to_string(i) + ".txt";
+            Write(s.work.file(name), name);
+            if (i < 30) first.AddMOXFileListObjToList(NewFile(s, name), true, false);
+            list.AddMOXFileListObjToList(NewFile(s, name), true, false);
+        }
+        bool changed = false;
+        tmoxqtest::Driver({}).Run([&]() {
+            CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Old", "Main", "Main", &first, false,
+                                                false, false, changed);
+        });
+        QVERIFY(changed);
+        const QString last = QString::fromStdString(s.work.file("f31.txt"));
+        int atLast = -1;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&]() {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = dynamic_cast<CVRProgressDlg*>(widget);
+                if (progress && progress->isVisible() && atLast < 0 && progress->labelText() == last)
+                    atLast = progress->value();
+            }
+        });
+        sampler.start(0);
+        const MainBranch branch;
+        CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, true, &list, true, nullptr);
+        int result = -1;
+        const QStringList shown = RunDialog(dialog,
+                                            [](CMOXShelveFilesDlg& d) {
+                                                ChooseShelf(d, "Old");
+                                                d.m_buttonOK->click();
+                                            },
+                                            result, {tmoxqtest::Answer("Re&place All")});
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(result, 1);
+        QCOMPARE(atLast, 31);
+        QCOMPARE(ShelvedNames(s, "Old").count(','), 31);
+    }
+
+    // The server out of reach at OK: the box says so, once for the outage,
+    // and the dialog stays open for another try.
+    void aServerOutOfReachIsTold() {
+        CMOXServerOutage& outage = CMOXServerOutage::Instance();
+        outage.End();
+        Session s({});
+        QVERIFY(s.ok && MakeShelf(s, "Old"));
+        Write(s.work.file("n.txt"), "new\n");
+        CMOXFileList list;
+        list.AddMOXFileListObjToList(NewFile(s, "n.txt"), true, false);
+        const MainBranch branch;
+        CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, true, &list, true, nullptr);
+        s.server.Stop();
+        QStringList open;
+        int result = -1;
+        const QStringList shown = RunDialog(
+            dialog,
+            [&](CMOXShelveFilesDlg& d) {
+                ChooseShelf(d, "Old");
+                d.m_buttonOK->click();
+                open << QString::number(d.isVisible());
+                d.m_buttonOK->click();
+                open << QString::number(d.isVisible());
+                d.reject();
+            },
+            result);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error shelving files: "), qPrintable(shown[0]));
+        QCOMPARE(open, (QStringList{"1", "1"}));
+        QVERIFY(outage.IsHeld());
+        outage.End();
     }
 
     // The repository form lists the files at OK; with nothing modified it

@@ -184,6 +184,16 @@ private slots:
             QCOMPARE(stored->m_addressed, addressed);
             QCOMPARE(stored->m_addressedBy, addressed ? kAnn : 0xFFFFFFFFu);
         }
+        // Given no review file (a comment listed with a branch file), my own
+        // comment is as editable as anywhere: OK and the counter shown.
+        {
+            CMOXCodeReviewCommentDlg dialog(nullptr, &s.doc, kMain, s.reviewID, 0xFFFFFFFFu, false, mine.get());
+            QVERIFY(!dialog.IsReadOnly());
+            QVERIFY(!dialog.m_editComment->isReadOnly());
+            QVERIFY(!dialog.m_buttonOK->isHidden());
+            QVERIFY(!dialog.m_labelCharCount->isHidden());
+            QVERIFY(dialog.m_checkAddressed->isEnabled());
+        }
         // Someone else's comment, for a user who is no author: read only.
         std::unique_ptr<CMOXCodeReviewComment> carls(mine->Clone());
         carls->m_author = kCarl;

@@ -635,10 +635,11 @@ private slots:
 
     // A branch file's pane lists the comments of every review that holds
     // the file, without the review file each belongs to: Edit is off, and
-    // opening one, even my own, shows it in the comment dialog read-only (no
-    // OK, the addressed box off); pushed anyway, OK sends nothing (a save
-    // could only be refused, the server finding no review file for it).
-    void branchFileCommentsStayReadOnly() {
+    // opening my own shows it in the comment dialog as any comment of mine
+    // (editable, OK shown); a change sent from there is refused by the
+    // server, which finds no review file for it, and the box says so with
+    // the dialog left open; the stored text is unchanged.
+    void branchFileCommentsOpenAsMyOwn() {
         tmoxtest::RequestRecord record;
         Session s({kAnn}, record.ServerArgs());
         QVERIFY2(s.ok, s.server.error().c_str());
@@ -661,29 +662,29 @@ private slots:
         const QModelIndex card = proxy->index(0, 0, pane.m_listviewComments->rootIndex());
         pane.m_listviewComments->setCurrentIndex(card);
         QVERIFY(!pane.GetActions()->actionCommentEdit->isEnabled());
-        bool opened = false, readOnly = false, okShown = true, addressable = true, stillOpen = false;
+        bool opened = false, readOnly = true, okShown = false, addressable = false, stillOpen = false;
         QString text;
         tmoxqtest::Driver driver(
             {tmoxqtest::On<CMOXCodeReviewCommentDlg>([&](CMOXCodeReviewCommentDlg& dialog) {
                 opened = true;
-                readOnly = dialog.IsReadOnly() && dialog.m_editComment->isReadOnly();
+                readOnly = dialog.IsReadOnly() || dialog.m_editComment->isReadOnly();
                 okShown = !dialog.m_buttonOK->isHidden();
                 addressable = dialog.m_checkAddressed->isEnabled();
                 text = dialog.m_editComment->toPlainText();
                 dialog.m_editComment->setPlainText(QStringLiteral("second look"));
                 dialog.m_buttonOK->click();
-                dialog.accept();
                 stillOpen = dialog.isVisible();
                 dialog.reject();
             })});
         const QStringList shown = driver.Run([&] { emit pane.m_listviewComments->activated(card); });
-        QVERIFY2(opened && shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(opened);
+        QCOMPARE(shown, QStringList{"Error editing code review comment: Review file not found."});
         QCOMPARE(text, QStringLiteral("first look"));
-        QVERIFY(readOnly);
-        QVERIFY(!okShown);
-        QVERIFY(!addressable);
+        QVERIFY(!readOnly);
+        QVERIFY(okShown);
+        QVERIFY(addressable);
         QVERIFY(stillOpen);
-        QCOMPARE(record.Count(CMOXRequestAddEditCodeReviewComment::kType), size_t(1));
+        QCOMPARE(record.Count(CMOXRequestAddEditCodeReviewComment::kType), size_t(2));
         CMOXCodeReview* review = nullptr;
         CMOXCodeReviewFileList* raw = nullptr;
         QCOMPARE(int(s.Comms().GetCodeReview(kMain, s.reviewID, review, raw)), 0);

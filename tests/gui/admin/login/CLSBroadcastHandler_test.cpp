@@ -1,5 +1,5 @@
 // Local-network discovery against a loopback responder (never the real
-// network): replies "4900", "abc", "70000", 2,000 bytes, repeated answers,
+// network): replies "4900", "abc", "4900abc", "70000", 2,000 bytes, repeated answers,
 // an empty datagram, IPv4 and IPv6 loopback, silence.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -87,19 +87,23 @@ private slots:
         QTest::newRow("4900") << false << QStringList{"4900"} << QStringList{v4.arg(4900)} << 1;
         QTest::newRow("65535") << false << QStringList{"65535"} << QStringList{v4.arg(65535)} << 1;
         QTest::newRow("port and line end") << false << QStringList{"4901\r\n"} << QStringList{v4.arg(4901)} << 1;
-        // Dropped answers: a second attempt asks again.
-        QTest::newRow("abc") << false << QStringList{"abc"} << QStringList{} << 2;
+        // The number the answer begins with: none gives port 0.
+        QTest::newRow("abc") << false << QStringList{"abc"} << QStringList{v4.arg(0)} << 1;
+        QTest::newRow("0") << false << QStringList{"0"} << QStringList{v4.arg(0)} << 1;
+        QTest::newRow("4900abc") << false << QStringList{"4900abc"} << QStringList{v4.arg(4900)} << 1;
+        // A number outside 0 to 65535 names no port of the server's: dropped
+        // (its low 16 bits, 4464 for 70000, would be a port it never named);
+        // a second attempt asks again.
         QTest::newRow("70000") << false << QStringList{"70000"} << QStringList{} << 2;
         QTest::newRow("65536") << false << QStringList{"65536"} << QStringList{} << 2;
-        QTest::newRow("0") << false << QStringList{"0"} << QStringList{} << 2;
-        QTest::newRow("4900abc") << false << QStringList{"4900abc"} << QStringList{} << 2;
+        QTest::newRow("-1") << false << QStringList{"-1"} << QStringList{} << 2;
         QTest::newRow("2,000 bytes of digits") << false << QStringList{QString(2000, '7')} << QStringList{} << 2;
         QTest::newRow("2,000 bytes, a port and blanks")
             << false << QStringList{"4902" + QString(1996, ' ')} << QStringList{v4.arg(4902)} << 1;
         QTest::newRow("repeated answers") << false << QStringList{"4900", "4900", "4903"}
                                           << QStringList{v4.arg(4900)} << 1;
-        QTest::newRow("a bad answer, then a good one") << false << QStringList{"abc", "4904"}
-                                                       << QStringList{v4.arg(4904)} << 1;
+        QTest::newRow("a dropped answer, then a good one") << false << QStringList{"70000", "4904"}
+                                                           << QStringList{v4.arg(4904)} << 1;
         QTest::newRow("an empty datagram first") << false << QStringList{"", "4905"} << QStringList{v4.arg(4905)}
                                                  << 1;
         QTest::newRow("silence") << false << QStringList{} << QStringList{} << 2;

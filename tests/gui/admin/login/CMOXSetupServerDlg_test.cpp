@@ -1,6 +1,8 @@
 // The saved servers dialog: its button enabling by the current row, moves
 // (the stored order follows), deletes (answered yes and no), adds and edits
 // through the server editor, and the login dialog's Setup round trip.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -136,6 +138,57 @@ private slots:
         QCOMPARE(dialog.m_listwidgetServers->currentRow(), current);
         QCOMPARE(StoredConnections().size(), rows.size());
         if (current < 0) QCOMPARE(Enabled(dialog), QString());
+    }
+
+    // A delete or move the settings file does not take (a folder stands in
+    // its place) is told, and the rows show what the file holds; the file
+    // keeps all three connections under their slots, so the same delete,
+    // once the file is back, leaves exactly the other two.
+    void aChangeTheSettingsDoNotTakeIsTold_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("after");  // rows once the file is back and the button clicked again
+        const QString order = "The new order of the server connections could not be saved in the settings.";
+        QTest::newRow("delete the second") << 1 << "delete"
+                                           << "The server connection could not be deleted from the settings."
+                                           << QStringList{"A", "C"};
+        QTest::newRow("second up") << 1 << "up" << order << QStringList{"B", "A", "C"};
+        QTest::newRow("second down") << 1 << "down" << order << QStringList{"A", "C", "B"};
+        QTest::newRow("last to top") << 2 << "top" << order << QStringList{"C", "A", "B"};
+        QTest::newRow("first to bottom") << 0 << "bottom" << order << QStringList{"B", "C", "A"};
+    }
+    void aChangeTheSettingsDoNotTakeIsTold() {
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        QFETCH(QStringList, after);
+        SaveConnections(kThree);
+        CMOXClientDoc doc;
+        CMOXSetupServerDlg dialog(&doc, nullptr, nullptr);
+        const QMap<QString, QPushButton*> buttons = {{"delete", dialog.m_buttonDelete}, {"up", dialog.m_buttonUp},
+                                                     {"down", dialog.m_buttonDown},     {"top", dialog.m_buttonTop},
+                                                     {"bottom", dialog.m_buttonBottom}};
+        const auto click = [&] {
+            dialog.m_listwidgetServers->setCurrentRow(row);
+            return tmoxqtest::Driver({tmoxqtest::Answer("&Yes")}).Run([&] { buttons[button]->click(); });
+        };
+        const std::string path = logintest::SettingsPath();
+        QVERIFY(std::rename(path.c_str(), (path + ".saved").c_str()) == 0);
+        QVERIFY(::mkdir(path.c_str(), 0700) == 0);
+        const QStringList shown = click();
+        ::rmdir(path.c_str());
+        std::rename((path + ".saved").c_str(), path.c_str());
+        QCOMPARE(shown.size(), button == "delete" ? 2 : 1);
+        QCOMPARE(shown.last(), message);
+        QCOMPARE(Rows(dialog), (QStringList{"A", "B", "C"}));
+        QCOMPARE(dialog.m_listwidgetServers->currentRow(), row);
+        QCOMPARE(StoredConnections(), (QStringList{"A@a:1", "B@b:2", "C@c:3"}));
+        QCOMPARE(click().size(), button == "delete" ? 1 : 0);
+        QCOMPARE(Rows(dialog), after);
+        QStringList stored;
+        for (const QString& s : StoredConnections()) stored << s.section('@', 0, 0);
+        QCOMPARE(stored, after);
     }
 
     void addAndEditGoThroughTheEditor() {
