@@ -185,7 +185,8 @@ void HandleSetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
 // issue-tracker integration; "serveroption plugin UUID": the external
 // issue-tracker plug-in UUID is the active one; "serveroption displayname ID
 // NAME": the renamable term ID (26001 to 26004, 26036 to 26039 or 26063 to
-// 26066) is shown as NAME (text escapes).
+// 26066) is shown as NAME (text escapes); "serveroption publickey TEXT": the
+// server's public key text is TEXT (text escapes), as stored, unchecked.
 bool ApplyServerOption(const std::string& rest, std::string& error) {
     std::function<void(CMOXOptions&)> change;
     if (rest == "tracker") {
@@ -203,8 +204,11 @@ bool ApplyServerOption(const std::string& rest, std::string& error) {
             return error = "serveroption displayname needs a term id (26001 to 26004, 26036 to 26039 or 26063 to 26066) and a name", false;
         const CZQString name = DevStr(DevUnescape(what.substr(blank + 1)));
         change = [id, name](CMOXOptions& options) { options.SetDisplayNameValue(static_cast<uint32_t>(id), name); };
+    } else if (rest.compare(0, 10, "publickey ") == 0 && rest.size() > 10) {
+        const CZQString key = DevStr(DevUnescape(rest.substr(10)));
+        change = [key](CMOXOptions& options) { options.m_serverPublicKey = key; };
     } else {
-        return error = "serveroption needs tracker, plugin UUID or displayname ID NAME", false;
+        return error = "serveroption needs tracker, plugin UUID, displayname ID NAME or publickey TEXT", false;
     }
     AdminState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);

@@ -15,7 +15,8 @@
 // 94 and their lists.
 //
 // A mainline whose name begins with "StateConflict", "WorkflowConflict",
-// "StateWorkflowConflict" (both) or "FieldConflict" has that kind of
+// "StateWorkflowConflict" (both), "ChangedConflict" (states and templates
+// the server marked as changed) or "FieldConflict" has that kind of
 // conflict until a resolution (1694) names
 // it: its conflict queries (1693, 1703) answer the records, its branch-list
 // record carries the conflict bits, and adding it back (1547) answers status
@@ -355,8 +356,20 @@ bool Settled(const std::string& mainline) {
 // "StateConflict" has state Review (id 5); "WorkflowConflict" has template
 // Review flow (id 2), whose default is that state; "StateWorkflowConflict"
 // has both and template Triage flow (id 3), whose default is the server's
-// state 2.
+// state 2. "ChangedConflict" has states Cstate, Astate and Bstate (ids 20 to
+// 22) and templates C flow, A flow and B flow (ids 23 to 25, default state
+// 2), in that order, each already marked as changed.
 std::unique_ptr<CMOXStateList> ConflictingStates(const std::string& name) {
+    if (Begins(name, "ChangedConflict") && !Settled(name)) {
+        auto states = std::make_unique<CMOXStateList>();
+        uint32_t id = 20;
+        for (const char* title : {"Cstate", "Astate", "Bstate"}) {
+            auto* state = new CMOXState(id++, DevStr(title));
+            state->SetModified(true);
+            states->AddState(state);
+        }
+        return states;
+    }
     if ((!Begins(name, "StateConflict") && !Begins(name, "StateWorkflowConflict")) || Settled(name)) return nullptr;
     auto states = std::make_unique<CMOXStateList>();
     auto* review = new CMOXState(5, DevStr("Review"));
@@ -367,15 +380,23 @@ std::unique_ptr<CMOXStateList> ConflictingStates(const std::string& name) {
 
 std::unique_ptr<CMOXWorkflowList> ConflictingWorkflows(const std::string& name) {
     const bool both = Begins(name, "StateWorkflowConflict");
-    if ((!Begins(name, "WorkflowConflict") && !both) || Settled(name)) return nullptr;
+    const bool changed = Begins(name, "ChangedConflict");
+    if ((!Begins(name, "WorkflowConflict") && !both && !changed) || Settled(name)) return nullptr;
     auto workflows = std::make_unique<CMOXWorkflowList>();
     auto add = [&](uint32_t id, const char* title, uint32_t defaultState) {
         auto* flow = new CMOXWorkflow();
         flow->SetDBRecordID(id);
         flow->SetName(DevStr(title));
         flow->SetDefaultStateID(defaultState);
+        flow->SetModified(changed);
         workflows->AddWorkflow(flow);
     };
+    if (changed) {
+        add(23, "C flow", 2);
+        add(24, "A flow", 2);
+        add(25, "B flow", 2);
+        return workflows;
+    }
     add(2, "Review flow", 5);
     if (both) add(3, "Triage flow", 2);
     return workflows;

@@ -289,6 +289,15 @@ void CVRPublicKeyCrypt_RSA::GetPrivateKeyString(CZQString& out) const {
 
 bool CVRPublicKeyCrypt_RSA::LoadKey(const CZQString& text, bool privateKey) {
     std::vector<std::string> fields = SplitKeyText(text.GetSafeStringPtr());
+    // The first field is the key pair's generation date. The holder takes it
+    // before the numbers are checked, so that a key it refuses still tells
+    // when it says it was made.
+    char* end = nullptr;
+    const double seconds = std::strtod(fields[0].c_str(), &end);
+    if (end != fields[0].c_str())
+        m_keyDate.SetBaseDateTimeFromDouble(seconds);
+    else
+        m_keyDate.UnsetDateTime();
     if (fields.size() < 3) return false;
     BIGNUM* exponent = nullptr;
     BIGNUM* modulus = nullptr;
@@ -335,12 +344,6 @@ bool CVRPublicKeyCrypt_RSA::LoadKey(const CZQString& text, bool privateKey) {
     if (!key) return false;
     EVP_PKEY_free(m_key);
     m_key = key;
-    char* end = nullptr;
-    double seconds = std::strtod(fields[0].c_str(), &end);
-    if (end != fields[0].c_str())
-        m_keyDate.SetBaseDateTimeFromDouble(seconds);
-    else
-        m_keyDate.UnsetDateTime();
     return true;
 }
 

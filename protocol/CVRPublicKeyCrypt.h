@@ -66,7 +66,9 @@ public:
     void GetPrivateKeyString(CZQString& out) const override;
     void GetPublicKeyString(CZQString& out) const override;
     // Both need at least a 2048-bit modulus. A private key text carries no
-    // public exponent; it is taken as 113 and checked against the key.
+    // public exponent; it is taken as 113 and checked against the key. The
+    // text's first field becomes the key date (GetKeyDateTime) even when the
+    // key itself is refused.
     bool SetPrivateKeyFromString(const CZQString& text) override;
     bool SetPublicKeyFromString(const CZQString& text) override;
     bool EncryptLongBuffer(const CZQBuffer& in, CZQBuffer& out) override;

@@ -587,7 +587,7 @@ void CMOXTrackChangesDlg::GetListAsText(CZQString& text) const {
 void CMOXTrackChangesDlg::slotButtonSaveAs() {
     // Written beside the file and renamed over it once whole, so a failed
     // write leaves no cut list (and the old file as it was).
-    VRSaveListAs(this, m_browsePaths, CMOXBrowsePathMgr::kTrackChangesSaveAs, QFileDialog::DontUseNativeDialog,
+    VRSaveListAs(this, m_browsePaths, CMOXBrowsePathMgr::kTrackChangesSaveAs, {},
                  {[this](CZQString& report) { GetListAsHTML(report); },
                   [this](CZQString& report) { GetListAsCSV(report); },
                   [this](CZQString& report) { GetListAsText(report); }});

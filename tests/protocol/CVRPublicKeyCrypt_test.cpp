@@ -127,9 +127,15 @@ TEST_F(RSAKeyTest, MalformedKeyTextsAreRefused) {
         {"even exponent", text.substr(0, c1) + ",72," + modulus, false},
         {"line end after the modulus", text + "\n", true},
     };
+    // Whether refused or not, a text that opens with the date carries it.
+    const double made = s_server->GetKeyDateTime().GetDateTimeAsDouble();
     for (auto& r : rows) {
         CVRRSAKeyExchangeClient c;
         EXPECT_EQ(c.SetPublicKeyFromString(CZQString(r.text.c_str())), r.ok) << r.name;
+        const bool dated = r.text.size() > c1 && r.text.find(text.substr(0, c1)) <= 1;
+        if (dated) {
+            EXPECT_NEAR(c.GetKeyDateTime().GetDateTimeAsDouble(), made, 1.0) << r.name;
+        }
     }
     // A private text whose exponent does not belong to the modulus is refused.
     CZQString privateText;

@@ -640,16 +640,12 @@ void CMOXAddEditCustomFieldDlg::slotEditListItem() {
     m_rowToSelect = row;
     CMOXCustomFieldListValueDlg entry(this, true);
     SetShownField(entry.m_editValue, old);
+    // Cancelled or left as it was, the row stays the one the next rebuild
+    // of the page selects.
     for (;;) {
-        if (entry.exec() != QDialog::Accepted) {
-            m_rowToSelect = -1;
-            return;
-        }
+        if (entry.exec() != QDialog::Accepted) return;
         const CZQString text = ShownFieldValue(entry.m_editValue, true);
-        if (text == old) {
-            m_rowToSelect = -1;
-            return;
-        }
+        if (text == old) return;
         if (text.IsEmpty()) {
             Warn("You cannot enter a blank item.", this);
             continue;

@@ -327,10 +327,10 @@ void CMOXCustomFieldDateTimeMatchDlg::SetDataFromRule(const CMOXDateTimeRule& ru
         if (position >= 0) m_comboPeriod->setCurrentIndex(position - m_hourOffset);
     } else if (rule.m_mode == 1) {
         m_radioDates->setChecked(true);
-        if (rule.m_comparison >= 1 && rule.m_comparison <= 4) {
-            const QSignalBlocker quiet(m_comboComparator);
-            m_comboComparator->setCurrentIndex(rule.m_comparison - 1);
-        }
+        // Through the box's own signal, as a choice made by hand. The focus
+        // its slot gives the box moves on again when the mode enabling below
+        // disables the box for a moment, so the dialog opens on OK.
+        if (rule.m_comparison >= 1 && rule.m_comparison <= 4) m_comboComparator->setCurrentIndex(rule.m_comparison - 1);
         QDateTime value;
         m_editFrom->setDateTime(GetQDateTimeLocal(rule.m_from, value) ? value : NowLocal());
         if (rule.m_comparison == 4)

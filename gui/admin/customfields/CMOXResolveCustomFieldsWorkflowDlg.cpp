@@ -245,11 +245,14 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildCustomFieldsDisplay(bool refresh) 
         }
     }
     if (m_customFields) {
-        // Walked from the end: a record the server already marked as
-        // changed is added without asking and leaves the list.
-        for (uint32_t i = m_customFields->GetCount(); i >= 1; --i) {
+        // A record the server already marked as changed is added without
+        // asking and leaves the list; such records keep the list's order.
+        for (uint32_t i = 1; i <= m_customFields->GetCount();) {
             CMOXCustomField* field = m_customFields->FetchCustomFieldAtNonConst(i);
-            if (!field || !field->IsModified()) continue;
+            if (!field || !field->IsModified()) {
+                ++i;
+                continue;
+            }
             field->SetMarkedForDeletion(false);
             m_customFields->RemoveItemsAt(1, i);
             m_resolvedCustomFields.AddCustomField(field);
@@ -288,9 +291,12 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
         }
     }
     if (m_states) {
-        for (uint32_t i = m_states->GetCount(); i >= 1; --i) {
+        for (uint32_t i = 1; i <= m_states->GetCount();) {
             CMOXState* state = m_states->FetchStateAt(i);
-            if (!state || !state->IsModified()) continue;
+            if (!state || !state->IsModified()) {
+                ++i;
+                continue;
+            }
             state->SetMarkedForDeletion(false);
             m_states->RemoveItemsAt(1, i);
             m_resolvedStates.AddState(state);
@@ -305,9 +311,12 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
         }
     }
     if (m_workflows) {
-        for (uint32_t i = m_workflows->GetCount(); i >= 1; --i) {
+        for (uint32_t i = 1; i <= m_workflows->GetCount();) {
             CMOXWorkflow* workflow = m_workflows->FetchWorkflowAt(i);
-            if (!workflow || !workflow->IsModified()) continue;
+            if (!workflow || !workflow->IsModified()) {
+                ++i;
+                continue;
+            }
             workflow->SetMarkedForDeletion(false);
             m_workflows->RemoveItemsAt(1, i);
             m_resolvedWorkflows.AddWorkflow(workflow);
@@ -407,10 +416,19 @@ void CMOXResolveCustomFieldsWorkflowDlg::MoveSelectedWorkflows(bool deleted) {
     }
 }
 
+namespace {
+
+// A question with the application's window icon, "&No" the default; true
+// only for "&Yes".
+bool AskYes(QWidget* parent, const char* question) {
+    CVRMessageBox box(CZQString(question), parent, g_ppixmapMain, CVRMessageBox::MBNo, CVRMessageBox::MBYes);
+    return box.exec() == CVRMessageBox::MBYes;
+}
+
+}  // namespace
+
 bool CMOXResolveCustomFieldsWorkflowDlg::ConfirmDelete() {
-    // The application's own window icon.
-    return VRAskBox(CZQString("Are you sure you want to delete the selected conflicts?\nThere is no undo available."),
-                    this, QMessageBox::Question, "&Yes", "&No", nullptr, CZQString(kMOXProductName), 1, 1) == 0;
+    return AskYes(this, "Are you sure you want to delete the selected conflicts?\nThere is no undo available.");
 }
 
 void CMOXResolveCustomFieldsWorkflowDlg::slotAddCustomField() {
@@ -470,11 +488,9 @@ void CMOXResolveCustomFieldsWorkflowDlg::reject() {
         accept();
         return;
     }
-    const int answer = VRAskBox(
-        CZQString("The mainline branch still has unresolved conflicts and will not be available until all conflicts "
-                  "are resolved.\n\nDo you want to close the dialog box without resolving the conflicts?"),
-        this, QMessageBox::Question, "&Yes", "&No", nullptr, CZQString(kMOXProductName), 1, 1);
-    if (answer == 0) CMOXDialog::reject();
+    if (AskYes(this, "The mainline branch still has unresolved conflicts and will not be available until all conflicts "
+                     "are resolved.\n\nDo you want to close the dialog box without resolving the conflicts?"))
+        CMOXDialog::reject();
 }
 
 bool CMOXResolveCustomFieldsWorkflowDlg::HandleDeleteKeyPressed() {

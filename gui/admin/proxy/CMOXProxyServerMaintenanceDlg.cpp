@@ -296,9 +296,11 @@ void CMOXProxyServerMaintenanceDlg::slotEditProxy() {
     CMOXProxyServerItem* proxy = RecordOf(m_treeProxy->GetFirstSelectedItem());
     if (!proxy) return;
     CMOXAddEditProxyServerDlg dialog(this, GetClientDoc(), m_list.get(), proxy);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const uint8_t status = comms->EditProxyServerItem(proxy);
-    MOXShowFailure(this, CZQString("Error editing proxy server: "), comms->ResultOf(status));
+    if (dialog.exec() == QDialog::Accepted) {
+        const uint8_t status = comms->EditProxyServerItem(proxy);
+        MOXShowFailure(this, CZQString("Error editing proxy server: "), comms->ResultOf(status));
+    }
+    // Read again either way: the list shows what the server holds now.
     PopulateProxyList(CZQString());
 }
 

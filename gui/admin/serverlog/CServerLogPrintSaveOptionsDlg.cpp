@@ -87,7 +87,7 @@ void CServerLogPrintSaveOptionsDlg::BuildForm() {
     auto* throughPage = new QLabel(Tr("through"), m_group);
     m_editThroughPage = new QLineEdit(m_group);
     m_editThroughPage->setObjectName(QStringLiteral("m_editThroughPage"));
-    m_editThroughPage->setAccessibleName(Tr("through"));
+    // No accessible name of its own: a screen reader takes its buddy's "through".
     throughPage->setBuddy(m_editThroughPage);
     pageRow->addWidget(m_editFromPage);
     pageRow->addWidget(throughPage);

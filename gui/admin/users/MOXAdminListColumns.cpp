@@ -61,14 +61,12 @@ void MOXSetAdminListColumnText(CMOXTreeWidget& tree, const CZQString& saved) {
             const Qt::SortOrder order = LeadingInt(entry.mid(dash + 1)) == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
             const bool known = column >= 0 && column < tree.columnCount();
             if (first) {
+                // A first key naming no column (-1 or past the list) restores
+                // no sort at all: the list keeps the keys it has.
+                if (!known) break;
                 first = false;
-                if (known) {
-                    primary = column;
-                    primaryOrder = order;
-                } else {
-                    primary = 0;
-                    primaryOrder = Qt::AscendingOrder;
-                }
+                primary = column;
+                primaryOrder = order;
             } else if (known) {
                 secondary = column;
                 secondaryOrder = order;

@@ -2,8 +2,9 @@
 // main window per server: "C-W;" for each column from 0 up, then
 // "SortP-A;" for the primary sort column and, when there is one, the same
 // for the secondary (A is 1 ascending, 0 descending). Reading skips entries
-// without "-" and entries naming a column the list does not have; an empty
-// text sorts by column 0 ascending and does nothing else.
+// without "-" and entries naming a column the list does not have (a first
+// sort key naming none restores no sort); an empty text sorts by column 0
+// ascending and does nothing else. The list is then sorted by its keys.
 #pragma once
 
 #include "foundation/text/CZQString.h"

@@ -9,6 +9,8 @@
 // the server refuses is told.
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -24,6 +26,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/CMOXRequestBaseRepository.h"
@@ -114,6 +117,8 @@ class CMOXDocWindowMainlineConflictsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { MOXLoadAllResources(); }
+
     // Accepted: the field added to the server, the mainline activated, its
     // repositories loaded, the command off. Closed with the field left and
     // Yes: nothing sent, the command stays on.
@@ -125,7 +130,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 30000);
             QCOMPARE(s.ConflictFlags("FieldConflictX"), CMOXBranch::kFlagCustomFieldConflicts);
             QStringList rows;
-            QString shownMainline;
+            QString shownMainline, boxKind, boxDefault;
+            bool appIcon = false;
             Driver driver({On<Resolve>([&](Resolve& d) {
                                shownMainline = d.m_lineeditMainline->text();
                                for (int i = 0; i < d.m_treewidgetCustomFields->topLevelItemCount(); ++i)
@@ -136,14 +142,27 @@ private slots:
                                }
                                d.m_buttonClose->click();
                            }),
-                           Answer("&Yes")});
+                           [&](QWidget* box) {
+                               // The client's own box, with the application's window icon.
+                               boxKind = QString::fromLatin1(box->metaObject()->className());
+                               appIcon = box->windowIcon().pixmap(32).toImage() ==
+                                         QIcon(*g_ppixmapMain).pixmap(32).toImage();
+                               for (QPushButton* b : box->findChildren<QPushButton*>())
+                                   if (b->isDefault()) boxDefault = b->text();
+                               return Answer("&Yes")(box);
+                           }});
             const QStringList boxes = driver.Run([&] { command->trigger(); });
             QCOMPARE(shownMainline, QStringLiteral("FieldConflictX"));
             QCOMPARE(rows, QStringList{"Reviewer Notes"});
             QVERIFY(s.window->IsRefreshAllowed());
             if (!resolve) {
                 QVERIFY(driver.Done());
-                QCOMPARE(boxes, QStringList{kUnresolved});
+                // Less the line breaks the client's box adds to keep it narrow.
+                QCOMPARE(QString(boxes.value(0)).replace(" \n", " "), kUnresolved);
+                QCOMPARE(boxes.size(), 1);
+                QCOMPARE(boxKind, QStringLiteral("CVRMessageBox"));
+                QVERIFY(appIcon);
+                QCOMPARE(boxDefault, QStringLiteral("&No"));
                 QCOMPARE(s.Count(CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow::kType), size_t(0));
                 QCOMPARE(s.Count(CMOXRequestSetBranchAttributes::kType), size_t(0));
                 QCOMPARE(s.ConflictFlags("FieldConflictX"), CMOXBranch::kFlagCustomFieldConflicts);
@@ -166,6 +185,34 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()),
                                       QStringLiteral("FieldConflictX"), 30000);
         }
+    }
+
+    // States and templates the server already marked as changed are added
+    // unseen: with nothing left, Close accepts at once and the resolution
+    // sends them in the server's order.
+    void changedRecordsSentInListOrder() {
+        Session s("ChangedConflictX", {"mainline ChangedConflictX", "file ChangedConflictX/a.txt text 1 0 alpha"});
+        QVERIFY(s.ok);
+        QAction* command = s.actions().actionResolveCustomFieldsWorkflow;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 30000);
+        int shownRows = -1;
+        Driver driver({On<Resolve>([&](Resolve& d) {
+            shownRows = d.m_treewidgetStates->topLevelItemCount() + d.m_treewidgetWorkflows->topLevelItemCount();
+            d.m_buttonClose->click();
+        })});
+        const QStringList boxes = driver.Run([&] { command->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(shownRows, 0);
+        CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow::kType, sent));
+        QStringList states, workflows;
+        for (uint32_t i = 1; sent.m_states && i <= sent.m_states->GetCount(); ++i)
+            states << ToQString(sent.m_states->FetchStateAt(i)->GetName());
+        for (uint32_t i = 1; sent.m_workflows && i <= sent.m_workflows->GetCount(); ++i)
+            workflows << ToQString(sent.m_workflows->FetchWorkflowAt(i)->GetName());
+        QCOMPARE(states, (QStringList{"Cstate", "Astate", "Bstate"}));
+        QCOMPARE(workflows, (QStringList{"C flow", "A flow", "B flow"}));
     }
 
     // Add Existing from the command, as a table: the removed mainline, the

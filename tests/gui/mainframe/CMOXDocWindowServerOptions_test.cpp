@@ -1,7 +1,8 @@
 // The main window's Server Options command through the devserver: one
 // changed option is stored (one set request), OK without a change sends
 // none, a regenerated key pair followed by Cancel logs off and asks for a new
-// login, and the server settings file downloads as the server gives it.
+// login, the server settings file downloads as the server gives it, and a key
+// the dialog refuses still shows its date.
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <sys/resource.h>
 
 #include "comms/CMOXComms.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
 #include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
@@ -46,6 +48,7 @@
 #include "support/RecordedRequests.h"
 #include "protocol/CZQRequestConnect.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CVRQClickableLabel.h"
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/ModalSteps.h"
@@ -365,6 +368,34 @@ private slots:
         QVERIFY(connectionDialog);
         QVERIFY(!window.IsLoggedIn());
         QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+    }
+
+    // A key text the dialog cannot load shows "Invalid public key" and the
+    // date its first field gives, not an unset one.
+    void refusedKeyShowsItsDate() {
+        CVRDateTime made;
+        made.SetBaseDateTimeFromDouble(1500000000);
+        CZQString when;
+        made.GetLongDateTimeLocal(when);
+        QVERIFY(!when.IsEmpty());
+        for (const char* key : {"1500000000,3,ABCD", "1500000000"}) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--line", std::string("serveroption publickey ") + key}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            QString fingerprint, generated;
+            Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                fingerprint = d.m_labelRSAFingerprint->text();
+                generated = d.m_labelRSAGenerated->text();
+                d.m_buttonCancel->click();
+            })});
+            driver.Run([&] { Command(window)->trigger(); });
+            QVERIFY2(driver.Done(), key);
+            QCOMPARE(fingerprint, QString("Fingerprint: Invalid public key"));
+            QCOMPARE(generated, "Key pair generated on " + ToQString(when));
+        }
     }
 
     // The tracker pages: the server's plug-in listed once, activated, a term

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QFileDialog>
 #include <QtTest>
 #include <deque>
 #include <memory>
@@ -126,6 +127,7 @@ private slots:
         QStringList before, after, tree;
         int sentBefore = -1;
         bool saveBefore = true, saveAfter = false, refreshHeld = false;
+        QFileDialog::Options options;
         const QString html = session.Path("list.html"), csv = session.Path("list"), text = session.Path("list.txt");
         Driver driver({On<Dlg>([&](Dlg& d) {
                            // The timers leave the connection alone meanwhile.
@@ -145,10 +147,16 @@ private slots:
                            d.m_buttonSaveAs->click();
                            d.reject();
                        }),
-                       ChooseFileWithFilter(html, "HTML Formatted (*.html *.htm)"),
+                       [&](QWidget* modal) {
+                           // Asked as the changelists pane asks: the platform's
+                           // own dialog where there is one.
+                           if (auto* files = qobject_cast<QFileDialog*>(modal)) options = files->options();
+                           return ChooseFileWithFilter(html, "HTML Formatted (*.html *.htm)")(modal);
+                       },
                        ChooseFileWithFilter(csv, "Comma Separated (*.csv)"),
                        ChooseFileWithFilter(text, "Tab Delimited (*.txt)")});
         const QStringList shown = driver.Run([&] { window.GetActions().actionTrackChanges->m_pMenuAction->trigger(); });
+        QCOMPARE(options, QFileDialog::Options(QFileDialog::DontConfirmOverwrite));
         QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
         QVERIFY(refreshHeld);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -275,6 +276,35 @@ private slots:
         QCOMPARE(rule->m_fieldID, uint32_t(SearchDlg::kFieldCommitted));
         QCOMPARE(static_cast<const CMOXDateTimeRule*>(rule)->m_period, int16_t(3));
         rules->EmptyListAndDeleteContents();
+    }
+
+    // A dates rule opened again from its row, whatever its comparator: the
+    // comparator is chosen through its box, whose slot gives it the focus,
+    // but the mode enabling that follows disables the box for a moment and
+    // the focus moves on, so the dialog opens with the focus on OK.
+    void editedAgainFocus() {
+        Session s({});
+        QVERIFY(s.ok);
+        for (int comparator = 0; comparator < 4; ++comparator) {
+            SearchDlg dialog(&s.doc, nullptr, "Main", true);
+            DateChoice dates;
+            dates.comparator = comparator;
+            Driver make({DateRule(dates)});
+            make.Run([&] { Check(dialog, SearchDlg::kRowCommitted); });
+            bool onOk = false;
+            int shown = -1;
+            Driver edit({On<DateDlg>([&](DateDlg& d) {
+                shown = d.m_comboComparator->currentIndex();
+                onOk = d.focusWidget() && d.focusWidget() == d.m_buttonBox->button(QDialogButtonBox::Ok);
+                d.reject();
+            })});
+            edit.Run([&] {
+                emit dialog.m_listwidgetRestrictions->itemDoubleClicked(
+                    dialog.m_listwidgetRestrictions->item(SearchDlg::kRowCommitted));
+            });
+            QCOMPARE(shown, comparator);
+            QVERIFY2(onOk, qPrintable(QString::number(comparator)));
+        }
     }
 
     // Through the devserver: the changelists committed before 2010 found by

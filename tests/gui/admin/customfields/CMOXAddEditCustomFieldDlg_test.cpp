@@ -586,6 +586,39 @@ private slots:
         QVERIFY(made && made->m_items.GetCount() == 1 && made->m_defaultItem.IsEmpty());
     }
 
+    // A value whose entry was cancelled, or left as it was, stays the row
+    // the list page selects when it is built again (another format chosen,
+    // then List again).
+    void editedRowSelectedAgain() {
+        CachedDoc c;
+        Dlg d(&c.doc, nullptr, Dlg::eAdd, nullptr);
+        auto choose = [&](enumMOXCustomFieldType type) {
+            d.m_pcomboboxFieldFormat->setCurrentIndex(int(type) - 1);
+            emit d.m_pcomboboxFieldFormat->activated(int(type) - 1);
+        };
+        choose(kMOXCustomFieldTypeList);
+        for (const char* value : {"a", "b"})
+            Press(d.m_pbuttonAddListItem, {On<CMOXCustomFieldListValueDlg>([value](CMOXCustomFieldListValueDlg& e) {
+                      e.m_editValue->setText(value);
+                      e.m_buttonOk->click();
+                  })});
+        QCOMPARE(Rows(d.m_plistWidget), (QStringList{"a", "b"}));
+        for (const bool cancel : {true, false}) {
+            d.m_plistWidget->clearSelection();
+            d.m_plistWidget->item(1)->setSelected(true);
+            Press(d.m_pbuttonEditListItem, {On<CMOXCustomFieldListValueDlg>([cancel](CMOXCustomFieldListValueDlg& e) {
+                      if (cancel) e.reject(); else e.m_buttonOk->click();
+                  })});
+            QCOMPARE(Rows(d.m_plistWidget), (QStringList{"a", "b"}));
+            choose(kMOXCustomFieldTypeText);
+            choose(kMOXCustomFieldTypeList);
+            QCOMPARE(Rows(d.m_plistWidget), (QStringList{"a", "b"}));
+            QCOMPARE(d.m_plistWidget->currentRow(), 1);
+            QVERIFY(d.m_plistWidget->item(1)->isSelected());
+            QVERIFY(d.m_pbuttonEditListItem->isEnabled());
+        }
+    }
+
     // Users: active ones sorted ignoring case after the empty name; an
     // inactive stored default is offered and selected in edit mode.
     void userPage() {

@@ -6,6 +6,8 @@
 // keeps it open, Yes rejects it), a host's list with a record already
 // changed, and the Delete key on the focused list only.
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/admin/customfields/CMOXResolveCustomFieldsWorkflowDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "support/DevServer.h"
@@ -36,6 +39,13 @@ const QString kUnresolved =
     "The mainline branch still has unresolved conflicts and will not be available until all conflicts are "
     "resolved.\n\nDo you want to close the dialog box without resolving the conflicts?";
 const QString kDeleteQuestion = "Are you sure you want to delete the selected conflicts?\nThere is no undo available.";
+
+// The questions as asked: the client's box breaks a long line at a blank
+// to keep it narrow; the breaks it added are taken out again.
+QStringList Unwrapped(QStringList texts) {
+    for (QString& text : texts) text.replace(QStringLiteral(" \n"), QStringLiteral(" "));
+    return texts;
+}
 
 // Each row's cells joined by "|", in the list's order.
 QStringList Rows(const QTreeWidget* tree) {
@@ -100,6 +110,8 @@ class CMOXResolveCustomFieldsWorkflowDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { MOXLoadAllResources(); }
+
     // The rows of each conflicting mainline with their default states: one
     // of the mainline's own states, one of the server's, and one found
     // nowhere ("<No State>", sent with none).
@@ -190,7 +202,7 @@ private slots:
             QCOMPARE(result, c.result);
             QStringList expectedBoxes = c.boxes;
             if (c.resolveAll) expectedBoxes << kDeleteQuestion;
-            QCOMPARE(boxes, expectedBoxes);
+            QCOMPARE(Unwrapped(boxes), expectedBoxes);
             QCOMPARE(afterDelete, (QStringList{"Review flow||Review", "Triage flow||In Review"}));
             if (!c.resolveAll) {
                 QVERIFY(stillOpen);
@@ -240,6 +252,42 @@ private slots:
         QCOMPARE(boxes, QStringList{kDeleteQuestion});
         QCOMPARE(Rows(d.m_treewidgetCustomFields), QStringList{"8|Count|Integer|%CF_COUNT%|12"});
         QCOMPARE(Decisions(d), (QStringList{"field Approved:add", "field Blocked:add"}));
+    }
+
+    // The delete and close questions are the client's own boxes with the
+    // application's window icon and "&No" the default.
+    void questionsAreTheClientsOwnBoxes() {
+        Session s;
+        QVERIFY(s.ok);
+        Dialog d(s.window.get(), s.window.get(), CZQString("StateWorkflowConflictA"), false, nullptr, nullptr,
+                 nullptr, false);
+        QStringList kinds, defaults;
+        QList<bool> mainIcon;
+        const QImage appIcon = QIcon(*g_ppixmapMain).pixmap(32).toImage();
+        auto noted = [&](const QString& button) {
+            return tmoxqtest::Step([&, button](QWidget* modal) {
+                kinds << QString::fromLatin1(modal->metaObject()->className());
+                mainIcon << (modal->windowIcon().pixmap(32).toImage() == appIcon);
+                for (QPushButton* b : modal->findChildren<QPushButton*>())
+                    if (b->isDefault()) defaults << b->text();
+                return Answer(button)(modal);
+            });
+        };
+        Driver driver({On<Dialog>([&](Dialog& dialog) {
+                           QVERIFY(Select(dialog.m_treewidgetStates, {"Review"}));
+                           dialog.m_buttonDeleteState->click();
+                           dialog.m_buttonClose->click();
+                       }),
+                       noted("&No"), noted("&Yes")});
+        int result = -1;
+        const QStringList boxes = driver.Run([&] { result = d.exec(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(Unwrapped(boxes), (QStringList{kDeleteQuestion, kUnresolved}));
+        QCOMPARE(kinds, (QStringList{"CVRMessageBox", "CVRMessageBox"}));
+        QCOMPARE(mainIcon, (QList<bool>{true, true}));
+        QCOMPARE(defaults, (QStringList{"&No", "&No"}));
+        QCOMPARE(Decisions(d), QStringList());
     }
 
     // The Delete key acts on the list with the focus, and only while its

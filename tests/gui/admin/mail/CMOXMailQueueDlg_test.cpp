@@ -91,6 +91,19 @@ void Select(CMOXMailQueueDlg& d, const QStringList& subjects) {
         if (QTreeWidgetItem* row = RowOf(d.m_listMessages, 3, subject)) row->setSelected(true);
 }
 
+// Selects the rows by mouse, in this order: the first with a plain click,
+// the others with Ctrl-clicks.
+void ClickRows(CMOXMailQueueDlg& d, const QStringList& subjects) {
+    bool first = true;
+    for (const QString& subject : subjects) {
+        QTreeWidgetItem* row = RowOf(d.m_listMessages, 3, subject);
+        if (!row) continue;
+        QTest::mouseClick(d.m_listMessages->viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
+                          d.m_listMessages->visualItemRect(row).center());
+        first = false;
+    }
+}
+
 const QStringList kSeeded{"7:Build failed:2", "12:Nightly report:1"};
 
 }  // namespace
@@ -128,8 +141,9 @@ private slots:
                 disabledAtStart = !d.m_buttonDelete->isEnabled() && !d.m_buttonReattempt->isEnabled() &&
                                   d.m_listRecipients->topLevelItemCount() == 0 &&
                                   d.m_editErrorText->toPlainText().isEmpty();
-                // The first in display order (sorted by send date) is 7.
-                Select(d, {"Nightly report", "Build failed"});
+                // The first in display order (sorted by send date) is 7; the
+                // rows are clicked the other way round.
+                ClickRows(d, {"Nightly report", "Build failed"});
                 enabledOnSelect = d.m_buttonDelete->isEnabled() && d.m_buttonReattempt->isEnabled();
                 recipients = Column(d.m_listRecipients, 1);
                 types = Column(d.m_listRecipients, 2);

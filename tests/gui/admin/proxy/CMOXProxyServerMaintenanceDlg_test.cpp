@@ -274,6 +274,38 @@ private slots:
         QCOMPARE(Users(main), QStringList{"ann"});
     }
 
+    // Edit ended with Cancel sends nothing and still reads the list again:
+    // a proxy another administrator added meanwhile shows.
+    void cancelledEditReadsTheListAgain() {
+        Session session;
+        QVERIFY2(session.ok(), session.error().c_str());
+        QStringList before, after;
+        const QStringList messages = session.Run({
+            On<CMOXProxyServerMaintenanceDlg>([&](CMOXProxyServerMaintenanceDlg& d) {
+                before = Names(d.m_treeProxy);
+                CMOXProxyServerItem other;
+                other.m_proxyName = "Elsewhere";
+                other.m_address = "elsewhere.example.com";
+                QCOMPARE(int(session.window().Comms()->AddProxyServerItem(&other)), 0);
+                Select(d, {"LocalProxy"});
+                d.m_buttonEditProxy->click();
+            }),
+            On<CMOXAddEditProxyServerDlg>([](CMOXAddEditProxyServerDlg& d) {
+                d.m_editProxyPort->setText("4999");
+                d.m_buttonCancel->click();
+            }),
+            On<CMOXProxyServerMaintenanceDlg>([&](CMOXProxyServerMaintenanceDlg& d) {
+                after = Names(d.m_treeProxy);
+                d.m_buttonClose->click();
+            }),
+        });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(before, QStringList{"LocalProxy"});
+        QCOMPARE(after, (QStringList{"Elsewhere", "LocalProxy"}));
+        const auto proxies = session.Proxies();
+        QCOMPARE(session.Proxy(proxies.get(), "LocalProxy")->m_port, uint16_t(4901));
+    }
+
     // A user whose name holds a right-to-left override and a line feed shows
     // escaped in both user lists, moves between them, and the proxy added
     // with it as a default user sends the name's own bytes.

@@ -389,6 +389,9 @@ private slots:
         Driver driver({On<CServerLogPrintSaveOptionsDlg>([](CServerLogPrintSaveOptionsDlg& o) {
                            QVERIFY(o.m_comboFormat->isHidden());
                            QVERIFY(o.IsReportFormatHTML());
+                           // The page fields as a screen reader gets them.
+                           QCOMPARE(o.m_editFromPage->accessibleName(), QString("from"));
+                           QCOMPARE(o.m_editThroughPage->accessibleName(), QString());
                            o.m_buttonOK->click();
                        }),
                        tmoxqtest::PrintToPdf(pdf)});

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXSecurity.h"
@@ -713,6 +715,41 @@ private slots:
         QCOMPARE(windowText.count('|'), 4);
         QVERIFY2(QRegularExpression("^0\\|\\d+,\\d+\\|-?\\d+,-?\\d+\\|[^|]*\\|$").match(windowText).hasMatch(),
                  qPrintable(windowText));
+    }
+
+    // The column layout text's sort keys: a first key naming no column (-1,
+    // or one past the list) restores no sort, and the list keeps the one the
+    // user chose by its header; two keys come back with their own orders.
+    void columnLayoutSortKeys() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        window.show();
+        CMOXSecurityGroupView* view = OpenGroups(window);
+        QVERIFY(view);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QHeaderView* header = view->m_tree->header();
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+        const CVRQCustSortHeaderView* keys = view->m_tree->GetSortHeader();
+        QCOMPARE(keys->m_primarySortCol, 2);
+        QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
+        for (const char* text : {"0-150;1-200;2-400;Sort-1-0;", "0-150;1-200;2-400;Sort3-1;",
+                                 "0-150;1-200;2-400;Sort-1-1;Sort0-1;"}) {
+            view->SetColumnSettingsFromSaveFormat(CZQString(text));
+            QCOMPARE(keys->m_primarySortCol, 2);
+            QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
+            QCOMPARE(view->m_tree->columnWidth(1), 200);
+        }
+        view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-200;2-400;Sort1-0;Sort0-1;"));
+        QCOMPARE(keys->m_primarySortCol, 1);
+        QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
+        QCOMPARE(keys->m_secondarySortCol, 0);
+        QCOMPARE(keys->m_secondarySortOrder, Qt::AscendingOrder);
     }
 
     // A first record id that no listed group has opens the list's first
