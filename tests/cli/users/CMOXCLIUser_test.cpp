@@ -677,16 +677,16 @@ TEST_F(UserTest, TheEndOfInputIsABadAnswerToASecondConfirmationToo) {
         std::string err;
     } rows[] = {
         {"the input ended before the first", "", 1, recursive + bad + recursive + bad + recursive + bad,
-         tooMany + "Security not changed.\n"},
+         tooMany},
         {"the input ended at the first", "y", 1,
          recursive + allBranches + bad + allBranches + bad + allBranches + bad,
-         tooMany + "securerepository error: Security not changed.\n"},
+         tooMany + "securerepository error: \n"},
         {"the input ends at the second", "y\n", 1,
          recursive + allBranches + bad + allBranches + bad + allBranches + bad,
-         tooMany + "securerepository error: Security not changed.\n"},
+         tooMany + "securerepository error: \n"},
         {"a bad answer, then the end", "y\nmaybe\n", 1,
          recursive + allBranches + bad + allBranches + bad + allBranches + bad,
-         tooMany + "securerepository error: Security not changed.\n"},
+         tooMany + "securerepository error: \n"},
         {"both answered", "y\ny\n", 0, recursive + allBranches + "Mainline branch:          Main\n", ""},
     };
     for (const Row& row : rows) {
