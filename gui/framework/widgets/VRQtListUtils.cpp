@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPoint>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -479,9 +480,7 @@ private:
             m_ended = true;
             return;
         }
-        int missing = 0;
-        for (const QPointer<QWidget>& widget : m_widgets)
-            if (widget && widget->isVisible()) missing = std::max(missing, VRQt_MissingTextWidth(widget));
+        const int missing = MissingWidth(*window);
         // Widened last time, a widget that misses as much as before does
         // not grow with the window: no more widening until a text changes.
         if (missing == 0 || (m_lastMissing >= 0 && missing >= m_lastMissing)) {
@@ -494,6 +493,33 @@ private:
         m_lastMissing = missing;
         // At the screen's width already.
         if (window->width() <= before) m_stuck = true;
+    }
+
+    // What the window misses: widgets side by side (the two halves of a
+    // comparison) each need their own width more, so along a row of widgets
+    // that do not overlap across their needs add up; of widgets above one
+    // another, the one that needs the most counts.
+    int MissingWidth(QWidget& window) const {
+        struct Cut {
+            int left, right, missing;
+        };
+        std::vector<Cut> cuts;
+        for (const QPointer<QWidget>& widget : m_widgets) {
+            if (!widget || !widget->isVisible()) continue;
+            const int missing = VRQt_MissingTextWidth(widget);
+            const int left = widget->mapTo(&window, QPoint(0, 0)).x();
+            if (missing > 0) cuts.push_back({left, left + widget->width(), missing});
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.left < b.left; });
+        std::vector<int> along(cuts.size(), 0);
+        int most = 0;
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            along[i] = cuts[i].missing;
+            for (size_t j = 0; j < i; ++j)
+                if (cuts[j].right <= cuts[i].left) along[i] = std::max(along[i], along[j] + cuts[i].missing);
+            most = std::max(most, along[i]);
+        }
+        return most;
     }
 
     QPointer<QWidget> m_window;
