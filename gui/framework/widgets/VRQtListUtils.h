@@ -1,10 +1,10 @@
-// Free helpers for lists, combo boxes, trees and small pictures: combo boxes
-// filled from the core's list types (texts by UTF-8) and the data value of
-// the choice read back by position, signals of a list of objects blocked,
-// an action re-inserted to refresh it, tree columns fitted to their contents
-// with the sort state kept, a tree widget re-sorted, an item's depth, column
-// pixmaps of two icons, an image file's format, and a label's pixmap by
-// screen resolution. A null widget, layout or item does nothing.
+// Free helpers for lists, combo boxes, trees and small pictures: combo boxes filled from
+// the core's list types (texts by UTF-8) and the data value of the choice read back by
+// position, signals of a list of objects blocked, an action re-inserted to refresh it,
+// tree columns fitted to their contents with the sort state kept, a window kept wide
+// enough to show its fields' texts and its lists' columns, a tree widget re-sorted, an
+// item's depth, column pixmaps of two icons, an image file's format, and a label's pixmap
+// by screen resolution. A null widget, layout or item does nothing.
 #pragma once
 
 #include <QList>
