@@ -464,9 +464,9 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
     slotSelectionChanged();
     // Where the screen has room the dialog shows its paths and names whole
     // (the advanced part's too, once it shows).
-    VRQt_WidenWindowToShowTexts(this, {m_editBranch, m_editFile, m_editVersion, m_editSelectedFile,
-                                       m_editUnrelatedFilePath, m_editSpecificBranch, m_editSpecificFile,
-                                       m_editSpecificVersion, m_listBranchedFile});
+    VRQt_WidenWindowToShowTexts(
+        this, {m_editBranch, m_editFile, m_editVersion, m_editSelectedFile, m_editUnrelatedFilePath,
+               m_editSpecificBranch, m_editSpecificFile, m_editSpecificVersion, m_listBranchedFile});
 }
 
 void CMOXAdvancedDiffDlg::slotAdvanced() {

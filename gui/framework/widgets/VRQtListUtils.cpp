@@ -361,7 +361,8 @@ int LineEditMissingWidth(const QLineEdit& edit) {
     QStyleOptionFrame option;
     option.initFrom(&edit);
     option.rect = edit.contentsRect();
-    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;
@@ -386,7 +387,8 @@ int ComboBoxMissingWidth(const QComboBox& combo) {
         option.editable = combo.isEditable();
         option.frame = combo.hasFrame();
         option.iconSize = combo.iconSize();
-        wanted = combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(contents, 0), &combo).width();
+        wanted =
+            combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(contents, 0), &combo).width();
     }
     return std::max(0, wanted - combo.width());
 }

@@ -1181,7 +1181,8 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
     }
     // The default widths are the least: the columns then show their titles
     // and values. Widths of the user's own stand as they are.
-    if (HasDefaultWidths(*header)) VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
+    if (HasDefaultWidths(*header))
+        VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
     UpdateCustomContextMenuForHeader();
     m_treeviewDetails->setUpdatesEnabled(true);
 }

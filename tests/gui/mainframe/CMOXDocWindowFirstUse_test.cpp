@@ -486,10 +486,12 @@ private slots:
                 // widens to show every column where the screen has room.
                 QTreeView* events = pane->m_treeviewDetails;
                 const auto fits = [&] {
-                    return NarrowColumns(events, 400) +
-                           (tmoxqtest::AtTheScreensWidth(dialog) ? QStringList() : tmoxqtest::ColumnsPastTheEdge(events));
+                    return NarrowColumns(events, 400) + (tmoxqtest::AtTheScreensWidth(dialog)
+                                                             ? QStringList()
+                                                             : tmoxqtest::ColumnsPastTheEdge(events));
                 };
-                (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2 && fits().isEmpty(); }, 5000);
+                (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2 && fits().isEmpty(); },
+                                      5000);
                 narrow << fits();
                 if (pane->GetColumnState().Compare(window.GetSettings().fileHistoryColumnSettings) != 0)
                     narrow << QStringLiteral("History: %1, the layout %2")

@@ -217,7 +217,8 @@ private slots:
         QVERIFY(view);
         CMOXFileHistoryPane* own = view->m_pFileDetailTabs->GetFileHistoryPane();
         QVERIFY(own);
-        tmoxqtest::DragDivider(own->m_treeviewDetails->header(), CMOXHistoryEventsModel::kColumnComments, 222);
+        tmoxqtest::DragDivider(own->m_treeviewDetails->header(), CMOXHistoryEventsModel::kColumnComments,
+                               222);
         int width = -1;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
             auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);

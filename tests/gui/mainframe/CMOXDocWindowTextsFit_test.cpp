@@ -86,7 +86,8 @@ std::vector<QWidget*> Shown(QDialog* dialog) {
         return {history->GetPane()->m_editFile, history->GetPane()->m_treeviewDetails};
     if (auto* results = qobject_cast<CMOXBranchDiffResultsDlg*>(dialog))
         return {results->m_pBranchDiffTreeViewBranch1, results->m_pBranchDiffTreeViewBranch2};
-    if (auto* diff = qobject_cast<CMOXAdvancedDiffDlg*>(dialog)) return {diff->m_editFile, diff->m_editSelectedFile};
+    if (auto* diff = qobject_cast<CMOXAdvancedDiffDlg*>(dialog))
+        return {diff->m_editFile, diff->m_editSelectedFile};
     if (auto* changelists = qobject_cast<CMOXChangelistsDlg*>(dialog))
         return {changelists->GetPane()->GetTreeWidget()};
     if (auto* reports = qobject_cast<CMOXReportsDlg*>(dialog)) return {reports->m_listReports};
@@ -259,14 +260,14 @@ private slots:
             }
             ~SmallerFont() { QApplication::setFont(before); }
         } font;
-        Session session(false, {"branch Release-2-Fixes Demo",
-                                "listbranch Release-2-Fixes"});
+        Session session(false, {"branch Release-2-Fixes Demo", "listbranch Release-2-Fixes"});
         QVERIFY2(session.view, session.error().c_str());
         CMOXDocWindow& window = *session.window;
         window.GetSourceViewDefaults().defaultBranch = "Demo/Release-2-Fixes";
         CMOXSourceView* view = window.ViewMOXSource(false, false);
         QVERIFY(view && view->isWindow());
-        QTRY_COMPARE_WITH_TIMEOUT(view->m_comboBranches->currentText(), QStringLiteral("Release-2-Fixes"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->m_comboBranches->currentText(), QStringLiteral("Release-2-Fixes"),
+                                  10000);
         QTRY_COMPARE_WITH_TIMEOUT(tmoxqtest::ComboCut(view->m_comboBranches), QString(), 10000);
         QCOMPARE(tmoxqtest::ComboCut(view->m_comboFilters), QString());
     }

@@ -62,7 +62,8 @@ inline QString ComboCut(const QComboBox* combo) {
     option.initFrom(combo);
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     int room = field.width() - 2;  // the label's one pixel on either side
     const int row = combo->currentIndex();
     if (row >= 0 && !combo->itemIcon(row).isNull()) room -= combo->iconSize().width() + 4;

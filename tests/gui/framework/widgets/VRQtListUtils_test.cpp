@@ -303,7 +303,8 @@ private slots:
         halves->addWidget(one);
         halves->addWidget(two);
         rows->addWidget(halves);
-        auto* path = new QLineEdit(QStringLiteral("/home/someone/work/a-folder-of-a-long-name/readme.txt"), &window);
+        auto* path =
+            new QLineEdit(QStringLiteral("/home/someone/work/a-folder-of-a-long-name/readme.txt"), &window);
         auto* branch = new QComboBox(&window);
         branch->addItems({QStringLiteral("Demo"), QStringLiteral("Development-of-the-next-release")});
         rows->addWidget(path);

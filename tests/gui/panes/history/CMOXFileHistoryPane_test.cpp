@@ -186,7 +186,8 @@ private slots:
         const auto writes = [&](const char* start) {
             return ToQString(pane.GetColumnState()).startsWith(QString::fromUtf8(start));
         };
-        QVERIFY2(writes("0,100;2,100;1,100;3,100;6,300;Sort2,1;"), qPrintable(ToQString(pane.GetColumnState())));
+        QVERIFY2(writes("0,100;2,100;1,100;3,100;6,300;Sort2,1;"),
+                 qPrintable(ToQString(pane.GetColumnState())));
         pane.hide();
         // Every column hidden: nothing is written.
         QHeaderView* header = pane.m_treeviewDetails->header();
