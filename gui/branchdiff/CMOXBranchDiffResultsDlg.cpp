@@ -383,6 +383,9 @@ void CMOXBranchDiffResultsDlg::InitializeCtrls() {
         connect(tree, &QTreeView::expanded, this,
                 [this] { QTimer::singleShot(0, this, [this] { FitColumns(); }); });
     }
+    // The dialog widens for both trees' fitted columns where the screen has room.
+    if (m_fitColumns)
+        VRQt_WidenWindowToShowTexts(this, {m_pBranchDiffTreeViewBranch1, m_pBranchDiffTreeViewBranch2});
     QCheckBox* boxes[] = {m_checkShowIdentical, m_checkShowChanged, m_checkShowMissing,
                           m_checkShowRenamed,   m_checkShowMoved,   m_checkShowExcluded};
     for (int i = 0; i < 6; ++i) boxes[i]->setChecked(m_show[i]);

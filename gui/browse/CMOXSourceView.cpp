@@ -45,6 +45,7 @@
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXFileListSortFilterModel.h"
 #include "gui/framework/document/MOXRepositoryWorkingDir.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
@@ -333,6 +334,9 @@ void CMOXSourceView::InitializeCtrls(int branchTreeWidth, bool branchTreeSortAsc
     }
     ResizeAllHeaders();
     ResizeTopBarControls();
+    // As a window of its own (not docked), it widens where the screen has
+    // room to show the chosen branch and filter whole.
+    VRQt_WidenWindowToShowTexts(this, {m_comboBranches, m_comboFilters});
     slotUpdateStatusBarSelectionText();
     slotUpdateStatusBarWorkingDirText();
 }

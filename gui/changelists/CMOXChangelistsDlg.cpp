@@ -8,6 +8,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 
@@ -37,6 +38,9 @@ CMOXChangelistsDlg::CMOXChangelistsDlg(CMOXClientDoc* doc, const CZQString& main
     CMOXTreeWidget* tree = m_pane->GetTreeWidget();
     if (tree && tree->topLevelItemCount() > 0)
         tree->topLevelItem(0)->setSelected(true);
+    // The dialog widens, where the screen has room, for the columns the
+    // list fits to its changelists and their actions.
+    if (tree) VRQt_WidenQTreeViewColumnsWhenFilled(tree, kVRQtWidestDefaultColumn, 0, true);
     connect(m_pane->m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pane->m_buttonSelectClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pane->m_buttonSelect, &QPushButton::clicked, this, &CMOXChangelistsDlg::accept);

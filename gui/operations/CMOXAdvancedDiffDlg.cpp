@@ -36,6 +36,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
@@ -461,6 +462,11 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
     connect(m_buttonDiff, &QPushButton::clicked, this, &CMOXAdvancedDiffDlg::slotDiff);
     connect(m_buttonMerge, &QPushButton::clicked, this, &CMOXAdvancedDiffDlg::slotMerge);
     slotSelectionChanged();
+    // Where the screen has room the dialog shows its paths and names whole
+    // (the advanced part's too, once it shows).
+    VRQt_WidenWindowToShowTexts(
+        this, {m_editBranch, m_editFile, m_editVersion, m_editSelectedFile, m_editUnrelatedFilePath,
+               m_editSpecificBranch, m_editSpecificFile, m_editSpecificVersion, m_listBranchedFile});
 }
 
 void CMOXAdvancedDiffDlg::slotAdvanced() {

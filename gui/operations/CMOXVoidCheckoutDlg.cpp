@@ -32,6 +32,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXFileListObj.h"
@@ -135,6 +136,9 @@ void CMOXVoidCheckoutDlg::SetUpControls() {
     m_treewidgetFiles->Sort(kColumnFile, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     const int widths[] = {200, 60, 100, 80};
     for (int column = 0; column < 4; ++column) m_treewidgetFiles->setColumnWidth(column, widths[column]);
+    // Those widths the least: each column shows its title and the files'
+    // values, and the dialog widens for them where the screen has room.
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_treewidgetFiles, kVRQtWidestDefaultColumn, 0, true);
     connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_buttonVoidCheckOut, &QPushButton::clicked, this, &CMOXVoidCheckoutDlg::slotDoVoidCheckout);
     connect(m_listwidgetUsers, &QListWidget::itemSelectionChanged, this, &CMOXVoidCheckoutDlg::slotPopulateFileList);

@@ -157,6 +157,8 @@ int CShadowFoldersDlg::exec() {
     m_listShadowFolders->Sort(kColumnPath, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     LoadListViewFromShadowFolderStubList();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listShadowFolders, -1);
+    // Where the screen has room the dialog shows every column whole.
+    VRQt_WidenWindowToShowTexts(this, {m_listShadowFolders});
     return CMOXDialog::exec();
 }
 

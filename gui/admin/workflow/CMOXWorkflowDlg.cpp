@@ -195,6 +195,8 @@ void CMOXWorkflowDlg::Init() {
     slotRefresh();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listStates, -1);
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listWorkflows, -1);
+    // Where the screen has room the dialog shows every column whole.
+    VRQt_WidenWindowToShowTexts(this, {m_listStates, m_listWorkflows});
     connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_buttonStateAdd, &QPushButton::clicked, this, &CMOXWorkflowDlg::slotStateAdd);
     connect(m_buttonStateEdit, &QPushButton::clicked, this, &CMOXWorkflowDlg::slotStateEdit);

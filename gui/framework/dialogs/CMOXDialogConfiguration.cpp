@@ -240,12 +240,12 @@ void CMOXDialogConfiguration::RestoreDialogSize(const CZQString& segment) {
     QWidget* target = Target();
     int width = 0, height = 0;
     if (!target || !SplitPair(segment, width, height)) return;
-    if (m_dialog) {
-        if (m_dialog->IsFixedWidth()) width = -1;
-        if (m_dialog->IsFixedHeight()) {
-            if (width > 0) m_dialog->resize(width, m_dialog->height());
-            return;
-        }
+    if (m_dialog && m_dialog->IsFixedWidth()) width = -1;
+    // A saved width stands: the window is not widened for its texts.
+    if (width > 0) VRQt_WindowSizeIsSaved(target);
+    if (m_dialog && m_dialog->IsFixedHeight()) {
+        if (width > 0) m_dialog->resize(width, m_dialog->height());
+        return;
     }
     int newWidth = width > 0 ? width : target->width();
     int newHeight = height > 0 ? height : target->height();

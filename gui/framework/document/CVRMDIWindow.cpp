@@ -15,6 +15,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 
 namespace {
 
@@ -245,7 +246,11 @@ void CVRMDIWindow::show() {
             // A rectangle saved on a larger area or screen is brought into
             // this one, cut to it where it is larger. A separate window's
             // frame is known only once shown: it is brought in after.
-            if (m_savedRect.isValid()) frame->setGeometry(m_savedRect);
+            if (m_savedRect.isValid()) {
+                frame->setGeometry(m_savedRect);
+                // That width stands: the window is not widened for its texts.
+                VRQt_WindowSizeIsSaved(this);
+            }
             showInPlace();
             break;
         case kShowFullScreen:

@@ -9,10 +9,15 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPoint>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -22,6 +27,7 @@
 #include "foundation/containers/LArray.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/VRQtImageUtils.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 
@@ -188,7 +194,8 @@ public:
           m_firstColumn(std::max(0, firstColumn)),
           m_widenWindow(widenWindow) {
         setObjectName(QLatin1String(kWaitingForRows));
-        // The layout's own widths stay the least each column gets.
+        // The layout's own widths stay the least each column gets (a hidden
+        // column's, 0 here, is the width it is first shown with).
         for (int column = 0; column < view->header()->count(); ++column)
             m_base.push_back(view->header()->sectionSize(column));
         m_timer.setSingleShot(true);
@@ -220,25 +227,30 @@ public:
         }
         QHeaderView* header = view->header();
         m_fitting = true;
-        for (int column = m_firstColumn; column < header->count(); ++column) {
+        for (int column = 0; column < header->count(); ++column) {
+            if (column >= static_cast<int>(m_base.size())) m_base.push_back(0);
             if (header->isSectionHidden(column)) continue;
-            int wanted = TextWidthOf(*view, column, m_maxWidth);
-            if (column < static_cast<int>(m_base.size())) wanted = std::max(wanted, m_base[size_t(column)]);
+            int& least = m_base[size_t(column)];
+            if (least == 0) least = header->sectionSize(column);
+            if (column < m_firstColumn) continue;
+            const int wanted = std::max(TextWidthOf(*view, column, m_maxWidth), least);
             if (header->sectionSize(column) != wanted) header->resizeSection(column, wanted);
         }
-        const bool rows = m_model->rowCount() > 0;
-        if (rows && m_widenWindow && !m_widened) {
-            m_widened = true;
-            QWidget* window = view->window();
-            if (window && !window->isMaximized() && !window->isFullScreen())
-                VRQt_WidenWindowToShowColumns(window, view);
-        }
-        if (rows) VRQt_ShareSpareWidthAmongColumns(view);
+        if (m_model->rowCount() > 0) VRQt_ShareSpareWidthAmongColumns(view);
         m_fitting = false;
+        // The window, once shown, is the one the list lies in for good.
+        if (m_widenWindow && !m_windowWatched && view->isVisible()) {
+            m_windowWatched = true;
+            VRQt_WidenWindowToShowTexts(view->window(), {view});
+        }
     }
 
     bool Ended() const { return m_ended; }
-    void KeepTheWindowWidth() { m_widened = true; }
+    void WidenTheWindowToo() { m_widenWindow = true; }
+    // The layout's width of the column: the least the fitting gives it.
+    int LeastWidth(int column) const {
+        return column >= 0 && column < static_cast<int>(m_base.size()) ? m_base[size_t(column)] : 0;
+    }
 
     // No more fitting from now on, even for what is already waiting.
     void End() {
@@ -265,8 +277,8 @@ private:
     QPointer<QAbstractItemModel> m_model;
     const int m_maxWidth;
     const int m_firstColumn;
-    const bool m_widenWindow;
-    bool m_widened = false;
+    bool m_widenWindow;
+    bool m_windowWatched = false;
     bool m_fitting = false;
     bool m_pressed = false;
     bool m_ended = false;
@@ -283,6 +295,7 @@ void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int fir
     QObject* found = view->findChild<QObject*>(QLatin1String(kWaitingForRows), Qt::FindDirectChildrenOnly);
     auto* keeper = found ? static_cast<ColumnFitKeeper*>(found)
                          : new ColumnFitKeeper(view, maxWidth, firstColumn, widenWindow);
+    if (widenWindow) keeper->WidenTheWindowToo();
     keeper->Fit();
 }
 
@@ -297,10 +310,17 @@ bool VRQt_KeepsColumnsFitted(const QTreeView* view) {
     return found && !static_cast<ColumnFitKeeper*>(found)->Ended();
 }
 
+int VRQt_LayoutColumnWidth(const QTreeView* view, int column) {
+    const QHeaderView* header = view ? view->header() : nullptr;
+    if (!header) return 0;
+    QObject* found = view->findChild<QObject*>(QLatin1String(kWaitingForRows), Qt::FindDirectChildrenOnly);
+    const auto* keeper = static_cast<const ColumnFitKeeper*>(found);
+    const int least = keeper && !keeper->Ended() ? keeper->LeastWidth(column) : 0;
+    return least > 0 ? least : header->sectionSize(column);
+}
+
 void VRQt_KeepTheWindowWidth(QTreeView* view) {
-    QObject* found =
-        view ? view->findChild<QObject*>(QLatin1String(kWaitingForRows), Qt::FindDirectChildrenOnly) : nullptr;
-    if (found) static_cast<ColumnFitKeeper*>(found)->KeepTheWindowWidth();
+    if (view) VRQt_WindowSizeIsSaved(view->window());
 }
 
 const char* const kVRQtFittedWidthsEntry = "9999,0;";
@@ -325,11 +345,206 @@ int VRQt_QTreeViewMissingWidth(const QTreeView* view) {
 }
 
 void VRQt_WidenWindowToShowColumns(QWidget* window, const QTreeView* view) {
-    const int missing = window ? VRQt_QTreeViewMissingWidth(view) : 0;
-    if (!missing) return;
+    if (window) VRQt_WidenWindowBy(window, VRQt_QTreeViewMissingWidth(view));
+}
+
+namespace {
+
+// Inside a line edit's contents the text has this margin on either side,
+// and the cursor after it one more pixel (as QLineEdit lays it out).
+constexpr int kLineEditTextMargin = 2;
+
+int LineEditMissingWidth(const QLineEdit& edit) {
+    const QString text = edit.displayText();
+    if (text.isEmpty()) return 0;
+    // The option QLineEdit paints with: its contents rectangle, less the frame.
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    const int room = contents.width() - margins.left() - margins.right() - 2 * kLineEditTextMargin;
+    const int needed = edit.fontMetrics().horizontalAdvance(text) + 1;
+    return std::max(0, needed - room);
+}
+
+int ComboBoxMissingWidth(const QComboBox& combo) {
+    int wanted = 0;
+    if (auto* own = qobject_cast<CMOXComboBox*>(const_cast<QComboBox*>(&combo))) {
+        wanted = own->GetWidthHint();
+    } else {
+        const int row = combo.currentIndex();
+        int contents = combo.fontMetrics().horizontalAdvance(combo.currentText());
+        if (row >= 0 && !combo.itemIcon(row).isNull()) contents += combo.iconSize().width() + 4;
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = combo.isEditable();
+        option.frame = combo.hasFrame();
+        option.iconSize = combo.iconSize();
+        wanted =
+            combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(contents, 0), &combo).width();
+    }
+    return std::max(0, wanted - combo.width());
+}
+
+}  // namespace
+
+int VRQt_MissingTextWidth(const QWidget* widget) {
+    if (const auto* view = qobject_cast<const QTreeView*>(widget)) return VRQt_QTreeViewMissingWidth(view);
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return LineEditMissingWidth(*edit);
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return ComboBoxMissingWidth(*combo);
+    return 0;
+}
+
+void VRQt_WidenWindowBy(QWidget* window, int missing) {
+    if (!window || missing <= 0) return;
+    const QScreen* screen = window->screen();
+    const int frame = window->frameGeometry().width() - window->width();
     int width = window->width() + missing;
-    if (const QScreen* screen = window->screen()) width = std::min(width, screen->availableGeometry().width());
+    if (screen) width = std::min(width, screen->availableGeometry().width() - frame);
+    if (width <= window->width()) return;
     window->resize(width, window->height());
+    if (!screen || !window->isVisible()) return;
+    // Its right side (the buttons, often) back onto the screen.
+    const QRect area = screen->availableGeometry();
+    const int past = window->frameGeometry().right() - area.right();
+    if (past > 0) window->move(std::max(area.left(), window->x() - past), window->y());
+}
+
+namespace {
+
+const char* const kWindowWidener = "tmoxWidenToShowTexts";
+const char* const kSavedWindowSize = "tmoxSavedWindowSize";
+
+// Keeps a window wide enough to show its widgets' texts (see
+// VRQt_WidenWindowToShowTexts): each change it hears of is looked at once
+// the queued work is done, when layouts have placed the widgets.
+class WindowWidener : public QObject {
+public:
+    explicit WindowWidener(QWidget* window) : QObject(window), m_window(window) {
+        setObjectName(QLatin1String(kWindowWidener));
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Widen(); });
+        window->installEventFilter(this);
+    }
+
+    void Watch(QWidget* widget) {
+        if (!widget || m_widgets.contains(widget)) return;
+        m_widgets.append(widget);
+        widget->installEventFilter(this);
+        const auto changed = [this] { Changed(); };
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            connect(edit, &QLineEdit::textChanged, this, changed);
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            connect(combo, &QComboBox::currentTextChanged, this, changed);
+            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, changed);
+        } else if (auto* view = qobject_cast<QTreeView*>(widget)) {
+            connect(view->header(), &QHeaderView::sectionResized, this, changed);
+            connect(view->header(), &QHeaderView::sectionCountChanged, this, changed);
+            // Rows enough to show the vertical scroll bar take width too.
+            connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, changed);
+        }
+        Changed();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show)
+            Changed();
+        else if (type == QEvent::Resize && watched != m_windowObject)
+            m_timer.start();  // a widget placed anew: what it still misses
+        return false;
+    }
+
+private:
+    // Something to show changed: widening may help again.
+    void Changed() {
+        m_stuck = false;
+        m_lastMissing = -1;
+        m_timer.start();
+    }
+
+    void Widen() {
+        QWidget* window = m_window;
+        if (m_ended || m_stuck || !window || !window->isWindow() || !window->isVisible() ||
+            window->isMaximized() || window->isFullScreen() || window->property(kSavedWindowSize).toBool())
+            return;
+        // The user made it narrower: that width is the user's.
+        if (window->width() < m_madeWidth) {
+            m_ended = true;
+            return;
+        }
+        const int missing = MissingWidth(*window);
+        // Widened last time, a widget that misses as much as before does
+        // not grow with the window: no more widening until a text changes.
+        if (missing == 0 || (m_lastMissing >= 0 && missing >= m_lastMissing)) {
+            m_stuck = missing > 0;
+            return;
+        }
+        const int before = window->width();
+        VRQt_WidenWindowBy(window, missing);
+        m_madeWidth = std::max(m_madeWidth, window->width());
+        m_lastMissing = missing;
+        // At the screen's width already.
+        if (window->width() <= before) m_stuck = true;
+    }
+
+    // What the window misses: widgets side by side (the two halves of a
+    // comparison) each need their own width more, so along a row of widgets
+    // that do not overlap across their needs add up; of widgets above one
+    // another, the one that needs the most counts.
+    int MissingWidth(QWidget& window) const {
+        struct Cut {
+            int left, right, missing;
+        };
+        std::vector<Cut> cuts;
+        for (const QPointer<QWidget>& widget : m_widgets) {
+            if (!widget || !widget->isVisible()) continue;
+            const int missing = VRQt_MissingTextWidth(widget);
+            const int left = widget->mapTo(&window, QPoint(0, 0)).x();
+            if (missing > 0) cuts.push_back({left, left + widget->width(), missing});
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.left < b.left; });
+        std::vector<int> along(cuts.size(), 0);
+        int most = 0;
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            along[i] = cuts[i].missing;
+            for (size_t j = 0; j < i; ++j)
+                if (cuts[j].right <= cuts[i].left) along[i] = std::max(along[i], along[j] + cuts[i].missing);
+            most = std::max(most, along[i]);
+        }
+        return most;
+    }
+
+    QPointer<QWidget> m_window;
+    QObject* const m_windowObject = m_window.data();  // compared only
+    QList<QPointer<QWidget>> m_widgets;
+    QTimer m_timer;
+    int m_madeWidth = 0;
+    int m_lastMissing = -1;
+    bool m_stuck = false;
+    bool m_ended = false;
+};
+
+}  // namespace
+
+void VRQt_WidenWindowToShowTexts(QWidget* window, const QList<QWidget*>& widgets) {
+    if (!window) return;
+    QObject* found = window->findChild<QObject*>(QLatin1String(kWindowWidener), Qt::FindDirectChildrenOnly);
+    auto* widener = found ? static_cast<WindowWidener*>(found) : new WindowWidener(window);
+    for (QWidget* widget : widgets) widener->Watch(widget);
+}
+
+void VRQt_WindowSizeIsSaved(QWidget* window) {
+    if (window) window->setProperty(kSavedWindowSize, true);
 }
 
 void VRQt_ResizeQTreeWidgetColumnsToContents(QTreeWidget* tree, int maxWidth) {

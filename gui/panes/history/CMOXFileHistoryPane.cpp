@@ -38,6 +38,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/widgets/CVRThumbnailItemDelegate.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "records/CMOXCustomFieldDefinition.h"
@@ -56,6 +57,16 @@ constexpr int kFilterWidth = 175;
 constexpr int kMinimumWidth = 740;
 const char kAllUsers[] = "All Users";
 const char kAllActions[] = "All Actions";
+
+// Whether each shown column has its default width: a layout no user made.
+bool HasDefaultWidths(const QHeaderView& header) {
+    for (int column = 0; column < header.count(); ++column) {
+        if (header.isSectionHidden(column)) continue;
+        const int width = column == Model::kColumnComments ? kCommentsWidth : kDefaultWidth;
+        if (header.sectionSize(column) != width) return false;
+    }
+    return true;
+}
 
 const CMOXEvent* EventOf(const QModelIndex& index) {
     return static_cast<const CMOXEvent*>(index.data(kHistoryRoleEvent).value<void*>());
@@ -999,6 +1010,9 @@ void CMOXFileHistoryPane::slotCustomColumnActionClicked(QAction* action) {
         header->resizeSection(column, kDefaultWidth);
         if (insertion >= 0 && insertion != header->visualIndex(column))
             header->moveSection(header->visualIndex(column), insertion);
+        // A column shown in a fitted layout shows its values too.
+        if (VRQt_KeepsColumnsFitted(m_treeviewDetails))
+            VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
     }
     header->setStretchLastSection(true);
 }
@@ -1051,7 +1065,9 @@ CZQString CMOXFileHistoryPane::GetColumnState() {
         QString part;
         if (column < 0 || header->isSectionHidden(column) || header->sectionSize(column) <= 0 || !name(column, part))
             continue;
-        text += part + QLatin1Char(',') + QString::number(header->sectionSize(column)) + QLatin1Char(';');
+        // Widths the pane fits to the rows are not the layout's.
+        const int width = VRQt_LayoutColumnWidth(m_treeviewDetails, column);
+        text += part + QLatin1Char(',') + QString::number(width) + QLatin1Char(';');
     }
     if (text.isEmpty()) return CZQString();
     const CVRQCustSortHeaderView* sort = m_treeviewDetails->GetSortHeader();
@@ -1101,6 +1117,8 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
         return;
     }
     m_treeviewDetails->setUpdatesEnabled(false);
+    // The widths come from the layout given, not from an earlier fitting.
+    VRQt_StopWideningWhenFilled(m_treeviewDetails);
     QHeaderView* header = m_treeviewDetails->header();
     CVRQCustSortHeaderView* sort = m_treeviewDetails->GetSortHeader();
     const int count = m_eventsModel->columnCount();
@@ -1171,6 +1189,10 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
         header->resizeSection(Model::kColumnComments, kCommentsWidth);
         m_treeviewDetails->Sort(Model::kColumnTimestamp, Qt::DescendingOrder, -1, Qt::AscendingOrder);
     }
+    // The default widths are the least: the columns then show their titles
+    // and values. Widths of the user's own stand as they are.
+    if (HasDefaultWidths(*header))
+        VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
     UpdateCustomContextMenuForHeader();
     m_treeviewDetails->setUpdatesEnabled(true);
 }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QLayoutItem>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXRepositoryHistoryPane.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {
@@ -101,6 +104,9 @@ bool CMOXHistoryDlg::SetItemToHistory(const CZQString& branch, bool expandParent
         SetDialogType(kMOXDialogType_FileHistoryDlg);
     }
     if (!m_pane) return false;
+    // Where the screen has room the dialog shows the branch, the file and
+    // the history's columns whole.
+    VRQt_WidenWindowToShowTexts(this, {m_pane->m_editBranch, m_pane->m_editFile, m_pane->m_treeviewDetails});
     // The panes keep copies of what they are given.
     const bool loaded = m_pane->SetItemToHistory(branch, expandParentBranch, const_cast<CMOXFileListObj*>(repository),
                                                  const_cast<CMOXFileListObj*>(item));

@@ -74,6 +74,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/NarrowColumns.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/TextsFit.h"
 #include "support/qt/MainWindowTest.h"
 
 namespace {
@@ -434,8 +435,9 @@ private slots:
     // Opened for the first time (no saved layout), the file list has its
     // default layout (Last Check In and Checked Out By at least 100 wide and
     // as wide as their titles and values), a file's History the file history
-    // layout the source view holds, the default one as it is once the rows
-    // came (each column 100 wide, Comments 300), and each other list shows
+    // layout the source view holds, the default one (each column 100 wide,
+    // Comments 300) as its least, its columns showing their titles and values
+    // whole in a dialog wide enough for them, and each other list shows
     // every column's title and the values of its rows: Branch Maintenance
     // (wide enough for all its columns), and the branch tree as wide as its
     // names (to a third of the view).
@@ -478,9 +480,19 @@ private slots:
                 auto* pane = qobject_cast<CMOXFileHistoryPane*>(history->GetPane());
                 if (!pane) return;
                 historyShown = true;
-                // Its columns as the file history layout holds them.
+                // Its columns as the file history layout holds them, its
+                // default widths the least: each column shows its title and
+                // values (Timestamp's need more than 100), and the dialog
+                // widens to show every column where the screen has room.
                 QTreeView* events = pane->m_treeviewDetails;
-                (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2; }, 5000);
+                const auto fits = [&] {
+                    return NarrowColumns(events, 400) + (tmoxqtest::AtTheScreensWidth(dialog)
+                                                             ? QStringList()
+                                                             : tmoxqtest::ColumnsPastTheEdge(events));
+                };
+                (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2 && fits().isEmpty(); },
+                                      5000);
+                narrow << fits();
                 if (pane->GetColumnState().Compare(window.GetSettings().fileHistoryColumnSettings) != 0)
                     narrow << QStringLiteral("History: %1, the layout %2")
                                   .arg(ToQString(pane->GetColumnState()),

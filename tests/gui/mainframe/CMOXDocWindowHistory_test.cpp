@@ -34,6 +34,7 @@
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/panes/history/CMOXRepositoryHistoryPane.h"
+#include "support/qt/DragDivider.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
@@ -216,7 +217,8 @@ private slots:
         QVERIFY(view);
         CMOXFileHistoryPane* own = view->m_pFileDetailTabs->GetFileHistoryPane();
         QVERIFY(own);
-        own->m_treeviewDetails->header()->resizeSection(CMOXHistoryEventsModel::kColumnComments, 222);
+        tmoxqtest::DragDivider(own->m_treeviewDetails->header(), CMOXHistoryEventsModel::kColumnComments,
+                               222);
         int width = -1;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
             auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);

@@ -207,9 +207,11 @@ private slots:
             QVERIFY(add.Done());
             QTreeWidget* list = dialog->m_treewidgetLabels;
             QCOMPARE(list->topLevelItemCount(), 1);
-            QTRY_VERIFY2(dialog->width() > 420 && (VRQt_QTreeViewMissingWidth(list) == 0 || dialog->width() >= screen),
+            // (At the screen's width its frame included, it stays on the screen.)
+            QTRY_VERIFY2(dialog->width() > 420 && (VRQt_QTreeViewMissingWidth(list) == 0 ||
+                                                   dialog->frameGeometry().width() >= screen),
                          qPrintable(QStringLiteral("%1 wide, %2 missing, screen %3")
-                                        .arg(dialog->width())
+                                        .arg(dialog->frameGeometry().width())
                                         .arg(VRQt_QTreeViewMissingWidth(list))
                                         .arg(screen)));
             narrowed = dialog->width() - 150;

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -26,6 +29,7 @@
 #include "support/qt/DragDivider.h"
 #include "support/qt/EventLoopPoll.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/TextsFit.h"
 
 namespace {
 
@@ -275,6 +279,123 @@ private slots:
         QTRY_VERIFY(list->columnWidth(1) > before);
         QVERIFY(tmoxqtest::AfterQueuedWork());
         QCOMPARE(dialog.width(), 250);
+    }
+
+    // A window kept wide enough for its texts, where its screen has room:
+    // two lists side by side (as the halves of a comparison) widen it until
+    // neither has a column past its edge; a line edit and a combo box until
+    // their texts show whole, again when a text grows.
+    void aWindowWidensToShowItsTexts() {
+        const auto list = [](QStandardItemModel& model, QWidget* parent) {
+            model.setHorizontalHeaderLabels({"Name", "Differences", "Last Check In"});
+            auto* view = new QTreeView(parent);
+            view->setModel(&model);
+            view->header()->setStretchLastSection(false);
+            for (int column = 0; column < 3; ++column) view->setColumnWidth(column, 110);
+            return view;
+        };
+        QWidget window;
+        auto* rows = new QVBoxLayout(&window);
+        auto* halves = new QSplitter(&window);
+        QStandardItemModel left, right;
+        QTreeView* one = list(left, halves);
+        QTreeView* two = list(right, halves);
+        halves->addWidget(one);
+        halves->addWidget(two);
+        rows->addWidget(halves);
+        auto* path =
+            new QLineEdit(QStringLiteral("/home/someone/work/a-folder-of-a-long-name/readme.txt"), &window);
+        auto* branch = new QComboBox(&window);
+        branch->addItems({QStringLiteral("Demo"), QStringLiteral("Development-of-the-next-release")});
+        rows->addWidget(path);
+        rows->addWidget(branch);
+        window.resize(300, 300);
+        VRQt_WidenWindowToShowTexts(&window, {one, two, path, branch});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(VRQt_QTreeViewMissingWidth(one) == 0 && VRQt_QTreeViewMissingWidth(two) == 0);
+        QTRY_COMPARE(tmoxqtest::LineEditCut(path), QString());
+        const int widened = window.width();
+        QVERIFY(widened > 660);
+        // The longer entry chosen, and a longer path: wider again.
+        branch->setCurrentIndex(1);
+        QTRY_COMPARE(tmoxqtest::ComboCut(branch), QString());
+        path->setText(path->text() + QStringLiteral("/and/a/few/more/folders"));
+        QTRY_COMPARE(tmoxqtest::LineEditCut(path), QString());
+        QVERIFY(window.width() > widened);
+        // Never wider than the screen: a text too long for it stays cut.
+        path->setText(QString(400, QLatin1Char('x')));
+        QTRY_COMPARE(window.frameGeometry().width(), window.screen()->availableGeometry().width());
+        QVERIFY(!tmoxqtest::LineEditCut(path).isEmpty());
+    }
+
+    // The window is left as it is: made narrower by the user (whatever
+    // grows later), given a saved size, maximized, a part of another window
+    // (a docked one), or for a field that does not grow with the window
+    // (widened once, not to the screen's width).
+    void aWindowIsLeftAsItIs() {
+        const QString longer = QStringLiteral("/home/someone/work/a-folder-of-a-long-name/readme.txt");
+        const auto make = [&](QWidget& window, QLineEdit*& field) {
+            auto* rows = new QVBoxLayout(&window);
+            field = new QLineEdit(QStringLiteral("short"), &window);
+            rows->addWidget(field);
+            window.resize(200, 100);
+        };
+        {
+            QWidget window;
+            QLineEdit* field = nullptr;
+            make(window, field);
+            VRQt_WidenWindowToShowTexts(&window, {field});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            field->setText(longer);
+            QTRY_COMPARE(tmoxqtest::LineEditCut(field), QString());
+            window.resize(220, 100);
+            QTRY_COMPARE(window.width(), 220);
+            field->setText(longer + longer);
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            QCOMPARE(window.width(), 220);
+        }
+        {
+            QWidget window;
+            QLineEdit* field = nullptr;
+            make(window, field);
+            field->setText(longer);
+            VRQt_WindowSizeIsSaved(&window);
+            VRQt_WidenWindowToShowTexts(&window, {field});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            QCOMPARE(window.width(), 200);
+        }
+        {
+            QWidget main;
+            main.resize(300, 100);
+            auto* docked = new QWidget(&main);
+            QLineEdit* field = nullptr;
+            make(*docked, field);
+            field->setText(longer);
+            VRQt_WidenWindowToShowTexts(docked, {field});
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            QCOMPARE(main.width(), 300);
+            QCOMPARE(docked->width(), 200);
+        }
+        {
+            QWidget window;
+            QLineEdit* field = nullptr;
+            make(window, field);
+            field->setFixedWidth(100);
+            VRQt_WidenWindowToShowTexts(&window, {field});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            field->setText(longer);
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            QVERIFY2(window.frameGeometry().width() < window.screen()->availableGeometry().width(),
+                     qPrintable(QString::number(window.width())));
+        }
     }
 
     void pixmaps() {

@@ -37,7 +37,10 @@
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/DragDivider.h"
+#include "support/qt/EventLoopPoll.h"
 #include "support/qt/MessageBoxes.h"
+#include "support/qt/NarrowColumns.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ZQStandIn.h"
 #include "HistoryServer.h"
@@ -164,18 +167,26 @@ private slots:
             pane.SetColumnState(CZQString(row.given));
             QCOMPARE(ToQString(pane.GetColumnState()), QString::fromUtf8(row.written));
         }
-        // The default layout keeps its widths when the history fills again,
-        // shown: every column 100 wide, Comments 300.
+        // The default widths are the least the columns get: once the history
+        // fills, shown, each column shows its title and values (Timestamp's
+        // need more than 100), and the layout written still holds the default
+        // widths (every column 100, Comments 300): the fitted ones are the
+        // pane's, not the user's.
         pane.SetColumnState(CZQString());
         pane.resize(900, 500);
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
-        QTRY_COMPARE_WITH_TIMEOUT(pane.m_treeviewDetails->model()->rowCount(), 3, 5000);
+        QTreeView* events = pane.m_treeviewDetails;
+        QTRY_COMPARE_WITH_TIMEOUT(events->model()->rowCount(), 3, 5000);
+        QTRY_VERIFY2(tmoxqtest::NarrowColumns(events, 400).isEmpty(),
+                     qPrintable(tmoxqtest::NarrowColumns(events, 400).join("|")));
+        QVERIFY(events->header()->sectionSize(Model::kColumnTimestamp) > 100);
         // Columns, widths and first sort as set (the load may add a second).
-        QVERIFY(!VRQt_KeepsColumnsFitted(pane.m_treeviewDetails));
-        QVERIFY2(ToQString(pane.GetColumnState())
-                     .startsWith(QStringLiteral("0,100;2,100;1,100;3,100;6,300;Sort2,1;")),
+        const auto writes = [&](const char* start) {
+            return ToQString(pane.GetColumnState()).startsWith(QString::fromUtf8(start));
+        };
+        QVERIFY2(writes("0,100;2,100;1,100;3,100;6,300;Sort2,1;"),
                  qPrintable(ToQString(pane.GetColumnState())));
         pane.hide();
         // Every column hidden: nothing is written.
@@ -187,6 +198,29 @@ private slots:
         pane.SetColumnState(CZQString("1,50;Sort1,0;"));
         pane.SaveColumnState();
         QCOMPARE(ToQString(server.doc.GetSettings().fileHistoryColumnSettings), QStringLiteral("1,50;Sort1,0;Sort0,0;"));
+        // Shown again with the default layout and its history.
+        pane.SetColumnState(CZQString());
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        QTRY_COMPARE_WITH_TIMEOUT(events->model()->rowCount(), 3, 5000);
+        QTRY_VERIFY(events->header()->sectionSize(Model::kColumnTimestamp) > 100);
+        // A divider the user drags ends the fitting: that width is written
+        // and stays when the history fills again.
+        tmoxqtest::DragDivider(events->header(), Model::kColumnTimestamp, 90);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        QTRY_COMPARE_WITH_TIMEOUT(events->model()->rowCount(), 3, 5000);
+        QVERIFY(tmoxqtest::AfterQueuedWork());
+        QCOMPARE(events->header()->sectionSize(Model::kColumnTimestamp), 90);
+        QVERIFY2(writes("0,100;2,90;1,100;"), qPrintable(ToQString(pane.GetColumnState())));
+        // So do the widths of a layout the user made, given back.
+        pane.SetColumnState(CZQString("0,80;2,90;1,100;3,100;6,300;Sort2,1;"));
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        QTRY_COMPARE_WITH_TIMEOUT(events->model()->rowCount(), 3, 5000);
+        QVERIFY(tmoxqtest::AfterQueuedWork());
+        QCOMPARE(events->header()->sectionSize(Model::kColumnTimestamp), 90);
+        QVERIFY2(writes("0,80;2,90;1,100;3,100;6,300;"), qPrintable(ToQString(pane.GetColumnState())));
+        pane.hide();
     }
 
     // Hiding the premade columns that are not shown by default: Label and
