@@ -624,6 +624,8 @@ bool CMOXTransferEngine::EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& b
     bool ok = true;
     std::vector<CZQString> repositories;  // files only: none
     for (const uint32_t i : later) {
+        // An answer that stopped the run leaves the rest for the next command.
+        if (m_addStopped) break;
         const CZQString& path = paths[i - 1];
         bool memberDone = true;
         if (finished.count(Std(path)) == 0) {
