@@ -1,6 +1,5 @@
 #include "api/CMOXAPICommands.h"
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXChangelistValues.h"
 #include "comms/MOXBranchChanges.h"
@@ -32,8 +31,6 @@ bool AppendFailure(CMOXCLIMessageBuffer& message, uint8_t status, const CZQStrin
         return true;
     }
     if (status == kCmdStatusOK || status == kCmdStatusInvalidBranch || !errorText.IsEmpty()) return false;
-    // A lost connection was told once, by the exchange that lost it.
-    if (theCLIapp.ConnectionLost()) return true;
     CZQString text;
     MOXGetDefaultErrorTextForCmdStatus(status, text);
     message.Append(prefix);

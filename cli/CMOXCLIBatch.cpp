@@ -292,7 +292,9 @@ bool CMOXCLIBatch::ProcessCommand() {
         if (!command->GetHelpOutMessage().IsEmpty())
             m_helpOut.Append(command->GetHelpOutMessage().GetSafeStringPtr());
         command->EmptyBuffers();
-        if (!m_message.IsEmpty() || !m_helpOut.IsEmpty()) FlushOutput();
+        // Messages the command wrote as it ran end their line as those it
+        // left in its buffer do, so that the next line's start on their own.
+        if (!m_message.IsEmpty() || !m_helpOut.IsEmpty() || command->MessagesWritten()) FlushOutput();
     }
     return allOk && !m_outputFailed;
 }

@@ -423,10 +423,10 @@ bool CMOXCLICheckin::RunCheckin() {
     run.commitAttachmentsAlways = true;
     CMOXCheckinRun::Hooks hooks;
     hooks.externalAttachments = [this](CMOXExternalIssueAttachmentList& list) {
-        // Each refusal is printed; none changes the result.
-        CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist, m_mainline,
-                                          list);
-        return true;
+        // Each refusal is printed after the files checked in; the check-in
+        // stands, but did not do all it was asked.
+        return CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist,
+                                                 m_mainline, list);
     };
     CMOXCLITransferChannel channel;
     CMOXCheckinRun checkin(channel, context);

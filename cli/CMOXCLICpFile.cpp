@@ -357,7 +357,8 @@ bool CMOXCLICpFile::ProcessCommand() {
     }
     m_helpOut.Append("\n");
     // The external issues take the new file version; their refusals are
-    // lines of the output and leave the copy standing.
+    // lines of the output and leave the copy standing, but the copy did not
+    // do all it was asked.
     if (m_externalIds.GetCount() > 0 && made) {
         CMOXExternalIssueAttachmentList attachments;
         CMOXCLIMakeExternalAttachments(m_externalIds, m_connection, attachments);
@@ -371,8 +372,8 @@ bool CMOXCLICpFile::ProcessCommand() {
         }
         CZQString mainline;
         GetMainlineBranchFromFullRepoPath(made->m_repositoryPath, mainline);
-        CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, 0xFFFFFFFFu, mainline,
-                                          attachments);
+        return CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, 0xFFFFFFFFu, mainline,
+                                                 attachments);
     }
     return true;
 }

@@ -788,7 +788,7 @@ public:
     // user, the end of line and the metadata switch. An add cut off the same
     // way leaves the same intent with no version listed before: the files
     // the server now has are finished alike (recorded, when given, receives
-    // the local paths so recorded).
+    // the local paths so recorded), and one it does not list yet waits.
     // What a check-in's intent says becomes of the local copy when it is not
     // the new version (CheckinIntent).
     static constexpr char kRemoveLocalCopy = 'd';
@@ -1249,6 +1249,20 @@ private:
     // folder's journal for the next command there.
     bool HandleAddMember(CZQRequest* request, CZQRequestResponse* member, const CZQString& localPath,
                          std::vector<CZQString>& repositories, bool& done);
+    // Whether the server refused an add member of a file whose killed run's
+    // add waited in its folder (FinishKilledCheckins' last look there): the
+    // server may hold that add's file now.
+    bool RefusedWhileKilledAddWaited(const CZQRequest* request, const CZQRequestResponse* member,
+                                     const CZQString& localPath) const;
+    // The members of an add bundle (their positions) refused while a killed
+    // run's add of the same file waited: once the killed runs' adds in their
+    // folders are finished, one whose file that finished as recorded is
+    // reported added; the others are handled as the server answered. done
+    // receives the intents of those done with.
+    bool EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp& answer,
+                                   const std::vector<uint32_t>& later, const std::vector<CZQString>& paths,
+                                   const std::vector<std::string>& memberIntents,
+                                   std::map<std::string, std::vector<std::string>>& done);
     // The request of one listed path (none when it is left out); false ends
     // the run.
     bool BuildAddRequest(const CMOXAddEntry& entry, std::unique_ptr<CZQRequest>& out, int64_t& size);

@@ -556,7 +556,13 @@ bool CMOXTransferEngine::FlushAdds() {
                         CZQString());
             return false;
         }
+        // The refused members whose refusal waits for a killed run's add.
+        std::vector<uint32_t> later;
         for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size() && !m_addStopped; ++i) {
+            if (RefusedWhileKilledAddWaited(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1])) {
+                later.push_back(i);
+                continue;
+            }
             bool memberDone = false;
             ok = HandleAddMember(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1], repositories,
                                  memberDone) &&
@@ -564,6 +570,8 @@ bool CMOXTransferEngine::FlushAdds() {
             handled(i, memberDone);
         }
         ok = FlushMetadata() && ok;
+        if (!later.empty() && !EndAddsRefusedAfterKilled(*bundle, *answer, later, paths, memberIntents, done))
+            ok = false;
         if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
             m_addOptions.repositoriesAdded(repositories);
     }
@@ -586,6 +594,57 @@ bool CMOXTransferEngine::FlushAdds() {
     m_addPaths = std::move(retryPaths);
     m_bundleBytes = retryBytes;
     return true;
+}
+
+bool CMOXTransferEngine::RefusedWhileKilledAddWaited(const CZQRequest* request, const CZQRequestResponse* member,
+                                                     const CZQString& localPath) const {
+    auto* file = dynamic_cast<const CMOXRequestAddFile*>(request);
+    if (!file || !member || member->WasCutOff() || !member->HasRequestFlags(CZQReqBuffer::kFlagFailure))
+        return false;
+    const auto waits = m_killedWaiting.find(ParentOf(Std(localPath)));
+    const CZQString& name = file->GetFileName().IsEmpty() ? file->m_event.m_name : file->GetFileName();
+    return waits != m_killedWaiting.end() && waits->second.count(Std(name)) != 0;
+}
+
+bool CMOXTransferEngine::EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& bundle,
+                                                   CMOXRequestBundledRequestsResp& answer,
+                                                   const std::vector<uint32_t>& later,
+                                                   const std::vector<CZQString>& paths,
+                                                   const std::vector<std::string>& memberIntents,
+                                                   std::map<std::string, std::vector<std::string>>& done) {
+    // What the killed runs' adds in those folders left is finished against
+    // what the server holds now.
+    std::map<std::string, CZQString> finished;  // local path -> the version it was recorded as
+    std::set<std::string> folders;
+    for (const uint32_t i : later) folders.insert(ParentOf(Std(paths[i - 1])));
+    for (const std::string& folder : folders) {
+        FinishKilledCheckins(Z(folder), m_options);
+        finished.insert(m_killedDone.begin(), m_killedDone.end());
+    }
+    bool ok = true;
+    std::vector<CZQString> repositories;  // files only: none
+    for (const uint32_t i : later) {
+        // An answer that stopped the run leaves the rest for the next command.
+        if (m_addStopped) break;
+        const CZQString& path = paths[i - 1];
+        bool memberDone = true;
+        if (finished.count(Std(path)) == 0) {
+            // Not the killed run's doing (or not with these bytes): as the
+            // server answered.
+            ok = HandleAddMember(bundle.GetRequestAt(i), answer.GetResponseAt(i), path, repositories, memberDone) &&
+                 ok;
+        } else {
+            // The server holds these very bytes as the file the killed run
+            // added, and the file is recorded so: it is added.
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kFile;
+            event.path = path;
+            Notify(event);
+        }
+        if (memberDone && i < memberIntents.size() && !memberIntents[i].empty())
+            done[ParentOf(Std(path))].push_back(memberIntents[i]);
+    }
+    return FlushMetadata() && ok;
 }
 
 bool CMOXTransferEngine::AnswerRefusal(uint8_t status, const CZQString& path, const CZQString& text,

@@ -1189,9 +1189,15 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 const CMOXFileListObj* r = list->FetchMOXFileListObjAt(i);
                 if (r && r->IsFile() && Std(r->m_name) == one.name) row = r;
             }
-            // Gone from the server: nothing is left to finish.
+            // Gone from the server: nothing is left to finish. An add (no
+            // version listed before) the server does not list yet, though,
+            // may still be carried out once the server has read it: it
+            // waits, as a check-in the server still shows as it listed the
+            // file, and is finished when the file shows (or let go when this
+            // folder records it).
             if (!row) {
-                finished.push_back(&one);
+                if (one.listedVersion.empty()) waiting.insert(one.name);
+                else finished.push_back(&one);
                 continue;
             }
             const CZQString* into = row->GetCheckoutWorkDir();

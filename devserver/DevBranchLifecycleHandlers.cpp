@@ -749,6 +749,17 @@ void DevResolveMainlineConflicts(const std::string& mainline) {
     resolutions.settled.insert(Fold(mainline));
 }
 
+uint32_t DevBranchRecordId(const std::string& mainline, const std::string& branch) {
+    const auto seeded = DevRepository::Instance().ListedSeedBranches(mainline);
+    for (size_t i = 0; i < seeded.size(); ++i)
+        if (Fold(seeded[i].first) == Fold(branch)) return kSeedBranchIds + uint32_t(i);
+    Records& records = TheRecords();
+    std::lock_guard<std::mutex> guard(records.lock);
+    const BranchRecord* record = records.Find(mainline, branch, false);
+    if (!record) record = records.Find(mainline, branch, true);
+    return record ? record->id : kNoId;
+}
+
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
                               bool includeWorkspaces, CMOXBranchList& list, DevConnection* c) {
     // The asking user's own id, read before the records' lock.

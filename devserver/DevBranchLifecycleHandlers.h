@@ -20,6 +20,11 @@ class DevConnection;
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
                               bool includeWorkspaces, CMOXBranchList& list, DevConnection* c = nullptr);
 
+// The record id the mainline's branch lists give the branch (a seeded
+// branch the seed lists, or a created one, live or else removed); 0xFFFFFFFF
+// when they give it none.
+uint32_t DevBranchRecordId(const std::string& mainline, const std::string& branch);
+
 // Whether the mainline's storage has been upgraded (by a mainline upgrade,
 // or by the upgrade of the server database's location for an "OldFormat"
 // mainline): its name no longer marks it as needing one.

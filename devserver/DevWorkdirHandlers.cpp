@@ -14,8 +14,10 @@
 //   later inherits too). A repository set with an empty folder follows its
 //   parent's folder. Neither kind is listed or removable on its own: they go
 //   with their parent.
-// - branch record ids: a mainline is record 0 (as in branch lists), every other
-//   branch name gets an id on first use. A branch that is not (or no longer) a
+// - branch record ids: a mainline is record 0 and a branch the branch lists
+//   name has the record id they give it (a seeded branch the seed lists, a
+//   created one), as in branch lists; every other branch name gets an id on
+//   first use. A branch that is not (or no longer) a
 //   branch of the repository's mainline is left out of the branch list, as a
 //   destroyed branch is.
 // - a folder serves one branch and repository on a computer: setting it for
@@ -31,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -90,9 +93,13 @@ std::string HostName() {
     return host;
 }
 
-// The record id of a branch (lock held).
+// The record id of a branch (lock held): the one the branch lists give it,
+// so that a client finds a mapping's branch among them; an id of its own for
+// a branch they do not list.
 uint32_t BranchIdLocked(WorkdirState& s, const std::string& branch, const std::string& mainline) {
     if (DevRepository::Fold(branch) == DevRepository::Fold(mainline)) return CMOXBranch::kMainlineRecordID;
+    const uint32_t listed = DevBranchRecordId(mainline, branch);
+    if (listed != 0xFFFFFFFFu) return listed;
     auto it = s.branchIds.find(DevRepository::Fold(branch));
     if (it != s.branchIds.end()) return it->second;
     const uint32_t id = s.nextBranchId++;

@@ -60,7 +60,9 @@ bool CMOXGenerateEdScript::GenerateEdScript(const CZQString& scriptPath, const C
     process.AddArgument(firstPath);
     process.AddArgument(secondPath);
     process.AddCurrentProcessEnvToEnvList();
-    process.SetIgnoreStdErr(true);
+    // Its standard error (a warning) is taken in with the captured output:
+    // neither the script nor this program's console gets it.
+    process.SetIgnoreStdErr(false);
     process.SetCaptureInputOutput(true);
     process.SetSendStdOutToFile(true);
     if (!process.SetStdOutFileName(scriptPath) || !process.Exec()) {

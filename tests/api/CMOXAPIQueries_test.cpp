@@ -581,4 +581,29 @@ TEST_F(InterfaceHistory, SelectionsAndRanges) {
     EXPECT_EQ("Invalid parameter.", LastError(-100));
 }
 
+// After the connection was lost, a later call's failed exchange still gives
+// the call its command's prefix and its status's own text as the detail, as
+// the command line writes it: each call's detail is its own.
+class InterfaceLostConnection : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        StartSession({"mainline Demo", "file Demo/a.txt text 1 0 one\\n"}, {"--fault", "drop-type=1557:0"});
+    }
+};
+
+TEST_F(InterfaceLostConnection, ALaterFailedExchangeStillGivesItsPrefixAndItsStatussText) {
+    At("Demo", "Demo");
+    // The exchange that lost it gives its own text; a later one the status's
+    // default text as it is.
+    const char* const details[] = {"ls error: Communication error.", "ls error: Communication error"};
+    for (const char* detail : details) {
+        SCOPED_TRACE(detail);
+        TMOXFile** files = nullptr;
+        int count = 0;
+        EXPECT_EQ(10, tmox_list_files_in_repo(&m_context, "Demo", &files, &count));
+        EXPECT_EQ(nullptr, files);
+        EXPECT_EQ(std::string("Communication error : [") + detail + "]", LastError(10));
+    }
+}
+
 }  // namespace

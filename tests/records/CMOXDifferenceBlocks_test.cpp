@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,6 +121,32 @@ TEST(DifferenceBlocks, WithoutAProgramTheSearchPathsDiffRuns) {
     ::setenv("PATH", before.c_str(), 1);
     ASSERT_TRUE(made) << generator.GetErrorText().GetSafeStringPtr();
     EXPECT_EQ("2d\n", TempDir::read(script));
+}
+
+// What the diff program writes on its standard error (a warning) is taken
+// in by the run: the ed script holds only its standard output, and nothing
+// of the warning reaches this program's own standard error.
+TEST(DifferenceBlocks, TheDiffProgramsWarningStaysOutOfTheScriptAndTheConsole) {
+    TempDir dir;
+    const std::string first = dir.write("first", "a\nb\n"), second = dir.write("second", "a\n");
+    const std::string fake =
+        dir.write("diff", "#!/bin/sh\necho 'diff: warning: odd bytes in first' >&2\nprintf '2d\\n'\nexit 1\n");
+    ASSERT_EQ(0, ::chmod(fake.c_str(), 0755));
+    const std::string script = dir.file("script"), console = dir.file("console");
+    // This program's standard error, caught for the run.
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int caught = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_TRUE(saved >= 0 && caught >= 0);
+    ::dup2(caught, 2);
+    CMOXGenerateEdScript generator(structEdScriptGenOptions(), Z(fake));
+    const bool made = generator.GenerateEdScript(Z(script), Z(first), Z(second), 30);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(caught);
+    ASSERT_TRUE(made) << generator.GetErrorText().GetSafeStringPtr();
+    EXPECT_EQ("2d\n", TempDir::read(script));
+    EXPECT_EQ("", TempDir::read(console));
 }
 
 TEST(DifferenceBlocks, FailedComparisonIsReported) {

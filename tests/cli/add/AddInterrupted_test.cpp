@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -350,6 +354,185 @@ TEST(AddLocalStepFailedTest, ACutThroughTheAnswerLeavesEveryFileRecordedOrJourna
     EXPECT_TRUE(whole) << "the sweep never reached the answer's end";
     EXPECT_GT(swept, 20u);
     EXPECT_GT(cutInAReply, 0u);
+}
+
+// Whether done() came true within a minute (looked at every 20 ms).
+bool Within(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// How many adds of files (1556) the server's record shows it has read.
+size_t AddsRead(const std::string& record) {
+    const std::string text = "\n" + tmoxtest::TempDir::read(record);
+    size_t count = 0;
+    for (size_t at = text.find("\n1556 "); at != std::string::npos; at = text.find("\n1556 ", at + 1)) ++count;
+    return count;
+}
+
+// An add killed once the server has read its bundle, which the server
+// carries out only after the next command in the folder has looked for its
+// files (not on the server yet): that add waits in the folder's journal all
+// the same, so the next add (whose own bundle the server refuses, the files
+// being there by then) or a listing first, once the server has them,
+// records each file that holds the bytes the server took as version 1,
+// read-only, reported added, never refused; one the user changed after the
+// kill keeps the user's bytes and mode and gets no line (and is refused:
+// the server's version 1 is not what the user has). Nothing is left in the
+// journal.
+TEST(AddCarriedOutLaterTest, AnAddTheServerCarriesOutAfterTheNextCommandLookedIsRecorded) {
+    // What the user did to each file after the kill, one row a file.
+    const struct Local {
+        const char* what;
+        bool changed;   // its bytes are no longer those sent
+        bool readOnly;  // made read-only
+        bool touched;   // its time set to now (else kept at the time it was sent)
+    } locals[kFiles] = {
+        {"as sent", false, false, false},
+        {"edited again", true, false, true},
+        {"made read-only", false, true, false},
+        {"edited again, made read-only", true, true, true},
+        {"changed in the second it was sent, same size", true, false, false},
+        {"as sent, its time set to now", false, false, true},
+    };
+    const auto bytesOf = [&](int i) {
+        if (!locals[i].changed) return Bytes(i);
+        // The same size and time as sent: only the bytes tell.
+        return locals[i].touched ? "edited again " + std::to_string(i) + "\n" : "NEW FILE " + std::to_string(i) + "\n";
+    };
+    const struct Row {
+        const char* what;
+        bool listFirst;
+    } rows[] = {{"the add again", false}, {"a listing, then the add again", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir work;
+        tmoxtest::TempDir signals;
+        tmoxtest::DevServer server;
+        const std::string gate = signals.file("gate"), record = signals.file("requests");
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                  "file Main/a.txt text 1 1000 a\\n", "--line", "workdir ann Main Main " + work.path(),
+                                  "--fault", "carry-gate=1556:" + gate, "--fault", "record=" + record}))
+            << server.error();
+        const auto args = [&](const std::string& command, std::vector<std::string> rest) {
+            rest.insert(rest.begin(), command);
+            rest.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+            rest.push_back("-yann:pw");
+            return rest;
+        };
+        const auto run = [&](const std::string& command, const std::vector<std::string>& rest) {
+            return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args(command, rest));
+        };
+        ASSERT_EQ(0, run("get", {"/", "-pMain", "-bMain"}).exitCode);
+        std::vector<std::string> add;
+        for (int i = 0; i < kFiles; ++i) {
+            work.write(Name(i), Bytes(i));
+            struct utimbuf times = {1500000000, 1500000000};
+            ::utime(work.file(Name(i)).c_str(), &times);
+            add.push_back(work.file(Name(i)));
+        }
+        add.insert(add.end(), {"-pMain", "-bMain", "-c-"});
+        const std::string program = tmoxtest::TmoxProgramPath();
+        std::vector<std::string> argv = args("add", add);
+        argv.insert(argv.begin(), program);
+        const pid_t killed = ::fork();
+        if (killed == 0) {
+            std::vector<char*> pointers;
+            for (std::string& a : argv) pointers.push_back(&a[0]);
+            pointers.push_back(nullptr);
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen("/dev/null", "w", stderr);
+            ::execv(program.c_str(), pointers.data());
+            _exit(127);
+        }
+        // Killed once the server has read its bundle (it waits at the gate).
+        const bool read = Within([&] { return AddsRead(record) >= kFiles; });
+        ::kill(killed, SIGKILL);
+        ::waitpid(killed, nullptr, 0);
+        ASSERT_TRUE(read) << "the server did not read the add";
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = work.file(Name(i));
+            if (locals[i].changed) work.write(Name(i), bytesOf(i));
+            if (!locals[i].touched) {
+                struct utimbuf times = {1500000000, 1500000000};
+                ASSERT_EQ(0, ::utime(path.c_str(), &times));
+            }
+            if (locals[i].readOnly) ::chmod(path.c_str(), 0444);
+        }
+        // Lets the killed run's bundle be carried out, and waits till it is.
+        const auto carryOut = [&] {
+            signals.write("gate", "");
+            return Within([&] { return !tmoxtest::Exists(gate); });
+        };
+        tmoxtest::ProgramResult second;
+        int resent = kFiles;  // the files the add again sends
+        if (row.listFirst) {
+            const tmoxtest::ProgramResult listed = run("ls", {"/", "-pMain", "-bMain"});
+            EXPECT_EQ(0, listed.exitCode) << listed.err;
+            EXPECT_EQ(0u, listed.out.find("Main\n")) << listed.out;
+            ASSERT_TRUE(carryOut());
+            // Only the changed ones are not recorded before it sends.
+            resent = 0;
+            for (const Local& local : locals) resent += local.changed;
+        }
+        std::atomic<bool> ended{false};
+        std::thread again([&] {
+            second = run("add", add);
+            ended = true;
+        });
+        // Its bundle read too (it looked first); the killed one goes first
+        // where it still waits, then its own.
+        const bool sent = Within([&] { return AddsRead(record) >= static_cast<size_t>(kFiles + resent) || ended; });
+        const bool carried = row.listFirst || carryOut();
+        if (!ended) signals.write("gate", "");
+        again.join();
+        ASSERT_TRUE(sent && carried) << "the second add's bundle did not reach the gate";
+        // Each file, said once: added by the run that was cut off.
+        std::string said;
+        for (int i = 0; i < kFiles; ++i)
+            said += work.file(Name(i)) + " was added as version 1 by a run that was cut off" +
+                    (locals[i].changed ? ", but the local file differs from that version: it is left as it is.\n"
+                                       : ": it is recorded so.\n");
+        // The changed ones are refused as the server said; in the same run
+        // as the refused bundle the others are added (as version 1).
+        std::string out = said;
+        if (!row.listFirst)
+            for (int i = 0; i < kFiles; ++i)
+                if (!locals[i].changed) out += " " + work.file(Name(i)) + "\n";
+        EXPECT_EQ(out, second.out);
+        EXPECT_EQ(1, second.exitCode) << second.err;
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_EQ(locals[i].changed, tmoxtest::Has(second.err, ": " + Name(i) + "\n")) << Name(i) << ": " << second.err;
+        const tmoxtest::ProgramResult listed = run("ls", {"/", "-pMain", "-bMain"});
+        EXPECT_EQ(0, listed.exitCode) << listed.err;
+        const auto lines = tmoxtest::ReadMetadataLines(work.path());
+        for (int i = 0; i < kFiles; ++i) {
+            SCOPED_TRACE(Name(i) + std::string(" ") + locals[i].what);
+            const std::string path = work.file(Name(i));
+            // The user's bytes, always.
+            EXPECT_EQ(bytesOf(i), tmoxtest::TempDir::read(path));
+            if (locals[i].changed) {
+                // Not the version the server took: left as the user has it.
+                EXPECT_FALSE(lines.count(Name(i)));
+                EXPECT_EQ(locals[i].readOnly, tmoxtest::IsReadOnly(path));
+                continue;
+            }
+            ASSERT_TRUE(lines.count(Name(i)));
+            EXPECT_EQ("1", lines.at(Name(i)).version);
+            EXPECT_EQ(tmoxtest::CrcOf(Bytes(i)), lines.at(Name(i)).crc);
+            EXPECT_TRUE(tmoxtest::IsReadOnly(path));
+            const size_t at = listed.out.find(" " + Name(i) + " ");
+            ASSERT_NE(std::string::npos, at) << listed.out;
+            EXPECT_TRUE(tmoxtest::Has(listed.out.substr(at, listed.out.find('\n', at) - at), " current ")) << listed.out;
+        }
+        EXPECT_FALSE(tmoxtest::Exists(work.file(".MyMOXServerInfo.temps")))
+            << tmoxtest::TempDir::read(work.file(".MyMOXServerInfo.temps"));
+    }
 }
 
 }  // namespace

@@ -581,4 +581,20 @@ TEST_F(BatchRun, LinesAfterALostConnectionEachTellTheirFailure) {
     EXPECT_EQ(1, m_relay->connections());
 }
 
+// Each line's output ends as the batch ends a line whose messages it
+// writes: messages a command wrote as it ran (a refused get) are followed by
+// a line end on standard error, and standard output ends a line too, so the
+// next line's messages start on a line of their own.
+TEST_F(BatchRun, MessagesACommandWroteAsItRanEndTheirLine) {
+    m_server.Stop();
+    ASSERT_TRUE(m_server.Restart({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                  "file Main/a.txt text 1 1000 one\\n", "--fault", "error-type=1557"}))
+        << m_server.error();
+    const auto r = Batch(Get("a.txt") + Get("b.txt"));
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Fault switch: error reply for request type 1557.\nFault switch: error reply for request type 1557.\n",
+              r.err);
+    EXPECT_EQ("\n\n", r.out);
+}
+
 }  // namespace

@@ -633,9 +633,11 @@ TEST_F(BranchQueryTest, CopiesAreAttachedToExternalIssues) {
     tmoxtest::RequestRecord record;
     Start(record.ServerArgs());
     ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    // J-2 takes no attachments: the copy stands, the refusal is named, and
+    // the copy, not having done all it was asked, exits 1.
     auto r = Run({"cpf", "b.txt", "Dev", "Main/sub", "-bMain", "-pMain", "-c-", "-sJira Cloud", "-iann.t:t",
                   "-eJ-1:J-2"});
-    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_EQ("copied to: Main/sub/b.txt\nFailed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to "
               "attach to external issue ID.\n\n",
               r.out);
@@ -661,9 +663,10 @@ TEST_F(BranchQueryTest, CopiesAreAttachedToExternalIssues) {
                                               f.m_fileName.GetSafeStringPtr() + " " + std::to_string(f.m_version));
     }
 
-    // Without -s the attachment names no connection.
+    // Without -s the attachment names no connection (which takes none).
     r = Run({"cpf", "c.txt", "Dev", "Main", "-bMain", "-pMain/sub", "-c-", "-eJ-1"});
-    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_EQ("", r.err);
     EXPECT_EQ("copied to: Main/c.txt\nFailed to attach \"J-1\" on connection \"\". Not allowed to attach to "
               "external issue ID.\n\n",
               r.out);
@@ -692,12 +695,21 @@ TEST_F(BranchQueryTest, AFailedItemFetchCopiesNothing) {
     EXPECT_EQ(1, Run({"get", "b.txt", "-pMain/sub", "-bDev", "-d" + target.path()}).exitCode);
 }
 
+// The copy stands, the request's failure is named after its line, and the
+// copy, not having done all it was asked, exits 1; every issue taking it,
+// it exits 0.
 TEST_F(BranchQueryTest, AFailedExternalRequestLeavesTheCopy) {
     Start({"--fault", "error-type=1782", "--fault", "error-status=16"});
     ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
     auto r = Run({"cpf", "b.txt", "Dev", "Main/sub", "-bMain", "-pMain", "-c-", "-sJira Cloud", "-eJ-1"});
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    EXPECT_EQ(0u, r.out.find("copied to: Main/sub/b.txt\n")) << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("1782")) << r.out;
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/sub/b.txt\nFault switch: error reply for request type 1782.\n\n", r.out);
+    EXPECT_EQ("", r.err);
     EXPECT_EQ("bee\n", FileIn("Dev", "Main/sub", "b.txt"));
+    m_server.Stop();
+    Start();
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    r = Run({"cpf", "b.txt", "Dev", "Main/sub", "-bMain", "-pMain", "-c-", "-sJira Cloud", "-eJ-1"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/sub/b.txt\n\n", r.out);
 }

@@ -634,13 +634,14 @@ TEST_F(ChangelistRun, ACommitCutOffAtEachStepIsFinishedByTheNextListing) {
             EXPECT_TRUE(Has(status("a.txt"), "modified")) << r.out;
             EXPECT_FALSE(IsReadOnly(m_work.file("a.txt")));
             EXPECT_TRUE(Has(pending, "Work")) << pending;
-            // Still checked out at the version its check-in listed: the
-            // killed commit's check-in of a.txt waits (a server that read
-            // the queue's end may yet commit it), the add's is let go. The
-            // commit made again ends it, and nothing is said of it then.
+            // Still checked out at the version its check-in listed, and not
+            // on the server yet: the killed commit's check-in of a.txt and
+            // its add of n.txt wait (a server that read the queue's end may
+            // yet commit them). The commit made again ends them, and nothing
+            // is said of them then.
             const std::string left = tmoxtest::TempDir::read(journal);
             EXPECT_TRUE(Has(left, " >a.txt;")) << left;
-            EXPECT_FALSE(Has(left, " >n.txt;")) << left;
+            EXPECT_TRUE(Has(left, " >n.txt;")) << left;
             r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), ccl);
             EXPECT_EQ(0, r.exitCode) << r.err << r.out;
             EXPECT_FALSE(tmoxtest::Exists(journal)) << tmoxtest::TempDir::read(journal);

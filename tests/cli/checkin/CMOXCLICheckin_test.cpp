@@ -31,6 +31,7 @@
 #include "support/ParsedCommand.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -1158,13 +1159,23 @@ TEST_F(CheckinTrackerTest, ExternalIssuesTakeTheCheckedInFilesAndRefusalsArePrin
     Start();
     CheckOut("a.txt");
     Edit("a.txt", "external\n");
-    // J-1 takes attachments, J-2 does not; neither changes the result.
+    // J-1 takes attachments, J-2 does not: the file is checked in, the
+    // refusal named, and the check-in, not having done all it was asked,
+    // exits 1.
     auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1:J-2"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode) << r.err;
     EXPECT_EQ("check in to Main:\n  " + Work("a.txt") +
                   " (version 2)\n"
                   "Failed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to attach to external issue ID.\n",
               r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_TRUE(IsReadOnly(Work("a.txt")));
+    // Every issue taking it: done, exit 0.
+    CheckOut("a.txt");
+    Edit("a.txt", "external again\n");
+    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("check in to Main:\n  " + Work("a.txt") + " (version 3)\n", r.out);
     // A run that checks nothing in fails, and hands the server an attachment
     // without files, which it refuses.
     r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1"});
@@ -1172,17 +1183,24 @@ TEST_F(CheckinTrackerTest, ExternalIssuesTakeTheCheckedInFilesAndRefusalsArePrin
     EXPECT_EQ("Failed to attach \"J-1\" on connection \"Jira Cloud\". No file to attach.\n", r.out);
 }
 
+// The server refuses the attachments' request: the check-in stands, the
+// refusal is printed after it, and the check-in, not having done all it was
+// asked, exits 1.
 TEST_F(CheckinTrackerTest, ARefusedExternalAttachmentIsPrintedAndTheCheckinStands) {
     Start({"--fault", "error-type=1782"});
     CheckOut("a.txt");
     Edit("a.txt", "external\n");
     auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    const std::string checkedIn = "check in to Main:\n  " + Work("a.txt") + " (version 2)\n";
-    ASSERT_EQ(0u, r.out.find(checkedIn)) << r.out;
-    const std::string refusal = r.out.substr(checkedIn.size());
-    EXPECT_TRUE(refusal.size() > 1 && refusal.back() == '\n' && refusal.find("1782") != std::string::npos) << refusal;
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_EQ("check in to Main:\n  " + Work("a.txt") +
+                  " (version 2)\n"
+                  "Fault switch: error reply for request type 1782.\n",
+              r.out);
+    EXPECT_EQ("", r.err);
     EXPECT_TRUE(IsReadOnly(Work("a.txt")));
+    const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+    ASSERT_TRUE(lines.count("a.txt"));
+    EXPECT_EQ("2", lines.at("a.txt").version);
 }
 
 }  // namespace

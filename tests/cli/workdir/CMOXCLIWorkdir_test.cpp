@@ -586,6 +586,28 @@ TEST_F(WorkdirTest, RemoveFromTheFolderByNameAndByDestroyedBranchId) {
     EXPECT_EQ("There are no working directories are defined.\n", Run("swd", {"-m"}).out);
 }
 
+// A mapping names its branch by the record id the branch lists give it: a
+// seeded branch the server lists (500 the first), a created one (1000 the
+// first), so that removing a branch's mapping by that id removes it.
+TEST_F(WorkdirTest, AMappingIsRemovedByItsBranchsListedRecordId) {
+    Start({"--line", "branch Dev Main", "--line", "listbranch Dev", "--line", "workdir ann Dev Main /dev/place"});
+    ASSERT_EQ(0, Run("mkbranch", {"Feat", "Main", "-c-"}).exitCode);
+    ASSERT_EQ(0, Run("wd", {m_root + "/feat", "Main", "-bFeat"}).exitCode);
+    const struct Row {
+        const char* branch;
+        const char* id;
+    } rows[] = {{"Dev", "-i500"}, {"Feat", "-i1000"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.branch);
+        auto r = Run("rmwd", {"-pMain", row.id});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ("", r.err);
+        const std::string left = Run("swd", {"-m"}).out;
+        EXPECT_EQ(std::string::npos, left.find(std::string("Branch: ") + row.branch + "\n")) << left;
+    }
+    EXPECT_EQ("There are no working directories are defined.\n", Run("swd", {"-m"}).out);
+}
+
 // What each command puts in its request, against literal bytes.
 TEST_F(WorkdirTest, EachCommandSendsItsFields) {
     using tmoxtest::Str;
