@@ -514,6 +514,10 @@ std::optional<PlistValue> ParseXmlPropertyList(std::string_view bytes) {
     return Reader(*text).Document();
 }
 
+std::optional<PlistValue> ParsePropertyList(std::string_view bytes) {
+    return IsBinaryPropertyList(bytes) ? ParseBinaryPropertyList(bytes) : ParseXmlPropertyList(bytes);
+}
+
 std::optional<PlistValue> LoadPropertyListFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
     // Not blocking on a pipe or device named in place of a file: only a
@@ -534,7 +538,7 @@ std::optional<PlistValue> LoadPropertyListFile(const std::string& path) {
     }
     ::close(fd);
     if (!ok) return std::nullopt;
-    return ParseXmlPropertyList(bytes);
+    return ParsePropertyList(bytes);
 }
 
 }  // namespace tmoxinstaller

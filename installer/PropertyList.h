@@ -1,8 +1,11 @@
-// A small reader of XML property lists: the subset the installer's version
-// files use (a top-level dictionary of keys and strings, numbers, dates,
-// data, Booleans, arrays and dictionaries).
+// A small reader of property lists, in the two forms the standard loader
+// reads: XML, the subset the installer's version files use (a top-level
+// dictionary of keys and strings, numbers, dates, data, Booleans, arrays and
+// dictionaries), and the binary form ("bplist00"), whose values come out as
+// the XML form's (a set as an array, a keyed archiver's reference as an
+// integer, data as its base64 text, a date as its ISO 8601 text).
 //
-// It is strict: a document that is not well-formed UTF-8 XML, that declares
+// The XML reader is strict: a document that is not well-formed UTF-8 XML, that declares
 // anything of its own in a document type (entities above all), that uses an
 // entity other than the five predefined ones and character references, or
 // whose values are malformed, is no property list at all. A document type
@@ -36,9 +39,21 @@ struct PlistValue {
 constexpr int kMaxPlistDepth = 256;
 // Files longer than this are not read.
 constexpr std::size_t kMaxPlistFileBytes = 1024 * 1024;
+// A binary list's objects may be shared, so that a small file could stand
+// for very many values: it may expand to at most this many values (a
+// dictionary's keys counted), holding at most this many bytes of text (keys
+// and leaf values).
+constexpr std::size_t kMaxPlistValues = 1024 * 1024;
+constexpr std::size_t kMaxPlistTextBytes = 16 * 1024 * 1024;
 
 // The top-level value of the document, or nothing when it is not a property list.
 std::optional<PlistValue> ParseXmlPropertyList(std::string_view bytes);
+// Whether the bytes start as a binary property list does.
+bool IsBinaryPropertyList(std::string_view bytes);
+// The top-level value of a binary property list, or nothing when it is not one.
+std::optional<PlistValue> ParseBinaryPropertyList(std::string_view bytes);
+// Either form, told by its first bytes.
+std::optional<PlistValue> ParsePropertyList(std::string_view bytes);
 
 // Reads the regular file at path (at most kMaxPlistFileBytes) and parses it;
 // nothing when it cannot be read or is not a property list.

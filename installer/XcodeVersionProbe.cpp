@@ -1,9 +1,10 @@
 // XcodeVersionProbe: the installer runs it as
 //     XcodeVersionProbe -versionFilePath FILE
 // to learn the version of an installed Xcode. It prints the string value of
-// "CFBundleShortVersionString" in the property list FILE, then a line feed,
-// and nothing in every other case (no argument, a file that cannot be read or
-// is not a property list of a dictionary, the key missing or not a string).
+// "CFBundleShortVersionString" in the property list FILE (XML or binary),
+// then a line feed, and nothing in every other case (no argument, a file
+// that cannot be read or is not a property list of a dictionary, the key
+// missing or not a string).
 // Its exit status is always 0: the installer reads only its output.
 #include <cstdio>
 #include <string>

@@ -17,6 +17,7 @@
 #include "integration/core/ZazoMessageBox.h"
 #include "integration/core/ZazoRequestFactory.h"
 #include "integration/dialogs/CZazoLoginDlg.h"
+#include "integration/paths/ZazoHostText.h"
 
 using namespace ZazoHostName;
 
@@ -370,9 +371,8 @@ long CConnectionContext::WriteToTextOut(const CZQString& text, long kind, const 
     if (ContainsExact(m_callerApp, "MCW")) return 0;
     long result = -2;
     if (m_textOut) {
-        // UTF-8 whatever the process's locale: a C locale would lose every
-        // name outside ASCII.
-        result = m_textOut(text.GetSafeStringPtr(), kind);
+        // In the local 8-bit encoding, as the host reads its texts.
+        result = m_textOut(ZazoLocalHostText(text).c_str(), kind);
     } else if ((kind == kZazoTextWarning || kind == kZazoTextError) && Contains(m_callerApp, "4.0 [en]")) {
         m_lastErrorMessage = text;
     }

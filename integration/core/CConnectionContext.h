@@ -65,7 +65,8 @@ class CConnectionContext : public QObject, public CMOXClientDoc {
     Q_OBJECT
 
 public:
-    // The host's output callback: the text (UTF-8 bytes) and its kind.
+    // The host's output callback: the text (in the local 8-bit encoding)
+    // and its kind.
     using TextOutFunction = long (*)(const char* text, long kind);
     using PopListFunction = long (*)(void* userData, bool include, long status, const char* path);
     using ChangelistListFunction = long (*)(void* userData, const char* first, const char* second);

@@ -349,7 +349,9 @@ void CMOXRepositoryBrowser::slotactionSetWorkingDir() {
 
 void CMOXRepositoryBrowser::slotactionProperties() {
     std::unique_ptr<CMOXFileListObj> repository(GetCurrentRepository());
-    // The properties are those of a repository: without one there are none.
+    // The properties are those of a repository: without one (none is
+    // selected while the browser is not the active window) there are none,
+    // and the properties dialog is never opened for no repository.
     if (!repository) return;
     auto list = std::make_unique<CMOXFileList>();
     list->AddMOXFileListObjToList(repository->Clone(), false, false);

@@ -813,17 +813,9 @@ TMOX_JNI_EXPORT jobject JNICALL Java_com_corvane_tavrinmox_TMOXNativeInterface_j
         },
         [&](jobject result) {
             if (!events) return;
-            jclass cls = env->GetObjectClass(result);
-            const uint32_t count = events->GetCount();
-            jni_CallVoidMethod(env, result, cls, static_cast<std::int32_t>(count), "initializeResult", "(I)V");
-            jni_CallVoidMethod(env, result, cls, localVersion, "setLocalVersion", "(Ljava/lang/String;)V");
             CConnectionContext* context = Context();
-            int index = 0;
-            for (uint32_t i = 1; i <= count; ++i)
-                if (const CMOXEvent* event = events->FetchMOXEventAt(i))
-                    WriteEventOutToRevisionInfo(env, result, cls, index++, *event,
-                                                context ? &context->GetDocument() : nullptr);
-            env->DeleteLocalRef(cls);
+            WriteRevisionHistoryResult(env, result, *events, localVersion,
+                                       context ? &context->GetDocument() : nullptr);
         });
 }
 

@@ -104,8 +104,11 @@ bool QtOwnership() { return !tmoxjni::CMOXMainThreadBridge::Instance().OwnsAppli
 
 long jni_TextOut(const char* text, long /*kind*/) {
     using namespace CommandAndControl_jniNS;
-    if (g_objCallback && g_pjnienv) jniCallback(text, true);
-    if (g_zqstringlistCallback) g_zqstringlistCallback->AddStringToList(Text(text));
+    // The context writes its texts in the local 8-bit encoding; Java and the
+    // output lines take them as UTF-8.
+    const CZQString line = CZQString::fromLocal8Bit(text ? text : "");
+    if (g_objCallback && g_pjnienv) jniCallback(line.GetSafeStringPtr(), true);
+    if (g_zqstringlistCallback) g_zqstringlistCallback->AddStringToList(line);
     return 0;
 }
 

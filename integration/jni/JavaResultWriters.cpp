@@ -356,6 +356,19 @@ bool WriteEventOutToRevisionInfo(JNIEnv* env, jobject result, jclass resultClass
                     "(Lcom/corvane/tavrinmox/TMOXFileHistoryEvent;I)V", second);
 }
 
+void WriteRevisionHistoryResult(JNIEnv* env, jobject result, const CMOXEventList& events,
+                                const CZQString& localVersion, CMOXClientDoc* doc) {
+    if (!env || !result) return;
+    jclass cls = env->GetObjectClass(result);
+    const uint32_t count = events.GetCount();
+    jni_CallVoidMethod(env, result, cls, static_cast<std::int32_t>(count), "initializeResult", "(I)V");
+    jni_CallVoidMethod(env, result, cls, localVersion, "setLocalVersion", "(Ljava/lang/String;)V");
+    for (uint32_t i = 1; i <= count; ++i)
+        if (const CMOXEvent* event = events.FetchMOXEventAt(i))
+            WriteEventOutToRevisionInfo(env, result, cls, static_cast<int>(i - 1), *event, doc);
+    env->DeleteLocalRef(cls);
+}
+
 bool WriteEventOutForAnnotateResult(JNIEnv* env, jobject result, jclass resultClass, const CMOXEvent& event) {
     if (!env || !result || !resultClass) return false;
     CZQString action(CMOXEvent::GetBasicDescription(event.GetEventType(), false));

@@ -17,6 +17,7 @@ class CMOXAnnotationLineList;
 
 class CMOXClientDoc;
 class CMOXEvent;
+class CMOXEventList;
 class CMOXStateList;
 class CRepositoryFile;
 class CZazoCheckinOptions;
@@ -98,6 +99,12 @@ void WriteAdvancedCheckinMembers(JNIEnv* env, jobject result, const CZazoCheckin
 bool WriteEventOutToRevisionInfo(JNIEnv* env, jobject result, jclass resultClass, int index,
                                  const CMOXEvent& event, CMOXClientDoc* doc);
 bool WriteEventOutForAnnotateResult(JNIEnv* env, jobject result, jclass resultClass, const CMOXEvent& event);
+// A revision history result: initializeResult with the number of events,
+// setLocalVersion, then each event at its own position in the list (from
+// 0). An event the list cannot return is skipped, and its position is not
+// given to the next one.
+void WriteRevisionHistoryResult(JNIEnv* env, jobject result, const CMOXEventList& events,
+                                const CZQString& localVersion, CMOXClientDoc* doc);
 
 struct AnnotateBlock {
     int revision;

@@ -187,6 +187,9 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     const CZQString& description, uint32_t itemType, const CZQString& typeName, const CZQString& callerName,
     CAdvDynamicArray* statuses, CZQStringList* newVersions) {
     if (!context) return kNoContext;
+    // The comment asked for below is the one the check-in sends, and the
+    // check-in does not ask again, whatever the host's option set held.
+    CZazoRunRecord runRecord(options, kEventOptionsCheckIn);
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();

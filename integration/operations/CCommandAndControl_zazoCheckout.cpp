@@ -292,6 +292,9 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
                                               CMOXAttachActionList* attachActions,
                                               CMOXFixDefectActionList* fixActions) {
     if (!context) return kNoContext;
+    // The comment asked for below is the check-in's even when the host's
+    // option set is of another kind.
+    CZazoRunRecord runRecord(options, kEventOptionsCheckIn);
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();

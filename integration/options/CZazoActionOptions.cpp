@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/text/ZQFieldEscape.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -71,6 +72,17 @@ CZazoActionOptions::CZazoActionOptions(int32_t kind, const CZQString&) { Initial
 CZazoActionOptions::CZazoActionOptions(int32_t kind, const CMOXDialogDefaults&) { Initialize(kind); }
 
 CZazoActionOptions::~CZazoActionOptions() = default;
+
+CZazoRunRecord::CZazoRunRecord(CZazoActionOptions& options, int32_t kind) : m_options(options) {
+    if (options.IsValid()) return;
+    m_own = std::move(options.m_eventOptions);
+    options.m_eventOptions = MakeRecord(kind);
+    m_lent = true;
+}
+
+CZazoRunRecord::~CZazoRunRecord() {
+    if (m_lent) m_options.m_eventOptions = std::move(m_own);
+}
 
 void CZazoActionOptions::Initialize(int32_t kind) {
     m_eventOptions.reset();

@@ -69,6 +69,8 @@ public:
     void SetCancelAllowed(bool allowed) { m_cancelAllowed = allowed; }
 
 protected:
+    friend class CZazoRunRecord;
+
     // Field writers: each appends one field and its ";".
     static void WriteBool(CZQString& text, bool value);
     static void WriteInt(CZQString& text, int32_t value);
@@ -92,6 +94,25 @@ protected:
     bool m_useChangelist = false;
     int64_t m_hostOptionBits = 0;
     bool m_cancelAllowed = true;
+};
+
+// One run of an operation on an option set that holds no record of the
+// operation's own (a host's option string of another kind, which the run
+// ignores): for as long as this lives, a fresh default record of that kind
+// stands in the set's place, so that what the run asks for on the way (a
+// comment) stays with the run and reaches its requests; then the set's own
+// record comes back. A set that holds its own is left as it is.
+class CZazoRunRecord {
+public:
+    CZazoRunRecord(CZazoActionOptions& options, int32_t kind);
+    ~CZazoRunRecord();
+    CZazoRunRecord(const CZazoRunRecord&) = delete;
+    CZazoRunRecord& operator=(const CZazoRunRecord&) = delete;
+
+private:
+    CZazoActionOptions& m_options;
+    std::unique_ptr<CMOXEventOptions> m_own;
+    bool m_lent = false;
 };
 
 // The options of showing differences, history and properties: the base part

@@ -49,14 +49,18 @@ CZQString ZazoReadHostText(const char* text, bool& local) {
     return CZQString::fromLocal8Bit(text);
 }
 
+std::string ZazoLocalHostText(const CZQString& text) {
+    const char* converted = text.GetLocal8BitPtr();
+    return converted ? converted : "";
+}
+
 void ZazoWriteHostText(const CZQString& text, char* buffer, bool local) {
     if (!buffer) return;
     if (!local) {
         ZazoWriteHostBytes(text.GetSafeStringPtr(), text.GetLength(), buffer, true);
         return;
     }
-    const char* converted = text.GetLocal8BitPtr();
-    const std::string bytes = converted ? converted : "";
+    const std::string bytes = ZazoLocalHostText(text);
     Copy(bytes.data(), LocalCut(bytes.data(), bytes.size(), kZazoHostBufferBytes - 1), buffer);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "foundation/text/CZQString.h"
 
@@ -14,6 +15,9 @@ constexpr size_t kZazoHostBufferBytes = 1024;
 // Reads text (null reads as empty); sets local when it was read in the
 // local 8-bit encoding (never clears it).
 CZQString ZazoReadHostText(const char* text, bool& local);
+// The text in the local 8-bit encoding, as hosts take the library's texts
+// (a character the encoding lacks becomes "@").
+std::string ZazoLocalHostText(const CZQString& text);
 // Writes text NUL-terminated into buffer (local: in the local 8-bit
 // encoding), at most kZazoHostBufferBytes bytes in all, never ending inside
 // a character. Nothing for a null buffer.

@@ -347,14 +347,22 @@ void CCommandAndControl_vudur::PrepareCheckin(CConnectionContext* context, const
                                               CZazoCheckinOptions& options, CZQString& mainline,
                                               TrackerActions& actions) const {
     PrepareOptions(context, options, optionsText, optionFlags);
-    if (options.IsValid()) {
+    const bool given = options.IsValid();
+    if (given) {
         options.GetEventOptions()->SetComment(comment);
         if (optionFlags & 0x1000) options.GetCheckInOptions()->m_keepCheckedOut = true;
     }
-    if (!context) return;
-    CZQString branch;
-    DetermineMainlineBranch(context, files, mainline, branch);
-    ChooseChangelist(context, options, mainline, branch, checkinRule, actions);
+    if (context) {
+        CZQString branch;
+        DetermineMainlineBranch(context, files, mainline, branch);
+        ChooseChangelist(context, options, mainline, branch, checkinRule, actions);
+    }
+    // Options of another kind are ignored (the host was told so); its
+    // comment is not: a fresh check-in record carries it to the server.
+    if (!given) {
+        options.Initialize(kEventOptionsCheckIn);
+        if (CMOXEventOptions* record = options.GetEventOptions()) record->SetComment(comment);
+    }
 }
 
 uint8_t CCommandAndControl_vudur::Checkin(CConnectionContext* context, QWidget*, const CZQStringList& files,

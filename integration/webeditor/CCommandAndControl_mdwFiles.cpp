@@ -359,16 +359,15 @@ bool CCommandAndControl_mdw::SCS_Rename(CConnectionContext* context, const char*
         context->WriteToTextOut(CZQString("Tavrin MOX does not support moving files between repositories."),
                                 kZazoTextError, &status);
     } else {
+        // The editor asked for the rename; the dialog only gathers its
+        // comment (closed without OK, the comment is empty).
         CZQString comment;
-        if (!CommentDialog(context, parent.widget, RootOf(oldPath), CZQString("Rename file/repository comment"),
-                           oldPath, comment)) {
-            status = 76;
-        } else {
-            CZQString newName = NameOf(newPath);
-            status = RenameFileRepository(context, parent.widget, CZQString(context->GetExtProjectData()), oldPath,
-                                          newName, comment, false);
-            result = status == 0;
-        }
+        CommentDialog(context, parent.widget, RootOf(oldPath), CZQString("Rename file/repository comment"), oldPath,
+                      comment);
+        CZQString newName = NameOf(newPath);
+        status = RenameFileRepository(context, parent.widget, CZQString(context->GetExtProjectData()), oldPath,
+                                      newName, comment, false);
+        result = status == 0;
     }
     return result;
 }
@@ -395,10 +394,9 @@ bool CCommandAndControl_mdw::SCS_NewFolder(CConnectionContext* context, const ch
     if (m_heldOptions && m_heldOptions->GetKind() == kEventOptionsAdd) {
         if (m_heldOptions->IsValid()) comment = m_heldOptions->GetEventOptions()->GetComment();
     } else {
-        if (!CommentDialog(context, parent.widget, root, CZQString("Create repository comment"), path, comment)) {
-            status = 76;
-            return false;
-        }
+        // The dialog only gathers the comment: closed without OK, the folder
+        // is made with an empty one, and the batch's next folders reuse it.
+        CommentDialog(context, parent.widget, root, CZQString("Create repository comment"), path, comment);
         DropHeldOptions();
         auto* options = new CZazoAddOptions(Defaults(context));
         if (options->GetEventOptions()) options->GetEventOptions()->SetComment(comment);

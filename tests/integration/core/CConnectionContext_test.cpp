@@ -21,6 +21,7 @@
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CZazoTracer.h"
 #include "integration/dialogs/CZazoLoginDlg.h"
+#include "integration/support/Latin1Locale.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -338,22 +339,29 @@ private slots:
         QTemporaryDir folder;
         const QString before = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        // The C locale would turn a non-ASCII name into question marks.
-        const std::string locale = std::setlocale(LC_ALL, nullptr);
-        std::setlocale(LC_ALL, "C");
         gTextOut.clear();
         CConnectionContext context(CZQString("Eclipse"), false);
         QCOMPARE(context.WriteToTextOut(CZQString("none yet"), kZazoTextError), -2L);
         context.SetTextOutFunction(&RecordText);
+        // The host gets its text in the local 8-bit encoding: "\xC3\xA9" is
+        // one byte in Latin-1, two in UTF-8; the trace keeps UTF-8.
         const uint8_t status = 45;
-        QCOMPARE(context.WriteToTextOut(CZQString("\xC3\x84nderung.txt"), kZazoTextInformation, &status), 17L);
+        {
+            zazotest::Latin1Locale latin1;
+            QVERIFY(latin1.Made());
+            QCOMPARE(context.WriteToTextOut(CZQString("\xC3\xA9t\xC3\xA9.txt"), kZazoTextInformation, &status), 17L);
+        }
+        const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+        QVERIFY(std::setlocale(LC_CTYPE, "C.UTF-8"));
+        QCOMPARE(context.WriteToTextOut(CZQString("\xC3\xA9t\xC3\xA9.txt"), kZazoTextWarning), 17L);
         QCOMPARE(context.WriteToTextOut(CZQString("New Version=2"), kZazoTextInformation), 17L);
-        std::setlocale(LC_ALL, locale.c_str());
-        QCOMPARE(gTextOut, QStringList({"1:" + QByteArray("\xC3\x84nderung.txt").toHex(),
+        std::setlocale(LC_CTYPE, locale.c_str());
+        QCOMPARE(gTextOut, QStringList({"1:" + QByteArray("\xE9t\xE9.txt").toHex(),
+                                        "2:" + QByteArray("\xC3\xA9t\xC3\xA9.txt").toHex(),
                                         "1:" + QByteArray("New Version=2").toHex()}));
         QFile trace(QStringLiteral("VReclipse_tr.log"));
         QVERIFY(trace.open(QIODevice::ReadOnly));
-        QVERIFY(trace.readAll().endsWith("Reported Error: \xC3\x84nderung.txt; CmdStatus=45.\n"));
+        QVERIFY(trace.readAll().endsWith("Reported Error: \xC3\xA9t\xC3\xA9.txt; CmdStatus=45.\n"));
         // The web editor's warnings and errors wait as its last error.
         CConnectionContext web(CZQString("Dreamweaver 4.0 [en]"), false);
         QCOMPARE(web.WriteToTextOut(CZQString("info"), kZazoTextInformation), -2L);
@@ -364,7 +372,7 @@ private slots:
         CConnectionContext cw(CZQString("MCW"), false);
         cw.SetTextOutFunction(&RecordText);
         QCOMPARE(cw.WriteToTextOut(CZQString("x"), kZazoTextError, &status), 0L);
-        QCOMPARE(gTextOut.size(), 2);
+        QCOMPARE(gTextOut.size(), 3);
         QVERIFY(!QFile::exists(QStringLiteral("VRcw_tr.log")));
         QDir::setCurrent(before);
     }

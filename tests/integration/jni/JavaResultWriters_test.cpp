@@ -255,6 +255,39 @@ private slots:
         env->DeleteLocalRef(annotate);
     }
 
+    // A revision history result: its size and the local version first,
+    // then each event at its own position; a position the list cannot
+    // return an event for stays empty, and the next event keeps its own.
+    void revisionHistoryKeepsEachEventsPosition() {
+        JNIEnv* env = tmoxjnitest::Env();
+        CMOXEventList events;
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(1700000000);
+        for (const char* version : {"1", "2", "3"})
+            events.AddMOXEventToList(new CMOXEvent(static_cast<MOXEventType>(2), Text("ann"), 7, Text(""), &when,
+                                                   Text(version), Text("")),
+                                     false);
+        // The second slot holds no event.
+        delete events.FetchMOXEventAt(2);
+        events.AtPut(2, nullptr);
+        jobject result = jni_AllocateObject(env, "com/corvane/tavrinmox/TMOXRevisionHistoryResult");
+        WriteRevisionHistoryResult(env, result, events, Text("7"), nullptr);
+        QVERIFY(!env->ExceptionCheck());
+        QCOMPARE(StringField(env, result, "m_strLocalVersion"), QString("7"));
+        auto array = static_cast<jobjectArray>(
+            ObjectField(env, result, "m_events", "[Lcom/corvane/tavrinmox/TMOXFileHistoryEvent;"));
+        QCOMPARE(int(env->GetArrayLength(array)), 3);
+        QStringList versions;
+        for (int i = 0; i < 3; ++i) {
+            jobject e = env->GetObjectArrayElement(array, i);
+            versions << (e ? StringField(env, e, "m_strVersion") : QString("<none>"));
+            if (e) env->DeleteLocalRef(e);
+        }
+        QCOMPARE(versions, QStringList({"1", "<none>", "3"}));
+        env->DeleteLocalRef(array);
+        env->DeleteLocalRef(result);
+    }
+
     void typeAndKeywordTexts() {
         const std::pair<int, const char*> types[] = {{2, "Text"}, {3, "Binary"}, {4, "Mac Binary"}, {5, "UTF-8 Text"},
                                                      {6, "UTF-16 Text"}, {7, ""}, {8, "Text (CR/LF)"},

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -15,14 +16,19 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/options/CZazoUndoCheckoutOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXEventOptions.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "support/qt/ModalSteps.h"
@@ -57,6 +63,34 @@ void Warm(CConnectionContext& context) {
 }
 
 void Released(CConnectionContext& context) { QCOMPARE(context.Comms()->GetUseCount(), 1); }
+
+// The server's shortest check-in comment, set through the context.
+bool RequireCheckinComments(CConnectionContext& context, int16_t minimum) {
+    CMOXClientCacheManager& cache = *context.ClientCache();
+    const std::shared_ptr<CMOXOptions> held = cache.GetServerOptions(nullptr);
+    if (!held) return false;
+    CMOXOptions changed(*held);
+    changed.m_minCommentLengthForCheckin = minimum;
+    const bool stored = cache.SetServerOptions(&changed) == 0;
+    cache.RefreshServerOptions(nullptr);
+    return stored;
+}
+
+// The comments of the file's history in Main.
+QStringList HistoryComments(CConnectionContext& context, const char* name) {
+    CMOXFileHistoryQuery query;
+    query.branch = CZQString("Main");
+    query.repositoryPath = CZQString("Main/src");
+    query.fileName = CZQString(name);
+    std::unique_ptr<CMOXFileHistory> history;
+    QStringList comments;
+    if (!MOXGetFileHistory(*context.Comms(), query, history).Ok() || !history || !history->GetEventList())
+        return comments;
+    const CMOXEventList& events = *history->GetEventList();
+    for (uint32_t i = 1; i <= events.GetCount(); ++i)
+        if (const CMOXEvent* event = events.FetchMOXEventAt(i)) comments << zazotest::Q(event->GetComment());
+    return comments;
+}
 
 QList<uint32_t> Entries(const CAdvDynamicArray& array) {
     QList<uint32_t> out;
@@ -125,6 +159,8 @@ private slots:
                                  "repo Main/src", "--line", "branch Dev Main", "--line",
                                  "file Main/src/a.txt text 1 0 one\\n", "--line",
                                  "file Main/src/b.txt text 1 0 bee\\n", "--line",
+                                 "file Main/src/said0.txt text 1 0 said\\n", "--line",
+                                 "file Main/src/said1.txt text 1 0 said\\n", "--line",
                                  "file Main/src/locked.txt text 1 0 mine\\n", "--line",
                                  "checkout bob Main Main/src/locked.txt exclusive /elsewhere", "--line",
                                  "file Main/src/held.txt text 1 0 hers\\n", "--line",
@@ -216,6 +252,58 @@ private slots:
         QCOMPARE(int(prompts.asked.size()), 0);
         paths.EmptyListAndDeleteContents();
         QCOMPARE(CheckedOutBy(context, "b.txt"), QString());
+        Released(context);
+    }
+
+    // A mainline that asks for check-in comments: the comment the user
+    // gives in the prompt is the one the check-in sends, also when the
+    // host's option set is of another kind (the run ignores it, and the set
+    // is left as it was).
+    void theCommentAskedForIsCheckedIn_data() {
+        QTest::addColumn<bool>("ownKind");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("the check-in's own options") << true << "said0.txt";
+        QTest::newRow("options of another kind") << false << "said1.txt";
+    }
+    void theCommentAskedForIsCheckedIn() {
+        QFETCH(bool, ownKind);
+        QFETCH(QString, file);
+        const QByteArray name = file.toUtf8();
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, name.constData());
+        QCOMPARE(int(CheckOut(context, {file}, nullptr)), 0);
+        QVERIFY(Write(m_work + "/" + file, "said again\n"));
+        QVERIFY(context.Connect(nullptr, false, false) == 0);
+        QVERIFY(RequireCheckinComments(context, 7));
+        CZazoCheckinOptions checkin{CZQString()};
+        if (!ownKind) QVERIFY(!checkin.FromString(CZQString("4;")));
+        QCOMPARE(checkin.IsValid(), ownKind);
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/" + file});
+        int asked = 0;
+        const QString comment = "reworded for " + file;
+        tmoxqtest::Driver driver({});
+        driver.Otherwise([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CGenericFilesCommentsDlg*>(modal);
+            if (!dialog) return false;
+            ++asked;
+            dialog->m_peditComments->setPlainText(comment);
+            tmoxqtest::ActFromTheEventLoop(dialog, [dialog] { dialog->accept(); });
+            return true;
+        });
+        uint8_t status = 255;
+        driver.Run([&] {
+            status = m_adapter.CheckinFiles(&context, nullptr, checkin, Z("Main"), paths, nullptr, nullptr, nullptr);
+        });
+        paths.EmptyListAndDeleteContents();
+        QVERIFY(RequireCheckinComments(context, 0));
+        QCOMPARE(int(status), 0);
+        QCOMPARE(asked, 1);
+        QCOMPARE(checkin.IsValid(), ownKind);
+        const QStringList comments = HistoryComments(context, name.constData());
+        QVERIFY2(comments.contains(comment), qPrintable(comments.join("|")));
+        context.Disconnect(false);
         Released(context);
     }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 #include <memory>
 
@@ -120,6 +121,7 @@ public:
         links.CopyFrom(options.GetAttachActionList());
         prompted = options.GetPromptForIntegration();
         handedLists = attachActions || fixActions;
+        comment = options.GetCheckInOptions() ? options.GetCheckInOptions()->GetComment() : CZQString("<none>");
         for (uint32_t i = 1; i <= localPaths.GetCount(); ++i)
             if (statuses) statuses->AddUInt32(answer);
         return answer;
@@ -129,6 +131,7 @@ public:
     bool prompted = true;
     bool handedLists = true;
     bool showPending = true;
+    CZQString comment;
     CMOXAttachActionList links;
 };
 
@@ -875,9 +878,22 @@ private slots:
         context.Disconnect(true);
     }
 
-    // A mainline that asks for check-in comments: cancelling the prompt
-    // checks nothing in and gives the connection back.
-    void checkinCommentCancelled() {
+    // A mainline that asks for check-in comments: the prompt comes once.
+    // Cancelled, nothing is checked in and the connection goes back;
+    // answered, the check-in runs with that comment, also for an option set
+    // of another kind (a host's text the run ignores), which is left as it
+    // was afterwards.
+    void checkinCommentAskedOnce_data() {
+        QTest::addColumn<bool>("ownKind");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("cancelled") << true << false;
+        QTest::newRow("answered") << true << true;
+        QTest::newRow("another kind, cancelled") << false << false;
+        QTest::newRow("another kind, answered") << false << true;
+    }
+    void checkinCommentAskedOnce() {
+        QFETCH(bool, ownKind);
+        QFETCH(bool, answer);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
@@ -897,14 +913,20 @@ private slots:
         CheckinRecordingAdapter adapter;
         CMOXDialogDefaults defaults;
         CZazoCheckinOptions checkin(defaults);
+        if (!ownKind) QVERIFY(!checkin.FromString(CZQString("4;")));
+        QCOMPARE(checkin.IsValid(), ownKind);
         CZQStringList paths;
         FillList(paths, {folder.filePath("a.c")});
-        bool asked = false;
-        tmoxqtest::Driver driver(
-            {tmoxqtest::On<CGenericFilesCommentsDlg>([&asked](CGenericFilesCommentsDlg& dialog) {
-                asked = true;
-                dialog.reject();
-            })});
+        int asked = 0;
+        tmoxqtest::Driver driver({});
+        driver.Otherwise([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CGenericFilesCommentsDlg*>(modal);
+            if (!dialog) return false;
+            ++asked;
+            dialog->m_peditComments->setPlainText("fixed at last");
+            tmoxqtest::ActFromTheEventLoop(dialog, [dialog, answer] { answer ? dialog->accept() : dialog->reject(); });
+            return true;
+        });
         uint8_t status = 0;
         driver.Run([&] {
             status = adapter.CheckinFilesAndLinkWithDefect(
@@ -912,9 +934,11 @@ private slots:
                 80, CZQString("Tracker Sample"), CZQString(), CZQString(), kDefect, CZQString("Defect"),
                 CZQString(kTrackerHost), nullptr, nullptr);
         });
-        QVERIFY(asked);
-        QCOMPARE(int(status), 76);
-        QCOMPARE(adapter.runs, 0);
+        QCOMPARE(asked, 1);
+        QCOMPARE(int(status), answer ? 0 : 76);
+        QCOMPARE(adapter.runs, answer ? 1 : 0);
+        if (answer) QCOMPARE(Q(adapter.comment), QStringLiteral("fixed at last"));
+        QCOMPARE(checkin.IsValid(), ownKind);
         QCOMPARE(UseCount(context), start);
         context.Disconnect(true);
     }

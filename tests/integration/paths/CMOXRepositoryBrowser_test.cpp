@@ -271,6 +271,59 @@ private slots:
         QVERIFY(cancelled.GetMainlineName().IsEmpty());
     }
 
+    // Info while the browser is the active window shows the selected
+    // repository's properties; while another window is active no repository
+    // is selected, and Info opens nothing (the properties dialog is a
+    // repository's).
+    void infoShowsTheSelectedRepositoryOnly_data() {
+        QTest::addColumn<bool>("browserActive");
+        QTest::newRow("the browser active") << true;
+        QTest::newRow("another window active") << false;
+    }
+    void infoShowsTheSelectedRepositoryOnly() {
+        QFETCH(bool, browserActive);
+        Session s;
+        QVERIFY2(s.Start(Seed()), s.server.error().c_str());
+        s.context->ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+        s.context->SetProjectName("Main:Main/web");
+        QTemporaryDir root;
+        const QString folder = root.path() + "/web";
+        QVERIFY(QDir().mkpath(folder));
+        int opened = 0;
+        QString repository;
+        bool otherActive = false;
+        auto browse = [&](CMOXRepositoryBrowser& browser) {
+            if (!Select(browser, "Main/web")) return browser.reject();
+            QWidget other(&browser, Qt::Window);
+            if (!browserActive) {
+                other.show();
+                other.activateWindow();
+                otherActive = QTest::qWaitFor([&] { return other.isActiveWindow() && !browser.isActiveWindow(); });
+            }
+            CMOXAction* info = browser.GetActions()->actionProperties;
+            info->setEnabled(true);
+            info->m_pMenuAction->trigger();
+            browser.reject();
+        };
+        Driver driver({Answer("Fix"), On<CMOXRepositoryBrowser>(browse)});
+        driver.Otherwise([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CMOXPropertiesRepoDlg*>(modal);
+            if (!dialog) return false;
+            ++opened;
+            repository = dialog->m_peditRepo->text();
+            tmoxqtest::ActFromTheEventLoop(dialog, [dialog] { dialog->reject(); });
+            return true;
+        });
+        TestAdapter adapter;
+        const QStringList boxes =
+            driver.Run([&]() { adapter.LocalPathChecking(s.context.get(), nullptr, Z(folder)); });
+        QVERIFY(driver.Done());
+        QCOMPARE(otherActive, !browserActive);
+        QCOMPARE(opened, browserActive ? 1 : 0);
+        if (browserActive) QCOMPARE(repository, QStringLiteral("Main/web"));
+        QCOMPARE(Unwrapped(boxes), Unwrapped({kNoAssociation.arg(folder)}));
+    }
+
     // Create Repository (button and right-click command) and Set Working
     // Directory open their dialogs only for a user with the rights on the
     // selected repository; what the dialogs do reaches the server and the

@@ -80,10 +80,19 @@ private slots:
     }
 
     // New folders of one put series share the comment of the first one's
-    // dialog; a folder the server has already counts as made. An empty end
-    // of the series shows nothing.
+    // dialog, an empty one when that dialog is closed without OK; a folder
+    // the server has already counts as made. An empty end of the series
+    // shows nothing.
+    void putSeriesMakesFoldersWithOneComment_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK") << true;
+        QTest::newRow("closed without OK") << false;
+    }
     void putSeriesMakesFoldersWithOneComment() {
-        QVERIFY(StartSite());
+        QFETCH(bool, accept);
+        tmoxtest::TempDir recordDir;
+        const std::string record = recordDir.file("requests");
+        QVERIFY(StartSite({}, false, {"--fault", "record=" + record}));
         // The entry points' hold on the hosted application loads the icons.
         MOXLoadAllResources();
         CCommandAndControl_mdw adapter;
@@ -102,7 +111,8 @@ private slots:
                                QImage::Format_ARGB32) ==
                                g_ppixmapCreateRepo->toImage().convertToFormat(QImage::Format_ARGB32);
             dialog.m_peditComments->setPlainText("new pages");
-            dialog.m_buttonOK->click();
+            if (accept) dialog.m_buttonOK->click();
+            else dialog.reject();
         })});
         const QStringList messages = driver.Run([&] {
             uint8_t status = 71;
@@ -120,6 +130,9 @@ private slots:
         QVERIFY(ended);
         QVERIFY(ServerHas("Main/src", "pages"));
         QVERIFY(ServerHas("Main/src/pages", "old"));
+        // The text typed goes with the folders only when OK took it.
+        const std::string typed = QByteArray("new pages").toHex().toStdString();
+        QCOMPARE(tmoxtest::TempDir::read(record).find(typed) != std::string::npos, accept);
         uint8_t status = 0;
         adapter.SCS_Disconnect(site, status);
     }

@@ -576,41 +576,38 @@ private slots:
         adapter.SCS_Disconnect(site, status);
     }
 
-    // The comment dialog of a new folder: OK creates the repository; closed
-    // without OK (it has no Cancel button), nothing is created.
+    // The comment dialog of a new folder only gathers its comment: the
+    // repository is created whether OK is pressed or the dialog is closed
+    // without it (it has no Cancel button; Escape closes it so).
     void newFolderTakesTheCommentDialog_data() {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<bool>("created");
-        QTest::newRow("accepted") << "CGenericFilesCommentsDlg\tclick m_buttonOK\n" << true;
-        QTest::newRow("closed") << "CGenericFilesCommentsDlg\treject\n" << false;
+        QTest::newRow("accepted") << "CGenericFilesCommentsDlg\tclick m_buttonOK\n";
+        QTest::newRow("closed") << "CGenericFilesCommentsDlg\treject\n";
     }
     void newFolderTakesTheCommentDialog() {
         QFETCH(QString, script);
-        QFETCH(bool, created);
         QVERIFY(StartSite());
         const Output out = Host({"newfolder", "Site", "Main/src/pages"}, script.toStdString());
         QCOMPARE(out.at("driver"), std::string("0"));
-        QCOMPARE(out.at("newfolder"), std::string(created ? "1" : "0"));
-        QCOMPARE(ServerHas("Main/src", "pages"), created);
+        QCOMPARE(out.at("newfolder"), std::string("1"));
+        QVERIFY(ServerHas("Main/src", "pages"));
     }
 
-    // A rename in the same folder asks for its comment: OK renames; the
-    // dialog closed without OK renames nothing.
+    // A rename in the same folder asks for its comment, and renames whether
+    // OK is pressed or the dialog is closed without it.
     void renameInTheSameFolder_data() {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<bool>("renamed");
-        QTest::newRow("accepted") << "CGenericFilesCommentsDlg\tclick m_buttonOK\n" << true;
-        QTest::newRow("closed") << "CGenericFilesCommentsDlg\treject\n" << false;
+        QTest::newRow("accepted") << "CGenericFilesCommentsDlg\tclick m_buttonOK\n";
+        QTest::newRow("closed") << "CGenericFilesCommentsDlg\treject\n";
     }
     void renameInTheSameFolder() {
         QFETCH(QString, script);
-        QFETCH(bool, renamed);
         QVERIFY(StartSite());
         const Output out = Host({"rename", "Site", "Main/src/b.html", "Main/src/c.html"}, script.toStdString());
         QCOMPARE(out.at("driver"), std::string("0"));
-        QCOMPARE(out.at("rename"), std::string(renamed ? "1" : "0"));
-        QCOMPARE(ServerHas("Main/src", "c.html"), renamed);
-        QCOMPARE(ServerHas("Main/src", "b.html"), !renamed);
+        QCOMPARE(out.at("rename"), std::string("1"));
+        QVERIFY(ServerHas("Main/src", "c.html"));
+        QVERIFY(!ServerHas("Main/src", "b.html"));
     }
 };
 
