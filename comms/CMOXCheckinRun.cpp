@@ -1,5 +1,6 @@
 #include "comms/CMOXCheckinRun.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "comms/CMOXComms.h"
@@ -325,15 +326,44 @@ uint8_t CMOXCheckinRun::FollowUps(uint8_t status, const CMOXCheckinRunOptions& o
             if (!added.Ok()) text = added.text;
         }
     }
-    // The external issue attachments, completed by the engine with the
-    // versions checked in, go to their plug-in once the check-in stands.
+    // The external issue attachments, completed with the versions checked
+    // in, go to their plug-in once the check-in stands.
     CMOXExternalIssueAttachmentList* external = options.checkin.externalAttachments;
-    if (status == kCmdStatusOK && external && external->GetCount() > 0 && m_hooks.externalAttachments &&
-        !m_hooks.externalAttachments(*external))
-        status = judged(kCmdStatusGeneralError);
+    if (status == kCmdStatusOK && external && external->GetCount() > 0) {
+        if (!options.recordIds.empty()) CompleteAttachedFiles(*external, options.recordIds);
+        if (m_hooks.externalAttachments && !m_hooks.externalAttachments(*external))
+            status = judged(kCmdStatusGeneralError);
+    }
     // The run of check-ins is over.
     if (!events) EndTransactions();
     return status;
+}
+
+void CMOXCheckinRun::CompleteAttachedFiles(CMOXExternalIssueAttachmentList& attachments,
+                                           const std::vector<uint32_t>& recordIds) const {
+    auto itemOf = [&recordIds](uint32_t recordId) {
+        for (size_t i = 0; i < recordIds.size(); ++i)
+            if (recordIds[i] == recordId && recordId != CMOXExternalIssueFileAttachment::kNoID) return i;
+        return SIZE_MAX;
+    };
+    for (uint32_t a = 1; a <= attachments.GetCount(); ++a) {
+        CMOXExternalIssueAttachment* attachment = attachments.FetchIssueAttachmentAtNonConst(a);
+        if (!attachment) continue;
+        CMOXExternalIssueFileAttachmentList& files = attachment->m_files;
+        for (uint32_t f = files.GetCount(); f >= 1; --f) {
+            CMOXExternalIssueFileAttachment* file = files.FetchIssueFileAttachmentAtNonConst(f);
+            const size_t at = file ? itemOf(file->m_fileRecordID) : SIZE_MAX;
+            if (at >= m_files.size()) continue;
+            // A file that did not go in is not attached; one that did is
+            // attached at its new version (an unchanged one keeps its own).
+            if (m_files[at].status != kCmdStatusOK) {
+                files.RemoveRowAt(f);
+                continue;
+            }
+            const uint32_t version = static_cast<uint32_t>(std::strtoul(Std(m_files[at].version).c_str(), nullptr, 10));
+            if (version != 0) file->m_version = version;
+        }
+    }
 }
 
 void CMOXCheckinRun::EndTransactions() {
@@ -373,6 +403,9 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     }
 
     CMOXCheckinOptions checkin = options.checkin;
+    // Attachments that name their files by record id are completed once the
+    // run stands (FollowUps), not joined file by file.
+    if (!options.recordIds.empty()) checkin.externalAttachments = nullptr;
     std::unique_ptr<CMOXChangelistEventList> events;
     if (options.changelistId != 0xFFFFFFFFu && !checkin.addToChangelist) {
         // Each check-in becomes an event of the pending changelist, added

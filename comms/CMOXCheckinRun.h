@@ -73,6 +73,14 @@ struct CMOXCheckinRunOptions {
     // The command line's rule: the attachments the check-ins carried are
     // committed whatever the run's outcome.
     bool commitAttachmentsAlways = false;
+    // Set, one per item (0xFFFFFFFF where the item names no file of its
+    // own): the record ids of the items' files. The external issue
+    // attachments then already name their files by record id (the desktop
+    // client's attach dialog puts one entry per file); once the run stands,
+    // the entry of a file that was not checked in is taken out and the
+    // others name the version checked in. Empty: every file checked in
+    // joins each attachment (checkin.externalAttachments).
+    std::vector<uint32_t> recordIds;
 };
 
 class CMOXCheckinRun {
@@ -152,6 +160,8 @@ private:
     CMOXResult Exchange(CZQRequest& request);
     uint8_t FollowUps(uint8_t status, const CMOXCheckinRunOptions& options, CMOXChangelistEventList* events,
                       CZQString& text);
+    void CompleteAttachedFiles(CMOXExternalIssueAttachmentList& attachments,
+                               const std::vector<uint32_t>& recordIds) const;
 
     CMOXComms* m_comms = nullptr;
     CMOXTransferChannel* m_channel = nullptr;

@@ -404,6 +404,14 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // in place of its metadata line's.
     CZQString mergedAgainst;
     bool withoutCheckout = false;  // the server takes files that are not checked out
+    // Set (the desktop client): a file the server made no new version of
+    // has its metadata line written again with the bytes and time it was
+    // sent with, its version and ids kept and its merged-against text
+    // cleared, so that it does not read as changed; and a folder without a
+    // metadata file gets one (its repository's header) once a version of
+    // its files is checked in. Unset (the command line): such lines and
+    // folders stay as they are.
+    bool recordEveryCheckin = false;
     uint32_t stateId = 0;
     uint32_t codeReviewId = 0xFFFFFFFFu;
     const CElectronicSignature* signature = nullptr;  // every request points to it
@@ -435,6 +443,11 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // refusal is still the run's last (LastMemberRefusal). Any other
     // refusal ends the run after its bundle.
     std::vector<uint8_t> answeredRefusals;
+    // Set (the desktop client's progress): told of each listed file the
+    // walk comes to, before anything is asked about it (done false), and
+    // again once its check-in or undo is queued or it is left alone as
+    // unchanged (done true).
+    std::function<void(const CZQString& serverPath, bool done)> walked;
     // Set: asked about a member the server refused because its automatic
     // merge failed (24), once that refusal is reported and before the rest
     // of the bundle's answers are taken (serverVersion: the version listed,
@@ -673,6 +686,9 @@ struct CMOXAddOptions {
     std::function<void(CMOXChangelistEvent*)> addToChangelist;
     // A path left out (path: the local path; name: the file's name).
     std::function<void(CMOXAddSkip, const CZQString& path, const CZQString& name)> skipped;
+    // Told of each listed path before its request is made (the desktop
+    // client's progress label).
+    std::function<void(const CZQString& path)> reaching;
 
     // ---- how bundles go out ----
     // A bundle is sent once it holds more members than this.
@@ -1378,6 +1394,22 @@ private:
     SentFile NoteSentFile(const CZQString& localPath, int32_t fileType) const;
     bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir,
                     const SentFile& sent);
+    // The batch of a checked-in file's folder: null when the folder has no
+    // metadata file, unless a version was made and the run records every
+    // check-in (recordEveryCheckin), which makes it with the folder's header.
+    CMOXHiddenFileBatch* CheckinMetadata(const CZQString& workDir, bool versionMade);
+    // A check-in that made no new version: the file's line, when it has one,
+    // records what was sent, with its version and ids and no merged-against
+    // text (recordEveryCheckin); false when it could not be queued.
+    bool RecordUnversionedCheckin(const CZQString& workDir, const CZQString& localPath, const SentFile& sent);
+    // The header of each check-in folder the walk opened (by folder): the
+    // repository, the mainline's unique id and the branch-repository id.
+    struct FolderHeader {
+        CZQString repository;
+        CZQString mainlineId;
+        uint32_t branchRepoId = 0xFFFFFFFFu;
+    };
+    std::map<std::string, FolderHeader> m_checkinHeaders;
     // Adds a checked-in file to every external issue attachment of the run.
     void JoinExternalAttachments(const CMOXRequestCheckinFile& request, const CZQString& version);
     void EndCheckinLocalFile(const CZQString& localPath, bool link) const;

@@ -268,6 +268,7 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
         if (Stopping()) return false;
         if (finished.count(Std(entry.path))) continue;
         if (refused.count(ParentOf(Std(entry.path))) && !IsRealDirectory(entry.path)) continue;
+        if (m_addOptions.reaching) m_addOptions.reaching(entry.path);
         std::unique_ptr<CZQRequest> request;
         int64_t size = 0;
         if (!BuildAddRequest(entry, request, size)) return false;

@@ -321,6 +321,7 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
         return false;
     }
     if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
+    if (!m_undoRun) m_checkinHeaders[Std(workDir)] = {row.m_repositoryPath, resultText, row.m_recordID};
     if (!m_options.metadataFiles) {
         // An undo still reads which version was checked out.
         if (m_undoRun && CMOXClientHiddenFile(workDir).DoesHiddenFileExist()) m_local.SwitchCache(workDir);
@@ -458,6 +459,8 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             Error("Refused unsafe file name from the server: " + Std(row->m_name));
             continue;
         }
+        const bool walked = !m_undoRun && m_checkin.walked;
+        if (walked) m_checkin.walked(serverPath, false);
         const CMOXTransferAnswer choice = DecideCheckoutPlace(*row, serverPath, checkoutDir, workDir, answers, otherFolder);
         if (choice == CMOXTransferAnswer::kCancel) {
             ok = false;
@@ -493,17 +496,22 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
         }
         bool merged = false, unchanged = false;
         CZQString storedVersion, mergeText;
-        if (!IsCheckinNeeded(fileDir, *row, merged, unchanged, storedVersion, mergeText))
+        if (!IsCheckinNeeded(fileDir, *row, merged, unchanged, storedVersion, mergeText)) {
+            // Skipped at a question about its local merge.
+            if (walked && !Stopping()) m_checkin.walked(serverPath, true);
             continue;
+        }
         if (unchanged && !m_checkin.addToChangelist && !m_checkin.updateVersionIfUnchanged) {
-            if (m_checkin.keepCheckedOut) continue;
             // A file that is not checked out has nothing to undo; one that
             // is checked out to this folder still has its check-out ended.
-            if (withoutCheckout && !checkoutDir && !(row->m_flags & CMOXFileListObj::kFlagCheckedOut)) continue;
-            ok = QueueUndo(serverPath, fileDir, row->m_version);
+            const bool leftAlone = m_checkin.keepCheckedOut ||
+                                   (withoutCheckout && !checkoutDir && !(row->m_flags & CMOXFileListObj::kFlagCheckedOut));
+            if (!leftAlone) ok = QueueUndo(serverPath, fileDir, row->m_version);
+            if (ok && walked) m_checkin.walked(serverPath, true);
             continue;
         }
         ok = QueueCheckin(*row, fileDir, localPath, merged, storedVersion, mergeText);
+        if (ok && walked) m_checkin.walked(serverPath, true);
     }
     if (!m_undoRun && Stopping()) {
         // The walk stopped inside the item: the files it never came to are
@@ -1418,10 +1426,11 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
         kept.path = localPath;
         kept.text = Z(Std(localPath) + " changed while it was checked in: the local file is kept as it is.\n");
         Notify(std::move(kept));
-        CMOXHiddenFileBatch* meta =
-            CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
+        CMOXHiddenFileBatch* meta = CheckinMetadata(workDir, !got.m_fileText.IsEmpty());
         if (meta && !got.m_fileText.IsEmpty() &&
             !meta->Queue(localPath, sent.crc, sent.modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
+            return MetadataNotWritten();
+        if (got.m_fileText.IsEmpty() && !RecordUnversionedCheckin(workDir, localPath, sent))
             return MetadataNotWritten();
         return true;
     }
@@ -1431,20 +1440,21 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
     // the check-in's mode.
     if (const int unwritten = got.GetLocalWriteError()) {
         Error("Could not place the file " + Std(localPath) + ": " + CauseOf(unwritten));
-        CMOXHiddenFileBatch* meta =
-            CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
+        CMOXHiddenFileBatch* meta = CheckinMetadata(workDir, !got.m_fileText.IsEmpty());
         if (meta && !got.m_fileText.IsEmpty() && m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy &&
             !meta->Queue(localPath, sent.crc, sent.modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
             return MetadataNotWritten();
         return false;
     }
-    // The server kept the same version: nothing comes back, nothing is recorded.
+    // The server kept the same version: nothing comes back, and the line
+    // records what was sent where the run records every check-in.
     if (got.m_fileText.IsEmpty()) {
+        const bool recorded = RecordUnversionedCheckin(workDir, localPath, sent);
         EndCheckinLocalFile(localPath, link);
-        return true;
+        return recorded || MetadataNotWritten();
     }
     const bool returned = got.m_fileReturned && !got.GetLocalFilename().IsEmpty();
-    CMOXHiddenFileBatch* meta = CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
+    CMOXHiddenFileBatch* meta = CheckinMetadata(workDir, true);
     const bool recorded = m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy;
     // The user changed the file while its check-in travelled: the version the
     // server sends back holds what was sent, so it must not replace the newer
@@ -1487,6 +1497,37 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
         EndCheckinLocalFile(localPath, link);
     }
     return ok;
+}
+
+CMOXHiddenFileBatch* CMOXTransferEngine::CheckinMetadata(const CZQString& workDir, bool versionMade) {
+    if (CMOXClientHiddenFile(workDir).DoesHiddenFileExist()) return Metadata(workDir);
+    if (!versionMade || !m_checkin.recordEveryCheckin || !m_options.metadataFiles) return nullptr;
+    const auto header = m_checkinHeaders.find(Std(workDir));
+    if (header == m_checkinHeaders.end()) return nullptr;
+    // The folder holds a version of its repository from now on.
+    const FolderHeader& made = header->second;
+    if (!CMOXClientHiddenFile(workDir).CreateHiddenFile(m_workingBranch, made.repository, made.mainlineId,
+                                                        made.branchRepoId)) {
+        MetadataNotWritten(" in " + Printable(Std(workDir)));
+        return nullptr;
+    }
+    return Metadata(workDir);
+}
+
+bool CMOXTransferEngine::RecordUnversionedCheckin(const CZQString& workDir, const CZQString& localPath,
+                                                  const SentFile& sent) {
+    if (!m_checkin.recordEveryCheckin || !sent.noted || !m_options.metadataFiles) return true;
+    CMOXClientHiddenFile held(workDir);
+    if (!held.DoesHiddenFileExist()) return true;
+    uint64_t crc = 0;
+    CVRDateTime time;
+    CZQString version, against;
+    uint32_t firstId = 0xFFFFFFFFu, secondId = 0xFFFFFFFFu;
+    if (!held.GetMOXFileInfo(NameOf(localPath), crc, &time, &version, &against, &firstId, &secondId)) return true;
+    // The server holds the bytes sent: no merge waits, and the file reads
+    // as unchanged (an edit made while it travelled still reads as one).
+    CMOXHiddenFileBatch* meta = Metadata(workDir);
+    return meta && meta->Queue(localPath, sent.crc, sent.modified, version, firstId, secondId);
 }
 
 bool CMOXTransferEngine::SendUndoBundle() {

@@ -340,7 +340,12 @@ void CMOXCheckInDlg::accept() {
             options.externalAttachments = &m_attach->ExternalAttachments();
         options.fromCheckoutFolders = true;
         std::vector<CZQString> items;
-        if (whole) items.push_back(CZQString("/"));
+        // The attach dialog's entries name the files by record id.
+        std::vector<uint32_t> recordIds;
+        if (whole) {
+            items.push_back(CZQString("/"));
+            recordIds.push_back(0xFFFFFFFFu);
+        }
         for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i) {
             const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
             if (!item || !item->IsFile()) continue;
@@ -349,6 +354,7 @@ void CMOXCheckInDlg::accept() {
                 repository.size() > base.size() ? repository.substr(base.size() + 1) + "/" : std::string();
             below += item->m_name.GetSafeStringPtr();
             items.push_back(CZQString::fromUTF8(below.c_str()));
+            recordIds.push_back(item->m_recordID);
         }
         CMOXProgressDlg progress(this, CZQString("Checking In Files..."), true, g_ppixmapCheckIn);
         progress.SetLabelText(CZQString("Checking In Files..."));
@@ -359,6 +365,7 @@ void CMOXCheckInDlg::accept() {
         checkin.changelistId = m_changelist->m_chosenId;
         checkin.applyCommentsToAll = m_checkApplyCommentsToAll->isChecked() || FileCount() == 1;
         checkin.fixActions = &m_attach->FixActions();
+        checkin.recordIds = recordIds;
         result = checkin.Run(items);
         for (const CMOXCheckinFileResult& file : checkin.Files()) statuses.push_back(file.status);
         progress.close();

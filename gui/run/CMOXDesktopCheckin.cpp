@@ -4,8 +4,10 @@
 
 #include <QIcon>
 #include <QLineEdit>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "comms/CMOXCheckinRun.h"
@@ -103,13 +105,30 @@ struct CheckinQuestions {
     // Such a file's merge, by server path, for merging it again.
     mutable std::map<std::string, CMOXLocalMergeQuestion> merges;
 
+    // The files the walk came to, by server path, and how many of them the
+    // bar has counted.
+    std::set<std::string> reached;
+    size_t counted = 0;
+
     QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
     bool Cancelled() const { return run->IsCancelled(); }
-    // The progress label shows the file's server path.
-    void Step(const CZQString& serverPath) const {
+    // Before anything of a file is done, the progress label shows its
+    // server path (and a click on Stop is read); once it is queued or left
+    // alone, the bar moves on by the files come to since it last moved
+    // (those passed over on the way included).
+    void Walked(const CZQString& serverPath, bool done) {
         if (!progress) return;
-        progress->SetLabelText(serverPath);
-        if (progress->Value() < progress->Maximum()) progress->SetValue(progress->Value() + 1);
+        if (!done) {
+            reached.insert(Std(serverPath));
+            progress->SetLabelText(serverPath);
+            progress->ProcessEvents();
+            return;
+        }
+        const int steps = static_cast<int>(reached.size() - counted);
+        counted = reached.size();
+        // A bar not moved yet stands before its first step.
+        const int value = std::max(progress->Value(), progress->Minimum());
+        if (value < progress->Maximum()) progress->SetValue(std::min(value + steps, progress->Maximum()));
     }
     bool ProgressCancelled() const {
         if (!progress) return false;
@@ -136,7 +155,6 @@ struct CheckinQuestions {
     void Notify(const CMOXTransferEvent& event) {
         switch (event.kind) {
             case CMOXTransferEvent::kCheckedIn:
-                Step(run->ServerPathOf(event.path));
                 if (event.outcome == CMOXTransferEvent::kSkipped) return;
                 Log(event.path, event.version, event.outcome == CMOXTransferEvent::kFetched);
                 if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() &&
@@ -144,7 +162,6 @@ struct CheckinQuestions {
                     CMOXDesktopPrompt::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
                 return;
             case CMOXTransferEvent::kUncheckedOut:
-                Step(run->ServerPathOf(event.path));
                 if (event.outcome != CMOXTransferEvent::kSkipped) Log(event.path, CZQString());
                 return;
             case CMOXTransferEvent::kFileMissing:
@@ -158,7 +175,6 @@ struct CheckinQuestions {
     // Cancel, which ends the run with 76; else OK).
     void Missing(const CMOXTransferEvent& event) {
         const size_t at = run->IndexOf(event.text);
-        Step(event.text);
         if (!askMissing || Cancelled()) return;
         const std::string text = ZQFillPlaceholders(kMOXCheckInMissingFileText, {Std(event.text)});
         const bool several = progress && progress->Maximum() >= 2;
@@ -466,6 +482,9 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     sent.issueTrackerCookie = doc->Comms()->GetIssueTrackerServerCookie();
     // A repository's listing leaves the user's cloaked repositories out.
     if (!sent.cloaks) sent.cloaks = &doc->GetCloakedRepoList();
+    // A file checked in without a new version is recorded as sent, and a
+    // folder without a metadata file gets one with its first version.
+    sent.recordEveryCheckin = true;
     // The location and computer answers hold for the whole run; the user's
     // default says whether another computer is asked about or let through.
     CMOXCheckoutPlaceAnswers placeAnswers;
@@ -486,6 +505,10 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
             m_result = CMOXResult::Of(signed_, refusal);
             // A refused signature: the signature dialog said so.
             m_result.listed = signed_ == kCmdStatusInvalidSignature;
+            // Nothing is checked in; the run of transactions still ends,
+            // and so does the run's part of the activity log.
+            CMOXCheckinRun(*doc->Comms(), CMOXTransferContext()).EndTransactions();
+            doc->AddActivityLogBlankLine();
             return m_result;
         }
         sent.signature = signature.get();
@@ -526,6 +549,7 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
             return true;
         };
     }
+    sent.walked = [&questions](const CZQString& serverPath, bool done) { questions.Walked(serverPath, done); };
     sent.localMerge = [&questions](const CMOXLocalMergeQuestion& question) {
         return questions.LocalMerge(question);
     };
@@ -550,6 +574,8 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     runOptions.checkin = sent;
     runOptions.changelistId = changelistId;
     runOptions.fixActions = callerLinks ? nullptr : fixActions;
+    runOptions.recordIds = recordIds;
+    runOptions.recordIds.resize(items.size(), 0xFFFFFFFFu);
     CMOXCheckinRun::Hooks hooks;
     hooks.mergeRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal,
                                       CZQString& mergedWith) {

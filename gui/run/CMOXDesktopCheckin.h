@@ -99,6 +99,12 @@ public:
     // False: the questions about a missing file and about a file checked
     // out elsewhere offer no Cancel.
     bool cancelAllowed = true;
+    // One per item, the record id of its file (0xFFFFFFFF for none): the
+    // options' external issue attachments name their files by these (the
+    // attach dialog's entries), and once the check-in stands an entry of a
+    // file that did not go in is taken out, the others name the version
+    // checked in. Without them no entry matches a file.
+    std::vector<uint32_t> recordIds;
 
     // Checks in every item, named as the transfer engine takes them below
     // the options' repository: a file's name ("a.txt", "src/b.c") is one

@@ -25,6 +25,7 @@
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -109,10 +110,16 @@ struct AddRun {
         if (progress.WasCancelled()) cancelled = true;
         return cancelled;
     }
+    // Before its request is made, a file's local path is the progress
+    // label (and a click on Stop is read).
+    void Reaching(const CZQString& path) {
+        if (!progress.IsVisible()) return;
+        progress.SetLabelText(ZQShownName(path));
+        progress.ProcessEvents();
+    }
     void Added(const CMOXTransferEvent& event) {
         Set(event.path, kCmdStatusOK);
         Step();
-        if (progress.IsVisible()) progress.SetLabelText(ZQShownName(event.path));
         if (!getAfterAdd || !doc) return;
         CZQString line("Added file ");
         line += Z(Slashed(event.path));
@@ -257,7 +264,14 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     std::unique_ptr<CElectronicSignature> signature;
     if (changelistId == 0xFFFFFFFFu) {
         const uint8_t signed_ = MOXObtainSignatureForState(doc, &progress, parent, mainline, options.m_stateID, signature);
-        if (signed_ != kCmdStatusOK) return signed_;
+        if (signed_ != kCmdStatusOK) {
+            // Nothing is added; the run of transactions still ends, and so
+            // does the run's part of the activity log.
+            if (results) results->clear();
+            comms.DoneWithMultipleTransactions();
+            doc->AddActivityLogBlankLine();
+            return signed_;
+        }
     }
     AddRun run{parent, doc, progress};
     run.getAfterAdd = !options.m_doNotGetAfterAdd;
@@ -299,6 +313,11 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
         }
     }
     add.fileType = options.m_fileType;
+    // An Auto Detect file with Mac data goes as the type the mainline's
+    // options give its name, where they give one.
+    std::shared_ptr<CMOXMainlineOptions> typeOptions;
+    if (doc->ClientCache() && !mainline.IsEmpty()) typeOptions = doc->ClientCache()->GetMainlineOptions(mainline, true, parent);
+    add.typeOptions = typeOptions.get();
     add.undelete = options.m_overwriteIfFoundRemoved;
     add.makeWritable = options.m_makeWritable;
     add.customValues = &options.GetCustomFieldValues();
@@ -318,6 +337,7 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     };
     // A Cancel there ends the run before the next file (context.cancelled).
     add.skipped = [&run](CMOXAddSkip why, const CZQString& path, const CZQString&) { run.Skipped(why, path); };
+    add.reaching = [&run](const CZQString& path) { run.Reaching(path); };
     // The server's copy goes into the working folder this computer maps the
     // file's repository onto (or below it), or, with no mapping known, only
     // into the folder the file was added from: never where the reply alone

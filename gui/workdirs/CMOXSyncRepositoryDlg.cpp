@@ -368,8 +368,10 @@ uint8_t CMOXSyncRepositoryDlg::Push(FinalLists& lists, const CZQString& comment,
         checkin.changelistId = m_changelistId;
         checkin.fixActions = &m_attach->FixActions();
         std::vector<CZQString> items;
-        for (const CMOXFileListObj* file : lists.checkIn)
+        for (const CMOXFileListObj* file : lists.checkIn) {
             items.push_back(NameBelow(GetRepository()->m_repositoryPath, *file));
+            checkin.recordIds.push_back(file->m_recordID);
+        }
         const CMOXResult& result = checkin.Run(items);
         status = result.status;
         if (status == kCmdStatusOK)

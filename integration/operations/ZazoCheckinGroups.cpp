@@ -89,6 +89,7 @@ CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, c
         CZQString branch, repository, folder;
         std::vector<CZQString> names;
         std::vector<uint32_t> positions;
+        std::vector<uint32_t> recordIds;  // the external attachments name the files by these
     };
     std::vector<Group> groups;
     std::map<std::tuple<std::string, std::string, std::string>, size_t> groupOf;
@@ -103,10 +104,11 @@ CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, c
         auto found = groupOf.find(key);
         if (found == groupOf.end()) {
             found = groupOf.emplace(key, groups.size()).first;
-            groups.push_back(Group{branch, item->m_repositoryPath, folder, {}, {}});
+            groups.push_back(Group{branch, item->m_repositoryPath, folder, {}, {}, {}});
         }
         groups[found->second].names.push_back(item->m_name);
         groups[found->second].positions.push_back(i);
+        groups[found->second].recordIds.push_back(item->m_recordID);
     }
     CMOXCheckinFileResult untouched;
     untouched.status = 0;
@@ -124,6 +126,7 @@ CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, c
         checkin.options.branch = group.branch;
         checkin.options.repository = group.repository;
         checkin.options.localDirectory = group.folder;
+        checkin.recordIds = group.recordIds;
         const CMOXResult& result = checkin.Run(group.names);
         for (size_t n = 0; n < group.positions.size(); ++n) {
             if (n < checkin.Files().size())

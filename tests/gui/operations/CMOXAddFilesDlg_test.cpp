@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <deque>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestSession.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXCodeReview.h"
@@ -58,11 +61,14 @@
 #include "records/CMOXWorkflow.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "platform/MacForkStore.h"
 #include "support/RefusedPort.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/OperationSession.h"
+#include "support/qt/ProgressWatch.h"
 #include "support/qt/PromptScript.h"
+#include "support/qt/SignatureSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -887,6 +893,105 @@ private slots:
         QCOMPARE(sent.size(), size_t(1));
         tmoxtest::RequestRecord::ReadHex(sent[0], added);
         QCOMPARE(ToQString(added.m_event.m_label), QStringLiteral("REL"));
+    }
+
+    // An add into a state that asks for a signature, the signature not
+    // given (cancelled, or refused until the server ends the session):
+    // nothing is added, the run of transactions still ends (one end
+    // request) and a blank line closes the run in the activity log.
+    void aSignatureNotGivenStillEndsTheRun() {
+        struct Row {
+            const char* name;
+            std::vector<const char*> passwords;  // null: Cancel
+        };
+        const Row rows[] = {
+            {"cancelled", {nullptr}},
+            {"refused until the session ends", {"bad", "bad", "bad"}},
+        };
+        for (const Row& row : rows) {
+            tmoxqtest::SignatureStates states;
+            OperationSession s({"mainlineoptions Main"});
+            QVERIFY(s.ok);
+            QVERIFY(s.LogInWithBranches());
+            s.work.write("n.txt", "n\n");
+            s.doc.AddActivityLogLine("before");
+            const size_t ends = s.record.Count(CMOXRequestDoneWithMultipleTransactions::kType);
+            CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+            dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
+            dialog.m_checkState->setChecked(true);
+            const int approved = dialog.m_comboState->findText("Approved");
+            QVERIFY2(approved >= 0, row.name);
+            dialog.m_comboState->setCurrentIndex(approved);
+            dialog.m_texteditComments->setPlainText("signed");
+            std::deque<tmoxqtest::Step> steps;
+            for (const char* password : row.passwords) steps.push_back(tmoxqtest::Sign(password));
+            tmoxqtest::Driver driver(steps);
+            driver.Run([&] { dialog.accept(); });
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2(s.record.Count(CMOXRequestAddFile::kType) == 0, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestDoneWithMultipleTransactions::kType) == ends + 1, row.name);
+            const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
+            QVERIFY2(log.size() >= 8 && log.compare(log.size() - 8, 8, "before\n\n") == 0,
+                     qPrintable(QString(row.name) + ": " + QString::fromStdString(log)));
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("n.txt")), std::string("n\n"));
+        }
+    }
+
+    // Three files added in one bundle: before each file's request is made
+    // the progress label shows its local path, while nothing is sent yet.
+    void progressLabelBeforeEachFile() {
+        OperationSession s({"mainlineoptions Main"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) s.work.write(name, std::string(name) + "\n");
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path()), QString::fromStdString(s.work.path()),
+                                QString::fromStdString(s.work.path())},
+                               {"a.txt", "b.txt", "c.txt"});
+        dialog.m_texteditComments->setPlainText("three");
+        tmoxqtest::ProgressWatch watch([&s] { return static_cast<int>(s.record.Count(CMOXRequestAddFile::kType)); });
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(s.record.BundleSizes(CMOXRequestAddFile::kType), std::vector<uint32_t>{3});
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            const QString path = QString::fromStdString(s.work.file(name));
+            QVERIFY2(watch.CountedAt(path) == 0, qPrintable(path + ": " + watch.labels.join("|")));
+        }
+    }
+
+    // Auto Detect with the mainline mapping ".txt" to Text: a file with
+    // Mac data beside it goes as Text, a plain one as Auto Detect (the
+    // server maps it).
+    void anAutoDetectMacFileGoesAsItsMappedType() {
+        OperationSession s({"mainlineoptions Main"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.doc.ClientCache()->GetServerOptions(nullptr);
+        tmoxqtest::CacheMainMainlineOptions(s.doc, [](CMOXMainlineOptions& main) {
+            main.GetFileExtensionToFileTypeListNonConst().SetFileExtensionsForFileType(kMOXFileTypeText, "*.txt");
+        });
+        s.work.write("mac.txt", "data fork\n");
+        std::string error;
+        QVERIFY2(tmoxmac::SetResourceFork(s.work.file("mac.txt"), std::string(64, 'R'), &error), error.c_str());
+        s.work.write("plain.txt", "plain\n");
+        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+        dialog.SetAddFilesList({QString::fromStdString(s.work.path()), QString::fromStdString(s.work.path())},
+                               {"mac.txt", "plain.txt"});
+        QCOMPARE(dialog.m_comboFileType->currentText(), QString("Auto Detect"));
+        dialog.m_texteditComments->setPlainText("types");
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        std::map<std::string, int> sent;
+        for (const std::string& hex : s.record.All(CMOXRequestAddFile::kType)) {
+            CMOXRequestAddFile added;
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(hex, added));
+            sent[tmoxtest::Text(added.m_event.m_name)] = added.m_event.m_fileType;
+        }
+        QCOMPARE(sent, (std::map<std::string, int>{{"mac.txt", kMOXFileTypeText}, {"plain.txt", kMOXFileTypeAutoDetect}}));
     }
 
     // The custom field editors a user may fill come between the tabs and

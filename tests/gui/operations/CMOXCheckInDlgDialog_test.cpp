@@ -20,9 +20,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/framework/dialogs/CMOXComboBox.h"
@@ -30,11 +33,15 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXDialogDefaults.h"
@@ -45,14 +52,17 @@
 #include "records/MOXCloakedRepoList.h"
 #include "records/CMOXMainlineOptions.h"
 #include "support/qt/DesktopRuns.h"
+#include "support/MetadataLines.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
+#include "support/qt/ProgressWatch.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
+#include "support/qt/SignatureSteps.h"
 
 namespace {
 
@@ -485,6 +495,227 @@ private slots:
             QVERIFY2(out && out->GetFileCount() == row.stillCheckedOut, row.name);
             if (out) out->EmptyListAndDeleteContents();
         }
+    }
+
+    // A file merged locally against the server's latest version whose
+    // merge came out as that version, checked in with its conflicts said
+    // to be resolved: the server makes no new version, and the file's line
+    // records the local bytes and time (its version and ids kept, no
+    // merged-against text), so it reads as unchanged: kept checked out, a
+    // second check-in sends nothing and asks nothing. The local copy is
+    // left as it was, read-only or writable as the choice says.
+    void aCheckInWithoutANewVersionRecordsTheLocalFile() {
+        struct Row {
+            const char* name;
+            int localItem;
+            bool writable;
+        };
+        const Row rows[] = {
+            {"get after check in", CMOXCheckinForm::kGetAfterCheckIn, false},
+            {"keep checked out", CMOXCheckinForm::kKeepCheckedOut, true},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            // The merged file holds the latest version's bytes; its line
+            // still names the version it was checked out at.
+            tmoxqtest::EditFile(s.work, "a.txt", "two\n");
+            CMOXClientHiddenFile metadata(CZQString::fromUTF8(s.work.path().c_str()));
+            uint64_t crc = 0;
+            CVRDateTime time;
+            CZQString version, against;
+            uint32_t first = 0, second = 0;
+            QVERIFY(metadata.GetMOXFileInfo("a.txt", crc, &time, &version, &against, &first, &second));
+            const CZQString one("1"), two("2");
+            CVRDateTime old;
+            old.SetDateTimeFromSeconds(1000);
+            QVERIFY(metadata.UpdateServerFileInfo("a.txt", tmoxtest::CrcOf("one\n"), old, &one, &two, &first, &second));
+            auto checkIn = [&](std::vector<std::string>& asked) {
+                CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+                std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+                dialog.SetFilesToCheckin(list.get());
+                DeleteList(list);
+                tmoxqtest::PromptScript script({int(CVRMessageBox::MBYes)});
+                int result = -1;
+                const QStringList shown = RunWithOK(dialog, result, [&row](CMOXCheckInDlg& d) {
+                    d.m_editComments->setPlainText("merged");
+                    d.m_comboHandleLocalFiles->setCurrentIndex(row.localItem);
+                });
+                asked = script.asked;
+                return shown.isEmpty() && result == 1;
+            };
+            std::vector<std::string> asked;
+            QVERIFY2(checkIn(asked), row.name);
+            QVERIFY2(asked == std::vector<std::string>{"Have all merge conflicts with \"Main/a.txt\" been resolved?"},
+                     row.name);
+            QVERIFY2(s.record.Count(CMOXRequestCheckinFile::kType) == 1, row.name);
+            std::string by, latest;
+            s.ServerState("a.txt", by, latest);
+            QVERIFY2(latest == "2", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "two\n", row.name);
+            QVERIFY2(tmoxtest::IsReadOnly(s.work.file("a.txt")) == !row.writable, row.name);
+            const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
+            QVERIFY2(log.find("Checked in file " + s.work.file("a.txt") + " (version not updated)\n") != std::string::npos,
+                     row.name);
+            struct stat st;
+            QVERIFY(::stat(s.work.file("a.txt").c_str(), &st) == 0);
+            uint32_t firstAfter = 0, secondAfter = 0;
+            QVERIFY2(metadata.GetMOXFileInfo("a.txt", crc, &time, &version, &against, &firstAfter, &secondAfter),
+                     row.name);
+            QVERIFY2(crc == tmoxtest::CrcOf("two\n"), row.name);
+            QVERIFY2(time.GetSecondsSince1970GMT() == st.st_mtime, row.name);
+            QVERIFY2(Text(version) == "1" && against.IsEmpty(), qPrintable(QString(row.name) + ": " + QString::fromStdString(Text(against))));
+            QVERIFY2(firstAfter == first && secondAfter == second, row.name);
+            if (row.localItem != CMOXCheckinForm::kKeepCheckedOut) continue;
+            // Still checked out, and unchanged: nothing to send, nothing to ask.
+            QVERIFY2(s.CheckedOutBy("a.txt") == "ann", row.name);
+            QVERIFY2(checkIn(asked), row.name);
+            QVERIFY2(asked.empty(), qPrintable(QString(row.name) + ": " + QString::fromStdString(asked[0])));
+            QVERIFY2(s.record.Count(CMOXRequestCheckinFile::kType) == 1, row.name);
+        }
+    }
+
+    // A working folder without a metadata file: a version checked in from
+    // it gives it one, with the header of its repository (as a check-out
+    // writes it) and, where the local copy is refreshed, the file's line at
+    // the new version. The user's edit is what the line records.
+    void aCheckInMakesTheMissingMetadataFile() {
+        struct Row {
+            const char* name;
+            int localItem;
+            bool line;
+        };
+        const Row rows[] = {
+            {"get after check in", CMOXCheckinForm::kGetAfterCheckIn, true},
+            {"keep checked out", CMOXCheckinForm::kKeepCheckedOut, true},
+            {"leave the local copy as it is", CMOXCheckinForm::kLeaveAsIs, false},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            CMOXClientHiddenFile metadata(CZQString::fromUTF8(s.work.path().c_str()));
+            CZQString branch, repository, mainlineId;
+            uint32_t branchRepoId = 0;
+            QVERIFY(metadata.GetMOXBranchAndRepositoryAndIDs(branch, repository, mainlineId, branchRepoId));
+            QCOMPARE(::unlink(s.work.file(".MyMOXServerInfo").c_str()), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            const QStringList shown = RunWithOK(dialog, result, [&row](CMOXCheckInDlg& d) {
+                d.m_editComments->setPlainText("work");
+                d.m_comboHandleLocalFiles->setCurrentIndex(row.localItem);
+            });
+            QVERIFY2(shown.isEmpty() && result == 1, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
+            QVERIFY2(metadata.DoesHiddenFileExist(), row.name);
+            CZQString madeBranch, madeRepository, madeId;
+            uint32_t madeBranchRepoId = 0;
+            QVERIFY2(metadata.GetMOXBranchAndRepositoryAndIDs(madeBranch, madeRepository, madeId, madeBranchRepoId),
+                     row.name);
+            QVERIFY2(Text(madeBranch) == Text(branch) && Text(madeRepository) == Text(repository) &&
+                         Text(madeId) == Text(mainlineId) && madeBranchRepoId == branchRepoId,
+                     qPrintable(QString::fromStdString(std::string(row.name) + ": " + Text(madeBranch) + " " +
+                                                   Text(madeRepository) + " " + Text(madeId) + " " +
+                                                   std::to_string(madeBranchRepoId))));
+            uint64_t crc = 0;
+            CZQString version;
+            const bool line = metadata.GetMOXFileInfo("a.txt", crc, nullptr, &version);
+            QVERIFY2(line == row.line, row.name);
+            if (line) QVERIFY2(Text(version) == "2" && crc == tmoxtest::CrcOf("edited\n"), row.name);
+        }
+    }
+
+    // A check-in into a state that asks for a signature, the signature not
+    // given (cancelled, or refused until the server ends the session):
+    // nothing is checked in, the run of transactions still ends (one end
+    // request) and a blank line closes the run in the activity log. The
+    // user's edit survives.
+    void aSignatureNotGivenStillEndsTheRun() {
+        struct Row {
+            const char* name;
+            std::vector<const char*> passwords;  // null: Cancel
+        };
+        const Row rows[] = {
+            {"cancelled", {nullptr}},
+            {"refused until the session ends", {"bad", "bad", "bad"}},
+        };
+        for (const Row& row : rows) {
+            tmoxqtest::SignatureStates states;
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            s.doc.AddActivityLogLine("before");
+            const size_t ends = s.record.Count(CMOXRequestDoneWithMultipleTransactions::kType);
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            bool chosen = false;
+            std::deque<tmoxqtest::Step> steps = {tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                d.m_editComments->setPlainText("work");
+                d.m_checkChangeState->setChecked(true);
+                chosen = Choose(d.m_comboState, "Approved");
+                d.m_buttonOK->click();
+                if (d.isVisible()) d.reject();
+            })};
+            for (const char* password : row.passwords) steps.push_back(tmoxqtest::Sign(password));
+            tmoxqtest::Driver driver(steps);
+            driver.Run([&]() { dialog.exec(); });
+            QVERIFY2(driver.Done() && chosen, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestCheckinFile::kType) == 0, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestDoneWithMultipleTransactions::kType) == ends + 1, row.name);
+            const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
+            QVERIFY2(log.size() >= 8 && log.compare(log.size() - 8, 8, "before\n\n") == 0,
+                     qPrintable(QString(row.name) + ": " + QString::fromStdString(log)));
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
+        }
+    }
+
+    // Three files kept checked out, the second unchanged: before each file
+    // is handled the progress label shows its server path, while its
+    // check-in is still to be sent; the bar moves on for every file, the
+    // unchanged one left alone included, up to 3.
+    void progressBeforeEachFile() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                   "file Main/c.txt text 1 1000 sea\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+        tmoxqtest::EditFile(s.work, "c.txt", "edited c\n");
+        CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+        std::unique_ptr<CMOXFileList> list = Files({"a.txt", "b.txt", "c.txt"});
+        dialog.SetFilesToCheckin(list.get());
+        DeleteList(list);
+        tmoxqtest::PromptScript script;
+        tmoxqtest::ProgressWatch seen(
+            [&s] { return static_cast<int>(s.record.Count(CMOXRequestCheckinFile::kType)); });
+        int result = -1;
+        const QStringList shown = RunWithOK(dialog, result, [](CMOXCheckInDlg& d) {
+            d.m_editComments->setPlainText("work");
+            d.m_checkApplyCommentsToAll->setChecked(true);
+            d.m_comboHandleLocalFiles->setCurrentIndex(CMOXCheckinForm::kKeepCheckedOut);
+        });
+        QVERIFY2(shown.isEmpty() && result == 1, qPrintable(shown.join("|")));
+        QVERIFY(script.asked.empty());
+        // (path, the check-ins received before it: each file goes on its own)
+        const std::pair<const char*, int> before[] = {{"Main/a.txt", 0}, {"Main/b.txt", 1}, {"Main/c.txt", 1}};
+        for (const auto& file : before)
+            QVERIFY2(seen.CountedAt(file.first) == file.second,
+                     qPrintable(QString(file.first) + ": " + QString::number(seen.CountedAt(file.first)) + " " +
+                                seen.labels.join("|")));
+        QVERIFY2(seen.LargestValue() == 3, qPrintable(QString::number(seen.LargestValue())));
+        QCOMPARE(s.record.Count(CMOXRequestCheckinFile::kType), size_t(2));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited a\n"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("bee\n"));
     }
 
     // A refused check-in by status and answer: a failed auto-merge (24)
@@ -1029,8 +1260,9 @@ private slots:
     }
 
     // External issue attachments go to the plug-in once the check-in
-    // stands, with the version checked in; the one the plug-in refuses is
-    // reported and the check-in stays done.
+    // stands, their entry of the file (as the attach dialog puts it: the
+    // file's record id and listed version) at the version checked in; the
+    // one the plug-in refuses is reported and the check-in stays done.
     void externalAttachmentsAfterTheCheckIn() {
         Session s({"file Main/a.txt text 1 1000 one\\n"});
         QVERIFY(s.ok);
@@ -1038,10 +1270,24 @@ private slots:
         s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
         QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
         tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+        uint32_t recordId = CMOXExternalIssueFileAttachment::kNoID;
+        {
+            CMOXFileList* raw = nullptr;
+            s.doc.Comms()->GetFileList(CMOXFileListQuery(CZQString("Main"), CZQString("Main")), raw);
+            std::unique_ptr<CMOXFileList> listed(raw);
+            for (uint32_t i = 1; listed && i <= listed->GetCount(); ++i)
+                if (const CMOXFileListObj* file = listed->FetchMOXFileListObjAt(i))
+                    if (file->IsFile() && Text(file->m_name) == "a.txt") recordId = file->m_recordID;
+            if (listed) listed->EmptyListAndDeleteContents();
+        }
         CMOXExternalIssueAttachmentList attachments;
         auto* attachment = new CMOXExternalIssueAttachment();
         attachment->m_connectionName = "Nowhere";
         attachment->m_issueID = "N-1";
+        auto* entry = new CMOXExternalIssueFileAttachment();
+        entry->m_fileRecordID = recordId;
+        entry->m_version = 1;
+        attachment->m_files.AddFileAttachmentToList(entry);
         attachments.AddIssueAttachmentToList(attachment);
         CMOXCheckinOptions options;
         options.branch = "Main";
@@ -1053,10 +1299,12 @@ private slots:
         std::vector<CZQString> versions;
         CZQString errorText;
         uint8_t status = 0xFF;
+        tmoxqtest::CheckinExtras extras;
+        extras.recordIds = {recordId};
         tmoxqtest::Driver driver({});
         const QStringList shown = driver.Run([&] {
             status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, options,
-                                                  0xFFFFFFFFu, statuses, versions, errorText);
+                                                  0xFFFFFFFFu, statuses, versions, errorText, &extras);
         });
         QCOMPARE(int(status), 0);
         QCOMPARE(shown.size(), 1);
@@ -1064,6 +1312,99 @@ private slots:
                                    "Not allowed to attach to external issue ID."));
         QCOMPARE(attachment->m_files.GetCount(), 1u);
         QCOMPARE(attachment->m_files.FetchIssueFileAttachmentAt(1)->m_version, 2u);
+    }
+
+    // The attach dialog's external issue entries (one per listed file, with
+    // its record id and listed version) after a check-in of a repository's
+    // two edited files, the second refused and skipped: the plug-in is sent
+    // one entry, the checked-in file's, at its new version; the skipped
+    // file's entry is gone, and no file is named twice. The skipped file's
+    // edit survives.
+    void externalAttachmentsOfTheAttachDialogAfterTheCheckIn() {
+        struct Row {
+            const char* name;
+            int refusal;
+        };
+        const Row rows[] = {
+            {"refused by the trigger script, skipped", 147},
+            {"automatic merge failed, skipped", 24},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"}, false,
+                      {"--fault", "member-error-type=1577:1", "--fault", "error-status=" + std::to_string(row.refusal)});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+            s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
+            // The record ids of the files, as the server lists them.
+            std::map<std::string, uint32_t> ids;
+            {
+                CMOXFileList* raw = nullptr;
+                s.doc.Comms()->GetFileList(CMOXFileListQuery(CZQString("Main"), CZQString("Main")), raw);
+                std::unique_ptr<CMOXFileList> listed(raw);
+                for (uint32_t i = 1; listed && i <= listed->GetCount(); ++i)
+                    if (const CMOXFileListObj* file = listed->FetchMOXFileListObjAt(i))
+                        if (file->IsFile()) ids[Text(file->m_name)] = file->m_recordID;
+                if (listed) listed->EmptyListAndDeleteContents();
+            }
+            QVERIFY2(ids.size() == 2 && ids["a.txt"] != ids["b.txt"], row.name);
+            // As the attach dialog puts them: one entry per listed file.
+            std::map<std::string, uint32_t> offered;
+            MOXOpeners::Install<CMOXAttachOpener>([&](const CMOXAttachRequest& request) {
+                auto* attachment = new CMOXExternalIssueAttachment();
+                attachment->m_connectionName = "Jira Cloud";
+                attachment->m_issueID = "J-1";
+                for (uint32_t i = 1; request.files && i <= request.files->GetCount(); ++i) {
+                    const CMOXFileListObj* file = request.files->FetchMOXFileListObjAt(i);
+                    if (!file || !file->IsFile()) continue;
+                    auto* entry = new CMOXExternalIssueFileAttachment();
+                    entry->m_fileRecordID = file->m_recordID;
+                    entry->m_version = static_cast<uint32_t>(std::atoi(file->m_version.GetSafeStringPtr()));
+                    attachment->m_files.AddFileAttachmentToList(entry);
+                    offered[Text(file->m_name)] = file->m_recordID;
+                }
+                request.externalAttachments->AddIssueAttachmentToList(attachment);
+                return CMOXAttachOutcome::kAccepted;
+            });
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", main.get(), false, "Main");
+            tmoxqtest::PromptScript script({int(CVRMessageBox::MBSkip)});
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                d.m_editComments->setPlainText("work");
+                d.m_buttonIntegrateWithZQ->click();
+                d.m_buttonOK->click();
+                if (d.isVisible()) d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            MOXOpeners::Install<CMOXAttachOpener>({});
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            auto named = [](const std::map<std::string, uint32_t>& m) {
+                std::string out;
+                for (const auto& entry : m) out += entry.first + "=" + std::to_string(entry.second) + " ";
+                return out;
+            };
+            QVERIFY2(offered == ids, (std::string(row.name) + ": " + named(offered) + "/ " + named(ids)).c_str());
+            QVERIFY2(script.asked.size() == 1, row.name);
+            QVERIFY2(result == 1, row.name);
+            CMOXRequestExternalIssueProcessAttachments sent;
+            QVERIFY2(s.record.Count(CMOXRequestExternalIssueProcessAttachments::kType) == 1, row.name);
+            QVERIFY2(s.record.ReadLast(CMOXRequestExternalIssueProcessAttachments::kType, sent), row.name);
+            const CMOXExternalIssueAttachmentList* attachments = sent.m_attachments.Get();
+            QVERIFY2(attachments && attachments->GetCount() == 1, row.name);
+            const CMOXExternalIssueFileAttachmentList& files = attachments->FetchIssueAttachmentAt(1)->m_files;
+            QVERIFY2(files.GetCount() == 1, qPrintable(QString(row.name) + ": " + QString::number(files.GetCount())));
+            QVERIFY2(files.FetchIssueFileAttachmentAt(1)->m_fileRecordID == ids["a.txt"], row.name);
+            QVERIFY2(files.FetchIssueFileAttachmentAt(1)->m_version == 2u, row.name);
+            std::string by, version;
+            s.ServerState("a.txt", by, version);
+            QVERIFY2(by.empty() && version == "2", row.name);
+            QVERIFY2(s.CheckedOutBy("b.txt") == "ann", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", row.name);
+        }
     }
 
     // The code review rule of every listed repository, asked at exec: a

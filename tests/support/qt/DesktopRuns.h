@@ -29,6 +29,7 @@ struct CheckinExtras {
     bool applyCommentsToAll = true;
     const CMOXFixDefectActionList* fixActions = nullptr;
     bool singleFile = false;
+    std::vector<uint32_t> recordIds;  // one per item: its file's record id
     bool nothingCheckedOut = false;  // out
     CMOXResult result;               // out
 };
@@ -46,6 +47,7 @@ inline uint8_t CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg
         checkin.applyCommentsToAll = extras->applyCommentsToAll;
         checkin.fixActions = extras->fixActions;
         checkin.singleFile = extras->singleFile;
+        checkin.recordIds = extras->recordIds;
     }
     const CMOXResult& result = checkin.Run(items);
     statuses.clear();
