@@ -281,6 +281,8 @@ void CMOXDocWindow::slotactionToolbarHideShowMac() {
     if (!m_toolbarManager) return;
     if (m_dockedUIMode) {
         m_toolbarManager->ToggleToolbarInQMainWindow(this);
+        // Docked too: the toolbar keeps no shown state of its own, so the
+        // flag is what a switch of mode and the next start show it by.
         m_showToolbar = m_toolbarManager->IsToolbarShownInQMainWindow(this);
         return;
     }

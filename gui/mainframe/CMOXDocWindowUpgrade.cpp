@@ -4,7 +4,9 @@
 // the programs its permission list names made executable inside the bundle
 // only, and the installer bundle started. A package that is unsigned,
 // signed with another key or holds a link never starts; every failure after
-// the download removes the unpacked folder, and only that folder.
+// the download removes the unpacked folder, and only that folder. The
+// failure box says "The installer could not be started." and names only a
+// problem met with the permission list.
 #include "comms/CMOXComms.h"
 #include "comms/CMOXInstallerPackage.h"
 #include "foundation/files/CVRZip.h"
@@ -75,13 +77,15 @@ CMOXResult CMOXDocWindow::GetClientUpdate() {
     StoreInstallerDir(folder);
     const std::string root(folder.GetSafeStringPtr());
     const std::string bundle = root + MOXInstallerPackage::kBundleName;
-    std::string problem;
-    bool started = false;
-    if (MOXInstallerPackage::VerifySignature(bundle, root + MOXInstallerPackage::kSignatureName,
-                                             InstallerSigningKeyPath().GetSafeStringPtr(), problem)) {
-        MOXInstallerPackage::SetListedModes(bundle, problem);
-        started = launchAppBundleWithNSTask(bundle.c_str());
-    }
+    // The permission list first; its problem is the one the box names. A
+    // bundle that fails the signature check is never started, and the box
+    // says only that.
+    std::string problem, unchecked;
+    MOXInstallerPackage::SetListedModes(bundle, problem);
+    const bool started = MOXInstallerPackage::VerifySignature(bundle, root + MOXInstallerPackage::kSignatureName,
+                                                              InstallerSigningKeyPath().GetSafeStringPtr(),
+                                                              unchecked) &&
+                         launchAppBundleWithNSTask(bundle.c_str());
     if (started) {
         m_clientUpgradeStarted = true;
         return CMOXResult();

@@ -319,7 +319,14 @@ bool CMOXCommonBranchRepoFileViewController::SetSelectedBranchToMainlineOfBranch
     return SetSelectedBranch(mainline, mainline, true, false);
 }
 
+// With only a combo box its drop-down picks its first selectable row (a
+// first mainline made unselectable is passed over); that counts as no
+// selection through a branch view.
 bool CMOXCommonBranchRepoFileViewController::SetSelectedBranchToDefault() {
+    if (m_branchViewIsComboTree) {
+        if (m_branchCombo && m_branchCombo->GetTree()) m_branchCombo->GetTree()->SetDefaultSelection();
+        return false;
+    }
     if (!m_branchTreeView || !m_branchProxy) return false;
     const QModelIndex first = m_branchProxy->index(0, 0);
     if (!m_branchProxy->mapToSource(first).isValid()) return false;

@@ -126,7 +126,6 @@ void CMOXCopyCheckinDlg::BuildForm() {
     setAccessibleName(QStringLiteral("Copy check in Dialog"));
     setAccessibleDescription(QStringLiteral("Use this dialog to copy check in "));
     setSizeGripEnabled(true);
-    resize(520, 330);
     auto* outer = new QVBoxLayout(this);
     auto* warning = new QHBoxLayout();
     mmpixmapWarning = new QLabel(this);

@@ -42,7 +42,6 @@ const char kErrorPrefix[] = "Error creating label: ";
 
 void Ui_CreateLabel::setupUi(QDialog* dialog) {
     dialog->setObjectName(QStringLiteral("CreateLabel"));
-    dialog->resize(380, 200);
     dialog->setSizeGripEnabled(true);
     vboxLayout = new QVBoxLayout(dialog);
     AddNameRows(dialog, Tr("label name editable text"), Tr("enter label name"), Tr("label description editable text"),

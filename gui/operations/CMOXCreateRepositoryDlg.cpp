@@ -95,7 +95,6 @@ void CMOXCreateRepositoryDlg::BuildForm() {
     setObjectName(QStringLiteral("CreateRepository"));
     setAccessibleName(Tr("Create repository dialog"));
     setAccessibleDescription(Tr("Use this dialog to create repository"));
-    resize(460, 420);
     setSizeGripEnabled(true);
     auto* grid = new QGridLayout(this);
     grid->setSpacing(6);

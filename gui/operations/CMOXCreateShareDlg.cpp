@@ -106,7 +106,6 @@ void CMOXCreateShareDlg::BuildForm() {
     setObjectName(QStringLiteral("Share"));
     setAccessibleName(Tr("Share files dialog"));
     setAccessibleDescription(Tr("Use this dialog to view share files"));
-    resize(420, 460);
     setSizeGripEnabled(true);
     auto* grid = new QGridLayout(this);
     m_peditBranch = WithAccessibleTexts(new QLineEdit(this), "Branch text", "display branch");

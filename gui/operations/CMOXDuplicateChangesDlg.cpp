@@ -124,7 +124,6 @@ void CMOXDuplicateChangesDlg::BuildForm() {
     setObjectName(QStringLiteral("DuplicateChanges"));
     setAccessibleName(QStringLiteral("Duplicate Changes Dialog"));
     setSizeGripEnabled(true);
-    resize(620, 420);
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout();
     m_pcomboFromBranch = new CMOXBranchComboBox(this);

@@ -101,7 +101,6 @@ void CMOXLabelsDlg::BuildForm() {
     setAccessibleName(Tr("Labels dialog"));
     setAccessibleDescription(Tr("Use this dialog to add edit labels"));
     setSizeGripEnabled(true);
-    resize(733, 429);
     auto* grid = new QGridLayout(this);
 
     auto* top = new QHBoxLayout();

@@ -67,7 +67,6 @@ void CMOXMoveDlg::BuildForm() {
     setWindowTitle(Tr("Move Files"));
     setAccessibleName(Tr("Move dialog"));
     setAccessibleDescription(Tr("Use this dialog to move files or a repository"));
-    resize(420, 480);
     setSizeGripEnabled(true);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(6);

@@ -324,7 +324,6 @@ void CMOXAddEditCustomFieldDlg::BuildForm() {
         {m_buttonCancel, "m_buttonCancel"},
     };
     for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
-    resize(420, 380);
 }
 
 void CMOXAddEditCustomFieldDlg::Init() {

@@ -119,7 +119,6 @@ CMOXResolveCustomFieldsWorkflowDlg::~CMOXResolveCustomFieldsWorkflowDlg() {
 
 void CMOXResolveCustomFieldsWorkflowDlg::BuildForm() {
     setObjectName(QStringLiteral("ResolveCustomFieldsWorkflow"));
-    resize(640, 400);
     setSizeGripEnabled(true);
     setAccessibleName(Tr("Resolve custom fields and workflow dialog"));
     setAccessibleDescription(Tr("Use this dialog to resolve the custom fields and workflow of a mainline branch"));

@@ -81,7 +81,6 @@ void CMOXTriggerEditDlg::BuildForm() {
     setObjectName(QStringLiteral("TriggerEdit"));
     setSizeGripEnabled(true);
     setWindowTitle(Tr("Edit Trigger"));
-    resize(560, 560);
     auto* top = new QVBoxLayout(this);
     auto* nameRow = new QHBoxLayout();
     m_labelDescription = new QLabel(Tr("Trigger Name:"), this);

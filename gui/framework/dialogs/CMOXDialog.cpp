@@ -66,6 +66,15 @@ int AxisSize(CMOXDialog::ResizeMode mode, int requested, int hint, int minimumHi
     return requested > size ? requested : size;
 }
 
+// The least first-show width: the width the dialog was built at (its
+// form's), which its texts were laid out for; none where the dialog asks
+// for a width of its own (mode 0 with a width of 50 or more) or was never
+// given a size.
+int LeastFirstWidth(const QWidget* dialog, CMOXDialog::ResizeMode across, int requested) {
+    if (across == CMOXDialog::kResizeRequested && requested >= 50) return 0;
+    return dialog->testAttribute(Qt::WA_Resized) ? dialog->width() : 0;
+}
+
 QScreen* ScreenOfWidget(const QWidget* widget) {
     QRect frame = widget->frameGeometry();
     if (QScreen* screen = QGuiApplication::screenAt(frame.center())) return screen;
@@ -118,6 +127,8 @@ void CMOXDialog::SetDialogType(MOXDialogType type) {
 
 bool CMOXDialog::ResizeBeforeShow(ResizeMode across, ResizeMode down, int width, int height) {
     if (!m_firstShow) return false;
+    // Taken before the size fixes below resize the dialog to its hint.
+    const int leastWidth = LeastFirstWidth(this, across, width);
     if (across != kResizeRequested || down != kResizeRequested || width < 50 || height < 50) {
         AdjustSizeForWidgetsRecursively(this);
     } else {
@@ -161,7 +172,7 @@ bool CMOXDialog::ResizeBeforeShow(ResizeMode across, ResizeMode down, int width,
         restored = true;
     } else {
         QSize hint = sizeHint(), minimumHint = minimumSizeHint();
-        rect = QRect(0, 0, AxisSize(across, width, hint.width(), minimumHint.width()),
+        rect = QRect(0, 0, std::max(AxisSize(across, width, hint.width(), minimumHint.width()), leastWidth),
                      AxisSize(down, height, hint.height(), minimumHint.height()));
     }
 
@@ -200,7 +211,7 @@ bool CMOXDialog::ResizeBeforeShow(ResizeMode across, ResizeMode down, int width,
     if (m_fixedHeight || sizePolicy().verticalPolicy() == QSizePolicy::Fixed || minimumHeight() == maximumHeight())
         rect.setBottom(rect.top() + minimumSizeHint().height() - 1);
     if (m_fixedWidth || sizePolicy().horizontalPolicy() == QSizePolicy::Fixed || minimumWidth() == maximumWidth())
-        rect.setRight(rect.left() + minimumSizeHint().width() - 1);
+        rect.setRight(rect.left() + std::max(minimumSizeHint().width(), restored ? 0 : leastWidth) - 1);
 
     // Placement: centred on the reference window, else on the screen.
     int x, y;

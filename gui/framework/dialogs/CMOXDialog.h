@@ -1,8 +1,10 @@
 // The base of the client's dialogs: it knows its client document and dialog
 // type, sizes and places itself at the first show (the remembered layout, or
-// a size from per-axis rules, fitted to the screen and centred on its
-// reference window), saves its layout whenever it is hidden, and routes the
-// Delete, F1 and F5 keys of itself, its combo boxes and item views.
+// a size from per-axis rules, never narrower than the form it was built at
+// unless it asks for a width of its own, fitted to the screen and centred
+// on its reference window), saves its layout whenever it is hidden, and
+// routes the Delete, F1 and F5 keys of itself, its combo boxes and item
+// views.
 #pragma once
 
 #include <QDialog>

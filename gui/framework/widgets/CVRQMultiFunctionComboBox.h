@@ -13,8 +13,9 @@
 // 1-based top-level rows; data ids are searched depth-first.
 //
 // The popup (CVRQComboBoxDropdown) filters its rows while the user types:
-// the typed text is matched literally, ignoring case. A popup dismissed by
-// a click outside goes back to the selection held when it opened. Only a
+// the typed text is an expression, matched ignoring case. A popup left
+// without a choice (Escape, a click outside, its focus or window gone) goes
+// back to the selection held when it opened. Only a
 // read-only box has no line edit; a box with multiple selection is always
 // read-only.
 //
@@ -213,7 +214,7 @@ private:
     void createLineEdit();
     void applySelectionMode();
     void entriesChanged();
-    // The proxy filter from the typed text: literal, ignoring case.
+    // The proxy filter from the typed text: an expression, ignoring case.
     void setFilterFromText(const QString& text);
     void addDataToControl(const CZQDropdownData& data, const QModelIndex& parent, const QIcon& icon, bool silent);
     QModelIndex rootRow() const;
@@ -229,6 +230,8 @@ private:
     QList<QModelIndex> selectedRows(bool groupsById) const;
     void setTooltipFor(const QRect& field);
     void commitLineEditText();
+    void dismissDropdown();
+    bool typeAhead(int key, const QString& text);
     bool moveCurrent(bool up);
     void emitChanged(unsigned dataId);
     // The text shown with every top-level entry selected (separators left out).

@@ -88,6 +88,14 @@ void CVRQMultiFunctionComboBox::commitLineEditText() {
     }
 }
 
+// Closes the popup without a choice: rows the typed text filtered away may
+// have moved the list's selection, so the selection from before it opened
+// comes back.
+void CVRQMultiFunctionComboBox::dismissDropdown() {
+    toggleDropdown(false, true);
+    if (m_rememberedSelection != kNothingRemembered) slotRestorePreviousSelection();
+}
+
 bool CVRQMultiFunctionComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && keyPressEventFilter(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::PolishRequest) entriesChanged();
@@ -121,9 +129,7 @@ bool CVRQMultiFunctionComboBox::keyPressEventFilter(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
         if (visible && !alt) {
-            // Rows filtered away may have moved the list's selection.
-            toggleDropdown(false, true);
-            if (m_rememberedSelection != kNothingRemembered) slotRestorePreviousSelection();
+            dismissDropdown();
             return true;
         }
         break;
@@ -183,10 +189,18 @@ bool CVRQMultiFunctionComboBox::keyPressEventFilter(QKeyEvent* event) {
     return handled;
 }
 
-// Filtering: the typed text (leading blanks dropped) filters the rows
-// literally. Otherwise the first entry starting with it becomes current,
-// searching from the current row along its siblings and then from the top.
+// The shown popup then takes the height of the rows left, whether the key
+// was handled or not (Delete empties the filter and brings every row back).
 bool CVRQMultiFunctionComboBox::handleTypeAhead(int key, const QString& text) {
+    const bool handled = typeAhead(key, text);
+    if (m_popupShown) m_dropdown->resize(m_dropdown->sizeHint());
+    return handled;
+}
+
+// Filtering: the typed text (leading blanks dropped) filters the rows as an
+// expression. Otherwise the first entry starting with it becomes current,
+// searching from the current row along its siblings and then from the top.
+bool CVRQMultiFunctionComboBox::typeAhead(int key, const QString& text) {
     if (key == Qt::Key_Space && m_multiSelect) {
         if (m_popupShown) {
             const QModelIndex current = m_dropdown->currentIndex();
@@ -243,7 +257,6 @@ bool CVRQMultiFunctionComboBox::handleTypeAhead(int key, const QString& text) {
     } else {
         m_dropdown->setCurrent(start);
     }
-    if (m_popupShown) m_dropdown->resize(m_dropdown->sizeHint());
     return true;
 }
 
@@ -320,7 +333,9 @@ bool CVRQMultiFunctionComboBox::dropdownEventFilter(QEvent* event) {
         return true;
     case QEvent::FocusOut:
     case QEvent::Close:
-        toggleDropdown(false, true);
+        // Left without a choice (another window taken, the popup closed):
+        // as Escape.
+        dismissDropdown();
         return true;
     default:
         return false;

@@ -1,7 +1,8 @@
 // The main window's code review list windows through the devserver: "Code
 // Reviews" opens a mainline window once and finds it again; a file window
 // is found again for its file only; a file in no review is said so and no
-// window stays open.
+// window stays open. A new list of all reviews (and a new shelves window)
+// opens on the mainline of the branch the last source view showed.
 #include <QAction>
 #include <QMessageBox>
 #include <QtTest>
@@ -17,6 +18,8 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "protocol/CMOXRequestCodeReview.h"
@@ -54,6 +57,48 @@ class CMOXDocWindowCodeReviewsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A source view closed on branch Dev of mainline Other leaves
+    // "Other/Dev" as the default branch; Shelves and Code Reviews, with no
+    // source view left to follow, open on Other, not on a mainline named
+    // "Other/Dev" (which no list knows, so they showed the first mainline,
+    // Demo).
+    void newWindowsOpenOnTheMainlineOfTheLastBranch() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line", "mainline Other",
+                                                   "--line", "branch Dev Other", "--line", "listbranch Dev"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        window.GetSourceViewDefaults().defaultBranch = "Other/Dev";
+        window.show();
+        CMOXSourceView* view = window.ViewMOXSource(false, false);
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (ToQString(view->GetCurrentBranchName()) == QStringLiteral("Dev")) return true;
+                view->SetDefaultBranchSelection(CZQString("Other"), CZQString("Dev"));
+                return false;
+            },
+            20000));
+        view->close();
+        QTRY_VERIFY(!window.GetActiveSourceViewWindow());
+        QCOMPARE(ToQString(window.GetSourceViewDefaults().defaultBranch), QStringLiteral("Other/Dev"));
+
+        mainwintest::ModalAnswerer answers;
+        window.GetActions().actionViewShelves->m_pMenuAction->trigger();
+        auto* shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+        QVERIFY(shelves);
+        QCOMPARE(ToQString(shelves->GetMainlineName()), QStringLiteral("Other"));
+        window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+        CMOXCodeReviewListWindow* reviews = window.GetCodeReviewListWindow(CZQString(), CZQString(), nullptr);
+        QVERIFY(reviews && reviews->IsViewAllCodeReviews());
+        QCOMPARE(ToQString(reviews->GetMainlineName()), QStringLiteral("Other"));
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
     void codeReviewWindows() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line",

@@ -1,8 +1,8 @@
 // The main window's file commands beyond Get, Check In and Check Out,
 // through the devserver from where the user starts: the command's action
 // over the source view's selection, the dialog answered, the server's
-// records and the files on disk after it; and the selections that open no
-// dialog.
+// records and the files on disk after it; the selections that open no
+// dialog; and Get and Break Shares opening wide enough for their forms.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -229,6 +230,35 @@ private slots:
     // Break Shares on a shared file of a repository with a long path: the
     // dialog opens at least as wide as its form (500 pixels), and its fields
     // show their values whole, the screen having the room.
+    // Get from its command opens the dialog at least as wide as its form
+    // (542 pixels), not at the narrower mean of its size hints: in a smaller
+    // font than the form was laid out for too (as on a desktop whose font
+    // gives the hints 470 pixels).
+    void theGetDialogOpensAtItsFormsWidth() {
+        ResetDialogsFile();
+        const QFont font = QApplication::font();
+        QFont smaller = font;
+        smaller.setPointSizeF(font.pointSizeF() * 0.8);
+        QApplication::setFont(smaller);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(font); });
+        Session s({"file Demo/a.txt text 1 0 alpha"});
+        QVERIFY(s.ok);
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        int width = 0, hintsMean = 0;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (qobject_cast<CMOXGetFilesDlg*>(dialog)) {
+                width = dialog->width();
+                hintsMean = (dialog->sizeHint().width() + dialog->minimumSizeHint().width()) / 2;
+            }
+            dialog->reject();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionGet->isEnabled(), 5000);
+        s.actions().actionGet->m_pMenuAction->trigger();
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY2(hintsMean < 542, qPrintable(QString::number(hintsMean)));
+        QVERIFY2(width >= 542, qPrintable(QString("%1 (hints %2)").arg(width).arg(hintsMean)));
+    }
+
     void breakSharesShowsItsFieldsWhole() {
         // Its size not remembered (a saved size wins over the first show's).
         ResetDialogsFile();

@@ -366,6 +366,31 @@ private slots:
         QVERIFY(driver.Done());
         QVERIFY(palette);
     }
+
+    // A toolbar hidden with Hide Toolbar in the docked window stays hidden
+    // after a switch to top-level and back and at the next start: this
+    // desktop's toolbar keeps no shown state of its own, the remembered flag
+    // is all there is.
+    void aHiddenToolbarStaysHidden() {
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"), QStringLiteral("ShowMacToolbar:true")});
+        {
+            CMOXDocWindow main;
+            main.show();
+            CMOXQToolbarManager* toolbars = main.GetToolbarManager();
+            QVERIFY(toolbars->IsToolbarShownInQMainWindow(&main));
+            main.GetActions().actionToolbarHideShowMac->trigger();
+            QVERIFY(!toolbars->IsToolbarShownInQMainWindow(&main));
+            main.GetActions().actionViewSemiSDI->trigger();
+            main.GetActions().actionViewMDI->trigger();
+            QVERIFY(main.IsDockedUIMode());
+            QVERIFY(!toolbars->IsToolbarShownInQMainWindow(&main));
+            QVERIFY(main.SetSavedOptions());
+        }
+        QVERIFY(mainwintest::ReadSettings().contains(QStringLiteral("ShowMacToolbar:false")));
+        CMOXDocWindow again;
+        again.show();
+        QVERIFY(!again.GetToolbarManager()->IsToolbarShownInQMainWindow(&again));
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowModesTest)

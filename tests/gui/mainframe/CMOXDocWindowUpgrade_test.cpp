@@ -41,7 +41,10 @@ class CMOXDocWindowUpgradeTest : public QObject {
 
 private slots:
     void upgradePackages() {
-        enum Change { kNone, kUnsigned, kOtherKey, kEntryOutside, kDotDotLine, kMissingListed, kNoList, kRefused };
+        enum Change {
+            kNone, kUnsigned, kOtherKey, kNoKey, kEntryOutside, kDotDotLine, kMissingListed, kNoList, kUnsignedNoList,
+            kRefused
+        };
         const struct Row {
             const char* name;
             Change change;
@@ -49,13 +52,17 @@ private slots:
             const char* message;  // after the question; null: none
         } rows[] = {
             {"valid", kNone, true, nullptr},
-            {"unsigned", kUnsigned, false, "The installer could not be started. The installer package is not signed."},
-            {"wrong key", kOtherKey, false,
-             "The installer could not be started. The installer package's signature is not valid."},
+            // A bundle that fails the signature check is not started; the box
+            // names only a problem of the permission list.
+            {"unsigned", kUnsigned, false, "The installer could not be started."},
+            {"wrong key", kOtherKey, false, "The installer could not be started."},
+            {"the maker's key unreadable", kNoKey, false, "The installer could not be started."},
             {"entry outside the folder", kEntryOutside, false, "Unable to unzip install package."},
             {"a .. line in the list", kDotDotLine, true, nullptr},
             {"a listed file missing", kMissingListed, true, nullptr},
             {"no permission list", kNoList, false,
+             "The installer could not be started. Permission file not found in install package."},
+            {"unsigned, no permission list", kUnsignedNoList, false,
              "The installer could not be started. Permission file not found in install package."},
             {"download refused", kRefused, false, ""},
         };
@@ -72,12 +79,13 @@ private slots:
             if (row.change == kDotDotLine) list = "../../../outside.sh\n" + list;
             if (row.change == kMissingListed) list = "Contents/MacOS/gone\n" + list;
             const std::string bundle =
-                tmoxtest::StageBundle(stage, mark, row.change == kNoList ? nullptr : list.c_str());
+                tmoxtest::StageBundle(stage, mark, row.change == kNoList || row.change == kUnsignedNoList ? nullptr
+                                                                                                     : list.c_str());
             tmoxtest::SigningKey maker, other;
             QVERIFY(maker.ok() && other.ok());
             const std::string key = dir.filePath("maker.pem").toStdString();
             QVERIFY(maker.PublicPem(key));
-            if (row.change != kUnsigned)
+            if (row.change != kUnsigned && row.change != kUnsignedNoList)
                 tmoxtest::WriteFile(stage + "/tmoxosxclientinstaller.app.sig",
                                     (row.change == kOtherKey ? other : maker).Sign(tmoxtest::Manifest(bundle)));
             const std::string archive = dir.filePath("installer.zip").toStdString();
@@ -90,7 +98,8 @@ private slots:
             tmoxtest::DevServer server;
             QVERIFY2(mainwintest::StartServer(server, args), server.error().c_str());
             mainwintest::SaveServer(server.port(), "demo", "demo", true,
-                                    {QStringLiteral("ClientInstallerSigningKey:") + QString::fromStdString(key)});
+                                    {QStringLiteral("ClientInstallerSigningKey:") +
+                                     QString::fromStdString(row.change == kNoKey ? key + ".gone" : key)});
             CMOXDocWindow window;
             tmoxqtest::Driver driver({tmoxqtest::Answer("Upgrade Now")});
             uint8_t status = 0;

@@ -160,6 +160,34 @@ private slots:
         QCOMPARE(ToQString(std::unique_ptr<CMOXBranch>(controller.GetSelectedBranch())->m_name), QStringLiteral("Dev"));
     }
 
+    // A combo box alone whose branch and mainline are both gone after the
+    // branches are rebuilt (its mainline deleted on the server) picks its
+    // drop-down's first selectable row: a first mainline the box may not
+    // pick (the branch difference dialog's second box) is passed over.
+    void aComboWhoseBranchIsGonePicksItsFirstSelectableRow() {
+        using tmoxtest::MakeBranchList;
+        const auto alpha = [] { return MakeBranchList("{A}", {{0, kNone, "Alpha", "Alpha", 1, 0}}); };
+        const auto beta = [] { return MakeBranchList("{B}", {{0, kNone, "Beta", "Beta", 1, 0}}); };
+        CMOXBranchRepoFileModelManager manager(nullptr);
+        CMOXBranchTreeModel& model = *manager.GetBranchTreeModel();
+        tmoxtest::FillBranchTree(model,
+                                 {alpha(), beta(),
+                                  MakeBranchList("{G}", {{0, kNone, "Gamma", "Gamma", 1, 0}, {4, 0, "Dev", "Gamma", 0, 0}})},
+                                 Fixture::Stamp());
+        CMOXBranchComboBox combo;
+        CMOXCommonBranchRepoFileViewController controller(&manager, nullptr, nullptr, nullptr, &combo, nullptr);
+        controller.SetBranchTreeViewFilterUnselectableBranchName("Alpha");
+        QVERIFY(controller.SetSelectedBranch("Dev", "Gamma", true, false));
+        QCOMPARE(combo.currentText(), QStringLiteral("Dev"));
+        manager.BeginUpdateBranchTreeModel();
+        tmoxtest::FillBranchTree(model, {alpha(), beta()}, Fixture::Stamp());
+        manager.EndUpdateBranchTreeModel();
+        const std::unique_ptr<CMOXBranch> selected(controller.GetSelectedBranch());
+        QVERIFY(selected);
+        QCOMPARE(ToQString(selected->m_name), QStringLiteral("Beta"));
+        QCOMPARE(combo.currentText(), QStringLiteral("Beta (mainline)"));
+    }
+
     // A row of the branch picker that cannot be read while the state is
     // saved (its proxy throws) ends the walk: the expanded row read before
     // it opens again after the rebuild, and the combo still keeps out of the

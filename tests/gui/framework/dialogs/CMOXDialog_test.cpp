@@ -49,12 +49,14 @@ public:
         layout->addWidget(combo);
         layout->addWidget(new QPushButton(QStringLiteral("OK"), this));
     }
-    void Size(ResizeMode across, ResizeMode down, int width, int height, bool fixedHeight = false) {
+    void Size(ResizeMode across, ResizeMode down, int width, int height, bool fixedHeight = false,
+              bool fixedWidth = false) {
         m_horizontalResizeMode = across;
         m_verticalResizeMode = down;
         m_requestedWidth = width;
         m_requestedHeight = height;
         m_fixedHeight = fixedHeight;
+        m_fixedWidth = fixedWidth;
     }
     void SetDoNotShow() { m_doNotShow = true; }
     bool HandleDeleteKeyPressed() override {
@@ -158,6 +160,52 @@ private slots:
             QCOMPARE(dialog.minimumHeight(), dialog.maximumHeight());
         } else {
             QCOMPARE(dialog.height(), height);
+        }
+    }
+
+    // A dialog built at its form's size (resized before its first show)
+    // opens at least that wide when nothing is restored, whatever its hints
+    // give, unless it asks for a width of its own; a form narrower than the
+    // hints changes nothing, and a layout the user saved wins.
+    void theFirstWidthIsAtLeastTheFormsWidth() {
+        const int r = CMOXDialog::kResizeRequested, m = CMOXDialog::kResizeMeanHint,
+                  least = CMOXDialog::kResizeMinimumHint;
+        const struct {
+            const char* name;
+            int formWidth;  // 0: never resized
+            int across, width;
+            bool fixedWidth;
+            const char* saved;
+            int expected;  // 0: as the same dialog without a form
+        } rows[] = {
+            {"the mean of the hints", 500, m, -1, false, nullptr, 500},
+            {"the minimum hint", 500, least, -1, false, nullptr, 500},
+            {"a width below 50 asked for", 500, r, 0, false, nullptr, 500},
+            {"a fixed width", 500, m, -1, true, nullptr, 500},
+            {"a form narrower than the hints", 40, m, -1, false, nullptr, 0},
+            {"no form", 0, m, -1, false, nullptr, 0},
+            {"a width of its own", 500, r, 350, false, nullptr, 350},
+            {"a saved layout", 500, m, -1, false, "0|420,310|", 420},
+        };
+        for (const auto& row : rows) {
+            HelpDoc doc;
+            if (row.saved)
+                QVERIFY(doc.GetDialogConfigurationManager().SetSavedConfiguration(kMOXDialogType_FileHistoryDlg,
+                                                                                  CZQString(row.saved)));
+            TestDialog plain(&doc, kMOXDialogType_None);
+            plain.Size(CMOXDialog::ResizeMode(row.across), CMOXDialog::kResizeMeanHint, row.width, -1, false,
+                       row.fixedWidth);
+            plain.show();
+            TestDialog dialog(&doc, row.saved ? kMOXDialogType_FileHistoryDlg : kMOXDialogType_None);
+            if (row.formWidth) dialog.resize(row.formWidth, 300);
+            dialog.Size(CMOXDialog::ResizeMode(row.across), CMOXDialog::kResizeMeanHint, row.width, -1, false,
+                        row.fixedWidth);
+            dialog.show();
+            const int expected = row.expected ? row.expected : plain.width();
+            QVERIFY2(dialog.width() == expected,
+                     qPrintable(QString("%1: %2, not %3").arg(row.name).arg(dialog.width()).arg(expected)));
+            QVERIFY2(plain.width() < 500, row.name);
+            if (row.fixedWidth) QVERIFY2(dialog.minimumWidth() == dialog.maximumWidth(), row.name);
         }
     }
 

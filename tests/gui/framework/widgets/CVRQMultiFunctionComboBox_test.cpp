@@ -1,9 +1,9 @@
 // The multi-function combo box: its item model and filter proxy, selection
 // and the displayed text in each control mode, the width its size hint gives
-// that text, keys, type-ahead (the typed text matched literally; the search
-// along the current row's siblings, then from the top), the popup's
-// placement near the screen's edges, and the dismissed popup going back to
-// the selection it opened with.
+// that text, keys, type-ahead (the typed text an expression; the search
+// along the current row's siblings, then from the top; the popup's height
+// after every key), the popup's placement near the screen's edges, and the
+// popup left without a choice going back to the selection it opened with.
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -507,6 +507,66 @@ private slots:
         QCOMPARE(b.combo->GetSelItemData(0), 3u);
         QCOMPARE(b.changed->count(), 1);
         QCOMPARE(b.combo->rememberedSelection(), uint32_t(Combo::kNothingRemembered));
+    }
+
+    // Every way of leaving the popup without a choice gives back the
+    // selection it opened with, though the filter moved the list's own
+    // selection to a row the user never picked: another application taking
+    // the focus, the popup closed under the box. A row taken with Tab stays.
+    void aPopupLeftWithoutAChoiceKeepsTheSelection() {
+        const struct {
+            const char* name;
+            std::function<void(Box&)> leave;
+            unsigned kept;
+            QString shown;
+            int emitted;
+        } rows[] = {
+            {"the focus taken",
+             [](Box& b) {
+                 QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                 QApplication::sendEvent(b.combo->dropdown(), &out);
+             },
+             2u, QStringLiteral("Beta"), 0},
+            {"the popup closed", [](Box&) { QApplication::activePopupWidget()->close(); }, 2u,
+             QStringLiteral("Beta"), 0},
+            {"Tab takes the row", [](Box& b) { b.Key(Qt::Key_Tab); }, 4u, QStringLiteral("Gamma"), 1},
+        };
+        for (const auto& row : rows) {
+            Box b(Combo::mode_Normal, false);
+            b.Show();
+            b.combo->SetSelByData(2, true);
+            b.combo->setFocus();
+            b.Type(QStringLiteral("gam"));
+            QVERIFY2(b.combo->isItemExpanded(), row.name);
+            QVERIFY2(QApplication::activePopupWidget() == b.combo->dropdown(), row.name);
+            QVERIFY2(b.combo->GetSelItemData(0) != 2u, row.name);
+            row.leave(b);
+            QVERIFY2(!b.combo->isItemExpanded(), row.name);
+            QVERIFY2(!b.combo->dropdown()->isVisible(), row.name);
+            QVERIFY2(b.combo->GetSelItemData(0) == row.kept, row.name);
+            QVERIFY2(b.combo->displayText() == row.shown, qPrintable(row.name + (": " + b.combo->displayText())));
+            QVERIFY2(b.changed->count() == row.emitted, row.name);
+            QVERIFY2(b.combo->rememberedSelection() == uint32_t(Combo::kNothingRemembered), row.name);
+        }
+    }
+
+    // The open popup takes the height of its rows after every key, also
+    // after one that is not handled: Delete empties the filter and every
+    // row comes back.
+    void thePopupFollowsItsRowsAfterEveryKey() {
+        Box b(Combo::mode_Normal, false, {"Alpha", "Apple", "Beta", "Cherry", "Date", "Elder", "Fig", "Grape"});
+        b.Show();
+        b.combo->setFocus();
+        CVRQComboBoxDropdown* dropdown = b.combo->dropdown();
+        b.Type(QStringLiteral("pp"));
+        QCOMPARE(b.Shown(), QStringList{"Apple"});
+        QCOMPARE(dropdown->height(), dropdown->sizeHint().height());
+        const int oneRow = dropdown->height();
+        b.Key(Qt::Key_Delete);
+        QVERIFY(b.combo->isItemExpanded());
+        QCOMPARE(b.Shown().size(), 8);
+        QCOMPARE(dropdown->height(), dropdown->sizeHint().height());
+        QVERIFY(dropdown->height() > oneRow);
     }
 
     void stringDataHelper() {
