@@ -156,6 +156,8 @@ uint8_t CMOXShelving::Flush() {
     return SendBundle(std::move(m_bundle));
 }
 
+bool CMOXShelving::ReplacementsWait() const { return m_replacements && m_replacements->GetRequestCount() > 0; }
+
 uint8_t CMOXShelving::Finish() {
     if (!m_replacements || m_replacements->GetRequestCount() == 0) return m_status;
     return SendBundle(std::move(m_replacements));

@@ -112,6 +112,8 @@ public:
     uint8_t ShelveAlone(const CMOXShelvingFile& file);
     uint8_t Flush();
     uint8_t Finish();
+    // Copies that replace files already in the shelf wait for Finish.
+    bool ReplacementsWait() const;
 
     uint8_t Status() const { return m_status; }
     // A file reached the shelf, or a cancel interrupted the replies.

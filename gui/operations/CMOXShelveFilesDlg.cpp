@@ -659,15 +659,12 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
     }
     // End rule: what the loop left queued goes out.
     if (!stopped && run.PendingCount() > 0) status = run.Flush();
-    // Finish.
-    const uint8_t finished = run.Finish();
-    if (finished != kCmdStatusOK || status == kCmdStatusOK) status = finished;
+    // Finish: the replacing copies go out, and their answer is the run's.
+    if (run.ReplacementsWait()) status = run.Finish();
     if (status == kCmdStatusOK) status = unanswered;
     shelfChanged = shelfChanged || run.ShelfChanged();
     delete reader;
     connection.Release();
-    // Read before closing: closing the progress dialog counts as its Cancel.
-    if (progress.wasCanceled() && status == kCmdStatusOK) status = kCmdStatusCancelled;
     progress.setValue(progress.maximum());
     progress.close();
     return status;

@@ -317,13 +317,13 @@ void CMOXReportsDlg::slotUpdateButtonEnables() {
         CMOXReport* report = ReportOf(row);
         if (!report) continue;
         if (!first) first = report;
-        // Every selected report counts: one of each kind needs each right.
+        // Any public report needs the public right; of the private ones, the
+        // first met decides whose (the server judges each delete).
         if (report->m_bPublic)
             publicSelected = true;
-        else if (ToQString(report->m_strOwner).compare(user, Qt::CaseInsensitive) == 0)
-            ownPrivate = true;
-        else
-            othersPrivate = true;
+        else if (!ownPrivate && !othersPrivate)
+            (ToQString(report->m_strOwner).compare(user, Qt::CaseInsensitive) == 0 ? ownPrivate : othersPrivate) =
+                true;
     }
     m_labelErrorMessage->hide();
     bool addRight = true, editRight = true;

@@ -604,7 +604,6 @@ void CMOXCodeReviewWindow::RefreshView() {
         else
             CloseFileTab(index);
     }
-    slotFileSelectionChanged();
 }
 
 void CMOXCodeReviewWindow::PopulatePropertiesTab() {
@@ -930,15 +929,17 @@ void CMOXCodeReviewWindow::contextMenuEvent(QContextMenuEvent* e) {
 
 void CMOXCodeReviewWindow::closeEvent(QCloseEvent* e) {
     if (m_buttonApplyProperties->isEnabled()) {
-        const int answer = VRMessageBoxYesNoCancel(
-            CZQString("Changes have been made. Do you want to save the changes?"), this, 0, CZQString("Code Review"));
-        if (answer == 0) {
+        const int answer =
+            VRMessageBoxYesNoCancel(CZQString("Changes have been made. Do you want to save the changes?"), this,
+                                    QMessageBox::Yes, CZQString("Code Review"));
+        if (answer == QMessageBox::Yes) {
+            // Closed only once the changes went in.
             slotApplyProperties();
             if (m_buttonApplyProperties->isEnabled()) {
                 e->ignore();
                 return;
             }
-        } else if (answer != 1) {
+        } else if (answer != QMessageBox::No) {
             e->ignore();
             return;
         }
@@ -988,9 +989,10 @@ void CMOXCodeReviewWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts
         });
     auto earlier = CMOXLayoutPart::Earlier(
         0, {CMOXLayoutPart::Size(), fileColumns, historyColumns, CMOXLayoutPart::Splitter(m_splitterMain), tabSplitter,
-            CMOXLayoutPart::AfterRestore([files]() {
+            CMOXLayoutPart::AfterRead([files]() {
                 // Version 0 showed the whole path in File: Filename and
-                // Repository take its place.
+                // Repository take its place, whether or not the rest of the
+                // text could be read.
                 QHeaderView* header = files->header();
                 if (header->count() <= kCodeReviewColRepository) return;
                 const int place = header->visualIndex(kCodeReviewColReviewFile);

@@ -246,7 +246,6 @@ void CMOXAddBookmarkDlg::InitialCtrls() {
     if (m_isNew)
         connect(m_comboNavigation, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &CMOXAddBookmarkDlg::comboNavigationChanged);
-    if (m_isNew && m_address.IsEmpty()) m_buttonOk->setEnabled(false);
     // At least 400 pixels, and as wide as the address needs to show whole.
     RequestWidthShowingFields({m_lineeditAddress}, 400, kWidestAddressText);
     m_requestedHeight = 0;
@@ -266,13 +265,8 @@ CZQString CMOXAddBookmarkDlg::GetBookmarkAddress() const {
     return m_lineeditAddress ? ShownFieldValue(m_lineeditAddress) : CZQString();
 }
 
-// A new bookmark without an address would open nothing and the caller would
-// store nothing, so OK stays off when there is no address to save (the source
-// view with no tree or file focused gives none). The edit form changes only
-// the name and the description, whatever the address.
-void CMOXAddBookmarkDlg::lineEditTextChanged(const QString& text) {
-    m_buttonOk->setEnabled(!text.isEmpty() && !(m_isNew && m_lineeditAddress->text().isEmpty()));
-}
+// Connected once the name is filled in: OK starts enabled whatever the name.
+void CMOXAddBookmarkDlg::lineEditTextChanged(const QString& text) { m_buttonOk->setEnabled(!text.isEmpty()); }
 
 void CMOXAddBookmarkDlg::slotDescriptionTextChanged() {
     const QString text = m_texteditDescription->toPlainText();

@@ -598,18 +598,14 @@ void CMOXDialogConfiguration_Parts::RestoreVersion(int version, const CZQString&
     if (!GetDialog() && !GetWindow()) return;
     const CMOXLayoutParts parts = Parts();
     if (parts.empty()) return;
-    if (version == WrittenVersion(parts)) {
-        RestoreParts(parts, rest, later);
-        for (const CMOXLayoutPart& part : parts)
-            if (part.later == later && part.kind == CMOXLayoutPart::kAfterRead && part.restore)
-                part.restore({});
-        return;
-    }
+    const CMOXLayoutParts* read = version == WrittenVersion(parts) ? &parts : nullptr;
     for (const CMOXLayoutPart& part : parts)
-        if (part.kind == CMOXLayoutPart::kEarlier && part.version == version && part.earlier) {
-            RestoreParts(*part.earlier, rest, later);
-            break;
-        }
+        if (!read && part.kind == CMOXLayoutPart::kEarlier && part.version == version && part.earlier)
+            read = part.earlier.get();
+    if (!read) return;
+    RestoreParts(*read, rest, later);
+    for (const CMOXLayoutPart& part : *read)
+        if (part.later == later && part.kind == CMOXLayoutPart::kAfterRead && part.restore) part.restore({});
 }
 
 CMOXDialogConfiguration_SizeOnly::CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog)

@@ -135,8 +135,9 @@ struct CMOXLayoutPart {
                                    std::function<void(const std::vector<const CZQString*>&)> restore);
     // Writes nothing; runs once the rest, the size included, is restored.
     static CMOXLayoutPart AfterRestore(std::function<void()> action);
-    // Writes nothing; runs after every text of the written version was read,
-    // whether or not its segments matched the parts.
+    // Writes nothing; runs after every text of the version whose parts hold
+    // it (the written one, or an earlier one) was read, whether or not its
+    // segments matched the parts.
     static CMOXLayoutPart AfterRead(std::function<void()> action);
     // The version the layout writes (0 without this part).
     static CMOXLayoutPart Version(int version);

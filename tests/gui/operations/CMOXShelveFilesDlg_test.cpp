@@ -272,23 +272,27 @@ private slots:
     }
 
     // A missing file: the question offers Cancel unless it is the list's
-    // last; Skip goes on with the others, Cancel ends the run. A list of one
-    // entry puts the progress bar on the bytes of its one transfer from the
-    // start, before anything travels; a longer list counts files.
+    // last; Skip goes on with the others, Cancel ends the run. The progress
+    // dialog's Cancel pressed meanwhile stops the run there, with the status
+    // it had. A list of one entry puts the progress bar on the bytes of its
+    // one transfer from the start, before anything travels; a longer list
+    // counts files.
     void missingFile() {
         const struct Row {
             const char* name;
             bool missingLast;
             bool alone;
             const char* answer;
+            bool progressCancelled;
             int buttons;
             uint8_t status;
             const char* shelved;
         } rows[] = {
-            {"missing last, skip", true, false, "&Skip", 1, 0, "here.txt"},
-            {"missing first, skip", false, false, "&Skip", 2, 0, "here.txt"},
-            {"missing first, cancel", false, false, "&Cancel", 2, 76, ""},
-            {"missing alone, skip", true, true, "&Skip", 1, 0, ""},
+            {"missing last, skip", true, false, "&Skip", false, 1, 0, "here.txt"},
+            {"missing first, skip", false, false, "&Skip", false, 2, 0, "here.txt"},
+            {"missing first, cancel", false, false, "&Cancel", false, 2, 76, ""},
+            {"missing first, skip after the progress dialog's Cancel", false, false, "&Skip", true, 2, 0, ""},
+            {"missing alone, skip", true, true, "&Skip", false, 1, 0, ""},
         };
         for (const Row& row : rows) {
             Session s({});
@@ -301,13 +305,15 @@ private slots:
             int buttons = 0;
             bool followsBytes = false, chosen = false;
             const QString answer = row.answer;
-            tmoxqtest::Driver driver({[&buttons, &followsBytes, &chosen, answer](QWidget* modal) {
+            const bool cancel = row.progressCancelled;
+            tmoxqtest::Driver driver({[&buttons, &followsBytes, &chosen, answer, cancel](QWidget* modal) {
                 auto* box = qobject_cast<CVRMessageBox*>(modal);
                 if (!box) return false;
                 buttons = box->GetNumButtons();
                 if (auto* progress = dynamic_cast<CVRProgressDlg*>(box->parentWidget())) {
                     followsBytes = progress->m_showByteCounts;
                     chosen = progress->m_byteCountChoiceMade;
+                    if (cancel) progress->cancel();
                 }
                 return tmoxqtest::Answer(answer)(modal);
             }});
@@ -574,6 +580,61 @@ private slots:
         QCOMPARE(seen, (QStringList{"1", "1"}));
         QCOMPARE(result, 0);
         QVERIFY(dialog.m_bShelfChanged);  // "Other" was made
+    }
+
+    // A file already in the shelf answered "R&eplace" beside a file the
+    // server refuses, in either order: the refusal is told, the replacing
+    // copy goes in at the finish, and the run ends with the replacement's
+    // answer, so the dialog closes.
+    void aReplacementAfterARefusalEndsTheRun() {
+        const QString question = QStringLiteral(
+            "The following file is already in the shelf:Main/n.txtDo you want to replace it with the file from the "
+            "local working directory?");
+        const QString refusal = QStringLiteral("Error shelving files: Repository not found: Gone");
+        const struct {
+            const char* name;
+            bool refusedFirst;
+            QStringList shown;
+        } rows[] = {
+            {"replaced, then refused", false, {question, refusal}},
+            {"refused, then replaced", true, {refusal, question}},
+        };
+        for (const auto& row : rows) {
+            Session s({});
+            QVERIFY(s.ok && MakeShelf(s, "Old"));
+            const std::string n = s.work.file("n.txt");
+            Write(n, "first\n");
+            Write(s.work.file("g.txt"), "gone\n");
+            CMOXFileList first;
+            first.AddMOXFileListObjToList(NewFile(s, "n.txt"), true, false);
+            bool changed = false;
+            tmoxqtest::Driver({}).Run([&]() {
+                CMOXShelveFilesDlg::AddFilesToShelf(nullptr, &s.doc, 0xFFFFFFFFu, "Old", "Main", "Main", &first,
+                                                    false, false, false, changed);
+            });
+            QVERIFY(changed);
+            Write(n, "second\n");
+            CMOXFileList list;  // kept in the order given
+            CMOXFileListObj* gone = NewFile(s, "g.txt");
+            gone->m_repositoryPath = "Gone";
+            if (row.refusedFirst) list.AddMOXFileListObjToList(gone, false, false);
+            list.AddMOXFileListObjToList(NewFile(s, "n.txt"), false, false);
+            if (!row.refusedFirst) list.AddMOXFileListObjToList(gone, false, false);
+            const MainBranch branch;
+            CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, true, &list, true, nullptr);
+            int result = -1;
+            QStringList shown = RunDialog(dialog,
+                                          [](CMOXShelveFilesDlg& d) {
+                                              ChooseShelf(d, "Old");
+                                              d.m_buttonOK->click();
+                                          },
+                                          result, {tmoxqtest::Answer("R&eplace")});
+            for (QString& text : shown) text.remove('\n');
+            QVERIFY2(shown == row.shown, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == QDialog::Accepted, row.name);
+            QCOMPARE(tmoxtest::ShelvedContents(*s.doc.Comms(), "Main", "Old", "n.txt"), std::string("second\n"));
+            QCOMPARE(ShelvedNames(s, "Old"), QString("n.txt"));
+        }
     }
 
     // "Leave local file" disables Make files writable; the layout string

@@ -534,8 +534,9 @@ private slots:
     }
 
     // The buttons by eve's report rights (73 own private, 74 public, 75
-    // other users' private), every selected report judged; a double click
-    // on one report opens the editor even without the right.
+    // other users' private): every public report selected needs 74, and the
+    // first private one decides between 73 and 75; a double click on one
+    // report opens the editor even without the right.
     void buttonsByRights() {
         const struct {
             const char* name;
@@ -545,7 +546,10 @@ private slots:
         } rows[] = {
             {"own private with 73", "73", {"Own"}, true, true},
             {"public without 74", "73", {"Pub"}, true, false},
-            {"own then another's private: 73 alone is not enough", "73", {"Own", "Other"}, true, false},
+            {"own then another's private: the first decides, 73", "73", {"Own", "Zed"}, true, true},
+            {"own then another's private without 73", "75", {"Own", "Zed"}, false, false},
+            {"another's then own private: the first decides, 75", "75", {"Other", "Own"}, false, true},
+            {"another's then own private without 75", "73", {"Other", "Own"}, true, false},
             {"own and another's private with 73 and 75", "73,75", {"Own", "Other"}, true, true},
             {"public with 74", "74", {"Pub"}, true, true},
             {"own private without 73", "74", {"Own"}, true, false},
@@ -556,7 +560,8 @@ private slots:
         for (const auto& row : rows) {
             Session session({"--user", "eve:eve", "--line", std::string("group G eve ") + row.commands, "--line",
                              "report list eve private Own 0 Demo", "--line", "report list carl public Pub 0 Demo",
-                             "--line", "report list eve private Other 0 Demo"},
+                             "--line", "report list eve private Other 0 Demo", "--line",
+                             "report list eve private Zed 0 Demo"},
                             "eve");
             QVERIFY2(session.ok(), session.error().c_str());
             static bool opened;
@@ -570,13 +575,17 @@ private slots:
             };
             bool add = false, remove = false, edit = false, duplicate = false, run = false, menuRemove = false;
             bool done = false;
+            QStringList listed;
             session.Run(session.ReportsCommand(), {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
                             // The server lists only eve's own private reports:
-                            // one of them is made another user's here.
+                            // two of them are made another user's here.
                             for (uint32_t i = 1; i <= d.GetReportList()->GetCount(); ++i) {
                                 CMOXReport* r = d.GetReportList()->FetchNonConstReportAt(i);
-                                if (ToQString(r->m_strName) == "Other") r->m_strOwner = "carl";
+                                if (ToQString(r->m_strName) == "Other" || ToQString(r->m_strName) == "Zed")
+                                    r->m_strOwner = "carl";
                             }
+                            for (int i = 0; i < d.m_listReports->topLevelItemCount(); ++i)
+                                listed << d.m_listReports->topLevelItem(i)->text(0);
                             Select(d.m_listReports, row.selected);
                             add = d.m_buttonAdd->isEnabled();
                             remove = d.m_buttonDelete->isEnabled();
@@ -591,6 +600,8 @@ private slots:
                         })},
                         &done);
             QVERIFY2(done, row.name);
+            // The list's order, which decides which private report is first.
+            QCOMPARE(listed, (QStringList{"Other", "Own", "Pub", "Zed"}));
             QVERIFY2(add == row.add, row.name);
             QVERIFY2(remove == row.remove, row.name);
             QVERIFY2(menuRemove == row.remove, row.name);

@@ -1,12 +1,18 @@
 // The code review window and the start dialog through the devserver: the
 // file commands enabled by selection, branch file id and oldest version;
-// tab tool tips with version runs; the Ctrl+Tab order; the saved layout
-// (the built-in default, other versions and piece counts ignored); the
+// tab tool tips with version runs; the Ctrl+Tab order; a refresh that
+// leaves the current tab; closing with unsaved properties; the saved layout
+// (the built-in default, other versions and piece counts ignored, a short
+// version 0 text still putting Filename and Repository in File's place); the
 // start dialog's notes and reviewer checks, its question for a review
 // that needs attention, and the start read back from the server.
 #include <QAction>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 #include <cstring>
@@ -27,6 +33,7 @@
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewStartDlg.h"
@@ -82,6 +89,35 @@ QString Enabled(CMOXCodeReviewWindow& window) {
                    {a.actionCRFilesDelete, 'D'}};
     for (const auto& entry : entries) flags += entry.action->isEnabled() ? QChar(entry.letter) : QChar('-');
     return flags;
+}
+
+// The titles of the file list's shown columns, in their order on screen.
+QStringList ShownColumns(CMOXCodeReviewWindow& window) {
+    QHeaderView* header = window.m_treeviewFiles->header();
+    QStringList titles;
+    for (int place = 0; place < header->count(); ++place) {
+        const int column = header->logicalIndex(place);
+        if (!header->isSectionHidden(column))
+            titles << header->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return titles;
+}
+
+// Types text into the review's name as the user does (an empty text: the
+// name is erased).
+void EditName(CMOXCodeReviewWindow& window, const QString& text) {
+    QLineEdit* name = window.m_widgetProperties->m_editName;
+    name->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(name, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(name, text);
+}
+
+// F5 pressed in the window.
+void PressF5(CMOXCodeReviewWindow& window) {
+    QKeyEvent key(QEvent::ShortcutOverride, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&window, &key);
 }
 
 }  // namespace
@@ -234,6 +270,87 @@ private slots:
         QCOMPARE(tabs.count(), 2);
     }
 
+    // A refresh (F5, or the one after a successful Apply) leaves the tab
+    // the user chose, though the selected file has a tab of its own.
+    void aRefreshLeavesTheCurrentTab() {
+        const struct {
+            const char* name;
+            int tab;
+            bool apply;
+        } rows[] = {{"F5 on Properties", 0, false}, {"F5 on History", 1, false}, {"Apply", 0, true}};
+        for (const auto& row : rows) {
+            ReviewListSession s;
+            QVERIFY(s.ok);
+            const uint32_t id = s.MakeReview("Refresh", CMOXCodeReview::kWorkInProgress);
+            QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1}));
+            CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+            SelectFiles(window, {"a.txt"});
+            window.GetFileActions()->actionCRFilesOpenInTabs->trigger();
+            CVRQTabWidget& tabs = *window.m_tabwidgetContent;
+            QCOMPARE(tabs.currentIndex(), 2);
+            tabs.setCurrentIndex(row.tab);
+            if (row.apply) {
+                EditName(window, "Refreshed");
+                window.m_buttonApplyProperties->click();
+                QCOMPARE(s.Held(), QStringList{"Refreshed"});
+                QVERIFY2(!window.m_buttonApplyProperties->isEnabled(), row.name);
+            } else {
+                PressF5(window);
+            }
+            QVERIFY2(tabs.currentIndex() == row.tab, row.name);
+            QVERIFY2(window.m_treeviewFiles->selectionModel()->selectedRows().size() == 1, row.name);
+        }
+    }
+
+    // Closing with unsaved properties asks (titled "Code Review"): Yes
+    // saves them and closes, No closes and leaves the server's review as it
+    // was, Cancel keeps the window; Yes with an empty name says so and
+    // keeps it.
+    void closingWithUnsavedProperties() {
+        const QString question = QStringLiteral("Changes have been made. Do you want to save the changes?");
+        const struct {
+            const char* answer;
+            QString typed;
+            QStringList shown;
+            bool closed;
+            QString held;
+        } rows[] = {
+            {"Yes", "Renamed", {question}, true, "Renamed"},
+            {"No", "Renamed", {question}, true, "Close"},
+            {"Cancel", "Renamed", {question}, false, "Close"},
+            {"Yes", "", {question, "You must enter a valid name for the code review."}, false, "Close"},
+        };
+        for (const auto& row : rows) {
+            ReviewListSession s;
+            QVERIFY(s.ok);
+            const uint32_t id = s.MakeReview("Close", CMOXCodeReview::kWorkInProgress);
+            QPointer<CMOXCodeReviewWindow> window = new CMOXCodeReviewWindow(nullptr, &s.session.doc, "Main", id);
+            window->show();
+            EditName(*window, row.typed);
+            QVERIFY(window->m_buttonApplyProperties->isEnabled());
+            QString title;
+            const QString answer = row.answer;
+            tmoxqtest::Driver driver({[&title, answer](QWidget* modal) {
+                title = modal->windowTitle();
+                return tmoxqtest::Answer(answer)(modal);
+            }});
+            bool closed = false;
+            const QStringList shown = driver.Run([&] { closed = window->close(); });
+            const QString name = QString("%1 with \"%2\"").arg(row.answer, row.typed);
+            QVERIFY2(shown == row.shown, qPrintable(name + ": " + shown.join("|")));
+            QCOMPARE(title, QStringLiteral("Code Review"));
+            QVERIFY2(closed == row.closed, qPrintable(name));
+            QVERIFY2(s.Held() == QStringList{row.held}, qPrintable(name + ": " + s.Held().join("|")));
+            if (closed) {
+                QTRY_VERIFY(!window);
+            } else {
+                QVERIFY(window->isVisible());
+                QVERIFY(window->m_buttonApplyProperties->isEnabled());
+                delete window.data();
+            }
+        }
+    }
+
     // The saved layout: the built-in default read (its file-tab splitter
     // kept), other versions and piece counts ignored, version 1 written.
     void layout_data() {
@@ -269,6 +386,26 @@ private slots:
         QString columns = written.section('|', 2, 2);
         if (VRQt_MarksFittedWidths(columns)) columns = columns.mid(int(strlen(kVRQtFittedWidthsEntry)));
         QVERIFY2(columns.startsWith("10,"), qPrintable(written));
+    }
+
+    // A version 0 text puts Filename in the place File had and Repository
+    // after it, and hides File, whether or not its pieces could be read.
+    void versionZeroPutsTheNamesInFilesPlace() {
+        ReviewListSession s;
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Layout", CMOXCodeReview::kWorkInProgress);
+        CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+        QCOMPARE(ShownColumns(window), (QStringList{"Filename", "Repository", "Versions", "Status"}));
+        window.BuildDialogConfigurationIfNeeded();
+        CMOXDialogConfiguration* layout = window.GetConfiguration();
+        QVERIFY(layout);
+        layout->RestoreConfigurationFromRegistryString(CZQString("0|1,2|3|"));
+        QCOMPARE(ShownColumns(window), (QStringList{"Filename", "Versions", "Repository", "Status"}));
+        // Version 1 with as few pieces restores nothing.
+        CMOXCodeReviewWindow other(nullptr, &s.session.doc, "Main", id);
+        other.BuildDialogConfigurationIfNeeded();
+        other.GetConfiguration()->RestoreConfigurationFromRegistryString(CZQString("1|1,2|3|"));
+        QCOMPARE(ShownColumns(other), (QStringList{"Filename", "Repository", "Versions", "Status"}));
     }
 
     // Open With > Other... on a file of a branch the window cannot name:

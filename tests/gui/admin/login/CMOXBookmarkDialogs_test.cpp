@@ -137,15 +137,27 @@ private slots:
         QVERIFY(!dialog.m_buttonOk->isEnabled());
     }
 
-    // From a source view with neither tree nor the file list focused there is
-    // no place to bookmark: OK stays off, also once a name is typed.
-    void nothingToBookmark() {
+    // A bookmark of no type (0) gets no address; OK follows the name alone:
+    // enabled at the start whatever the name, on once a name is typed, off
+    // once it is erased.
+    void noTypeNoAddress() {
         CMOXAddBookmarkDlg dialog(nullptr, CZQString("Dev"), CZQString("Main"), CZQString(), CZQString(), kNone, kNone,
                                   B::kTypeNone, nullptr);
         QVERIFY(dialog.GetBookmarkAddress().IsEmpty());
-        QVERIFY(!dialog.m_buttonOk->isEnabled());
+        QVERIFY(dialog.GetBookmarkName().IsEmpty());
+        QVERIFY(dialog.m_buttonOk->isEnabled());
         QTest::keyClicks(dialog.m_lineeditName, QStringLiteral("mine"));
+        QVERIFY(dialog.m_buttonOk->isEnabled());
+        dialog.m_lineeditName->clear();
         QVERIFY(!dialog.m_buttonOk->isEnabled());
+        int result = -1;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXAddBookmarkDlg>([](CMOXAddBookmarkDlg& d) {
+            QTest::keyClicks(d.m_lineeditName, QStringLiteral("m"));
+            d.m_buttonOk->click();
+        })});
+        QCOMPARE(driver.Run([&] { result = dialog.exec(); }), QStringList());
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(ToQString(dialog.GetBookmarkName()), QStringLiteral("m"));
     }
 
     void editForm() {
