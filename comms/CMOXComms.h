@@ -1850,6 +1850,11 @@ protected:
     uint8_t ExchangeTracker(CZQRequest& request, CZQString* errorText,
                             const std::function<uint8_t(std::unique_ptr<CZQRequestResponse>&)>& take,
                             const CMOXProgressUse& use = CMOXProgressUse());
+    // The item fetches' step: as ExchangeTracker, but a failed connect is
+    // not returned as such: the request finds no connection to go on (255),
+    // and the connect's failure text stays the last error.
+    uint8_t ExchangeTrackerItem(CZQRequest& request, CZQString* errorText,
+                                const std::function<uint8_t(std::unique_ptr<CZQRequestResponse>&)>& take);
     // Both forms of GetTrackChangesList once their request is filled.
     uint8_t ExchangeTrackChanges(CMOXRequestGetTrackChangesList& request, CZQStringList*& lines, uint32_t* count,
                                  CMOXProgressTarget* progress);
