@@ -303,6 +303,10 @@ struct CMOXGetOptions {
     // in place, after its folder's kRepository, so that no report names a
     // file that is not on disk; unset, when it is queued.
     bool reportWhenPlaced = false;
+    // Set (the command line): the first item that fails ends the run, the
+    // items after it are not done; unset, each item is done whatever the
+    // ones before it did (each failure said, the run failing at its end).
+    bool stopAtFailedItem = false;
 };
 
 // One file of a get whose files the caller has listed already (a file

@@ -248,8 +248,8 @@ void CMOXTransferEngine::RewriteLine(const CZQString& folder, const CZQString& n
 bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items) {
     bool ok = true;
     // An item that failed (each failure said) leaves the next ones to be
-    // walked, unless the run must stop.
-    for (size_t i = 0; i < items.size() && !Stopping(); ++i)
+    // walked, unless the caller stops at it or the run must stop.
+    for (size_t i = 0; i < items.size() && !Stopping() && (ok || !m_options.stopAtFailedItem); ++i)
         if (!CheckinItem(items[i])) ok = false;
     if (!FlushMetadata()) ok = false;
     return ok && !m_cancelled;

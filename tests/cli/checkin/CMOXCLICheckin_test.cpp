@@ -601,6 +601,25 @@ TEST_F(CheckinFailureTest, ALocalFailureAfterTheCheckInIsToldWhole) {
     }
 }
 
+// The first item that fails ends the check-in: a file named after it is
+// not sent, and stays checked out as the user left it.
+TEST_F(CheckinFailureTest, AFailedItemLeavesTheItemsAfterItCheckedOut) {
+    Start();
+    CheckOut("a.txt");
+    Edit("a.txt", "mine\n");
+    auto r = Run("checkin", "ann", {"nosuch/x.c", "a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(0u, r.err.find("Unable to find repository Main/nosuch in the branch Main.")) << r.err;
+    EXPECT_EQ("mine\n", tmoxtest::TempDir::read(Work("a.txt")));
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+    // Still ann's, at version 1.
+    EXPECT_EQ(1, Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"}).exitCode);
+    r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+}
+
 TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) {
     Start({"--line", "allow checkin-without-checkout"});
     auto r = Run("get", "ann", {"/", "-pMain", "-bMain"});
