@@ -796,12 +796,14 @@ public:
     // What a check-in's intent says becomes of the local copy when it is not
     // the new version (CheckinIntent).
     static constexpr char kRemoveLocalCopy = 'd';
+    static constexpr char kRemoveRecordedLocalCopy = 'e';
     static constexpr char kLeaveLocalCopy = 'n';
     // The text a check-in's intent holds (ZQTempJournal::Intend, kind ">"):
     // the file's name, the sent bytes' CRC-32, the version the server listed
     // before, the mode the check-in leaves it in ("r" read-only, "w"
     // writable, "k" kept checked out) and what becomes of the local copy
     // (0: it is the new version; kRemoveLocalCopy: it goes, with its line;
+    // kRemoveRecordedLocalCopy: it goes, its line recording the new version;
     // kLeaveLocalCopy: it stays as sent, without a line), in a metadata
     // line's form. A changelist commit's check-ins and adds write the same.
     static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode,
@@ -1226,6 +1228,11 @@ private:
     // and the run stops) when it cannot be stored.
     bool QueueLine(const CZQString& localPath, uint64_t crc, const CVRDateTime& modified, const CZQString& version,
                    uint32_t firstId, uint32_t secondId);
+    // The line of a local copy that a cut-off check-in asked to remove: it
+    // goes (kRemoveLocalCopy), or records the version got names, with the
+    // copy's time (kRemoveRecordedLocalCopy); false when it cannot be stored.
+    bool RecordRemovedCopy(const CZQString& folder, const CZQString& localPath, char localCopy,
+                           const CMOXRequestGetFileResp& got, const CVRDateTime& modified);
     // Reports that the metadata file cannot be written; false.
     // where: the folder and cause (" in FOLDER (cause)"), when known.
     bool MetadataNotWritten(const std::string& where = std::string());

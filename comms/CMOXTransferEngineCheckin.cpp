@@ -695,7 +695,8 @@ CMOXTransferEngine::SentFile CMOXTransferEngine::NoteSentFile(const CZQString& l
 std::string CMOXTransferEngine::RunCheckinIntent(const CZQString& name, const SentFile& sent,
                                                  const CZQString& listedVersion) const {
     const char mode = m_checkin.keepCheckedOut ? 'k' : m_checkin.makeWritable ? 'w' : 'r';
-    const char localCopy = m_checkin.removeLocalCopy    ? kRemoveLocalCopy
+    const char localCopy = m_checkin.removeLocalCopy
+                               ? (m_checkin.getAfterCheckin ? kRemoveRecordedLocalCopy : kRemoveLocalCopy)
                            : !m_checkin.getAfterCheckin ? kLeaveLocalCopy
                                                         : 0;
     return CheckinIntent(name, sent.crc, listedVersion, mode, localCopy);
@@ -1095,7 +1096,7 @@ struct KilledCheckin {
     uint64_t crc = 0;
     std::string listedVersion;
     char mode = 'r';
-    char localCopy = 0;  // CheckinIntent's: 0, kRemoveLocalCopy or kLeaveLocalCopy
+    char localCopy = 0;  // CheckinIntent's: 0, kRemoveLocalCopy, kRemoveRecordedLocalCopy or kLeaveLocalCopy
 };
 
 bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
@@ -1119,10 +1120,25 @@ bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
     out.localCopy = rest.size() > 1 && rest[1] != '|' ? rest[1] : 0;
     return !out.name.empty() && (out.mode == 'r' || out.mode == 'w' || out.mode == 'k') &&
            (out.localCopy == 0 || out.localCopy == CMOXTransferEngine::kRemoveLocalCopy ||
+            out.localCopy == CMOXTransferEngine::kRemoveRecordedLocalCopy ||
             out.localCopy == CMOXTransferEngine::kLeaveLocalCopy);
 }
 
 }  // namespace
+
+bool CMOXTransferEngine::RecordRemovedCopy(const CZQString& folder, const CZQString& localPath,
+                                           char localCopy, const CMOXRequestGetFileResp& got,
+                                           const CVRDateTime& modified) {
+    CMOXHiddenFileBatch* meta = Metadata(folder);
+    if (!meta) return true;
+    if (localCopy != kRemoveRecordedLocalCopy) {
+        meta->Drop(localPath);
+        return true;
+    }
+    return meta->Queue(localPath, got.GetFileCRC(), modified, got.m_fileText, got.m_firstFileId,
+                       got.m_secondFileId) ||
+           MetadataNotWritten();
+}
 
 bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
                                               std::vector<CZQString>* recorded) {
@@ -1258,9 +1274,15 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             localPath += Z(one.name);
             struct stat st;
             const bool there = ::lstat(Std(localPath).c_str(), &st) == 0;
-            // Removed already, as the check-in asked: its line goes too.
-            if (!there && errno == ENOENT && one.localCopy == kRemoveLocalCopy) {
-                if (CMOXHiddenFileBatch* meta = Metadata(folder)) meta->Drop(localPath);
+            const bool removed =
+                one.localCopy == kRemoveLocalCopy || one.localCopy == kRemoveRecordedLocalCopy;
+            // Removed already, as the check-in asked: its line goes too, or
+            // records the new version.
+            if (!there && errno == ENOENT && removed) {
+                if (!RecordRemovedCopy(folder, localPath, one.localCopy, *got, CVRDateTime())) {
+                    ok = false;
+                    continue;
+                }
                 finished.push_back(&one);
                 continue;
             }
@@ -1302,14 +1324,19 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             // Checked out here again since (not kept so by the check-in): the
             // user's copy now, recorded as the version it holds.
             const bool checkedOutAgain = asked[i - 1].second && one.mode != 'k';
-            if (one.localCopy == kRemoveLocalCopy && !checkedOutAgain) {
+            if (removed && !checkedOutAgain) {
                 CZQFile::SetFileReadWrite(localPath);
                 if (std::remove(Std(localPath).c_str()) != 0) {
                     Error("Could not remove the local file " + Std(localPath) + ": " + std::strerror(errno));
                     ok = false;
                     continue;
                 }
-                if (meta) meta->Drop(localPath);
+                CVRDateTime modified;
+                modified.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+                if (!RecordRemovedCopy(folder, localPath, one.localCopy, *got, modified)) {
+                    ok = false;
+                    continue;
+                }
                 note.text = Z(shown + ": its local copy is removed, as the check-in asked.\n");
                 Notify(note);
                 finished.push_back(&one);
@@ -1439,7 +1466,9 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
     }
     const bool returned = got.m_fileReturned && !got.GetLocalFilename().IsEmpty();
     CMOXHiddenFileBatch* meta = CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
-    const bool recorded = m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy;
+    // With get-after-check-in the line records the new version, also where
+    // the local copy is then removed (-d).
+    const bool recorded = m_checkin.getAfterCheckin;
     // The user changed the file while its check-in travelled: the version the
     // server sends back holds what was sent, so it must not replace the newer
     // edit. The file stays as it is and is recorded as sent, so it reads as

@@ -703,16 +703,32 @@ TEST_F(CheckinTest, AChangelistGetsACheckInEventInsteadOfANewVersion) {
     EXPECT_EQ(1, Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"}).exitCode);
 }
 
-TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndItsLine) {
-    Start();
-    CheckOut("a.txt");
-    Edit("a.txt", "gone\n");
-    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-d"});
-    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("(version 2)")) << r.out;
-    EXPECT_FALSE(Exists(Work("a.txt")));
-    const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
-    EXPECT_EQ(std::string::npos, meta.find("a.txt;")) << meta;
+// -d removes the local file once it is checked in; its line records the new
+// version (the file was not got back), unless -g- says nothing is got after
+// the check-in: then the line goes too.
+TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndRecordsItsVersion) {
+    const std::string crc = std::to_string(ZQCrc32Update(0, "gone\n", 5));
+    const struct Row {
+        std::vector<std::string> options;
+        bool line;
+    } rows[] = {{{"-d"}, true}, {{"-d", "-g-"}, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.options.size());
+        m_server.Stop();
+        ::unlink(Work(".MyMOXServerInfo").c_str());
+        Start();
+        CheckOut("a.txt");
+        Edit("a.txt", "gone\n");
+        std::vector<std::string> args = {"a.txt", "-pMain", "-bMain", "-c-"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Run("checkin", "ann", args);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("check in to Main:\n  " + Work("a.txt") + " (version 2)\n", r.out);
+        EXPECT_FALSE(Exists(Work("a.txt")));
+        const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+        EXPECT_EQ(row.line, meta.find("\na.txt;" + crc + ";2;") != std::string::npos) << meta;
+        EXPECT_EQ(row.line, meta.find("\na.txt;") != std::string::npos) << meta;
+    }
 }
 
 // A user working in a branch's working folder names neither branch nor
