@@ -1344,6 +1344,8 @@ private:
     bool QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath, bool merged,
                       const CZQString& storedVersion, const CZQString& mergeText);
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
+    // Whether the listing names the file checked out by the run's user.
+    bool HeldByUser(const CMOXFileListObj& row) const;
     bool SendCheckinBundle();
     // A refused member merged locally, sent again alone with its own intent
     // in the folder's journal (its result reported as a member's); false

@@ -338,6 +338,11 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
     return true;
 }
 
+bool CMOXTransferEngine::HeldByUser(const CMOXFileListObj& row) const {
+    return (row.m_flags & CMOXFileListObj::kFlagCheckedOut) && !row.m_checkedOutBy.IsEmpty() &&
+           row.m_checkedOutBy.Compare(m_options.userName, true) == 0;
+}
+
 bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     CZQString serverRepo, fileName;
     if (!ResolveItem(item, serverRepo, fileName)) return false;
@@ -497,9 +502,10 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             continue;
         if (unchanged && !m_checkin.addToChangelist && !m_checkin.updateVersionIfUnchanged) {
             if (m_checkin.keepCheckedOut) continue;
-            // A file that is not checked out has nothing to undo; one that
-            // is checked out to this folder still has its check-out ended.
-            if (withoutCheckout && !checkoutDir && !(row->m_flags & CMOXFileListObj::kFlagCheckedOut)) continue;
+            // Where files go in without a check-out, one the user does not
+            // hold checked out (another user may) has nothing to undo; one
+            // the user holds in this folder still has its check-out ended.
+            if (withoutCheckout && !checkoutDir && !HeldByUser(*row)) continue;
             ok = QueueUndo(serverPath, fileDir, row->m_version);
             continue;
         }

@@ -642,6 +642,31 @@ TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) 
     EXPECT_EQ("free\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
 }
 
+// Where the server takes files that are not checked out, the listing names
+// every file. An unchanged one the user holds checked out in its working
+// folder (the listing names no other folder) still has its check-out undone,
+// and is listed so; one another user holds is left alone: nothing is sent
+// and nothing said.
+TEST_F(CheckinUnchangedTest, WithoutCheckOutAllowedOnlyTheUsersOwnCheckOutIsUndone) {
+    Start({"--line", "allow checkin-without-checkout"});
+    ASSERT_EQ(0, Run("serveroption", "ann", {"-f"}).exitCode);
+    CheckOut("c.txt");
+    auto r = Run("checkin", "ann", {"c.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check in to Main:\n  " + Work("c.txt") + "\n", r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_TRUE(IsReadOnly(Work("c.txt")));
+    // Ended: bob takes it exclusively.
+    ASSERT_EQ(0, Run("co", "bob", {"c.txt", "-pMain", "-bMain", "-e", "-q"}).exitCode);
+    r = Run("checkin", "ann", {"c.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("", r.err);
+    // Still bob's.
+    r = Run("ls", "ann", {"c.txt", "-pMain", "-bMain", "-v"});
+    EXPECT_NE(std::string::npos, r.out.find("checked out by bob")) << r.out;
+}
+
 TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTheAnswerSaysSo) {
     struct Row {
         const char* input;
