@@ -779,6 +779,8 @@ public:
     // On success the caller owns the list (null when the reply has none).
     uint8_t GetFilesChangedDuringLastRebase(const CZQString& mainline, const CZQString& branch,
                                             CRollbackFileResultList*& results, CZQString& otherBranch);
+    // Sent as the promoted branch, its owner id, then the other two in
+    // argument order.
     uint8_t GetFilesChangedDuringPromote(const CZQString& promotedBranch, const CZQString& mainline,
                                          const CZQString& promotedTo, CRollbackFileResultList*& results,
                                          uint32_t promotedBranchId);
