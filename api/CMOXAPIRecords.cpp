@@ -291,7 +291,7 @@ int SetChangelistProperties(const CMOXChangelist* changelist, Changelist** recor
     ok = CopyUnlessEmpty(list->computer, changelist->m_computer) && ok;
     list->createdTimestamp = Seconds(changelist->m_date);
     if (!ok) return kMallocFailed;
-    list->changeListID = changelist->GetDBRecordID();
+    list->changeListID = static_cast<int>(changelist->GetDBRecordID());
     const uint32_t count = changelist->GetEventCount();
     list->files = static_cast<ChangelistFile**>(std::calloc(count, sizeof(ChangelistFile*)));
     if (!list->files && count != 0) return kMallocFailed;

@@ -221,7 +221,7 @@ typedef struct Changelist {
     int recordSize;               /* 72 */
     char* name;                   /* null when empty */
     char* branchName;             /* null when empty */
-    unsigned int changeListID;
+    int changeListID;
     ChangelistFile** files;       /* one slot per action, in order */
     int numOfFiles;
     int64_t createdTimestamp;

@@ -133,9 +133,10 @@ bool CMOXCLIBatch::Parse(const CZQStringList& list) {
             return false;
         }
     }
-    // A warning left over from the batch's own options is shown now; the run
-    // cycle empties the buffers of a command that parsed.
-    if (m_message.Compare(kPrefix) != 0) FlushOutput();
+    // A warning left over from the batch's own options that no line's flush
+    // took is shown now; the run cycle empties the buffers of a command that
+    // parsed. Buffers a flush emptied already add no line.
+    if (!m_message.IsEmpty() && m_message.Compare(kPrefix) != 0) FlushOutput();
     return true;
 }
 

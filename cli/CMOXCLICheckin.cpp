@@ -390,6 +390,7 @@ bool CMOXCLICheckin::RunCheckin() {
     options.codeReviewId = m_codeReviewId;
     options.signature = m_signature.get();
     options.metadataFiles = !IsInterfaceBuild();
+    options.stopAtFailedItem = true;
     if (m_runChangelist != 0xFFFFFFFFu)
         options.addToChangelist = [this](CMOXChangelistCheckInEvent& event) {
             return AddEventToChangelist(event, m_runChangelist, m_mainline);

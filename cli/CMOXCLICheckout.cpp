@@ -135,6 +135,7 @@ bool CMOXCLICheckout::ProcessCommand() {
     options.metadataFiles = !IsInterfaceBuild();
     options.everyRefusalFails = IsInterfaceBuild();
     options.listRefused = true;
+    options.stopAtFailedItem = true;
     options.refusalTextAsSent = IsInterfaceBuild();
 
     CMOXTransferContext context;

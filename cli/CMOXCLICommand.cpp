@@ -29,6 +29,7 @@
 #include "foundation/text/PasswordScrambler.h"
 #include "protocol/CVRCrypt.h"
 #include "foundation/text/ZQShownName.h"
+#include "platform/LocalFault.h"
 
 const char* const kCLIUserOptionHelpText = TMOX_CLI_USER_OPTION_HELP;
 const char* const kCLIUserOptionParameterText = TMOX_CLI_USER_OPTION_PARAMETER;
@@ -40,8 +41,6 @@ const char* const kCLIUsageLineEnd = TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServ
 CMOXCLICommand::CMOXCLICommand() = default;
 
 CMOXCLICommand::~CMOXCLICommand() = default;
-
-const char* const kCLIReplyTimeoutKey = "MOXReplyTimeout";
 
 namespace {
 CZQString& InterfaceComputerName() {
@@ -89,11 +88,8 @@ void CMOXCLICommand::RetrieveClientOptions() {
     m_useExAuth = settings.GetProperty("UseExAuth", value, 0) && std::strcmp(value.GetSafeStringPtr(), "true") == 0;
     m_exAuthDir = settings.GetProperty("ExAuthDir", value, 0) ? value : CZQString();
     m_allowInsecureDowngrade = CVRCrypt_Base::ApplyDowngradeSetting(settings);
-    m_replyTimeout = 120;
-    if (settings.GetProperty(kCLIReplyTimeoutKey, value, 0)) {
-        const long seconds = std::strtol(value.GetSafeStringPtr(), nullptr, 10);
-        if (seconds > 0 && seconds <= 86400) m_replyTimeout = static_cast<uint32_t>(seconds);
-    }
+    // Two minutes for each reply (a test build's switch may shorten it).
+    m_replyTimeout = tmoxfault::ReplyTimeoutSeconds() ? tmoxfault::ReplyTimeoutSeconds() : 120;
     m_cloakedRepos.EmptyListAndDeleteContents();
     m_cloakedRepos.ReadFromRegistry(settings);
     if (settings.GetProperty("OverrideHostname", value, 0) && !value.IsEmpty()) {

@@ -51,8 +51,6 @@ extern const char* const kCLINoStateName;  // "<No State>"
 
 // Scrambler parameter of the "Password" client setting (reader and writer).
 constexpr int32_t kCLISettingsPasswordKey = kSettingsPasswordKey;
-// Client setting: seconds to wait for a server reply.
-extern const char* const kCLIReplyTimeoutKey;  // "MOXReplyTimeout"
 
 // The shared help entries as literals, so that a command's fixed help text
 // joins them where it is written (each without its last line feed).
@@ -198,7 +196,7 @@ public:
     // Client setting MOXAllowInsecureDowngrade: legacy connect, password logon
     // without SRP and unencrypted sessions are refused unless it is set.
     bool GetAllowInsecureDowngrade() const { return m_allowInsecureDowngrade; }
-    // Client setting MOXReplyTimeout: seconds to wait for a reply (120).
+    // Seconds to wait for each reply (120).
     uint32_t GetReplyTimeout() const { return m_replyTimeout; }
     eEOLFormat GetEOLFormat() const { return m_eolFormat; }
     bool GetUseIntegratedDiffMerge() const { return m_useIntegratedDiffMerge; }

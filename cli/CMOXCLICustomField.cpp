@@ -708,12 +708,13 @@ bool CMOXCLISetCustomField::SetCustomFieldValue() {
 }
 
 bool CMOXCLISetCustomField::ProcessCommand() {
-    if (!m_fileNameGiven || !m_fieldIdGiven) {
-        m_message.Append(kScfMissing);
-        return false;
-    }
+    // A missing file name or field id is told with what the working folder
+    // check finds, which runs first.
+    const bool missing = !m_fileNameGiven || !m_fieldIdGiven;
+    if (missing) m_message.Append(kScfMissing);
     if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
+    if (missing) return false;
     CZQString repository = m_repository, fileName = m_fileName;
     if (!DistributeServerFileAndRepoNames(m_repository, m_fileName, repository, fileName))
         m_message.Append("setcustomfield error: Cannot find repository information.");

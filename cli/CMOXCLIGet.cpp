@@ -277,6 +277,8 @@ bool CMOXCLIGet::ProcessCommand() {
     m_get.sameTextIsCurrent = true;
     // A file is listed once it is in place.
     m_get.reportWhenPlaced = true;
+    // The first item that fails ends the command.
+    m_get.stopAtFailedItem = true;
     // -f replaces writable and modified local copies without a question.
     m_get.forceReplacesLocalCopies = true;
     m_get.userName = LoggedOnUserName();

@@ -193,6 +193,7 @@ bool CMOXCLIUncheckout::ProcessCommand() {
     options.makeWritable = m_makeWritable;
     options.removeFromChangelist = m_forceRemoveFromChangelist;
     options.skipPrompts = m_skipPrompts;
+    options.stopAtFailedItem = true;
     options.otherFolder = [this](const CMOXOtherFolderQuestion& question) {
         switch (AskAboutCheckoutDirectory(question.serverPath, question.checkoutDir, question.workDir)) {
             case 'y': return CMOXTransferAnswer::kYes;

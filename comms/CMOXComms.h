@@ -779,6 +779,8 @@ public:
     // On success the caller owns the list (null when the reply has none).
     uint8_t GetFilesChangedDuringLastRebase(const CZQString& mainline, const CZQString& branch,
                                             CRollbackFileResultList*& results, CZQString& otherBranch);
+    // Sent as the promoted branch, its owner id, then the other two in
+    // argument order.
     uint8_t GetFilesChangedDuringPromote(const CZQString& promotedBranch, const CZQString& mainline,
                                          const CZQString& promotedTo, CRollbackFileResultList*& results,
                                          uint32_t promotedBranchId);
@@ -1850,6 +1852,11 @@ protected:
     uint8_t ExchangeTracker(CZQRequest& request, CZQString* errorText,
                             const std::function<uint8_t(std::unique_ptr<CZQRequestResponse>&)>& take,
                             const CMOXProgressUse& use = CMOXProgressUse());
+    // The item fetches' step: as ExchangeTracker, but a failed connect is
+    // not returned as such: the request finds no connection to go on (255),
+    // and the connect's failure text stays the last error.
+    uint8_t ExchangeTrackerItem(CZQRequest& request, CZQString* errorText,
+                                const std::function<uint8_t(std::unique_ptr<CZQRequestResponse>&)>& take);
     // Both forms of GetTrackChangesList once their request is filled.
     uint8_t ExchangeTrackChanges(CMOXRequestGetTrackChangesList& request, CZQStringList*& lines, uint32_t* count,
                                  CMOXProgressTarget* progress);

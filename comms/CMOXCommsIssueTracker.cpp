@@ -88,6 +88,15 @@ uint8_t CMOXComms::ExchangeTracker(CZQRequest& request, CZQString* errorText, co
     return status;
 }
 
+uint8_t CMOXComms::ExchangeTrackerItem(CZQRequest& request, CZQString* errorText, const Take& take) {
+    // The use held here makes the exchange's own connect a nested one.
+    const uint8_t connected = ServerConnect(false);
+    const uint8_t status = connected == CMOXCommsStatus::kOK ? ExchangeTracker(request, errorText, take)
+                                                             : CMOXCommsStatus::kBusy;
+    ServerDisconnect(false);
+    return status;
+}
+
 // ---------------------------------------------------------------- connections
 
 uint8_t CMOXComms::FetchZQDatabaseConfigurationsData(CMOXZQDatabaseConfigurationList*& connections) {
@@ -147,13 +156,12 @@ uint8_t CMOXComms::FetchZQDatabasesFromZQServer(const CZQString& address, const 
     request.m_address = address;
     request.m_port = static_cast<int32_t>(std::atoi(portText.GetSafeStringPtr()));
     request.m_publicKey = publicKey;
-    return ExchangeTracker(request, nullptr,
-                           Typed<CMOXRequestFetchZQDatabasesFromZQServerResp>(
-                               [&](auto& reply) -> uint8_t {
-                                   if (reply.m_hasDatabases) projects = reply.m_databases.release();
-                                   if (reply.m_hasKeys) keys = reply.m_keys.release();
-                                   return projects && keys ? CMOXCommsStatus::kOK : CMOXCommsStatus::kNoPayload;
-                               }));
+    return ExchangeTrackerItem(
+        request, nullptr, Typed<CMOXRequestFetchZQDatabasesFromZQServerResp>([&](auto& reply) -> uint8_t {
+            if (reply.m_hasDatabases) projects = reply.m_databases.release();
+            if (reply.m_hasKeys) keys = reply.m_keys.release();
+            return projects && keys ? CMOXCommsStatus::kOK : CMOXCommsStatus::kNoPayload;
+        }));
 }
 
 uint8_t CMOXComms::SyncFieldLabelsWithVUDur(const CMOXZQDatabaseConfiguration& connection,
@@ -206,12 +214,12 @@ uint8_t CMOXComms::ConvertItemIDListToExpandedZQCoreItemRecordList(const CZQStri
     request.m_filter = 0xFFFFFFFFu;
     for (uint32_t i = 1; i <= items.GetCount(); ++i)
         request.m_items.AppendIdentifier(items.GetIdentifierAt(i)->m_tableCode, items.GetIdentifierAt(i)->m_recordId);
-    return ExchangeTracker(request, nullptr,
-                           Typed<CMOXRequestFetchZQCoreItemDataForAttachResp>([&](auto& reply) -> uint8_t {
-                               if (!reply.m_items || !reply.IsComplete()) return CMOXCommsStatus::kNoPayload;
-                               records.AppendItemsFromList(*reply.m_items);
-                               return CMOXCommsStatus::kOK;
-                           }));
+    return ExchangeTrackerItem(
+        request, nullptr, Typed<CMOXRequestFetchZQCoreItemDataForAttachResp>([&](auto& reply) -> uint8_t {
+            if (!reply.m_items || !reply.IsComplete()) return CMOXCommsStatus::kNoPayload;
+            records.AppendItemsFromList(*reply.m_items);
+            return CMOXCommsStatus::kOK;
+        }));
 }
 
 // Flow: hold the connection; walk the actions in order and, for each
@@ -288,7 +296,7 @@ uint8_t CMOXComms::FetchZQItemDataForAttach(uint32_t itemType, const CZQString& 
     for (uint32_t i = 1; recordIDs && i <= recordIDs->GetCount(); ++i)
         if (recordIDs->GetUInt32At(i) != 0xFFFFFFFFu)
             request.m_items.AppendIdentifier(goTo ? 0 : itemType, recordIDs->GetUInt32At(i));
-    const uint8_t status = ExchangeTracker(
+    const uint8_t status = ExchangeTrackerItem(
         request, &errorText, Typed<CMOXRequestFetchZQCoreItemDataForAttachResp>([&](auto& reply) -> uint8_t {
             if (!reply.IsValidResponseFor(request) || !reply.IsComplete()) return CMOXCommsStatus::kNoPayload;
             if (!reply.m_items) return CMOXCommsStatus::kOK;
@@ -315,9 +323,8 @@ uint8_t CMOXComms::FetchZQCoreItemSecurity(uint32_t itemType, const CZQString& u
     request.m_login.m_user = user;
     request.m_login.m_password = password;
     request.m_connection = connection;
-    return ExchangeTracker(request, &errorText,
-                           Typed<CMOXRequestFetchZQCoreItemSecurityResp>(
-                               [&](auto& reply) -> uint8_t {
+    return ExchangeTrackerItem(request, &errorText,
+                               Typed<CMOXRequestFetchZQCoreItemSecurityResp>([&](auto& reply) -> uint8_t {
                                    if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
                                    security.SetElectronicSignatureRequired(reply.m_signatureRequired != 0);
                                    // The mapping owns a list it accepts; one it refuses goes with the reply.
@@ -343,22 +350,22 @@ uint8_t CMOXComms::FetchFullZQItemDataForVUDurIntegration(
     request.m_login.m_user = user;
     request.m_login.m_password = password;
     request.m_connection = connection;
-    return ExchangeTracker(request, &errorText,
-                           Typed<CMOXRequestFetchFullZQCoreItemDataForVUDurIntegrationResp>(
-                               [&](auto& reply) -> uint8_t {
-                                   if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
-                                   records.EmptyListAndDeleteContents();
-                                   if (reply.m_items.Get()) records.AppendItemsFromList(*reply.m_items.Get());
-                                   Hand(reply.m_filters, filters);
-                                   Hand(reply.m_columns, columns);
-                                   Hand(reply.m_terms, terms);
-                                   ids = reply.m_ids;
-                                   if (includeSecurity) {
-                                       signatureRequired = reply.m_signatureRequired != 0;
-                                       Hand(reply.m_security, security);
-                                   }
-                                   return CMOXCommsStatus::kOK;
-                               }));
+    return ExchangeTrackerItem(
+        request, &errorText,
+        Typed<CMOXRequestFetchFullZQCoreItemDataForVUDurIntegrationResp>([&](auto& reply) -> uint8_t {
+            if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
+            records.EmptyListAndDeleteContents();
+            if (reply.m_items.Get()) records.AppendItemsFromList(*reply.m_items.Get());
+            Hand(reply.m_filters, filters);
+            Hand(reply.m_columns, columns);
+            Hand(reply.m_terms, terms);
+            ids = reply.m_ids;
+            if (includeSecurity) {
+                signatureRequired = reply.m_signatureRequired != 0;
+                Hand(reply.m_security, security);
+            }
+            return CMOXCommsStatus::kOK;
+        }));
 }
 
 uint8_t CMOXComms::FetchDefectSpecificData(const CZQString& user, const CZQString& password,
@@ -371,16 +378,16 @@ uint8_t CMOXComms::FetchDefectSpecificData(const CZQString& user, const CZQStrin
     request.m_login.m_password = password;
     request.m_connection = connection;
     request.m_itemNumber = recordID;
-    return ExchangeTracker(request, &errorText,
-                           Typed<CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp>(
-                               [&](auto& reply) -> uint8_t {
-                                   if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
-                                   flag = reply.m_flag;
-                                   firstDate.SetDateOnlyFromDateTimeValue(reply.m_firstDate);
-                                   secondDate.SetDateOnlyFromDateTimeValue(reply.m_secondDate);
-                                   Hand(reply.m_fieldValues, values);
-                                   return CMOXCommsStatus::kOK;
-                               }));
+    return ExchangeTrackerItem(
+        request, &errorText,
+        Typed<CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp>([&](auto& reply) -> uint8_t {
+            if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
+            flag = reply.m_flag;
+            firstDate.SetDateOnlyFromDateTimeValue(reply.m_firstDate);
+            secondDate.SetDateOnlyFromDateTimeValue(reply.m_secondDate);
+            Hand(reply.m_fieldValues, values);
+            return CMOXCommsStatus::kOK;
+        }));
 }
 
 uint8_t CMOXComms::FetchMOXZQProEventWithDisplayInfo(const CZQString& user, const CZQString& password,
@@ -392,13 +399,14 @@ uint8_t CMOXComms::FetchMOXZQProEventWithDisplayInfo(const CZQString& user, cons
     request.m_login.m_user = user;
     request.m_login.m_password = password;
     request.m_connection = connection;
-    return ExchangeTracker(request, &errorText,
-                           Typed<CMOXRequestFetchDefectEventForVUDurIntegrationResp>([&](auto& reply) -> uint8_t {
-                               flag = reply.m_flag;
-                               value = reply.m_value;
-                               Hand(reply.m_event, event);
-                               return CMOXCommsStatus::kOK;
-                           }));
+    return ExchangeTrackerItem(
+        request, &errorText,
+        Typed<CMOXRequestFetchDefectEventForVUDurIntegrationResp>([&](auto& reply) -> uint8_t {
+            flag = reply.m_flag;
+            value = reply.m_value;
+            Hand(reply.m_event, event);
+            return CMOXCommsStatus::kOK;
+        }));
 }
 
 uint8_t CMOXComms::GetRepoVUDurIntegrationSettings(CMOXRequestGetRepoVUDurIntegrationSettings& request,

@@ -68,7 +68,7 @@ uint8_t CMOXComms::GetFilesChangedDuringPromote(const CZQString& promotedBranch,
                                                 const CZQString& promotedTo, CRollbackFileResultList*& results,
                                                 uint32_t promotedBranchId) {
     results = nullptr;
-    CMOXRequestGetFilesChangedDuringPromote request(promotedTo, promotedBranch, mainline, promotedBranchId);
+    CMOXRequestGetFilesChangedDuringPromote request(promotedBranch, mainline, promotedTo, promotedBranchId);
     return RunOperation<CMOXRequestGetFilesChangedDuringPromoteResp>(
         request, [&](CMOXRequestGetFilesChangedDuringPromoteResp& reply) {
             results = reply.m_results.release();

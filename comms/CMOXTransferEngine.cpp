@@ -354,9 +354,10 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     }
     bool ok = true;
     // An item that failed (each failure said) leaves the next ones to be
-    // got; only a run that must stop (cancelled, the connection lost,
-    // nothing written) stops there.
-    for (size_t i = 0; i < items.size() && (i == 0 || !Stopping()); ++i) {
+    // got, unless the caller stops at it; a run that must stop (cancelled,
+    // the connection lost, nothing written) stops there.
+    for (size_t i = 0; i < items.size() && (i == 0 || !Stopping()) && (ok || !m_options.stopAtFailedItem);
+         ++i) {
         if (!GetItem(items[i])) ok = false;
         // An item that ended early leaves its last bundle to be handled.
         if (!DrainBundle()) ok = false;

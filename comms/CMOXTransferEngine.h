@@ -303,6 +303,10 @@ struct CMOXGetOptions {
     // in place, after its folder's kRepository, so that no report names a
     // file that is not on disk; unset, when it is queued.
     bool reportWhenPlaced = false;
+    // Set (the command line): the first item that fails ends the run, the
+    // items after it are not done; unset, each item is done whatever the
+    // ones before it did (each failure said, the run failing at its end).
+    bool stopAtFailedItem = false;
 };
 
 // One file of a get whose files the caller has listed already (a file
@@ -808,12 +812,14 @@ public:
     // What a check-in's intent says becomes of the local copy when it is not
     // the new version (CheckinIntent).
     static constexpr char kRemoveLocalCopy = 'd';
+    static constexpr char kRemoveRecordedLocalCopy = 'e';
     static constexpr char kLeaveLocalCopy = 'n';
     // The text a check-in's intent holds (ZQTempJournal::Intend, kind ">"):
     // the file's name, the sent bytes' CRC-32, the version the server listed
     // before, the mode the check-in leaves it in ("r" read-only, "w"
     // writable, "k" kept checked out) and what becomes of the local copy
     // (0: it is the new version; kRemoveLocalCopy: it goes, with its line;
+    // kRemoveRecordedLocalCopy: it goes, its line recording the new version;
     // kLeaveLocalCopy: it stays as sent, without a line), in a metadata
     // line's form. A changelist commit's check-ins and adds write the same.
     static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode,
@@ -1238,6 +1244,11 @@ private:
     // and the run stops) when it cannot be stored.
     bool QueueLine(const CZQString& localPath, uint64_t crc, const CVRDateTime& modified, const CZQString& version,
                    uint32_t firstId, uint32_t secondId);
+    // The line of a local copy that a cut-off check-in asked to remove: it
+    // goes (kRemoveLocalCopy), or records the version got names, with the
+    // copy's time (kRemoveRecordedLocalCopy); false when it cannot be stored.
+    bool RecordRemovedCopy(const CZQString& folder, const CZQString& localPath, char localCopy,
+                           const CMOXRequestGetFileResp& got, const CVRDateTime& modified);
     // Reports that the metadata file cannot be written; false.
     // where: the folder and cause (" in FOLDER (cause)"), when known.
     bool MetadataNotWritten(const std::string& where = std::string());
@@ -1363,6 +1374,8 @@ private:
     bool QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath, bool merged,
                       const CZQString& storedVersion, const CZQString& mergeText);
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
+    // Whether the listing names the file checked out by the run's user.
+    bool HeldByUser(const CMOXFileListObj& row) const;
     bool SendCheckinBundle();
     // A refused member merged locally, sent again alone with its own intent
     // in the folder's journal (its result reported as a member's); false

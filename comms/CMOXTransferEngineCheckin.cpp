@@ -248,8 +248,8 @@ void CMOXTransferEngine::RewriteLine(const CZQString& folder, const CZQString& n
 bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items) {
     bool ok = true;
     // An item that failed (each failure said) leaves the next ones to be
-    // walked, unless the run must stop.
-    for (size_t i = 0; i < items.size() && !Stopping(); ++i)
+    // walked, unless the caller stops at it or the run must stop.
+    for (size_t i = 0; i < items.size() && !Stopping() && (ok || !m_options.stopAtFailedItem); ++i)
         if (!CheckinItem(items[i])) ok = false;
     if (!FlushMetadata()) ok = false;
     return ok && !m_cancelled;
@@ -337,6 +337,11 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
                                                        row.m_recordID);
     }
     return true;
+}
+
+bool CMOXTransferEngine::HeldByUser(const CMOXFileListObj& row) const {
+    return (row.m_flags & CMOXFileListObj::kFlagCheckedOut) && !row.m_checkedOutBy.IsEmpty() &&
+           row.m_checkedOutBy.Compare(m_options.userName, true) == 0;
 }
 
 bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
@@ -502,10 +507,11 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             continue;
         }
         if (unchanged && !m_checkin.addToChangelist && !m_checkin.updateVersionIfUnchanged) {
-            // A file that is not checked out has nothing to undo; one that
-            // is checked out to this folder still has its check-out ended.
-            const bool leftAlone = m_checkin.keepCheckedOut ||
-                                   (withoutCheckout && !checkoutDir && !(row->m_flags & CMOXFileListObj::kFlagCheckedOut));
+            // Where files go in without a check-out, one the user does not
+            // hold checked out (another user may) has nothing to undo; one
+            // the user holds in this folder still has its check-out ended.
+            const bool leftAlone =
+                m_checkin.keepCheckedOut || (withoutCheckout && !checkoutDir && !HeldByUser(*row));
             if (!leftAlone) ok = QueueUndo(serverPath, fileDir, row->m_version);
             if (ok && walked) m_checkin.walked(serverPath, true);
             continue;
@@ -703,7 +709,8 @@ CMOXTransferEngine::SentFile CMOXTransferEngine::NoteSentFile(const CZQString& l
 std::string CMOXTransferEngine::RunCheckinIntent(const CZQString& name, const SentFile& sent,
                                                  const CZQString& listedVersion) const {
     const char mode = m_checkin.keepCheckedOut ? 'k' : m_checkin.makeWritable ? 'w' : 'r';
-    const char localCopy = m_checkin.removeLocalCopy    ? kRemoveLocalCopy
+    const char localCopy = m_checkin.removeLocalCopy
+                               ? (m_checkin.getAfterCheckin ? kRemoveRecordedLocalCopy : kRemoveLocalCopy)
                            : !m_checkin.getAfterCheckin ? kLeaveLocalCopy
                                                         : 0;
     return CheckinIntent(name, sent.crc, listedVersion, mode, localCopy);
@@ -1103,7 +1110,7 @@ struct KilledCheckin {
     uint64_t crc = 0;
     std::string listedVersion;
     char mode = 'r';
-    char localCopy = 0;  // CheckinIntent's: 0, kRemoveLocalCopy or kLeaveLocalCopy
+    char localCopy = 0;  // CheckinIntent's: 0, kRemoveLocalCopy, kRemoveRecordedLocalCopy or kLeaveLocalCopy
 };
 
 bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
@@ -1127,10 +1134,25 @@ bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
     out.localCopy = rest.size() > 1 && rest[1] != '|' ? rest[1] : 0;
     return !out.name.empty() && (out.mode == 'r' || out.mode == 'w' || out.mode == 'k') &&
            (out.localCopy == 0 || out.localCopy == CMOXTransferEngine::kRemoveLocalCopy ||
+            out.localCopy == CMOXTransferEngine::kRemoveRecordedLocalCopy ||
             out.localCopy == CMOXTransferEngine::kLeaveLocalCopy);
 }
 
 }  // namespace
+
+bool CMOXTransferEngine::RecordRemovedCopy(const CZQString& folder, const CZQString& localPath,
+                                           char localCopy, const CMOXRequestGetFileResp& got,
+                                           const CVRDateTime& modified) {
+    CMOXHiddenFileBatch* meta = Metadata(folder);
+    if (!meta) return true;
+    if (localCopy != kRemoveRecordedLocalCopy) {
+        meta->Drop(localPath);
+        return true;
+    }
+    return meta->Queue(localPath, got.GetFileCRC(), modified, got.m_fileText, got.m_firstFileId,
+                       got.m_secondFileId) ||
+           MetadataNotWritten();
+}
 
 bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
                                               std::vector<CZQString>* recorded) {
@@ -1272,9 +1294,15 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             localPath += Z(one.name);
             struct stat st;
             const bool there = ::lstat(Std(localPath).c_str(), &st) == 0;
-            // Removed already, as the check-in asked: its line goes too.
-            if (!there && errno == ENOENT && one.localCopy == kRemoveLocalCopy) {
-                if (CMOXHiddenFileBatch* meta = Metadata(folder)) meta->Drop(localPath);
+            const bool removed =
+                one.localCopy == kRemoveLocalCopy || one.localCopy == kRemoveRecordedLocalCopy;
+            // Removed already, as the check-in asked: its line goes too, or
+            // records the new version.
+            if (!there && errno == ENOENT && removed) {
+                if (!RecordRemovedCopy(folder, localPath, one.localCopy, *got, CVRDateTime())) {
+                    ok = false;
+                    continue;
+                }
                 finished.push_back(&one);
                 continue;
             }
@@ -1316,14 +1344,19 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             // Checked out here again since (not kept so by the check-in): the
             // user's copy now, recorded as the version it holds.
             const bool checkedOutAgain = asked[i - 1].second && one.mode != 'k';
-            if (one.localCopy == kRemoveLocalCopy && !checkedOutAgain) {
+            if (removed && !checkedOutAgain) {
                 CZQFile::SetFileReadWrite(localPath);
                 if (std::remove(Std(localPath).c_str()) != 0) {
                     Error("Could not remove the local file " + Std(localPath) + ": " + std::strerror(errno));
                     ok = false;
                     continue;
                 }
-                if (meta) meta->Drop(localPath);
+                CVRDateTime modified;
+                modified.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+                if (!RecordRemovedCopy(folder, localPath, one.localCopy, *got, modified)) {
+                    ok = false;
+                    continue;
+                }
                 note.text = Z(shown + ": its local copy is removed, as the check-in asked.\n");
                 Notify(note);
                 finished.push_back(&one);
@@ -1455,7 +1488,9 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
     }
     const bool returned = got.m_fileReturned && !got.GetLocalFilename().IsEmpty();
     CMOXHiddenFileBatch* meta = CheckinMetadata(workDir, true);
-    const bool recorded = m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy;
+    // With get-after-check-in the line records the new version, also where
+    // the local copy is then removed (-d).
+    const bool recorded = m_checkin.getAfterCheckin;
     // The user changed the file while its check-in travelled: the version the
     // server sends back holds what was sent, so it must not replace the newer
     // edit. The file stays as it is and is recorded as sent, so it reads as

@@ -122,8 +122,9 @@ bool CMOXTransferEngine::Checkout(const std::vector<CZQString>& items, const CMO
         ok = !first || CheckoutListing(*list, first->m_repositoryPath, options.listedMainlineId);
     }
     // An item that failed (each failure said) leaves the next ones to be
-    // checked out, unless the run must stop.
-    for (size_t i = 0; !options.listed && i < items.size() && !Stopping(); ++i)
+    // checked out, unless the caller stops at it or the run must stop.
+    for (size_t i = 0;
+         !options.listed && i < items.size() && !Stopping() && (ok || !options.stopAtFailedItem); ++i)
         if (!CheckoutItem(items[i])) ok = false;
     if (!FlushMetadata()) ok = false;
     if (m_cancelled) ok = false;

@@ -26,9 +26,11 @@ std::unique_ptr<CZQRequest> ForFile(std::unique_ptr<Request> one, const CZQStrin
 std::unique_ptr<CZQRequest> RequestFor(const CMOXPromoteRebaseRollback& rollback, const CZQString& comment,
                                        bool force, const CMOXRollbackFile& file) {
     if (rollback.promote) {
+        // As the files' listing is asked for: the branch the promote came
+        // from with its owner id, then the branch it went into.
         auto one = std::make_unique<CMOXRequestRollbackPromoteOfFile>();
-        one->m_destination = rollback.promotedTo;
-        one->m_destinationOwnerId = rollback.promotedToOwnerId;
+        one->m_destination = rollback.promotedFrom;
+        one->m_destinationOwnerId = rollback.promotedFromOwnerId;
         one->m_source = rollback.branch;
         return ForFile(std::move(one), comment, force, file);
     }
@@ -85,9 +87,10 @@ CMOXResult MOXGetManualRollbackVersions(CMOXComms& comms, const CMOXPromoteRebas
     ask.m_branch = rollback.branch;
     ask.m_file = filePath;
     ask.m_resultText = resultVersion;
+    // A promote's also names the branch it came from, with its owner id.
     if (rollback.promote) {
-        ask.m_destination = rollback.promotedTo;
-        ask.m_destinationOwnerId = rollback.promotedToOwnerId;
+        ask.m_destination = rollback.promotedFrom;
+        ask.m_destinationOwnerId = rollback.promotedFromOwnerId;
     }
     return comms.ResultOf(comms.GetVersionInfoForManualPromoteRebaseRollback(ask, mergeVersion, checkoutVersion));
 }

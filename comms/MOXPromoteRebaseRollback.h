@@ -12,14 +12,15 @@
 
 class CMOXComms;
 
-// Which rollback. branch: the branch whose promote or rebase is rolled back
-// (the promoted or the rebased one); promotedTo and its owner: for a promote,
-// the branch it went to.
+// Which rollback. branch: the branch whose last promote or rebase is rolled
+// back, whose files it changed (the branch promoted into, or the rebased
+// one); promotedFrom and its owner id: for a promote, the branch the promote
+// came from and the owner id its record carries.
 struct CMOXPromoteRebaseRollback {
     bool promote = false;
     CZQString branch;
-    CZQString promotedTo;
-    uint32_t promotedToOwnerId = 0;
+    CZQString promotedFrom;
+    uint32_t promotedFromOwnerId = 0;
 };
 
 // One file to roll back, as the rollback's results list it.

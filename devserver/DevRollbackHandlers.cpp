@@ -1,21 +1,27 @@
 // Rolling back a branch's last promote or rebase, file by file: the
-// branches a branch was promoted to (1644), the files the last promote or
+// branches promoted into a branch (1644), the files the last promote or
 // rebase changed with their rollback state (1645, 1642), rolling one file
 // back (1646, 1643; alone or as bundle members) and the versions for a merge
 // by hand (1647). A rollback writes the destination's earlier contents as a
 // new version (or takes back a file the move added) and lets the branch's
 // change be moved again.
+//
+// The promote's messages name the branch it came from first, as 1644 listed
+// it, with the owner id of that record (1645, 1646; 1647 after the file),
+// and the branch it went into beside it; an owner id that is not the named
+// branch's names no branch.
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "records/CMOXBranch.h"
-#include "records/CRollbackFileResult.h"
+#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
+#include "records/CMOXBranch.h"
+#include "records/CRollbackFileResult.h"
 #include "records/MOXCmdStatus.h"
 
 void RegisterRollbackHandlers(DevServer& server);
@@ -182,19 +188,44 @@ CRollbackFileResultList* ResultsOf(const DevRepository::MoveRecord& record, cons
     return list;
 }
 
+// The type and owner id of a live branch of the mainline as the branch
+// lists give them (a workspace branch's owner, else 0); a branch they do
+// not list is a baseline branch without an owner.
+void BranchRecordOf(DevConnection& c, const std::string& mainline, const std::string& name, CMOXBranch& out) {
+    out.m_type = 1;
+    out.m_ownerUserID = 0;
+    CMOXBranchList list;
+    DevAppendMaintenanceBranches(mainline, c, list);
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXBranch* b = list.FetchMOXBranchAt(i);
+        if (!b || b->IsMarkedForDeletion() || Fold(DevText(b->m_name)) != Fold(name)) continue;
+        out.m_type = b->m_type;
+        out.m_ownerUserID = b->m_ownerUserID;
+        return;
+    }
+}
+
+// Whether the owner id a promote's message sends beside the branch it came
+// from is that branch's.
+bool OwnerIdOf(DevConnection& c, const std::string& mainline, const std::string& branch, uint32_t ownerId) {
+    CMOXBranch record;
+    BranchRecordOf(c, mainline, branch, record);
+    return record.m_ownerUserID == ownerId;
+}
+
 void HandlePromotedTo(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchesPromotedTo*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
     const std::string branch = DevText(ask->m_branch);
-    if (MainlineFor(branch, DevText(ask->m_repository)).empty())
+    const std::string mainline = MainlineFor(branch, DevText(ask->m_repository));
+    if (mainline.empty())
         return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     CMOXRequestGetBranchesPromotedToResp response;
     response.m_branches.reset(new CMOXBranchList());
-    for (const std::string& to : DevRepository::Instance().PromotedTo(branch)) {
+    for (const std::string& from : DevRepository::Instance().PromotedTo(branch)) {
         auto* b = new CMOXBranch();
-        b->m_name = DevStr(to);
-        // Listed as a baseline branch (no workspace owner to name).
-        b->m_type = 1;
+        b->m_name = DevStr(from);
+        BranchRecordOf(c, mainline, from, *b);
         response.m_branches->AddMOXBranchToList(b);
     }
     c.Reply(request, response);
@@ -203,13 +234,18 @@ void HandlePromotedTo(DevConnection& c, CZQRequest& request) {
 void HandleFilesOfPromote(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFilesChangedDuringPromote*>(&request);
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
-    const std::string branch = DevText(ask->m_source);
-    if (MainlineFor(branch, DevText(ask->m_sourceRepository)).empty())
-        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
+    // Fields 3 and 4: the branch promoted into and its repository; field 1
+    // the branch the promote came from, with its owner id.
+    const std::string into = DevText(ask->m_source);
+    const std::string from = DevText(ask->m_destination);
+    const std::string mainline = MainlineFor(into, DevText(ask->m_sourceRepository));
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + into);
+    if (!OwnerIdOf(c, mainline, from, ask->m_destinationOwnerId))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + from);
     DevRepository::MoveRecord record;
-    if (!DevRepository::Instance().LastPromote(branch, DevText(ask->m_destination), record))
-        return (void)c.ReplyError(request, kCmdStatusGeneralError,
-                                  branch + " has no promote to " + DevText(ask->m_destination) + ".");
+    if (!DevRepository::Instance().LastPromote(from, into, record))
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, from + " has no promote to " + into + ".");
     CMOXRequestGetFilesChangedDuringPromoteResp response;
     response.m_results.reset(ResultsOf(record, c.m_user));
     c.Reply(request, response);
@@ -242,11 +278,19 @@ std::string PathOf(const CZQString& repository, const CZQString& name) {
 std::unique_ptr<CZQRequestResponse> RollbackPromoteOfFileReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRollbackPromoteOfFile*>(&request);
     if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed request.");
+    // Field 1: the branch the promote came from, with its owner id; field 3
+    // the branch it went into.
+    const std::string from = DevText(ask->m_destination);
+    const std::string into = DevText(ask->m_source);
+    const std::string mainline =
+        DevRepository::Instance().MainlineOf(PathOf(ask->m_repository, ask->m_fileName));
+    if (!OwnerIdOf(c, mainline, from, ask->m_destinationOwnerId))
+        return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + from);
     auto response = std::make_unique<CMOXRequestRollbackPromoteOfFileResp>();
     response->PrepareFor(request);
-    response->m_fileStatus = static_cast<uint32_t>(DevRepository::Instance().RollbackPromotedFile(
-        DevText(ask->m_source), DevText(ask->m_destination), PathOf(ask->m_repository, ask->m_fileName),
-        ask->m_force != 0, c.m_user, DevText(ask->m_comment)));
+    response->m_fileStatus = static_cast<uint32_t>(
+        DevRepository::Instance().RollbackPromotedFile(from, into, PathOf(ask->m_repository, ask->m_fileName),
+                                                       ask->m_force != 0, c.m_user, DevText(ask->m_comment)));
     return response;
 }
 
@@ -266,9 +310,15 @@ void HandleManualVersions(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
     DevRepository& model = DevRepository::Instance();
     DevRepository::MoveRecord record;
+    // The branch rolled back (promoted into, or rebased); a promote's also
+    // names the branch it came from, with its owner id.
     const std::string branch = DevText(ask->m_branch);
-    const bool found = ask->m_rebase ? model.LastRebase(branch, record)
-                                     : model.LastPromote(branch, DevText(ask->m_destination), record);
+    const std::string from = DevText(ask->m_destination);
+    if (!ask->m_rebase &&
+        !OwnerIdOf(c, model.MainlineOf(DevText(ask->m_file)), from, ask->m_destinationOwnerId))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + from);
+    const bool found =
+        ask->m_rebase ? model.LastRebase(branch, record) : model.LastPromote(from, branch, record);
     const DevRepository::MovedFile* moved = found ? FindMoved(record, DevText(ask->m_file)) : nullptr;
     if (!moved)
         return (void)c.ReplyError(request, kCmdStatusRecordNotFound,

@@ -114,4 +114,13 @@ size_t AllowedWrite(int fd, size_t n, int& error) {
     return 0;
 }
 
+unsigned ReplyTimeoutSeconds() {
+    if (!TMOX_LOCAL_FAULTS) return 0;
+    const char* value = std::getenv("TMOX_TEST_REPLY_TIMEOUT");
+    if (!value || !*value || std::strlen(value) > 5 || std::strspn(value, "0123456789") != std::strlen(value))
+        return 0;
+    const unsigned long seconds = std::strtoul(value, nullptr, 10);
+    return seconds >= 1 && seconds <= 86400 ? static_cast<unsigned>(seconds) : 0;
+}
+
 }  // namespace tmoxfault

@@ -53,4 +53,10 @@ inline int Injected(Op op, const char* path) { return Armed() ? Check(op, path) 
 // the write then fails with. The bytes allowed count.
 size_t AllowedWrite(int fd, size_t n, int& error);
 
+// The tests' switch for a server that stops answering, built alike: where it
+// is built, TMOX_TEST_REPLY_TIMEOUT (seconds, 1 to 86400) shortens the wait
+// for each reply, so that such a test need not wait the commands' own two
+// minutes; 0 (the commands' own wait) in any other build or without it.
+unsigned ReplyTimeoutSeconds();
+
 }  // namespace tmoxfault

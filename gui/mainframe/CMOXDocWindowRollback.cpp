@@ -96,8 +96,10 @@ void CMOXDocWindow::slotactionRollbackPromote() {
             const CMOXBranch* chosen = dialog.exec() == QDialog::Accepted ? dialog.GetSelectedBranch() : nullptr;
             CRollbackFileResultList* rawResults = nullptr;
             if (chosen) {
-                // The chosen branch was promoted into the selected one.
-                status = comms->GetFilesChangedDuringPromote(chosen->m_name, mainline, name, rawResults,
+                // The chosen branch was promoted into the selected one: it
+                // goes first, with its record's owner id, then the selected
+                // branch and its mainline.
+                status = comms->GetFilesChangedDuringPromote(chosen->m_name, name, mainline, rawResults,
                                                              chosen->m_ownerUserID);
                 std::unique_ptr<CRollbackFileResultList> results(rawResults);
                 if (status != kCmdStatusOK) {

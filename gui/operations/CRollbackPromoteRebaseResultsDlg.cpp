@@ -440,12 +440,12 @@ CZQString CRollbackPromoteRebaseResultsDlg::LeftOutText(bool selectedOnly, bool 
 CMOXPromoteRebaseRollback CRollbackPromoteRebaseResultsDlg::Rollback() const {
     CMOXPromoteRebaseRollback rollback;
     rollback.promote = m_type == kRollbackPromote;
-    // A promote is rolled back from the branch it came from, out of the
-    // branch it went to; a rebase out of the rebased branch.
-    rollback.branch = rollback.promote ? m_source : m_destination;
+    // Rolled back out of the destination (the branch promoted into, or the
+    // rebased one); a promote names the branch it came from and its owner.
+    rollback.branch = m_destination;
     if (rollback.promote) {
-        rollback.promotedTo = m_destination;
-        rollback.promotedToOwnerId = m_ownerId;
+        rollback.promotedFrom = m_source;
+        rollback.promotedFromOwnerId = m_ownerId;
     }
     return rollback;
 }

@@ -367,7 +367,8 @@ TEST(InterfaceRecords, ChangelistWithItsActions) {
     EXPECT_EQ(nullptr, out->branchName);
     EXPECT_EQ(nullptr, out->computer);
     EXPECT_EQ("ann", Member(out->user));
-    EXPECT_EQ(0x80000001u, out->changeListID);
+    // Read as the signed 32-bit number of the record's id.
+    EXPECT_EQ(static_cast<int>(0x80000001u), out->changeListID);
     EXPECT_EQ(changelist.m_date.GetSecondsSince1970GMT(), out->createdTimestamp);
     ASSERT_EQ(3, out->numOfFiles);
     struct Expected {

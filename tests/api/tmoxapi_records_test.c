@@ -87,6 +87,8 @@ LAYOUT(Changelist, numOfFiles, 40);
 LAYOUT(Changelist, createdTimestamp, 48);
 LAYOUT(Changelist, user, 56);
 LAYOUT(Changelist, computer, 64);
+/* A changelist id is a signed 32-bit number, as the caller compares it. */
+_Static_assert(_Generic(((Changelist*)0)->changeListID, int: 1, default: 0), "Changelist.changeListID is an int");
 
 SIZE(ChangelistFile, 48);
 LAYOUT(ChangelistFile, repository, 8);

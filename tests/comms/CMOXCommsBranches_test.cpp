@@ -242,6 +242,27 @@ TEST_F(CommsBranchTest, MainlineOperationsRunTheCommonPattern) {
     }
 }
 
+// The files a promote changed are asked for with the promoted branch and its
+// record's owner id first, then the mainline and the branch promoted to, in
+// argument order.
+TEST(CommsPromoteRollback, FilesOfAPromoteOnTheWire) {
+    tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    CRollbackFileResultList* results = nullptr;
+    comms.GetFilesChangedDuringPromote("Dev", "Main", "Rel", results, 7);
+    delete results;
+    using tmoxtest::TextHex;
+    EXPECT_EQ(TextHex("Dev") + "07000000" + TextHex("Main") + TextHex("Rel"),
+              record.Last(CMOXRequestGetFilesChangedDuringPromote::kType));
+}
+
 // The upgrade and the conversion of a mainline as they go on the wire: one
 // request type, the conversion with an empty connection name, flag 0, no
 // lists and option 0 (its 32-bit argument is not sent).
@@ -293,11 +314,12 @@ TEST_F(CommsBranchTest, RollbackOperationsHandOverTheirLists) {
     EXPECT_NE(0, m_comms.GetFilesChangedDuringLastRebase("Main", "Nope", rebased, other));
     EXPECT_EQ(nullptr, rebased);
 
+    // Asked for the branch promoted into, then the one the promote came from.
     CMOXRequestGetVersionInfoForManualPromoteRebaseRollback versions;
     versions.m_rebase = 0;
-    versions.m_branch = "Dev";
+    versions.m_branch = "Main";
     versions.m_file = "Main/b.txt";
-    versions.m_destination = "Main";
+    versions.m_destination = "Dev";
     CZQString merge = "stale", checkout = "stale";
     EXPECT_EQ(0, m_comms.GetVersionInfoForManualPromoteRebaseRollback(versions, merge, checkout));
     EXPECT_EQ("1", Text(checkout));

@@ -3,6 +3,7 @@
 // between changes and items and stands in for the trackers behind it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,9 @@
 #include "foundation/records/CZQDropdownData.h"
 #include "protocol/CAttachItemIdentifierList.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
-#include "protocol/CZQRequestFactory.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
+#include "protocol/CMOXRequestZQItemQueries.h"
+#include "protocol/CZQRequestFactory.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXChangeObject.h"
@@ -27,10 +29,9 @@
 #include "records/CMOXZQDbConfigSecurityMapping.h"
 #include "records/CMOXZQDefectColumns.h"
 #include "records/CMOXZQProEvent.h"
-#include "protocol/CMOXRequestZQItemQueries.h"
 #include "support/DevServer.h"
-#include "support/RecordedRequests.h"
 #include "support/NoCommsCache.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -320,6 +321,113 @@ TEST_F(CommsIssueTrackerTest, AnItemReplyOfAnotherClassFailsAndKeepsTheCookie) {
     // Read as their own class again, they answer.
     CMOXZQDbConfigSecurityMapping security(7);
     EXPECT_EQ(0, m_comms.FetchZQCoreItemSecurity(kDefect, "ann.tracker", "t-ann", m_tracker, security, error));
+}
+
+// When the connect fails (a refused logon, the server gone), the item
+// fetches send all the same: the request finds no connection (255), and the
+// last error is still the connect's own text. The connection methods, and an
+// item conversion with nothing to send, give the connect's status.
+TEST_F(CommsIssueTrackerTest, ItemFetchesWithoutAConnectionGive255WithTheConnectText) {
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "server gone" : "logon refused");
+        if (gone) {
+            m_server.Stop();
+        } else {
+            ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann",
+                                                         "wrong", "tests", false, false, false));
+        }
+        const uint8_t connect = m_comms.ServerConnect(false);
+        const CZQString connectText = m_comms.GetLastErrorMessage();
+        m_comms.ServerDisconnect(false);
+        ASSERT_NE(0, connect);
+        EXPECT_EQ(gone, connectText.IsEmpty()) << Text(connectText);
+        CZQString error;
+        CMOXZQDbConfigSecurityMapping security(7);
+        CMOXExpandedZQCoreItemRecordList records;
+        CAdvDynamicArray numbers;
+        numbers.AddUInt32(1);
+        CAttachItemIdentifierList none, one;
+        one.AppendIdentifier(kDefect, 1);
+        struct Row {
+            const char* what;
+            std::function<uint8_t()> call;
+            uint8_t status;
+        } rows[] = {
+            {"item security",
+             [&] { return m_comms.FetchZQCoreItemSecurity(kDefect, "u", "p", m_tracker, security, error); },
+             255},
+            {"items for attach",
+             [&] {
+                 return m_comms.FetchZQItemDataForAttach(kDefect, "u", "p", m_tracker, 0, &numbers, false,
+                                                         records, error);
+             },
+             255},
+            {"full item data",
+             [&] {
+                 CMOXZQDefectFilterList* filters = nullptr;
+                 CMOXZQDefectColumnUserSettings* columns = nullptr;
+                 CMOXZQDefectRenamableFields* terms = nullptr;
+                 CZQSecurityInfoList* rights = nullptr;
+                 CAdvDynamicArray ids;
+                 bool signature = false;
+                 return m_comms.FetchFullZQItemDataForVUDurIntegration(kDefect, "u", "p", m_tracker, records,
+                                                                       filters, columns, terms, ids, true,
+                                                                       rights, signature, error);
+             },
+             255},
+            {"workflow event",
+             [&] {
+                 CMOXZQProEventWithDisplayInfo* event = nullptr;
+                 uint8_t flag = 0;
+                 uint32_t value = 0;
+                 return m_comms.FetchMOXZQProEventWithDisplayInfo("u", "p", m_tracker, event, error, flag,
+                                                                  value);
+             },
+             255},
+            {"item-specific data",
+             [&] {
+                 uint8_t flag = 0;
+                 CVRDate first, second;
+                 CListOfFieldDropdownList* values = nullptr;
+                 return m_comms.FetchDefectSpecificData("u", "p", m_tracker, 1, flag, first, second, values,
+                                                        error);
+             },
+             255},
+            {"tracker projects",
+             [&] {
+                 CZQDropdownData *projects = nullptr, *keys = nullptr;
+                 return m_comms.FetchZQDatabasesFromZQServer("tracker", "99", CZQString(), projects, keys);
+             },
+             255},
+            {"identifiers to records",
+             [&] {
+                 return m_comms.ConvertItemIDListToExpandedZQCoreItemRecordList("u", "p", one, m_tracker,
+                                                                                records);
+             },
+             255},
+            {"no identifiers",
+             [&] {
+                 return m_comms.ConvertItemIDListToExpandedZQCoreItemRecordList("u", "p", none, m_tracker,
+                                                                                records);
+             },
+             connect},
+            {"connection list",
+             [&] {
+                 CMOXZQDatabaseConfigurationList* list = nullptr;
+                 return m_comms.FetchZQDatabaseConfigurationsData(list);
+             },
+             connect},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            error = CZQString();
+            EXPECT_EQ(row.status, row.call());
+            EXPECT_EQ(Text(connectText), Text(m_comms.GetLastErrorMessage()));
+            // Out error texts come only from a reply.
+            EXPECT_EQ("", Text(error));
+            EXPECT_EQ(0, m_comms.GetUseCount());
+        }
+    }
 }
 
 // A reply to the request itself, marked failed with status 0, does not pass

@@ -166,9 +166,21 @@ TEST_F(DevBranchContentTest, ThePromoteOfAFileIsRolledBackAndCanBeDoneAgain) {
     ASSERT_TRUE(none && none->m_branches);
     EXPECT_EQ(0u, none->m_branches->GetCount());
 
+    // Asked as the messages name the branches: the branch the promote came
+    // from, as listed, with its record's owner id (0: not a workspace
+    // branch), then the branch it went into and that one's repository. The
+    // other way round, or with another owner id, names no promote.
+    {
+        CMOXRequestGetFilesChangedDuringPromote reversed("Main", "Dev", "Main", 0);
+        EXPECT_NE(0, Send(reversed, reply));
+        EXPECT_EQ("Main has no promote to Dev.", m_lastError);
+        CMOXRequestGetFilesChangedDuringPromote owned("Dev", "Main", "Main", 7);
+        EXPECT_NE(0, Send(owned, reply));
+        EXPECT_EQ("Branch not found: Dev", m_lastError);
+    }
     // The changed file can be rolled back; the file the promote added is to
     // be removed. Records come in path, then status order.
-    CMOXRequestGetFilesChangedDuringPromote files("Main", "Dev", "Main", 0);
+    CMOXRequestGetFilesChangedDuringPromote files("Dev", "Main", "Main", 0);
     auto* changed = SendFor<CMOXRequestGetFilesChangedDuringPromoteResp>(files, reply);
     ASSERT_TRUE(changed && changed->m_results);
     ASSERT_EQ(2u, changed->m_results->GetCount());
@@ -180,9 +192,9 @@ TEST_F(DevBranchContentTest, ThePromoteOfAFileIsRolledBackAndCanBeDoneAgain) {
 
     CMOXRequestGetVersionInfoForManualPromoteRebaseRollback versions;
     versions.m_rebase = 0;
-    versions.m_branch = "Dev";
+    versions.m_branch = "Main";
     versions.m_file = "Main/a.txt";
-    versions.m_destination = "Main";
+    versions.m_destination = "Dev";
     auto* merge = SendFor<CMOXRequestGetVersionInfoForManualPromoteRebaseRollbackResponse>(versions, reply);
     ASSERT_NE(nullptr, merge);
     EXPECT_EQ("1", Text(merge->m_mergeVersion));
@@ -195,8 +207,8 @@ TEST_F(DevBranchContentTest, ThePromoteOfAFileIsRolledBackAndCanBeDoneAgain) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CMOXRequestRollbackPromoteOfFile one;
-        one.m_destination = "Main";
-        one.m_source = "Dev";
+        one.m_destination = "Dev";
+        one.m_source = "Main";
         one.m_repository = "Main";
         one.m_fileName = row.name;
         auto* result = SendFor<CMOXRequestRollbackPromoteOfFileResp>(one, reply);
@@ -258,9 +270,10 @@ TEST_F(DevBranchContentTest, AFileChangedSinceThePromoteNeedsAMergeOrForce) {
     copy.m_event.m_flags[0] = true;
     std::unique_ptr<CZQRequestResponse> reply;
     ASSERT_NE(nullptr, SendFor<CMOXRequestCopyFileResp>(copy, reply));
+    // The branch the promote came from, then the one it went into.
     CMOXRequestRollbackPromoteOfFile one;
-    one.m_destination = "Main";
-    one.m_source = "Dev";
+    one.m_destination = "Dev";
+    one.m_source = "Main";
     one.m_repository = "Main";
     one.m_fileName = "a.txt";
     auto* result = SendFor<CMOXRequestRollbackPromoteOfFileResp>(one, reply);

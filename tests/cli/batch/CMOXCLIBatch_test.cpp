@@ -265,10 +265,12 @@ TEST(BatchParse, BatchOptionsAndFileLinesTable) {
          "batch error: get error: The entered -k option is not supported.\n"},
         // A command's own help request fails the line; its help is dropped.
         {{file("help.txt", "get -h\n")}, false, 0, "", "batch error: get error: \n"},
+        // Told once, at the first line naming its own logon; that flush
+        // leaves nothing for another.
         {{file("logon.txt", "get a.txt -yeve:x\nget b.txt -z10.0.0.1:1\n")}, true, 2, "",
          "batch error: The -y and -z options in the input text file are ignored: every command uses the logon "
          "settings of the batch.\n\n",
-         2},
+         1},
     };
     for (const Row& row : rows) {
         std::string label;
@@ -408,6 +410,20 @@ TEST_F(BatchRun, SeveralLinesRunOverOneLogonWithResultsOnStandardOutput) {
     EXPECT_EQ("sea\n", Target("c.txt"));
     EXPECT_TRUE(Has(r.out, m_target.file("a.txt")) && Has(r.out, m_target.file("c.txt"))) << r.out;
     EXPECT_LT(r.out.find(m_target.file("a.txt")), r.out.find(m_target.file("b.txt")));
+}
+
+// A line's own logon is told once, as the lines are read; the results then
+// follow the one line end that flush wrote, with no empty line of another.
+TEST_F(BatchRun, ALinesOwnLogonIsToldOnceBeforeTheResults) {
+    auto r = Batch(Get("a.txt") + Get("b.txt", " -z10.0.0.1:1"));
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(1, m_relay->connections());
+    EXPECT_EQ("bee\n", Target("b.txt"));
+    const std::string told =
+        "batch error: The -y and -z options in the input text file are ignored: every command uses the logon "
+        "settings of the batch.\n\n";
+    EXPECT_EQ(0u, r.err.find(told)) << r.err;
+    EXPECT_EQ(0u, r.out.find("\nget from Main:\n  " + m_target.file("a.txt") + "\n")) << r.out;
 }
 
 TEST_F(BatchRun, OutputFileReplacesOldContentAndCollectsEveryResult) {

@@ -602,6 +602,25 @@ TEST_F(CheckinFailureTest, ALocalFailureAfterTheCheckInIsToldWhole) {
     }
 }
 
+// The first item that fails ends the check-in: a file named after it is
+// not sent, and stays checked out as the user left it.
+TEST_F(CheckinFailureTest, AFailedItemLeavesTheItemsAfterItCheckedOut) {
+    Start();
+    CheckOut("a.txt");
+    Edit("a.txt", "mine\n");
+    auto r = Run("checkin", "ann", {"nosuch/x.c", "a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(0u, r.err.find("Unable to find repository Main/nosuch in the branch Main.")) << r.err;
+    EXPECT_EQ("mine\n", tmoxtest::TempDir::read(Work("a.txt")));
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+    // Still ann's, at version 1.
+    EXPECT_EQ(1, Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"}).exitCode);
+    r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+}
+
 TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) {
     Start({"--line", "allow checkin-without-checkout"});
     auto r = Run("get", "ann", {"/", "-pMain", "-bMain"});
@@ -622,6 +641,31 @@ TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) 
     r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("free\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+}
+
+// Where the server takes files that are not checked out, the listing names
+// every file. An unchanged one the user holds checked out in its working
+// folder (the listing names no other folder) still has its check-out undone,
+// and is listed so; one another user holds is left alone: nothing is sent
+// and nothing said.
+TEST_F(CheckinUnchangedTest, WithoutCheckOutAllowedOnlyTheUsersOwnCheckOutIsUndone) {
+    Start({"--line", "allow checkin-without-checkout"});
+    ASSERT_EQ(0, Run("serveroption", "ann", {"-f"}).exitCode);
+    CheckOut("c.txt");
+    auto r = Run("checkin", "ann", {"c.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check in to Main:\n  " + Work("c.txt") + "\n", r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_TRUE(IsReadOnly(Work("c.txt")));
+    // Ended: bob takes it exclusively.
+    ASSERT_EQ(0, Run("co", "bob", {"c.txt", "-pMain", "-bMain", "-e", "-q"}).exitCode);
+    r = Run("checkin", "ann", {"c.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("", r.err);
+    // Still bob's.
+    r = Run("ls", "ann", {"c.txt", "-pMain", "-bMain", "-v"});
+    EXPECT_NE(std::string::npos, r.out.find("checked out by bob")) << r.out;
 }
 
 TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTheAnswerSaysSo) {
@@ -685,16 +729,32 @@ TEST_F(CheckinTest, AChangelistGetsACheckInEventInsteadOfANewVersion) {
     EXPECT_EQ(1, Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"}).exitCode);
 }
 
-TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndItsLine) {
-    Start();
-    CheckOut("a.txt");
-    Edit("a.txt", "gone\n");
-    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-d"});
-    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("(version 2)")) << r.out;
-    EXPECT_FALSE(Exists(Work("a.txt")));
-    const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
-    EXPECT_EQ(std::string::npos, meta.find("a.txt;")) << meta;
+// -d removes the local file once it is checked in; its line records the new
+// version (the file was not got back), unless -g- says nothing is got after
+// the check-in: then the line goes too.
+TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndRecordsItsVersion) {
+    const std::string crc = std::to_string(ZQCrc32Update(0, "gone\n", 5));
+    const struct Row {
+        std::vector<std::string> options;
+        bool line;
+    } rows[] = {{{"-d"}, true}, {{"-d", "-g-"}, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.options.size());
+        m_server.Stop();
+        ::unlink(Work(".MyMOXServerInfo").c_str());
+        Start();
+        CheckOut("a.txt");
+        Edit("a.txt", "gone\n");
+        std::vector<std::string> args = {"a.txt", "-pMain", "-bMain", "-c-"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Run("checkin", "ann", args);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("check in to Main:\n  " + Work("a.txt") + " (version 2)\n", r.out);
+        EXPECT_FALSE(Exists(Work("a.txt")));
+        const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+        EXPECT_EQ(row.line, meta.find("\na.txt;" + crc + ";2;") != std::string::npos) << meta;
+        EXPECT_EQ(row.line, meta.find("\na.txt;") != std::string::npos) << meta;
+    }
 }
 
 // A user working in a branch's working folder names neither branch nor

@@ -280,8 +280,8 @@ TEST_F(CheckinInterruptedTest, TheNextCheckinOrListingMakesTheLocalFilesMatchThe
 // again: the next listing records its new version and leaves it writable (it
 // is checked out here), whether the check-in was to get it back or to
 // remove it (-d) or leave it (-g-); a file taken and not checked out again
-// is left as the check-in would have left it: read-only, removed, or
-// without a line.
+// is left as the check-in would have left it: read-only, removed (its line
+// recording the new version), or without a line.
 TEST_F(CheckinInterruptedTest, AFileCheckedOutAgainAfterTheCutStaysWritable) {
     enum Other { kReadOnly, kRemoved, kNoLine };
     const struct Row {
@@ -309,8 +309,8 @@ TEST_F(CheckinInterruptedTest, AFileCheckedOutAgainAfterTheCutStaysWritable) {
         EXPECT_FALSE(tmoxtest::IsReadOnly(m_work.file(Name(0))));
         SCOPED_TRACE("not checked out again");
         EXPECT_EQ(row.other == kRemoved, !tmoxtest::Exists(m_work.file(Name(1))));
-        EXPECT_EQ(row.other == kReadOnly, lines.count(Name(1)) == 1);
-        if (row.other == kReadOnly) {
+        EXPECT_EQ(row.other != kNoLine, lines.count(Name(1)) == 1);
+        if (row.other != kNoLine) {
             EXPECT_EQ("2", lines.at(Name(1)).version);
         }
         if (row.other != kRemoved) {
@@ -324,8 +324,9 @@ TEST_F(CheckinInterruptedTest, AFileCheckedOutAgainAfterTheCutStaysWritable) {
 // A check-in that removes the local copy (-d) or leaves it as it is (-g-,
 // with -w writable), killed once the server took some files, is finished by
 // the next listing as the check-in would have: a copy holding the version's
-// bytes is removed with its line (-d), or keeps its bytes and loses its line
-// (-g-); a copy the user edited after the kill is left as it is, with its
+// bytes is removed, its line recording the version (-d), or keeps its bytes
+// and loses its line (-g-); a copy the user edited after the kill is left as
+// it is, with its
 // old line; one the user made read-only is judged by its bytes alike. The
 // next check-in of the same kind then checks in the rest; nothing is left
 // checked out.
@@ -385,9 +386,13 @@ TEST_F(CheckinInterruptedTest, ACheckinOfEveryFormKilledIsFinishedAsItWouldHaveB
                 EXPECT_FALSE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
                 continue;
             }
-            EXPECT_FALSE(lines.count(Name(i)));
+            EXPECT_EQ(row.copy == kRemoved, lines.count(Name(i)) == 1);
             if (row.copy == kRemoved) {
                 EXPECT_FALSE(tmoxtest::Exists(m_work.file(Name(i))));
+                if (lines.count(Name(i))) {
+                    EXPECT_EQ("2", lines.at(Name(i)).version);
+                    EXPECT_EQ(tmoxtest::CrcOf(Sent(i)), lines.at(Name(i)).crc);
+                }
                 continue;
             }
             EXPECT_EQ(Sent(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
@@ -402,12 +407,12 @@ TEST_F(CheckinInterruptedTest, ACheckinOfEveryFormKilledIsFinishedAsItWouldHaveB
 
 // A check-in that removes the local copies (-d), killed after the server
 // took every file and the run removed their copies, before their lines
-// went (the folder's lock, held here, keeps it from writing the metadata
-// file): the next listing finishes the check-ins, and the line of each
-// removed copy goes too; a new file the user made under a removed copy's
-// name after the kill is left as it is, with the old line. Nothing is left
-// checked out.
-TEST_F(CheckinInterruptedTest, ACheckinKilledAfterItRemovedItsCopiesLosesTheirLinesNext) {
+// were written (the folder's lock, held here, keeps it from writing the
+// metadata file): the next listing finishes the check-ins, and the line of
+// each removed copy records its new version; a new file the user made under
+// a removed copy's name after the kill is left as it is, with the old line.
+// Nothing is left checked out.
+TEST_F(CheckinInterruptedTest, ACheckinKilledAfterItRemovedItsCopiesRecordsTheirVersionsNext) {
     Start({});
     GetAndEdit();
     if (HasFatalFailure()) return;
@@ -468,7 +473,8 @@ TEST_F(CheckinInterruptedTest, ACheckinKilledAfterItRemovedItsCopiesLosesTheirLi
         SCOPED_TRACE(Name(i) + (remade(i) ? " made again by the user" : " removed by the check-in"));
         if (!remade(i)) {
             EXPECT_FALSE(tmoxtest::Exists(m_work.file(Name(i))));
-            EXPECT_FALSE(lines.count(Name(i)));
+            ASSERT_TRUE(lines.count(Name(i)));
+            EXPECT_EQ("2", lines.at(Name(i)).version);
             continue;
         }
         EXPECT_EQ(Again(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
@@ -596,7 +602,13 @@ TEST_F(CheckinInterruptedTest, ALineNamingTheNewVersionOverOtherBytesIsNoCopyGot
             if (!remove) {
                 EXPECT_EQ(Sent(0), tmoxtest::TempDir::read(first));
             }
-            EXPECT_FALSE(lines.count(Name(0)));
+            // Removed, its line records the version as the sent bytes;
+            // left, it has none.
+            EXPECT_EQ(remove, lines.count(Name(0)) == 1);
+            if (remove && lines.count(Name(0))) {
+                EXPECT_EQ("2", lines.at(Name(0)).version);
+                EXPECT_EQ(tmoxtest::CrcOf(Sent(0)), lines.at(Name(0)).crc);
+            }
         }
         m_server.Stop();
     }

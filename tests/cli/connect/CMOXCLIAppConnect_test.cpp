@@ -36,6 +36,7 @@
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RefusedPort.h"
+#include "platform/LocalFault.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -309,8 +310,15 @@ TEST_F(CLIConnectTest, ServerThatNeverAnswersTimesOut) {
     socklen_t len = sizeof a;
     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     m_port = ntohs(a.sin_port);
-    SetSetting(kCLIReplyTimeoutKey, "1");
+    // The commands' own wait is two minutes: the test build's switch makes
+    // it one second.
+    if (!tmoxfault::Built()) {
+        close(fd);
+        GTEST_SKIP() << "this build has no switch for the reply timeout";
+    }
+    ::setenv("TMOX_TEST_REPLY_TIMEOUT", "1", 1);
     Outcome o = Run("ann", "open sesame");
+    ::unsetenv("TMOX_TEST_REPLY_TIMEOUT");
     close(fd);
     EXPECT_EQ(o.code, 1);
     // No reply to the connect: the communication error's own text.

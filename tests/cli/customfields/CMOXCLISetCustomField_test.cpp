@@ -1,6 +1,7 @@
 // setcustomfield: value conversion per field type, and runs against the
 // development server.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -170,6 +171,26 @@ TEST_F(SetCustomFieldRun, SetsClearsAndRefuses) {
         for (const std::string& text : row.shown) EXPECT_TRUE(r.out.find(text) != std::string::npos) << r.out;
         for (const std::string& text : row.notShown) EXPECT_EQ(std::string::npos, r.out.find(text)) << r.out;
     }
+}
+
+// Without a file name and field id, outside a working folder, the command
+// says both: the missing arguments, then what the working folder check found.
+TEST_F(SetCustomFieldRun, MissingArgumentsAreToldAfterTheWorkingFolderCheck) {
+    tmoxtest::TempDir outside;
+    char before[4096];
+    ASSERT_NE(nullptr, ::getcwd(before, sizeof before));
+    ASSERT_EQ(0, ::chdir(outside.path().c_str()));
+    auto r = Run({"setcustomfield", "-pMain"});
+    auto given = Run({"setcustomfield", "-bMain", "-pMain"});
+    ASSERT_EQ(0, ::chdir(before));
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("Cannot set custom field value: You must enter a valid file name and FieldID.\n"
+              "Current directory is not defined as the working directory for ::Main for user ann.\n\n",
+              r.err);
+    // With both -b and -p no folder is asked about: only the arguments.
+    EXPECT_EQ(1, given.exitCode);
+    EXPECT_EQ("Cannot set custom field value: You must enter a valid file name and FieldID.\n\n", given.err);
 }
 
 }  // namespace

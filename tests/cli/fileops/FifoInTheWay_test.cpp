@@ -133,9 +133,11 @@ TEST_F(FifoInTheWayTest, EveryCommandNamesItAndEndsWithExitOne) {
     }
 }
 
-// A command naming the FIFO and another file: the other file is done as
-// asked, the FIFO named as when it is named alone, and the run exits 1.
-TEST_F(FifoInTheWayTest, ACommandNamingItAndAnotherFileDoesTheOtherAndEndsWithExitOne) {
+// A command naming the FIFO and then another file: the FIFO is named as
+// when it is named alone, and the run exits 1. A shelf still shelves the
+// other file; get, checkout and uncheckout stop at the item that failed, so
+// the other file is left as it was.
+TEST_F(FifoInTheWayTest, ACommandNamingItAndAnotherFileEndsWithExitOne) {
     const std::string a = m_work.file("a.txt"), b = m_work.file("b.txt");
     // b.txt checked out and edited; a.txt too (before the FIFO takes its place).
     const auto bEdited = [&] {
@@ -148,7 +150,7 @@ TEST_F(FifoInTheWayTest, ACommandNamingItAndAnotherFileDoesTheOtherAndEndsWithEx
         ::unlink(b.c_str());
     };
     const auto none = [] {};
-    enum Then { kShelved, kGot, kCheckedOut, kUndone };
+    enum Then { kShelved, kNotGot, kNotCheckedOut, kStillCheckedOut };
     const struct Row {
         const char* name;
         std::function<void()> before;
@@ -165,18 +167,18 @@ TEST_F(FifoInTheWayTest, ACommandNamingItAndAnotherFileDoesTheOtherAndEndsWithEx
          bGone,
          {"get", "a.txt", "b.txt", "-pMain", "-bMain"},
          "get error: Skipped " + a + ": a FIFO stands where the file goes; it is left as it is.\n\n",
-         kGot},
+         kNotGot},
         {"checkout",
          none,
          {"co", "a.txt", "b.txt", "-pMain", "-bMain", "-c-"},
          "check out error: Could not place the file " + a + ": a FIFO stands there; it is left as it is.\n\n",
-         kCheckedOut},
+         kNotCheckedOut},
         {"uncheckout",
          bothCheckedOut,
          {"uncheckout", "a.txt", "b.txt", "-pMain", "-bMain"},
          "uncheckout error: The check-out of Main/a.txt is undone, but " + a +
              " is a FIFO, not a file: it is left as it is.\n\n",
-         kUndone},
+         kStillCheckedOut},
     };
     // b.txt's line in a listing, and the line below it.
     const auto listed = [&]() {
@@ -211,16 +213,16 @@ TEST_F(FifoInTheWayTest, ACommandNamingItAndAnotherFileDoesTheOtherAndEndsWithEx
                 EXPECT_EQ("mine\n", tmoxtest::TempDir::read(m_chosen.file("b.txt")));
                 break;
             }
-            case kGot:
-                EXPECT_EQ("bee\n", tmoxtest::TempDir::read(b));
+            case kNotGot:
+                EXPECT_FALSE(tmoxtest::Exists(b));
                 break;
-            case kCheckedOut:
-                EXPECT_FALSE(tmoxtest::IsReadOnly(b));
-                EXPECT_TRUE(Has(listed(), "checked out by ann")) << listed();
-                break;
-            case kUndone:
+            case kNotCheckedOut:
                 EXPECT_TRUE(tmoxtest::IsReadOnly(b));
                 EXPECT_FALSE(Has(listed(), "checked out")) << listed();
+                break;
+            case kStillCheckedOut:
+                EXPECT_FALSE(tmoxtest::IsReadOnly(b));
+                EXPECT_TRUE(Has(listed(), "checked out by ann")) << listed();
                 break;
         }
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/files/CZQRegistry.h"
+#include "platform/LocalFault.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -33,11 +34,11 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
-    tmoxtest::ProgramResult Get(std::vector<std::string> args) {
+    tmoxtest::ProgramResult Get(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
         args.insert(args.begin(), "get");
         args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
         args.push_back("-yann:pw");
-        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "", env);
     }
     tmoxtest::TempHome m_home;
     tmoxtest::TempDir m_work;
@@ -105,12 +106,9 @@ TEST_F(GetHostileTest, ContentsThatDoNotInflateAsDeclaredKeepTheUsersFile) {
 // waited for two minutes a receive whatever the reply timeout: the socket's
 // tests show that wait.)
 TEST_F(GetHostileTest, AStalledServerEndsTheRunAfterOneReplyTimeout) {
-    {
-        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-        settings.Init();
-        settings.SetProperty("MOXReplyTimeout", "2", 0);
-        settings.SaveProperties();
-    }
+    // The commands' own wait is two minutes: the test build's switch makes
+    // it two seconds.
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for the reply timeout";
     struct Row {
         const char* what;
         const char* stall;
@@ -121,13 +119,29 @@ TEST_F(GetHostileTest, AStalledServerEndsTheRunAfterOneReplyTimeout) {
         Start({"--line", "gen Main/many f 200 20000", "--line", "big Main/many large.bin 3000000", "--fault",
                row.stall});
         const auto begin = std::chrono::steady_clock::now();
-        auto r = Get({"/", "-pMain/many", "-bMain", "-d" + m_target.path()});
+        auto r = Get({"/", "-pMain/many", "-bMain", "-d" + m_target.path()}, {"TMOX_TEST_REPLY_TIMEOUT=2"});
         const auto took = std::chrono::steady_clock::now() - begin;
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ(1u, Count(r.err, "Communication error.")) << r.err;
         EXPECT_EQ(0u, Count(r.err, "Socket Error")) << r.err;
         EXPECT_LT(took, std::chrono::seconds(30));
     }
+}
+
+// The client settings name no reply timeout: a key of that name written
+// there changes nothing, and a reply slower than it says is waited for.
+TEST_F(GetHostileTest, NoClientSettingShortensTheReplyWait) {
+    {
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        settings.Init();
+        settings.SetProperty("MOXReplyTimeout", "1", 0);
+        settings.SaveProperties();
+    }
+    m_server.Stop();
+    Start({"--fault", "delay=1500"});
+    auto r = Get({"a.txt", "-pMain", "-bMain", "-d" + m_target.path()});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_target.file("a.txt")));
 }
 
 }  // namespace

@@ -74,10 +74,11 @@ struct OtherClient {
                                       false);
     }
     ~OtherClient() { comms.ServerDisconnect(true); }
-    uint8_t CreateBranch(const char* name) {
+    // A baseline branch (type 1), or demo's workspace branch (type 0).
+    uint8_t CreateBranch(const char* name, int16_t type = 1) {
         CMOXRequestAddBranch add(name);
         add.m_repository = "Demo";
-        add.m_branchType = 1;
+        add.m_branchType = type;
         return comms.CreateBranch(add, nullptr);
     }
     uint8_t CheckIn(const char* branch, const char* name, const std::string& text) {
@@ -259,16 +260,21 @@ private slots:
         QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
         QCOMPARE(other.FileIn("Dev", "Demo/a.txt"), QByteArray("dev\n"));
         QVERIFY(window.IsRefreshAllowed());
-        // The file's rollback names the branch promoted to with its owner
-        // (Demo has none), then the promoted branch.
+        // The files are asked for with the branch the promote came from and
+        // its record's owner id (Dev, a baseline branch, has none), then the
+        // branch it went into and that one's mainline; the file's rollback
+        // names the first two alike, then the branch it went into.
+        QCOMPARE(record.Last(CMOXRequestGetFilesChangedDuringPromote::kType),
+                 tmoxtest::TextHex("Dev") + "00000000" + tmoxtest::TextHex("Demo") + tmoxtest::TextHex("Demo"));
         QCOMPARE(record.Count(CMOXRequestRollbackPromoteOfFile::kType), size_t(1));
         const std::string sent = record.Last(CMOXRequestRollbackPromoteOfFile::kType);
-        const std::string branches = tmoxtest::TextHex("Demo") + "00000000" + tmoxtest::TextHex("Dev");
+        const std::string branches = tmoxtest::TextHex("Dev") + "00000000" + tmoxtest::TextHex("Demo");
         QCOMPARE(sent.substr(0, branches.size()), branches);
     }
 
-    // c.txt changed in Demo since the promote (Manual merge required).
-    // Merge Locally checks it out into Demo's working directory, the merge
+    // c.txt changed in Demo since the promote of demo's workspace branch Dev
+    // (Manual merge required). Merge Locally checks it out into Demo's
+    // working directory, the merge
     // tool gets the version before the promote, the local copy and the
     // promoted version, and the merged file goes in; the row leaves the
     // commands. Without a working directory the user is asked for one (No
@@ -311,7 +317,7 @@ private slots:
         for (const std::string& arg : record.ServerArgs()) seed.push_back(arg);
         QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
         OtherClient other(server);
-        QCOMPARE(int(other.CreateBranch("Dev")), 0);
+        QCOMPARE(int(other.CreateBranch("Dev", 0)), 0);
         QCOMPARE(int(other.CheckIn("Dev", "c.txt", "dev c\n")), 0);
         QVERIFY(other.Promote("Dev"));
         QCOMPARE(int(other.CheckIn("Demo", "c.txt", "later\n")), 0);
@@ -374,15 +380,22 @@ private slots:
             QCOMPARE(three.FileAt(3), std::string("dev c\n"));  // the ancestor: the promoted version
             QVERIFY2(seen.contains("Demo/c.txt | 2 | Manual merge required (done)"), qPrintable(trace));
             QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("merged by the tool\n"));
-            // The versions are asked for the promoted branch, Dev, and the
-            // branch promoted to, Demo (no owner).
+            // The versions are asked for the branch the rollback changes,
+            // Demo, then the workspace branch the promote came from, Dev,
+            // with the owner id its record carries: the one the files were
+            // asked with.
             CMOXRequestGetVersionInfoForManualPromoteRebaseRollback asked;
             QVERIFY(record.ReadLast(CMOXRequestGetVersionInfoForManualPromoteRebaseRollback::kType, asked));
             QCOMPARE(int(asked.m_rebase), 0);
-            QCOMPARE(ToQString(asked.m_branch), QString("Dev"));
+            QCOMPARE(ToQString(asked.m_branch), QString("Demo"));
             QCOMPARE(ToQString(asked.m_file), QString("Demo/c.txt"));
-            QCOMPARE(ToQString(asked.m_destination), QString("Demo"));
-            QCOMPARE(asked.m_destinationOwnerId, 0u);
+            QCOMPARE(ToQString(asked.m_destination), QString("Dev"));
+            CMOXRequestGetFilesChangedDuringPromote files;
+            QVERIFY(record.ReadLast(CMOXRequestGetFilesChangedDuringPromote::kType, files));
+            QCOMPARE(ToQString(files.m_destination), QString("Dev"));
+            QCOMPARE(ToQString(files.m_source), QString("Demo"));
+            QVERIFY(files.m_destinationOwnerId != 0u);
+            QCOMPARE(asked.m_destinationOwnerId, files.m_destinationOwnerId);
             // The check-out is for a promote's rollback and names where the
             // change came from: Dev's version 2 of the file.
             CMOXRequestCheckoutFile checkedOut;
