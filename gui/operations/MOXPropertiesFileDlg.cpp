@@ -38,6 +38,7 @@
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCheckoutInfo.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
@@ -335,23 +336,25 @@ bool CMOXPropertiesFileDlg::CanUserDo(uint32_t command) const {
     return security && security->CanUserDo(m_pRepoItem->m_repositoryPath, m_branchId, command);
 }
 
-uint8_t CMOXPropertiesFileDlg::FindBranch(uint32_t& id, bool& frozen) {
+uint8_t CMOXPropertiesFileDlg::FindBranch(uint32_t& id, bool& frozen, bool& found) {
+    found = false;
     CMOXClientDoc* doc = GetClientDoc();
     CZQString mainline;
     GetRootFromRepoPath(m_pRepoItem->m_repositoryPath, mainline);
     CMOXBranchTreeModel* model =
         doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
-    std::unique_ptr<CMOXBranch> found(model ? model->FindMOXBranchByName(m_strBranchName, mainline) : nullptr);
-    if (!found) {
+    std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_strBranchName, mainline) : nullptr);
+    if (!branch) {
         CMOXBranch* asked = nullptr;
         uint32_t security = 0;
         const uint8_t status = doc->Comms()->GetBranchProperties(mainline, m_strBranchName, asked, security, false);
-        found.reset(asked);
+        branch.reset(asked);
         if (status != kCmdStatusOK) return status;
-        if (!found) return kCmdStatusClientFailure;
+        if (!branch) return kCmdStatusOK;
     }
-    id = found->GetDBRecordID();
-    frozen = (found->m_flags & CMOXBranch::kFlagFrozen) != 0;
+    found = true;
+    id = branch->GetDBRecordID();
+    frozen = (branch->m_flags & CMOXBranch::kFlagFrozen) != 0;
     return kCmdStatusOK;
 }
 
@@ -385,13 +388,12 @@ void CMOXPropertiesFileDlg::InitializeCtrls() {
     m_treewidgetCheckedOutTo->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (!m_pRepoItem) return;
 
-    const uint8_t lookup = FindBranch(m_branchId, m_branchFrozen);
-    if (lookup != kCmdStatusOK) {
-        // The branch is unknown: set-up ends, and OK, never connected, does
-        // nothing; Cancel closes.
-        if (lookup != kCmdStatusClientFailure) VRErrorMessageBox(lookup, this, g_ppixmapProperties);
-        return;
-    }
+    // The branch not found: set-up ends (after the failure's box), and OK,
+    // never connected, does nothing; Cancel closes.
+    bool found = false;
+    const uint8_t lookup = FindBranch(m_branchId, m_branchFrozen, found);
+    if (lookup != kCmdStatusOK) VRErrorMessageBox(lookup, this, g_ppixmapProperties);
+    if (lookup != kCmdStatusOK || !found) return;
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     const bool mayType = CanUserDo(kChangeFileType), mayProperties = CanUserDo(kChangeFileProperties);
     const bool mayFields = CanUserDo(kSetCustomFieldValues), mayState = CanUserDo(kChangeState);
@@ -735,25 +737,8 @@ CMOXResult CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
     // file's type, keyword expansion and state as they were.
     CMOXResult result;
     if (m_pCustomFieldValuesPane && !m_pCustomFieldValuesPane->IsReadOnly() &&
-        m_pCustomFieldValuesPane->WereValuesChanged()) {
-        // The new values, and a value without a datum for every field that
-        // was emptied, so that the server clears it.
-        CMOXCustomFieldValueList values;
-        if (const CMOXCustomFieldValueList* now = m_pCustomFieldValuesPane->GetNewCustomFieldValueList())
-            values.CopyFrom(*now);
-        if (const CMOXCustomFieldValueList* was = m_pCustomFieldValuesPane->GetLoadedValues()) {
-            for (uint32_t i = 1; i <= was->GetCount(); ++i) {
-                const CMOXCustomFieldValue* old = was->FetchCustomFieldValueAt(i);
-                if (old && !values.FindCustomFieldValueWithFieldID(old->GetFieldID()))
-                    values.AddCustomFieldValue(new CMOXCustomFieldValue(old->GetType(), old->GetFieldID()));
-            }
-        }
-        CZQString path = m_pRepoItem->m_repositoryPath;
-        path += "/";
-        path += first->m_name;
-        result = doc->Comms()->ResultOf(doc->Comms()->SetCustomFieldValues(m_strBranchName, path, &values));
-        if (result.Ok()) m_bRefreshNeeded = true;
-    }
+        m_pCustomFieldValuesPane->WereValuesChanged())
+        result = SetCustomFieldValues(*doc, *first);
     if (result.Ok())
         result = MOXSetItemProperties(*doc->Comms(), m_pRepoItem->m_repositoryPath, m_strBranchName,
                                       first->m_name, changes);
@@ -768,6 +753,28 @@ CMOXResult CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
         }
     }
     return result;
+}
+
+CMOXResult CMOXPropertiesFileDlg::SetCustomFieldValues(CMOXClientDoc& doc, const CMOXFileListObj& file) {
+    const std::shared_ptr<CMOXCustomFieldList> definitions =
+        doc.ClientCache() ? doc.ClientCache()->GetCustomFieldDefinitions(nullptr) : nullptr;
+    // The branch again (it may have gone meanwhile): its failure is the
+    // result, a reply without it 255.
+    bool found = false;
+    const uint8_t lookup = FindBranch(m_branchId, m_branchFrozen, found);
+    if (lookup != kCmdStatusOK) return doc.Comms()->ResultOf(lookup);
+    if (!found) return CMOXResult::Of(kCmdStatusClientFailure);
+    // Without definitions or the right the values stay as they are and the
+    // rest is saved.
+    const CMOXCustomFieldValueList* values = m_pCustomFieldValuesPane->GetNewCustomFieldValueList();
+    if (!definitions || definitions->GetCount() == 0 || !CanUserDo(kSetCustomFieldValues) || !values)
+        return CMOXResult();
+    CZQString path = m_pRepoItem->m_repositoryPath;
+    path += "/";
+    path += file.m_name;
+    const CMOXResult sent = doc.Comms()->ResultOf(doc.Comms()->SetCustomFieldValues(m_strBranchName, path, values));
+    if (sent.Ok()) m_bRefreshNeeded = true;
+    return sent;
 }
 
 void CMOXPropertiesFileDlg::reject() {

@@ -15,6 +15,7 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
+class CMOXClientDoc;
 class CMOXFileList;
 class CMOXFileListObj;
 struct CMOXPropertiesRequest;
@@ -126,12 +127,15 @@ protected:
 private:
     bool GetPropertiesToDlg();
     CMOXResult SetPropertiesFromDlg();
+    // The pane's new values of file sent, when the branch is found, the
+    // definitions exist and the user may set them; the failure, else 0.
+    CMOXResult SetCustomFieldValues(CMOXClientDoc& doc, const CMOXFileListObj& file);
     void DisableAll();
     bool CanUserDo(uint32_t command) const;
     // The branch's record id and frozen flag: the branch tree model first,
-    // else the server; the status of the lookup (255 for a reply without a
-    // branch).
-    uint8_t FindBranch(uint32_t& id, bool& frozen);
+    // else the server; the status of the lookup. found: false for a reply
+    // without a branch (status 0).
+    uint8_t FindBranch(uint32_t& id, bool& frozen, bool& found);
     CZQString VersionDebugText() const;
 
     CRepositoryFile* m_pFileRecord = nullptr;

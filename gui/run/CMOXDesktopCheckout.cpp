@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "comms/CMOXCheckoutRun.h"
@@ -97,6 +99,13 @@ CZQString CMOXDesktopCheckout::RefusalText(uint8_t status, const CZQString& path
     return Refusal(status, path, path, errorText, CMOXCheckoutReports());
 }
 
+bool CMOXDesktopCheckout::OnlyFilesRefused() const {
+    if (m_result.status != kCmdStatusErrorCopyingFiles || m_otherFailure) return false;
+    for (uint8_t reply : m_replies)
+        if (reply != kCmdStatusOK) return true;
+    return false;
+}
+
 CZQString CMOXDesktopCheckout::CheckedOutVersion() const {
     return m_checkedOut.empty() ? CZQString() : m_checkedOut.front().version;
 }
@@ -106,6 +115,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
     m_replyResults.clear();
     m_checkedOut.clear();
     m_cancelledBundle.clear();
+    m_otherFailure = false;
     if (!m_doc || !m_doc->Comms()) return m_result = CMOXResult::Of(kCmdStatusInvalidParameter);
     // One status and one result per reply, in order.
     const auto reply = [this](const CMOXResult& result) {
@@ -118,7 +128,12 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
     const CMOXCheckoutHooks* const hooks = this->hooks;
     TransferRun run{m_parent, m_doc, m_progress, false, false, true, {}, {}, !singleFile, g_ppixmapCheckOut};
     run.askSwitch = askSwitch;
+    const bool reportCopies = g_fReportCopyErrors, reportRemoves = g_fReportRemoveErrors;
     CMOXTransferContext context = StartRun(run, sent, policies, false);
+    if (continuing) {
+        g_fReportCopyErrors = reportCopies;
+        g_fReportRemoveErrors = reportRemoves;
+    }
     // A failure before the listing is in (the listing itself) is the
     // caller's to show: no file's report for it.
     bool listingIn = !(hooks && hooks->listingReady);
@@ -177,6 +192,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                 run.LogLocalRename(event);
                 break;
             case CMOXTransferEvent::kError:
+                m_otherFailure = true;
                 if (event.path == linePath) line = nullptr;
                 writeLine();
                 if (!event.path.IsEmpty()) run.CopyFailed(kMOXCheckoutCopyFailedText, event.path, event.text);
@@ -185,6 +201,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
             case CMOXTransferEvent::kServerError: {
                 writeLine();
                 if (!listingIn) {
+                    m_otherFailure = true;
                     run.AddError(TrimLineEnd(event.text));
                     break;
                 }
@@ -295,14 +312,20 @@ CZQString Joined(const CZQString& folder, const CZQString& name) {
     return path;
 }
 
-// The files of one branch handed to the engine together: repository entries,
-// each followed by its files (copies), and the places of those files among
-// the caller's files.
+// The files of one branch handed to the engine together, one bundle's
+// worth: repository entries, each followed by its files (copies), the
+// places of those files among the caller's files and their listed bytes.
 struct CheckoutRun {
     CZQString branch;
     CMOXFileList list;
     bool hasFiles = false;
+    bool entryAdded = false;  // the entry of the files' repository is in list
     std::vector<size_t> places;
+    int64_t bytes = 0;
+    // Full: the engine sends a bundle once it holds more than this.
+    bool Full() const {
+        return places.size() > CMOXDesktopTransfer::kBundleMaxMembers || bytes > kMOXBundleMaxBytes;
+    }
 };
 
 }  // namespace
@@ -344,11 +367,17 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
     bool askFolder = askCreateFolder ? *askCreateFolder : true;
     const bool silently = doc->GetUserOptions().GetAlwaysCreateLocalDir();
     CMOXCheckoutHooks hooks;
+    // A folder skipped once stays skipped for the later bundles of the walk.
+    std::set<std::string> skippedFolders;
     hooks.askFolder = [&](const CZQString& target, const CZQString& repository) {
+        const std::string folder = target.GetSafeStringPtr();
+        if (skippedFolders.count(folder)) return CMOXFolderAnswer::kSkip;
         const uint32_t answer = CMOXDesktopTransfer::CreateDir(doc, parent, target, run.branch, repository,
                                                                askFolder, silently, g_ppixmapCheckOut);
         if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
-        return answer == CMOXCreateDirAnswer::kSkip ? CMOXFolderAnswer::kSkip : CMOXFolderAnswer::kCreate;
+        if (answer != CMOXCreateDirAnswer::kSkip) return CMOXFolderAnswer::kCreate;
+        skippedFolders.insert(folder);
+        return CMOXFolderAnswer::kSkip;
     };
     // The folders are asked about once the files to check out are known.
     hooks.listingReady = [](const CMOXFileList&) { return true; };
@@ -387,8 +416,13 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
         run.branch = files.branch;
         run.listed = &files.list;
         const CMOXResult& result = checkout.Run({});
-        status = result.status;
-        errorText = result.text;
+        // The later bundles of the walk keep its "Skip All" answers.
+        checkout.continuing = true;
+        // Files the server refused were asked about (or passed over as the
+        // answers say) and keep their own statuses: the walk goes on.
+        status = checkout.OnlyFilesRefused() ? static_cast<uint8_t>(kCmdStatusOK) : result.status;
+        // The text of the last failure stays for the caller.
+        if (!result.Ok()) errorText = result.text;
         // One reply per file of the run, in its order.
         const std::vector<uint8_t>& replies = checkout.Replies();
         for (size_t k = 0; k < replies.size() && k < files.places.size(); ++k)
@@ -399,7 +433,9 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
             MOXDesktopUndoCheckouts(parent, doc, checkout.CancelledBundle(), run.listedMainlineId);
         files.list.EmptyListAndDeleteContents();
         files.hasFiles = false;
+        files.entryAdded = false;
         files.places.clear();
+        files.bytes = 0;
     };
 
     // Each item's branch, held by the item: later shares of a file leave the
@@ -415,7 +451,6 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
     CheckoutRun files;
     files.branch = *branches.GetStringAt(1);
     const CMOXFileListObj* repository = nullptr;  // the entry the next files go under
-    bool repositoryAdded = false;
     CZQString folder = localFolder;
     const CZQString& user = comms.GetUserName();
     for (uint32_t i = 1; i <= items->GetCount() && status == kCmdStatusOK; ++i) {
@@ -435,11 +470,11 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
         if (!(branch == files.branch)) {
             send(files);
             files.branch = branch;
-            repositoryAdded = false;
+            files.entryAdded = false;
         }
         if (item->IsRepository()) {
             repository = item;
-            repositoryAdded = false;
+            files.entryAdded = false;
             folder = MOXRepositoryWorkingDir(*item);
             continue;
         }
@@ -458,7 +493,7 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
         // (the list owns them).
         if (item->m_flags & CMOXFileListObj::kFlagShared)
             items->CleanListOfDuplicateSharesAfterFound(i + 1, item, true);
-        if (!repositoryAdded) {
+        if (!files.entryAdded) {
             CMOXFileListObj* entry = repository ? repository->Clone() : new CMOXFileListObj();
             if (!repository) {
                 entry->m_flags = CMOXFileListObj::kFlagRepository;
@@ -470,13 +505,16 @@ uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgres
                 entry->SetCheckoutWorkDir(folder);
             }
             files.list.AddMOXFileListObjToList(entry, false, false);
-            repositoryAdded = true;
+            files.entryAdded = true;
         }
         files.list.AddMOXFileListObjToList(item->Clone(), false, false);
         files.hasFiles = true;
         files.places.push_back(newPlace());
+        files.bytes += static_cast<int64_t>(item->m_size);
+        // A full bundle goes to the server now, during the walk.
+        if (files.Full()) send(files);
     }
-    // Files still waiting are not sent after a cancel or a failure.
+    // The rest; files still waiting are not sent after a cancel or a failure.
     send(files);
     // The statuses up to the first file that got none (the walk stopped
     // before its run was sent, or within it).

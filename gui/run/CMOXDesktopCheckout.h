@@ -81,6 +81,10 @@ public:
     // False: the caller moves the progress bar itself (once per item it
     // walks); the runs leave its value alone.
     bool stepsPerFile = true;
+    // Set: this run goes on from this object's last one (one walk sent in
+    // several runs): a copy or remove failure is reported again only if
+    // that run left it reported (no "Skip All" given to it).
+    bool continuing = false;
 
     // Checks every item (named below the options' repository, "/" for all
     // of it) out into the working folders, in bundles of 31; each refused
@@ -114,6 +118,11 @@ public:
     const std::vector<CMOXResult>& ReplyResults() const { return m_replyResults; }
     const std::vector<CMOXTransferEvent>& CheckedOut() const { return m_checkedOut; }
     const std::vector<CMOXTransferEvent>& CancelledBundle() const { return m_cancelledBundle; }
+    // The last run failed only because the server refused files, each one
+    // among Replies with its status (asked about, or passed over as the
+    // answers and switches said): no exchange failed and every file checked
+    // out was placed.
+    bool OnlyFilesRefused() const;
     // The version OneFile checked out; empty when none.
     CZQString CheckedOutVersion() const;
 
@@ -131,15 +140,19 @@ private:
     std::vector<CMOXResult> m_replyResults;
     std::vector<CMOXTransferEvent> m_checkedOut;
     std::vector<CMOXTransferEvent> m_cancelledBundle;
+    bool m_otherFailure = false;  // a failure of the last run that is no file's refusal
 };
 
 // Checks out the items (repository entries, each followed by the files
 // that go into its local folder; files before any go into localFolder)
-// through the get and check-out engine in bundles of 31. Entry i of
-// branches is the branch of item i, the last one holding for the rest.
-// A file this user already has checked out sends nothing and counts as
-// checked out. Each refused file is asked about by the engine (Skip,
-// Skip All, Cancel). With a changelist id other than 0xFFFFFFFF every
+// through the get and check-out engine in bundles of 31, each sent during
+// the walk once it is full (or holds more than 6,000,000 listed bytes).
+// Entry i of branches is the branch of item i, the last one holding for
+// the rest. A file this user already has checked out sends nothing and
+// counts as checked out. Each refused file is asked about by the engine
+// (Skip, Skip All, Cancel); a file skipped, or passed over unasked as the
+// answers and switches say, keeps its refusal in statuses and results and
+// the walk goes on. With a changelist id other than 0xFFFFFFFF every
 // file checked out joins it as one pending check-in event, all in one
 // call. The report switches and the writable policy are read and written
 // back where given; statuses receives one status per file walked, in list
@@ -155,8 +168,10 @@ private:
 // askOnMismatch says whether a working folder another branch or
 // repository holds is asked about; false switches the folder's record
 // unasked, and a "Yes All" stops the asking for the rest of the walk. 255
-// without a document, items or branches; 76 when cancelled; else the first
-// failure's status with its text in errorText.
+// without a document, items or branches; 76 when cancelled; else the
+// status of the failure that ended the walk (an exchange, a file that
+// could not be placed, the changelist) with its text in errorText; files
+// only refused leave it 0 (errorText then holds the last refusal's text).
 uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
                                 const CZQStringList& branches, CMOXFileList* items,
                                 const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
+#include <string>
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/customfields/CMOXAddEditCustomFieldDlg.h"
@@ -27,11 +28,14 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CRepositoryFile.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -253,6 +257,63 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->GetCount(), 1u);
         QCOMPARE(stored->FindCustomFieldValueWithFieldID(2)->GetInteger(), 60);
+        // The request carried the values as the pane holds them: the
+        // emptied field is not among them.
+        CMOXRequestSetCustomFieldValues sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestSetCustomFieldValues::kType, sent));
+        QVERIFY(sent.GetValues());
+        QCOMPARE(sent.GetValues()->GetCount(), 1u);
+        QVERIFY(sent.GetValues()->FindCustomFieldValueWithFieldID(2));
+        QCOMPARE(sent.GetValues()->FindCustomFieldValueWithFieldID(2)->GetInteger(), 60);
+    }
+
+    // Info on a file of a branch the branch tree does not hold (opened from
+    // a results list): the save looks the branch up again before it sends
+    // the values, and when that fails its failure is told, nothing is
+    // stored and the dialog stays open.
+    void infoLooksTheBranchUpAgainToStoreValues() {
+        Session s({"branch Side Demo", "file Demo/a.txt text 1 0 alpha"},
+                  {"--fault", "error-type=" + std::to_string(CMOXRequestGetBranchProperties::kType) + ":1"});
+        QVERIFY(s.ok);
+        const size_t lookups = s.record.Count(CMOXRequestGetBranchProperties::kType);
+        QStringList messages;
+        bool openAfterOK = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+            if (!info) return;
+            auto* pane = info->findChild<CMOXSetCustomFieldValuesPane*>();
+            if (!pane || !FieldEdit(pane, 2)) return;
+            FieldEdit(pane, 2)->setText(QStringLiteral("60"));
+            mainwintest::ModalAnswerer inner;
+            info->m_buttonOK->click();
+            messages << inner.messages();
+            openAfterOK = info->isVisible();
+        });
+        CMOXFileListObj repository;
+        repository.m_flags = CMOXFileListObj::kFlagRepository;
+        repository.m_repositoryPath = CZQString("Demo");
+        CMOXFileList items;
+        auto* file = new CMOXFileListObj;
+        file->m_repositoryPath = CZQString("Demo");
+        file->m_name = CZQString("a.txt");
+        file->m_version = CZQString("1");
+        file->m_fileType = 2;
+        items.AddMOXFileListObjToList(file, false, false);
+        CMOXPropertiesRequest request;
+        request.doc = s.window.get();
+        request.object = &repository;
+        request.branch = CZQString("Side");
+        request.parent = s.window.get();
+        request.items = &items;
+        CMOXPropertiesFileDlg::Open(request);
+        items.EmptyListAndDeleteContents();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(s.record.Count(CMOXRequestGetBranchProperties::kType), lookups + 2);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.value(0).startsWith(QStringLiteral("Error setting file info: ")),
+                 qPrintable(messages.join("|")));
+        QVERIFY(openAfterOK);
+        QCOMPARE(s.record.Count(CMOXRequestSetCustomFieldValues::kType), size_t(0));
     }
 
     // A value the custom field refuses, typed on the Custom Fields tab of

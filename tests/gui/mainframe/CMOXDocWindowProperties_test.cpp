@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/containers/CZQStringList.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -42,6 +43,7 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/CommandTables.h"
@@ -238,6 +240,50 @@ private slots:
         const auto after = propertiestest::RecordedPropertyRequests(seeded.Record());
         for (size_t i = before; i < after.size(); ++i)
             QVERIFY(!after[i]->m_setFileType && !after[i]->m_setKeywordExpansion);
+    }
+
+    // The file's state moved on the server after the list was read: Info
+    // shows the server's state, and a save of only the file type opens no
+    // change state dialog for the state the file already has.
+    void aStateUnchangedAgainstTheServerOpensNoStateChange() {
+        propertiestest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("main.c")));
+        // Another client moves it to In Review; the list still says New.
+        CZQStringList paths;
+        paths.AddStringToList(CZQString("Demo/src/main.c"));
+        QVERIFY(window.Comms()->SetStates("Demo", paths, CZQString(), 2, "review", false, nullptr).Ok());
+        paths.EmptyListAndDeleteContents();
+        QStringList seen;
+        QString state;
+        int result = -1;
+        QStringList messages;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            seen << dialog->metaObject()->className();
+            auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+            if (!info) return;
+            state = info->m_comboState->currentText();
+            propertiestest::Choose(info->m_comboFileType, QStringLiteral("Binary"));
+            // Whatever opens from OK is seen, then closed.
+            mainwintest::ModalAnswerer inner(
+                [&](QDialog* opened) { seen << opened->metaObject()->className(); });
+            info->m_buttonOK->click();
+            messages << inner.messages();
+            result = info->result();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(state, QStringLiteral("In Review"));
+        QCOMPARE(seen, QStringList{"CMOXPropertiesFileDlg"});
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(answers.messages() + messages, QStringList());
+        const auto sent = propertiestest::RecordedPropertyRequests(seeded.Record());
+        int typeSaves = 0;
+        for (const auto& request : sent)
+            if (request->m_setFileType && request->m_fileType == 3) ++typeSaves;
+        QCOMPARE(typeSaves, 1);
     }
 
     // Leaving Mac Binary warns at each choice while it stands.
@@ -824,6 +870,47 @@ private slots:
             asked.removeDuplicates();
             QVERIFY2(asked == QStringList{"Demo/src/sub|deep"}, qPrintable(QString(c.name) + ": " + asked.join(", ")));
         }
+    }
+
+    // Info on a file of a branch the branch tree does not hold, whose
+    // look-up fails with 255: the failure's box is shown, once, with the
+    // status's own text, and set-up ends there.
+    void aBranchLookUpThatFailsIsBoxed() {
+        propertiestest::Seeded seeded({"--line", "branch Side Demo", "--fault", "error-type=1606", "--fault",
+                                       "error-status=255"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        CMOXFileListObj repository;
+        repository.m_flags = CMOXFileListObj::kFlagRepository;
+        repository.m_repositoryPath = CZQString("Demo/src");
+        CMOXFileList items;
+        auto* file = new CMOXFileListObj;
+        file->m_repositoryPath = CZQString("Demo/src");
+        file->m_name = CZQString("main.c");
+        file->m_version = CZQString("1");
+        file->m_fileType = 2;
+        items.AddMOXFileListObjToList(file, false, false);
+        CMOXPropertiesRequest request;
+        request.doc = &window;
+        request.object = &repository;
+        request.branch = CZQString("Side");
+        request.parent = &window;
+        request.items = &items;
+        bool okShown = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog)) {
+                okShown = info->m_buttonOK->isVisible();
+                info->m_buttonCancel->click();
+            }
+        });
+        CMOXPropertiesFileDlg::Open(request);
+        items.EmptyListAndDeleteContents();
+        CZQString text;
+        MOXGetDefaultErrorTextForCmdStatus(255, text);
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(answers.messages(), QStringList{ToQString(text).trimmed()});
+        QVERIFY(okShown);
     }
 
     // The operation dialogs' Info (the working-directory comparison's

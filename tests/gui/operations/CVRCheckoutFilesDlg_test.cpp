@@ -5,13 +5,17 @@
 // file asked about, a file already checked out, and a changelist.
 #include "gui/operations/CVRCheckoutFilesDlg.h"
 #include "gui/run/CMOXDesktopCheckout.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QMap>
+#include <QPair>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -256,10 +260,78 @@ private slots:
         QCOMPARE(int(items->GetCount()), 63);  // the caller's list stays whole
     }
 
+    // Each bundle goes to the server during the walk as soon as it is
+    // full: the first 31 requests are sent before the bar passes the 32nd
+    // file, the rest at the end, and the bar then shows what was sent.
+    void eachBundleGoesAsItFills() {
+        // Per label, as first shown: the bar's value and the check-out
+        // requests the server had read then.
+        class Watched : public CMOXProgressDlg {
+        public:
+            explicit Watched(Session& session) : CMOXProgressDlg(nullptr, "Check Out", true), s(session) {}
+            void ProcessEvents() override {
+                const QString label = labelText();
+                if (!seen.contains(label))
+                    seen[label] = {value(), int(s.record.Count(CMOXRequestCheckoutFile::kType))};
+                CMOXProgressDlg::ProcessEvents();
+            }
+            Session& s;
+            QMap<QString, QPair<int, int>> seen;
+        };
+        Session s({"gen Main f 62 10"});
+        QVERIFY(s.ok);
+        std::vector<CMOXFileListObj*> files;
+        for (int i = 0; i < 62; ++i) files.push_back(tmoxqtest::FileItem("f" + std::to_string(i) + ".txt", 0));
+        std::unique_ptr<CMOXFileList> items(Items(s, files));
+        Watched progress(s);
+        progress.SetRange(0, static_cast<int>(items->GetCount()));
+        progress.SetValue(0);
+        progress.show();
+        CZQStringList branches;
+        branches.AddStringToList(CZQString("Main"));
+        CMOXCheckOutEventOptions options;
+        tmoxqtest::PromptScript script;
+        QCOMPARE(int(MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items.get(), options,
+                                             CZQString("MID-1"), s.errorText, 0xFFFFFFFFu, CZQString())),
+                 0);
+        // Item 1 is the repository; file fN is item N + 2.
+        QCOMPARE(progress.seen.value("Main/f0.txt"), qMakePair(1, 0));
+        QCOMPARE(progress.seen.value("Main/f30.txt"), qMakePair(31, 0));
+        QCOMPARE(progress.seen.value("Main/f31.txt"), qMakePair(32, 31));
+        QCOMPARE(progress.seen.value("Main/f61.txt"), qMakePair(62, 31));
+        QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 62);
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 2);
+        QCOMPARE(progress.value(), 63);
+    }
+
+    // A missing folder the user skips is asked about once, though its 40
+    // files go in two bundles; none of them is checked out or made.
+    void aSkippedFolderIsAskedAboutOnce() {
+        Session s({"gen Main f 40 10"});
+        QVERIFY(s.ok);
+        const std::string missing = s.work.path() + "/missing";
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main", missing).release(), false, false);
+        for (int i = 0; i < 40; ++i)
+            list->AddMOXFileListObjToList(tmoxqtest::FileItem("f" + std::to_string(i) + ".txt", 0), false, false);
+        std::unique_ptr<CMOXFileList> items(list);
+        QStringList asked;
+        CMOXDesktopTransfer::SetCreateDirHook([&](const CZQString& folder) {
+            asked << ToQString(folder);
+            return CMOXCreateDirAnswer::kSkip;
+        });
+        tmoxqtest::PromptScript script;
+        Process(s, items.get(), 0xFFFFFFFFu, nullptr);
+        CMOXDesktopTransfer::SetCreateDirHook({});
+        QCOMPARE(asked, QStringList{QString::fromStdString(missing)});
+        QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 0);
+        QVERIFY(!tmoxtest::Exists(missing));
+    }
+
     // A file bob holds exclusively is asked about (Skip, Skip All, Cancel):
-    // Skip goes on (b.txt checked out, the run keeps the refusal's 29),
-    // Cancel ends the run with 76. The local copy of the refused file,
-    // edited or not, is left as it was.
+    // Skip goes on (b.txt checked out, the run succeeds, the refused file
+    // keeps its 54), Cancel ends the run with 76. The local copy of the
+    // refused file, edited or not, is left as it was.
     void refusalAsked() {
         struct Row {
             const char* name;
@@ -268,8 +340,8 @@ private slots:
             bool edited;
         };
         const Row rows[] = {
-            {"skip, edited copy", int(CVRMessageBox::MBSkip), 29, true},
-            {"skip, untouched copy", int(CVRMessageBox::MBSkip), 29, false},
+            {"skip, edited copy", int(CVRMessageBox::MBSkip), 0, true},
+            {"skip, untouched copy", int(CVRMessageBox::MBSkip), 0, false},
             {"cancel, edited copy", int(CVRMessageBox::MBCancel), 76, true},
         };
         for (const Row& row : rows) {
@@ -283,14 +355,18 @@ private slots:
             tmoxqtest::PromptScript script({row.answer});
             std::unique_ptr<CMOXFileList> items(
                 Items(s, {tmoxqtest::FileItem("a.txt", 0), tmoxqtest::FileItem("b.txt", 0)}));
-            const int result = int(Process(s, items.get(), 0xFFFFFFFFu, nullptr));
+            std::vector<uint8_t> statuses;
+            const int result = int(Process(s, items.get(), 0xFFFFFFFFu, &statuses));
             QVERIFY2(result == row.result, (std::string(row.name) + " " + std::to_string(result) + " " +
                                             (script.asked.empty() ? "" : script.asked[0]))
                                                .c_str());
             QVERIFY2(script.asked.size() == 1, row.name);
             QVERIFY2(script.asked[0].find("Unable to check out the following file: \n" + s.work.file("a.txt")) == 0,
                      script.asked[0].c_str());
-            if (row.result != 76) QVERIFY2(Mode(s.work.file("b.txt")) & 0200, row.name);
+            if (row.result != 76) {
+                QVERIFY2(Mode(s.work.file("b.txt")) & 0200, row.name);
+                QVERIFY2((statuses == std::vector<uint8_t>{54, 0}), row.name);
+            }
             QVERIFY2((script.buttons[0] == std::vector<CVRMessageBox::ButtonId>{CVRMessageBox::MBSkip,
                                                                                  CVRMessageBox::MBSkipAll,
                                                                                  CVRMessageBox::MBCancel}),

@@ -20,6 +20,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
+#include "records/CMOXChangelist.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoCheckoutOptions.h"
 #include "integration/options/CZazoGetOptions.h"
@@ -34,6 +35,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
+#include "ZazoServerSession.h"
 
 using zazotest::TextOutRecorder;
 using zazotest::Z;
@@ -309,7 +311,8 @@ private slots:
 
     // A file another user holds exclusively: the engine asks once, the file
     // gets its error line and its status back, the other file is checked
-    // out, and the connection is given back, also after Cancel.
+    // out (after Skip the run succeeds), and the connection is given back,
+    // also after Cancel.
     void aRefusedCheckOut_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("status");
@@ -326,10 +329,7 @@ private slots:
         tmoxqtest::PromptScript prompts({answer});
         CAdvDynamicArray statuses;
         const uint8_t result = CheckOut(context, {"locked.txt", "b.txt"}, &statuses);
-        if (status == 76)
-            QCOMPARE(int(result), 76);
-        else
-            QVERIFY2(result != 0 && result != 76, qPrintable(QString::number(result)));
+        QCOMPARE(int(result), status);
         QCOMPARE(int(prompts.asked.size()), 1);
         QCOMPARE(Entries(statuses), (QList<uint32_t>{54, 0}));
         const QStringList errors = TextOutRecorder::OfKind(kZazoTextError);
@@ -782,6 +782,76 @@ private slots:
         GetFresh(context, "a.txt");
         Released(context);
     }
+    // A file bob holds, answered Skip, in a check-out into a changelist of
+    // files of two branches (the issue tracker's host keeps each path's
+    // branch): the walk goes on past the refusal, every other file is
+    // checked out on its own branch and joins the changelist, the run
+    // succeeds, and the refused file alone is told, with its own status.
+    void aSkippedRefusalLetsTheWalkGoOn() {
+        // The other cases' login again afterwards, whatever this one does.
+        struct Restore {
+            tmoxtest::DevServer& server;
+            ~Restore() { zazotest::SaveLogin(server, "ann", "pw"); }
+        } restore{m_server};
+        zazotest::ServerSession s;
+        const std::string dev = s.dir.path() + "/dev";
+        const std::string host = QSysInfo::machineHostName().toStdString();
+        QVERIFY(s.Start({"branch Dev Main", "file Main/src/locked.txt text 1 0 mine\\n",
+                         "checkout bob Main Main/src/locked.txt exclusive /elsewhere",
+                         "file Main/src/b.txt text 1 0 bee\\n", "file Main/src/c.txt text 1 0 sea\\n",
+                         "workdiron " + host + " ann Main Main/src " + s.work,
+                         "workdiron " + host + " ann Dev Main/src " + dev},
+                        "Corvane BrindelPro2011 x"));
+        s.dir.write("dev/.keep", "");
+        QVERIFY(zazotest::MakeWorkingDirectory(QString::fromStdString(dev), "Dev", "Main/src", "MID-1"));
+        CConnectionContext& context = *s.context;
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        uint32_t id = 0xFFFFFFFFu;
+        QCOMPARE(int(context.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+        context.Disconnect(false);
+
+        CZazoCheckoutOptions options{CZQString()};
+        options.SetChangelistID(id);
+        CZQStringList paths;
+        zazotest::FillList(paths, {s.Local("locked.txt"), s.Local("b.txt"), QString::fromStdString(dev + "/c.txt")});
+        tmoxqtest::PromptScript prompts({CVRMessageBox::MBSkip});
+        CAdvDynamicArray statuses;
+        const uint8_t status =
+            s.operations.CheckoutFiles(&context, nullptr, options, paths, false, &statuses, nullptr, nullptr);
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(status), 0);
+        QCOMPARE(int(prompts.asked.size()), 1);
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{54, 0, 0}));
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError),
+                 QStringList{"Error on Check Out with file \"Main/src/locked.txt\": File is exclusively locked by bob."});
+        QCOMPARE(Read(s.Local("b.txt")), QByteArray("bee\n"));
+        QCOMPARE(Read(QString::fromStdString(dev + "/c.txt")), QByteArray("sea\n"));
+        const auto checkedOutBy = [&](const char* branch, const char* name) {
+            std::unique_ptr<CMOXFileListObj> object(
+                s.operations.GetFileObject(&context, Z(branch), Z("Main/src"), Z(name), false, nullptr));
+            return object ? zazotest::Q(object->m_checkedOutBy) : QString("<none>");
+        };
+        QCOMPARE(checkedOutBy("Main", "b.txt"), QString("ann"));
+        QCOMPARE(checkedOutBy("Dev", "c.txt"), QString("ann"));
+        QCOMPARE(checkedOutBy("Main", "locked.txt"), QString("bob"));
+
+        // The changelist holds the two files checked out, each on its branch.
+        QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
+        CMOXChangelistList* raw = nullptr;
+        QCOMPARE(int(context.Comms()->GetSingleChangelist(raw, "Main", true, id, 1)), 0);
+        context.Disconnect(false);
+        std::unique_ptr<CMOXChangelistList> lists(raw);
+        QVERIFY(lists && lists->FetchChangelistAt(1));
+        QStringList joined;
+        const CMOXChangelist& changelist = *lists->FetchChangelistAt(1);
+        for (uint32_t i = 1; i <= changelist.GetEventCount(); ++i)
+            if (const CMOXChangelistEvent* event = changelist.GetEventAt(i))
+                joined << zazotest::Q(event->m_branch) + " " + zazotest::Q(event->m_repository) + "/" +
+                              zazotest::Q(event->m_name);
+        QCOMPARE(joined, (QStringList{"Main Main/src/b.txt", "Dev Main/src/c.txt"}));
+        QCOMPARE(s.UseCount(), s.restingUseCount);
+    }
+
     // Files of two repositories, each with a working directory of its own,
     // in one check-out and one get: each file is checked out and got in
     // its own repository's folder.
