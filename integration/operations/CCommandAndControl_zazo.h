@@ -215,9 +215,8 @@ protected:
     // file's status to statuses and its new version (empty for none) to
     // newVersions, each when given. Returns how the run ended.
     CMOXResult CheckinListing(CConnectionContext* context, QWidget* parent, CZazoCheckinOptions& options,
-                                  const CZQString& mainline, uint32_t pathCount,
-                                  zazocheckin::Listing& listing, CAdvDynamicArray* statuses,
-                                  CZQStringList* newVersions);
+                              const CZQString& mainline, uint32_t pathCount, zazocheckin::Listing& listing,
+                              CAdvDynamicArray* statuses, CZQStringList* newVersions);
 
     // Made by the get and check-out engines on first use; freed as each
     // operation says and when the object goes.

@@ -311,9 +311,9 @@ uint8_t CCommandAndControl_zazo::ListCheckinFiles(CConnectionContext* context, Q
 }
 
 CMOXResult CCommandAndControl_zazo::CheckinListing(CConnectionContext* context, QWidget* parent,
-                                                       CZazoCheckinOptions& options, const CZQString& mainline,
-                                                       uint32_t pathCount, zazocheckin::Listing& listing,
-                                                       CAdvDynamicArray* statuses, CZQStringList* newVersions) {
+                                                   CZazoCheckinOptions& options, const CZQString& mainline,
+                                                   uint32_t pathCount, zazocheckin::Listing& listing,
+                                                   CAdvDynamicArray* statuses, CZQStringList* newVersions) {
     CMOXClientDoc& doc = context->GetDocument();
     CMOXFileList& files = *listing.files;
     // The issue links: asked for in the attach dialog, or the ones the
@@ -436,8 +436,8 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         status = ListCheckinFiles(context, parent, options, localPaths, listing);
         checkedIn = listing.listed;
         if (status == kOK && listing.files && listing.files->GetCount() > 0) {
-            checkedIn =
-                CheckinListing(context, parent, options, mainline, localPaths.GetCount(), listing, statuses, nullptr);
+            checkedIn = CheckinListing(context, parent, options, mainline, localPaths.GetCount(), listing,
+                                       statuses, nullptr);
             status = checkedIn.status;
         }
     }

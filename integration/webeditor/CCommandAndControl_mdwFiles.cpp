@@ -484,7 +484,6 @@ bool CCommandAndControl_mdw::SCS_AfterPut(CConnectionContext* context, uint8_t& 
     bool result = true;
     if (context) {
         bool added = true, checkedIn = true;
-        status = 0;
         // The status is the last part's that ran; the result fails when
         // either part failed.
         status = RunAfterPutAdd(context, added);
