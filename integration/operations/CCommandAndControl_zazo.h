@@ -43,6 +43,9 @@ class CZazoRemoveOptions;
 class CZazoUndoCheckoutOptions;
 class QObject;
 class QWidget;
+namespace zazocheckin {
+struct Listing;
+}
 
 class CCommandAndControl_zazo : public CCommandAndControl {
 public:
@@ -200,6 +203,21 @@ public:
     void UpdateChangedFilesList(CConnectionContext* context, const CMOXChangelistList& changelists);
 
 protected:
+    // The files of a check-in, listed once: the host's folders expanded when
+    // bit 0x1 of its option bits says the paths name folders, else the paths
+    // resolved and their items listed on the first branch. Returns the
+    // listing's status.
+    uint8_t ListCheckinFiles(CConnectionContext* context, QWidget* parent, CZazoCheckinOptions& options,
+                             const CZQStringList& localPaths, zazocheckin::Listing& listing);
+    // Checks the listed files in (pathCount: the host's paths, for the
+    // progress), the issue links as the option set asks; tells the host a
+    // failed run, each refused file and each new version; appends each
+    // file's status to statuses and its new version (empty for none) to
+    // newVersions, each when given. Returns how the run ended.
+    CMOXResult CheckinListing(CConnectionContext* context, QWidget* parent, CZazoCheckinOptions& options,
+                              const CZQString& mainline, uint32_t pathCount, zazocheckin::Listing& listing,
+                              CAdvDynamicArray* statuses, CZQStringList* newVersions);
+
     // Made by the get and check-out engines on first use; freed as each
     // operation says and when the object goes.
     CMOXCachedClientHiddenFile* m_cachedHiddenFile = nullptr;

@@ -25,6 +25,7 @@
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/dialogs/CZazoSelectChangelistDlg.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
+#include "integration/operations/ZazoCheckinGroups.h"
 #include "integration/operations/ZazoIssueLinkText.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoGetOptions.h"
@@ -108,18 +109,42 @@ CZQString LocalPathHere(CMOXClientDoc& doc, const CMOXChangelist& changelist,
     return folder;
 }
 
-// Restores what the operation lent the check-in options for one run.
+// One link per listed file to the host's item, each naming the file by its
+// qualified name on the first branch.
+void LinkEachFile(const CMOXFileList& files, const CZQStringList& branches, const CZQString& serverAddress, int port,
+                  const CZQString& databaseName, int32_t firstItemId, uint32_t secondItemId,
+                  const CZQString& details, uint32_t itemType, CMOXAttachActionList& links) {
+    CMOXZQDatabaseConfiguration database;
+    database.SetZQServerIP(serverAddress);
+    database.SetZQServerPort(port);
+    database.SetConnectionName(databaseName);
+    database.SetZQDatabaseName(databaseName);
+    const CZQString* firstBranch = branches.GetStringAt(1);
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+        const CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
+        if (!item) continue;
+        auto* action = new CMOXAttachAction();
+        action->m_trackerDatabase = database;
+        ConstructTavrinToVIZor5QualifiedFilename(firstBranch ? *firstBranch : CZQString(), item->m_repositoryPath,
+                                                 item->m_name, action->m_qualifiedFileName);
+        action->m_itemKind = itemType;
+        action->m_itemNumber = firstItemId;
+        action->m_itemRecordID = secondItemId;
+        action->m_comment = details;
+        links.AddAttachActionToList(action);
+    }
+}
+
+// Lends the check-in options the operation's links for one run (and no
+// attach dialog or fixes of the set's own); restores the set afterwards.
 class LentCheckinLinks {
 public:
     LentCheckinLinks(CZazoCheckinOptions& options, const CMOXAttachActionList& attachActions)
         : m_options(options),
-          m_prompt(options.GetPromptForIntegration()),
-          m_showPending(options.GetShowPendingChangelists()) {
+          m_prompt(options.GetPromptForIntegration()) {
         m_attach.CopyFrom(options.GetAttachActionList());
         options.GetFixDefectActionList().Clone(m_fix);
         options.SetPromptForIntegration(false);
-        // The changelists window is the caller's, shown after the run.
-        options.SetShowPendingChangelists(false);
         options.SetAttachActionList(attachActions);
         options.SetFixDefectActionList(CMOXFixDefectActionList());
         options.SetLinkedByCaller(true);
@@ -127,7 +152,6 @@ public:
     ~LentCheckinLinks() {
         m_options.SetLinkedByCaller(false);
         m_options.SetPromptForIntegration(m_prompt);
-        m_options.SetShowPendingChangelists(m_showPending);
         m_options.SetAttachActionList(m_attach);
         m_options.SetFixDefectActionList(m_fix);
         m_attach.EmptyListAndDeleteContents();
@@ -138,7 +162,6 @@ public:
 private:
     CZazoCheckinOptions& m_options;
     bool m_prompt;
-    bool m_showPending;
     CMOXAttachActionList m_attach;
     CMOXFixDefectActionList m_fix;
 };
@@ -198,96 +221,30 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled)
         return kCancelled;
 
-    // The files as the check-in will find them: the issue links name each.
-    CZQStringList branches;
-    OwnedFileList files;
-    CZQString listText;
-    CMOXResult listed;  // the server listing's own result
-    if (options.GetHostOptionBits() & 0x1) {
-        files.reset(new CMOXFileList());
-        ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
-    } else {
-        CZQStringList serverPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
-                             nullptr, nullptr, nullptr, true);
-        const CZQString* first = branches.GetStringAt(1);
-        CMOXFileList* fetched = nullptr;
-        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, fetched, listText,
-                                        0, true, false, CZQString(), false, nullptr, 0);
-        listed = context->ResultOf(status);
-        files.reset(fetched);
-        serverPaths.EmptyListAndDeleteContents();
-    }
-
-    bool ranCheckin = false;
-    if (status == 0 && files && files->GetCount() > 0) {
-        CMOXZQDatabaseConfiguration database;
-        database.SetZQServerIP(serverAddress);
-        database.SetZQServerPort(port);
-        database.SetConnectionName(databaseName);
-        database.SetZQDatabaseName(databaseName);
-        CMOXAttachActionList attachActions;
-        if (doc.IsVUDurIntegrationEnabled() && IsIssueTrackerFamily(context)) {
-            const CZQString* firstBranch = branches.GetStringAt(1);
-            const CZQString details =
-                ZazoItemDetailsText(summary, description, itemType, typeName, callerName);
-            for (uint32_t i = 1; i <= files->GetCount(); ++i) {
-                const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
-                if (!item) continue;
-                auto* action = new CMOXAttachAction();
-                action->m_trackerDatabase = database;
-                ConstructTavrinToVIZor5QualifiedFilename(firstBranch ? *firstBranch : CZQString(),
-                                                         item->m_repositoryPath, item->m_name,
-                                                         action->m_qualifiedFileName);
-                action->m_itemKind = itemType;
-                action->m_itemNumber = firstItemId;
-                action->m_itemRecordID = secondItemId;
-                action->m_comment = details;
-                attachActions.AddAttachActionToList(action);
+    // The files, listed once: the issue links name each, and the check-in
+    // takes them as they are.
+    CMOXResult result;
+    {
+        zazocheckin::Listing listing;
+        status = ListCheckinFiles(context, parent, options, localPaths, listing);
+        result = listing.listed;
+        if (status == 0 && listing.files && listing.files->GetCount() > 0) {
+            CMOXAttachActionList attachActions;
+            if (doc.IsVUDurIntegrationEnabled() && IsIssueTrackerFamily(context))
+                LinkEachFile(*listing.files, listing.branches, serverAddress, port, databaseName, firstItemId,
+                             secondItemId, ZazoItemDetailsText(summary, description, itemType, typeName, callerName),
+                             itemType, attachActions);
+            {
+                // The links travel with the check-ins as the option set's own.
+                LentCheckinLinks lent(options, attachActions);
+                result = CheckinListing(context, parent, options, mainline, localPaths.GetCount(), listing,
+                                        statuses, newVersions);
             }
-        }
-        // The check-in operation itself runs with these links as the
-        // option set's own, so they travel with the check-ins.
-        CAdvDynamicArray runStatuses;
-        {
-            LentCheckinLinks lent(options, attachActions);
-            status =
-                CheckinFiles(context, parent, options, mainline, localPaths, &runStatuses, nullptr, nullptr);
-        }
-        ranCheckin = true;
-        attachActions.EmptyListAndDeleteContents();
-        if (statuses) statuses->AppendListFromList(&runStatuses);
-        if (newVersions) {
-            // The versions now on the server of the files checked in.
-            newVersions->EmptyListAndDeleteContents();
-            CZQStringList serverPaths;
-            for (uint32_t i = 1; i <= files->GetCount(); ++i) {
-                const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
-                serverPaths.AddStringToList(item ? RepositoryPath(item->m_repositoryPath, item->m_name)
-                                                 : CZQString());
-            }
-            const CZQString* first = branches.GetStringAt(1);
-            CMOXFileList* after = nullptr;
-            CZQString text;
-            if (first && status == 0 &&
-                FetchFileListForBranch(context, *first, serverPaths, after, text, 0, true, true, CZQString(),
-                                       false, nullptr, 0) != 0)
-                after = nullptr;
-            OwnedFileList now(after);
-            for (uint32_t i = 1; i <= files->GetCount(); ++i) {
-                const CMOXFileListObj* before = files->FetchMOXFileListObjAt(i);
-                const CMOXFileListObj* item =
-                    now && before ? now->FindMOXFileListObj(before->m_repositoryPath, before->m_name, true)
-                                  : nullptr;
-                const bool checkedIn = i <= runStatuses.GetCount() && runStatuses.GetUInt32At(i) == 0;
-                newVersions->AddStringToList(checkedIn && item && item->m_version != before->m_version
-                                                 ? item->m_version
-                                                 : CZQString());
-            }
-            serverPaths.EmptyListAndDeleteContents();
+            status = result.status;
+            attachActions.EmptyListAndDeleteContents();
         }
     }
-    if (ranCheckin && status == 0 && options.GetShowPendingChangelists()) {
+    if (status == 0 && options.GetShowPendingChangelists()) {
         // The mainline's changelists, none of them chosen for the user.
         CMOXChangelistsDlg dialog(&doc, mainline, parent, CZazoActionOptions::kNoChangelist, false, false,
                                   CZQString());
@@ -296,10 +253,8 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
         if (pane && pane->GetRecentlyCommitedChangelists())
             UpdateChangedFilesList(context, *pane->GetRecentlyCommitedChangelists());
     }
-    branches.EmptyListAndDeleteContents();
-    files.reset();
-    // The check-in told the host its own failure.
-    return ranCheckin ? status : ErrorEpilogue(context, listed);
+    connection.Release();
+    return ZazoFinishWithResult(context, status, result);
 }
 
 uint8_t CCommandAndControl_zazo::AttachChangelist(

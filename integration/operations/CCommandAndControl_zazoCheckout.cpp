@@ -286,6 +286,125 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     return status;
 }
 
+uint8_t CCommandAndControl_zazo::ListCheckinFiles(CConnectionContext* context, QWidget* parent,
+                                                  CZazoCheckinOptions& options, const CZQStringList& localPaths,
+                                                  zazocheckin::Listing& listing) {
+    CZQString listText;
+    if (options.GetHostOptionBits() & 0x1) {
+        listing.files.reset(new CMOXFileList());
+        ProcessLocalPathList(context, parent, localPaths, &options, listing.branches, *listing.files, listText);
+        return kOK;
+    }
+    CZQStringList serverPaths, resolvedPaths;
+    ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, listing.branches, nullptr, &serverPaths,
+                         nullptr, &resolvedPaths, nullptr, true);
+    listing.hostFolders = HostFolders(serverPaths, resolvedPaths);
+    const CZQString* first = listing.branches.GetStringAt(1);
+    CMOXFileList* files = nullptr;
+    const uint8_t status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files,
+                                                  listText, 0, true, false, CZQString(), false, nullptr, 0);
+    listing.files.reset(files);
+    listing.listed = context->ResultOf(status);
+    serverPaths.EmptyListAndDeleteContents();
+    resolvedPaths.EmptyListAndDeleteContents();
+    return status;
+}
+
+CMOXResult CCommandAndControl_zazo::CheckinListing(CConnectionContext* context, QWidget* parent,
+                                                   CZazoCheckinOptions& options, const CZQString& mainline,
+                                                   uint32_t pathCount, zazocheckin::Listing& listing,
+                                                   CAdvDynamicArray* statuses, CZQStringList* newVersions) {
+    CMOXClientDoc& doc = context->GetDocument();
+    CMOXFileList& files = *listing.files;
+    // The issue links: asked for in the attach dialog, or the ones the
+    // host stored in the option set.
+    CMOXAttachActionList chosenAttach;
+    CMOXFixDefectActionList chosenFix;
+    CMOXExternalIssueAttachmentList chosenExternal;
+    const bool prompt = options.GetPromptForIntegration();
+    if (prompt && (doc.IsVUDurIntegrationEnabled() ||
+                   (doc.IsExternalIssuePluginActive() &&
+                    !ZazoHostName::ContainsExact(context->GetCallerApp(), kIssueTrackerHost)))) {
+        CMOXAttachToBrindelDlg dialog(&doc, parent, BranchOfItem(listing.branches, 1), &files, chosenAttach,
+                                      chosenFix, chosenExternal);
+        CenterQtDialog(&dialog, 150, 250);
+        dialog.exec();
+    }
+    const CMOXAttachActionList& attach = prompt ? chosenAttach : options.GetAttachActionList();
+    const CMOXFixDefectActionList& fix = prompt ? chosenFix : options.GetFixDefectActionList();
+    CMOXExternalIssueAttachmentList external;
+    external.CopyFrom(prompt ? &chosenExternal : &options.GetExternalIssueAttachmentList());
+
+    CMOXProgressDlg progress(parent, CZQString("Checking In files"), false, g_ppixmapCheckIn);
+    progress.SetRange(0, static_cast<int>(pathCount));
+    progress.setAutoClose(false);
+
+    RunRecord<CMOXCheckInEventOptions> record(options.IsValid(), options.GetCheckInOptions());
+    CMOXDesktopCheckin checkin(parent, &doc, &progress);
+    checkin.options = zazocheckin::EngineOptions(doc, *record, mainline, parent, options.GetCancelAllowed());
+    checkin.options.linkedByCaller = options.GetLinkedByCaller();
+    if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
+    if (external.GetCount() > 0) checkin.options.externalAttachments = &external;
+    checkin.changelistId = options.GetChangelistID();
+    checkin.applyCommentsToAll = options.GetApplyCommentToAll();
+    checkin.fixActions = &fix;
+    // The host's answers, kept for its next call: ask about a file
+    // missing locally; warn about a file checked out to another folder;
+    // check such a file in from the folder it is in now.
+    bool askMissing = options.GetInActionAnswer(0);
+    CMOXCheckoutPlaceAnswers place;
+    place.askFolder = options.GetInActionAnswer(1);
+    place.fromThisFolder = options.GetInActionAnswer(2);
+    place.askComputer =
+        doc.GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInWarnForDiffCheckout);
+    place.fromThisComputer = !place.askComputer;
+    checkin.options.placeAnswers = &place;
+    checkin.askMissing = &askMissing;
+    checkin.cancelAllowed = options.GetCancelAllowed();
+
+    std::vector<CMOXCheckinFileResult> perFile;
+    const CMOXResult checkedIn =
+        zazocheckin::CheckinListedFiles(checkin, doc, files, listing.branches, listing.hostFolders, perFile);
+    options.SetInActionAnswer(0, askMissing);
+    options.SetInActionAnswer(1, place.askFolder);
+    options.SetInActionAnswer(2, place.fromThisFolder);
+    if (progress.WasCancelled() || progress.isHidden())
+        progress.reset();
+    else
+        progress.SetValue(progress.Maximum());
+
+    if (!checkedIn.Ok())
+        CFileActionError::ReportError(context, checkedIn.text, CZQString(), CFileActionError::FileCheckin,
+                                      checkedIn.status);
+    if (newVersions) newVersions->EmptyListAndDeleteContents();
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+        const CMOXCheckinFileResult& file = perFile[i - 1];
+        const uint32_t entry = file.status;
+        const CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
+        const CZQString version = entry == kOK ? file.version : CZQString();
+        if (entry != kOK) {
+            // A refused file with the server's text of its own refusal,
+            // else the run's.
+            if (item)
+                CFileActionError::ReportError(context, file.text.IsEmpty() ? checkedIn.text : file.text,
+                                              ServerPathOf(*item), CFileActionError::FileCheckin,
+                                              static_cast<uint8_t>(entry));
+        } else if (!version.IsEmpty()) {
+            CZQString line("New Version=");
+            line += version;
+            context->WriteToTextOut(line, kZazoTextInformation);
+        }
+        if (statuses) statuses->AddUInt32(entry);
+        if (newVersions) newVersions->AddStringToList(version);
+    }
+    progress.SetValue(progress.Maximum());
+    progress.close();
+    chosenAttach.EmptyListAndDeleteContents();
+    external.EmptyListAndDeleteContents();
+    chosenExternal.EmptyListAndDeleteContents();
+    return checkedIn;
+}
+
 uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidget* parent,
                                               CZazoCheckinOptions& options, const CZQString& mainline,
                                               const CZQStringList& localPaths, CAdvDynamicArray* statuses,
@@ -307,118 +426,21 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         return status;
     }
     CMOXClientDoc& doc = context->GetDocument();
-    // How the check-in ended, its text taken as each step returned.
-    CMOXResult checkedIn;
     if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled)
         return kCancelled;
 
-    CZQStringList branches;
-    CMOXFileList* files = nullptr;
-    CZQString listText;
-    std::map<std::string, CZQString> hostFolders;  // server path -> the folder the host named it in
-    if (options.GetHostOptionBits() & 0x1) {
-        files = new CMOXFileList();
-        ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
-    } else {
-        CZQStringList serverPaths, resolvedPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
-                             nullptr, &resolvedPaths, nullptr, true);
-        hostFolders = HostFolders(serverPaths, resolvedPaths);
-        const CZQString* first = branches.GetStringAt(1);
-        status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
-                                        false, CZQString(), false, nullptr, 0);
-        checkedIn = context->ResultOf(status);
-        serverPaths.EmptyListAndDeleteContents();
-        resolvedPaths.EmptyListAndDeleteContents();
-    }
-
-    if (status == kOK && files && files->GetCount() > 0) {
-        // The issue links: asked for in the attach dialog, or the ones the
-        // host stored in the option set.
-        CMOXAttachActionList chosenAttach;
-        CMOXFixDefectActionList chosenFix;
-        CMOXExternalIssueAttachmentList chosenExternal;
-        const bool prompt = options.GetPromptForIntegration();
-        if (prompt && (doc.IsVUDurIntegrationEnabled() ||
-                       (doc.IsExternalIssuePluginActive() &&
-                        !ZazoHostName::ContainsExact(context->GetCallerApp(), kIssueTrackerHost)))) {
-            CMOXAttachToBrindelDlg dialog(&doc, parent, BranchOfItem(branches, 1), files, chosenAttach, chosenFix,
-                                          chosenExternal);
-            CenterQtDialog(&dialog, 150, 250);
-            dialog.exec();
+    // How the check-in ended, its text taken as each step returned.
+    CMOXResult checkedIn;
+    {
+        zazocheckin::Listing listing;
+        status = ListCheckinFiles(context, parent, options, localPaths, listing);
+        checkedIn = listing.listed;
+        if (status == kOK && listing.files && listing.files->GetCount() > 0) {
+            checkedIn = CheckinListing(context, parent, options, mainline, localPaths.GetCount(), listing,
+                                       statuses, nullptr);
+            status = checkedIn.status;
         }
-        const CMOXAttachActionList& attach = prompt ? chosenAttach : options.GetAttachActionList();
-        const CMOXFixDefectActionList& fix = prompt ? chosenFix : options.GetFixDefectActionList();
-        CMOXExternalIssueAttachmentList external;
-        external.CopyFrom(prompt ? &chosenExternal : &options.GetExternalIssueAttachmentList());
-
-        CMOXProgressDlg progress(parent, CZQString("Checking In files"), false, g_ppixmapCheckIn);
-        progress.SetRange(0, static_cast<int>(localPaths.GetCount()));
-        progress.setAutoClose(false);
-
-        RunRecord<CMOXCheckInEventOptions> record(options.IsValid(), options.GetCheckInOptions());
-        CMOXDesktopCheckin checkin(parent, &doc, &progress);
-        checkin.options = zazocheckin::EngineOptions(doc, *record, mainline, parent, options.GetCancelAllowed());
-        checkin.options.linkedByCaller = options.GetLinkedByCaller();
-        if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
-        if (external.GetCount() > 0) checkin.options.externalAttachments = &external;
-        checkin.changelistId = options.GetChangelistID();
-        checkin.applyCommentsToAll = options.GetApplyCommentToAll();
-        checkin.fixActions = &fix;
-        // The host's answers, kept for its next call: ask about a file
-        // missing locally; warn about a file checked out to another folder;
-        // check such a file in from the folder it is in now.
-        bool askMissing = options.GetInActionAnswer(0);
-        CMOXCheckoutPlaceAnswers place;
-        place.askFolder = options.GetInActionAnswer(1);
-        place.fromThisFolder = options.GetInActionAnswer(2);
-        place.askComputer =
-            doc.GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInWarnForDiffCheckout);
-        place.fromThisComputer = !place.askComputer;
-        checkin.options.placeAnswers = &place;
-        checkin.askMissing = &askMissing;
-        checkin.cancelAllowed = options.GetCancelAllowed();
-
-        std::vector<CMOXCheckinFileResult> perFile;
-        checkedIn = zazocheckin::CheckinListedFiles(checkin, doc, *files, branches, hostFolders, perFile);
-        status = checkedIn.status;
-        options.SetInActionAnswer(0, askMissing);
-        options.SetInActionAnswer(1, place.askFolder);
-        options.SetInActionAnswer(2, place.fromThisFolder);
-        if (progress.WasCancelled() || progress.isHidden())
-            progress.reset();
-        else
-            progress.SetValue(progress.Maximum());
-
-        if (status != kOK)
-            CFileActionError::ReportError(context, checkedIn.text, CZQString(), CFileActionError::FileCheckin, status);
-        for (uint32_t i = 1; i <= files->GetCount(); ++i) {
-            const CMOXCheckinFileResult& file = perFile[i - 1];
-            const uint32_t entry = file.status;
-            const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
-            if (entry != kOK) {
-                // A refused file with the server's text of its own refusal,
-                // else the run's.
-                if (item)
-                    CFileActionError::ReportError(context, file.text.IsEmpty() ? checkedIn.text : file.text,
-                                                  ServerPathOf(*item), CFileActionError::FileCheckin,
-                                                  static_cast<uint8_t>(entry));
-            } else if (!file.version.IsEmpty()) {
-                CZQString line("New Version=");
-                line += file.version;
-                context->WriteToTextOut(line, kZazoTextInformation);
-            }
-            if (statuses) statuses->AddUInt32(entry);
-        }
-        progress.SetValue(progress.Maximum());
-        progress.close();
-        chosenAttach.EmptyListAndDeleteContents();
-        external.EmptyListAndDeleteContents();
-        chosenExternal.EmptyListAndDeleteContents();
     }
-    FreeList(files);
-    files = nullptr;
-    branches.EmptyListAndDeleteContents();
 
     if (status == kOK) {
         if (attachActions) ProcessChangelistAttachToDefect(context, options.GetChangelistID(), attachActions, fixActions);

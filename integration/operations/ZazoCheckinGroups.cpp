@@ -26,6 +26,13 @@ CZQString ServerPathOf(const CMOXFileListObj& item) {
 
 }  // namespace
 
+Listing::Listing() = default;
+
+Listing::~Listing() {
+    branches.EmptyListAndDeleteContents();
+    if (files) files->EmptyListAndDeleteContents();
+}
+
 std::map<std::string, CZQString> HostFolders(const CZQStringList& serverPaths, const CZQStringList& localPaths) {
     std::map<std::string, CZQString> folders;
     for (uint32_t i = 1; i <= serverPaths.GetCount() && i <= localPaths.GetCount(); ++i) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,21 @@ class CMOXFileListObj;
 class QWidget;
 
 namespace zazocheckin {
+
+// The files of a host's check-in, listed once: the branch of each path, the
+// server's items and the folders the host named them in; what the listing
+// answered (success for folders, which are expanded without a listing).
+struct Listing {
+    Listing();
+    ~Listing();
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    CZQStringList branches;
+    std::unique_ptr<CMOXFileList> files;
+    std::map<std::string, CZQString> hostFolders;
+    CMOXResult listed;
+};
 
 // The folders the host named its files in, by server path (repository and
 // name), from the parallel lists of the path resolution.

@@ -151,8 +151,9 @@ private:
                         scItemInfo* items, int32_t* folderFlags, int count, int* length);
     // The frame of a check-out or undo check-out of a series: the results
     // start at 0; without held options of the kind, prompt makes them and
-    // asks (answer 0, a cancel, ends with 76); answer 1 runs the files; with
-    // status 0 a file whose own status is 0 or alsoDone is marked done.
+    // asks (answer 0, a cancel, ends with 76 and keeps them for the series'
+    // next call); answer 1 runs the files; with status 0 a file whose own
+    // status is 0 or alsoDone is marked done.
     using SeriesPrompt = std::function<void(QWidget* parent, const CZQStringList& paths, int& answer)>;
     using SeriesRun =
         std::function<uint8_t(QWidget* parent, const CZQStringList& paths, CAdvDynamicArray& statuses)>;
@@ -160,6 +161,8 @@ private:
                             uint8_t& status, uint32_t alsoDone, const SeriesPrompt& prompt, const SeriesRun& run);
     uint8_t RunAfterPutAdd(CConnectionContext* context, bool& succeeded);
     uint8_t RunAfterPutCheckin(CConnectionContext* context, bool& succeeded);
+    // The comment dialog of a rename or a new folder: comment takes what
+    // its box holds when it closes, however it closes; true when accepted.
     bool CommentDialog(CConnectionContext* context, QWidget* parent, const CZQString& root, const CZQString& caption,
                        const CZQString& remotePath, CZQString& comment);
     // The frame of the tests on the selection's status words: connect,

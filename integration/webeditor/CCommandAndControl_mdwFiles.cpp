@@ -7,7 +7,8 @@
 // of the put series adds and checks in. A dialog the user cancels ends its
 // operation with 76 and changes nothing; at the end of a put series a
 // cancelled add or check-in fails the series with status 0 (the queues are
-// emptied all the same).
+// emptied all the same). A cancelled check-out or undo dialog keeps the
+// options it was shown with: the series' next call in a row runs with them.
 #include "integration/webeditor/CCommandAndControl_mdw.h"
 
 #include <QDialog>
@@ -219,7 +220,6 @@ void CCommandAndControl_mdw::CheckoutSeriesStep(CConnectionContext* context, int
     int answer = 1;
     if (!m_heldOptions) prompt(parent.widget, paths, answer);
     if (answer == 0) {
-        DropHeldOptions();
         status = 76;
         return;
     }
@@ -337,7 +337,7 @@ bool CCommandAndControl_mdw::CommentDialog(CConnectionContext* context, QWidget*
         dialog.m_peditFiles->setEnabled(false);
     }
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (accepted && dialog.m_peditComments)
+    if (dialog.m_peditComments)
         comment = CZQString::fromUTF8(dialog.m_peditComments->toPlainText().toUtf8().constData());
     return accepted;
 }
@@ -360,7 +360,7 @@ bool CCommandAndControl_mdw::SCS_Rename(CConnectionContext* context, const char*
                                 kZazoTextError, &status);
     } else {
         // The editor asked for the rename; the dialog only gathers its
-        // comment (closed without OK, the comment is empty).
+        // comment, what the user typed, however the dialog was closed.
         CZQString comment;
         CommentDialog(context, parent.widget, RootOf(oldPath), CZQString("Rename file/repository comment"), oldPath,
                       comment);
@@ -396,7 +396,9 @@ bool CCommandAndControl_mdw::SCS_NewFolder(CConnectionContext* context, const ch
     } else {
         // The dialog only gathers the comment: closed without OK, the folder
         // is made with an empty one, and the batch's next folders reuse it.
-        CommentDialog(context, parent.widget, root, CZQString("Create repository comment"), path, comment);
+        CZQString typed;
+        if (CommentDialog(context, parent.widget, root, CZQString("Create repository comment"), path, typed))
+            comment = typed;
         DropHeldOptions();
         auto* options = new CZazoAddOptions(Defaults(context));
         if (options->GetEventOptions()) options->GetEventOptions()->SetComment(comment);
@@ -482,10 +484,10 @@ bool CCommandAndControl_mdw::SCS_AfterPut(CConnectionContext* context, uint8_t& 
     bool result = true;
     if (context) {
         bool added = true, checkedIn = true;
-        status = 0;
-        const uint8_t addStatus = RunAfterPutAdd(context, added);
-        const uint8_t checkinStatus = RunAfterPutCheckin(context, checkedIn);
-        status = addStatus != 0 ? addStatus : checkinStatus;
+        // The status is the last part's that ran; the result fails when
+        // either part failed.
+        status = RunAfterPutAdd(context, added);
+        if (!m_checkinQueue.empty()) status = RunAfterPutCheckin(context, checkedIn);
         result = added && checkedIn;
     }
     m_addQueue.clear();

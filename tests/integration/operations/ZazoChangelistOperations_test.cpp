@@ -108,32 +108,34 @@ uint32_t LinkCount(CConnectionContext& context, uint32_t changelist) {
     return count;
 }
 
-// An adapter whose check-in records what it was handed and checks in
-// nothing, as a host adapter overriding the slot would.
-class CheckinRecordingAdapter : public TestAdapter {
-public:
-    uint8_t CheckinFiles(CConnectionContext* /*context*/, QWidget* /*parent*/, CZazoCheckinOptions& options,
-                         const CZQString& /*mainline*/, const CZQStringList& localPaths,
-                         CAdvDynamicArray* statuses, CMOXAttachActionList* attachActions,
-                         CMOXFixDefectActionList* fixActions) override {
-        ++runs;
-        showPending = options.GetShowPendingChangelists();
-        links.CopyFrom(options.GetAttachActionList());
-        prompted = options.GetPromptForIntegration();
-        handedLists = attachActions || fixActions;
-        comment = options.GetCheckInOptions() ? options.GetCheckInOptions()->GetComment() : CZQString("<none>");
-        for (uint32_t i = 1; i <= localPaths.GetCount(); ++i)
-            if (statuses) statuses->AddUInt32(answer);
-        return answer;
-    }
-    int runs = 0;
-    uint8_t answer = 0;
-    bool prompted = true;
-    bool handedLists = true;
-    bool showPending = true;
-    CZQString comment;
-    CMOXAttachActionList links;
-};
+// The seed line that checks Main/a.c out to folder on this computer.
+QString CheckedOutHere(const QString& folder) {
+    return "checkout ann Main Main/a.c exclusive computer=" + QSysInfo::machineHostName() + " " + folder;
+}
+
+// Main/a.c (checked out to folder) got there by the tracker add-in's own
+// get and edited; paths holds its local path.
+bool EditCheckedOut(TestAdapter& adapter, const QString& folder, CZQStringList& paths) {
+    CZQString qualified;
+    if (!ConstructTavrinToVIZor5QualifiedFilenameWithLocalPath(CZQString("Main"), CZQString("Main/a.c"), Z(folder),
+                                                               qualified))
+        return false;
+    CConnectionContext getter(CZQString(kTrackerHost), true);
+    CZazoGetOptions get{CZQString()};
+    const uint8_t got = adapter.GetHistoricalFile(&getter, nullptr, qualified, CZQString(), get, CZQString());
+    getter.Disconnect(true);
+    if (got != 0) return false;
+    QFile file(folder + "/a.c");
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    FillList(paths, {folder + "/a.c"});
+    return file.write("alpha 2") == 7;
+}
+
+// The check-in requests the server was sent.
+size_t CheckinsSent(const tmoxtest::RequestRecord& record) {
+    return record.All(CMOXRequestCheckinFile::kType).size();
+}
 
 // Get options as the get dialog's defaults set them.
 struct DefaultGetOptions {
@@ -741,29 +743,33 @@ private slots:
         context.Disconnect(true);
     }
 
-    // The check-in runs through its slot with one link per file as the
-    // option set's own; the caller's links come back afterwards.
-    void checkinLinksThroughTheSlot_data() {
+    // Each file checked in carries its link to the host's item (from the
+    // tracker add-in only), with the item's numbers and details text; no
+    // attach dialog opens whatever the option set asks, and the set keeps
+    // its own links. The caller's statuses and new versions get one entry
+    // per file.
+    void checkinLinksEachFile_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("links");
         QTest::newRow("tracker add-in") << QString(kTrackerHost) << 1;
         QTest::newRow("another host") << QStringLiteral("Eclipse") << 0;
     }
-    void checkinLinksThroughTheSlot() {
+    void checkinLinksEachFile() {
         QFETCH(QString, host);
         QFETCH(int, links);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        tmoxtest::RequestRecord record;
+        QStringList recording;
+        for (const std::string& arg : record.ServerArgs()) recording << QString::fromStdString(arg);
+        QVERIFY2(StartServer(server, {CheckedOutHere(folder.path())}, recording), server.error().c_str());
         QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
-        QFile file(folder.filePath("a.c"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("alpha");
-        file.close();
         CConnectionContext context(Z(host), true);
         TextOutRecorder::Attach(context);
-        CheckinRecordingAdapter adapter;
+        TestAdapter adapter;
+        CZQStringList paths;
+        QVERIFY(EditCheckedOut(adapter, folder.path(), paths));
         CMOXDialogDefaults defaults;
         CZazoCheckinOptions options(defaults);
         options.SetPromptForIntegration(true);
@@ -771,23 +777,27 @@ private slots:
         own.AddAttachActionToList(new CMOXAttachAction(CZQString("Main::Main/own.c"), 7));
         options.SetAttachActionList(own);
         own.EmptyListAndDeleteContents();
-        CZQStringList paths;
-        FillList(paths, {folder.filePath("a.c")});
         CAdvDynamicArray statuses;
         statuses.AddUInt32(99);  // the caller's entries stay in front
         CZQStringList versions;
         const int start = AtRest(context);
-        const uint8_t status = adapter.CheckinFilesAndLinkWithDefect(
-            &context, nullptr, options, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"), 80,
-            CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect,
-            CZQString("Defect"), Z(host), &statuses, &versions);
+        uint8_t status = 99;
+        tmoxqtest::Driver driver({});
+        const QStringList boxes = driver.Run([&] {
+            status = adapter.CheckinFilesAndLinkWithDefect(
+                &context, nullptr, options, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"), 80,
+                CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect,
+                CZQString("Defect"), Z(host), &statuses, &versions);
+        });
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
         QCOMPARE(int(status), 0);
-        QCOMPARE(adapter.runs, 1);
-        QVERIFY(!adapter.prompted);
-        QVERIFY(!adapter.handedLists);
-        QCOMPARE(int(adapter.links.GetCount()), links);
+        QCOMPARE(CheckinsSent(record), size_t(1));
+        CMOXRequestCheckinFile sent;
+        QVERIFY(record.ReadLast(CMOXRequestCheckinFile::kType, sent));
+        QCOMPARE(int(sent.m_event.m_attachActions.GetCount()), links);
+        QCOMPARE(int(sent.m_attachToIssues), links);
         if (links) {
-            const CMOXAttachAction* link = adapter.links.GetAttachAction(1);
+            const CMOXAttachAction* link = sent.m_event.m_attachActions.GetAttachAction(1);
             QCOMPARE(Q(link->m_qualifiedFileName), QStringLiteral("Main::Main/a.c"));
             QCOMPARE(link->m_itemKind, kDefect);
             QCOMPARE(link->m_itemNumber, 1);
@@ -809,38 +819,97 @@ private slots:
         QCOMPARE(statuses.GetCount(), 2u);
         QCOMPARE(statuses.GetUInt32At(1), 99u);
         QCOMPARE(statuses.GetUInt32At(2), 0u);
-        // Nothing new on the server: no new version.
         QCOMPARE(versions.GetCount(), 1u);
-        QVERIFY(versions.GetStringAt(1)->IsEmpty());
+        QCOMPARE(Q(*versions.GetStringAt(1)), QStringLiteral("2"));
         QCOMPARE(UseCount(context), start);
-        adapter.links.EmptyListAndDeleteContents();
+        context.Disconnect(true);
+    }
+
+    // The files are listed once, and the check-in takes that list: one
+    // file-list request, and each line the listing writes (a file the
+    // server does not hold) reaches the host once; the new versions come
+    // from the check-in itself, with no listing after it.
+    void checkinListsTheFilesOnce_data() {
+        QTest::addColumn<bool>("withVersions");
+        QTest::newRow("statuses only") << false;
+        QTest::newRow("with new versions") << true;
+    }
+    void checkinListsTheFilesOnce() {
+        QFETCH(bool, withVersions);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        tmoxtest::DevServer server;
+        tmoxtest::RequestRecord record;
+        QStringList recording;
+        for (const std::string& arg : record.ServerArgs()) recording << QString::fromStdString(arg);
+        QVERIFY2(StartServer(server, {CheckedOutHere(folder.path())}, recording), server.error().c_str());
+        QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TestAdapter adapter;
+        CZQStringList paths;
+        QVERIFY(EditCheckedOut(adapter, folder.path(), paths));
+        paths.AddStringToList(Z(folder.filePath("c.c")));
+        const size_t listedBefore = record.All(1659).size();
+        TextOutRecorder::Attach(context);
+        CMOXDialogDefaults defaults;
+        CZazoCheckinOptions options(defaults);
+        CAdvDynamicArray statuses;
+        CZQStringList versions;
+        const uint8_t status = adapter.CheckinFilesAndLinkWithDefect(
+            &context, nullptr, options, CZQString("Main"), paths, 1, 101, CZQString("tracker.example"), 80,
+            CZQString("Tracker Sample"), CZQString("Crash"), CZQString("On save"), kDefect, CZQString("Defect"),
+            CZQString(kTrackerHost), &statuses, withVersions ? &versions : nullptr);
+        QCOMPARE(int(status), 0);
+        QCOMPARE(record.All(1659).size() - listedBefore, size_t(1));
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError),
+                 QStringList{"File \"Main/c.c\" could not be found in Tavrin: (CmdStatus=6), Record not found; the "
+                             "selected item may not exist."});
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextInformation), QStringList{"New Version=2"});
+        QCOMPARE(statuses.GetCount(), 1u);
+        QCOMPARE(statuses.GetUInt32At(1), 0u);
+        if (withVersions) QCOMPARE(versions.GetCount(), 1u);
+        if (withVersions) QCOMPARE(Q(*versions.GetStringAt(1)), QStringLiteral("2"));
         context.Disconnect(true);
     }
 
     // Asked to show the changelists afterwards, the link-and-check-in shows
-    // the mainline's changelists itself, none chosen, even where the option
-    // set names a changelist; the check-in it runs is not asked to show them.
+    // the mainline's changelists once, none chosen, even where the option
+    // set names a changelist: after a check-in, and also when the folders
+    // it was given hold no files.
+    void checkinShowsTheChangelistsNoneChosen_data() {
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("a file checked in") << false;
+        QTest::newRow("folders without files") << true;
+    }
     void checkinShowsTheChangelistsNoneChosen() {
+        QFETCH(bool, folders);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
+        tmoxtest::RequestRecord record;
+        QStringList recording;
+        for (const std::string& arg : record.ServerArgs()) recording << QString::fromStdString(arg);
         QVERIFY2(StartServer(server, {"changelist Main Main ann pending 1000 Alpha work",
-                                      "changelist Main Main ann pending 1000 Zed work"}),
+                                      "changelist Main Main ann pending 1000 Zed work", CheckedOutHere(folder.path())},
+                             recording),
                  server.error().c_str());
         QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
-        QFile file(folder.filePath("a.c"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("alpha");
-        file.close();
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
-        CheckinRecordingAdapter adapter;
+        TestAdapter adapter;
+        CZQStringList paths;
+        if (folders) {
+            QVERIFY(QDir(folder.path()).mkpath("empty"));
+            QVERIFY(MakeWorkingDirectory(folder.filePath("empty"), "Main", "Main/empty"));
+            FillList(paths, {folder.filePath("empty")});
+        } else {
+            QVERIFY(EditCheckedOut(adapter, folder.path(), paths));
+        }
         CMOXDialogDefaults defaults;
         CZazoCheckinOptions options(defaults);
         options.SetShowPendingChangelists(true);
         options.SetChangelistID(2);
-        CZQStringList paths;
-        FillList(paths, {folder.filePath("a.c")});
+        if (folders) options.SetHostOptionBits(0x1);
         const int start = AtRest(context);
         int shown = 0, rows = -1;
         bool namedOneSelected = true;
@@ -867,22 +936,29 @@ private slots:
         });
         QVERIFY(driver.Done());
         QCOMPARE(int(status), 0);
-        QCOMPARE(adapter.runs, 1);
-        QVERIFY(!adapter.showPending);
+        if (folders) {
+            QCOMPARE(CheckinsSent(record), size_t(0));
+        } else {
+            // The check-in went into the changelist the option set names.
+            std::unique_ptr<CMOXChangelistList> named = Fetch(context, 2);
+            const CMOXChangelist* changelist = named ? named->FetchChangelistAt(1) : nullptr;
+            QVERIFY(changelist);
+            QCOMPARE(changelist->GetEventCount(), 1u);
+            named->EmptyListAndDeleteContents();
+        }
         QCOMPARE(shown, 1);
         QCOMPARE(rows, 2);
         QVERIFY(!namedOneSelected);
         QVERIFY(options.GetShowPendingChangelists());
         QCOMPARE(UseCount(context), start);
-        adapter.links.EmptyListAndDeleteContents();
         context.Disconnect(true);
     }
 
     // A mainline that asks for check-in comments: the prompt comes once.
     // Cancelled, nothing is checked in and the connection goes back;
-    // answered, the check-in runs with that comment, also for an option set
-    // of another kind (a host's text the run ignores), which is left as it
-    // was afterwards.
+    // answered, the check-in sends that comment, also for an option set of
+    // another kind (a host's text the run ignores), which is left as it was
+    // afterwards.
     void checkinCommentAskedOnce_data() {
         QTest::addColumn<bool>("ownKind");
         QTest::addColumn<bool>("answer");
@@ -897,7 +973,10 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        tmoxtest::RequestRecord record;
+        QStringList recording;
+        for (const std::string& arg : record.ServerArgs()) recording << QString::fromStdString(arg);
+        QVERIFY2(StartServer(server, {CheckedOutHere(folder.path())}, recording), server.error().c_str());
         QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
         CConnectionContext context(CZQString(kTrackerHost), true);
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
@@ -909,14 +988,14 @@ private slots:
         QCOMPARE(int(cache->SetServerOptions(&options)), 0);
         cache->RefreshServerOptions(nullptr);
         context.Disconnect(false);
-        const int start = UseCount(context);
-        CheckinRecordingAdapter adapter;
+        TestAdapter adapter;
+        CZQStringList paths;
+        QVERIFY(EditCheckedOut(adapter, folder.path(), paths));
+        const int start = AtRest(context);
         CMOXDialogDefaults defaults;
         CZazoCheckinOptions checkin(defaults);
         if (!ownKind) QVERIFY(!checkin.FromString(CZQString("4;")));
         QCOMPARE(checkin.IsValid(), ownKind);
-        CZQStringList paths;
-        FillList(paths, {folder.filePath("a.c")});
         int asked = 0;
         tmoxqtest::Driver driver({});
         driver.Otherwise([&](QWidget* modal) {
@@ -936,8 +1015,12 @@ private slots:
         });
         QCOMPARE(asked, 1);
         QCOMPARE(int(status), answer ? 0 : 76);
-        QCOMPARE(adapter.runs, answer ? 1 : 0);
-        if (answer) QCOMPARE(Q(adapter.comment), QStringLiteral("fixed at last"));
+        QCOMPARE(CheckinsSent(record), size_t(answer ? 1 : 0));
+        if (answer) {
+            CMOXRequestCheckinFile sent;
+            QVERIFY(record.ReadLast(CMOXRequestCheckinFile::kType, sent));
+            QCOMPARE(Q(sent.m_event.GetComment()), QStringLiteral("fixed at last"));
+        }
         QCOMPARE(checkin.IsValid(), ownKind);
         QCOMPARE(UseCount(context), start);
         context.Disconnect(true);
@@ -949,21 +1032,26 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         tmoxtest::DevServer server;
-        QVERIFY2(StartServer(server, {}), server.error().c_str());
+        tmoxtest::RequestRecord record;
+        QStringList recording;
+        for (const std::string& arg : record.ServerArgs()) recording << QString::fromStdString(arg);
+        QVERIFY2(StartServer(server, {}, recording), server.error().c_str());
         QVERIFY(MakeWorkingDirectory(folder.path(), "Main", "Main"));
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
-        CheckinRecordingAdapter adapter;
+        TestAdapter adapter;
         CMOXDialogDefaults defaults;
         CZazoCheckinOptions options(defaults);
         CZQStringList paths;
         FillList(paths, {folder.filePath("none.c")});
         const int start = AtRest(context);
+        CAdvDynamicArray statuses;
         adapter.CheckinFilesAndLinkWithDefect(&context, nullptr, options, CZQString("Main"), paths, 1, 101,
                                               CZQString("tracker.example"), 80, CZQString("Tracker Sample"),
                                               CZQString(), CZQString(), kDefect, CZQString("Defect"),
-                                              CZQString(kTrackerHost), nullptr, nullptr);
-        QCOMPARE(adapter.runs, 0);
+                                              CZQString(kTrackerHost), &statuses, nullptr);
+        QCOMPARE(CheckinsSent(record), size_t(0));
+        QCOMPARE(statuses.GetCount(), 0u);
         QCOMPARE(UseCount(context), start);
         context.Disconnect(true);
     }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -50,6 +51,7 @@ void Act(QWidget* modal, const QStringList& actions) {
         if (verb == QLatin1String("set")) {
             if (auto* edit = modal->findChild<QLineEdit*>(name)) edit->setText(value);
             else if (auto* combo = modal->findChild<QComboBox*>(name)) combo->setCurrentText(value);
+            else if (auto* box = modal->findChild<QTextEdit*>(name)) box->setPlainText(value);
         } else if (verb == QLatin1String("check")) {
             if (auto* box = modal->findChild<QAbstractButton*>(name)) box->setChecked(value == QLatin1String("1"));
         } else if (verb == QLatin1String("select")) {

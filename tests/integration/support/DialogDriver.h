@@ -13,7 +13,8 @@
  * A step is fields separated by tabs. The first names the dialog: its class
  * (or a base class) or its window title; "*" takes any dialog. The fields
  * after it act on that dialog, in order:
- *   set NAME=TEXT   puts TEXT in the line edit (or combo box) named NAME
+ *   set NAME=TEXT   puts TEXT in the line edit (or combo box, or text box)
+ *                   named NAME
  *   check NAME=0|1  clears or ticks the check box or radio button NAME
  *   select NAME=TEXT selects the rows of the tree NAME whose first column
  *                   shows TEXT

@@ -16,19 +16,7 @@
 
 namespace {
 
-// The entry points' lines of a trace file (begin and result), without
-// their date and time.
-QStringList TraceLines(const std::string& text) {
-    QStringList lines;
-    for (const QString& line : QString::fromStdString(text).split('\n', Qt::SkipEmptyParts)) {
-        const int cut = line.indexOf(" -  ");
-        const QString bare = cut >= 0 ? line.mid(cut + 4) : line;
-        if (bare.startsWith("Call to ") || bare.startsWith("Successfully processed call to ") ||
-            bare.startsWith("Unable to process call to "))
-            lines << bare;
-    }
-    return lines;
-}
+using webeditortest::TraceLines;
 
 class WebEditorSettingsTest : public QObject, public webeditortest::Site {
     Q_OBJECT

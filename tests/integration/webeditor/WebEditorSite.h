@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QSysInfo>
 #include <QtTest>
 
@@ -40,6 +41,20 @@ struct Output : std::map<std::string, std::string> {
 template <class Dialog>
 tmoxqtest::Step ClickOK() {
     return tmoxqtest::On<Dialog>([](Dialog& dialog) { dialog.m_buttonOK->click(); });
+}
+
+// The entry points' lines of a trace file (begin and result), without
+// their date and time.
+inline QStringList TraceLines(const std::string& text) {
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(text).split('\n', Qt::SkipEmptyParts)) {
+        const int cut = line.indexOf(" -  ");
+        const QString bare = cut >= 0 ? line.mid(cut + 4) : line;
+        if (bare.startsWith("Call to ") || bare.startsWith("Successfully processed call to ") ||
+            bare.startsWith("Unable to process call to "))
+            lines << bare;
+    }
+    return lines;
 }
 
 // count 1024-byte path slots holding the paths.

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@
 #include "integration/support/ZazoOperationsSupport.h"
 #include "integration/webeditor/ZazoHFSPaths.h"
 #include "records/CMOXFileListObj.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
 #include "integration/dialogs/CZazoAddFilesDlg.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
@@ -41,6 +44,8 @@ using webeditortest::ClickOK;
 using webeditortest::Output;
 using webeditortest::SlotArray;
 using zazotest::SaveLogin;
+
+constexpr uint16_t kRenameRequest = 1623;
 
 class WebEditorSiteTest : public QObject, public webeditortest::Site {
     Q_OBJECT
@@ -594,20 +599,144 @@ private slots:
     }
 
     // A rename in the same folder asks for its comment, and renames whether
-    // OK is pressed or the dialog is closed without it.
+    // OK is pressed or the dialog is closed without it, with what the user
+    // typed as the rename's comment either way.
     void renameInTheSameFolder_data() {
         QTest::addColumn<QString>("script");
-        QTest::newRow("accepted") << "CGenericFilesCommentsDlg\tclick m_buttonOK\n";
-        QTest::newRow("closed") << "CGenericFilesCommentsDlg\treject\n";
+        QTest::newRow("accepted")
+            << "CGenericFilesCommentsDlg\tset m_peditComments=Renamed for the new menu\tclick m_buttonOK\n";
+        QTest::newRow("closed") << "CGenericFilesCommentsDlg\tset m_peditComments=Renamed for the new menu\treject\n";
     }
     void renameInTheSameFolder() {
         QFETCH(QString, script);
-        QVERIFY(StartSite());
+        tmoxtest::RequestRecord record;
+        QVERIFY(StartSite({}, false, record.ServerArgs()));
         const Output out = Host({"rename", "Site", "Main/src/b.html", "Main/src/c.html"}, script.toStdString());
         QCOMPARE(out.at("driver"), std::string("0"));
+        QCOMPARE(out.at("stepsLeft"), std::string("0"));
         QCOMPARE(out.at("rename"), std::string("1"));
         QVERIFY(ServerHas("Main/src", "c.html"));
         QVERIFY(!ServerHas("Main/src", "b.html"));
+        const std::string sent = record.Last(kRenameRequest);
+        QVERIFY(!sent.empty());
+        QVERIFY2(sent.find(tmoxtest::BytesHex("Renamed for the new menu")) != std::string::npos, sent.c_str());
+    }
+
+    // A put series whose add the server refuses while its check-in goes
+    // through: the series fails, with the check-in's status (0) as its
+    // status and the add's refusal as the editor's error message; the
+    // checked-in file has its new version, the new file is not on the
+    // server.
+    void putSeriesStatusIsTheLastPartsThatRan() {
+        QVERIFY(StartSite({}, true, {"--fault", "error-type=1556"}));
+        {
+            CCommandAndControl_mdw adapter;
+            CConnectionContext* site = ConnectHere(adapter);
+            QVERIFY(site);
+            QVERIFY(CheckOutFresh(adapter, site, "b.html"));
+            uint8_t status = 0;
+            adapter.SCS_Disconnect(site, status);
+        }
+        m_dir->write("site/b.html", "b and more\n");
+        std::ofstream(tmoxqtest::ClientSettingsPath(), std::ios::app) << "SCC Trace:1\n";
+        const Output out = Host({"put", "Site", QString::fromStdString(Hfs("new.html")), "Main/src/new.html",
+                                 QString::fromStdString(Hfs("b.html")), "Main/src/b.html"},
+                                "CZazoAddFilesDlg\taccept\nCZazoCheckInDlg\taccept\n");
+        for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+        QCOMPARE(out.at("put"), std::string("1"));
+        QCOMPARE(out.at("afterPut"), std::string("0"));
+        QVERIFY(out.at("afterPut.error") != "" && out.at("afterPut.error") != "<missing>");
+        const QStringList lines = webeditortest::TraceLines(tmoxtest::TempDir::read(m_dir->file("VRdwapi_tr.log")));
+        QVERIFY2(lines.contains("Unable to process call to SCS_AfterPut (CmdStatus=0, AppError=0), from "
+                                "application Dreamweaver 4.0 [en]."),
+                 qPrintable(lines.join("\n")));
+        QVERIFY(!ServerHas("Main/src", "new.html"));
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        QCOMPARE(ServerState(adapter, site, "b.html"), QString("2"));
+        uint8_t status = 0;
+        adapter.SCS_Disconnect(site, status);
+    }
+
+    // A put series whose first new file lies in a folder that is no working
+    // directory adds nothing, and says so: the series fails with status 80
+    // and the reason as the editor's error message.
+    void putSeriesWithoutAWorkingDirectoryFails() {
+        QVERIFY(StartSite());
+        // Outside the site's folder and the tree of its repository's parent.
+        tmoxtest::TempDir elsewhere;
+        const std::string posix = elsewhere.write("x.html", "x\n");
+        std::string hfs = "Macintosh HD" + posix;
+        for (size_t i = std::string("Macintosh HD").size(); i < hfs.size(); ++i)
+            if (hfs[i] == '/') hfs[i] = ':';
+        std::ofstream(tmoxqtest::ClientSettingsPath(), std::ios::app) << "SCC Trace:1\n";
+        const Output out = Host({"put", "Site", QString::fromStdString(hfs), "Main/src/x.html"},
+                                "CZazoAddFilesDlg\taccept\n");
+        for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+        QCOMPARE(out.at("put"), std::string("1"));
+        QCOMPARE(out.at("afterPut"), std::string("0"));
+        QCOMPARE(out.at("afterPut.error"),
+                 "Unable to determine a repository for " + posix + " because of missing hidden file.");
+        const QStringList lines = webeditortest::TraceLines(tmoxtest::TempDir::read(m_dir->file("VRdwapi_tr.log")));
+        QVERIFY2(lines.contains("Unable to process call to SCS_AfterPut (CmdStatus=80, AppError=0), from "
+                                "application Dreamweaver 4.0 [en]."),
+                 qPrintable(lines.join("\n")));
+        QVERIFY(!ServerHas("Main/src", "x.html"));
+    }
+
+    // A check-out or undo check-out whose dialog is cancelled answers 76
+    // and does nothing; the options the dialog was shown with stay, so the
+    // editor's next call in a row runs with them, with no dialog (the
+    // script's second answer is left unused). An edited local copy the
+    // undo would replace is asked about first, and kept.
+    void cancelledDialogsOptionsServeTheNextCall_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("localBytes");  // the local copy before the calls; "" as got
+        QTest::addColumn<QString>("done");        // the second call's result for the file
+        QTest::addColumn<QString>("after");       // the server's state of b.html afterwards
+        QTest::addColumn<QString>("kept");        // the local copy afterwards
+        QTest::newRow("check-out") << "checkouttwice" << "" << "1" << "1 ann" << "b";
+        QTest::newRow("undo, copy as got") << "undotwice" << "" << "1" << "1" << "b";
+        QTest::newRow("undo, copy edited") << "undotwice" << "b edited\n" << "0" << "1 ann" << "b edited\n";
+    }
+    void cancelledDialogsOptionsServeTheNextCall() {
+        QFETCH(QString, call);
+        QFETCH(QString, localBytes);
+        QFETCH(QString, done);
+        QFETCH(QString, after);
+        QFETCH(QString, kept);
+        QVERIFY(StartSite({}, true));
+        const bool undo = call == "undotwice";
+        {
+            CCommandAndControl_mdw adapter;
+            CConnectionContext* site = ConnectHere(adapter);
+            QVERIFY(site);
+            QVERIFY(undo ? CheckOutFresh(adapter, site, "b.html") : GetHere(adapter, site, {"b.html"}));
+            uint8_t status = 0;
+            adapter.SCS_Disconnect(site, status);
+        }
+        if (!localBytes.isEmpty()) m_dir->write("site/b.html", localBytes.toStdString());
+        const char* dialog = undo ? "CZazoUndoCheckoutDlg" : "CZazoCheckoutFilesDlg";
+        const std::string script = std::string(dialog) + "\treject\n" + dialog + "\treject\n";
+        const Output out = Host({call, "Site", QString::fromStdString(Local("b.html"))}, script);
+        for (const auto& [key, value] : out) qInfo("%s=%s", key.c_str(), value.c_str());
+        qInfo("messages: %s", Messages().c_str());
+        const std::string key = call.toStdString();
+        QCOMPARE(out.at(key + ".1"), std::string("0"));
+        QCOMPARE(out.at(key + ".1.0"), std::string("0"));
+        QCOMPARE(out.at(key + ".2"), std::string("1"));
+        QCOMPARE(out.at(key + ".2.0"), done.toStdString());
+        QCOMPARE(out.at("stepsLeft"), std::string("1"));
+        // The only question: losing the edited copy's changes, refused.
+        QCOMPARE(Messages().find("has been changed locally") != std::string::npos, localBytes != "");
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        QCOMPARE(ServerState(adapter, site, "b.html"), after);
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(Local("b.html"))), kept);
+        uint8_t status = 0;
+        adapter.SCS_Disconnect(site, status);
     }
 };
 

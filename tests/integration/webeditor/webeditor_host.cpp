@@ -245,6 +245,16 @@ int DialogCall(const char* site, const char* driver, const std::string& call, co
         Say("checkout", Entry<WithResults>("SCS_Checkout")(context, paths.data(), paths.data(), results.data(),
                                                           paths.count()));
         for (size_t i = 0; i < results.size(); ++i) Say(("checkout." + std::to_string(i)).c_str(), results[i]);
+    } else if (call == "checkouttwice" || call == "undotwice") {
+        // Two calls in a row, as the editor makes them for one series.
+        const char* entry = call == "checkouttwice" ? "SCS_Checkout" : "SCS_UndoCheckout";
+        for (int round = 1; round <= 2; ++round) {
+            std::vector<int32_t> results(args.size(), -7);
+            const std::string key = call + "." + std::to_string(round);
+            Say(key.c_str(), Entry<WithResults>(entry)(context, paths.data(), paths.data(), results.data(),
+                                                      paths.count()));
+            for (size_t i = 0; i < results.size(); ++i) Say((key + "." + std::to_string(i)).c_str(), results[i]);
+        }
     } else if (call == "get") {
         Entry<OnContext>("SCS_BeforeGet")(context);
         Say("get", Entry<WithSlots>("SCS_Get")(context, paths.data(), paths.data(), paths.count()));
