@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -128,6 +129,39 @@ private slots:
         QVERIFY(window.GetAnySourceView());
         window.GetActions().actionViewSourceTree->trigger();
         QCOMPARE(window.GetWindowList().size(), 2);
+        QVERIFY(answers.messages().isEmpty());
+    }
+
+    // Top-level mode: a second source view closed, waiting for its
+    // deferred delete, when the main window goes (no event loop ran in
+    // between): it goes with the main window, before the models it shows.
+    void aClosedTopLevelViewGoesWithTheMainWindow() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        QStringList settings = mainwintest::ReadSettings();
+        settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
+        mainwintest::WriteSettings(settings);
+        auto window = std::make_unique<CMOXDocWindow>();
+        QVERIFY(AfterShow(*window));
+        QVERIFY(!window->IsDockedUIMode());
+        mainwintest::ModalAnswerer answers([](QDialog*) {});
+        CMOXActions& a = window->GetActions();
+        a.actionViewSourceTree->trigger();
+        QPointer<CVRMDIWindow> first = window->GetAnySourceView();
+        a.actionViewSourceTree->trigger();
+        QPointer<CVRMDIWindow> second;
+        for (QWidget* shown : window->GetWindowList())
+            if (shown != first.data()) second = qobject_cast<CVRMDIWindow*>(shown);
+        QVERIFY(first && second);
+        second->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(second));
+        a.actionWindowClose->trigger();
+        QVERIFY(second && second->WasClosed());
+        window.reset();
+        QVERIFY(!first);
+        QVERIFY(!second);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(answers.messages().isEmpty());
     }
 
