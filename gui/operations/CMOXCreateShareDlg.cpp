@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/operations/CMOXCreateShareDlg.h"
 
 #include <QCheckBox>
@@ -311,7 +312,8 @@ uint8_t CMOXCreateShareDlg::ShareFiles(CMOXClientDoc* doc, const CZQString& bran
     if (status == kCmdStatusOK) return status;
     const CZQString serverText = ServerText(result);
     if (!serverText.IsEmpty()) {
-        VRMessageBox(serverText, parent, QMessageBox::NoIcon, g_ppixmapShare);
+        MOXTellFailureText(doc, parent, serverText, CMOXResult::Of(status, serverText), QMessageBox::NoIcon,
+                           g_ppixmapShare);
         return status;
     }
     const char* text = kShareFailed;
