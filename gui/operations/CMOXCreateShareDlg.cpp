@@ -79,7 +79,7 @@ constexpr const char* kShareFailed = "Unable to share the selected files or repo
 // none.
 CZQString ServerText(const CMOXResult& result) {
     CZQString fallback;
-    MOXGetDefaultErrorTextForCmdStatus(result.status, fallback);
+    MOXGetShownErrorTextForCmdStatus(result.status, fallback);
     return result.text == fallback ? CZQString() : result.text;
 }
 

@@ -314,8 +314,7 @@ CZQString VRErrorText(uint8_t status, const CZQString& prefix, const CZQString* 
     if (errorText && !errorText->IsEmpty()) {
         detail = *errorText;
     } else {
-        MOXGetDefaultErrorTextForCmdStatus(status, detail);
-        if (!detail.EndsWith(CZQString("."))) detail += ".";
+        MOXGetShownErrorTextForCmdStatus(status, detail);
     }
     CZQString message(prefix);
     message += detail;
