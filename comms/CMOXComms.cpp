@@ -257,7 +257,7 @@ uint8_t CMOXComms::ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply) 
         reply->GetRequestType() == request.GetRequestType() && reply->GetCommandStatus() != kCmdStatusOK) {
         const uint8_t status = reply->GetCommandStatus();
         m_lastError = reply->GetErrorTextRef();
-        if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, m_lastError);
+        if (m_lastError.IsEmpty()) MOXGetShownErrorTextForCmdStatus(status, m_lastError);
         return status;
     }
     m_lastError.SafeFormat("The server's reply does not answer request type %u.",
@@ -339,8 +339,7 @@ CZQString CMOXComms::ConsoleLossText() {
     // is the status's own text.
     MarkConsoleLost();
     CZQString text;
-    MOXGetDefaultErrorTextForCmdStatus(kCmdStatusCommunicationError, text);
-    if (!EndsInSentenceMark(text)) text += ".";
+    MOXGetShownErrorTextForCmdStatus(kCmdStatusCommunicationError, text);
     return text;
 }
 
@@ -515,7 +514,7 @@ uint8_t CMOXComms::FirstRefusedMember(const CMOXRequestBundledRequestsResp& repl
                                    ? member->GetCommandStatus()
                                    : static_cast<uint8_t>(kCmdStatusGeneralError);
         CZQString text = member->GetErrorTextRef();
-        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
+        if (text.IsEmpty()) MOXGetShownErrorTextForCmdStatus(status, text);
         SetLastErrorMessage(text);
         if (at) *at = i;
         return status;

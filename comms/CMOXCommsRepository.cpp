@@ -373,7 +373,7 @@ uint8_t CMOXComms::GetFilesInBundle(const std::vector<FileListAskOfBundle>& asks
         status = received && received->GetCommandStatus() != kCmdStatusOK ? received->GetCommandStatus()
                                                                            : uint8_t(CMOXCommsStatus::kNoPayload);
         if (received) m_lastError = received->GetErrorTextRef();
-        if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, m_lastError);
+        if (m_lastError.IsEmpty()) MOXGetShownErrorTextForCmdStatus(status, m_lastError);
         return status;
     }
     for (uint32_t i = 1; i <= asks.size(); ++i) {
@@ -619,7 +619,7 @@ uint8_t CMOXComms::CheckLatestBranchTimestamps(const std::map<std::string, const
                 if (member->GetCommandStatus() != kCmdStatusOK) {
                     status = member->GetCommandStatus();
                     m_lastError = member->GetErrorTextRef();
-                    if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, m_lastError);
+                    if (m_lastError.IsEmpty()) MOXGetShownErrorTextForCmdStatus(status, m_lastError);
                     break;
                 }
                 if (member->m_timestamps) {

@@ -153,7 +153,10 @@ CMOXResult CMOXComms::VoidCheckouts(const CZQString& branch,
             result = CMOXResult::Of(unanswered.status, unanswered.text,
                                     first < userAndFile.size() ? userAndFile[first].second : CZQString());
     }
-    if (!result.Ok()) m_lastError = result.TextOrDefault();
+    if (!result.Ok()) {
+        m_lastError = result.text;
+        if (m_lastError.IsEmpty()) MOXGetShownErrorTextForCmdStatus(result.status, m_lastError);
+    }
     return result;
 }
 

@@ -148,7 +148,7 @@ uint8_t CMOXComms::SetWorkingDirectory(const CMOXFolderQuestions& questions, con
         const FolderState state = EnsureFolder(questions, localFolder, createWithoutAsking, error);
         if (state != FolderState::kReady) {
             m_lastError = state == FolderState::kNotMade ? error : CZQString();
-            if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(CMOXCommsStatus::kCancelled, m_lastError);
+            if (m_lastError.IsEmpty()) MOXGetShownErrorTextForCmdStatus(CMOXCommsStatus::kCancelled, m_lastError);
             return CMOXCommsStatus::kCancelled;
         }
     }

@@ -363,6 +363,13 @@ void MOXGetDefaultErrorTextForCmdStatus(uint8_t status, CZQString& text) {
     text = buf;
 }
 
+void MOXGetShownErrorTextForCmdStatus(uint8_t status, CZQString& text) {
+    MOXGetDefaultErrorTextForCmdStatus(status, text);
+    const uint32_t n = text.GetLength();
+    const char last = n > 0 ? text.GetSafeStringPtr()[n - 1] : '\0';
+    if (last != '.' && last != '!' && last != '?') text += ".";
+}
+
 // As StringUtils::GetDuplicatedNameValue, except that a limit shorter than
 // the suffix keeps the name whole.
 void GetDuplicatedNameValue(const CZQString& name, CZQString& out, int16_t n, int16_t m) {

@@ -47,6 +47,9 @@ inline bool MOXIsTextFileType(int32_t type) {
 // Sets text to the default message of a command status; unknown codes give a
 // text naming the number.
 void MOXGetDefaultErrorTextForCmdStatus(uint8_t status, CZQString& text);
+// The default message as the client tells it for a failure that came
+// without a text of its own: ending in a full stop (or "!" or "?").
+void MOXGetShownErrorTextForCmdStatus(uint8_t status, CZQString& text);
 
 const CZQString& GetEOLFormatString(eEOLFormat format);
 const CZQString& GetFileDateString(FileDate date);

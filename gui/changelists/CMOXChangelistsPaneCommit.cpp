@@ -407,7 +407,7 @@ void CommitRun::FailureListing(uint8_t status) {
     // A reply without a reason of its own leaves the status's default text
     // as the last error: the per-file results say more.
     CZQString standard;
-    MOXGetDefaultErrorTextForCmdStatus(status, standard);
+    MOXGetShownErrorTextForCmdStatus(status, standard);
     if (text == standard && m_results && m_results->GetCount() > 0) text = CZQString();
     // Without a text of the end's own, every failed file gets its line.
     const bool listFiles = text.IsEmpty();

@@ -186,6 +186,9 @@ void CMOXChangelistsPane::HandleEditEventCheckIn(const CMOXChangelist& changelis
     if (!last) return;
     CMOXCheckInDlg dialog(this, m_doc, last->m_branch, repository.get(), severalRepositories,
                           RootOf(actions.front()->m_repository));
+    // Locked on the changelist first, so that the dialog lists the recorded
+    // files whoever holds them now.
+    dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
     dialog.SetFilesToCheckin(&files);
     dialog.m_editComments->setPlainText(Plain(last->GetComment()));
     dialog.m_checkAllowNULLCheckIn->setChecked(last->m_updateVersionEvenIfUnchanged);
@@ -198,7 +201,6 @@ void CMOXChangelistsPane::HandleEditEventCheckIn(const CMOXChangelist& changelis
                                                     : last->m_removeLocalCopy ? 3
                                                     : last->m_doNotGet        ? 2
                                                                               : 0);
-    dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
     if (dialog.exec() == QDialog::Accepted) RefreshAfterChange(true);
 }
 

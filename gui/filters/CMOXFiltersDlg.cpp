@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/filters/CMOXFiltersDlg.h"
 
 #include <QCoreApplication>
@@ -231,7 +232,7 @@ void CMOXFiltersDlg::slotRefresh() {
         // failure with its prefix.
         const CMOXResult result = doc->Comms()->ResultOf(kCmdStatusClientFailure);
         if (!result.text.IsEmpty())
-            VRMessageBox(result.text, this, QMessageBox::NoIcon);
+            MOXTellFailureText(doc, this, result.text, result, QMessageBox::NoIcon);
         else
             MOXShowFailure(this, CZQString("Error getting list: "), result);
     }

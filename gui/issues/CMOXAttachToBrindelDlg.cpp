@@ -22,7 +22,6 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -728,14 +727,9 @@ bool CMOXAttachToBrindelDlg::ValidateRepositoryVUDurSettings() {
     CMOXZQProRepositoryIntegrationList* raw = nullptr;
     const uint8_t status = doc->Comms()->GetRepoVUDurIntegrationSettings(branch, repositories, keys, raw);
     std::unique_ptr<CMOXZQProRepositoryIntegrationList> settings(raw);
-    // Without the settings no type is restricted and attaching goes on; a
-    // refused request is told, with the server's reason when it gave one.
-    if (status != kCmdStatusOK) {
-        MOXShowFailure(parentWidget(), CZQString("Error reading the Pelcor ALM integration settings: "),
-                       doc->Comms()->ResultOf(status));
-        return true;
-    }
-    if (!settings || settings->GetCount() == 0) return true;
+    // Without the settings (a refused request, or none in the reply) no
+    // type is restricted and attaching goes on: that is no error.
+    if (status != kCmdStatusOK || !settings || settings->GetCount() == 0) return true;
     if (!ApplySettings(*settings, repositories)) return false;
     return TakeOutDisabledFiles(*settings, keys);
 }

@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/issues/CZQDatabaseConfigureAddEditDlg.h"
 
 #include <QCoreApplication>
@@ -268,7 +269,7 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
         m_pcomboboxDatabase->setEnabled(false);
         m_pbuttonOK->setEnabled(false);
         if (!fetched.text.IsEmpty())
-            VRMessageBox(fetched.text, this, QMessageBox::NoIcon, nullptr, CZQString(kMOXProductName));
+            MOXTellFailureText(GetClientDoc(), this, fetched.text, fetched, QMessageBox::NoIcon);
         else if (status == kCmdStatusCommunicationError)
             Tell(this,
                  "An error occurred while trying to connect to the Pelcor ALM Server.  Please see your Tavrin MOX "

@@ -298,12 +298,17 @@ CMOXDocWindow::~CMOXDocWindow() {
     QList<QPointer<CVRMDIWindow>> closed;
     for (CVRMDIWindow* window : findChildren<CVRMDIWindow*>()) closed.append(window);
     for (const QPointer<CVRMDIWindow>& window : closed) delete window.data();
-    // The own list may still name a window that is gone already.
-    QList<QWidget*> topLevel;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (m_topLevelWindows.contains(widget)) topLevel.append(widget);
+    // Top-level, the same: the windows listed, and those of this document
+    // closed before and only waiting for their deferred delete (no longer
+    // listed). The own list may still name a window that is gone already.
+    QList<QPointer<QWidget>> topLevel;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<CVRMDIWindow*>(widget);
+        if (m_topLevelWindows.contains(widget) || (window && window->GetClientDoc() == this))
+            topLevel.append(widget);
+    }
     m_topLevelWindows.clear();
-    qDeleteAll(topLevel);
+    for (const QPointer<QWidget>& window : topLevel) delete window.data();
     if (m_informationTabs) {
         m_informationTabs->clear();
         delete m_activityLogPage;

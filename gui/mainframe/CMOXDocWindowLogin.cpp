@@ -18,6 +18,7 @@
 #include "comms/MOXUserChanges.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
@@ -484,7 +485,7 @@ bool CMOXDocWindow::ViewMOXChangePassword(bool expired) {
         const CMOXResult changed = MOXChangeOwnPassword(*Comms(), newPassword);
         if (!changed.Ok()) {
             if (!changed.text.IsEmpty())
-                VRMessageBox(changed.text, this, QMessageBox::NoIcon);
+                MOXTellFailureText(this, this, changed.text, changed, QMessageBox::NoIcon);
             else
                 MOXShowFailure(this, "Could not change password: ", changed);
             if (Connect(false, true) == kCmdStatusOK) ForceDisconnect();
@@ -509,9 +510,9 @@ uint8_t CMOXDocWindow::CheckForAutomaticClientUpdate(uint8_t status, CZQString& 
         if (status != kCmdStatusOK) {
             message += "\n";
             message += checked.text;
-            VRMessageBox(message, this, QMessageBox::NoIcon);
+            MOXTellFailureText(this, this, message, checked, QMessageBox::NoIcon);
         } else {
-            VRMessageBox(checked.text, this, QMessageBox::NoIcon);
+            MOXTellFailureText(this, this, checked.text, checked, QMessageBox::NoIcon);
         }
         return checked.status;
     }
@@ -529,7 +530,7 @@ uint8_t CMOXDocWindow::CheckForAutomaticClientUpdate(uint8_t status, CZQString& 
         return kCmdStatusOK;
     }
     if (update.status != kCmdStatusCancelled && update.status != kCmdStatusClientFailure)
-        VRMessageBox(update.text, this, QMessageBox::NoIcon);
+        MOXTellFailureText(this, this, update.text, update, QMessageBox::NoIcon);
     return update.status;
 }
 

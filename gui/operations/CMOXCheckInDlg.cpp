@@ -369,6 +369,7 @@ void CMOXCheckInDlg::accept() {
         result = checkin.Run(items);
         for (const CMOXCheckinFileResult& file : checkin.Files()) statuses.push_back(file.status);
         progress.close();
+        if (status == kCmdStatusOK && m_editingPendingCheckin) MarkNotRecorded(statuses, status);
         const bool noneCheckedIn =
             std::none_of(statuses.begin(), statuses.end(), [](uint8_t file) { return file == kCmdStatusOK; });
         if (status == kCmdStatusOK && m_recursiveMode && checkin.NothingCheckedOut() && noneCheckedIn) {
@@ -406,6 +407,16 @@ void CMOXCheckInDlg::accept() {
     } else if (PruneCheckedIn(statuses)) {
         m_filesRemoved = true;
         ShowFiles();
+    }
+}
+
+void CMOXCheckInDlg::MarkNotRecorded(std::vector<uint8_t>& statuses, uint8_t& status) {
+    // Into a changelist every file the run reached is recorded; one still
+    // skipped is one the user does not hold checked out.
+    for (uint8_t& file : statuses) {
+        if (file != kCmdStatusFileSkipped) continue;
+        file = kCmdStatusNotCheckedOut;
+        status = kCmdStatusNotCheckedOut;
     }
 }
 

@@ -74,6 +74,10 @@ private:
     uint8_t SendNewChangelistActions();
     // The location question of the check-in, with "All" answers.
     bool CommentsAccepted(const CZQString& comment);
+    // Editing a pending check-in: the files the run did not record again
+    // (not checked out by the user) get 53, and so does the run; the action
+    // stays as it was and the dialog says so.
+    void MarkNotRecorded(std::vector<uint8_t>& statuses, uint8_t& status);
     // Takes off the files checked in (status 0) and the repository entries
     // left without files; true when something went.
     bool PruneCheckedIn(const std::vector<uint8_t>& statuses);

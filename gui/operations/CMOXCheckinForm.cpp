@@ -484,6 +484,7 @@ void CMOXCheckinForm::SetCodeReviewControls(uint32_t id) {
 }
 
 void CMOXCheckinForm::SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions) {
+    m_editingPendingCheckin = true;
     m_changelist->LockTo(changelistId, m_branch, Mainline());
     m_attach->AttachActions().CopyFrom(actions);
     m_buttonIntegrateWithZQ->hide();
@@ -567,6 +568,8 @@ void CMOXCheckinForm::SetFilesToCheckin(const CMOXFileList* list) {
                 item->m_flags |= CMOXFileListObj::kFlagCheckedOut;
                 continue;
             }
+            // A pending check-in being edited shows what it records.
+            if (m_editingPendingCheckin) continue;
             m_missingWorkingDirectory = m_missingWorkingDirectory || withoutCheckout;
             delete item;
             m_fileList->RemoveItemsAt(1, i);

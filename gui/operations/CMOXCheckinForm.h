@@ -74,14 +74,18 @@ public:
     // The files to check in (the form keeps a copy). A file another user
     // holds stays when that user is a former name of this one, else only
     // where the mainline takes check-ins without check-outs, checked out
-    // to its repository's working directory (dropped without one).
+    // to its repository's working directory (dropped without one). While
+    // the form edits a pending check-in (SetEditChangelistEvent first), the
+    // recorded files stay listed whoever holds them: OK says what of them
+    // could not be recorded again.
     void SetFilesToCheckin(const CMOXFileList* list);
     // Presets of an operation recorded in a pending changelist, before exec.
     void SetLabelControls(const CZQString& label, unsigned char replace);
     void SetStateControls(uint32_t stateId);
     void SetCodeReviewControls(uint32_t id);
     // The changelist box locked on the changelist, whose attach actions
-    // replace the form's; the attach button hidden.
+    // replace the form's; the attach button hidden. The form then edits
+    // that changelist's pending check-in.
     void SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions);
     virtual bool WasDoneRecursively() const;
     const CMOXFileList* GetFileList() const { return m_fileList; }
@@ -182,6 +186,8 @@ protected:
     bool m_noFiles = false;
     bool m_attachPoliciesAllDisabled = false;
     bool m_makeWritableForced = false;
+    // Set by SetEditChangelistEvent: the form edits a pending check-in.
+    bool m_editingPendingCheckin = false;
     // The state box's toggle is followed (ChangeStateToggled); off where the
     // user may not change states.
     bool m_stateFollowsBox = true;

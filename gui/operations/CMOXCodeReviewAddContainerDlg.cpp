@@ -132,7 +132,6 @@ void CMOXCodeReviewAddContainerDlg::InitializeCtrls() {
     m_comboSourceType->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
 
     m_containers.SetMainlineName(m_mainline);
-    m_containers.SetMessageParent(this);
     m_containers.RegisterComboBox(m_comboSource);
     m_containers.AddTextItem(Tr("<Select>"));
 

@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/operations/CMOXCreateBranchDlg.h"
 
 #include <QCheckBox>
@@ -628,7 +629,7 @@ void CMOXCreateBranchDlg::accept() {
     MOXCloseBranchMoveProgress(progress);
     wait.UnsetOverrideCursor();
     if (!result.Ok() && !result.text.IsEmpty()) {
-        VRMessageBox(result.text, this, QMessageBox::Warning);
+        MOXTellFailureText(doc, this, result.text, result, QMessageBox::Warning);
         return;
     }
     MOXShowStatusFailure(this, CZQString(kErrorPrefix), result);

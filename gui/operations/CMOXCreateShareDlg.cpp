@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/operations/CMOXCreateShareDlg.h"
 
 #include <QCheckBox>
@@ -78,7 +79,7 @@ constexpr const char* kShareFailed = "Unable to share the selected files or repo
 // none.
 CZQString ServerText(const CMOXResult& result) {
     CZQString fallback;
-    MOXGetDefaultErrorTextForCmdStatus(result.status, fallback);
+    MOXGetShownErrorTextForCmdStatus(result.status, fallback);
     return result.text == fallback ? CZQString() : result.text;
 }
 
@@ -310,7 +311,8 @@ uint8_t CMOXCreateShareDlg::ShareFiles(CMOXClientDoc* doc, const CZQString& bran
     if (status == kCmdStatusOK) return status;
     const CZQString serverText = ServerText(result);
     if (!serverText.IsEmpty()) {
-        VRMessageBox(serverText, parent, QMessageBox::NoIcon, g_ppixmapShare);
+        MOXTellFailureText(doc, parent, serverText, CMOXResult::Of(status, serverText), QMessageBox::NoIcon,
+                           g_ppixmapShare);
         return status;
     }
     const char* text = kShareFailed;

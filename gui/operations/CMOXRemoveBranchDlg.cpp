@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/operations/CMOXRemoveBranchDlg.h"
 
 #include <QCheckBox>
@@ -97,7 +98,7 @@ void CMOXRemoveBaseRepoDlg::accept() {
     if (status == kCmdStatusOK) return QDialog::accept();
     const CMOXResult result = doc && doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status);
     if (!result.text.IsEmpty())
-        VRMessageBox(result.text, this, QMessageBox::NoIcon);
+        MOXTellFailureText(doc, this, result.text, result, QMessageBox::NoIcon);
     else
         MOXShowStatusFailure(this, CZQString("Error removing mainline branch: "), result);
 }

@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
 
 #include <QCheckBox>
@@ -218,7 +219,7 @@ void CMOXRemoveFilesReposDlg::accept() {
         return;
     }
     if (!result.text.IsEmpty()) {
-        VRMessageBox(result.text, this, QMessageBox::NoIcon);
+        MOXTellFailureText(doc, this, result.text, result, QMessageBox::NoIcon);
     } else if (status != kCmdStatusRepositoryNotEmpty && status != kCmdStatusCancelled) {
         MOXShowStatusFailure(
             this,

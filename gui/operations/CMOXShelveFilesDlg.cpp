@@ -72,7 +72,6 @@ CZQString UnansweredText(const CMOXShelvingEvent& event) {
     }
     return text;
 }
-constexpr const char* kErrorListing = "Error getting file list: ";
 const char* const kLocalFileTexts[3] = {"Get original version", "Get latest version", "Leave local file"};
 const CMOXFileList kNoList;
 
@@ -433,7 +432,6 @@ bool CMOXShelveFilesDlg::BuildFinalFileList() {
     m_files.reset(listed);
     if (!result.Ok()) {
         m_files.reset();
-        m_listResult = result;
         return false;
     }
     ThinFileList();
@@ -475,14 +473,8 @@ void CMOXShelveFilesDlg::BuildFinalFileListForMissingOnServer(const CMOXFileList
 
 void CMOXShelveFilesDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
-    // 1. The files. A listing the server refused says why, and the dialog
-    // stays open for another try.
-    m_listResult = CMOXResult();
-    if (!BuildFinalFileList() && !m_listResult.Ok()) {
-        MOXShowFailure(this, kErrorListing, m_listResult, g_ppixmapAddToShelf);
-        return;
-    }
-    if (!m_branch || !m_files || m_files->GetCount() == 0) {
+    // 1. The files: none, or a listing that failed, leave nothing to shelve.
+    if (!BuildFinalFileList() || !m_branch || !m_files || m_files->GetCount() == 0) {
         VRMessageBox(kNoFiles, this, QMessageBox::NoIcon);
         done(Rejected);
         return;

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -131,5 +130,4 @@ private:
     std::unique_ptr<CMOXShelfList> m_shelves;
     int m_comboReserve = 0;
     int m_lastWidth = 0;
-    CMOXResult m_listResult;  // the last refused listing at OK, with its reason
 };

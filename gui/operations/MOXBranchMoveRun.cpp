@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/operations/MOXBranchMoveRun.h"
 
 #include <QTextEdit>
@@ -175,7 +176,7 @@ bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* 
         // status's after the prefix.
         const bool told = !outcome.text.IsEmpty();
         if (told)
-            VRMessageBox(outcome.text, parent, QMessageBox::NoIcon);
+            MOXTellFailureText(doc, parent, outcome.text, outcome, QMessageBox::NoIcon);
         else
             MOXShowStatusFailure(parent, CZQString(texts.errorPrefix), outcome);
         // A cancelled preview still closes the dialog; a rebase's stays

@@ -11,8 +11,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -289,15 +287,9 @@ void CMOXContainerListController::UpdateDataForType(int kind) {
         else
             FetchBrindelItems(kind);
     }
-    // Asked once per list, whatever came of it: a failure was told once
-    // and is not asked (nor told) again by the next refresh.
+    // Asked once per list, whatever came of it: a failed fetch shows
+    // nothing and is not asked again by the next refresh.
     m_fetched.push_back(kind);
-}
-
-void CMOXContainerListController::TellFailure(uint8_t status, const char* prefix) {
-    if (!m_messageParent) return;
-    MOXShowFailure(m_messageParent, CZQString(prefix), m_doc->Comms()->ResultOf(status),
-                   g_ppixmapAddToCodeReview);
 }
 
 bool CMOXContainerListController::FetchChangelists() {
@@ -305,10 +297,7 @@ bool CMOXContainerListController::FetchChangelists() {
     const uint8_t status = m_doc->Comms()->GetChangelists(raw, m_mainlineName, false, CZQString(), 0, nullptr,
                                                           CZQString(), -1, false, -1, false);
     std::unique_ptr<CMOXChangelistList> list(raw);
-    if (status != kCmdStatusOK || !list) {
-        TellFailure(status == kCmdStatusOK ? uint8_t(kCmdStatusClientFailure) : status, "Error getting changelists: ");
-        return false;
-    }
+    if (status != kCmdStatusOK || !list) return false;
     for (uint32_t i = list->GetCount(); i >= 1; --i) {
         const CMOXChangelist* changelist = list->FetchChangelistAtNonConst(i);
         if (!changelist || changelist->m_pending) continue;
@@ -324,10 +313,7 @@ bool CMOXContainerListController::FetchLabels() {
     bool pending = false;
     const uint8_t status = m_doc->Comms()->GetEnhancedLabelList(raw, pending, m_mainlineName, CZQString(), CZQString());
     std::unique_ptr<CMOXEnhancedLabelList> list(raw);
-    if (status != kCmdStatusOK || !list) {
-        TellFailure(status == kCmdStatusOK ? uint8_t(kCmdStatusClientFailure) : status, "Error getting labels: ");
-        return false;
-    }
+    if (status != kCmdStatusOK || !list) return false;
     for (uint32_t i = list->GetCount(); i >= 1; --i) {
         const CMOXEnhancedLabel* label = list->FetchMOXLabelAt(i);
         if (!label || label->m_hidden) continue;
@@ -345,10 +331,7 @@ bool CMOXContainerListController::FetchBrindelItems(int kind) {
     const uint8_t status = m_doc->Comms()->GetZQCoreItemListForBranch(m_mainlineName, CZQString(), code, texts, ids, 1);
     std::unique_ptr<CZQStringList> ownedTexts(texts);
     std::unique_ptr<CAdvDynamicArray> ownedIDs(ids);
-    if (status != kCmdStatusOK || !texts || !ids) {
-        TellFailure(status == kCmdStatusOK ? uint8_t(kCmdStatusClientFailure) : status, "Error getting issue tracker items: ");
-        return false;
-    }
+    if (status != kCmdStatusOK || !texts || !ids) return false;
     // Lists of different lengths cannot be paired: nothing is listed.
     if (texts->GetCount() != ids->GetCount()) return true;
     for (uint32_t i = 1; i <= texts->GetCount(); ++i) {

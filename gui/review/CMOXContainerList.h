@@ -5,9 +5,8 @@
 // as "<Select>". The model is flat and keeps the order rows were added in;
 // a proxy shows one kind at a time.
 //
-// A fetch that fails is told (over the message parent) and is not counted
-// as done: the next refresh of that kind asks the server again, so a kind
-// never looks empty for good after a failure.
+// A kind is fetched at most once: a fetch that fails adds nothing, shows no
+// message and still counts as done.
 #pragma once
 
 #include <QString>
@@ -25,7 +24,6 @@ class CMOXChangelist;
 class CMOXClientDoc;
 class CMOXEnhancedLabel;
 class QComboBox;
-class QWidget;
 
 // Roles of the container rows.
 enum : int {
@@ -161,15 +159,13 @@ public:
     ~CMOXContainerListController() override;
 
     void SetMainlineName(const CZQString& mainline) { m_mainlineName = mainline; }
-    // Where failed fetches are told; null tells nothing.
-    void SetMessageParent(QWidget* parent) { m_messageParent = parent; }
     CMOXContainerListModel& GetModel() { return m_model; }
 
     void RegisterView(QAbstractItemView* view) override;
     void RegisterComboBox(QComboBox* combo);
     QModelIndex UpdateDataForView(QAbstractItemView* view) override;
-    // Fetches the kind unless it was fetched; a failed fetch is told and
-    // asked again next time.
+    // Fetches the kind unless it was fetched, once whatever came of it; a
+    // failed fetch adds nothing and shows no message.
     void UpdateDataForType(int kind);
     bool WasFetched(int kind) const;
 
@@ -187,11 +183,9 @@ private:
     bool FetchChangelists();
     bool FetchLabels();
     bool FetchBrindelItems(int kind);
-    void TellFailure(uint8_t status, const char* prefix);
 
     CMOXClientDoc* m_doc;
     CZQString m_mainlineName;
-    QWidget* m_messageParent = nullptr;
     CMOXContainerListModel m_model;
     std::vector<int> m_fetched;
 };

@@ -21,6 +21,13 @@ const char* Caption(Button button) {
     }
 }
 
+// The position of Cancel among the buttons, -1 when it is not offered.
+int CancelIndex(const std::vector<Button>& buttons) {
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == CVRMessageBox::MBCancel) return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace
 
 void CMOXDesktopPrompt::SetHook(CMOXPromptHook hook) { PromptHook() = std::move(hook); }
@@ -50,6 +57,8 @@ int CMOXDesktopPrompt::Warn(QWidget* parent, const CZQString& text, const std::v
     } else {
         const char* captions[3] = {nullptr, nullptr, nullptr};
         for (size_t i = 0; i < buttons.size() && i < 3; ++i) captions[i] = Caption(buttons[i]);
+        // Cancel, where it is offered, answers Escape unless told otherwise.
+        if (escapeIndex < 0) escapeIndex = CancelIndex(buttons);
         const int index = VRAskBox(text, parent, QMessageBox::Warning, captions[0], captions[1], captions[2],
                                    CZQString(kMOXProductName), 0, escapeIndex, windowIcon);
         if (index >= 0 && static_cast<size_t>(index) < buttons.size()) answer = buttons[static_cast<size_t>(index)];
@@ -69,5 +78,6 @@ int CMOXDesktopPrompt::AskBox(QWidget* parent, const CZQString& text, const std:
     CVRMessageBox box(text, parent, windowIcon, b[0], b[1], b[2], b[3], b[4], b[5], b[6], defaultIndex, title);
     for (size_t i = 0; i < buttons.size() && i < captions.size(); ++i)
         if (captions[i]) box.SetButtonText(buttons[i], CZQString(captions[i]));
+    box.SetEscapeButton(CVRMessageBox::MBCancel);
     return box.exec();
 }

@@ -26,7 +26,8 @@ public:
     static void SetHook(CMOXPromptHook hook);
     static bool HookSet();
 
-    // One question: the hook's answer, else a CVRMessageBox over parent.
+    // One question: the hook's answer, else a CVRMessageBox over parent, in
+    // which Cancel, where it is offered, answers Escape.
     static int Ask(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
                    const CZQString& title = CZQString(kMOXProductName));
     // As Ask, each button showing its caption (the hook still sees the ids).
@@ -39,8 +40,8 @@ public:
     // A warning box with the captions "OK", "&Skip", "Skip &All",
     // "&Overwrite" and "Cancel" (through the hook while it is set), the
     // window icon when given, and the button at escapeIndex (from 0; -1:
-    // none) answering Escape; a box closed, or an answer not offered, is
-    // Cancel.
+    // Cancel where it is offered) answering Escape; a box closed, or an
+    // answer not offered, is Cancel.
     static int Warn(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
                     QPixmap* windowIcon = nullptr, int escapeIndex = -1);
 

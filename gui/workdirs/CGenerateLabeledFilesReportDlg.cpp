@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/workdirs/CGenerateLabeledFilesReportDlg.h"
 
 #include <QApplication>
@@ -242,7 +243,7 @@ void CGenerateLabeledFilesReportDlg::accept() {
     if (!result.Ok()) {
         wait.reset();
         if (!result.text.IsEmpty())
-            VRMessageBox(result.text, this, QMessageBox::Critical);
+            MOXTellFailureText(GetClientDoc(), this, result.text, result, QMessageBox::Critical);
         else
             MOXShowStatusFailure(this, CZQString("Error: Could not generate labeled files report: "), result);
     } else if (report) {

@@ -364,6 +364,16 @@ TEST_F(CommsTest, ReplyRules) {
     EXPECT_EQ(nullptr, reply);
 }
 
+// A refusal that comes without a text: the last error is the status's own
+// text as a failure tells it, ending in its full stop, as the boxes and the
+// command line word it.
+TEST_F(CommsTest, ARefusalWithoutATextKeepsTheStatusTextWithItsFullStop) {
+    Start({"--fault", "error-type=1634", "--fault", "error-silent", "--fault", "error-status=17"});
+    EXPECT_EQ(17, m_comms.DoneWithMultipleTransactions());
+    EXPECT_EQ("Not logged in.", Text(m_comms.GetLastErrorMessage()));
+    EXPECT_EQ("Not logged in.", Text(m_comms.ResultOf(17).text));
+}
+
 TEST_F(CommsTest, ConnectionLostDropsTheSession) {
     Start();
     ASSERT_EQ(0, m_comms.ServerConnect(false));

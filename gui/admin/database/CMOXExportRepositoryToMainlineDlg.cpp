@@ -445,13 +445,13 @@ void CMOXExportRepositoryToMainlineDlg::accept() {
     // Without a text of the server's the connection holds the status's
     // general text, which does not say what exists.
     CZQString general;
-    MOXGetDefaultErrorTextForCmdStatus(status, general);
+    MOXGetShownErrorTextForCmdStatus(status, general);
     if (error == general) error = CZQString();
     if (error.IsEmpty() && status == kStatusExists)
         error = connectionId != 0xFFFFFFFFu
                     ? "Mainline branch already exists."
                     : "A repository with the same name already exists in the destination repository.";
     else if (error.IsEmpty())
-        MOXGetDefaultErrorTextForCmdStatus(status, error);
+        error = general;
     MOXShowFailure(this, CZQString("Error exporting repository to mainline: "), result);
 }

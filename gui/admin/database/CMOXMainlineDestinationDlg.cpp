@@ -1,3 +1,4 @@
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/admin/database/CMOXMainlineDestinationDlg.h"
 
 #include <QCheckBox>
@@ -234,8 +235,11 @@ void CMOXMainlineDestinationDlg::Upgrade(CZQDbRDBMSConnection& connection) {
     // any, and the dialog closes as accepted so the caller refreshes.
     auto failed = [&](const CMOXResult& result) {
         if (!result.text.IsEmpty()) {
-            CVRMessageBox box(result.text, this, nullptr, CVRMessageBox::MBOK);
-            box.exec();
+            // One box an outage, whatever words the failure came with.
+            if (CMOXServerOutage::Instance().ShouldTell(result.status)) {
+                CVRMessageBox box(result.text, this, nullptr, CVRMessageBox::MBOK);
+                box.exec();
+            }
         } else {
             MOXShowStatusFailure(this, CZQString("Error upgrading mainline branch: "), result);
         }

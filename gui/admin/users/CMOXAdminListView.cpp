@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/admin/users/CMOXAdminListView.h"
 
 #include <QAction>
@@ -206,7 +207,8 @@ void CMOXAdminListView::ReportFailure(uint8_t status, const char* prefix) {
     CMOXComms* comms = m_mainWindow ? m_mainWindow->Comms() : nullptr;
     const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
     if (!result.text.IsEmpty())
-        VRMessageBox(result.text, this, QMessageBox::NoIcon, m_kind.textIcon ? *m_kind.textIcon : nullptr);
+        MOXTellFailureText(m_mainWindow, this, result.text, result, QMessageBox::NoIcon,
+                           m_kind.textIcon ? *m_kind.textIcon : nullptr);
     else
         MOXShowStatusFailure(this, CZQString(prefix), result, m_kind.icon ? *m_kind.icon : nullptr);
 }

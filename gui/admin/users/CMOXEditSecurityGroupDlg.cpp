@@ -1,3 +1,4 @@
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/admin/users/CMOXEditSecurityGroupDlg.h"
 
 #include <QApplication>
@@ -1177,7 +1178,7 @@ void CMOXEditSecurityGroupDlg::ReportSaveFailure(uint8_t status) {
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
     if (!result.text.IsEmpty())
-        VRMessageBox(result.text, this, QMessageBox::NoIcon, g_ppixmapSecurityGroups);
+        MOXTellFailureText(doc, this, result.text, result, QMessageBox::NoIcon, g_ppixmapSecurityGroups);
     else
         MOXShowStatusFailure(this, CZQString("Error saving security group: "), result,
                              g_ppixmapSecurityGroups);

@@ -34,7 +34,7 @@ void Texts(QWidget* widget, const QString& name, const char* description) {
 void ReportFailure(CMOXComms* comms, uint8_t status, QWidget* parent) {
     const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
     if (!result.text.IsEmpty())
-        VRMessageBox(result.text, parent, QMessageBox::NoIcon);
+        MOXShowFailureText(parent, result.text, result, QMessageBox::NoIcon);
     else
         MOXShowStatusFailure(parent, CZQString("Error retrieving user: "), result, g_ppixmapRetrieve);
 }

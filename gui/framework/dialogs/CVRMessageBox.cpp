@@ -226,6 +226,17 @@ void CVRMessageBox::SetButtonText(ButtonId id, const CZQString& caption) {
     }
 }
 
+void CVRMessageBox::SetEscapeButton(ButtonId id) {
+    for (int k = 1; k <= kSlots; ++k)
+        if (m_ids[k] == id && m_buttons[k]) m_escape = id;
+}
+
+void CVRMessageBox::reject() {
+    if (m_escape == MBNone) return QDialog::reject();
+    m_cursor.UnsetOverrideCursor();
+    done(m_escape);
+}
+
 void CVRMessageBox::PrepForDisplay() {
     m_cursor.SetOverrideCursor(Qt::ArrowCursor);
     m_iconLabel->adjustSize();
@@ -303,8 +314,7 @@ CZQString VRErrorText(uint8_t status, const CZQString& prefix, const CZQString* 
     if (errorText && !errorText->IsEmpty()) {
         detail = *errorText;
     } else {
-        MOXGetDefaultErrorTextForCmdStatus(status, detail);
-        if (!detail.EndsWith(CZQString("."))) detail += ".";
+        MOXGetShownErrorTextForCmdStatus(status, detail);
     }
     CZQString message(prefix);
     message += detail;

@@ -1,7 +1,7 @@
 // The client's message and question boxes. CVRMessageBox shows a text, the
 // exclamation picture and up to seven buttons of fixed kinds and returns the
-// id of the pressed one (0, like MBOK, when it is closed or Escape is
-// pressed). The free functions build and run a standard box in one call.
+// id of the pressed one (when it is closed or Escape is pressed, its escape
+// button's id, else 0, like MBOK). The free functions build and run a standard box in one call.
 // Every text is shown as plain text: outside texts (server errors, file
 // names) never turn into markup.
 #pragma once
@@ -69,6 +69,9 @@ public:
     virtual bool ConnectButtonToSlot(ButtonId id, const char* signal, QObject* receiver, const char* slot,
                                      bool disconnectOwn);
     virtual void SetButtonText(ButtonId id, const CZQString& caption);
+    // Escape (or closing the box) answers as this button does; ignored when
+    // the box shows no such button.
+    void SetEscapeButton(ButtonId id);
 
     QString ButtonTextById(int id) const;
     int GetNumButtons() const;
@@ -78,6 +81,7 @@ public:
 
 public slots:
     int exec() override;
+    void reject() override;
     void show();
     void slotButton1();
     void slotButton2();
@@ -96,6 +100,7 @@ private:
     QLabel* m_textLabel = nullptr;
     ButtonId m_ids[kSlots + 1] = {MBNone, MBNone, MBNone, MBNone, MBNone, MBNone, MBNone, MBNone};  // 1-based
     QPushButton* m_buttons[kSlots + 1] = {};
+    ButtonId m_escape = MBNone;
     CVRChangeCursor m_cursor;
     QHBoxLayout* m_textRow = nullptr;
 };

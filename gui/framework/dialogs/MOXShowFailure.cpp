@@ -64,6 +64,14 @@ bool MOXShowStatusFailure(QWidget* parent, const CZQString& prefix, const CMOXRe
     return Show(parent, prefix, StatusOnly(result), windowIcon, options);
 }
 
+bool MOXShowFailureText(QWidget* parent, const CZQString& text, const CMOXResult& result, QMessageBox::Icon icon,
+                        QPixmap* windowIcon, const CZQString& title) {
+    if (result.Ok() || result.Cancelled()) return false;
+    if (!CMOXServerOutage::Instance().ShouldTell(result.status)) return false;
+    VRMessageBox(text, parent, icon, windowIcon, title);
+    return true;
+}
+
 CZQString MOXFailureText(const CZQString& prefix, const CMOXResult& result) {
     return VRErrorText(result.status, prefix, &result.text);
 }

@@ -14,6 +14,7 @@
 
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 
 class QLabel;
 class QPixmap;
@@ -40,6 +41,12 @@ bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& 
 // True when a box was shown: the prefix and the status's own text.
 bool MOXShowStatusFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result,
                           QPixmap* windowIcon = nullptr, unsigned options = kMOXTellNothingMore);
+// True when a box was shown: a failure that its operation words in a text of
+// its own (the server's reason alone, say) in a message box with that icon
+// and title, whatever its status; of the failures of one server outage only
+// the first is shown here too.
+bool MOXShowFailureText(QWidget* parent, const CZQString& text, const CMOXResult& result, QMessageBox::Icon icon,
+                        QPixmap* windowIcon = nullptr, const CZQString& title = CZQString(kMOXProductName));
 
 // The text of a failure as MOXShowFailure words it: the prefix and the
 // result's reason, or the status's own text (ending in ".") when it has none.

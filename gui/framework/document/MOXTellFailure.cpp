@@ -25,6 +25,12 @@ bool MOXTellFailure(CMOXClientDoc* doc, QWidget* parent, const CZQString& prefix
     return LogAndShow(doc, boxed, MOXFailureText(prefix, result), result, options);
 }
 
+bool MOXTellFailureText(CMOXClientDoc* doc, QWidget* parent, const CZQString& text, const CMOXResult& result,
+                        QMessageBox::Icon icon, QPixmap* windowIcon, unsigned options) {
+    const bool boxed = MOXShowFailureText(parent, text, result, icon, windowIcon);
+    return LogAndShow(doc, boxed, text, result, options);
+}
+
 bool MOXTellStatusFailure(CMOXClientDoc* doc, QWidget* parent, const CZQString& prefix, const CMOXResult& result,
                           QPixmap* windowIcon, unsigned options) {
     const bool boxed = MOXShowStatusFailure(parent, prefix, result, windowIcon, options);

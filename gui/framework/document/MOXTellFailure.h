@@ -6,6 +6,8 @@
 // caller logs off) shows and logs nothing.
 #pragma once
 
+#include <QMessageBox>
+
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 
@@ -22,3 +24,7 @@ bool MOXTellFailure(CMOXClientDoc* doc, QWidget* parent, const CZQString& prefix
 // The same, worded by the status's own text (MOXShowStatusFailure).
 bool MOXTellStatusFailure(CMOXClientDoc* doc, QWidget* parent, const CZQString& prefix, const CMOXResult& result,
                           QPixmap* windowIcon = nullptr, unsigned options = 0);
+// The same for a failure its operation words in a text of its own, in a
+// message box with that icon (MOXShowFailureText).
+bool MOXTellFailureText(CMOXClientDoc* doc, QWidget* parent, const CZQString& text, const CMOXResult& result,
+                        QMessageBox::Icon icon, QPixmap* windowIcon = nullptr, unsigned options = 0);

@@ -124,13 +124,6 @@ QStringList ActionTexts(const CMOXAttachActionList& list) {
     return texts;
 }
 
-// The status-text table's text of a status.
-QString StatusText(uint8_t status) {
-    CZQString text;
-    MOXGetDefaultErrorTextForCmdStatus(status, text);
-    return ToQString(text);
-}
-
 }  // namespace
 
 class CMOXAttachToBrindelDlgTest : public QObject {
@@ -191,25 +184,18 @@ private slots:
     }
 
     // Without the repositories' settings (a refused request, or a reply that
-    // holds none) no type is restricted and the dialog opens; a refused
-    // request is told first, with the server's reason when it gave one.
+    // holds none) no type is restricted and the dialog opens: no error, no
+    // box.
     void settingsUnknownRestrictNothing() {
         struct Row {
             const char* name;
             std::vector<std::string> faults;
             const char* repository;
-            QString message;  // empty: no box
         };
         const Row rows[] = {
-            {"request refused with a reason",
-             {"error-type=1658"},
-             "Main/A",
-             "Error reading the Pelcor ALM integration settings: Fault switch: error reply for request type 1658."},
-            {"request refused without a reason",
-             {"error-type=1658", "error-silent"},
-             "Main/A",
-             "Error reading the Pelcor ALM integration settings: " + StatusText(16)},
-            {"reply without settings", {}, "Main/Gone", ""},
+            {"request refused with a reason", {"error-type=1658"}, "Main/A"},
+            {"request refused without a reason", {"error-type=1658", "error-silent"}, "Main/A"},
+            {"reply without settings", {}, "Main/Gone"},
         };
         for (const Row& row : rows) {
             // Main/A would require a defect.
@@ -235,12 +221,7 @@ private slots:
             QVERIFY2(!restricted, row.name);
             QVERIFY2(browserShown, row.name);
             QCOMPARE(result, 0);  // the browser was cancelled
-            if (row.message.isEmpty()) {
-                QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
-            } else {
-                QCOMPARE(boxes.size(), 1);
-                QVERIFY2(boxes.first().startsWith(row.message), qPrintable(boxes.join("|")));
-            }
+            QVERIFY2(boxes.isEmpty(), qPrintable(QString(row.name) + ": " + boxes.join("|")));
         }
     }
 

@@ -222,10 +222,9 @@ private slots:
     // A check-in recorded by Check Out into a pending changelist, edited
     // from the pane's Edit Action Details and from the Changelists dialog's,
     // in either window mode: the check-in dialog shows the recorded check-in
-    // (its file, its comment, locked on its changelist). A recorded
-    // check-in of a file the user does not hold checked out (nobody holds
-    // it) is refused as a check-in of it is: there is nothing of the
-    // user's to check in.
+    // (its file, its comment, locked on its changelist), also one of a
+    // file the user does not hold checked out (nobody holds it): its OK
+    // cannot record it again and says why, the action left as it was.
     void editActionShowsTheRecordedCheckIn() {
         const struct {
             const char* name;
@@ -273,6 +272,11 @@ private slots:
                 const bool locked = d.m_checkCheckInChangelist->isChecked() && !d.m_checkCheckInChangelist->isEnabled();
                 seen = d.m_editFiles->text() + ":" + d.m_editComments->toPlainText() + ":" +
                        d.m_comboChangelistName->currentText() + (locked ? ":locked" : ":open");
+                if (!row.held) {
+                    d.m_editComments->setPlainText("edited");
+                    d.m_buttonOK->click();
+                    if (d.isVisible()) seen += ":still open";
+                }
                 d.reject();
             });
             QStringList shown;
@@ -301,8 +305,11 @@ private slots:
                 QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
                 QCOMPARE(seen, QString("Demo/src/util.c:recorded:Other:locked"));
             } else {
-                QCOMPARE(shown, QStringList{"There are no files to check in."});
-                QCOMPARE(seen, QString());
+                // The recorded check-in shown; its OK records nothing (the
+                // user holds no check-out) and says so, the dialog open.
+                QCOMPARE(shown, QStringList{"Error checking in files: File is not checked out."});
+                QCOMPARE(seen, QString("Demo/src/util.c:recorded:Third:locked:still open"));
+                QCOMPARE(run.OnServer(), (QStringList{"Other:", "Third:util.c=recorded", "Work:main.c=old"}));
             }
             run.W().slotactionWindowCloseAll(true);
             // The closed windows go before the main window does.

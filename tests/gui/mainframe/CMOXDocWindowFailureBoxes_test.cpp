@@ -71,7 +71,7 @@ private slots:
                  d.m_checkExpandKeywords->click();
                  d.m_buttonOK->click();
              })},
-             {"Error setting server options: General error"},
+             {"Error setting server options: General error."},
              {"error-silent"}},
             // The refusal's own text alone; the dialog is offered again.
             {"change password", CMOXRequestChangePassword::kType,

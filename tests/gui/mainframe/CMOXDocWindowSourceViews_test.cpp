@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -127,6 +128,97 @@ private slots:
         window.GetActions().actionViewSourceTree->trigger();
         QVERIFY(window.GetAnySourceView());
         window.GetActions().actionViewSourceTree->trigger();
+        QCOMPARE(window.GetWindowList().size(), 2);
+        QVERIFY(answers.messages().isEmpty());
+    }
+
+    // Top-level mode: a second source view closed, waiting for its
+    // deferred delete, when the main window goes (no event loop ran in
+    // between): it goes with the main window, before the models it shows.
+    void aClosedTopLevelViewGoesWithTheMainWindow() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        QStringList settings = mainwintest::ReadSettings();
+        settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
+        mainwintest::WriteSettings(settings);
+        auto window = std::make_unique<CMOXDocWindow>();
+        QVERIFY(AfterShow(*window));
+        QVERIFY(!window->IsDockedUIMode());
+        mainwintest::ModalAnswerer answers([](QDialog*) {});
+        CMOXActions& a = window->GetActions();
+        a.actionViewSourceTree->trigger();
+        QPointer<CVRMDIWindow> first = window->GetAnySourceView();
+        a.actionViewSourceTree->trigger();
+        QPointer<CVRMDIWindow> second;
+        for (QWidget* shown : window->GetWindowList())
+            if (shown != first.data()) second = qobject_cast<CVRMDIWindow*>(shown);
+        QVERIFY(first && second);
+        second->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(second));
+        a.actionWindowClose->trigger();
+        QVERIFY(second && second->WasClosed());
+        window.reset();
+        QVERIFY(!first);
+        QVERIFY(!second);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(answers.messages().isEmpty());
+    }
+
+    // View > Existing Source Tree with two source views, in either window
+    // mode: the view the user works in (the one on top) stays the one
+    // shown and worked in; with the other one brought on top, that one.
+    void existingSourceTreeShowsTheViewOnTop_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::newRow("docked") << true;
+        QTest::newRow("top-level") << false;
+    }
+    void existingSourceTreeShowsTheViewOnTop() {
+        QFETCH(bool, docked);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        if (!docked) {
+            QStringList settings = mainwintest::ReadSettings();
+            settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
+            mainwintest::WriteSettings(settings);
+        }
+        CMOXDocWindow window;
+        QCOMPARE(window.IsDockedUIMode(), docked);
+        if (docked) window.show();
+        QVERIFY(AfterShow(window));
+        mainwintest::ModalAnswerer answers([](QDialog*) {});
+        CMOXActions& a = window.GetActions();
+        a.actionViewSourceTree->trigger();
+        QPointer<CVRMDIWindow> first = window.GetAnySourceView();
+        a.actionViewSourceTree->trigger();
+        QPointer<CVRMDIWindow> second;
+        for (QWidget* shown : window.GetWindowList())
+            if (shown != first.data()) second = qobject_cast<CVRMDIWindow*>(shown);
+        QVERIFY(first && second);
+        // The windows opened have taken their first focus.
+        QVERIFY(tmoxqtest::AfterQueuedWork());
+        // The user works in a view and gives the command from it.
+        const auto workIn = [&](CVRMDIWindow* view) {
+            if (docked) {
+                window.GetMDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget()));
+            } else {
+                view->activateWindow();
+                if (!QTest::qWaitForWindowActive(view)) return false;
+            }
+            return tmoxqtest::AfterQueuedWork() && window.GetActiveView() == view;
+        };
+        for (CVRMDIWindow* onTop : {second.data(), first.data()}) {
+            QVERIFY(workIn(onTop));
+            a.actionViewExistingSourceTree->m_pMenuAction->trigger();
+            // Once what the command asked of the window system is done.
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            if (docked)
+                QCOMPARE(window.GetMDIArea()->activeSubWindow(), onTop->GetGeometryWidget());
+            else
+                QCOMPARE(QApplication::activeWindow(), onTop);
+            QCOMPARE(window.GetActiveView(), onTop);
+        }
         QCOMPARE(window.GetWindowList().size(), 2);
         QVERIFY(answers.messages().isEmpty());
     }

@@ -117,14 +117,12 @@ private slots:
         QCOMPARE(proxy.index(1, 0).data(kContainerRoleNumber).toUInt(), 10u);
     }
 
-    // A fetch that fails is told once and counts as done: the next
-    // refresh asks nothing and tells nothing again.
-    void aFailedFetchIsToldOnce() {
+    // A fetch that fails shows no message and counts as done: the next
+    // refresh asks nothing again.
+    void aFailedFetchShowsNothingAndCountsAsDone() {
         ReviewListSession s(Containers());
         QVERIFY(s.ok);
-        QWidget parent;
         CMOXContainerListController controller(&s.session.doc);
-        controller.SetMessageParent(&parent);
         controller.SetMainlineName("Nowhere");
         tmoxqtest::Driver told({});
         const QStringList messages = told.Run([&] {
@@ -132,11 +130,28 @@ private slots:
             controller.SetMainlineName("Main");
             controller.UpdateDataForType(CMOXContainerListModel::kLabel);
         });
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith("Error getting labels: "), qPrintable(messages.first()));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
         QVERIFY(controller.WasFetched(CMOXContainerListModel::kLabel));
         QCOMPARE(s.session.record.Count(CMOXRequestGetEnhancedLabelList::kType), size_t(1));
         QCOMPARE(Shown(controller, CMOXContainerListModel::kLabel), QStringList());
+
+        // The same in the dialog: the server refuses the labels, the source
+        // list offers "<Select>" alone, and no box comes.
+        ReviewListSession refusing(Containers(),
+                                   {"--fault", "error-type=" + std::to_string(CMOXRequestGetEnhancedLabelList::kType)});
+        QVERIFY(refusing.ok);
+        CMOXCodeReview review;
+        review.m_name = "Fill";
+        QStringList offered;
+        tmoxqtest::Driver inDialog({});
+        const QStringList shown = inDialog.Run([&] {
+            CMOXCodeReviewAddContainerDlg dialog(nullptr, &refusing.session.doc, "Main", &review);
+            dialog.SetSourceType(CMOXContainerListModel::kLabel);
+            for (int i = 0; i < dialog.m_comboSource->count(); ++i) offered << dialog.m_comboSource->itemText(i);
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(offered, QStringList{"<Select>"});
+        QCOMPARE(refusing.session.record.Count(CMOXRequestGetEnhancedLabelList::kType), size_t(1));
     }
 
     // From a changelist, then a label: the checked versions go to the

@@ -5,14 +5,15 @@
 // a file got by each basis (latest, label, time
 // stamp, historical version), historic names of label and time stamp gets,
 // files a label lacks asked about with Skip, Skip
-// All or Cancel, the missing folders of a recursive get, a file without a
-// folder, the progress labels and bar, and
-// a picture.
+// All or Cancel, Escape in the questions answering Cancel, the missing
+// folders of a recursive get, a file without a folder, the progress labels
+// and bar, and a picture.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -966,6 +967,62 @@ private slots:
                                  "directory or set a working directory.")
                              .arg(i == 0 ? "a.txt" : "b.txt"));
             QVERIFY2(s.record.Count(CMOXRequestGetFile::kType) == 0, row.name);
+        }
+    }
+
+    // Escape in the run's questions that offer Cancel answers Cancel: the
+    // run stops at the first question, nothing more is asked or got. The
+    // question about a file without a folder, the one about a file the
+    // label lacks, and the shared run's question about a writable local
+    // copy (kept as it was), each through its box.
+    void escapeAnswersCancel() {
+        struct Row {
+            const char* name;
+            int kind;  // 0 latest version, 2 label
+            bool folder;  // the repository has its working directory
+            std::vector<std::string> files;
+            std::string question;
+        };
+        const Row rows[] = {
+            {"no folder for a file", 0, false, {"a.txt", "b.txt"},
+             "You did not specify a directory and there is no working directory for the following file: \nMain/"
+             "a.txt \nTo Get files, you must either select a local directory or set a working directory."},
+            {"a file the label lacks", 2, true, {"b.txt", "c.txt", "a.txt"},
+             "The selected label does not exist for the file Main/b.txt."},
+            {"a writable local copy", 0, true, {"a.txt", "b.txt"}, ""},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/b.txt text 1 3000 bee\n", "file Main/c.txt text 1 3000 sea\n",
+                       "file Main/a.txt text 1 1000 one\n", "label REL Main/a.txt 1"});
+            QVERIFY(s.ok);
+            const bool writable = row.question.empty();
+            const std::string question =
+                writable ? "The following file is writable: \n" + s.work.file("a.txt") +
+                               " \nDo you want to replace it with the file from the repository?"
+                         : row.question;
+            if (writable) s.work.write("a.txt", "mine\n");
+            Selection sel(row.folder ? s.work.path() : "", s.doc, row.files, !row.folder);
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXGetFilesDlg>([&row](CMOXGetFilesDlg& d) {
+                d.m_comboGetByType->setCurrentIndex(row.kind);
+                if (row.kind == 2) d.m_comboLabel->setCurrentText("REL");
+                d.m_comboWritableFiles->setCurrentText("Prompt");
+                d.m_buttonOK->click();
+            })});
+            driver.Otherwise([](QWidget* modal) {
+                if (!qobject_cast<QMessageBox*>(modal) && !qobject_cast<CVRMessageBox*>(modal)) return false;
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return true;
+            });
+            int result = -1;
+            const QStringList shown = driver.Run([&] { result = sel.dialog.exec(); });
+            QVERIFY2(shown == QStringList{QString::fromStdString(question)},
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 1, row.name);
+            QVERIFY2(!tmoxtest::Exists(s.work.file("b.txt")) && !tmoxtest::Exists(s.work.file("c.txt")), row.name);
+            if (writable)
+                QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("mine\n"));
+            else
+                QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
         }
     }
 

@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
@@ -28,6 +31,7 @@
 #include "gui/operations/MOXBranchMoveRun.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestDiffDetails.h"
@@ -200,6 +204,75 @@ private slots:
             const int result = row.run(s, shown);
             QVERIFY2(shown == row.boxes, qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(result == 0, row.name);
+        }
+    }
+
+    // The failures told in their own words alone (a removal's, a promote's,
+    // a mainline's removal) when the server drops the connection at their
+    // request: the first of an outage is boxed in those words (the lost
+    // connection's), one of an outage already told is not.
+    void anOutageIsBoxedOnceInTheFailuresOwnWords() {
+        struct Row {
+            const char* name;
+            uint16_t dropped;  // the request at which the server drops the connection
+            std::function<int(Session&, QStringList&)> run;  // the questions answered
+        };
+        const Row kinds[] = {
+            {"remove file", CMOXRequestDeleteFileOrDirectory::kType,
+             [](Session& s, QStringList& shown) {
+                 CMOXRemoveFilesReposDlg dialog(&s.doc, "Main", "Main", nullptr,
+                                                CVRRemoveFilesReposDlg::kRemoveFiles, false, false, false);
+                 auto* items = new CMOXFileList();
+                 auto* item = new CMOXFileListObj();
+                 item->m_repositoryPath = "Main";
+                 item->m_name = "a.txt";
+                 items->AddMOXFileListObjToList(item, false, false);
+                 dialog.SetFilesToRemove(items, true);
+                 dialog.InitializeCtrls();
+                 tmoxqtest::Driver driver({tmoxqtest::Answer("&Remove")});
+                 shown = driver.Run([&] { dialog.accept(); });
+                 return 1;
+             }},
+            {"promote branch", CMOXRequestPromoteBranch::kType,
+             [](Session& s, QStringList& shown) {
+                 MOXBranchMoveAsk ask;
+                 ask.kind = MOXBranchMoveKind::kPromote;
+                 ask.branch = "Dev";
+                 ask.other = "Main";
+                 ask.repositoryPath = "Main";
+                 bool accepted = false, logOff = false;
+                 tmoxqtest::Driver driver({});
+                 shown = driver.Run([&] { MOXRunBranchMove(ask, &s.doc, nullptr, accepted, logOff, nullptr); });
+                 return 0;
+             }},
+            {"remove mainline branch", CMOXRequestRemoveBaseRepository::kType,
+             [](Session& s, QStringList& shown) {
+                 CMOXRemoveBaseRepoDlg dialog(&s.doc, "Main", nullptr);
+                 dialog.m_peditComments->setPlainText("gone");
+                 tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes")});
+                 shown = driver.Run([&] { dialog.m_buttonOK->click(); });
+                 return 1;
+             }},
+        };
+        CMOXServerOutage& outage = CMOXServerOutage::Instance();
+        for (const Row& kind : kinds) {
+            for (const bool toldBefore : {false, true}) {
+                const QString name = QString(kind.name) + (toldBefore ? ", told before" : "");
+                Session s({"file Main/a.txt text 1 1000 one\\n", "mainlineoptions Main"}, false,
+                          {"--fault", "drop-type=" + std::to_string(kind.dropped) + ":0"});
+                QVERIFY2(s.ok, qPrintable(name));
+                QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), qPrintable(name));
+                // The comment rules are read while the server answers.
+                QVERIFY2(s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr), qPrintable(name));
+                outage.End();
+                if (toldBefore) outage.Told(CMOXCommsStatus::kCannotConnect);
+                QStringList shown;
+                const int questions = kind.run(s, shown);
+                outage.End();
+                QVERIFY2(shown.size() == questions + (toldBefore ? 0 : 1), qPrintable(name + ": " + shown.join("|")));
+                if (!toldBefore)
+                    QVERIFY2(!shown.last().startsWith("Error"), qPrintable(name + ": " + shown.join("|")));
+            }
         }
     }
 };

@@ -503,9 +503,10 @@ private slots:
         }
     }
 
-    // A listing the server refuses at OK names the server's reason and keeps
-    // the dialog open; nothing is made on the server.
-    void refusedListingShowsItsError() {
+    // A listing the server refuses at OK leaves nothing to shelve: "There
+    // are no files to shelve." and the dialog closes; nothing is made on the
+    // server.
+    void refusedListingLeavesNothingToShelve() {
         Session s({"file Main/a.txt text 1 1000 one\\n"}, false, {"--fault", "error-type=1557"});
         QVERIFY(s.ok);
         std::unique_ptr<CMOXFileListObj> repository = tmoxqtest::RepositoryItem("Main", s.work.path());
@@ -523,8 +524,8 @@ private slots:
                 d.reject();
             },
             result);
-        QCOMPARE(shown, QStringList{"Error getting file list: Fault switch: error reply for request type 1557."});
-        QVERIFY(open);
+        QCOMPARE(shown, QStringList{"There are no files to shelve."});
+        QVERIFY(!open);
         QCOMPARE(result, 0);
         QVERIFY(!dialog.m_bShelfChanged);
         CMOXShelfList* shelves = nullptr;
