@@ -123,7 +123,7 @@ CMOXTrackChangesDlg::CMOXTrackChangesDlg(CMOXClientDoc* doc, const CMOXBranch* b
     BuildForm();
     m_subjects = std::make_unique<MOXChangeSubjectChooser>(
         *this, *m_pcomboSelectValue, [this](int index) { slotSelectByItemChanged(index); },
-        [this] { slotSelectByTypeChanged(0); });
+        [this] { slotSelectByTypeChanged(0); }, MOXChangeSubjectChooser::kUnlistedLabelIgnored);
     setWindowTitle(Tr("Track Changes"));
     if (doc) m_browsePaths = &doc->GetBrowsePathMgr();
     InitializeCtrls();

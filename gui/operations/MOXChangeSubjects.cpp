@@ -83,8 +83,12 @@ std::unique_ptr<CMOXEnhancedLabelList> MOXListLabelSubjects(QComboBox& box, CMOX
 const QString MOXChangeSubjectChooser::kSelect = QStringLiteral("<Select>");
 
 MOXChangeSubjectChooser::MOXChangeSubjectChooser(QWidget& dialog, QComboBox& values, std::function<void(int)> chosen,
-                                                 std::function<void()> relist)
-    : m_dialog(dialog), m_values(values), m_chosen(std::move(chosen)), m_relist(std::move(relist)) {}
+                                                 std::function<void()> relist, UnlistedLabel unlisted)
+    : m_dialog(dialog),
+      m_values(values),
+      m_chosen(std::move(chosen)),
+      m_relist(std::move(relist)),
+      m_unlisted(unlisted) {}
 
 void MOXChangeSubjectChooser::Reset() {
     const QSignalBlocker block(m_values);
@@ -173,14 +177,19 @@ void MOXChangeSubjectChooser::SelectLabel(CMOXClientDoc* doc, const CZQString& m
                                           bool noAdd) {
     CMOXLabelsDlg dialog(doc, &m_dialog, true, mainline, branch, false, noAdd);
     if (m_labels) dialog.SetLabelList(m_labels->Clone());
-    // Listed again without a subject change; "<Select>" stays while shown.
+    // Listed again without a subject change: "<Select>" stays while shown,
+    // and the label shown stays current while listed, so that the box
+    // names the subject whose changes the dialog shows.
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     const auto relabel = [&](bool hidden) {
         const QSignalBlocker block(m_values);
         const bool select = m_values.findText(kSelect) >= 0;
+        const QVariant shown = m_values.currentData();
         m_values.clear();
         if (select) m_values.addItem(kSelect);
         List(kLabel, comms, mainline, branch, hidden);
+        const int at = shown.isValid() ? m_values.findData(shown) : -1;
+        if (at >= 0) m_values.setCurrentIndex(at);
     };
     if (dialog.exec() != QDialog::Accepted) {
         if (dialog.GetLabelsChanged()) relabel(false);
@@ -194,7 +203,9 @@ void MOXChangeSubjectChooser::SelectLabel(CMOXClientDoc* doc, const CZQString& m
         relabel(true);
         at = FindShownName(m_values, name);
     }
-    // Not found: no entry is current, and the changes shown go with it.
+    // Not found: the box stays as listed and nothing is asked, or no entry
+    // is current and the changes shown go with it.
+    if (at < 0 && m_unlisted == kUnlistedLabelIgnored) return;
     MakeCurrent(at, wasCurrent);
 }
 

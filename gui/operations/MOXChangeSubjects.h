@@ -41,10 +41,14 @@ std::unique_ptr<CMOXEnhancedLabelList> MOXListLabelSubjects(QComboBox& box, CMOX
 class MOXChangeSubjectChooser {
 public:
     enum Kind : int32_t { kChangelist = 0, kDefect = 1, kLabel = 2 };
+    // A label chosen in the labels dialog that the box does not hold even
+    // with the hidden labels: the box is left without a current entry, or
+    // left as listed (nothing chosen, nothing asked).
+    enum UnlistedLabel { kUnlistedLabelClears, kUnlistedLabelIgnored };
     static const QString kSelect;  // "<Select>"
 
     MOXChangeSubjectChooser(QWidget& dialog, QComboBox& values, std::function<void(int)> chosen,
-                            std::function<void()> relist);
+                            std::function<void()> relist, UnlistedLabel unlisted = kUnlistedLabelClears);
 
     // "<Select>" alone.
     void Reset();
@@ -84,6 +88,7 @@ private:
     QComboBox& m_values;
     std::function<void(int)> m_chosen;
     std::function<void()> m_relist;
+    UnlistedLabel m_unlisted;
     std::unique_ptr<CMOXEnhancedLabelList> m_labels;
     MOXDefectItemIds m_itemIds;
 };

@@ -5,8 +5,12 @@
 // hold their changes, also when Browse picks the changelist or label (here
 // and in Duplicate Changes); the list saves in the three formats, and a save that
 // cannot be written whole leaves no file. The duplicate changes dialog's
-// Track Changes opens it over the listed files.
+// Track Changes opens it over the listed files, and over its label: asked
+// for once (a refusal told once), a hidden label named as it is. The labels
+// chooser lists the labels again, after a reload or a label gone, without
+// a request and keeping what the box showed.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +35,8 @@
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "comms/CMOXComms.h"
 #include "records/CMOXChangelist.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestZQItemQueries.h"
@@ -52,19 +58,21 @@ using Dlg = CMOXTrackChangesDlg;
 // it.
 class Session {
 public:
-    Session() {
+    // extra: more devserver arguments (seed lines, fault switches).
+    explicit Session(const std::vector<std::string>& extra = {}) {
         m_record = m_dir.file("requests");
-        m_started = mainwintest::StartServer(
-            m_server,
-            {"--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
-             "file Demo/src/a.txt text 2 2000 two\\n", "--line", "branch Dev Demo", "--line", "listbranch Dev",
-             "--line", "branchfile Dev Demo/src/a.txt two\\n", "--line", "branch Rel Demo", "--line",
-             "listbranch Rel", "--line", "branchfile Rel Demo/src/a.txt other\\n", "--line",
-             "changelist Demo Demo demo committed 2000 Fixes", "--line",
-             "changelistaction checkin Demo/src/a.txt version=2", "--line", "label Ship Demo/src/a.txt 2",
-             "--line", "serveroption tracker", "--line",
-             "trackeritem dfct 201 10 0 ann.tracker - Crash on save|10|High", "--line",
-             "trackerlink dfct 201 2 Demo Demo::/src/a.txt Main Tracker", "--fault", "record=" + m_record});
+        std::vector<std::string> args{
+            "--line", "repo Demo/src", "--line", "file Demo/src/a.txt text 1 1000 one\\n", "--line",
+            "file Demo/src/a.txt text 2 2000 two\\n", "--line", "branch Dev Demo", "--line", "listbranch Dev",
+            "--line", "branchfile Dev Demo/src/a.txt two\\n", "--line", "branch Rel Demo", "--line",
+            "listbranch Rel", "--line", "branchfile Rel Demo/src/a.txt other\\n", "--line",
+            "changelist Demo Demo demo committed 2000 Fixes", "--line",
+            "changelistaction checkin Demo/src/a.txt version=2", "--line", "label Ship Demo/src/a.txt 2",
+            "--line", "serveroption tracker", "--line",
+            "trackeritem dfct 201 10 0 ann.tracker - Crash on save|10|High", "--line",
+            "trackerlink dfct 201 2 Demo Demo::/src/a.txt Main Tracker", "--fault", "record=" + m_record};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_started = mainwintest::StartServer(m_server, args);
         if (m_started)
             mainwintest::SaveServer(m_server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
     }
@@ -106,6 +114,37 @@ QString Read(const QString& path) {
 // The mainline's version 2, and Dev's own version with its contents.
 const QStringList kTracked{"Demo|1 of 1", "  Demo/src/a.txt (version 2)", "Dev|1 of 1",
                            "  Demo/src/a.txt (version 2.1)"};
+
+// The label's record id in the mainline Demo (0 when it has none).
+uint32_t LabelIdOf(CMOXComms& comms, const char* name) {
+    CMOXEnhancedLabelList* raw = nullptr;
+    bool pending = false;
+    const uint8_t status = comms.GetEnhancedLabelList(raw, pending, "Demo", CZQString(), CZQString());
+    std::unique_ptr<CMOXEnhancedLabelList> labels(raw);
+    for (uint32_t i = 1; status == 0 && labels && i <= labels->GetCount(); ++i)
+        if (const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i))
+            if (ToQString(label->m_name) == QLatin1String(name)) return label->GetDBRecordID();
+    return 0;
+}
+
+bool HideLabel(CMOXComms& comms, const char* name) {
+    uint32_t id = LabelIdOf(comms, name);
+    CZQString label(name), description;
+    return id != 0 && comms.UpdateLabel(label, description, "Demo", CZQString(), true, id, false, false, 0, 0) == 0;
+}
+
+// The labels dialog's row of the label, made current and selected.
+bool SelectLabelRow(CMOXLabelsDlg& l, const QString& name) {
+    for (int i = 0; i < l.m_treewidgetLabels->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = l.m_treewidgetLabels->topLevelItem(i);
+        if (item->text(CMOXLabelsDlg::kColumnName) != name) continue;
+        l.m_treewidgetLabels->clearSelection();
+        l.m_treewidgetLabels->setCurrentItem(item);
+        item->setSelected(true);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -362,6 +401,177 @@ private slots:
         QVERIFY(enabled);
         QCOMPARE(kind, QStringLiteral("<Selected files>"));
         QCOMPARE(tree, kTracked);
+    }
+
+    // Duplicate Changes hands its label to Track Changes (the last one
+    // listed, so not the entry the listing leaves current): its changes are
+    // asked for once as the dialog opens, and a refusal is told in one box
+    // (the dialog then does not open).
+    void handedInSubjectTrackedOnce() {
+        const struct {
+            const char* name;
+            const char* fault;
+            QStringList boxes;
+        } rows[] = {
+            {"refused", "error-type=1776", {"Error tracking changes: General error."}},
+            {"answered", nullptr, {}},
+        };
+        for (const auto& row : rows) {
+            std::vector<std::string> extra{"--line", "label Alpha Demo/src/a.txt 2"};
+            if (row.fault) extra.insert(extra.end(), {"--fault", row.fault});
+            Session session(extra);
+            QVERIFY2(session.started(), session.error().c_str());
+            CMOXDocWindow window;
+            QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+            QString handed, subject;
+            QStringList listed, tree;
+            int sentBefore = -1, sentAfter = -1;
+            std::deque<tmoxqtest::Step> steps{On<CMOXDuplicateChangesDlg>([&](CMOXDuplicateChangesDlg& d) {
+                d.m_pcomboSelectContainer->setCurrentIndex(d.m_pcomboSelectContainer->findData(2));
+                QComboBox& values = *d.m_pcomboSelectValue;
+                values.setCurrentIndex(values.count() - 1);
+                handed = values.currentText();
+                sentBefore = session.Sent(CMOXRequestGetTrackChangesList::kType);
+                d.m_buttonTrackChanges->click();
+                sentAfter = session.Sent(CMOXRequestGetTrackChangesList::kType);
+                d.reject();
+            })};
+            if (!row.fault)
+                steps.push_back(On<Dlg>([&](Dlg& d) {
+                    listed = Items(*d.m_pcomboSelectValue);
+                    subject = d.m_pcomboSelectValue->currentText();
+                    tree = Tree(*d.m_pBranchesWithChangesTree);
+                    d.reject();
+                }));
+            Driver driver(steps);
+            const QStringList shown =
+                driver.Run([&] { window.GetActions().actionDuplicateChanges->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY2(shown == row.boxes, qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY2(handed == "Alpha" || handed == "Ship", qPrintable(handed));
+            QVERIFY2(sentBefore == 0 && sentAfter == 1,
+                     qPrintable(QString("%1: %2 then %3").arg(row.name).arg(sentBefore).arg(sentAfter)));
+            if (row.fault) continue;
+            QVERIFY2(listed.size() == 2 && listed.back() == handed, qPrintable(listed.join(",")));
+            QCOMPARE(subject, handed);
+            QCOMPARE(tree, kTracked);
+        }
+    }
+
+    // A hidden label chosen in Duplicate Changes and handed to Track
+    // Changes: the dialog names it (found among the hidden labels) over
+    // its changes.
+    void handedInHiddenLabelNamed() {
+        Session session({"--line", "label Old Demo/src/a.txt 2"});
+        QVERIFY2(session.started(), session.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+        QVERIFY(HideLabel(*window.Comms(), "Old"));
+        QString handed, subject;
+        QStringList listed, tree;
+        Driver driver({On<CMOXDuplicateChangesDlg>([&](CMOXDuplicateChangesDlg& d) {
+                           d.m_pcomboSelectContainer->setCurrentIndex(d.m_pcomboSelectContainer->findData(2));
+                           d.m_buttonOpenBrowseFor->click();
+                           handed = d.m_pcomboSelectValue->currentText();
+                           d.m_buttonTrackChanges->click();
+                           d.reject();
+                       }),
+                       On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
+                           if (!l.m_checkShowHidden->isChecked()) l.m_checkShowHidden->click();
+                           if (!SelectLabelRow(l, "Old")) return l.reject();
+                           l.m_buttonSelect->click();
+                       }),
+                       On<Dlg>([&](Dlg& d) {
+                           listed = Items(*d.m_pcomboSelectValue);
+                           subject = d.m_pcomboSelectValue->currentText();
+                           tree = Tree(*d.m_pBranchesWithChangesTree);
+                           d.reject();
+                       })});
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionDuplicateChanges->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QCOMPARE(handed, QStringLiteral("Old"));
+        QCOMPARE(subject, QStringLiteral("Old"));
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"Old", "Ship"}));
+        QCOMPARE(tree, kTracked);
+        QCOMPARE(session.Sent(CMOXRequestGetTrackChangesList::kType), 1);
+    }
+
+    // The labels chooser of Track Changes lists the labels again without
+    // asking for changes: after the labels dialog reloaded its labels and
+    // was cancelled, and after it chose a hidden label that was deleted
+    // meanwhile (so that even the hidden labels do not hold it). The box
+    // keeps what it showed ("<Select>", or the label whose changes are
+    // shown, here the last one listed); the first label listed, chosen
+    // next, is tracked.
+    void labelsListedAgain() {
+        const struct {
+            const char* name;
+            bool shownFirst;     // the last label listed chosen in the box first
+            bool chooseDeleted;  // else a reload, then Cancel
+        } rows[] = {
+            {"reloaded, nothing chosen", false, false},
+            {"reloaded, a label shown", true, false},
+            {"deleted, nothing chosen", false, true},
+            {"deleted, a label shown", true, true},
+        };
+        for (const auto& row : rows) {
+            Session session({"--line", "label Alpha Demo/src/a.txt 2", "--line", "label Old Demo/src/a.txt 2"});
+            QVERIFY2(session.started(), session.error().c_str());
+            CMOXDocWindow window;
+            QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+            QVERIFY(HideLabel(*window.Comms(), "Old"));
+            QString before, after, first, last;
+            QStringList listed, treeBefore, treeAfter, treeLast;
+            int sentBefore = -1, sentAfter = -1;
+            Driver driver({On<Dlg>([&](Dlg& d) {
+                               d.m_pcomboSelectContainer->setCurrentIndex(d.m_pcomboSelectContainer->findData(2));
+                               listed = Items(*d.m_pcomboSelectValue);
+                               first = listed.value(1);
+                               if (row.shownFirst) d.m_pcomboSelectValue->setCurrentIndex(listed.size() - 1);
+                               before = d.m_pcomboSelectValue->currentText();
+                               treeBefore = Tree(*d.m_pBranchesWithChangesTree);
+                               sentBefore = session.Sent(CMOXRequestGetTrackChangesList::kType);
+                               d.m_buttonOpenBrowseFor->click();
+                               after = d.m_pcomboSelectValue->currentText();
+                               treeAfter = Tree(*d.m_pBranchesWithChangesTree);
+                               sentAfter = session.Sent(CMOXRequestGetTrackChangesList::kType);
+                               d.m_buttonOpenBrowseFor->click();
+                               last = d.m_pcomboSelectValue->currentText();
+                               treeLast = Tree(*d.m_pBranchesWithChangesTree);
+                               d.reject();
+                           }),
+                           On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
+                               if (!l.m_checkShowHidden->isChecked()) l.m_checkShowHidden->click();
+                               if (!SelectLabelRow(l, "Old")) return l.reject();
+                               if (!row.chooseDeleted) {
+                                   l.m_buttonToggleHidden->click();
+                                   return l.reject();
+                               }
+                               window.Comms()->DeleteLabel(LabelIdOf(*window.Comms(), "Old"), "Demo");
+                               l.m_buttonSelect->click();
+                           }),
+                           On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
+                               if (!SelectLabelRow(l, first)) return l.reject();
+                               l.m_buttonSelect->click();
+                           })});
+            const QStringList shown =
+                driver.Run([&] { window.GetActions().actionTrackChanges->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY2(listed.size() == 3 && listed[0] == "<Select>", qPrintable(listed.join(",")));
+            QVERIFY2(before == (row.shownFirst ? listed[2] : listed[0]), qPrintable(QString(row.name) + ": " + before));
+            QVERIFY2(after == before, qPrintable(QString(row.name) + ": " + after));
+            QVERIFY2(treeAfter == treeBefore, qPrintable(QString(row.name) + ": " + treeAfter.join(";")));
+            QVERIFY2(treeBefore == (row.shownFirst ? kTracked : QStringList{}), row.name);
+            QVERIFY2(sentAfter == sentBefore,
+                     qPrintable(QString("%1: %2 then %3").arg(row.name).arg(sentBefore).arg(sentAfter)));
+            QVERIFY2(last == first, qPrintable(QString(row.name) + ": " + last));
+            QVERIFY2(treeLast == kTracked, qPrintable(QString(row.name) + ": " + treeLast.join(";")));
+            QVERIFY2(session.Sent(CMOXRequestGetTrackChangesList::kType) == sentAfter + 1, row.name);
+        }
     }
 };
 

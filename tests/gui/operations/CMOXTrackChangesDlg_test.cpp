@@ -2,8 +2,9 @@
 // server's rows (branch rows, counts, skipped rows), the three exports of
 // every branch or the selected ones with texts that hold markup, quotes,
 // commas and tabs, the change the file history's selection names, the
-// controls each subject kind enables and the file history's Track Changes
-// (through the devserver).
+// controls each subject kind enables, a handed-in changelist the dialog
+// cannot find, and the file history's Track Changes (through the
+// devserver).
 #include <QtTest>
 
 #include <QComboBox>
@@ -25,7 +26,9 @@
 #include "gui/framework/widgets/CMOXHierarchicalComboBox.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXChangelist.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
@@ -69,6 +72,18 @@ std::unique_ptr<Dlg> Bare() {
 }
 
 QString Text(const CZQString& s) { return QString::fromUtf8(s.GetSafeStringPtr(), int(s.GetLength())); }
+
+// The requests of the type a devserver started with "--fault record=PATH"
+// has read.
+int Recorded(const std::string& record, int type) {
+    QFile file(QString::fromStdString(record));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray prefix = QByteArray::number(type) + " ";
+    int count = 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(prefix)) ++count;
+    return count;
+}
 
 }  // namespace
 
@@ -291,6 +306,57 @@ private slots:
         QCOMPARE(dlg->m_pcomboSelectValue->currentText(), QStringLiteral("<Select>"));
         QCOMPARE(dlg->m_pBranchesWithChangesTree->topLevelItemCount(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(tracked(), asked, 10000);
+    }
+
+    // A changelist handed in that the listing does not hold (it is past the
+    // first page) and that cannot be read alone either: "<Select>" shows
+    // and nothing is asked, where the newest changelist's name would stand
+    // over the changes of the one handed in.
+    void handedInChangelistNotFound() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        std::vector<std::string> args{"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src",
+                                      "--line", "file Main/src/a.txt text 1 1000 one\\n", "--line",
+                                      "changelist Main Main ann committed 500 Fixes", "--line",
+                                      "changelistaction checkin Main/src/a.txt version=1"};
+        for (int i = 1; i <= 100; ++i)
+            args.insert(args.end(), {"--line", "changelist Main Main ann committed " + std::to_string(1000 + i) +
+                                                   " Later " + std::to_string(i)});
+        // The test's own listing and the dialog's are answered, the
+        // dialog's reading of the one changelist is refused.
+        args.insert(args.end(), {"--fault", "error-type=1652:2", "--fault", "record=" + record});
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc;
+        QVERIFY2(server.Start(args), server.error().c_str());
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+        CMOXChangelistList* raw = nullptr;
+        QCOMPARE(int(doc.Comms()->GetChangelists(raw, "Main", false, CZQString(), 1, nullptr, "Main", -1, false, -1,
+                                                 false)),
+                 0);
+        std::unique_ptr<CMOXChangelistList> secondPage(raw);
+        uint32_t fixes = Dlg::kNoSubject;
+        for (uint32_t i = 1; secondPage && i <= secondPage->GetCount(); ++i)
+            if (ToQString(secondPage->FetchChangelistAt(i)->m_name) == "Fixes")
+                fixes = secondPage->FetchChangelistAt(i)->GetDBRecordID();
+        QVERIFY(fixes != Dlg::kNoSubject);
+        // Handed in with its branch, as Duplicate Changes hands it.
+        CMOXBranchTreeModel* branches = doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
+        std::unique_ptr<CMOXBranch> main(branches ? branches->FindMOXBranchByName("Main", "Main") : nullptr);
+        QVERIFY(main);
+        std::unique_ptr<Dlg> dlg;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            dlg = std::make_unique<Dlg>(&doc, main.get(), "Main/src", nullptr, CZQString(), Dlg::kSelectChangelist,
+                                        fixes, nullptr, CZQString());
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QCOMPARE(dlg->m_pcomboSelectValue->currentText(), QStringLiteral("<Select>"));
+        QCOMPARE(dlg->m_pBranchesWithChangesTree->topLevelItemCount(), 0);
+        QCOMPARE(Recorded(record, CMOXRequestGetTrackChangesList::kType), 0);
+        QCOMPARE(Recorded(record, 1652), 3);
+        QCOMPARE(dlg->m_pcomboSelectValue->count(), 101);
+        QCOMPARE(dlg->m_pcomboSelectValue->findText("Fixes"), -1);
     }
 
     // Changelists and labels are chosen on a branch: without one, Select

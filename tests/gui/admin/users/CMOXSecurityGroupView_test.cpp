@@ -1,9 +1,9 @@
 // The security groups window from the main window's Security Groups command
 // through the devserver, with its security group dialog: listing, adding,
 // editing members, commands and repository entries, duplicating, deleting
-// with one delete refused; the dialog's modes, its permission rules, the
-// members the cached users lack, a save answered with 112, navigation and
-// the remembered layout.
+// with one delete refused, an outage boxed once; the dialog's modes, its
+// permission rules, the members the cached users lack, a save answered with
+// 112, navigation and the remembered layout.
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -30,6 +30,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -296,6 +297,54 @@ private slots:
         Driver keep({Answer("&No")});
         keep.Run([&] { view->m_buttonDelete->click(); });
         QVERIFY(GroupNames(*view).contains("Reviewers"));
+    }
+
+    // The server gone while the window still holds its connection: a
+    // delete of three groups tells the outage in one box (the two other
+    // deletes and the refresh after them show none); a Duplicate that
+    // told it first leaves the delete of three without a box of its own.
+    void anOutageIsBoxedOnce() {
+        const struct {
+            const char* name;
+            bool duplicateFirst;
+            int duplicateBoxes, deleteBoxes;
+        } rows[] = {
+            {"delete three", false, 0, 1},
+            {"duplicate, then delete three", true, 1, 0},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--line", "group Testers - -", "--line", "group Builders - -"}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            QVERIFY2(LogIn(window), row.name);
+            CMOXSecurityGroupView* view = OpenGroups(window);
+            QVERIFY2(view, row.name);
+            const QStringList groups = GroupNames(*view);
+            QVERIFY2(groups.size() == 3, qPrintable(groups.join(",")));
+            CMOXServerOutage& outage = CMOXServerOutage::Instance();
+            outage.End();
+            CMOXComms* comms = window.Comms();
+            QVERIFY2(comms && comms->ServerConnect(false) == 0, row.name);
+            server.Stop();
+            if (row.duplicateFirst) {
+                QVERIFY2(Select(*view, {"Reviewers"}), row.name);
+                Driver duplicate({});
+                const QStringList told = duplicate.Run([&] { view->m_buttonDuplicate->click(); });
+                QVERIFY2(told.size() == row.duplicateBoxes, qPrintable(QString(row.name) + ": " + told.join(" / ")));
+                QCOMPARE(GroupNames(*view), groups);
+            }
+            QVERIFY2(Select(*view, groups), row.name);
+            Driver remove({Answer("&Yes")});
+            const QStringList shown = remove.Run([&] { view->m_buttonDelete->click(); });
+            QVERIFY2(remove.Done(), row.name);
+            QVERIFY2(shown.size() == 1 + row.deleteBoxes, qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY(shown[0].startsWith("Are you sure you want to delete the selected security groups?"));
+            QVERIFY2(window.IsRefreshAllowed(), row.name);
+            comms->ServerDisconnect(true);
+            outage.End();
+        }
     }
 
     // With the users window open, a change refreshes both windows: after
