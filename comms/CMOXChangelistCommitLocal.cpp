@@ -309,12 +309,12 @@ bool CMOXChangelistCommitRun::UpdateCheckIn(const CMOXChangelistCheckInEvent& ac
             }
         }
     }
+    // Kept checked out or left writable, the copy stays, whatever else the
+    // action says; a symbolic link keeps its own mode (changing it would
+    // change its target's).
     const bool link = zq_issymlink(local);
     if (action.m_makeWritable || action.m_keepCheckedOut) {
-        if (!link)
-            CZQFile::SetFileReadWrite(local);
-        else if (action.m_removeLocalCopy)
-            std::remove(Std(local).c_str());
+        if (!link) CZQFile::SetFileReadWrite(local);
     } else if (action.m_removeLocalCopy) {
         if (!link) CZQFile::SetFileReadWrite(local);
         std::remove(Std(local).c_str());

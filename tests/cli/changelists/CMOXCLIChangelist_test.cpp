@@ -722,6 +722,71 @@ TEST_F(ChangelistLinkRun, CommittedLinksComeBackInsideTheWorkingFolderOnly) {
     EXPECT_EQ(std::vector<std::string>({".MyMOXServerInfo", "in", "out"}), tmoxtest::Names(m_work.file("sub")));
 }
 
+// Links and regular files of a sub-repository, each one row's own.
+class ChangelistKeptCopyRun : public ChangelistRun {
+protected:
+    std::vector<std::string> Extra() const override {
+        std::vector<std::string> args;
+        for (const char* name : {"l1", "l2", "l3", "l4"})
+            args.insert(args.end(), {"--line", std::string("file Main/sub/") + name + " symlink 1 1000 ../a.txt"});
+        for (const char* name : {"f1", "f2", "f3", "f4"})
+            args.insert(args.end(), {"--line", std::string("file Main/sub/") + name + " text 1 1000 eff\\n"});
+        return args;
+    }
+    // What the user has at the file: a link's target, a file's text.
+    std::string Held(const std::string& path) const {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) return "-";
+        if (!S_ISLNK(st.st_mode)) return "file:" + tmoxtest::TempDir::read(path);
+        char to[128] = {0};
+        return ::readlink(path.c_str(), to, sizeof to - 1) > 0 ? std::string("link:") + to : "?";
+    }
+};
+
+// A check-in kept checked out or left writable keeps its local copy after
+// the commit, whatever else its action says (remove local copy as well): a
+// symbolic link as a regular file, edited or sent unchanged; the user's
+// link target or text is what stays there.
+TEST_F(ChangelistKeptCopyRun, ACopyKeptCheckedOutOrWritableStaysAfterTheCommit) {
+    auto r = Run("get", {"/", "-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const struct Row {
+        const char* name;
+        bool edited;
+        const char* keep;  // -k or -w, beside -d
+    } rows[] = {
+        {"l1", true, "-k"},  {"l2", false, "-k"}, {"l3", true, "-w"},  {"l4", false, "-w"},
+        {"f1", true, "-k"},  {"f2", false, "-k"}, {"f3", true, "-w"},  {"f4", false, "-w"},
+    };
+    uint32_t id = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + (row.edited ? " edited " : " unchanged ") + row.keep);
+        ++id;
+        const std::string path = m_work.file(std::string("sub/") + row.name);
+        const bool link = row.name[0] == 'l';
+        r = Run("checkout", {row.name, "-pMain/sub", "-bMain", "-c-", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        if (row.edited && link) {
+            ASSERT_EQ(0, ::unlink(path.c_str()));
+            ASSERT_EQ(0, ::symlink("../c.txt", path.c_str()));
+        } else if (row.edited) {
+            m_work.write(std::string("sub/") + row.name, "mine\n");
+        }
+        const std::string before = Held(path);
+        std::vector<std::string> args = {row.name, "-pMain/sub", "-bMain", "-cckept", std::string("-x") + row.name,
+                                         "-q", "-d", row.keep};
+        if (!row.edited) args.push_back("-u");
+        r = Run("checkin", args);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        r = Run("ccl", {std::to_string(id), "-pMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        r = Run("lcl", {"-pMain"});
+        EXPECT_FALSE(Has(r.out, row.name)) << r.out;
+        EXPECT_EQ(before, Held(path));
+        EXPECT_TRUE(link || !IsReadOnly(path));
+    }
+}
+
 TEST_F(ChangelistServerActionRun, ServerActionsAreCarriedOutAndTouchNoLocalFile) {
     auto r = Run("get", {"c.txt", "d.txt", "-pMain", "-bMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
