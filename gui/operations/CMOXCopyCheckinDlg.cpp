@@ -196,6 +196,9 @@ void CMOXCopyCheckinDlg::ItemsOf(const CMOXBranchDiffResultsObj& row, const CMOX
 
 void CMOXCopyCheckinDlg::InitializeCtrls() {
     if (g_ppixmapCopy) setWindowIcon(*g_ppixmapCopy);
+    SwapQtOkCancelButtonsOnMac(mpbtnOK, mpbtnCancel);
+    SetQtMacSizeFix(mpbtnOK);
+    SetQtMacSizeFix(mpbtnCancel);
     connect(mpbtnOK, &QPushButton::clicked, this, &CMOXCopyCheckinDlg::slotDoCopyCheckin);
     if (m_source) mpeditBranchFrom->setText(ToShownQString(m_source->m_name));
     if (m_destination) mpeditBranchTo->setText(ToShownQString(m_destination->m_name));

@@ -10,6 +10,8 @@
 // one side, the dialog it opens answered, what the devserver then holds and
 // the side the window marks changed; Differences through a configured
 // tool.
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -209,8 +211,8 @@ class CMOXDocWindowBranchDiffTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Copy >> on the changed a.txt: the copy check-in dialog, then Dev holds
-    // the mainline's version 2.
+    // Copy >> on the changed a.txt: the copy check-in dialog (Cancel before
+    // OK, both sized as buttons), then Dev holds the mainline's version 2.
     void copyAcrossIntoDev() {
         Session session;
         QVERIFY2(session.started(), session.error().c_str());
@@ -219,7 +221,7 @@ private slots:
         QVERIFY(view);
         QCOMPARE(session.Contents("Dev", "a.txt"), std::string("dev\n"));
         QString branch1, path, from, to;
-        bool copyEnabled = false, changed2 = false;
+        bool copyEnabled = false, changed2 = false, cancelFirst = false, sized = true;
         Driver driver({On<Select>(CompareWithDev(&branch1, &path)), On<Results>([&](Results& w) {
                            if (!SelectInTree1(w, "a.txt")) return w.reject();
                            copyEnabled = w.m_buttonCopyTo2->isEnabled();
@@ -228,6 +230,10 @@ private slots:
                        On<CMOXCopyCheckinDlg>([&](CMOXCopyCheckinDlg& d) {
                            from = d.mpeditBranchFrom->text();
                            to = d.mpeditBranchTo->text();
+                           cancelFirst = d.mpbtnCancel->x() < d.mpbtnOK->x();
+                           for (QPushButton* button : {d.mpbtnOK, d.mpbtnCancel})
+                               sized = sized && button->minimumWidth() >= std::max(52, button->sizeHint().width()) &&
+                                       button->minimumHeight() >= 30;
                            d.mpeditComments->setPlainText("bring the mainline's a.txt");
                            d.mpbtnOK->click();
                        }),
@@ -241,6 +247,10 @@ private slots:
         QVERIFY(copyEnabled);
         QCOMPARE(from, QStringLiteral("Demo"));
         QCOMPARE(to, QStringLiteral("Dev"));
+        // Cancel before OK, both held at least at a button's size, as in
+        // every dialog.
+        QVERIFY(cancelFirst);
+        QVERIFY(sized);
         QVERIFY(changed2);
         QCOMPARE(session.Contents("Dev", "a.txt"), std::string("two\n"));
         // The mainline's own file is untouched.
