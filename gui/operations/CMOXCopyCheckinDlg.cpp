@@ -119,7 +119,11 @@ CMOXCopyCheckinDlg::CMOXCopyCheckinDlg(CMOXClientDoc* doc, const CMOXBranch* sou
     InitializeCtrls();
 }
 
-CMOXCopyCheckinDlg::~CMOXCopyCheckinDlg() = default;
+CMOXCopyCheckinDlg::~CMOXCopyCheckinDlg() {
+    // The kept attach dialog refers to the attach file list: it goes first.
+    m_attach.reset();
+    if (m_attachFiles) m_attachFiles->EmptyListAndDeleteContents();
+}
 
 void CMOXCopyCheckinDlg::BuildForm() {
     setObjectName(QStringLiteral("CopyCheckin"));
@@ -251,7 +255,8 @@ void CMOXCopyCheckinDlg::InitializeCtrls() {
 
     CMOXClientDoc* doc = GetClientDoc();
     QtReplaceIntegrationFieldCode(m_buttonAttachToDefect, doc);
-    m_attach = std::make_unique<CMOXAttachOptionGroup>(doc, m_buttonAttachToDefect);
+    // The attach dialog made at the first Attach is kept for the later ones.
+    m_attach = std::make_unique<CMOXAttachOptionGroup>(doc, m_buttonAttachToDefect, true);
     if (!doc) return;
     CMOXZQProRepositoryIntegration* raw = nullptr;
     doc->GetMOXZQProRepoIntegrationAndCodeReviewRepoSettings(m_destination ? m_destination->m_name : CZQString(),
@@ -262,15 +267,16 @@ void CMOXCopyCheckinDlg::InitializeCtrls() {
 }
 
 void CMOXCopyCheckinDlg::slotAttachToDefect() {
-    CMOXFileList all;
-    auto* item = new CMOXFileListObj();
-    item->m_name = "<all copied files>";
-    item->m_repositoryPath = m_attachRepository;
-    all.AddMOXFileListObjToList(item, false, false);
-    const bool carryOn = m_attach->Attach(this, m_destination ? m_destination->m_name : CZQString(),
-                                          m_attachRepository, &all, mpeditComments, CZQString("Cancel Copy"));
-    all.EmptyListAndDeleteContents();
-    if (!carryOn) reject();
+    if (!m_attachFiles) m_attachFiles = std::make_unique<CMOXFileList>();
+    if (m_attachFiles->GetCount() == 0) {
+        auto* item = new CMOXFileListObj();
+        item->m_name = "<all copied files>";
+        item->m_repositoryPath = m_attachRepository;
+        m_attachFiles->AddMOXFileListObjToList(item, false, false);
+    }
+    if (!m_attach->Attach(this, m_destination ? m_destination->m_name : CZQString(), m_attachRepository,
+                          m_attachFiles.get(), mpeditComments, CZQString("Cancel Copy")))
+        reject();
 }
 
 std::vector<CMOXCopyCheckinDlg::Copy> CMOXCopyCheckinDlg::CopiesToSend() const {

@@ -19,6 +19,7 @@
 class CMOXAttachOptionGroup;
 class CMOXBranch;
 class CMOXBranchDiffResultsObj;
+class CMOXFileList;
 class CMOXFileListObj;
 class QLabel;
 class QLineEdit;
@@ -96,6 +97,9 @@ private:
     bool m_pathForm = false;
     Copy m_paths;
     CZQString m_attachRepository;
+    // What the attach dialog is given: "<all copied files>", made at the
+    // first Attach; it lives as long as the kept attach dialog.
+    std::unique_ptr<CMOXFileList> m_attachFiles;
     std::unique_ptr<CMOXAttachOptionGroup> m_attach;
     std::unique_ptr<CMOXFileListObj> m_result;
     int m_copied = 0;

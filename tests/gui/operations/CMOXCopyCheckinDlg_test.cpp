@@ -4,10 +4,12 @@
 // copy kept, the dialog accepted so that the opener refreshes), and a first
 // copy that fails (rejected, nothing copied); the path form: a named
 // file copied under another name (the record kept), a repository sent by
-// its parent and its own name, and a refused copy.
+// its parent and its own name, and a refused copy; the attach dialog kept
+// from one Attach to the next.
 #include "gui/operations/CMOXCopyCheckinDlg.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -18,12 +20,16 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "protocol/CMOXRequestCopyFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"
 #include "support/RecordedRequests.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
@@ -278,6 +284,63 @@ private slots:
             QVERIFY(!made);
         }
         QCOMPARE(QString::fromStdString(Contents(s, "Dev", "b.txt")), devB);
+    }
+
+    // Attach, closed, then Attach again: the attach dialog made at the first
+    // use is the one run again (as the user left it), over the same
+    // "<all copied files>" item and pending lists; it goes with the dialog.
+    void attachDialogKeptBetweenUses() {
+        Session s(kSeed, false);
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
+        struct Use {
+            bool kept = false;
+            QDialog* held = nullptr;
+            QStringList files;
+            const void* pending = nullptr;
+        };
+        std::vector<Use> uses;
+        QPointer<QDialog> made;
+        MOXOpeners::Install<CMOXAttachOpener>([&](const CMOXAttachRequest& request) {
+            Use use;
+            use.kept = request.keptDialog != nullptr;
+            use.held = use.kept ? request.keptDialog->get() : nullptr;
+            for (uint32_t i = 1; request.files && i <= request.files->GetCount(); ++i) {
+                const CMOXFileListObj* file = request.files->FetchMOXFileListObjAt(i);
+                use.files << ToQString(file->m_repositoryPath) + "|" + ToQString(file->m_name);
+            }
+            use.pending = request.attachActions;
+            uses.push_back(use);
+            // As the attach dialog's opener does: the first use's dialog is
+            // kept where the caller says.
+            if (use.kept && !use.held) {
+                request.keptDialog->reset(new QDialog(request.parent));
+                made = request.keptDialog->get();
+            }
+            return CMOXAttachOutcome::kRejected;
+        });
+        std::vector<Row> rows;
+        rows.push_back(MakeRow(Item("Main", "a.txt", "2"), Item("Main", "a.txt", "1")));
+        const auto main = Branch("Main"), dev = Branch("Dev");
+        {
+            Dlg dialog(&s.doc, main.get(), dev.get(), Of(rows), true, nullptr);
+            dialog.show();
+            QVERIFY(dialog.m_buttonAttachToDefect->isVisible());
+            dialog.m_buttonAttachToDefect->click();
+            dialog.m_buttonAttachToDefect->click();
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(uses.size(), size_t(2));
+            QVERIFY(uses[0].kept && !uses[0].held && made);
+            QVERIFY(uses[1].kept);
+            QCOMPARE(uses[1].held, made.data());
+            for (const Use& use : uses) QCOMPARE(use.files, QStringList{"Main|<all copied files>"});
+            QCOMPARE(uses[1].pending, uses[0].pending);
+        }
+        QVERIFY(!made);
+        MOXOpeners::Install<CMOXAttachOpener>({});
+        QCOMPARE(s.record.Count(CMOXRequestCopyFile::kType), size_t(0));
     }
 };
 
