@@ -8,12 +8,23 @@
 
 namespace {
 
-// False for -1 (no list) and for any other negative count.
+// The signed count before a list: false for -1 (no list); any other
+// negative count reads as a list of none.
 bool ReadListCount(CZQReqBuffer& buffer, uint32_t& count) {
     int n = 0;
-    if (!buffer.GetDetail(&n) || n < 0) return false;
-    count = static_cast<uint32_t>(n);
+    if (!buffer.GetDetail(&n) || n == -1) return false;
+    count = n < 0 ? 0 : static_cast<uint32_t>(n);
     return true;
+}
+
+// True, the -1 read, when the list at the cursor is an absent one; else the
+// cursor stays where it was.
+bool SkipAbsentList(CZQReqBuffer& buffer) {
+    const uint32_t at = buffer.GetCursor();
+    int n = 0;
+    if (buffer.GetDetail(&n) && n == -1) return true;
+    buffer.SetCursor(at);
+    return false;
 }
 
 }  // namespace
@@ -229,7 +240,9 @@ bool CMOXLabelListList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     const uint32_t n = MOXWire::BoundCount(buffer, count, 4);
     for (uint32_t i = 0; i < n; ++i) {
         auto list = std::make_unique<CMOXLabelList>();
-        const bool ok = list->ReadFromReqBuffer(buffer);
+        // An absent inner list is an empty one, and the lists after it are
+        // read; one cut short ends the read.
+        const bool ok = SkipAbsentList(buffer) || list->ReadFromReqBuffer(buffer);
         AddMOXLabelListToList(list.release());
         if (!ok) return false;
     }

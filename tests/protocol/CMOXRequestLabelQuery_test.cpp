@@ -9,6 +9,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "records/CMOXLabel.h"
 #include "support/TestSupport.h"
 #include "support/WireBytes.h"
 
@@ -116,6 +117,16 @@ TEST(LabelQueryBytes, LegacyRepliesAndTheBranchListWithoutBaseFields) {
     ASSERT_NE(nullptr, across.m_labelLists.Get());
     EXPECT_EQ(1u, across.m_labelLists.Get()->GetCount());
     EXPECT_EQ(acrossBytes, Written(across));
+    // A mainline whose list the server leaves out: the others still come.
+    CMOXRequestGetLabelListResp gap;
+    EXPECT_TRUE(ReadAll(Head(0) + U8(0) + U8(1) + U32(2) + Str("Main") + Str("Second") + U8(1) + U32(2) +
+                            U32(0xFFFFFFFFu) + U32(1) + label,
+                        gap));
+    ASSERT_NE(nullptr, gap.m_labelLists.Get());
+    ASSERT_EQ(2u, gap.m_labelLists.Get()->GetCount());
+    EXPECT_EQ(0u, gap.m_labelLists.Get()->FetchMOXLabelListAt(1)->GetCount());
+    ASSERT_EQ(1u, gap.m_labelLists.Get()->FetchMOXLabelListAt(2)->GetCount());
+    EXPECT_EQ("Old", Text(gap.m_labelLists.Get()->FetchMOXLabelListAt(2)->FetchMOXLabelAt(1)->m_name));
 
     CMOXRequestGetOldLabelBranchListResp branches;
     const std::string body = U32(2) + U32(0) + U32(8) + U32(2) + U32(5) + U32(0);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "records/CMOXLabelDiffItem.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -107,6 +108,7 @@ TEST(LegacyLabels, CountsAtTheirLimits) {
     } rows[] = {
         {"empty", U32(0), true, 0},
         {"absent", U32(0xFFFFFFFFu), false, 0},
+        {"another negative count: none", U32(0xFFFFFFFEu), true, 0},
         {"one that fits", U32(1) + LabelBytes(1, "a", 0, 1), true, 1},
         {"one more than follows", U32(2) + LabelBytes(1, "a", 0, 1), false, 1},
     };
@@ -123,13 +125,38 @@ TEST(LegacyLabels, CountsAtTheirLimits) {
     CMOXLabelListList::WriteToReqBuffer(nullptr, none);
     EXPECT_EQ(U32(0xFFFFFFFFu) + U32(0xFFFFFFFFu), tmoxtest::Details(none));
 
-    CZQReqBuffer lists;
-    Hold(lists, U32(2) + U32(1) + LabelBytes(1, "a", 0, 1) + U32(0));
-    CMOXLabelListList perMainline;
-    EXPECT_TRUE(perMainline.ReadFromReqBuffer(lists));
-    ASSERT_EQ(2u, perMainline.GetCount());
-    EXPECT_EQ(1u, perMainline.FetchMOXLabelListAt(1)->GetCount());
-    EXPECT_EQ(0u, perMainline.FetchMOXLabelListAt(2)->GetCount());
+}
+
+// A list of label lists, one per mainline: an absent inner list is an empty
+// one and the lists after it are read; the count is held to the bytes that
+// follow (an empty list is its four bytes).
+TEST(LegacyLabels, ListsOfListsReadEveryInnerList) {
+    const std::string absent = U32(0xFFFFFFFFu);
+    const struct Row {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        std::vector<uint32_t> counts;  // labels per inner list read
+    } rows[] = {
+        {"a list and an empty one", U32(2) + U32(1) + LabelBytes(1, "a", 0, 1) + U32(0), true, {1, 0}},
+        {"an absent list, then a list", U32(2) + absent + U32(1) + LabelBytes(1, "a", 0, 1), true, {0, 1}},
+        {"a list, then an absent one", U32(2) + U32(1) + LabelBytes(1, "a", 0, 1) + absent, true, {1, 0}},
+        {"absent", absent, false, {}},
+        {"another negative count: none", U32(0xFFFFFFFEu), true, {}},
+        {"as many as follow", U32(3) + U32(0) + absent + U32(0), true, {0, 0, 0}},
+        {"one more than follows", U32(4) + U32(0) + absent + U32(0), false, {0, 0, 0}},
+        {"an inner list cut short", U32(2) + U32(2) + LabelBytes(1, "a", 0, 1) + U32(0), false, {1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CZQReqBuffer in;
+        Hold(in, r.bytes);
+        CMOXLabelListList lists;
+        EXPECT_EQ(r.ok, lists.ReadFromReqBuffer(in));
+        std::vector<uint32_t> counts;
+        for (uint32_t i = 1; i <= lists.GetCount(); ++i) counts.push_back(lists.FetchMOXLabelListAt(i)->GetCount());
+        EXPECT_EQ(r.counts, counts);
+    }
 }
 
 TEST(LabelDifferences, WireBytesKindsAndGatheredPages) {
