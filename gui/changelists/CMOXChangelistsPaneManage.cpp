@@ -229,9 +229,9 @@ void CMOXChangelistsPane::slotactionCLSetComment() {
     RefreshAfterChange(true);
 }
 
-// Each changelist's selected actions (all of a selected changelist's) get
-// the comment in one request per changelist, in tree order; a failure ends
-// the walk.
+// Each changelist's selected actions (all of a selected changelist's, then
+// its selected action rows') get the comment in one request per changelist,
+// in tree order; a failure ends the walk.
 void CMOXChangelistsPane::SendComments(const CZQString& comment) {
     CMOXComms* comms = m_doc->Comms();
     BorrowedEvents group;
@@ -254,9 +254,7 @@ void CMOXChangelistsPane::SendComments(const CZQString& comment) {
                     group.AddEvent(current->GetEventAtNonConst(i));
             return true;
         }
-        CMOXChangelistEvent* event = row->isSelected() ? EventOfRow(row) : nullptr;
-        // An action already joined with its whole changelist is not sent twice.
-        if (event && !(row->parent()->isSelected())) group.AddEvent(event);
+        if (CMOXChangelistEvent* event = row->isSelected() ? EventOfRow(row) : nullptr) group.AddEvent(event);
         return true;
     });
     if (ok) flush();

@@ -3,7 +3,8 @@
 // question (the undo of the check-ins' check-outs keeping an edited local
 // copy the user keeps), each answer rebuilding the list and telling the main
 // window; set comments on two changelists in one go, the first failure ending
-// it; the commit button committing the selected changelist and keeping its
+// it, and on a changelist with one of its actions (that action sent again);
+// the commit button committing the selected changelist and keeping its
 // results; and attach through the attach dialog's opener, on the selected
 // actions or the changelist, a tracker item taken off a pending changelist
 // detached (a refused detach told).
@@ -19,6 +20,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
@@ -241,6 +243,50 @@ private slots:
         QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), before + 2);
         QVERIFY(ServerChangelists(s) == (std::vector<std::string>{"first:new words", "second:new words"}));
         QCOMPARE(run.spy.count(), 1);
+    }
+
+    // Set Comments on a changelist row and one of its action rows selected
+    // together (the pane's slot: its command and button are disabled for
+    // such a selection): the request carries every action of the
+    // changelist, then the selected action again; the server holds each
+    // action once, with the new comment.
+    void setCommentsOnAChangelistAndItsAction() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const uint32_t id = MakeChangelist(s, "first", Action<CMOXChangelistRemoveEvent>("a.txt"));
+        CMOXChangelistEventList more;
+        more.AddEvent(Action<CMOXChangelistRemoveEvent>("b.txt"));
+        QCOMPARE(int(s.doc.Comms()->AddEventsToChangelist(id, &more)), 0);
+        PaneRun run(s);
+        QTreeWidgetItem* first = run.Row("first");
+        QVERIFY(first && first->childCount() == 2);
+        run.pane.GetTreeWidget()->clearSelection();
+        first->setSelected(true);
+        first->child(1)->setSelected(true);
+        run.pane.slotUpdateButtonEnables();
+        QVERIFY(!run.pane.GetActions()->actionCLSetComment->isEnabled());
+        const QStringList shown =
+            run.Run([&] { run.pane.slotactionCLSetComment(); },
+                    {tmoxqtest::On<CGenericFilesCommentsDlg>([](CGenericFilesCommentsDlg& d) {
+                        d.m_peditComments->setPlainText("new words");
+                        d.accept();
+                    })});
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        CMOXRequestAddEditEventInChangelist sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestAddEditEventInChangelist::kType, sent));
+        QStringList names;
+        for (uint32_t i = 1; sent.GetEvents() && i <= sent.GetEvents()->GetCount(); ++i) {
+            const CMOXChangelistEvent* event = sent.GetEvents()->FetchEventAt(i);
+            names << ToQString(event->m_name) + ":" + ToQString(event->GetComment());
+        }
+        QCOMPARE(names, (QStringList{"a.txt:new words", "b.txt:new words", "b.txt:new words"}));
+        const std::unique_ptr<CMOXChangelistList> list = ServerList(s);
+        QVERIFY(list && list->GetCount() == 1);
+        const CMOXChangelist* held = list->FetchChangelistAt(1);
+        QCOMPARE(held->GetEventCount(), 2u);
+        for (uint32_t i = 1; i <= held->GetEventCount(); ++i)
+            QCOMPARE(tmoxtest::Text(held->GetEventAt(i)->GetComment()), std::string("new words"));
     }
 
     // The context menu's commands reach the pane's handlers (Set Comment
