@@ -115,11 +115,9 @@ CMOXResult CMOXChangelistCommitRun::Checks(const CMOXChangelistCommitOptions& op
     if (changelist.GetEventCount() == 0) return Refuse(Check::kNoActions);
     CMOXCommitChangelistResultList* results = hooks.checkResults ? hooks.checkResults() : nullptr;
     if (options.user && changelist.m_user.Compare(*options.user, true) != 0) return Refuse(Check::kOtherUser);
-    // Only a changelist that names the computer it was made on is another
-    // computer's: one that names none is not refused for it (the file checks
-    // below still hold), and the refusal always has a computer to name.
-    if (options.computer && !changelist.m_computer.IsEmpty() &&
-        changelist.m_computer.Compare(*options.computer, true) != 0)
+    // Its local paths are those of the computer it was made on: only that
+    // one commits it.
+    if (options.computer && changelist.m_computer.Compare(*options.computer, true) != 0)
         return Refuse(Check::kOtherComputer);
 
     // One client-side result per action, where the front end keeps them.

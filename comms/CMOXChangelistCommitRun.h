@@ -81,8 +81,7 @@ struct CMOXChangelistCommitOptions {
     // The checks before the queue; off, the run starts the queue at once.
     bool check = false;
     // When given, the changelist must be this user's and come from this
-    // computer (compared without case; a changelist that names no computer
-    // is not refused for it).
+    // computer (compared without case).
     std::optional<CZQString> user;
     std::optional<CZQString> computer;
     // How a check-in's local file shows it holds no change against its

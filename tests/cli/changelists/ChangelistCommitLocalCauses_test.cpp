@@ -2,11 +2,12 @@
 // step that cannot be done here names its file and its cause in the
 // system's words, and the user's edits stay; before the queue, a local file
 // that is no file to send is refused with its path and why. And a
-// changelist that names no computer is committed from any.
+// changelist is committed only from the computer it names.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,15 +154,37 @@ TEST_F(CommitLocalSteps, EachLocalFailureNamesItsCause) {
     }
 }
 
-// A changelist that names no computer (made by a client that named none)
-// is committed from this one: refused for it, it could be committed from
-// no computer at all.
-TEST_F(CommitLocalSteps, AChangelistThatNamesNoComputerIsCommitted) {
+// A changelist is committed only from the computer it names, whatever the
+// letter case: one that names another computer, or none, is refused
+// before the queue opens, and its file stays uncommitted.
+TEST_F(CommitLocalSteps, AChangelistIsCommittedOnlyFromTheComputerItNames) {
+    char host[256] = {0};
+    ASSERT_EQ(0, ::gethostname(host, sizeof host - 1));
+    std::string upper(host);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct Row {
+        const char* what;
+        std::vector<std::string> computer;  // the changelist's seed line, when any
+        bool committed;
+    } rows[] = {
+        {"this computer, in other letters", {"--line", "changelistcomputer " + upper}, true},
+        {"another computer", {"--line", "changelistcomputer elsewhere"}, false},
+        {"no computer", {}, false},
+    };
     m_src.write("z.txt", "zed\n");
-    Start({"--line", "changelist Main - ann pending 0 Anywhere", "--line",
-           "changelistaction add Main/z.txt local=" + m_src.file("z.txt")});
-    if (HasFatalFailure()) return;
-    const tmoxtest::ProgramResult r = Run("ccl", {"1", "-pMain"});
-    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
-    EXPECT_EQ("zed\n", BobsCopy("z.txt"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> seed = {"--line", "changelist Main - ann pending 0 Anywhere", "--line",
+                                         "changelistaction add Main/z.txt local=" + m_src.file("z.txt")};
+        seed.insert(seed.end(), row.computer.begin(), row.computer.end());
+        Start(seed);
+        if (HasFatalFailure()) return;
+        const tmoxtest::ProgramResult r = Run("ccl", {"1", "-pMain"});
+        EXPECT_EQ(row.committed ? 0 : 1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(row.committed ? std::string()
+                                : std::string("Cannot commit changelist: You must commit the changelist from\n"
+                                              "the same machine that the changelist was created on.\n\n"),
+                  r.err);
+        EXPECT_EQ(row.committed ? "zed\n" : "", BobsCopy("z.txt"));
+    }
 }

@@ -2,6 +2,8 @@
 // buttons and the pane's commands: Move Action into another changelist, Edit
 // Action on a pending check-in, Remove Action, and Differences of a pending
 // check-in in the user's comparison tool (a stand-in script).
+#include <unistd.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -334,11 +336,17 @@ private slots:
     }
 
     // Commit Changelist from the pane's command, by the computer the
-    // changelist names: one made on another computer is refused with that
-    // computer's name (nothing sent, the changelist still pending, the
-    // user's edit in place); one that names no computer is not refused as
-    // another computer's: it commits.
+    // changelist names: one made on another computer, or naming none, is
+    // refused with the computer's name (nothing sent, the changelist still
+    // pending, the user's edit in place); one made on this computer, its
+    // name in other letters, commits.
     void commitByTheComputerTheChangelistNames() {
+        char host[256] = {0};
+        QVERIFY(::gethostname(host, sizeof host - 1) == 0);
+        const std::string upper = QString::fromUtf8(host).toUpper().toStdString();
+        const QString refused = "Error committing changelist:\nYou must commit the changelist from the same machine "
+                                "that the changelist was created on.\n\nThis changelist was created on the following "
+                                "machine: ";
         const struct {
             const char* name;
             std::vector<std::string> workLines;
@@ -346,11 +354,11 @@ private slots:
             QStringList pending;  // on the server after the command
             const char* version;  // of main.c on the server after it
         } rows[] = {
-            {"another computer", {"changelistcomputer elsewhere"},
-             {"Error committing changelist:\nYou must commit the changelist from the same machine that the "
-              "changelist was created on.\n\nThis changelist was created on the following machine: elsewhere"},
+            {"another computer", {"changelistcomputer elsewhere"}, {refused + "elsewhere"},
              {"Other:", "Work:main.c=old"}, "2"},
-            {"no computer named", {}, {}, {"Other:"}, "3"},
+            // The name is empty (the box's text is read trimmed).
+            {"no computer named", {}, {refused.trimmed()}, {"Other:", "Work:main.c=old"}, "2"},
+            {"this computer", {"changelistcomputer " + upper}, {}, {"Other:"}, "3"},
         };
         for (const auto& row : rows) {
             PendingRun run({}, row.workLines);
