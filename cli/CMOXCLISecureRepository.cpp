@@ -291,7 +291,8 @@ bool CMOXCLISecureRepository::ProcessCommand() {
     }
     for (uint32_t i = 1; i <= record->m_list1.GetCount(); ++i) {
         const CRepositorySecurityEditItem* entry = record->m_list1.GetItemAt(i);
-        if (!entry || entry->m_flag2) continue;
+        // Every entry the server sent is listed, as it sent it.
+        if (!entry) continue;
         CZQString name;
         GetGroupNameBasedonID(entry->m_groupID, name);
         if (!m_groupName.IsEmpty() && name.Compare(m_groupName, true) != 0) continue;

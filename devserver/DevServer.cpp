@@ -155,6 +155,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         databaseMissing = true;
     } else if (name == "logon-bad-security" && value.empty()) {
         logonBadSecurity = true;
+    } else if (name == "security-removed-entry" && ParseNumber(value, n) && n <= 0xFFFFFFFF) {
+        securityRemovedEntry = n;
     } else if (name == "interim" && eq != std::string::npos) {
         interimTexts.push_back(value);
     } else if (name == "interim-for" && value.find(':') != std::string::npos) {

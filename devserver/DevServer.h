@@ -51,6 +51,9 @@ struct DevFaults {
     bool passwordExpired = false;  // password-expired: the complete-logon reply says the password has expired
     std::string upgrade = "none";  // upgrade=none|available|required: the client upgrade check's answer
     bool logonBadSecurity = false;
+    // security-removed-entry=N: a repository security reply also holds an
+    // entry of group N with its removed flag set
+    int64_t securityRemovedEntry = -1;
     bool databaseMissing = false;  // database-missing: a first logon is answered with status 199  // logon-bad-security: the complete-logon reply's security record is cut short
     int64_t stallAfterBytes = -1;  // stall-after=N: send nothing more after N bytes, keep the connection open
     bool strayReply = false;       // stray-reply: a bundle reply starts with a member that answers no request

@@ -407,7 +407,7 @@ uint8_t Locate(const std::string& branch, const std::string& repository, std::st
     return 0;
 }
 
-std::unique_ptr<CZQRequestResponse> RepositorySecurityReply(DevConnection&, CZQRequest& request) {
+std::unique_ptr<CZQRequestResponse> RepositorySecurityReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetRepositorySecurityProperties*>(&request);
     if (!ask)
         return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed repository security request.");
@@ -434,6 +434,12 @@ std::unique_ptr<CZQRequestResponse> RepositorySecurityReply(DevConnection&, CZQR
         item->m_groupName = DevStr(e.from);
         item->m_permissions = CPermissions(e.permissions);
         item->m_flag1 = e.inherit != 0;
+        if (!response->m_info->m_list1.AddItem(item)) delete item;
+    }
+    if (const int64_t removed = c.Server().Faults().securityRemovedEntry; removed >= 0) {
+        auto* item = new CRepositorySecurityEditItem();
+        item->m_groupID = static_cast<uint32_t>(removed);
+        item->m_flag2 = true;
         if (!response->m_info->m_list1.AddItem(item)) delete item;
     }
     response->ValidateRequestDetails();

@@ -750,3 +750,31 @@ TEST(UserFaults, FailedGroupLookupLeavesTheLineEmptyAndTheListingGoesOn) {
             << r.err;
     }
 }
+
+// The listing shows every group entry of the record the server sent, one
+// that the server marks removed too.
+TEST(SecureRepositoryListing, EveryEntryTheServerSentIsListed) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                              "group QA - -", "--fault", "security-removed-entry=2"}))
+        << server.error();
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                  {"sr", "-pMain/src", "-bMain", "-z127.0.0.1:" + std::to_string(server.port()),
+                                   "-yann:pw"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(
+        "Mainline branch:          Main\n"
+        "Branch:                   Main\n"
+        "Repository:               Main/src\n"
+        "This repository is using security that applies to only this branch and branches\n"
+        "that have selected to inherit it.\n"
+        " Group: OtherGroups  <not inherit security>\n"
+        "  Enabled Files Commands: RepoListVisible, Get\n"
+        " Group: Reviewers  <inherit security from: Main>\n"
+        "  Enabled Files Commands: RepoListVisible, Get,\n" +
+            kBlanks26 + "History\n"
+            " Group: QA  <not inherit security>\n"
+            "  Enabled Files Commands: \n\n",
+        r.out);
+}
