@@ -350,8 +350,11 @@ public:
     bool RetrieveZQDatabaseConfiguration(const CZQString& connectionName, CMOXZQDatabaseConfiguration* record);
     bool RetrieveZQDatabaseConfigurationName(const CZQString& repository, const CZQString& branch,
                                              CZQString& connectionName);
+    // With parentWithSlash the look-up names the parent up to and including
+    // its last "/" (a root: its own path and "/"), as a check-in asks.
     bool RetrieveVUDurRepositoryIntegrationSettings(const CZQString& repository, const CZQString& branch,
-                                                    CMOXZQProRepositoryIntegration& settings);
+                                                    CMOXZQProRepositoryIntegration& settings,
+                                                    bool parentWithSlash = false);
     // The records of the items of one kind with the given numbers (32-bit
     // items); when the server finds none of them, every item of the kind.
     // The records are moved to the end of out. A failed exchange writes
@@ -588,5 +591,5 @@ protected:
 private:
     // The issue-tracker link settings of a repository (one property request).
     bool FetchRepositoryIntegration(const CZQString& repository, const CZQString& branch,
-                                    CMOXZQProRepositoryIntegration& settings);
+                                    CMOXZQProRepositoryIntegration& settings, bool parentWithSlash = false);
 };

@@ -44,12 +44,24 @@ const char* const kCLINoStateName = "<No State>";
 namespace {
 
 // What a property look-up of a repository names: its parent path and its
-// last component, or the path itself and "/" for a mainline root.
-void SplitPropertyTarget(const CZQString& repository, CZQString& location, CZQString& itemName) {
+// last component, or the path itself and "/" for a mainline root. With
+// withSlash (a check-in's settings look-up) the path loses its leading and
+// trailing "/" and the parent keeps its last "/" (a root: its path and "/").
+void SplitPropertyTarget(const CZQString& repository, CZQString& location, CZQString& itemName,
+                         bool withSlash = false) {
     std::string path(repository.GetSafeStringPtr(), repository.GetLength());
     for (char& c : path)
         if (c == '\\') c = '/';
     while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (withSlash) {
+        while (!path.empty() && path.back() == '/') path.pop_back();
+        while (!path.empty() && path.front() == '/') path.erase(0, 1);
+        const size_t last = path.rfind('/');
+        const bool root = last == std::string::npos;
+        location = CZQString::fromUTF8((root ? path + "/" : path.substr(0, last + 1)).c_str());
+        itemName = CZQString::fromUTF8(root ? "/" : path.substr(last + 1).c_str());
+        return;
+    }
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0) {
         location = CZQString::fromUTF8(slash == 0 ? path.c_str() + 1 : path.c_str());
@@ -61,10 +73,10 @@ void SplitPropertyTarget(const CZQString& repository, CZQString& location, CZQSt
 }
 
 // The properties of a repository, without its files.
-CMOXResult RepositoryProperties(const CZQString& branch, const CZQString& repository,
-                                CMOXItemProperties& out) {
+CMOXResult RepositoryProperties(const CZQString& branch, const CZQString& repository, CMOXItemProperties& out,
+                                bool parentWithSlash = false) {
     CZQString location, itemName;
-    SplitPropertyTarget(repository, location, itemName);
+    SplitPropertyTarget(repository, location, itemName, parentWithSlash);
     CMOXCLITransferChannel channel;
     return MOXGetItemProperties(channel, location, branch, itemName, out, false, false);
 }
@@ -465,14 +477,15 @@ bool CMOXCLICommand::RetrieveZQDatabaseConfiguration(const CZQString& connection
 }
 
 bool CMOXCLICommand::FetchRepositoryIntegration(const CZQString& repository, const CZQString& branch,
-                                                CMOXZQProRepositoryIntegration& settings) {
+                                                CMOXZQProRepositoryIntegration& settings,
+                                                bool parentWithSlash) {
     CMOXItemProperties properties;
-    const CMOXResult result = RepositoryProperties(branch, repository, properties);
+    const CMOXResult result = RepositoryProperties(branch, repository, properties, parentWithSlash);
     if (!result.Ok()) {
         // Told with the location asked in, as every failed look-up of a
         // repository is ("Unable to find repository ... in the branch ...").
         CZQString location, itemName;
-        SplitPropertyTarget(repository, location, itemName);
+        SplitPropertyTarget(repository, location, itemName, parentWithSlash);
         AddCommunicationMessage(result.status, result.text, location, branch, CZQString());
         return false;
     }
@@ -491,8 +504,9 @@ bool CMOXCLICommand::RetrieveZQDatabaseConfigurationName(const CZQString& reposi
 
 bool CMOXCLICommand::RetrieveVUDurRepositoryIntegrationSettings(const CZQString& repository,
                                                                 const CZQString& branch,
-                                                                CMOXZQProRepositoryIntegration& settings) {
-    return FetchRepositoryIntegration(repository, branch, settings);
+                                                                CMOXZQProRepositoryIntegration& settings,
+                                                                bool parentWithSlash) {
+    return FetchRepositoryIntegration(repository, branch, settings, parentWithSlash);
 }
 
 const char* const CMOXCLICommand::kItemFetchFailurePrefix = "Error retrieving Pelcor ALM item information: ";

@@ -498,6 +498,7 @@ const CMOXCLITrackerAttachTexts CMOXCLITrackerAttach::kAddTexts = {
     {"required to attach to %DFLP_L% on add.\n", "required to attach to %RQLS_L% on add.\n",
      "required to attach to %TCLS_L% on add.\n"},
     true,
+    false,
 };
 
 const CMOXCLITrackerAttachTexts CMOXCLITrackerAttach::kCheckinTexts = {
@@ -510,6 +511,7 @@ const CMOXCLITrackerAttachTexts CMOXCLITrackerAttach::kCheckinTexts = {
     {"required to attach to %DFLP_L% on checkin.\n", "required to attach to %RQLP_L% on checkin.\n",
      "required to attach to %TCLP_L% on checkin.\n"},
     false,
+    true,
 };
 
 namespace {
@@ -564,7 +566,9 @@ void CMOXCLITrackerAttach::Say(const std::string& text) {
 bool CMOXCLITrackerAttach::RetrieveSettings(const CZQString& repository, const CZQString& branch) {
     m_settings.reset(new CMOXZQProRepositoryIntegration());
     m_settingsRepository = repository;
-    if (m_command.RetrieveVUDurRepositoryIntegrationSettings(repository, branch, *m_settings)) return true;
+    if (m_command.RetrieveVUDurRepositoryIntegrationSettings(repository, branch, *m_settings,
+                                                             m_texts.settingsByParentWithSlash))
+        return true;
     m_settings.reset();
     m_settingsRepository.Empty(0);
     if (m_command.MessageBuffer().GetLength() == 0) Say(std::string(m_texts.errorPrefix) + "Cannot get the Pelcor ALM settings.\n");

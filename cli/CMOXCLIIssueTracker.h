@@ -117,6 +117,7 @@ struct CMOXCLITrackerAttachTexts {
     const char* disabled[3];       // per kind (defect, requirement, test case)
     const char* required[3];
     bool reportUnreadableNumbers;  // "Cannot get ... number to attach files to."
+    bool settingsByParentWithSlash;  // the settings look-up names the parent with its last "/"
 };
 
 class CMOXCLITrackerAttach {

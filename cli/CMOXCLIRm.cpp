@@ -207,12 +207,12 @@ bool CMOXCLIRm::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     if (m_destroy && !m_quiet && !CMOXCLIParseUtils::PromptForConfirmation(kDestroyQuestion)) return true;
+    // A repository item ("/", a folder) is its own path with an empty name.
     CZQString repository, fileName, branch;
     if (!ResolveServerItem(m_repository, m_branch, m_item, repository, fileName, branch)) {
         m_message.Append("rm error: Cannot find repository information.\n");
         return false;
     }
-    RepositoryAsItem(repository, fileName);
     uint32_t changelist = 0xFFFFFFFFu;
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(repository, mainline);
@@ -270,7 +270,6 @@ bool CMOXCLIRestore::ProcessCommand() {
         m_message.Append("restore error: Cannot find repository information.\n");
         return false;
     }
-    RepositoryAsItem(repository, fileName);
     std::vector<Target> targets;
     if (!ListMatches(*this, repository, fileName, branch, m_recursive, true, targets, true)) return false;
     for (const Target& target : targets) {

@@ -56,7 +56,26 @@ void Lend(CZQString& to, const CZQString& from) {
     to.BorrowTerminatedBytes(bytes, static_cast<uint32_t>(::strnlen(bytes, from.GetLength())));
 }
 
-bool IsTextForEOLCheck(int type) { return type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text; }
+// The line ends a get with a format of its own checks a local copy against:
+// a Text or UTF-8 Text file's are the run's format; with one of the Append
+// formats, a CR/LF type's are Windows and an LF type's Unix ends, each with
+// its extra line end. Other files, and those types otherwise, are not checked.
+bool EOLFormatToCheck(int type, eEOLFormat asked, eEOLFormat& check) {
+    if (type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text) {
+        check = asked;
+        return true;
+    }
+    if (asked != kEOLWindowsExtra && asked != kEOLUnixExtra && asked != kEOLMacExtra) return false;
+    if (type == kMOXFileTypeTextCRLF || type == kMOXFileTypeUTF8TextCRLF) {
+        check = kEOLWindowsExtra;
+        return true;
+    }
+    if (type == kMOXFileTypeTextLF || type == kMOXFileTypeUTF8TextLF) {
+        check = kEOLUnixExtra;
+        return true;
+    }
+    return false;
+}
 
 // Whether a local text file holds the received text, line ends aside: the
 // text CRC-32s agree, or, with an end-of-line format that adds a final line
@@ -1478,8 +1497,10 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     // into a folder of the user's choosing, records nothing: there a
     // read-only copy counts as one a get placed.)
     copy.recorded = inWorkDir && m_local.Cache() && (record || m_local.RecordOf(localName));
+    eEOLFormat eolToCheck = o.eolFormat;
     if (o.eolGiven && (localStatus == kLocalUnknown || localStatus == kLocalCurrent) && exists &&
-        IsTextForEOLCheck(row->m_fileType) && !CMOXLocalFiles::DoesEOLFormatMatch(localPath, o.eolFormat))
+        EOLFormatToCheck(row->m_fileType, o.eolFormat, eolToCheck) &&
+        !CMOXLocalFiles::DoesEOLFormatMatch(localPath, eolToCheck))
         localStatus = kLocalEOLDiffers;
     copy.status = localStatus;
     const bool checkedOutHere = inWorkDir && (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&

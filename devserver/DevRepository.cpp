@@ -1010,8 +1010,11 @@ bool DevRepository::DescribeCheckouts(const std::string& branch, const std::stri
 std::string DevRepository::SendForm(const std::string& in, int32_t type, uint8_t format) {
     const bool text = type == 2 || type == 5 || (type >= 8 && type <= 11);
     if (!text) return in;
-    if (type == 8 || type == 10) format = 0;
-    if (type == 9 || type == 11) format = 1;
+    // The fixed-form types keep their own line ends; an Append format still
+    // adds its extra one.
+    const bool append = format >= 3;
+    if (type == 8 || type == 10) format = append ? 3 : 0;
+    if (type == 9 || type == 11) format = append ? 4 : 1;
     const char* end = (format % 3 == 0) ? "\r\n" : (format % 3 == 1) ? "\n" : "\r";
     std::string out;
     if (format % 3 == 1) {

@@ -1182,9 +1182,9 @@ TEST_F(CheckinTrackerTest, TheAttachmentsAreCommittedThenTheRunEnds) {
 }
 
 // The look-up of the repository's link settings is refused: the run fails
-// before anything is checked in, naming where it looked as every failed
-// look-up of a repository does (the parent path, the mainline itself for a
-// file of its root), or the branch for an unknown branch.
+// before anything is checked in, naming where it looked (the parent path up
+// to and including its last "/", the mainline's own path and "/" for a file
+// of its root), or the branch for an unknown branch.
 TEST_F(CheckinTrackerTest, ARefusedLookupOfTheLinkSettingsNamesWhereItLooked) {
     const std::string refusal = "Fault switch: error reply for request type 1580.";
     const struct {
@@ -1192,8 +1192,8 @@ TEST_F(CheckinTrackerTest, ARefusedLookupOfTheLinkSettingsNamesWhereItLooked) {
         const char* file;
         std::string err;  // the message
     } rows[] = {
-        {"1", "a.txt", "Unable to find mainline Main with branch Main.\n"},
-        {"1", "sub/deep/d.txt", "Unable to find repository Main/sub in the branch Main.\n"},
+        {"1", "a.txt", "Unable to find repository Main/ in the branch Main.\n"},
+        {"1", "sub/deep/d.txt", "Unable to find repository Main/sub/ in the branch Main.\n"},
         {"45", "sub/deep/d.txt", "Main - " + refusal},
         {"16", "a.txt", refusal},
     };

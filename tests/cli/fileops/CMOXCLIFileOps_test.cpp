@@ -292,8 +292,9 @@ TEST(FileOpRequests, OnTheWire) {
 }
 
 // What rm and restore send, byte for byte: a named item's removal, the
-// listing a pattern asks for and a removal per match, a destroy, and the
-// restores of a pattern's removed files.
+// listing a pattern asks for and a removal per match, a destroy, the
+// restores of a pattern's removed files, and a repository's removal and
+// restore.
 TEST(RmRestoreRequests, OnTheWire) {
     tmoxtest::TempHome home;
     const tmoxtest::RecordedServer server(
@@ -308,8 +309,9 @@ TEST(RmRestoreRequests, OnTheWire) {
         {"rm", "d.o", "-pMain", "-bMain", "-d", "-q"},
         {"restore", "*.txt", "-pMain/src", "-bMain", "-ccback", "-v"},
         {"restore", "a.txt", "-pMain", "-bMain", "-c-"},
-        // A repository goes as its parent's path and its own name.
+        // A repository goes as its own path with an empty name.
         {"rm", "/", "-pMain/src", "-bMain", "-q", "-f"},
+        {"restore", "/", "-pMain/src", "-bMain", "-c-"},
     };
     for (std::vector<std::string> run : runs) {
         run = server.Args(run);
@@ -333,7 +335,7 @@ TEST(RmRestoreRequests, OnTheWire) {
             "0000000000ffffffffffffffffffffffffffffffff0200000000000200",
         "040000004d61696e040000004d61696e03000000642e6f" + host +
             "0000000000ffffffffffffffffffffffffffffffff0200000000000100",
-        "040000004d61696e040000004d61696e03000000737263" + host +
+        "040000004d61696e080000004d61696e2f73726300000000" + host +
             "0000000000ffffffffffffffffffffffffffffffff0200000000000200",
     };
     EXPECT_EQ(removals, record.All(CMOXRequestDeleteFileOrDirectory::kType));
@@ -341,6 +343,7 @@ TEST(RmRestoreRequests, OnTheWire) {
         "05000000622e747874040000004d61696e080000004d61696e2f737263040000006261636b01",
         "05000000632e747874040000004d61696e080000004d61696e2f737263040000006261636b01",
         "05000000612e747874040000004d61696e040000004d61696e0000000000",
+        "00000000040000004d61696e080000004d61696e2f7372630000000000",
     };
     EXPECT_EQ(restores, record.All(CMOXRequestUndeleteFileOrDirectory::kType));
 }
@@ -513,6 +516,46 @@ TEST_F(RmRestoreTest, RemovedFilesAndRepositoriesComeBackOnlyWhenRemoved) {
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "not found")) << r.err;
     EXPECT_FALSE(Has(Listing("Main"), "a.txt"));
+}
+
+// A repository named from a working folder (its local folder, or "/" in
+// its own folder) is removed and restored as its own path with an empty
+// name. (Once removed, its own folder is no working folder the server
+// knows: "/" is restored with -p.)
+TEST_F(RmRestoreTest, ARepositoryGoesAsItsOwnPathWithAnEmptyName) {
+    tmoxtest::RequestRecord record;
+    std::vector<std::string> args = record.ServerArgs();
+    args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                             "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/sub/x.txt text 1 0 x",
+                             "--line", "workdir ann Main Main " + m_work.path()});
+    ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain", "-r"}).exitCode);
+    struct Row {
+        std::string folder;  // where rm runs
+        std::vector<std::string> rm, restore;
+    } rows[] = {{m_work.path(), {"sub"}, {"sub"}}, {m_work.file("sub"), {"/"}, {"/", "-pMain/sub", "-bMain"}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rm.front() + " in " + row.folder);
+        std::vector<std::string> rm = row.rm, restore = row.restore;
+        rm.insert(rm.end(), {"-c-", "-f"});
+        restore.push_back("-c-");
+        auto r = RunIn(row.folder, "rm", rm);
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        CMOXRequestDeleteFileOrDirectory removal;
+        ASSERT_TRUE(record.ReadLast(CMOXRequestDeleteFileOrDirectory::kType, removal));
+        EXPECT_STREQ("Main/sub", removal.m_event.m_repository.GetSafeStringPtr());
+        EXPECT_STREQ("", removal.m_event.m_name.GetSafeStringPtr());
+        bool listed = true;
+        Listing("Main/sub", listed);
+        EXPECT_FALSE(listed);
+        r = RunIn(m_work.path(), "restore", restore);
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        CMOXRequestUndeleteFileOrDirectory restored;
+        ASSERT_TRUE(record.ReadLast(CMOXRequestUndeleteFileOrDirectory::kType, restored));
+        EXPECT_STREQ("Main/sub", restored.m_repository.GetSafeStringPtr());
+        EXPECT_STREQ("", restored.m_name.GetSafeStringPtr());
+        EXPECT_TRUE(Has(Listing("Main/sub"), "x.txt"));
+    }
 }
 
 TEST_F(RmRestoreTest, DestroyAsksFirst) {

@@ -443,8 +443,10 @@ TEST_F(GetTest, AnEditedFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         auto r = Get(args, row.input);
         EXPECT_EQ(0, r.exitCode) << r.err;
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(local));
+        // The question goes out at once; the file's line, held with the
+        // other result lines, follows it, whatever the answer.
         if (row.ending)
-            EXPECT_NE(std::string::npos, r.out.find(local + row.ending)) << r.out;
+            EXPECT_NE(std::string::npos, r.out.find(local + row.ending + "  " + local + "\n")) << r.out;
         else
             EXPECT_EQ(std::string::npos, r.out.find("replace it?")) << r.out;
         // One plain line for the file, kept or replaced.
@@ -684,6 +686,12 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
                 }
                 if (answer.terminal) {
                     EXPECT_EQ(asked, Has(r.out, question)) << r.out;
+                } else if (asked) {
+                    // The file's line, held with the other result lines,
+                    // follows the question, its ending in place of its line end.
+                    const size_t line = r.out.find("  " + gone + " not deleted locally\n");
+                    EXPECT_NE(std::string::npos, line) << r.out;
+                    EXPECT_LT(r.out.find(question), line) << r.out;
                 }
                 EXPECT_TRUE(Has(r.out, kept ? "gone.txt not deleted locally" : "gone.txt deleted locally")) << r.out;
             }

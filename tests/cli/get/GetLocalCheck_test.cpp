@@ -263,6 +263,58 @@ TEST(GetLocalCheck, OtherLineEndsAreGotInACopiedWorkingFolder) {
     }
 }
 
+// A get with a line-end format of its own checks the line ends of the local
+// copies it finds current: Text and UTF-8 Text by that format, and, when it
+// is one of the Append formats, the CR/LF types by Windows and the LF types
+// by Unix line ends with their extra one. A copy got earlier without that
+// extra line end is got again; other types, and the fixed types without an
+// Append format, stay current as they are.
+TEST(GetLocalCheck, TheLineEndsOfEachTextTypeAreCheckedAsTheFormatAsks) {
+    struct Row {
+        const char* name;
+        const char* type;    // the seed's type; the text is "a", a line end, "b"
+        const char* first;   // the format of the get that places the copy
+        const char* placed;  // the bytes it places
+        const char* second;  // the format of the next get
+        const char* after;   // the bytes then; got again when they differ from placed
+    } rows[] = {
+        {"crlf.txt", "8", "-gWindows", "a\r\nb", "-gWindowsAppend", "a\r\nb\r\n"},
+        {"utf8-crlf.txt", "10", "-gUnix", "a\r\nb", "-gUnixAppend", "a\r\nb\r\n"},
+        {"lf.txt", "9", "-gUnix", "a\nb", "-gWindowsAppend", "a\nb\n"},
+        {"utf8-lf.txt", "11", "-gMac", "a\nb", "-gMacAppend", "a\nb\n"},
+        {"crlf-appended.txt", "8", "-gWindowsAppend", "a\r\nb\r\n", "-gMacAppend", "a\r\nb\r\n"},
+        {"lf-appended.txt", "11", "-gUnixAppend", "a\nb\n", "-gWindowsAppend", "a\nb\n"},
+        {"crlf-plain.txt", "8", "-gWindows", "a\r\nb", "-gUnix", "a\r\nb"},
+        {"lf-plain.txt", "9", "-gUnix", "a\nb", "-gWindows", "a\nb"},
+        {"text.txt", "text", "-gUnix", "a\nb", "-gUnixAppend", "a\nb\n"},
+        {"binary.bin", "binary", "-gUnix", "a\nb", "-gWindowsAppend", "a\nb"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " " + row.first + " then " + row.second);
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                  std::string("file Main/") + row.name + " " + row.type + " 1 1000 a\\nb",
+                                  "--line", "workdir ann Main Main " + work.path()}))
+            << server.error();
+        auto get = [&](const char* format) {
+            return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                        {"get", "/", "-pMain", "-bMain", format,
+                                         "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        };
+        const std::string path = work.file(row.name);
+        auto r = get(row.first);
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        ASSERT_EQ(row.placed, ReadAll(path));
+        r = get(row.second);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        const bool again = std::string(row.placed) != row.after;
+        EXPECT_EQ("get from Main:\n  " + path + (again ? "\n" : " - [current]\n"), r.out);
+        EXPECT_EQ(row.after, ReadAll(path));
+    }
+}
+
 // An edit saved in the second a get recorded for the file (its time put back
 // to that second, as a tool that keeps times does, the write's sub-second
 // part kept) is seen by the next get and kept, however it was saved, and

@@ -703,4 +703,18 @@ TEST_F(LsPlaceTest, WorkingDirectoryDefaultsAndErrors) {
     }
 }
 
+// A regular expression without -p searches the repository of the working
+// folder it is run in, as every other listing there does: in a
+// sub-repository's folder that repository's files, not its parent's of the
+// same name. An empty repository path names no repository to search.
+TEST_F(LsPlaceTest, ARegularExpressionWithoutPSearchesTheWorkingFoldersRepository) {
+    Start({"--line", "file Main/sub/a.txt text 1 1000 sub\\n"});
+    ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain", "-r"}).exitCode);
+    auto r = LsIn(m_work.file("sub"), {"^a\\.t", "-xF"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/sub\n a.txt")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Main\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Total listed files: 1\n")) << r.out;
+}
+
 }  // namespace

@@ -240,8 +240,9 @@ TEST_F(TrackerModes, WithoutATrackerLoginNothingIsUploaded) {
     Expect("add", open, refusal, kNewFileStates.front(), path, {path}, CMOXRequestAddFile::kType);
 }
 
-// The repository's settings are asked for by its parent's path, without a
-// trailing "/", and its name; a mainline's root by its own path and "/".
+// A check-in asks for the repository's settings by its parent's path up to
+// and including its last "/", and its name; for a mainline's root by its
+// own path with a "/" after it, and "/".
 TEST_F(TrackerModes, TheSettingsAreAskedForByTheParentsPathAndTheName) {
     Start(1, {"--line", "workdir ann Main Main " + m_work.path(), "--line", "file Main/root.txt text 1 1000 one\\n"});
     const struct Row {
@@ -249,7 +250,9 @@ TEST_F(TrackerModes, TheSettingsAreAskedForByTheParentsPathAndTheName) {
         const char* file;
         const char* location;
         const char* name;
-    } rows[] = {{"needissue/deep", "f0.txt", "Main/needissue", "deep"}, {"", "root.txt", "Main", "/"}};
+    } rows[] = {{"needissue/deep", "f0.txt", "Main/needissue/", "deep"},
+                {"open", "f0.txt", "Main/", "open"},
+                {"", "root.txt", "Main/", "/"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.location + std::string(" ") + row.name);
         const std::string repository = *row.repo ? "Main/" + std::string(row.repo) : "Main";
@@ -262,7 +265,6 @@ TEST_F(TrackerModes, TheSettingsAreAskedForByTheParentsPathAndTheName) {
             CMOXRequestProperty property;
             ASSERT_TRUE(tmoxtest::RequestRecord::ReadHex(asked[i], property));
             const std::string location = tmoxtest::Text(property.m_location);
-            EXPECT_TRUE(location.empty() || location.back() != '/') << location;
             found = found || (location == row.location && tmoxtest::Text(property.m_itemName) == row.name);
         }
         EXPECT_TRUE(found);

@@ -136,7 +136,8 @@ TEST_F(RepositoryChanges, ReadersSeeCompleteFilesWhileOthersAreAdded) {
 
 // Text is stored with LF and sent in the line-end form asked for (0 CR LF,
 // 1 LF, 2 CR; 3 to 5 the same with one more line end at the end); binary
-// files and the fixed-form text types go as their type says.
+// files go as they are, and the fixed-form text types with their own line
+// ends, one more at the end when an Append form is asked for.
 TEST(RepositorySendForm, LineEndsAsAsked) {
     const std::string text = "a\nbc\n\nd";
     struct Row {
@@ -147,6 +148,8 @@ TEST(RepositorySendForm, LineEndsAsAsked) {
         {2, 0, "a\r\nbc\r\n\r\nd"}, {2, 1, text},          {2, 2, "a\rbc\r\rd"},
         {2, 3, "a\r\nbc\r\n\r\nd\r\n"}, {2, 4, text + "\n"}, {2, 5, "a\rbc\r\rd\r"},
         {3, 0, text},               {8, 1, "a\r\nbc\r\n\r\nd"}, {9, 0, text},
+        {8, 4, "a\r\nbc\r\n\r\nd\r\n"}, {10, 5, "a\r\nbc\r\n\r\nd\r\n"}, {9, 3, text + "\n"},
+        {11, 5, text + "\n"},      {10, 2, "a\r\nbc\r\n\r\nd"}, {11, 2, text},
     };
     for (const Row& r : rows)
         EXPECT_EQ(DevRepository::SendForm(text, r.type, r.format), r.sent) << r.type << "/" << int(r.format);
