@@ -184,8 +184,11 @@ void CMOXCLIAnnotate::AddNoCurrentDirectoryMessage() {
 bool CMOXCLIAnnotate::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
+    // A branch or repository named on the command line is the one
+    // annotated; only a missing one comes from the folder's metadata file,
+    // and one that names no branch is not taken for the mainline.
     CZQString repository, name, branch;
-    if (!ResolveServerItem(m_repository, m_branch, m_file, repository, name, branch)) {
+    if (!ResolveServerItem(m_repository, m_branch, m_file, repository, name, branch, false) || branch.IsEmpty()) {
         AddNoRepositoryMessage();
         return false;
     }

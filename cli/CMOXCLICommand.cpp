@@ -594,7 +594,7 @@ int32_t CMOXCLICommand::ComparisonMethodSetting() {
 
 bool CMOXCLICommand::ResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg,
                                        const CZQString& item, CZQString& repository, CZQString& name,
-                                       CZQString& branch) {
+                                       CZQString& branch, bool mainlineWhenNone) {
     MOXResolvedItem resolved;
     if (!MOXResolveItem(repositoryArg, item, resolved) || resolved.repository.IsEmpty()) return false;
     repository = resolved.repository;
@@ -603,7 +603,7 @@ bool CMOXCLICommand::ResolveServerItem(const CZQString& repositoryArg, const CZQ
     if (branch.IsEmpty() && repositoryArg.IsEmpty()) branch = resolved.branch;
     if (branch.IsEmpty() && !DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr))
         branch = CZQString();
-    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+    if (branch.IsEmpty() && mainlineWhenNone) GetMainlineBranchFromFullRepoPath(repository, branch);
     return true;
 }
 

@@ -252,10 +252,11 @@ public:
     // "sub/name", "sub"), or to the -p repository ----
     // The item's repository and the name in it (empty: the repository
     // itself), and the branch: branchArg, else the one of the item's
-    // folder, else the repository's mainline. False when no repository is
-    // found.
+    // folder, else (with mainlineWhenNone) the repository's mainline; without
+    // it the branch may come back empty. False when no repository is found.
     static bool ResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg, const CZQString& item,
-                                  CZQString& repository, CZQString& name, CZQString& branch);
+                                  CZQString& repository, CZQString& name, CZQString& branch,
+                                  bool mainlineWhenNone = true);
     // The item's full server path: its repository joined with its name, or
     // the repository's own path. False when no repository is found.
     static bool ResolveServerItemPath(const CZQString& repositoryArg, const CZQString& item, CZQString& path);

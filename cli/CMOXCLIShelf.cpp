@@ -350,6 +350,9 @@ bool CMOXCLIShelf::ProcessCommand() {
     run.getLatest = m_localHandling == kFileOverwriteLatest;
     run.makeWritable = m_makeWritable;
     run.replaceExisting = m_overwrite;
+    // "ya" overwrites from then on; a bundle's replacements follow its reply.
+    run.yesToAllReplacesLater = true;
+    run.replacementsAfterTheirBundle = true;
     CMOXShelvingContext context;
     context.notify = [this](const CMOXShelvingEvent& event) { Report(event); };
     context.ask = [this](const CZQString& path) { return AskReplaceConflict(path); };

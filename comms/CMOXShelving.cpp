@@ -203,6 +203,8 @@ uint8_t CMOXShelving::SendBundle(std::unique_ptr<CMOXRequestBundledRequests> bun
                lost ? errorText : CZQString("The server's answer left out some of the files sent."), false,
                pathsFrom(k));
     }
+    if (m_options.replacementsAfterTheirBundle && ReplacementsWait() && !Cancelled())
+        return SendBundle(std::move(m_replacements));
     return m_status;
 }
 
@@ -249,6 +251,8 @@ uint8_t CMOXShelving::AskToReplace(const CMOXRequestShelveFile& request) {
         if (answer == CMOXTransferAnswer::kYesToAll || answer == CMOXTransferAnswer::kNoToAll) {
             m_remembered = answer;
             m_answerRemembered = true;
+            if (answer == CMOXTransferAnswer::kYesToAll && m_options.yesToAllReplacesLater)
+                m_options.replaceExisting = true;
         }
     }
     if (answer == CMOXTransferAnswer::kCancel) return kCmdStatusCancelled;

@@ -4,7 +4,7 @@
 //   Queue(request) per file
 //     -> stamped and validated (a Mac binary travels with its resource fork),
 //        appended to the open bundle (a waiting replace bundle becomes the
-//        open one; else a new one)
+//        open one; else a new one; see replacementsAfterTheirBundle)
 //     -> the bundle goes out once it holds more than kBundleMaxMembers - 1
 //        requests or its files exceed kBundleMaxBytes together
 //   ShelveAlone(request): a run of one file sends its request by itself
@@ -47,6 +47,13 @@ struct CMOXShelvingOptions {
     bool getLatest = false;
     bool makeWritable = false;
     bool replaceExisting = false;  // every request asks to replace a shelved copy
+    // The command line's run: a "yes to all" answer also sets
+    // replaceExisting for every request queued after it, and the copies that
+    // replace files already in the shelf go out as a bundle of their own
+    // right after the reply of the bundle they came from, instead of opening
+    // the next bundle or waiting for Finish.
+    bool yesToAllReplacesLater = false;
+    bool replacementsAfterTheirBundle = false;
 };
 
 // One file to shelve, as values: where it goes in the shelf and the local

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -569,6 +570,52 @@ TEST_F(DiffCommandsTest, AnnotateAnswersFromTheBranchAskedFor) {
         const auto r = Run({"annotate", "a.txt", "-pMain", std::string("-b") + row.branch});
         EXPECT_EQ(row.code, r.exitCode) << r.err;
         EXPECT_EQ(0u, (row.code ? r.err : r.out).find(row.out)) << r.out << r.err;
+    }
+}
+
+// In a folder that is the working directory of two branches (or two
+// repositories), the -b or -p named is the one annotated, and only the
+// missing one comes from the folder's metadata file; a metadata file that
+// names no branch is refused, not read as the mainline.
+TEST_F(DiffCommandsTest, AnnotateInAFolderKeepsTheBranchOrRepositoryNamed) {
+    Start({"--line", "branch Feat Main", "--line", "branchfile Feat Main/a.txt one\\nTWO\\nthree\\nfeat\\n",
+           "--line", "file Main/s.txt text 1 1000 x\\n", "--line", "file Main/s.txt text 2 2000 top\\n",
+           "--line", "file Main/sub/s.txt text 1 1000 x\\n", "--line", "file Main/sub/s.txt text 2 2000 below\\n",
+           "--line", "workdir ann Feat Main " + m_work, "--line", "workdir ann Main Main/sub " + m_work});
+    ASSERT_EQ(0, Run({"get", "/", "-pMain", "-bMain"}).exitCode);
+    const std::string metadata = m_work + "/.MyMOXServerInfo";
+    const std::string written = tmoxtest::TempDir::read(metadata);
+    ASSERT_EQ(0u, written.find("MOXBranch=Main")) << written;
+    InFolder here(m_work);
+    const struct Row {
+        std::vector<std::string> args;
+        const char* out;  // a line the annotation holds
+        const char* other;  // a line it must not hold
+    } rows[] = {
+        {{"annotate", "a.txt", "-bFeat"}, "         4        feat\n", "four"},
+        {{"annotate", "a.txt"}, "carolyn  3        four\n", "feat"},
+        {{"annotate", "s.txt", "-pMain/sub"}, "below\n", "top"},
+        {{"annotate", "s.txt"}, "top\n", "below"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.back());
+        const auto r = Run(row.args);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find(row.out)) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find(row.other)) << r.out;
+    }
+    // The metadata file names the repository but no branch.
+    const size_t end = written.find('\n');
+    ASSERT_NE(std::string::npos, end);
+    ::chmod(metadata.c_str(), 0644);
+    std::ofstream(metadata, std::ios::binary | std::ios::trunc) << "MOXBranch=" + written.substr(end);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"annotate", "a.txt"},
+                                                 std::vector<std::string>{"annotate", "a.txt", "-pMain"}}) {
+        SCOPED_TRACE(args.back());
+        const auto r = Run(args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_EQ("annotate error: Cannot find repository information.\n\n", r.err);
+        EXPECT_EQ("", r.out);
     }
 }
 

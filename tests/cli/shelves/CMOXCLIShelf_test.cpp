@@ -1489,6 +1489,90 @@ TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
     EXPECT_FALSE(IsReadOnly(work.file("g1.txt")));
 }
 
+// A conflict answered "ya": the copies that replace the files already in
+// the shelf go out as a bundle of their own right after the reply of the
+// bundle they came from, and every file queued after the answer asks to
+// overwrite, so no later conflict comes back. The replacements do not open
+// the next bundle: its 31 requests and its 6,000,000 bytes are its own files'.
+TEST(ShelfBundles, AfterYesToAllReplacementsFollowTheirBundleAndLaterFilesOverwrite) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    const tmoxtest::RecordedServer server({"--line", "mainline Main", "--line", "gen Main g 40 10", "--line",
+                                           "gen Main h 4 3000001", "--line",
+                                           "workdir ann Main Main " + work.path()});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    ASSERT_EQ(0, server.Tmox({"get", "/", "-pMain", "-bMain"}).exitCode);
+    const auto names = [](const char* prefix, int count) {
+        std::vector<std::string> all;
+        for (int i = 0; i < count; ++i) all.push_back(prefix + std::to_string(i) + ".txt");
+        return all;
+    };
+    // The local text of a file in a round, padded to size bytes.
+    const auto text = [](const std::string& round, const std::string& name, size_t size) {
+        std::string body = round + " " + name + "\n";
+        if (body.size() < size) body += std::string(size - body.size(), 'x');
+        return body;
+    };
+    const auto edit = [&](const std::vector<std::string>& files, const std::string& round, size_t size,
+                          long seconds) {
+        for (const std::string& name : files) {
+            ::chmod(work.file(name).c_str(), 0644);
+            work.write(name, text(round, name, size));
+            Touch(work.file(name), seconds);
+        }
+    };
+    const std::vector<int> one = {1};
+    const auto flags = [](size_t count, int flag) { return std::vector<int>(count, flag); };
+    const struct Row {
+        const char* item;
+        std::vector<std::string> files;
+        size_t size;
+        std::vector<std::string> inShelf;  // shelved before the run
+        std::vector<std::vector<int>> bundles;  // the replace flag of each request, bundle by bundle
+    } rows[] = {
+        // 40 files, all in the shelf: 31, their 31 replacements, then 9 that overwrite.
+        {"g*.txt", names("g", 40), 10, names("g", 40), {flags(31, 0), flags(31, 1), flags(9, 1)}},
+        // Four files of 3,000,001 bytes, the first in the shelf: two go
+        // together, the replacement alone, then the other two.
+        {"h*.txt", names("h", 4), 3000001, {"h0.txt"}, {flags(2, 0), one, flags(2, 1)}},
+    };
+    long seconds = 1600000000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        edit(row.inShelf, "first", row.size, seconds += 100);
+        std::vector<std::string> before = {"shelf"};
+        before.insert(before.end(), row.inShelf.begin(), row.inShelf.end());
+        before.insert(before.end(), {"-nS", "-pMain", "-bMain"});
+        const ProgramResult first = server.Tmox(before);
+        ASSERT_EQ(0, first.exitCode) << first.err;
+        edit(row.files, "second", row.size, seconds += 100);
+        ::unlink(server.Record().Path().c_str());
+        const ProgramResult r = server.Tmox({"shelf", row.item, "-nS", "-pMain", "-bMain"}, "ya\n");
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(0u, r.out.find("The following file is already in the shelf:\n")) << r.out;
+        EXPECT_EQ(r.out.find("already in the shelf"), r.out.rfind("already in the shelf")) << r.out;
+        // The replace flags as the server read them, bundle by bundle.
+        const std::vector<std::string> sent = server.Record().All(CMOXRequestShelveFile::kType);
+        std::vector<std::vector<int>> bundles;
+        size_t at = 0;
+        for (uint32_t size : server.Record().BundleSizes(CMOXRequestShelveFile::kType)) {
+            bundles.emplace_back();
+            for (uint32_t k = 0; k < size && at < sent.size(); ++k, ++at) {
+                CMOXRequestShelveFile request;
+                ASSERT_TRUE(tmoxtest::RequestRecord::ReadHex(sent[at], request)) << sent[at];
+                bundles.back().push_back(request.m_replace);
+            }
+        }
+        EXPECT_EQ(sent.size(), at);
+        EXPECT_EQ(row.bundles, bundles);
+        // The shelf holds every file's second text.
+        tmoxtest::TempDir other;
+        ASSERT_EQ(0, server.Tmox({"unshelf", "-pMain", "-nS", "-d" + other.path()}).exitCode);
+        for (const std::string& name : row.files)
+            EXPECT_EQ(text("second", name, row.size), tmoxtest::TempDir::read(other.file(name))) << name;
+    }
+}
+
 // A file that is a link is shelved as a link (its target text), and
 // shelf -loriginal puts the original link back; the file that text came in
 // goes with the reply (the link is made from it, not of it).
