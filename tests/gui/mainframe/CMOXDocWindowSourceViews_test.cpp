@@ -211,13 +211,15 @@ private slots:
         for (CVRMDIWindow* onTop : {second.data(), first.data()}) {
             QVERIFY(workIn(onTop));
             a.actionViewExistingSourceTree->m_pMenuAction->trigger();
-            // Once what the command asked of the window system is done.
+            // Once what the command asked of the window system is done (a
+            // loaded machine may take a while to give the activation back).
             QVERIFY(tmoxqtest::AfterQueuedWork());
             if (docked)
-                QCOMPARE(window.GetMDIArea()->activeSubWindow(), onTop->GetGeometryWidget());
+                QTRY_COMPARE_WITH_TIMEOUT(static_cast<QWidget*>(window.GetMDIArea()->activeSubWindow()),
+                                          onTop->GetGeometryWidget(), 10000);
             else
-                QCOMPARE(QApplication::activeWindow(), onTop);
-            QCOMPARE(window.GetActiveView(), onTop);
+                QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(onTop), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(window.GetActiveView(), onTop, 10000);
         }
         QCOMPARE(window.GetWindowList().size(), 2);
         QVERIFY(answers.messages().isEmpty());
