@@ -177,15 +177,17 @@ int SetFileProperties_v1(TMOXFile** record, const CZQString& branch, const CZQSt
 
 int SetCustomFieldListOnFile(const CMOXCustomFieldList* definitions, const CMOXCustomFieldValueList* values,
                              TMOXFile* file) {
-    if (!definitions || !values || !file) return kMallocFailed;
+    if (!values || !file) return kMallocFailed;
     const uint32_t slots = values->GetCount();
     file->customFields = static_cast<TMOXCustomField**>(std::calloc(slots, sizeof(TMOXCustomField*)));
     file->numOfCustomFields = 0;
     if (!file->customFields && slots != 0) return kMallocFailed;
     // One record per value at most: the array has a slot per value. The
     // first field that cannot be filled ends the array with its code.
-    for (uint32_t i = 1;
-         i <= definitions->GetCount() && static_cast<uint32_t>(file->numOfCustomFields) < slots; ++i) {
+    // Without definitions (their fetch failed) no value can be named: the
+    // array stays empty.
+    const uint32_t known = definitions ? definitions->GetCount() : 0;
+    for (uint32_t i = 1; i <= known && static_cast<uint32_t>(file->numOfCustomFields) < slots; ++i) {
         const CMOXCustomField* definition = definitions->FetchCustomFieldAt(i);
         if (!definition || definition->IsMarkedForDeletion()) continue;
         const CMOXCustomFieldValue* value =

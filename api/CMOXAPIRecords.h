@@ -73,7 +73,8 @@ int SetFileProperties_v1(TMOXFile** record, const CZQString& branch, const CZQSt
 // customFields and numOfCustomFields of a 112-byte record: one record per
 // definition, in the definitions' order, that is not marked for deletion
 // and for which the file holds a value. Stops at the first field that cannot
-// be made or filled, with -105; numOfCustomFields counts those made.
+// be made or filled, with -105; numOfCustomFields counts those made. No
+// definitions (null) make none: 0, with the array of empty slots.
 int SetCustomFieldListOnFile(const CMOXCustomFieldList* definitions, const CMOXCustomFieldValueList* values,
                              TMOXFile* file);
 // value may be null: the value members stay 0 and the text empty.

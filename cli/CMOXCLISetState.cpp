@@ -151,12 +151,12 @@ bool CMOXCLISetState::ProcessCommand() {
     // Without the states no signature is asked for; the server refuses a
     // change that needs one. The programming interface asks for none.
     if (!IsInterfaceBuild()) RetrieveStates();
+    // A state that needs a signature is signed for before the files are
+    // sent, also when a pattern matched none.
     std::unique_ptr<CElectronicSignature> signature;
-    if (paths.GetCount() > 0) {
-        CZQString mainline;
-        GetMainlineBranchFromFullRepoPath(repository, mainline);
-        if (!SignForState(mainline, m_stateId, signature)) return false;
-    }
+    CZQString mainline;
+    GetMainlineBranchFromFullRepoPath(repository, mainline);
+    if (!SignForState(mainline, m_stateId, signature)) return false;
     for (uint32_t i = 1; i <= paths.GetCount(); ++i)
         if (!SendSetState(branch, *paths.GetStringAt(i), signature.get())) return false;
     return true;

@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "InterfaceSession.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -601,6 +605,93 @@ TEST_F(InterfaceGets, Checks) {
         EXPECT_EQ(-100, code);
         EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(-100));
         EXPECT_EQ(7u, version);
+    }
+}
+
+// A check-in through the interface into a changelist chosen by its id: the
+// interface finds no file unchanged (it reads no metadata file), so an
+// unchanged file, like an edited one, becomes a check-in event of the
+// changelist; nothing is sent to be checked in or undone, the file stays
+// checked out, and the local copy stays as the user left it.
+class InterfaceCheckinToChangelist : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        StartSession({"mainline Demo", "file Demo/a.txt text 1 0 a\\n", "file Demo/b.txt text 1 0 b\\n",
+                      "file Demo/c.txt text 1 0 c\\n", "file Demo/d.txt text 1 0 d\\n",
+                      "workdir ann Demo Demo " + m_work.path()},
+                     m_record.ServerArgs());
+        At("Demo", "Demo");
+    }
+    // "action name" of each action of the pending changelist id.
+    std::vector<std::string> Actions(unsigned int id) {
+        Changelist** list = nullptr;
+        int count = 0;
+        if (tmox_get_pending_changelists(&m_context, &list, &count) != 0) return {"(failed)"};
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) {
+            if (static_cast<unsigned int>(list[i]->changeListID) != id) continue;
+            for (int k = 0; k < list[i]->numOfFiles; ++k)
+                out.push_back(std::string(list[i]->files[k]->action) + " " + list[i]->files[k]->name);
+        }
+        tmox_free_changelist_list(list, count);
+        return out;
+    }
+    int CheckOuts(const char* file) {
+        CheckoutInfo** infos = nullptr;
+        int count = -1;
+        if (tmox_file_checkout_info(&m_context, "Demo", file, &infos, &count) != 0) return -1;
+        tmox_free_checkoutinfo_list(infos, count);
+        return count;
+    }
+    TempDir m_work;
+    tmoxtest::RequestRecord m_record;
+};
+
+TEST_F(InterfaceCheckinToChangelist, UnchangedAndEditedFilesBecomeEventsAndStayCheckedOut) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* edit;  // null: left as checked out
+        bool writable;
+        bool sameSecond;  // the edit keeps the check-out's modification time
+    } cases[] = {
+        {"unchanged, writable", "a.txt", nullptr, true, false},
+        {"unchanged, made read-only", "b.txt", nullptr, false, false},
+        {"edited in the second of its check-out, writable", "c.txt", "mine\n", true, true},
+        {"edited later, read-only", "d.txt", "mine too\n", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsigned int id = 0;
+        ASSERT_EQ(0, tmox_create_changelist(&m_context, c.what, &id)) << LastError(1);
+        ASSERT_EQ(0, tmox_checkout(&m_context, "Demo", c.file, m_work.path().c_str(), "", nullptr, 0))
+            << LastError(1);
+        const std::string path = m_work.file(c.file);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        if (c.edit) {
+            m_work.write(c.file, c.edit);
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtime + (c.sameSecond ? 0 : 2), 0}};
+            ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
+        }
+        ASSERT_EQ(0, ::chmod(path.c_str(), c.writable ? 0644 : 0444));
+        const std::string before = TempDir::read(path);
+        const size_t undos = m_record.Count(CMOXRequestUncheckoutFile::kType);
+        const size_t checkins = m_record.Count(CMOXRequestCheckinFile::kType);
+        const size_t events = m_record.Count(CMOXRequestAddEditEventInChangelist::kType);
+
+        CheckinOptions options = {};
+        options.recordSize = static_cast<int>(sizeof options);
+        const int code = tmox_checkin(&m_context, "Demo", path.c_str(), "into the list", &options, id);
+        EXPECT_EQ(0, code) << LastError(code);
+        EXPECT_EQ(undos, m_record.Count(CMOXRequestUncheckoutFile::kType));
+        EXPECT_EQ(checkins, m_record.Count(CMOXRequestCheckinFile::kType));
+        EXPECT_EQ(events + 1, m_record.Count(CMOXRequestAddEditEventInChangelist::kType));
+        EXPECT_EQ(std::vector<std::string>{std::string("Check In ") + c.file}, Actions(id));
+        EXPECT_EQ(1, CheckOuts(c.file));
+        EXPECT_EQ(before, TempDir::read(path));
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(c.writable, (st.st_mode & S_IWUSR) != 0);
     }
 }
 

@@ -455,6 +455,43 @@ TEST_F(InterfaceListingLookups, AListingAsksForTheStatesAndTheCustomFieldDefinit
     EXPECT_EQ(definitions + 1, m_record.Count(CMOXRequestGetCustomFieldDefinitions::kType));
 }
 
+// A file with a custom field value while the server refuses the custom
+// field definitions (every fetch after the setter's own): its properties
+// and the listing still give the file, without custom fields.
+class InterfaceWithoutDefinitions : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        StartSession({"mainline Demo", "file Demo/a.txt text 1 0 one\\n", "customfield 1 1 1 NOTES Notes"},
+                     {"--fault", "error-type=1687:1"});
+    }
+};
+
+TEST_F(InterfaceWithoutDefinitions, TheFileComesWithoutCustomFields) {
+    At("Demo", "Demo");
+    ASSERT_EQ(0, tmox_set_customfield_text(&m_context, "Demo", "a.txt", "Notes", "hello")) << LastError(1);
+    TMOXFile file = {};
+    file.recordSize = 112;
+    EXPECT_EQ(0, tmox_file_properties(&m_context, "Demo", "a.txt", &file)) << LastError(1);
+    EXPECT_EQ("a.txt", Str(file.name));
+    EXPECT_EQ("Demo", Str(file.repository));
+    EXPECT_EQ("New", Str(file.state));
+    EXPECT_EQ(1, file.version);
+    EXPECT_EQ(0, file.numOfCustomFields);
+    tmox_free_file_props(&file);
+
+    // The listing's file rows carry the value too.
+    TMOXFile** files = nullptr;
+    int count = -1;
+    const int code = tmox_list_files_in_repo(&m_context, "Demo", &files, &count);
+    EXPECT_EQ(0, code) << LastError(code);
+    EXPECT_EQ(1, count);
+    if (code == 0 && count == 1) {
+        EXPECT_EQ("a.txt", Str(files[0]->name));
+        EXPECT_EQ(0, files[0]->numOfCustomFields);
+    }
+    tmox_free_file_propslist(files, count);
+}
+
 // The history command notes whether the reply said more history follows
 // (its flag byte), with or without events in the reply.
 TEST(InterfaceHistoryReply, NotesWhetherTheReplySaidMoreFollows) {

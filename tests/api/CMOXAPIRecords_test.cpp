@@ -180,7 +180,30 @@ TEST(InterfaceRecords, FileCustomFieldsEdges) {
     EXPECT_EQ(0, SetCustomFieldListOnFile(&twice.definitions, &twice.values, file));
     EXPECT_EQ(1, file->numOfCustomFields);
     EXPECT_EQ("Ticket", Member(file->customFields[0]->fieldName));
-    EXPECT_EQ(-105, SetCustomFieldListOnFile(nullptr, &twice.values, file));
+    tmox_free_file_props(file);
+    std::free(file);
+}
+
+// Definitions that could not be fetched (null) leave a file with values
+// without custom fields; the rest of its record is filled and the file is
+// not failed as if memory had run out.
+TEST(InterfaceRecords, AFileWithValuesButNoDefinitionsHasNoCustomFields) {
+    CustomFields fields;
+    fields.Value(1, kMOXCustomFieldTypeText)->SetText("x");
+    TMOXFile* file = Allocate<TMOXFile>(sizeof(TMOXFile), 112);
+    EXPECT_EQ(0, SetFileProperties(&file, "Dev", "Demo", "a.c", CVRDateTime(), CVRDateTime(), 1, 0, false, 3, 2,
+                                   "New", nullptr, &fields.values));
+    EXPECT_EQ(0, file->numOfCustomFields);
+    EXPECT_EQ("New", Member(file->state));
+    EXPECT_EQ("Dev", Member(file->branch));
+    EXPECT_EQ("Demo", Member(file->repository));
+    EXPECT_EQ("a.c", Member(file->name));
+    EXPECT_EQ(3, file->version);
+    tmox_free_file_props(file);
+    EXPECT_EQ(nullptr, file->customFields);
+
+    EXPECT_EQ(0, SetCustomFieldListOnFile(nullptr, &fields.values, file));
+    EXPECT_EQ(0, file->numOfCustomFields);
     tmox_free_file_props(file);
     std::free(file);
 }

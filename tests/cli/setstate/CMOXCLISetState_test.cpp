@@ -144,7 +144,8 @@ protected:
         const bool started = m_server.Start({"--user", "ann:pw", "--user", "bob:bpw", "--line", "mainline Main",
                                              "--line", "file Main/src/a.txt text 1 1000 one\\n", "--line",
                                              "file Main/src/x.c text 1 1000 x\\n", "--line",
-                                             "file Main/src/y.c text 1 1000 y\\n"});
+                                             "file Main/src/y.c text 1 1000 y\\n", "--fault",
+                                             "record=" + m_files.path() + "/requests.log"});
         ::unsetenv("TMOX_DEVSERVER_STATES");
         ASSERT_TRUE(started) << m_server.error();
     }
@@ -164,6 +165,14 @@ protected:
         std::vector<std::string> fresh(lines.begin() + static_cast<long>(std::min(m_seen, lines.size())), lines.end());
         m_seen = lines.size();
         return fresh;
+    }
+    // How many requests of that type the server read so far.
+    size_t Count(uint16_t type) const {
+        const std::string all = "\n" + tmoxtest::TempDir::read(m_files.path() + "/requests.log");
+        const std::string prefix = "\n" + std::to_string(type) + " ";
+        size_t count = 0;
+        for (size_t at = all.find(prefix); at != std::string::npos; at = all.find(prefix, at + 1)) ++count;
+        return count;
     }
     tmoxtest::TempHome m_home;
     tmoxtest::TempDir m_files;
@@ -229,6 +238,25 @@ TEST_F(SetStateRun, SignedStatesAskAgainAfterARefusedSignature) {
     piped = Run({"ss", "a.txt", "2", "-bMain", "-pMain/src"}, "pw\nwhy\n");
     EXPECT_EQ(0, piped.exitCode) << piped.err;
     EXPECT_EQ(std::vector<std::string>{"setstate|Main|Main/src/a.txt||2||0|signed by ann"}, Taken());
+}
+
+// A pattern that matches no file, to a state that needs a signature: the
+// signature is asked for and validated all the same, then nothing is set.
+TEST_F(SetStateRun, APatternWithoutMatchesStillSignsForASignedState) {
+    const size_t validations = Count(CMOXRequestValidateSignature::kType);
+    auto r = tmoxtest::RunOnTerminal(Args({"ss", "*.zz", "2", "-bMain", "-pMain/src"}),
+                                     tmoxtest::SignatureRefusedThenGiven("pw"));
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    EXPECT_TRUE(Has(r.out, "Signature required:")) << r.out;
+    EXPECT_EQ(validations + 2, Count(CMOXRequestValidateSignature::kType));
+    EXPECT_TRUE(Taken().empty());
+
+    // Without a terminal nothing can be signed: the command fails.
+    auto piped = Run({"ss", "*.zz", "2", "-bMain", "-pMain/src"});
+    EXPECT_EQ(1, piped.exitCode);
+    EXPECT_TRUE(Has(piped.err, "Signature canceled.")) << piped.err;
+    EXPECT_EQ(validations + 2, Count(CMOXRequestValidateSignature::kType));
+    EXPECT_TRUE(Taken().empty());
 }
 
 }  // namespace
