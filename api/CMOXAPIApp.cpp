@@ -101,18 +101,6 @@ int CMOXAPIApp::Connect(const std::string& host, int port, const std::string& ke
         user.clear();
         password.clear();
     }
-    {
-        // A single-sign-on session has no user name of its own: the owner
-        // defaults and a workspace's owner must not read "+" or a name
-        // given beside the single-sign-on flag.
-        std::lock_guard<std::mutex> guard(m_stateLock);
-        m_host = host;
-        m_port = std::to_string(port);
-        m_user = singleSignOn ? std::string() : user;
-        m_keyFile = keyFile;
-        m_singleSignOn = singleSignOn;
-        m_compression = compression;
-    }
     std::string detail;
     if (host.empty()) detail = "Invalid hostname.";
     if (user.empty() && !singleSignOn) detail = "Invalid username.";
@@ -137,8 +125,25 @@ int CMOXAPIApp::Connect(const std::string& host, int port, const std::string& ke
         Disconnect(theCLIapp.GetSessionCookie());
         return status;
     }
+    KeepSessionParameters(host, port, keyFile, user, singleSignOn, compression);
     cookie = static_cast<int32_t>(theCLIapp.GetSessionCookie());
     return 0;
+}
+
+void CMOXAPIApp::KeepSessionParameters(const std::string& host, int port, const std::string& keyFile,
+                                       const std::string& user, bool singleSignOn, bool compression) {
+    // Kept only for the session a connect made: a refused connect (its
+    // parameters, a second connect, the server's no) leaves the live
+    // session's user, who owns its workspace branches and is their
+    // owners' default. A single-sign-on session has no user name of its
+    // own: "+" or a name given beside the flag is not its user.
+    std::lock_guard<std::mutex> guard(m_stateLock);
+    m_host = host;
+    m_port = std::to_string(port);
+    m_user = singleSignOn ? std::string() : user;
+    m_keyFile = keyFile;
+    m_singleSignOn = singleSignOn;
+    m_compression = compression;
 }
 
 void CMOXAPIApp::Disconnect(uint32_t cookie) {

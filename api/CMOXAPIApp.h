@@ -1,9 +1,9 @@
 // CMOXAPIApp: the process-wide state of the programming interface around the
 // command line's one application object (theCLIapp): the application mutex
 // that every connect, disconnect and command run holds whole, the last-error
-// detail (guarded by a lock of its own), the parameters of the last connect,
-// and the library's run of a command (no console, no settings, client kind
-// 36, replies of the interface's message types only).
+// detail (guarded by a lock of its own), the parameters of the connect that
+// made the session, and the library's run of a command (no console, no
+// settings, client kind 36, replies of the interface's message types only).
 #pragma once
 
 #include <cstdint>
@@ -64,12 +64,16 @@ public:
     // The computer name sent at logon: the host name (its first 250
     // characters) followed by "_API"; "API" without a host name.
     static CZQString ComputerName();
-    // The user name of the last connect call; empty after a single-sign-on
-    // connect (the name "+", or the single-sign-on flag beside a name).
+    // The user name of the last connect that made a session; empty after a
+    // single-sign-on connect (the name "+", or the single-sign-on flag
+    // beside a name).
     std::string ConnectedUserName() const;
 
 private:
     CMOXAPIApp();
+    // The parameters of the connect that made the session.
+    void KeepSessionParameters(const std::string& host, int port, const std::string& keyFile,
+                               const std::string& user, bool singleSignOn, bool compression);
     // At unload: the session is logged out and the connection closed.
     ~CMOXAPIApp();
     CZQMutex m_mutex;

@@ -121,8 +121,12 @@ int tmox_get_branches(TMOXContext* context, int allBranches, TMOXBranch*** branc
     CMOXAPILsbranch command;
     command.SetArgs(context, repository, allBranches != 0, id);
     code = MOXAPICall::Run(command);
-    if (code == 0) {
-        const auto& kept = command.Branches();
+    const auto& kept = command.Branches();
+    // No branch kept, no list: the count is 0 and the caller's array
+    // pointer stays as it was.
+    if (code == 0 && kept.empty()) {
+        *count = 0;
+    } else if (code == 0) {
         code = MOXAPIRecords::FillResultList(
             static_cast<uint32_t>(kept.size()), branches, count, [&](uint32_t i, TMOXBranch** record) {
                 return SetBranchProperties(kept[i].get(), command.Owners()[i], record);

@@ -122,6 +122,43 @@ TEST_F(InterfaceBranches, CreateThenList) {
     }
 }
 
+// A branch without children gives no list: the count is 0 and the caller's
+// array pointer keeps what it held (a caller that frees only what it was
+// given has nothing to free); a branch with a child gets a list.
+TEST_F(InterfaceBranches, NoBranchKeptLeavesTheArrayAsItWas) {
+    At("Demo", "Demo");
+    ASSERT_EQ(0, tmox_create_branch(&m_context, "Demo", "Top", "", TMOX_BRANCH_BASELINE, 0)) << LastError(1);
+    At("Demo", "Top");
+    ASSERT_EQ(0, tmox_create_branch(&m_context, "Demo", "Leaf", "", TMOX_BRANCH_BASELINE, 0)) << LastError(1);
+    TMOXBranch* sentinelSlot = nullptr;
+    TMOXBranch** const sentinel = &sentinelSlot;
+    struct Case {
+        const char* branch;
+        std::vector<std::string> names;  // empty: no list
+    } cases[] = {
+        {"Dev", {}},
+        {"Leaf", {}},
+        {"Top", {"Leaf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.branch);
+        At("Demo", c.branch);
+        TMOXBranch** branches = sentinel;
+        int count = -1;
+        ASSERT_EQ(0, tmox_get_branches(&m_context, 0, &branches, &count)) << LastError(1);
+        EXPECT_EQ(static_cast<int>(c.names.size()), count);
+        if (c.names.empty()) {
+            EXPECT_EQ(sentinel, branches);
+            continue;
+        }
+        ASSERT_NE(sentinel, branches);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back(branches[i]->name);
+        EXPECT_EQ(c.names, names);
+        tmox_free_branchlist(branches, count);
+    }
+}
+
 // Names of the branches listed below the mainline.
 std::vector<std::string> MainlineChildren(TMOXContext* context) {
     TMOXBranch** branches = nullptr;

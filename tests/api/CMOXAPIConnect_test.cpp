@@ -64,30 +64,51 @@ TEST(InterfaceConnect, ReadsTheServerKeyFile) {
 
 // The session user name (the workspace owner reported by the branch
 // properties and the owner defaults of the branch-type and owner changes)
-// is the name given at connect, and none after a single-sign-on connect.
-// An empty host stops each connect before the network: what it kept is the
-// name alone.
-TEST(InterfaceConnect, SessionUserNameIsEmptyAfterSingleSignOn) {
+// is the name given at the connect that made the session. A connect that
+// fails, whatever stops it (its parameters, a session already there, the
+// server's refusal, a single sign-on this machine cannot start), keeps the
+// name of the session before it.
+TEST(InterfaceConnect, OnlyAConnectThatMakesASessionSetsTheUserName) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--user", "bob:pw"})) << server.error();
+    const int port = server.port();
     const struct {
         const char* name;
+        const char* host;
         const char* user;
+        const char* password;
         bool singleSignOn;
+        bool disconnectFirst;
+        int code;  // 1: any failure of the connect itself
         const char* kept;
     } rows[] = {
-        {"a plain connect", "ann", false, "ann"},
-        {"the name \"+\"", "+", false, ""},
-        {"the single-sign-on flag beside a name", "ann", true, ""},
-        {"the name \"+\" and the flag", "+", true, ""},
-        {"a plain connect after them", "bob", false, "bob"},
+        {"ann's session", "127.0.0.1", "ann", "pw", false, false, 0, "ann"},
+        {"bob without a host", "", "bob", "pw", false, false, -100, "ann"},
+        {"the name \"+\" without a host", "", "+", "", false, false, -100, "ann"},
+        {"the single-sign-on flag without a host", "", "bob", "pw", true, false, -100, "ann"},
+        {"bob while ann's session lasts", "127.0.0.1", "bob", "pw", false, false, -107, "ann"},
+        {"the name \"+\" while ann's session lasts", "127.0.0.1", "+", "", false, false, -107, "ann"},
+        {"bob with a wrong password", "127.0.0.1", "bob", "wrong", false, true, 1, "ann"},
+        {"bob's session", "127.0.0.1", "bob", "pw", false, true, 0, "bob"},
     };
     CMOXAPIApp& app = CMOXAPIApp::Instance();
+    int32_t session = -1;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.disconnectFirst && session != -1) {
+            app.Disconnect(static_cast<uint32_t>(session));
+            session = -1;
+        }
         int32_t cookie = -1;
-        EXPECT_EQ(-100, app.Connect("", 4900, "", row.user, "pw", row.singleSignOn, false, cookie));
-        EXPECT_EQ("Invalid hostname.", app.LastError());
+        const int code = app.Connect(row.host, port, "", row.user, row.password, row.singleSignOn, false, cookie);
+        if (row.code == 1)
+            EXPECT_TRUE(code > 0 && code < 256) << code;
+        else
+            EXPECT_EQ(row.code, code) << app.LastError();
+        if (code == 0) session = cookie;
         EXPECT_EQ(row.kept, app.ConnectedUserName());
     }
+    if (session != -1) app.Disconnect(static_cast<uint32_t>(session));
 }
 
 }  // namespace

@@ -695,4 +695,107 @@ TEST_F(InterfaceCheckinToChangelist, UnchangedAndEditedFilesBecomeEventsAndStayC
     }
 }
 
+// The rows' files: each has versions 1 ("one") and 2 ("two").
+const char* const kUndoRowFiles[] = {"r0.txt", "r1.txt", "r2.txt", "r3.txt", "r4.txt", "r5.txt"};
+
+// Ann's check-outs of the rows' files in a repository that has no working
+// directory for her any more (the folder they were checked out to is
+// still there).
+class InterfaceUndoWithoutWorkingFolder : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        std::vector<std::string> lines = {"mainline Demo"};
+        for (const char* name : kUndoRowFiles) {
+            lines.push_back(std::string("file Demo/") + name + " text 1 0 one\\n");
+            lines.push_back(std::string("file Demo/") + name + " text 2 0 two\\n");
+            lines.push_back(std::string("checkout ann Demo Demo/") + name + " exclusive " + m_checkedOutTo.path());
+        }
+        StartSession(lines);
+        At("Demo", "Demo");
+    }
+    // Who holds the file checked out ("" when nobody does).
+    std::string Holder(const char* name) {
+        CheckoutInfo** infos = nullptr;
+        int count = 0;
+        if (tmox_file_checkout_info(&m_context, "Demo", name, &infos, &count) != 0) return "(failed)";
+        const std::string holder = count == 1 && infos[0]->username ? infos[0]->username : "";
+        tmox_free_checkoutinfo_list(infos, count);
+        return holder;
+    }
+    TempDir m_checkedOutTo;
+};
+
+// Runs the process in a folder for the life of the object.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : m_old(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(m_old); }
+
+private:
+    std::filesystem::path m_old;
+};
+
+// An undo with no working directory to put the file back into is refused
+// with the reason and the repository, the check-out stays, and no local
+// copy is touched or made: neither in the folder the host runs in (where
+// an empty working directory would put the file) nor in the folder it was
+// checked out to, whatever the copy's state.
+TEST_F(InterfaceUndoWithoutWorkingFolder, NothingIsUndoneAndNoCopyTouched) {
+    struct Case {
+        const char* name;
+        const char* local;  // null: no copy
+        bool writable;
+    } cases[] = {
+        {"no copy", nullptr, false},
+        {"edited, writable", "mine\n", true},
+        {"edited, read-only", "mine\n", false},
+        {"the server's text, read-only", "two\n", false},
+        {"the server's text, writable", "two\n", true},
+        {"an older version, read-only", "one\n", false},
+    };
+    static_assert(sizeof cases / sizeof cases[0] == sizeof kUndoRowFiles / sizeof kUndoRowFiles[0], "a file a row");
+    for (size_t row = 0; row < sizeof cases / sizeof cases[0]; ++row) {
+        const Case& c = cases[row];
+        const char* file = kUndoRowFiles[row];
+        SCOPED_TRACE(c.name);
+        TempDir host;
+        const TempDir* folders[] = {&host, &m_checkedOutTo};
+        std::vector<std::string> copies;
+        for (const TempDir* folder : folders) {
+            const std::string path = folder->file(file);
+            copies.push_back(path);
+            if (!c.local) continue;
+            folder->write(file, c.local);
+            ASSERT_EQ(0, ::chmod(path.c_str(), c.writable ? 0644 : 0444));
+        }
+        int code = 0;
+        {
+            InFolder in(host.path());
+            code = tmox_undo_checkout(&m_context, "Demo", file, nullptr);
+        }
+        EXPECT_EQ(1, code);
+        EXPECT_NE(std::string::npos, LastError(code).find("uncheckout error: No working directory specified. [Demo]"))
+            << LastError(code);
+        EXPECT_EQ("ann", Holder(file));
+        for (const std::string& path : copies) {
+            SCOPED_TRACE(path);
+            struct stat st;
+            if (!c.local) {
+                EXPECT_NE(0, ::lstat(path.c_str(), &st));
+                continue;
+            }
+            ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+            EXPECT_EQ(c.local, TempDir::read(path));
+            EXPECT_EQ(c.writable ? 0644u : 0444u, st.st_mode & 0777u);
+        }
+        // Nothing else was put where the host runs.
+        std::vector<std::string> others;
+        for (const auto& entry : std::filesystem::directory_iterator(host.path()))
+            if (entry.path().filename() != file) others.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::vector<std::string>{}, others);
+    }
+}
+
 }  // namespace

@@ -715,6 +715,66 @@ static void TestReposUsers(const TMOXContext* context) {
     }
 }
 
+/* The owner named for the workspace branch ws1 (empty when the call fails). */
+static void WorkspaceOwner(TMOXContext* context, char* out, size_t size) {
+    TMOXBranch branch;
+    TMOXContext ws = *context;
+    ws.branch = (char*)"ws1";
+    memset(&branch, 0, sizeof branch);
+    out[0] = '\0';
+    if (tmox_branch_properties(&ws, &branch) != 0) return;
+    snprintf(out, size, "%s", branch.owner ? branch.owner : "(null)");
+    tmox_free_branch(&branch);
+}
+
+/* A connect that fails, whatever stops it, leaves the live session's user:
+ * the workspace branch made in ann's session is still ann's. */
+static void TestFailedConnectKeepsTheUser(TMOXContext* context) {
+    enum How { kPlain, kKeyFile };
+    static const struct {
+        enum How how;
+        const char* host;
+        int port; /* -1: the server's */
+        const char* user;
+        int code;
+    } kRows[] = {
+        {kPlain, "127.0.0.1", 0, "bob", -100},
+        {kPlain, "127.0.0.1", 65536, "bob", -100},
+        {kPlain, "", -1, "bob", -100},
+        {kPlain, "127.0.0.1", 0, "+", -100},
+        {kKeyFile, "127.0.0.1", -1, "bob", -100},
+        {kPlain, "127.0.0.1", -1, "bob", -107},
+        {kPlain, "127.0.0.1", -1, "+", -107},
+    };
+    char owner[256];
+    size_t i;
+    CHECK(tmox_create_branch(context, "Demo", "ws1", "mine", TMOX_BRANCH_WORKSPACE, 0) == 0);
+    WorkspaceOwner(context, owner, sizeof owner);
+    CHECK(strcmp(owner, "ann") == 0);
+    for (i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) {
+        TMOXContext other = NewContext("Demo");
+        const int port = kRows[i].port == -1 ? g_port : kRows[i].port;
+        int code;
+        if (kRows[i].how == kKeyFile) {
+            TMOXConnectOptions options;
+            memset(&options, 0, sizeof options);
+            options.host = (char*)kRows[i].host;
+            options.port = port;
+            options.username = (char*)kRows[i].user;
+            options.password = (char*)"pw";
+            options.RSAKey = (char*)"/nonexistent/key/file";
+            code = tmox_connect_ext(&options, &other);
+        } else {
+            code = tmox_connect(kRows[i].host, port, kRows[i].user, "pw", &other);
+        }
+        if (code != kRows[i].code) fprintf(g_diag, "failed connect row %u: code %d\n", (unsigned)i, code);
+        CHECK(code == kRows[i].code);
+        WorkspaceOwner(context, owner, sizeof owner);
+        if (strcmp(owner, "ann") != 0) fprintf(g_diag, "failed connect row %u: owner \"%s\"\n", (unsigned)i, owner);
+        CHECK(strcmp(owner, "ann") == 0);
+    }
+}
+
 static void TestSession(const char* work) {
     TMOXContext context = NewContext("Demo");
     TMOXContext stale;
@@ -960,6 +1020,8 @@ static void TestSession(const char* work) {
             CHECK(strcmp(args[i].text, "bee 2\n") == 0);
         }
     }
+
+    TestFailedConnectKeepsTheUser(&context);
 
     /* Disconnect: the cookie is -1; a call afterwards passes the cookie check
      * and fails for want of a session, without a detail. */
