@@ -25,6 +25,7 @@
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
+#include "protocol/CMOXRequestAddFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
@@ -608,4 +609,178 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     doc->AddActivityLogBlankLine();
     m_nothingCheckedOut = run.NothingCheckedOut();
     return m_result;
+}
+
+namespace {
+
+// One file's check-in at once: what every attempt shares.
+struct OneFileCheckin {
+    QWidget* parent = nullptr;
+    CMOXClientDoc* doc = nullptr;
+    CZQString branch;
+    CZQString comment;
+    CZQString mainlineId;
+    bool localCopyNotRefreshed = false;
+};
+
+// The file's line after a check-in (a metadata file that existed, or none):
+// a new version recorded with the reply's CRC where it sent the file back,
+// else the local file's; with the local copy not refreshed, a line of a
+// metadata file that was there stays only where the reply keeps it. No new
+// version: the line takes the local CRC and time, its version kept.
+void RecordCheckedIn(const OneFileCheckin& one, const CMOXFileListObj& item, const CZQString& folder,
+                     const CZQString& localPath, const CMOXRequestCheckinFileResp& reply, bool existed) {
+    CMOXClientHiddenFile metadata(folder);
+    const CZQString& version = reply.m_fileText;
+    CVRDateTime modified;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, modified,
+                                                      static_cast<enumMOXFileType>(item.m_fileType));
+    const uint64_t localCrc = MOXPathUtils::LocalFileCRC(localPath);
+    if (version.IsEmpty()) {
+        uint64_t crc = 0;
+        CZQString lineVersion;
+        uint32_t first = 0xFFFFFFFFu, second = 0xFFFFFFFFu;
+        if (existed && metadata.GetMOXFileInfo(item.m_name, crc, nullptr, &lineVersion, nullptr, &first, &second))
+            metadata.UpdateServerFileInfo(item.m_name, localCrc, modified, &lineVersion, &CZQString::kEmptyString,
+                                          &first, &second);
+        return;
+    }
+    const uint32_t branchRepoId = item.IsRepository() ? item.m_recordID : item.m_parentID;
+    if (!existed)
+        metadata.CreateHiddenFile(one.branch, item.m_repositoryPath, one.mainlineId, branchRepoId);
+    else
+        metadata.UpdateHiddenFilePathsIDsIfNeeded(one.branch, item.m_repositoryPath, one.mainlineId, branchRepoId);
+    if (one.localCopyNotRefreshed && !existed) return;
+    if (one.localCopyNotRefreshed && !reply.m_value) {
+        metadata.RemoveFile(item.m_name);
+        return;
+    }
+    const uint64_t crc = reply.m_fileReturned ? reply.GetFileCRC() : localCrc;
+    metadata.UpdateServerFileInfo(item.m_name, crc, modified, &version, &CZQString::kEmptyString,
+                                  &reply.m_firstFileId, &reply.m_secondFileId);
+}
+
+uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, CZQString* version);
+
+// After a local merge: the file read again from the server (its record,
+// else the one before) goes again.
+uint8_t CheckInAgain(const OneFileCheckin& one, const CMOXFileListObj& item, CZQString* version) {
+    CMOXFileList* raw = nullptr;
+    const uint8_t read = one.doc->Comms()->GetFile(item.m_repositoryPath, one.branch, item.m_name, raw, nullptr,
+                                                   CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    const CMOXFileListObj* fresh = read == kCmdStatusOK && list ? list->FetchMOXFileListObjAt(2) : nullptr;
+    if (!fresh || !fresh->IsFile()) return CheckInOneFile(one, item, version);
+    std::unique_ptr<CMOXFileListObj> kept(fresh->Clone());
+    // The server lists no check-out folder of its own for the local copy.
+    if (kept->m_checkoutLocation.IsEmpty()) kept->m_checkoutLocation = item.m_checkoutLocation;
+    if (list) list->EmptyListAndDeleteContents();
+    return CheckInOneFile(one, *kept, version);
+}
+
+uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, CZQString* version) {
+    using B = CVRMessageBox;
+    CMOXComms& comms = *one.doc->Comms();
+    CheckinQuestions questions;
+    questions.parent = one.parent;
+    questions.doc = one.doc;
+    questions.single = true;
+    const CZQString folder = item.GetCheckoutWorkDir() && !item.GetCheckoutWorkDir()->IsEmpty()
+                                 ? *item.GetCheckoutWorkDir()
+                                 : item.m_checkoutLocation;
+    const CZQString trimmed = MOXPathUtils::TrimSlashes(folder);
+    const CZQString localPath = Z(Std(trimmed) + "/" + Std(item.m_name));
+    CZQString serverPath = item.m_repositoryPath;
+    serverPath += "/";
+    serverPath += item.m_name;
+    CMOXLocalMergeQuestion merge;
+    merge.serverPath = serverPath;
+    merge.localPath = localPath;
+    merge.workDir = folder;
+    merge.branch = one.branch;
+    merge.fileType = item.m_fileType;
+
+    CMOXRequestCheckinFile request;
+    request.SetLocalFilename(localPath);
+    request.SetFileName(item.m_name);
+    if (item.m_fileType == kMOXFileTypeMacBinary) request.SetResourceForkFile(true);
+    CMOXChangelistCheckInEvent& event = request.m_event;
+    event.m_branch = one.branch;
+    event.m_repository = item.m_repositoryPath;
+    event.m_name = item.m_name;
+    event.m_localFilePath = localPath;
+    event.m_computer = comms.GetClientDescription();
+    event.SetComment(one.comment);
+    event.m_keepCheckedOut = false;
+    event.m_doNotGet = false;
+    event.m_eolFormat = one.doc->GetEOLFormat();
+    event.m_skipServerAutoMerge = false;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, event.m_dateTime,
+                                                      static_cast<enumMOXFileType>(item.m_fileType));
+    // A local merge recorded in the file's line is asked about first.
+    CMOXClientHiddenFile metadata(folder);
+    const bool existed = metadata.DoesHiddenFileExist();
+    uint64_t crc = 0;
+    CZQString against;
+    if (existed && metadata.GetMOXFileInfo(item.m_name, crc, nullptr, nullptr, &against) && !against.IsEmpty()) {
+        if (!(against == item.m_version)) {
+            const int answer = questions.AskMergeQuestion(
+                Filled(kMOXCheckInMergeAgainQuestion, serverPath), {B::MBMerge, B::MBSkip, B::MBCancel},
+                {"&Merge locally", "&Skip this file", "Cancel remaining files"});
+            if (answer != B::MBMerge || questions.MergeLocally(merge).IsEmpty()) return kCmdStatusOK;
+            return CheckInAgain(one, item, version);
+        }
+        if (questions.AskResolved(serverPath) != CMOXTransferAnswer::kYes) return kCmdStatusFileSkipped;
+        event.m_skipServerAutoMerge = true;
+        event.m_unnamedText1 = against;
+    }
+    request.ValidateRequest();
+    CMOXRequestCheckinFileResp* raw = nullptr;
+    const uint8_t status = comms.CheckinFile(request, raw);
+    std::unique_ptr<CMOXRequestCheckinFileResp> reply(raw);
+    const CZQString replyText = reply ? reply->GetErrorTextRef() : CZQString();
+    if (status == CMOXTransferEngine::kStatusCheckedInWithMessage && reply) {
+        const CZQString& message = replyText.IsEmpty() ? comms.GetLastErrorMessage() : replyText;
+        if (!message.IsEmpty()) CMOXDesktopPrompt::Ask(one.parent, message, {B::MBOK});
+    } else if (status == kCmdStatusTriggerScriptFailed && reply) {
+        const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(localPath), Std(replyText)});
+        const int answer = CMOXDesktopPrompt::Ask(one.parent, Z(text), {B::MBSkip, B::MBCancel},
+                                                  {"&Skip this file", "Cancel remaining files"},
+                                                  CZQString(kMOXCheckInTitle));
+        return answer == B::MBSkip ? kCmdStatusTriggerScriptFailed : kCmdStatusCancelled;
+    } else if (status == kCmdStatusUnresolvedMergeConflicts) {
+        std::string text = replyText.IsEmpty() ? std::string() : Std(replyText) + "\n";
+        text += Std(Filled(kMOXAutoMergeFailedText, serverPath));
+        const int answer = CMOXDesktopPrompt::Ask(
+            one.parent, Z(text), {B::MBMerge, B::MBSkip, B::MBCancel},
+            {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
+        if (answer == B::MBSkip) return kCmdStatusOK;
+        if (answer != B::MBMerge) return kCmdStatusCancelled;
+        if (!CMOXClientHiddenFile(folder).DoesHiddenFileExist()) return status;
+        if (questions.MergeLocally(merge).IsEmpty()) return kCmdStatusOK;
+        return CheckInAgain(one, item, version);
+    }
+    const bool checkedIn = status == kCmdStatusOK || status == CMOXTransferEngine::kStatusCheckedInWithMessage;
+    if (!checkedIn || !reply || folder.IsEmpty()) return status;
+    if (version) *version = reply->m_fileText;
+    questions.Log(localPath, reply->m_fileText, reply->m_fileReturned != 0);
+    RecordCheckedIn(one, item, folder, localPath, *reply, existed);
+    return kCmdStatusOK;
+}
+
+}  // namespace
+
+uint8_t MOXDesktopCheckinOneFile(QWidget* parent, CMOXClientDoc* doc, const CMOXFileListObj* item,
+                                 const CZQString& branch, const CZQString& comment, const CZQString& mainlineId,
+                                 bool localCopyNotRefreshed, CZQString* version) {
+    if (!doc || !item || !doc->Comms()) return kCmdStatusInvalidParameter;
+    OneFileCheckin one;
+    one.parent = parent;
+    one.doc = doc;
+    one.branch = branch;
+    one.comment = comment;
+    one.mainlineId = mainlineId;
+    one.localCopyNotRefreshed = localCopyNotRefreshed;
+    CMOXConnectionScope connection(doc);
+    return CheckInOneFile(one, *item, version);
 }

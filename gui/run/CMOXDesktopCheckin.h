@@ -41,6 +41,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXClientDoc;
+class CMOXFileListObj;
 class CMOXFixDefectActionList;
 class CMOXProgressDlg;
 class QWidget;
@@ -65,6 +66,27 @@ extern const char* const kMOXCheckInNoWorkingDirectoryQuestion;
 // (title "Tavrin MOX", the check-in icon): "&Yes", "Ye&s All", "&No",
 // "N&o All", and "&Cancel" where cancelAllowed.
 CMOXTransferAnswer MOXAskCheckoutPlace(QWidget* parent, const CMOXOtherFolderQuestion& question, bool cancelAllowed);
+
+// One file checked in at once with one check-in request (the merge
+// check-in): the item's local copy (its check-out folder and name) goes in
+// on branch with the comment, not kept checked out, the server's merge
+// allowed; the connection puts a returned version in place and makes the
+// file read-only. A metadata line that names a local merge asks first (the
+// server's version changed since: merge again, or skip; the same version:
+// are the conflicts resolved, No giving 231, Yes sending it without the
+// server's merge). 90 shows the server's message and counts as checked in;
+// 147 asks to skip the file (147) or cancel (76); a failed automatic merge
+// (24) offers a local merge, after which the file is read again and goes
+// again. Checked in: the activity log names it and its version, and its
+// metadata line records the new version (the file's CRC and time); with
+// localCopyNotRefreshed, a line of a metadata file that was there before
+// stays only where the reply says so, else it is removed. The item and its
+// mark are left as they are. mainlineId names the mainline in a metadata
+// file made here. Returns the status (11 without a document, item or
+// connection); version receives the version checked in.
+uint8_t MOXDesktopCheckinOneFile(QWidget* parent, CMOXClientDoc* doc, const CMOXFileListObj* item,
+                                 const CZQString& branch, const CZQString& comment, const CZQString& mainlineId,
+                                 bool localCopyNotRefreshed, CZQString* version = nullptr);
 
 class CMOXDesktopCheckin {
 public:
