@@ -2,7 +2,8 @@
 // it shows, exclusive check-out forced for binary files, the comment limit,
 // a repository checked out by local file state and overwrite option, an
 // exclusive conflict (93) answered Skip or Cancel, a changelist chosen, made
-// or refused, and one historical version.
+// or refused, one historical version, and the activity line of one file
+// by its local copy.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>

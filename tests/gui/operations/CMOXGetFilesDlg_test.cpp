@@ -1,7 +1,8 @@
 // The get dialog: its refusals before it shows and at OK, the server's
 // refusal of its listing, its controls by
 // mode, and end to end through the devserver a repository got by local file
-// state and overwrite option (with Force ticked too), a file removed on the server by local state,
+// state and overwrite option (with Force ticked too), a checked-out file by
+// where it is checked out and its local state, a file removed on the server by local state,
 // a file got by each basis (latest, label, time
 // stamp, historical version), historic names of label and time stamp gets,
 // files a label lacks asked about with Skip, Skip
