@@ -688,6 +688,7 @@ uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, C
     const CZQString folder = item.GetCheckoutWorkDir() && !item.GetCheckoutWorkDir()->IsEmpty()
                                  ? *item.GetCheckoutWorkDir()
                                  : item.m_checkoutLocation;
+    if (folder.IsEmpty()) return kCmdStatusNoWorkingDirectory;
     const CZQString trimmed = MOXPathUtils::TrimSlashes(folder);
     const CZQString localPath = Z(Std(trimmed) + "/" + Std(item.m_name));
     CZQString serverPath = item.m_repositoryPath;
@@ -782,5 +783,9 @@ uint8_t MOXDesktopCheckinOneFile(QWidget* parent, CMOXClientDoc* doc, const CMOX
     one.mainlineId = mainlineId;
     one.localCopyNotRefreshed = localCopyNotRefreshed;
     CMOXConnectionScope connection(doc);
+    // An item that names no check-out folder is read from the server, whose
+    // record names the folder its local copy is in.
+    if (item->m_checkoutLocation.IsEmpty() && (!item->GetCheckoutWorkDir() || item->GetCheckoutWorkDir()->IsEmpty()))
+        return CheckInAgain(one, *item, version);
     return CheckInOneFile(one, *item, version);
 }
