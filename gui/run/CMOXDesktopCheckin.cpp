@@ -25,7 +25,6 @@
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
-#include "protocol/CMOXRequestAddFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
@@ -629,9 +628,9 @@ struct OneFileCheckin {
 // metadata file that was there stays only where the reply keeps it. No new
 // version: the line takes the local CRC and time, its version kept.
 void RecordCheckedIn(const OneFileCheckin& one, const CMOXFileListObj& item, const CZQString& folder,
-                     const CZQString& localPath, const CMOXRequestCheckinFileResp& reply, bool existed) {
+                     const CZQString& localPath, const CMOXOneFileCheckinReply& reply, bool existed) {
     CMOXClientHiddenFile metadata(folder);
-    const CZQString& version = reply.m_fileText;
+    const CZQString& version = reply.version;
     CVRDateTime modified;
     CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, modified,
                                                       static_cast<enumMOXFileType>(item.m_fileType));
@@ -651,13 +650,13 @@ void RecordCheckedIn(const OneFileCheckin& one, const CMOXFileListObj& item, con
     else
         metadata.UpdateHiddenFilePathsIDsIfNeeded(one.branch, item.m_repositoryPath, one.mainlineId, branchRepoId);
     if (one.localCopyNotRefreshed && !existed) return;
-    if (one.localCopyNotRefreshed && !reply.m_value) {
+    if (one.localCopyNotRefreshed && !reply.keepsLine) {
         metadata.RemoveFile(item.m_name);
         return;
     }
-    const uint64_t crc = reply.m_fileReturned ? reply.GetFileCRC() : localCrc;
-    metadata.UpdateServerFileInfo(item.m_name, crc, modified, &version, &CZQString::kEmptyString,
-                                  &reply.m_firstFileId, &reply.m_secondFileId);
+    const uint64_t crc = reply.fileReturned ? reply.crc : localCrc;
+    metadata.UpdateServerFileInfo(item.m_name, crc, modified, &version, &CZQString::kEmptyString, &reply.firstId,
+                                  &reply.secondId);
 }
 
 uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, CZQString* version);
@@ -701,23 +700,15 @@ uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, C
     merge.branch = one.branch;
     merge.fileType = item.m_fileType;
 
-    CMOXRequestCheckinFile request;
-    request.SetLocalFilename(localPath);
-    request.SetFileName(item.m_name);
-    if (item.m_fileType == kMOXFileTypeMacBinary) request.SetResourceForkFile(true);
-    CMOXChangelistCheckInEvent& event = request.m_event;
-    event.m_branch = one.branch;
-    event.m_repository = item.m_repositoryPath;
-    event.m_name = item.m_name;
-    event.m_localFilePath = localPath;
-    event.m_computer = comms.GetClientDescription();
-    event.SetComment(one.comment);
-    event.m_keepCheckedOut = false;
-    event.m_doNotGet = false;
-    event.m_eolFormat = one.doc->GetEOLFormat();
-    event.m_skipServerAutoMerge = false;
-    CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, event.m_dateTime,
-                                                      static_cast<enumMOXFileType>(item.m_fileType));
+    CMOXOneFileCheckin file;
+    file.branch = one.branch;
+    file.repository = item.m_repositoryPath;
+    file.name = item.m_name;
+    file.localPath = localPath;
+    file.computer = comms.GetClientDescription();
+    file.comment = one.comment;
+    file.eolFormat = one.doc->GetEOLFormat();
+    file.fileType = item.m_fileType;
     // A local merge recorded in the file's line is asked about first.
     CMOXClientHiddenFile metadata(folder);
     const bool existed = metadata.DoesHiddenFileExist();
@@ -732,18 +723,16 @@ uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, C
             return CheckInAgain(one, item, version);
         }
         if (questions.AskResolved(serverPath) != CMOXTransferAnswer::kYes) return kCmdStatusFileSkipped;
-        event.m_skipServerAutoMerge = true;
-        event.m_unnamedText1 = against;
+        file.skipServerAutoMerge = true;
+        file.mergedAgainst = against;
     }
-    request.ValidateRequest();
-    CMOXRequestCheckinFileResp* raw = nullptr;
-    const uint8_t status = comms.CheckinFile(request, raw);
-    std::unique_ptr<CMOXRequestCheckinFileResp> reply(raw);
-    const CZQString replyText = reply ? reply->GetErrorTextRef() : CZQString();
-    if (status == CMOXTransferEngine::kStatusCheckedInWithMessage && reply) {
+    CMOXOneFileCheckinReply reply;
+    const uint8_t status = MOXCheckInOneFile(comms, file, reply);
+    const CZQString& replyText = reply.text;
+    if (status == CMOXTransferEngine::kStatusCheckedInWithMessage && reply.replied) {
         const CZQString& message = replyText.IsEmpty() ? comms.GetLastErrorMessage() : replyText;
         if (!message.IsEmpty()) CMOXDesktopPrompt::Ask(one.parent, message, {B::MBOK});
-    } else if (status == kCmdStatusTriggerScriptFailed && reply) {
+    } else if (status == kCmdStatusTriggerScriptFailed && reply.replied) {
         const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(localPath), Std(replyText)});
         const int answer = CMOXDesktopPrompt::Ask(one.parent, Z(text), {B::MBSkip, B::MBCancel},
                                                   {"&Skip this file", "Cancel remaining files"},
@@ -762,10 +751,10 @@ uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, C
         return CheckInAgain(one, item, version);
     }
     const bool checkedIn = status == kCmdStatusOK || status == CMOXTransferEngine::kStatusCheckedInWithMessage;
-    if (!checkedIn || !reply || folder.IsEmpty()) return status;
-    if (version) *version = reply->m_fileText;
-    questions.Log(localPath, reply->m_fileText, reply->m_fileReturned != 0);
-    RecordCheckedIn(one, item, folder, localPath, *reply, existed);
+    if (!checkedIn || !reply.replied) return status;
+    if (version) *version = reply.version;
+    questions.Log(localPath, reply.version, reply.fileReturned);
+    RecordCheckedIn(one, item, folder, localPath, reply, existed);
     return kCmdStatusOK;
 }
 

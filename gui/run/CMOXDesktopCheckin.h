@@ -26,7 +26,7 @@
 //        checking in files: " and makes the run 18
 //     -> 83 (the metadata file could not be written) counts as success.
 //
-// The check-in, merge check-in and push to repository dialogs, the promote
+// The check-in and push to repository dialogs, the promote
 // and rollback merges and the integration library call it. Everything runs
 // on the GUI thread through the document's connection.
 #pragma once
@@ -107,7 +107,7 @@ public:
     // The tracker items' fix actions: saved once the attachments are
     // committed (a direct check-in), or to the changelist.
     const CMOXFixDefectActionList* fixActions = nullptr;
-    // One file checked in at once (the merge check-in): the questions about
+    // One file checked in at once: the questions about
     // a local merge offer no Cancel ("Yes, continue check in" and "No, skip
     // this file", No leaving it with 231; "&Merge locally" and "&Skip this
     // file"); a merge saved at the merge-again question or after a failed
