@@ -37,6 +37,37 @@ class CMOXChangelistEventList;
 class CMOXComms;
 class CMOXFixDefectActionList;
 
+// One file checked in at once with one check-in request (type 1577, not in
+// a bundle): the local copy at localPath goes in as repository/name on
+// branch, not kept checked out, the server sending a version back where it
+// keeps one; mergedAgainst (with skipServerAutoMerge) names the version a
+// local merge was made against. The connection puts a returned version in
+// place and makes the file read-only (CMOXComms::CheckinFile).
+struct CMOXOneFileCheckin {
+    CZQString branch;
+    CZQString repository;
+    CZQString name;
+    CZQString localPath;
+    CZQString computer;
+    CZQString comment;
+    eEOLFormat eolFormat = kEOLUnix;
+    int32_t fileType = 1;
+    bool skipServerAutoMerge = false;
+    CZQString mergedAgainst;
+};
+// What the reply said (replied false: none came).
+struct CMOXOneFileCheckinReply {
+    bool replied = false;
+    CZQString text;     // its error or message text
+    CZQString version;  // the new version; empty: none made
+    bool fileReturned = false;
+    bool keepsLine = false;  // the metadata line of the file stays
+    uint32_t crc = 0;        // of the returned contents
+    uint32_t firstId = 0xFFFFFFFFu;
+    uint32_t secondId = 0xFFFFFFFFu;
+};
+uint8_t MOXCheckInOneFile(CMOXComms& comms, const CMOXOneFileCheckin& file, CMOXOneFileCheckinReply& reply);
+
 // One item's outcome, in the order of the items.
 struct CMOXCheckinFileResult {
     uint8_t status = kCmdStatusFileSkipped;

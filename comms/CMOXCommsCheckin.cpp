@@ -3,6 +3,7 @@
 // accepted has its local file put back by the transfer engine's step.
 #include <memory>
 
+#include "comms/CMOXCheckinRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
@@ -11,6 +12,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CZQSocket.h"
+#include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -61,6 +63,43 @@ uint8_t CMOXComms::CheckinFile(CMOXRequestCheckinFile& request, CMOXRequestCheck
         m_lastError = status == CMOXTransferEngine::kStatusNotPlaced ? errorText : serverText;
     }
     ServerDisconnect(false);
+    return status;
+}
+
+uint8_t MOXCheckInOneFile(CMOXComms& comms, const CMOXOneFileCheckin& file, CMOXOneFileCheckinReply& reply) {
+    reply = CMOXOneFileCheckinReply();
+    CMOXRequestCheckinFile request;
+    request.SetLocalFilename(file.localPath);
+    request.SetFileName(file.name);
+    // A Mac Binary file travels with its resource fork.
+    if (file.fileType == kMOXFileTypeMacBinary) request.SetResourceForkFile(true);
+    CMOXChangelistCheckInEvent& event = request.m_event;
+    event.m_branch = file.branch;
+    event.m_repository = file.repository;
+    event.m_name = file.name;
+    event.m_localFilePath = file.localPath;
+    event.m_computer = file.computer;
+    event.SetComment(file.comment);
+    event.m_keepCheckedOut = false;
+    event.m_doNotGet = false;
+    event.m_eolFormat = file.eolFormat;
+    event.m_skipServerAutoMerge = file.skipServerAutoMerge;
+    event.m_unnamedText1 = file.mergedAgainst;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(file.localPath, event.m_dateTime,
+                                                      static_cast<enumMOXFileType>(file.fileType));
+    request.ValidateRequest();
+    CMOXRequestCheckinFileResp* raw = nullptr;
+    const uint8_t status = comms.CheckinFile(request, raw);
+    const std::unique_ptr<CMOXRequestCheckinFileResp> answer(raw);
+    if (!answer) return status;
+    reply.replied = true;
+    reply.text = answer->GetErrorTextRef();
+    reply.version = answer->m_fileText;
+    reply.fileReturned = answer->m_fileReturned != 0;
+    reply.keepsLine = answer->m_value != 0;
+    reply.crc = answer->GetFileCRC();
+    reply.firstId = answer->m_firstFileId;
+    reply.secondId = answer->m_secondFileId;
     return status;
 }
 

@@ -203,6 +203,21 @@ bool SetWritable(const CZQString& path, const struct stat& st, bool writable) {
     return wanted != mode && ::chmod(Std(path).c_str(), wanted) == 0;
 }
 
+// Whether a check-out of the row's file was made on the computer named (one
+// recorded without a computer counts as its) into folder: compared ignoring
+// case where folder has no "/" or names a drive (":"), else exactly; a "/"
+// or "\" at the end of either does not count.
+bool CheckedOutInto(const CMOXFileListObj& row, const CZQString& computer, const CZQString& folder) {
+    if (!row.m_checkoutComputer.IsEmpty() && row.m_checkoutComputer.Compare(computer, true) != 0) return false;
+    if (row.m_checkoutLocation.IsEmpty() || folder.IsEmpty()) return false;
+    CZQString recorded = row.m_checkoutLocation;
+    CZQString local = folder;
+    recorded.TrimRightAscii("/\\");
+    local.TrimRightAscii("/\\");
+    const bool ignoreCase = local.Find(CZQString("/")) < 0 || local.Find(CZQString(":")) >= 0;
+    return recorded.Compare(local, ignoreCase) == 0;
+}
+
 }  // namespace
 
 CMOXTransferChannel::~CMOXTransferChannel() = default;
@@ -1503,8 +1518,9 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
         !CMOXLocalFiles::DoesEOLFormatMatch(localPath, eolToCheck))
         localStatus = kLocalEOLDiffers;
     copy.status = localStatus;
-    const bool checkedOutHere = inWorkDir && (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
-                                row->m_checkedOutBy.Compare(o.userName, true) == 0;
+    const bool checkedOutToUser = (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
+                                  row->m_checkedOutBy.Compare(o.userName, true) == 0;
+    const bool checkedOutHere = inWorkDir && checkedOutToUser;
     copy.checkedOutHere = checkedOutHere;
     const CMOXLocalCopyAction action = MOXDecideLocalCopy(copy, CopyPolicy(inWorkDir));
 
@@ -1530,7 +1546,11 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     if (action.kind == CMOXLocalCopyAction::kRecordOnly) {
         // Current: its line is mended where it is out of date.
         endLine(CMOXTransferEvent::kCurrent);
-        if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged(target);
+        // The desktop leaves the state of a copy checked out here alone.
+        const bool leaveState =
+            o.keepCheckedOutState && checkedOutToUser && CheckedOutInto(*row, o.checkoutComputer, target);
+        const bool writable = o.editable || (!o.keepCheckedOutState && checkedOutHere);
+        if (!link && !leaveState && SetWritable(localPath, st, writable)) LocalChanged(target);
         if (link && inWorkDir) m_local.RenewComparedLinkLine();
         if (m_wholeRepository && cache)
             m_local.UpdateInvalidEntriesAt(record, localPath, wanted, row->m_archiveID,
@@ -1566,6 +1586,8 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     }
     endLine(CMOXTransferEvent::kFetched);
 
+    pending.writable =
+        o.editable || (o.keepCheckedOutState ? exists && checkedOutToUser : checkedOutHere);
     QueueGet(walk, *row, st, pending, checkedOutHere, *recordedVersion);
     queued = true;
     return WalkStep::kNextRow;
@@ -1604,7 +1626,7 @@ void CMOXTransferEngine::QueueGet(ItemWalk& walk, const CMOXFileListObj& listed,
     // write bit when it is to be editable.
     pending.mode = (S_ISREG(st.st_mode) ? (st.st_mode & 07777) : static_cast<mode_t>(m_newFileMode)) &
                    ~static_cast<mode_t>(0222);
-    if (o.editable || checkedOutHere) pending.mode |= 0200;
+    if (pending.writable) pending.mode |= 0200;
     pending.replaces = exists;
     pending.version = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
     pending.shownVersion = row->m_version;
@@ -2755,7 +2777,7 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
     if (!sameBytes &&
         !(p.byText && SameText(reply.GetLocalFilename(), p.localPath, reply.m_fileType, m_options.eolFormat)))
         return false;
-    SetWritable(p.localPath, st, m_options.editable || p.checkedOutHere);
+    SetWritable(p.localPath, st, p.writable);
     if (sameBytes && !Record(p, reply, static_cast<int64_t>(st.st_mtime))) return false;
     if (!sameBytes) {
         // Its line names the local bytes, which differ from the received ones.

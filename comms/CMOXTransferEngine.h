@@ -282,6 +282,16 @@ struct CMOXGetOptions {
     bool useProxy = true;
     CZQString proxyName;
     CZQString userName;  // the logged-on user (check-outs, cloaks)
+    // Set (the desktop client): a current local copy of a file the user has
+    // checked out on this computer (checkoutComputer; a check-out the server
+    // recorded without a computer counts as this one's) into the folder it
+    // is got into keeps its read-only state, any other current copy is made
+    // read-only (writable with editable); a fetched copy stays writable when
+    // it replaces a local file of a file the user has checked out. Unset
+    // (the command line): both are writable where the user has the file
+    // checked out into the working folder.
+    bool keepCheckedOutState = false;
+    CZQString checkoutComputer;
     const CMOXCloakedRepoList* cloaks = nullptr;
     // False (the programming interface): check-ins, check-outs and undos
     // leave the working folders' metadata files as they are: none is made,
@@ -910,6 +920,7 @@ private:
         CZQString version;
         CZQString shownVersion;  // the listed version, for the report
         bool checkedOutHere = false;
+        bool writable = false;  // the placed (or kept, same bytes) file keeps the owner's write bit
         // What the local copy's rule said of it (MOXDecideLocalCopy): the
         // received bytes are compared with it first (a copy that holds them
         // is only recorded), by its text too (byText); and what becomes of

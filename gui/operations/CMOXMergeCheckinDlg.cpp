@@ -110,6 +110,19 @@ void CMOXMergeCheckinDlg::InitializeCtrls() {
     connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXMergeCheckinDlg::slotCancel);
 }
 
+namespace {
+
+// The mainline's unique id from the branch tree the cache holds; empty
+// while it is not loaded or does not list the mainline.
+CZQString MainlineId(CMOXClientDoc* doc, const CZQString& mainline) {
+    CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
+    const CMOXBranchTreeModel* model =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
+    return model ? model->FindMainlineUUIDByName(mainline) : CZQString();
+}
+
+}  // namespace
+
 void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
     CMOXClientDoc* doc = GetClientDoc();
     CZQString comment = ShownFieldValue(mpeditComments);
@@ -118,21 +131,12 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
         !doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_mainline,
                                                              kCommentForCheckin))
         return;
+    // One check-in request, the local copy left as the check-in leaves it:
+    // its metadata line stays only where the server keeps it.
     uint8_t status = kCmdStatusInvalidParameter;
-    if (doc && doc->Comms() && m_item) {
-        CMOXDesktopCheckin checkin(this, doc);
-        checkin.options.repository = m_item->m_repositoryPath;
-        checkin.options.branch = m_branch;
-        checkin.options.comment = comment;
-        checkin.options.keepCheckedOut = false;
-        checkin.options.getAfterCheckin = true;
-        checkin.singleFile = true;
-        checkin.Run({m_item->m_name});
-        // The run's 18 stands for this one file's own refusal (already shown).
-        status = checkin.FirstStatus();
-    }
-    // The failure is told by its status's own text; a run partly refused is
-    // told too: its file was not listed.
+    if (doc && doc->Comms() && m_item)
+        status = MOXDesktopCheckinOneFile(this, doc, m_item, m_branch, comment, MainlineId(doc, m_mainline), true);
+    // The failure is told by its status's own text (nothing for 0 and 76).
     MOXShowStatusFailure(this, CZQString(kMOXMergeCheckinErrorPrefix), CMOXResult::Of(status),
                          g_ppixmapCheckIn, kMOXTellPartlyFailed);
     done(status == kCmdStatusOK ? QDialog::Accepted : QDialog::Rejected);
@@ -146,11 +150,7 @@ void CMOXMergeCheckinDlg::slotCancel() {
         // The list borrows the item and lets it go again.
         CMOXFileList files;
         files.AddMOXFileListObjToList(const_cast<CMOXFileListObj*>(m_item), false, false);
-        CZQString mainlineId;
-        CMOXClientCacheManager* cache = doc->ClientCache();
-        const CMOXBranchTreeModel* model =
-            cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
-        if (model) mainlineId = model->FindMainlineUUIDByName(m_mainline);
+        const CZQString mainlineId = MainlineId(doc, m_mainline);
         CMOXCachedClientHiddenFile* metadata = nullptr;
         MOXDesktopUndoCheckout(this, doc, branches, &files, metadata, mainlineId,
                                kFileOverwriteOriginal, false, false, true, nullptr, nullptr, false,

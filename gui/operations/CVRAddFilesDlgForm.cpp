@@ -482,10 +482,11 @@ void CVRAddFilesDlg::slotAttachToDefect() {
 
 void CVRAddFilesDlg::SetStateControls(uint32_t stateId) { m_state->Preset(stateId); }
 
+// The review list and Select follow the box through its toggled connection,
+// which the set-up makes only where the repository's adds may go into code
+// reviews: where they may not, both stay disabled.
 void CVRAddFilesDlg::SetCodeReviewControls(uint32_t id) {
-    if (!m_codeReview) return;
-    m_codeReview->Preset(id);
-    m_codeReview->Toggled();
+    if (m_codeReview) m_codeReview->Preset(id);
 }
 
 void CVRAddFilesDlg::SetLabelControls(const CZQString& label, unsigned char replace) {

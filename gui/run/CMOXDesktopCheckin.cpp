@@ -609,3 +609,172 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     m_nothingCheckedOut = run.NothingCheckedOut();
     return m_result;
 }
+
+namespace {
+
+// One file's check-in at once: what every attempt shares.
+struct OneFileCheckin {
+    QWidget* parent = nullptr;
+    CMOXClientDoc* doc = nullptr;
+    CZQString branch;
+    CZQString comment;
+    CZQString mainlineId;
+    bool localCopyNotRefreshed = false;
+};
+
+// The file's line after a check-in (a metadata file that existed, or none):
+// a new version recorded with the reply's CRC where it sent the file back,
+// else the local file's; with the local copy not refreshed, a line of a
+// metadata file that was there stays only where the reply keeps it. No new
+// version: the line takes the local CRC and time, its version kept.
+void RecordCheckedIn(const OneFileCheckin& one, const CMOXFileListObj& item, const CZQString& folder,
+                     const CZQString& localPath, const CMOXOneFileCheckinReply& reply, bool existed) {
+    CMOXClientHiddenFile metadata(folder);
+    const CZQString& version = reply.version;
+    CVRDateTime modified;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, modified,
+                                                      static_cast<enumMOXFileType>(item.m_fileType));
+    const uint64_t localCrc = MOXPathUtils::LocalFileCRC(localPath);
+    if (version.IsEmpty()) {
+        uint64_t crc = 0;
+        CZQString lineVersion;
+        uint32_t first = 0xFFFFFFFFu, second = 0xFFFFFFFFu;
+        if (existed && metadata.GetMOXFileInfo(item.m_name, crc, nullptr, &lineVersion, nullptr, &first, &second))
+            metadata.UpdateServerFileInfo(item.m_name, localCrc, modified, &lineVersion, &CZQString::kEmptyString,
+                                          &first, &second);
+        return;
+    }
+    const uint32_t branchRepoId = item.IsRepository() ? item.m_recordID : item.m_parentID;
+    if (!existed)
+        metadata.CreateHiddenFile(one.branch, item.m_repositoryPath, one.mainlineId, branchRepoId);
+    else
+        metadata.UpdateHiddenFilePathsIDsIfNeeded(one.branch, item.m_repositoryPath, one.mainlineId, branchRepoId);
+    if (one.localCopyNotRefreshed && !existed) return;
+    if (one.localCopyNotRefreshed && !reply.keepsLine) {
+        metadata.RemoveFile(item.m_name);
+        return;
+    }
+    const uint64_t crc = reply.fileReturned ? reply.crc : localCrc;
+    metadata.UpdateServerFileInfo(item.m_name, crc, modified, &version, &CZQString::kEmptyString, &reply.firstId,
+                                  &reply.secondId);
+}
+
+uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, CZQString* version);
+
+// After a local merge: the file read again from the server (its record,
+// else the one before) goes again.
+uint8_t CheckInAgain(const OneFileCheckin& one, const CMOXFileListObj& item, CZQString* version) {
+    CMOXFileList* raw = nullptr;
+    const uint8_t read = one.doc->Comms()->GetFile(item.m_repositoryPath, one.branch, item.m_name, raw, nullptr,
+                                                   CZQString(), false, nullptr, 0);
+    std::unique_ptr<CMOXFileList> list(raw);
+    const CMOXFileListObj* fresh = read == kCmdStatusOK && list ? list->FetchMOXFileListObjAt(2) : nullptr;
+    if (!fresh || !fresh->IsFile()) return CheckInOneFile(one, item, version);
+    std::unique_ptr<CMOXFileListObj> kept(fresh->Clone());
+    // The server lists no check-out folder of its own for the local copy.
+    if (kept->m_checkoutLocation.IsEmpty()) kept->m_checkoutLocation = item.m_checkoutLocation;
+    if (list) list->EmptyListAndDeleteContents();
+    return CheckInOneFile(one, *kept, version);
+}
+
+uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, CZQString* version) {
+    using B = CVRMessageBox;
+    CMOXComms& comms = *one.doc->Comms();
+    CheckinQuestions questions;
+    questions.parent = one.parent;
+    questions.doc = one.doc;
+    questions.single = true;
+    const CZQString folder = item.GetCheckoutWorkDir() && !item.GetCheckoutWorkDir()->IsEmpty()
+                                 ? *item.GetCheckoutWorkDir()
+                                 : item.m_checkoutLocation;
+    if (folder.IsEmpty()) return kCmdStatusNoWorkingDirectory;
+    const CZQString trimmed = MOXPathUtils::TrimSlashes(folder);
+    const CZQString localPath = Z(Std(trimmed) + "/" + Std(item.m_name));
+    CZQString serverPath = item.m_repositoryPath;
+    serverPath += "/";
+    serverPath += item.m_name;
+    CMOXLocalMergeQuestion merge;
+    merge.serverPath = serverPath;
+    merge.localPath = localPath;
+    merge.workDir = folder;
+    merge.branch = one.branch;
+    merge.fileType = item.m_fileType;
+
+    CMOXOneFileCheckin file;
+    file.branch = one.branch;
+    file.repository = item.m_repositoryPath;
+    file.name = item.m_name;
+    file.localPath = localPath;
+    file.computer = comms.GetClientDescription();
+    file.comment = one.comment;
+    file.eolFormat = one.doc->GetEOLFormat();
+    file.fileType = item.m_fileType;
+    // A local merge recorded in the file's line is asked about first.
+    CMOXClientHiddenFile metadata(folder);
+    const bool existed = metadata.DoesHiddenFileExist();
+    uint64_t crc = 0;
+    CZQString against;
+    if (existed && metadata.GetMOXFileInfo(item.m_name, crc, nullptr, nullptr, &against) && !against.IsEmpty()) {
+        if (!(against == item.m_version)) {
+            const int answer = questions.AskMergeQuestion(
+                Filled(kMOXCheckInMergeAgainQuestion, serverPath), {B::MBMerge, B::MBSkip, B::MBCancel},
+                {"&Merge locally", "&Skip this file", "Cancel remaining files"});
+            if (answer != B::MBMerge || questions.MergeLocally(merge).IsEmpty()) return kCmdStatusOK;
+            return CheckInAgain(one, item, version);
+        }
+        if (questions.AskResolved(serverPath) != CMOXTransferAnswer::kYes) return kCmdStatusFileSkipped;
+        file.skipServerAutoMerge = true;
+        file.mergedAgainst = against;
+    }
+    CMOXOneFileCheckinReply reply;
+    const uint8_t status = MOXCheckInOneFile(comms, file, reply);
+    const CZQString& replyText = reply.text;
+    if (status == CMOXTransferEngine::kStatusCheckedInWithMessage && reply.replied) {
+        const CZQString& message = replyText.IsEmpty() ? comms.GetLastErrorMessage() : replyText;
+        if (!message.IsEmpty()) CMOXDesktopPrompt::Ask(one.parent, message, {B::MBOK});
+    } else if (status == kCmdStatusTriggerScriptFailed && reply.replied) {
+        const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(localPath), Std(replyText)});
+        const int answer = CMOXDesktopPrompt::Ask(one.parent, Z(text), {B::MBSkip, B::MBCancel},
+                                                  {"&Skip this file", "Cancel remaining files"},
+                                                  CZQString(kMOXCheckInTitle));
+        return answer == B::MBSkip ? kCmdStatusTriggerScriptFailed : kCmdStatusCancelled;
+    } else if (status == kCmdStatusUnresolvedMergeConflicts) {
+        std::string text = replyText.IsEmpty() ? std::string() : Std(replyText) + "\n";
+        text += Std(Filled(kMOXAutoMergeFailedText, serverPath));
+        const int answer = CMOXDesktopPrompt::Ask(
+            one.parent, Z(text), {B::MBMerge, B::MBSkip, B::MBCancel},
+            {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
+        if (answer == B::MBSkip) return kCmdStatusOK;
+        if (answer != B::MBMerge) return kCmdStatusCancelled;
+        if (!CMOXClientHiddenFile(folder).DoesHiddenFileExist()) return status;
+        if (questions.MergeLocally(merge).IsEmpty()) return kCmdStatusOK;
+        return CheckInAgain(one, item, version);
+    }
+    const bool checkedIn = status == kCmdStatusOK || status == CMOXTransferEngine::kStatusCheckedInWithMessage;
+    if (!checkedIn || !reply.replied) return status;
+    if (version) *version = reply.version;
+    questions.Log(localPath, reply.version, reply.fileReturned);
+    RecordCheckedIn(one, item, folder, localPath, reply, existed);
+    return kCmdStatusOK;
+}
+
+}  // namespace
+
+uint8_t MOXDesktopCheckinOneFile(QWidget* parent, CMOXClientDoc* doc, const CMOXFileListObj* item,
+                                 const CZQString& branch, const CZQString& comment, const CZQString& mainlineId,
+                                 bool localCopyNotRefreshed, CZQString* version) {
+    if (!doc || !item || !doc->Comms()) return kCmdStatusInvalidParameter;
+    OneFileCheckin one;
+    one.parent = parent;
+    one.doc = doc;
+    one.branch = branch;
+    one.comment = comment;
+    one.mainlineId = mainlineId;
+    one.localCopyNotRefreshed = localCopyNotRefreshed;
+    CMOXConnectionScope connection(doc);
+    // An item that names no check-out folder is read from the server, whose
+    // record names the folder its local copy is in.
+    if (item->m_checkoutLocation.IsEmpty() && (!item->GetCheckoutWorkDir() || item->GetCheckoutWorkDir()->IsEmpty()))
+        return CheckInAgain(one, *item, version);
+    return CheckInOneFile(one, *item, version);
+}

@@ -26,7 +26,7 @@
 //        checking in files: " and makes the run 18
 //     -> 83 (the metadata file could not be written) counts as success.
 //
-// The check-in, merge check-in and push to repository dialogs, the promote
+// The check-in and push to repository dialogs, the promote
 // and rollback merges and the integration library call it. Everything runs
 // on the GUI thread through the document's connection.
 #pragma once
@@ -41,6 +41,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXClientDoc;
+class CMOXFileListObj;
 class CMOXFixDefectActionList;
 class CMOXProgressDlg;
 class QWidget;
@@ -66,6 +67,27 @@ extern const char* const kMOXCheckInNoWorkingDirectoryQuestion;
 // "N&o All", and "&Cancel" where cancelAllowed.
 CMOXTransferAnswer MOXAskCheckoutPlace(QWidget* parent, const CMOXOtherFolderQuestion& question, bool cancelAllowed);
 
+// One file checked in at once with one check-in request (the merge
+// check-in): the item's local copy (its check-out folder and name) goes in
+// on branch with the comment, not kept checked out, the server's merge
+// allowed; the connection puts a returned version in place and makes the
+// file read-only. A metadata line that names a local merge asks first (the
+// server's version changed since: merge again, or skip; the same version:
+// are the conflicts resolved, No giving 231, Yes sending it without the
+// server's merge). 90 shows the server's message and counts as checked in;
+// 147 asks to skip the file (147) or cancel (76); a failed automatic merge
+// (24) offers a local merge, after which the file is read again and goes
+// again. Checked in: the activity log names it and its version, and its
+// metadata line records the new version (the file's CRC and time); with
+// localCopyNotRefreshed, a line of a metadata file that was there before
+// stays only where the reply says so, else it is removed. The item and its
+// mark are left as they are. mainlineId names the mainline in a metadata
+// file made here. Returns the status (11 without a document, item or
+// connection); version receives the version checked in.
+uint8_t MOXDesktopCheckinOneFile(QWidget* parent, CMOXClientDoc* doc, const CMOXFileListObj* item,
+                                 const CZQString& branch, const CZQString& comment, const CZQString& mainlineId,
+                                 bool localCopyNotRefreshed, CZQString* version = nullptr);
+
 class CMOXDesktopCheckin {
 public:
     // The questions go over progress while it is given, else over parent.
@@ -85,7 +107,7 @@ public:
     // The tracker items' fix actions: saved once the attachments are
     // committed (a direct check-in), or to the changelist.
     const CMOXFixDefectActionList* fixActions = nullptr;
-    // One file checked in at once (the merge check-in): the questions about
+    // One file checked in at once: the questions about
     // a local merge offer no Cancel ("Yes, continue check in" and "No, skip
     // this file", No leaving it with 231; "&Merge locally" and "&Skip this
     // file"); a merge saved at the merge-again question or after a failed

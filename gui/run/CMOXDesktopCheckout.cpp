@@ -150,9 +150,11 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                 return ready;
             };
     }
-    // The activity line of the file checked out last, written unless its
-    // local copy is kept: "Retrieved and checked out file " when the reply
-    // brought the contents, else "Checked out file ".
+    // The activity line of the file checked out last: "Retrieved and
+    // checked out file " when the reply's contents were placed, else
+    // "Checked out file ". In a bundle a local copy that is kept (a writable
+    // one the reply brought nothing for, or one the user keeps) gets none;
+    // one file is always logged.
     const char* line = nullptr;
     CZQString linePath;
     auto writeLine = [&] {
@@ -162,7 +164,8 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
     context.notify = [&](const CMOXTransferEvent& event) {
         switch (event.kind) {
             case CMOXTransferEvent::kFile:
-                if (event.outcome == CMOXTransferEvent::kKept && event.path == linePath) line = nullptr;
+                if (event.outcome == CMOXTransferEvent::kKept && event.path == linePath)
+                    line = singleFile ? "Checked out file " : nullptr;
                 writeLine();
                 if (event.outcome == CMOXTransferEvent::kFetched) {
                     if (stepsPerFile) run.Step(event.path);
@@ -175,7 +178,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                 if (checkedOut) checkedOut->push_back(event);
                 const bool contents = event.outcome == CMOXTransferEvent::kFetched;
                 // Without contents a writable local copy is kept as it is.
-                if (contents || !IsWritableFile(event.path)) {
+                if (contents || singleFile || !IsWritableFile(event.path)) {
                     line = contents ? "Retrieved and checked out file " : "Checked out file ";
                     linePath = event.path;
                 }

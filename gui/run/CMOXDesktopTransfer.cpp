@@ -143,6 +143,12 @@ CMOXTransferContext StartRun(TransferRun& run, CMOXGetOptions& options, CMOXLoca
     g_fReportCopyErrors = g_fReportRemoveErrors = true;
     run.multiple = run.progress && run.progress->Maximum() > 1;
     if (options.userName.IsEmpty()) options.userName = run.doc->Comms()->GetUserName();
+    // A got file the user has checked out here keeps its read-only state;
+    // "here" is the computer the server records this client's check-outs
+    // under.
+    options.keepCheckedOutState = true;
+    const CZQString& described = run.doc->Comms()->GetClientDescription();
+    options.checkoutComputer = described.IsEmpty() ? run.doc->GetLocalHostName() : described;
     if (!options.cloaks) options.cloaks = &run.doc->GetCloakedRepoList();
     options.eolFormat = run.doc->GetEOLFormat();
     options.comparisonMethod = run.doc->GetUserOptions().GetFileComparison();

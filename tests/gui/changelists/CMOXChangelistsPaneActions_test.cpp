@@ -47,6 +47,7 @@
 #include "records/MOX_Constants.h"
 #include "support/qt/ChangelistActions.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
 
@@ -497,6 +498,50 @@ private slots:
                   })});
         QCOMPARE(seen, "2|same|no get|LOWER|" + GetDescriptionForFileTypeAsQString(kMOXFileTypeText, true) +
                            "|Done|Parser|7");
+    }
+
+    // An add whose action names a code review, edited where the
+    // repository's code review option for adds is the user's choice (1),
+    // switched off (2) or required (3): the review's box is checked; the
+    // review list and Select follow the box, and stay disabled where code
+    // reviews are switched off.
+    void editAnAddOfAReview() {
+        struct Row {
+            int policy;
+            const char* shown;  // box checked/enabled, list enabled, Select enabled, current entry
+        };
+        const Row rows[] = {
+            {1, "checked|enabled|list on|select on|Parser"},
+            {2, "checked|disabled|list off|select off|"},
+            {3, "checked|disabled|list on|select on|Parser"},
+        };
+        for (const Row& row : rows) {
+            Session s(kSeed);
+            QVERIFY(s.ok && s.LogInWithBranches());
+            QVERIFY(tmoxqtest::SetCodeReviewOptions(s.doc, "Main", 0, row.policy));
+            CMOXCodeReview made;
+            made.m_name = "Parser";
+            made.m_authors.AddUInt32(2);  // ann's own review, as the combo lists them
+            uint32_t review = 0;
+            QCOMPARE(int(s.doc.Comms()->CreateCodeReview("Main", made, review)), 0);
+            auto* add = tmoxqtest::ChangelistAction<CMOXChangelistAddEvent>("n.txt", s.work.write("n.txt", "n"), "c");
+            add->m_doNotGetAfterAdd = true;
+            add->m_codeReviewID = review;
+            MakeChangelist(s, "Work", {add});
+            PaneRun run(s);
+            QVERIFY(run.SelectActions("Work", true));
+            QString seen;
+            run.Click(run.pane.m_buttonEditActionDetails, {tmoxqtest::On<CMOXAddFilesDlg>([&](CMOXAddFilesDlg& d) {
+                          seen = QString("%1|%2|%3|%4|%5")
+                                     .arg(d.m_checkAddToCodeReview->isChecked() ? "checked" : "unchecked")
+                                     .arg(d.m_checkAddToCodeReview->isEnabled() ? "enabled" : "disabled")
+                                     .arg(d.m_comboCodeReview->isEnabled() ? "list on" : "list off")
+                                     .arg(d.m_buttonSelectCodeReview->isEnabled() ? "select on" : "select off")
+                                     .arg(d.m_comboCodeReview->currentText());
+                          d.reject();
+                      })});
+            QVERIFY2(seen == row.shown, qPrintable(QString("%1: %2").arg(row.policy).arg(seen)));
+        }
     }
 
     // Edit Action on pending removals: the remove dialog of files or of a

@@ -2,7 +2,8 @@
 // it shows, exclusive check-out forced for binary files, the comment limit,
 // a repository checked out by local file state and overwrite option, an
 // exclusive conflict (93) answered Skip or Cancel, a changelist chosen, made
-// or refused, and one historical version.
+// or refused, one historical version, and the activity line of one file
+// by its local copy.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -568,6 +570,49 @@ private slots:
             QVERIFY2(script.buttons[0] == std::vector<Button>{CVRMessageBox::MBOK}, row.name);
             locked.reset();
             QVERIFY2(tmoxtest::TempDir::read(elsewhere.file("a.txt")) == "old\n", row.name);
+        }
+    }
+
+    // One file's check-out logs the file whatever became of its local copy:
+    // "Retrieved and checked out file " where the reply's bytes were placed,
+    // else "Checked out file ", also over a writable copy the user keeps
+    // (the user's bytes stay).
+    void oneFileActivityLine() {
+        struct Row {
+            const char* name;
+            const char* local;  // null: no local copy
+            int mode;
+            int answer;  // to the question about the local copy; 0: none asked
+            const char* line;
+            const char* after;
+        };
+        const Row rows[] = {
+            {"no local copy", nullptr, 0, 0, "Retrieved and checked out file ", "one\n"},
+            {"edited, writable, kept", "mine\n", 0644, int(CVRMessageBox::MBSkip), "Checked out file ", "mine\n"},
+            {"edited, writable, replaced", "mine\n", 0644, int(CVRMessageBox::MBReplace),
+             "Retrieved and checked out file ", "one\n"},
+            {"edited, read-only, kept", "mine\n", 0444, int(CVRMessageBox::MBSkip), "Checked out file ", "mine\n"},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"});
+            QVERIFY(s.ok);
+            tmoxtest::TempDir elsewhere;
+            const std::string path = elsewhere.file("a.txt");
+            if (row.local) ::chmod(elsewhere.write("a.txt", row.local).c_str(), row.mode);
+            CMOXCheckoutFilesDlg dialog(&s.doc, "Main", "Main", "Main/a.txt", "1", Z(elsewhere.path()), nullptr);
+            tmoxqtest::PromptScript script(row.answer ? std::deque<int>{row.answer} : std::deque<int>{});
+            const std::string before = tmoxtest::Text(s.doc.GetActivityLog());
+            int result = -1;
+            const QStringList shown = RunWithOK(dialog, result, [](CMOXCheckoutFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText("Prompt");
+            });
+            QVERIFY2(shown.isEmpty() && result == 1, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.size() == (row.answer ? 1u : 0u), row.name);
+            const std::string log = tmoxtest::Text(s.doc.GetActivityLog()).substr(before.size());
+            QVERIFY2(log.find(std::string(row.line) + path) != std::string::npos,
+                     qPrintable(QString(row.name) + ": " + QString::fromStdString(log)));
+            QVERIFY2(tmoxtest::TempDir::read(path) == row.after, row.name);
+            QCOMPARE(s.record.Count(CMOXRequestCheckoutFile::kType), size_t(1));
         }
     }
 

@@ -1,7 +1,8 @@
 // The get dialog: its refusals before it shows and at OK, the server's
 // refusal of its listing, its controls by
 // mode, and end to end through the devserver a repository got by local file
-// state and overwrite option (with Force ticked too), a file removed on the server by local state,
+// state and overwrite option (with Force ticked too), a checked-out file by
+// where it is checked out and its local state, a file removed on the server by local state,
 // a file got by each basis (latest, label, time
 // stamp, historical version), historic names of label and time stamp gets,
 // files a label lacks asked about with Skip, Skip
@@ -15,7 +16,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <deque>
 #include <memory>
@@ -285,6 +290,86 @@ private slots:
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == row.after, row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "two\n", row.name);
             QVERIFY2(!tmoxtest::IsReadOnly(s.work.file("b.txt")) == row.makeWritable, row.name);
+        }
+    }
+
+    // A file ann has checked out, got with the repository and Make writable
+    // off, by where it is checked out and the local copy's state: a current
+    // copy checked out on this computer (its host name, or a check-out the
+    // server recorded without a computer) into this working folder keeps its
+    // read-only state, one checked out into another folder or on another
+    // computer is made read-only; a fetched copy that replaces a local copy
+    // stays writable, one with no copy before it is read-only; a copy the
+    // user changed (also in the second its line records) is kept with Skip,
+    // as the user left it.
+    void checkedOutFileByPlaceAndLocalState() {
+        enum Local { kNone, kReadOnly, kWritable, kWritableEdited, kReadOnlyEdited, kEditedInItsSecond };
+        struct Row {
+            const char* name;
+            const char* where;  // computer=NAME and folder of the check-out; "{work}" the working folder
+            bool older;         // the local copy is of version 1 (the latest is 2)
+            Local local;
+            const char* after;  // the bytes after the get
+            bool writable;      // after the get
+        };
+        const Row rows[] = {
+            {"here, current, read-only", "computer={here} {work}", false, kReadOnly, "two\n", false},
+            {"here, current, writable", "computer={here} {work}", false, kWritable, "two\n", true},
+            {"no computer recorded, current, read-only", "{work}", false, kReadOnly, "two\n", false},
+            {"other folder, current, read-only", "computer={here} /elsewhere", false, kReadOnly, "two\n", false},
+            {"other folder, current, writable", "computer={here} /elsewhere", false, kWritable, "two\n", false},
+            {"other computer, current, read-only", "computer=desk {work}", false, kReadOnly, "two\n", false},
+            {"other computer, current, writable", "computer=desk {work}", false, kWritable, "two\n", false},
+            {"here, older, read-only", "computer={here} {work}", true, kReadOnly, "two\n", true},
+            {"other folder, older, read-only", "computer={here} /elsewhere", true, kReadOnly, "two\n", true},
+            {"here, no local copy", "computer={here} {work}", false, kNone, "two\n", false},
+            {"here, edited, writable", "computer={here} {work}", true, kWritableEdited, "mine\n", true},
+            {"here, edited, read-only", "computer={here} {work}", true, kReadOnlyEdited, "mine\n", false},
+            {"here, edited in its line's second", "computer={here} {work}", true, kEditedInItsSecond, "mine\n",
+             false},
+            {"other folder, edited, writable", "computer={here} /elsewhere", false, kWritableEdited, "mine\n", true},
+        };
+        for (const Row& row : rows) {
+            // This computer is the one the client names itself after: its host name.
+            std::string where = row.where;
+            const size_t here = where.find("{here}");
+            if (here != std::string::npos) where.replace(here, 6, QSysInfo::machineHostName().toStdString());
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n",
+                       "checkout ann Main Main/a.txt shared " + where});
+            QVERIFY(s.ok);
+            const std::string path = s.work.file("a.txt");
+            if (row.local != kNone) {
+                CMOXGetOptions first = s.GetOptions();
+                if (row.older) {
+                    first.version = "1";
+                    first.basis = CMOXGetBasis::kVersion;
+                }
+                CMOXLocalFilePolicies policies;
+                QVERIFY2(s.Get(policies, 1, first) == 0, row.name);
+                struct stat got;
+                QVERIFY2(::stat(path.c_str(), &got) == 0, row.name);
+                ::chmod(path.c_str(), 0644);
+                if (row.local == kWritableEdited || row.local == kReadOnlyEdited || row.local == kEditedInItsSecond) {
+                    s.work.write("a.txt", "mine\n");
+                    const struct timespec when = row.local == kEditedInItsSecond ? timespec{got.st_mtime, 500000000}
+                                                                                 : timespec{got.st_mtime - 5000, 0};
+                    const struct timespec times[2] = {when, when};
+                    QVERIFY2(::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0, row.name);
+                }
+                ::chmod(path.c_str(), row.local == kWritable || row.local == kWritableEdited ? 0644 : 0444);
+            }
+            Selection sel(s.work.path(), s.doc, {});
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result, [](CMOXGetFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText("Skip");
+                d.m_checkMakeWritable->setChecked(false);
+            });
+            QVERIFY2(result == 1 && shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(path) == row.after, row.name);
+            QVERIFY2(tmoxtest::IsReadOnly(path) == !row.writable, row.name);
+            ::chmod(path.c_str(), 0644);
         }
     }
 
