@@ -447,7 +447,7 @@ bool CMOXCLILs::ProcessCommand() {
     return false;
 }
 
-void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& branch) {
+void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& branch, const CZQString& repository) {
     // Only a folder with a journal can hold one.
     struct stat st;
     const std::string journal = Std(CMOXCLIPathUtils::TrimSlashes(workDir)) + "/" + ZQTempJournal::kJournalName;
@@ -479,7 +479,7 @@ void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& 
     CMOXGetOptions options;
     options.branch = branch;
     options.userName = LoggedOnUserName();
-    engine.FinishKilledCheckins(CMOXCLIPathUtils::TrimSlashes(workDir), options);
+    engine.FinishKilledCheckins(CMOXCLIPathUtils::TrimSlashes(workDir), options, nullptr, branch, repository);
 }
 
 void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQString& branch,
@@ -524,7 +524,7 @@ void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQSt
             }
             workDir = row->GetCheckoutWorkDir() ? *row->GetCheckoutWorkDir() : CZQString();
             // Said before the folder's heading, and its files shown as it left them.
-            if (!workDir.IsEmpty()) FinishKilledCheckins(workDir, branch);
+            if (!workDir.IsEmpty()) FinishKilledCheckins(workDir, branch, row->m_repositoryPath);
             // Names from the server are shown so that none passes for another.
             const std::string path = ZQShownName(Std(row->m_repositoryPath));
             std::string line;

@@ -75,5 +75,5 @@ protected:
     // A check-in cut off in a working folder is finished before the folder's
     // files are shown (CMOXTransferEngine::FinishKilledCheckins); what it
     // says goes out first.
-    void FinishKilledCheckins(const CZQString& workDir, const CZQString& branch);
+    void FinishKilledCheckins(const CZQString& workDir, const CZQString& branch, const CZQString& repository);
 };

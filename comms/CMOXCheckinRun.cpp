@@ -330,7 +330,7 @@ uint8_t CMOXCheckinRun::FollowUps(uint8_t status, const CMOXCheckinRunOptions& o
     // in, go to their plug-in once the check-in stands.
     CMOXExternalIssueAttachmentList* external = options.checkin.externalAttachments;
     if (status == kCmdStatusOK && external && external->GetCount() > 0) {
-        if (!options.recordIds.empty()) CompleteAttachedFiles(*external, options.recordIds);
+        if (!options.recordIds.empty()) MOXCompleteAttachedFiles(*external, options.recordIds, m_files);
         if (m_hooks.externalAttachments && !m_hooks.externalAttachments(*external))
             status = judged(kCmdStatusGeneralError);
     }
@@ -339,8 +339,8 @@ uint8_t CMOXCheckinRun::FollowUps(uint8_t status, const CMOXCheckinRunOptions& o
     return status;
 }
 
-void CMOXCheckinRun::CompleteAttachedFiles(CMOXExternalIssueAttachmentList& attachments,
-                                           const std::vector<uint32_t>& recordIds) const {
+void MOXCompleteAttachedFiles(CMOXExternalIssueAttachmentList& attachments, const std::vector<uint32_t>& recordIds,
+                              const std::vector<CMOXCheckinFileResult>& files) {
     auto itemOf = [&recordIds](uint32_t recordId) {
         for (size_t i = 0; i < recordIds.size(); ++i)
             if (recordIds[i] == recordId && recordId != CMOXExternalIssueFileAttachment::kNoID) return i;
@@ -349,18 +349,18 @@ void CMOXCheckinRun::CompleteAttachedFiles(CMOXExternalIssueAttachmentList& atta
     for (uint32_t a = 1; a <= attachments.GetCount(); ++a) {
         CMOXExternalIssueAttachment* attachment = attachments.FetchIssueAttachmentAtNonConst(a);
         if (!attachment) continue;
-        CMOXExternalIssueFileAttachmentList& files = attachment->m_files;
-        for (uint32_t f = files.GetCount(); f >= 1; --f) {
-            CMOXExternalIssueFileAttachment* file = files.FetchIssueFileAttachmentAtNonConst(f);
+        CMOXExternalIssueFileAttachmentList& entries = attachment->m_files;
+        for (uint32_t f = entries.GetCount(); f >= 1; --f) {
+            CMOXExternalIssueFileAttachment* file = entries.FetchIssueFileAttachmentAtNonConst(f);
             const size_t at = file ? itemOf(file->m_fileRecordID) : SIZE_MAX;
-            if (at >= m_files.size()) continue;
+            if (at >= files.size()) continue;
             // A file that did not go in is not attached; one that did is
             // attached at its new version (an unchanged one keeps its own).
-            if (m_files[at].status != kCmdStatusOK) {
-                files.RemoveRowAt(f);
+            if (files[at].status != kCmdStatusOK) {
+                entries.RemoveRowAt(f);
                 continue;
             }
-            const uint32_t version = static_cast<uint32_t>(std::strtoul(Std(m_files[at].version).c_str(), nullptr, 10));
+            const uint32_t version = static_cast<uint32_t>(std::strtoul(Std(files[at].version).c_str(), nullptr, 10));
             if (version != 0) file->m_version = version;
         }
     }

@@ -114,6 +114,14 @@ struct CMOXCheckinRunOptions {
     std::vector<uint32_t> recordIds;
 };
 
+// The file entries of the external issue attachments that name the files
+// by record id (recordIds: one per file result), completed with the files'
+// results: the entry of a file that was not checked in is taken out, the
+// others name the version checked in (an unchanged file keeps its own).
+// Entries that name none of these files stay as they are.
+void MOXCompleteAttachedFiles(CMOXExternalIssueAttachmentList& attachments, const std::vector<uint32_t>& recordIds,
+                              const std::vector<CMOXCheckinFileResult>& files);
+
 class CMOXCheckinRun {
 public:
     struct Hooks {
@@ -191,8 +199,6 @@ private:
     CMOXResult Exchange(CZQRequest& request);
     uint8_t FollowUps(uint8_t status, const CMOXCheckinRunOptions& options, CMOXChangelistEventList* events,
                       CZQString& text);
-    void CompleteAttachedFiles(CMOXExternalIssueAttachmentList& attachments,
-                               const std::vector<uint32_t>& recordIds) const;
 
     CMOXComms* m_comms = nullptr;
     CMOXTransferChannel* m_channel = nullptr;

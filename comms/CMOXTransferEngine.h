@@ -426,6 +426,14 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // its files is checked in. Unset (the command line): such lines and
     // folders stay as they are.
     bool recordEveryCheckin = false;
+    // Set (the desktop client): the items are one selection. The named
+    // files of one repository that follow each other are listed together,
+    // once; the check-ins (and undone check-outs) of all the items share
+    // bundles, each sent once it holds 30 requests or its files pass
+    // 6,000,000 bytes, at a file sent alone, and at the end; a bundle the
+    // server did not take whole ends the walk there. Unset (the command
+    // line): each item is listed, and its bundle sent, on its own.
+    bool itemsShareBundles = false;
     uint32_t stateId = 0;
     uint32_t codeReviewId = 0xFFFFFFFFu;
     const CElectronicSignature* signature = nullptr;  // every request points to it
@@ -834,8 +842,13 @@ public:
     // line's form. A changelist commit's check-ins and adds write the same.
     static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode,
                                      char localCopy = 0);
+    // A folder without a metadata file yet (an add into it cut off before
+    // it recorded a file) is of the branch and repository given, or of those
+    // given at the run's last look there: what is finished there is recorded
+    // in a metadata file made for them.
     bool FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
-                              std::vector<CZQString>* recorded = nullptr);
+                              std::vector<CZQString>* recorded = nullptr, const CZQString& branch = CZQString(),
+                              const CZQString& repository = CZQString());
     // Undoes the check-outs of every item's files and puts the working files
     // back as the options say; false when anything failed (reported).
     bool Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options);
@@ -1297,10 +1310,18 @@ private:
     // folders are finished, one whose file that finished as recorded is
     // reported added; the others are handled as the server answered. done
     // receives the intents of those done with.
-    bool EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp& answer,
+    using AddAnswerAt = std::function<CZQRequestResponse*(uint32_t member)>;
+    bool EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& bundle, const AddAnswerAt& answerAt,
                                    const std::vector<uint32_t>& later, const std::vector<CZQString>& paths,
                                    const std::vector<std::string>& memberIntents,
                                    std::map<std::string, std::vector<std::string>>& done);
+    // The answers of the adds sent (a bundle's members, or the one request
+    // sent alone), taken alike: each member's own, but a refusal that waited
+    // for a killed run's add once that add is finished; then the
+    // repositories made. done receives the intents of those done with.
+    bool TakeAddAnswers(CMOXRequestBundledRequests& bundle, const AddAnswerAt& answerAt,
+                        const std::vector<CZQString>& paths, const std::vector<std::string>& memberIntents,
+                        std::map<std::string, std::vector<std::string>>& done);
     // The request of one listed path (none when it is left out); false ends
     // the run.
     bool BuildAddRequest(const CMOXAddEntry& entry, std::unique_ptr<CZQRequest>& out, int64_t& size);
@@ -1369,6 +1390,22 @@ private:
     // ---- check-in and undo check-out ----
     bool WalkCheckedOutItems(const std::vector<CZQString>& items);
     bool CheckinItem(const CZQString& item);
+    // One listing of a repository for a check-in or undo: of the item's
+    // file (or its whole repository when fileName is empty), or, with
+    // names, of the repository with only those files walked, in that order
+    // (each one not listed reported as nothing checked out).
+    bool CheckinListing(const CZQString& serverRepo, const CZQString& fileName, const std::vector<CZQString>* names);
+    // The repository and name of an item that names one file outright (no
+    // folder, no pattern); false for any other, without a word.
+    bool NamedFileItem(const CZQString& item, CZQString& serverRepo, CZQString& fileName) const;
+    // The listing's first repository row and the rows of the named files,
+    // in their order, moved out of listing into picked; the names that have
+    // no row are reported as nothing checked out.
+    void PickNamedFiles(CMOXFileList& listing, const CZQString& serverRepo, const std::vector<CZQString>& names,
+                        CMOXFileList& picked);
+    // The open bundle of a run that ended without sending it: its check-ins
+    // are reported as not sent, and it goes.
+    void DropCheckinBundle();
     // The working directory of a listed repository for a check-in or undo;
     // false (reported) when it has none or it does not exist.
     bool OpenReturnFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText,
@@ -1464,6 +1501,9 @@ private:
     // What FinishKilledCheckins' last call finished as checked in: the local
     // path and the version the server holds its bytes as.
     std::map<std::string, CZQString> m_killedDone;
+    // Per folder without a metadata file: the branch and repository its
+    // killed runs' work was finished for.
+    std::map<std::string, std::pair<CZQString, CZQString>> m_killedPlaces;
     // This run's check-in or undo of a file whose killed check-in waited
     // ends that one: it is taken out of the folder's journal once the
     // bundle's lines are written (WithdrawSuperseded).
@@ -1476,6 +1516,9 @@ private:
     std::vector<CZQString> m_memberVersions;  // per undo member: the listed version
     std::vector<SentFile> m_memberSent;  // per bundle member
     bool m_undoRun = false;
+    // A check-in bundle the server did not take whole (its members' work done
+    // as far as it went): a walk whose items share bundles ends there.
+    bool m_checkinBundleFailed = false;
     bool m_attachedToIssues = false;
 
     void Notify(const CMOXTransferEvent& event) const;

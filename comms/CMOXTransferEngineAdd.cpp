@@ -249,10 +249,20 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     // the folder does not record.
     std::set<std::string> refused;
     if (m_addOptions.getAfterAdd) {
-        std::set<std::string> folders;
-        for (const CMOXAddEntry& entry : entries)
-            if (!IsRealDirectory(entry.path)) folders.insert(ParentOf(Std(entry.path)));
-        for (const std::string& folder : folders) {
+        // Each folder, with the branch and repository its first file goes to
+        // (for a folder without a metadata file yet).
+        std::map<std::string, std::pair<CZQString, CZQString>> folders;
+        for (const CMOXAddEntry& entry : entries) {
+            if (IsRealDirectory(entry.path)) continue;
+            auto& place = folders[ParentOf(Std(entry.path))];
+            CZQString serverPath;
+            if (!place.second.IsEmpty() ||
+                !MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository, serverPath))
+                continue;
+            GetPathFromFullRepoPath(TrimmedRepository(serverPath), place.second, false);
+            place.first = entry.branch;
+        }
+        for (const auto& [folder, place] : folders) {
             const std::string trouble = folder.empty() ? std::string() : MOXWorkingFolderTrouble(Z(folder), true);
             if (!trouble.empty()) {
                 Error(trouble + ". Its files are not added.");
@@ -260,7 +270,8 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
                 continue;
             }
             std::vector<CZQString> recorded;
-            if (!folder.empty() && zq_isdir(Z(folder), 'r')) FinishKilledCheckins(Z(folder), m_options, &recorded);
+            if (!folder.empty() && zq_isdir(Z(folder), 'r'))
+                FinishKilledCheckins(Z(folder), m_options, &recorded, place.first, place.second);
             for (const CZQString& path : recorded) finished.insert(Std(path));
         }
     }
@@ -521,33 +532,29 @@ bool CMOXTransferEngine::FlushAdds() {
     // The intents of the members whose work is done (answered, and refused
     // or placed and recorded); the others' wait for the next command there.
     std::map<std::string, std::vector<std::string>> done;
-    auto handled = [&](uint32_t i, bool memberDone) {
-        if (memberDone && i < memberIntents.size() && !memberIntents[i].empty())
-            done[ParentOf(Std(paths[i - 1]))].push_back(memberIntents[i]);
-    };
 
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = kCmdStatusOK;
     CZQString errorText;
     bool ok = true;
-    std::vector<CZQString> repositories;
     if (single && bundle->GetRequestCount() == 1 && !paths.empty()) {
         CZQRequest* request = bundle->GetRequestAt(1);
         const bool sent = m_channel.Exchange(*request, reply, status, errorText, false);
         if (!sent && !reply && m_addOptions.refused && status != kCmdStatusCancelled &&
             status != kCmdStatusCommunicationError) {
-            ok = AnswerRefusal(status, paths[0], errorText, request);
-            handled(1, true);
+            // The server's refusal, taken as a bundle member's is.
+            reply.reset(new CZQRequestResponse());
+            reply->PrepareFor(*request);
+            reply->SetCommandStatus(status);
+            reply->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+            reply->SetErrorText(errorText);
         } else if (!reply) {
             ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
                         CZQString());
             return false;
-        } else {
-            bool memberDone = false;
-            ok = HandleAddMember(request, reply.get(), paths[0], repositories, memberDone);
-            handled(1, memberDone);
         }
-        ok = FlushMetadata() && ok;
+        CZQRequestResponse* alone = reply.get();
+        ok = TakeAddAnswers(*bundle, [alone](uint32_t) { return alone; }, paths, memberIntents, done);
     } else {
         const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
         auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
@@ -557,24 +564,8 @@ bool CMOXTransferEngine::FlushAdds() {
                         CZQString());
             return false;
         }
-        // The refused members whose refusal waits for a killed run's add.
-        std::vector<uint32_t> later;
-        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size() && !m_addStopped; ++i) {
-            if (RefusedWhileKilledAddWaited(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1])) {
-                later.push_back(i);
-                continue;
-            }
-            bool memberDone = false;
-            ok = HandleAddMember(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1], repositories,
-                                 memberDone) &&
-                 ok;
-            handled(i, memberDone);
-        }
-        ok = FlushMetadata() && ok;
-        if (!later.empty() && !EndAddsRefusedAfterKilled(*bundle, *answer, later, paths, memberIntents, done))
-            ok = false;
-        if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
-            m_addOptions.repositoriesAdded(repositories);
+        ok = TakeAddAnswers(*bundle, [answer](uint32_t i) { return answer->GetResponseAt(i); }, paths,
+                            memberIntents, done);
     }
     // Recorded: their intents go. A bundle without a reply, a member without
     // its answer, a file not placed or a metadata file that could not be
@@ -597,6 +588,31 @@ bool CMOXTransferEngine::FlushAdds() {
     return true;
 }
 
+bool CMOXTransferEngine::TakeAddAnswers(CMOXRequestBundledRequests& bundle, const AddAnswerAt& answerAt,
+                                        const std::vector<CZQString>& paths,
+                                        const std::vector<std::string>& memberIntents,
+                                        std::map<std::string, std::vector<std::string>>& done) {
+    bool ok = true;
+    std::vector<CZQString> repositories;
+    // The refused members whose refusal waits for a killed run's add.
+    std::vector<uint32_t> later;
+    for (uint32_t i = 1; i <= bundle.GetRequestCount() && i <= paths.size() && !m_addStopped; ++i) {
+        if (RefusedWhileKilledAddWaited(bundle.GetRequestAt(i), answerAt(i), paths[i - 1])) {
+            later.push_back(i);
+            continue;
+        }
+        bool memberDone = false;
+        ok = HandleAddMember(bundle.GetRequestAt(i), answerAt(i), paths[i - 1], repositories, memberDone) && ok;
+        if (memberDone && i < memberIntents.size() && !memberIntents[i].empty())
+            done[ParentOf(Std(paths[i - 1]))].push_back(memberIntents[i]);
+    }
+    ok = FlushMetadata() && ok;
+    if (!later.empty() && !EndAddsRefusedAfterKilled(bundle, answerAt, later, paths, memberIntents, done)) ok = false;
+    if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
+        m_addOptions.repositoriesAdded(repositories);
+    return ok;
+}
+
 bool CMOXTransferEngine::RefusedWhileKilledAddWaited(const CZQRequest* request, const CZQRequestResponse* member,
                                                      const CZQString& localPath) const {
     auto* file = dynamic_cast<const CMOXRequestAddFile*>(request);
@@ -607,8 +623,7 @@ bool CMOXTransferEngine::RefusedWhileKilledAddWaited(const CZQRequest* request, 
     return waits != m_killedWaiting.end() && waits->second.count(Std(name)) != 0;
 }
 
-bool CMOXTransferEngine::EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& bundle,
-                                                   CMOXRequestBundledRequestsResp& answer,
+bool CMOXTransferEngine::EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& bundle, const AddAnswerAt& answerAt,
                                                    const std::vector<uint32_t>& later,
                                                    const std::vector<CZQString>& paths,
                                                    const std::vector<std::string>& memberIntents,
@@ -632,8 +647,7 @@ bool CMOXTransferEngine::EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& b
         if (finished.count(Std(path)) == 0) {
             // Not the killed run's doing (or not with these bytes): as the
             // server answered.
-            ok = HandleAddMember(bundle.GetRequestAt(i), answer.GetResponseAt(i), path, repositories, memberDone) &&
-                 ok;
+            ok = HandleAddMember(bundle.GetRequestAt(i), answerAt(i), path, repositories, memberDone) && ok;
         } else {
             // The server holds these very bytes as the file the killed run
             // added, and the file is recorded so: it is added.

@@ -247,12 +247,107 @@ void CMOXTransferEngine::RewriteLine(const CZQString& folder, const CZQString& n
 
 bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items) {
     bool ok = true;
+    const bool shared = !m_undoRun && m_checkin.itemsShareBundles;
+    m_checkinBundleFailed = false;
     // An item that failed (each failure said) leaves the next ones to be
-    // walked, unless the caller stops at it or the run must stop.
-    for (size_t i = 0; i < items.size() && !Stopping() && (ok || !m_options.stopAtFailedItem); ++i)
-        if (!CheckinItem(items[i])) ok = false;
+    // walked, unless the caller stops at it or the run must stop; in one
+    // selection, a bundle the server did not take whole ends the walk too.
+    for (size_t i = 0; i < items.size() && !Stopping() && (ok || !m_options.stopAtFailedItem) &&
+                       !(shared && m_checkinBundleFailed);) {
+        CZQString serverRepo, fileName;
+        if (!shared || !NamedFileItem(items[i], serverRepo, fileName)) {
+            if (!CheckinItem(items[i])) ok = false;
+            ++i;
+            continue;
+        }
+        // The named files of one repository that follow each other: one listing.
+        std::vector<CZQString> names{fileName};
+        size_t next = i + 1;
+        for (CZQString repository, name; next < items.size() && NamedFileItem(items[next], repository, name) &&
+                                         Std(repository) == Std(serverRepo);
+             ++next)
+            names.push_back(name);
+        CZQString resolvedRepo, resolvedName;
+        if (!ResolveItem(items[i], resolvedRepo, resolvedName) || !CheckinListing(serverRepo, CZQString(), &names))
+            ok = false;
+        i = next;
+    }
+    if (shared) {
+        // The selection's last bundle; a run that stopped sends nothing more.
+        if (m_bundle && !Stopping() && !m_checkinBundleFailed && !SendCheckinBundle()) ok = false;
+        DropCheckinBundle();
+    }
     if (!FlushMetadata()) ok = false;
     return ok && !m_cancelled;
+}
+
+bool CMOXTransferEngine::NamedFileItem(const CZQString& item, CZQString& serverRepo, CZQString& fileName) const {
+    if (!DistributeServerFileAndRepoNames(m_options.repository, item, serverRepo, fileName) || serverRepo.IsEmpty() ||
+        fileName.IsEmpty())
+        return false;
+    serverRepo = TrimSlashes(serverRepo);
+    // A pattern lists what it matches, as its own item.
+    return Std(fileName).find_first_of("*?[\\/") == std::string::npos;
+}
+
+void CMOXTransferEngine::PickNamedFiles(CMOXFileList& listing, const CZQString& serverRepo,
+                                        const std::vector<CZQString>& names, CMOXFileList& picked) {
+    std::vector<CMOXFileListObj*> rows;
+    uint32_t first = 0;  // the first repository row
+    for (uint32_t i = 1; i <= listing.GetCount() && !first; ++i)
+        if (const CMOXFileListObj* row = listing.FetchMOXFileListObjAt(i); row && row->IsRepository()) first = i;
+    if (first) rows.push_back(listing.FetchMOXFileListObjAt(first));
+    std::set<const CMOXFileListObj*> taken;
+    for (const CZQString& name : names) {
+        CMOXFileListObj* found = nullptr;
+        for (uint32_t i = first + 1; first && i <= listing.GetCount() && !found; ++i) {
+            CMOXFileListObj* row = listing.FetchMOXFileListObjAt(i);
+            if (!row || row->IsRepository()) break;
+            if (Std(row->m_name) == Std(name) && !taken.count(row)) found = row;
+        }
+        if (!found) {
+            // As the listing of that file alone would have it.
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kNothingCheckedOut;
+            event.path = serverRepo;
+            event.text = name;
+            Notify(event);
+            continue;
+        }
+        taken.insert(found);
+        rows.push_back(found);
+    }
+    for (CMOXFileListObj* row : rows) {
+        for (uint32_t i = 1; i <= listing.GetCount(); ++i)
+            if (listing.FetchMOXFileListObjAt(i) == row) {
+                listing.RemoveItemsAt(1, i);
+                break;
+            }
+        picked.AddMOXFileListObjToList(row, false, false);
+    }
+}
+
+void CMOXTransferEngine::DropCheckinBundle() {
+    for (uint32_t i = 1; m_bundle && i <= m_bundle->GetRequestCount(); ++i) {
+        const CZQRequest* request = m_bundle->GetRequestAt(i);
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kNotSent;
+        if (auto* checkin = dynamic_cast<const CMOXRequestCheckinFile*>(request)) {
+            event.text = checkin->m_event.m_repository;
+            event.text += "/";
+            event.text += checkin->GetFileName();
+        } else if (auto* undo = dynamic_cast<const CMOXRequestUncheckoutFile*>(request)) {
+            event.text = undo->m_filePath;
+        } else {
+            continue;
+        }
+        Notify(event);
+    }
+    m_bundle.reset();
+    m_bundleBytes = 0;
+    m_memberDirs.clear();
+    m_memberVersions.clear();
+    m_memberSent.clear();
 }
 
 CMOXTransferAnswer CMOXTransferEngine::DecideCheckoutPlace(
@@ -347,9 +442,16 @@ bool CMOXTransferEngine::HeldByUser(const CMOXFileListObj& row) const {
 bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     CZQString serverRepo, fileName;
     if (!ResolveItem(item, serverRepo, fileName)) return false;
+    return CheckinListing(serverRepo, fileName, nullptr);
+}
+
+bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQString& fileName,
+                                        const std::vector<CZQString>* names) {
     const bool withoutCheckout = !m_undoRun && m_checkin.withoutCheckout;
     CMOXRequestGetFileList ask;
     FillListRequest(ask, serverRepo, fileName);
+    // Named files are of that one repository.
+    if (names) ask.m_recursive = 0;
     if (!withoutCheckout) ask.m_checkedOutOnly = 1;
     if (!withoutCheckout && !m_undoRun) ask.m_checkoutUser = m_options.userName;
     std::unique_ptr<CZQRequestResponse> reply;
@@ -358,10 +460,15 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
     auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
     if (!sent || !answer || !answer->GetFileList()) {
-        if (!m_undoRun && status == kCmdStatusNotCheckedOut)
-            errorText = Z("File <" + Std(fileName) + "> is not checked out!");
-        ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, serverRepo,
-                    m_workingBranch);
+        const uint8_t failed = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
+        if (m_undoRun || status != kCmdStatusNotCheckedOut) {
+            ServerError(failed, errorText, serverRepo, m_workingBranch);
+            return false;
+        }
+        // Said of each file named.
+        const std::vector<CZQString> one{fileName};
+        for (const CZQString& name : names ? *names : one)
+            ServerError(failed, Z("File <" + Std(name) + "> is not checked out!"), serverRepo, m_workingBranch);
         return false;
     }
     CMOXFileList* list = answer->GetFileList();
@@ -369,6 +476,16 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     if (m_options.cloaks)
         CMOXLocalFiles::FilterCloakedItemsOutOfList(*m_options.cloaks, m_options.userName, m_workingBranch,
                                                     serverRepo, list, true);
+    CMOXFileList picked;
+    if (names) {
+        PickNamedFiles(*list, serverRepo, *names, picked);
+        list = &picked;
+    }
+    // The rows picked are this walk's own.
+    struct Emptied {
+        CMOXFileList& list;
+        ~Emptied() { list.EmptyListAndDeleteContents(); }
+    } emptied{picked};
     // A check-in cut off in a listed working folder is finished first: its
     // files may no longer be checked out (nor listed here).
     if (!m_undoRun) {
@@ -383,7 +500,8 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
                 !MapFullRepositoryIntoClientFullDirectory(row->m_repositoryPath, serverRepo, m_options.localDirectory,
                                                           workDir))
                 continue;
-            if (!workDir.IsEmpty() && zq_isdir(workDir, 'r')) FinishKilledCheckins(workDir, m_options);
+            if (!workDir.IsEmpty() && zq_isdir(workDir, 'r'))
+                FinishKilledCheckins(workDir, m_options, nullptr, m_workingBranch, row->m_repositoryPath);
         }
     }
     {
@@ -397,6 +515,8 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
                 noFolder = !row->GetCheckoutWorkDir() || row->GetCheckoutWorkDir()->IsEmpty();
         }
         if (!anyFile && !(m_undoRun && noFolder)) {
+            // Each named file not listed was said already.
+            if (names) return true;
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kNothingCheckedOut;
             event.path = serverRepo;
@@ -539,6 +659,8 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             Notify(event);
         }
     }
+    // In one selection the open bundle waits for the next items' files.
+    if (!m_undoRun && m_checkin.itemsShareBundles) return ok && !Stopping();
     // A check-in cancelled by its question sends nothing more; an undo sends
     // what it queued.
     if (m_bundle && (m_undoRun || ok) && !Stopping() && !(m_undoRun ? SendUndoBundle() : SendCheckinBundle()))
@@ -876,6 +998,7 @@ bool CMOXTransferEngine::SendCheckinBundle() {
     m_local.DropCache();
     if (!later.empty() && !EndRefusedAfterKilled(*bundle, *answer, later, dirs, sent, listedVersions, memberIntents))
         ok = false;
+    if (!ok) m_checkinBundleFailed = true;
     return ok;
 }
 
@@ -1155,7 +1278,8 @@ bool CMOXTransferEngine::RecordRemovedCopy(const CZQString& folder, const CZQStr
 }
 
 bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
-                                              std::vector<CZQString>* recorded) {
+                                              std::vector<CZQString>* recorded, const CZQString& branchGiven,
+                                              const CZQString& repositoryGiven) {
     if (&options != &m_options) m_options = options;
     m_killedDone.clear();
     if (!m_options.metadataFiles || folder.IsEmpty()) return true;
@@ -1185,7 +1309,35 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
     CMOXClientHiddenFile::SettleKilledRuns(folder, -1);
     CZQString branch, repository;
     CMOXClientHiddenFile header(folder);
-    const bool known = !checkins.empty() && header.GetMOXBranchAndRepository(branch, repository);
+    bool known = !checkins.empty() && header.GetMOXBranchAndRepository(branch, repository);
+    // No metadata file yet: the folder is of the branch and repository the
+    // caller names (or named at the last look), and its first line makes one.
+    bool unrecorded = false;
+    if (!checkins.empty() && !known &&
+        CMOXClientHiddenFile::Examine(folder, -1).kind == CMOXClientHiddenFile::Examined::kNone) {
+        if (!repositoryGiven.IsEmpty()) m_killedPlaces[dir] = {branchGiven, repositoryGiven};
+        const auto place = m_killedPlaces.find(dir);
+        if (place != m_killedPlaces.end() && !place->second.second.IsEmpty()) {
+            branch = place->second.first;
+            repository = place->second.second;
+            if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+            known = unrecorded = true;
+        }
+    }
+    // What a metadata file made here names: the mainline and the repository's record.
+    CZQString mainlineId;
+    uint32_t repositoryId = 0xFFFFFFFFu;
+    // Where a finished file's line goes: the folder's metadata file (made
+    // first, for a line kept, in a folder that has none yet), or nowhere
+    // (a line that goes, in a folder without one).
+    enum class LinePlace { kFile, kNone, kFailed };
+    auto placeLine = [&](bool keepsLine) {
+        if (!unrecorded || CMOXClientHiddenFile(folder).DoesHiddenFileExist()) return LinePlace::kFile;
+        if (!keepsLine) return LinePlace::kNone;
+        return CMOXClientHiddenFile(folder).CreateHiddenFile(branch, repository, mainlineId, repositoryId)
+                   ? LinePlace::kFile
+                   : LinePlace::kFailed;
+    };
     // A metadata file that cannot be read now: the check-ins wait for a run
     // that can record them.
     if (!checkins.empty() && !known &&
@@ -1213,6 +1365,12 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             return false;
         }
         const CMOXFileList* list = answer->GetFileList();
+        mainlineId = answer->m_resultText;
+        for (uint32_t i = 1; i <= list->GetCount(); ++i)
+            if (const CMOXFileListObj* r = list->FetchMOXFileListObjAt(i); r && r->IsRepository()) {
+                repositoryId = r->m_recordID;
+                break;
+            }
         for (const KilledCheckin& one : checkins) {
             const CMOXFileListObj* row = nullptr;
             for (uint32_t i = 1; i <= list->GetCount() && !row; ++i) {
@@ -1299,7 +1457,13 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             // Removed already, as the check-in asked: its line goes too, or
             // records the new version.
             if (!there && errno == ENOENT && removed) {
-                if (!RecordRemovedCopy(folder, localPath, one.localCopy, *got, CVRDateTime())) {
+                const LinePlace place = placeLine(one.localCopy == kRemoveRecordedLocalCopy);
+                if (place == LinePlace::kFailed) {
+                    ok = MetadataNotWritten(" in " + Printable(dir));
+                    continue;
+                }
+                if (place == LinePlace::kFile &&
+                    !RecordRemovedCopy(folder, localPath, one.localCopy, *got, CVRDateTime())) {
                     ok = false;
                     continue;
                 }
@@ -1337,13 +1501,21 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 finished.push_back(&one);
                 continue;
             }
-            CMOXHiddenFileBatch* meta = Metadata(folder);
-            // What it records is read in the metadata file's place while it
-            // cannot be written, as a killed run's lines are.
-            if (meta) meta->KeepUnwrittenForReaders(true);
             // Checked out here again since (not kept so by the check-in): the
             // user's copy now, recorded as the version it holds.
             const bool checkedOutAgain = asked[i - 1].second && one.mode != 'k';
+            // A folder without a metadata file gets one for the file's line.
+            const bool keepsLine =
+                checkedOutAgain || (one.localCopy != kRemoveLocalCopy && one.localCopy != kLeaveLocalCopy);
+            const LinePlace place = placeLine(keepsLine);
+            if (place == LinePlace::kFailed) {
+                ok = MetadataNotWritten(" in " + Printable(dir));
+                continue;
+            }
+            CMOXHiddenFileBatch* meta = place == LinePlace::kFile ? Metadata(folder) : nullptr;
+            // What it records is read in the metadata file's place while it
+            // cannot be written, as a killed run's lines are.
+            if (meta) meta->KeepUnwrittenForReaders(true);
             if (removed && !checkedOutAgain) {
                 CZQFile::SetFileReadWrite(localPath);
                 if (std::remove(Std(localPath).c_str()) != 0) {
@@ -1353,7 +1525,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 }
                 CVRDateTime modified;
                 modified.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
-                if (!RecordRemovedCopy(folder, localPath, one.localCopy, *got, modified)) {
+                if (meta && !RecordRemovedCopy(folder, localPath, one.localCopy, *got, modified)) {
                     ok = false;
                     continue;
                 }

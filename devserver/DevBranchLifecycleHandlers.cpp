@@ -101,6 +101,10 @@ struct Records {
     std::mutex lock;
     std::vector<BranchRecord> branches;  // in creation order (parents first)
     uint32_t nextId = 1000;
+    // Folded mainline|branch -> the id of a branch no list names (a seeded
+    // branch the seed does not list), taken from the same counter as the
+    // created branches' so that no two branches share one.
+    std::map<std::string, uint32_t> others;
 
     // The live (or removed) record of a branch of a mainline; null when none.
     BranchRecord* Find(const std::string& mainline, const std::string& name, bool removed) {
@@ -750,6 +754,7 @@ void DevResolveMainlineConflicts(const std::string& mainline) {
 }
 
 uint32_t DevBranchRecordId(const std::string& mainline, const std::string& branch) {
+    if (branch.empty() || Fold(branch) == Fold(mainline)) return CMOXBranch::kMainlineRecordID;
     const auto seeded = DevRepository::Instance().ListedSeedBranches(mainline);
     for (size_t i = 0; i < seeded.size(); ++i)
         if (Fold(seeded[i].first) == Fold(branch)) return kSeedBranchIds + uint32_t(i);
@@ -757,7 +762,25 @@ uint32_t DevBranchRecordId(const std::string& mainline, const std::string& branc
     std::lock_guard<std::mutex> guard(records.lock);
     const BranchRecord* record = records.Find(mainline, branch, false);
     if (!record) record = records.Find(mainline, branch, true);
-    return record ? record->id : kNoId;
+    if (record) return record->id;
+    auto other = records.others.emplace(Fold(mainline) + "|" + Fold(branch), records.nextId);
+    if (other.second) ++records.nextId;
+    return other.first->second;
+}
+
+std::string DevBranchOfRecordId(const std::string& mainline, uint32_t id) {
+    if (id == CMOXBranch::kMainlineRecordID) return mainline;
+    const auto seeded = DevRepository::Instance().ListedSeedBranches(mainline);
+    if (id >= kSeedBranchIds && id - kSeedBranchIds < seeded.size()) return seeded[id - kSeedBranchIds].first;
+    Records& records = TheRecords();
+    std::lock_guard<std::mutex> guard(records.lock);
+    for (auto it = records.branches.rbegin(); it != records.branches.rend(); ++it)
+        if (it->id == id && it->mainline == Fold(mainline)) return it->name;
+    const std::string prefix = Fold(mainline) + "|";
+    for (const auto& other : records.others)
+        if (other.second == id && other.first.compare(0, prefix.size(), prefix) == 0)
+            return other.first.substr(prefix.size());
+    return std::string();
 }
 
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,

@@ -20,10 +20,16 @@ class DevConnection;
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
                               bool includeWorkspaces, CMOXBranchList& list, DevConnection* c = nullptr);
 
-// The record id the mainline's branch lists give the branch (a seeded
-// branch the seed lists, or a created one, live or else removed); 0xFFFFFFFF
-// when they give it none.
+// The one record id of a branch of the mainline, wherever the server names
+// it (branch lists, properties, working-directory mappings, labels): 0 for
+// the mainline itself; the id the branch lists give a seeded branch the seed
+// lists, or a created one (live, else removed); any other branch gets an id
+// of its own when first asked about, from the created branches' counter, so
+// that no two branches share one.
 uint32_t DevBranchRecordId(const std::string& mainline, const std::string& branch);
+// The branch (as its name was given) of a record id of the mainline: the
+// mainline for 0; empty when no branch has that id.
+std::string DevBranchOfRecordId(const std::string& mainline, uint32_t id);
 
 // Whether the mainline's storage has been upgraded (by a mainline upgrade,
 // or by the upgrade of the server database's location for an "OldFormat"

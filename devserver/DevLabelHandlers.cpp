@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevHistory.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
@@ -652,16 +653,17 @@ std::string DevLabelFileKey(const std::string& branch, const std::string& fullPa
 
 uint32_t DevLabelBranchId(DevLabelState& state, const std::string& mainline, const std::string& branch) {
     if (branch.empty() || Fold(branch) == Fold(mainline)) return 0;
-    auto it = state.branchIds.emplace(Fold(branch), state.nextBranchId);
-    if (it.second) ++state.nextBranchId;
-    return it.first->second;
+    // The branch's one id, as every list names it.
+    const uint32_t id = DevBranchRecordId(mainline, branch);
+    state.branchIds[Fold(branch)] = id;
+    return id;
 }
 
 std::string DevLabelBranchOfId(DevLabelState& state, const std::string& mainline, uint32_t id) {
     if (id == 0) return mainline;
     for (const auto& known : state.branchIds)
         if (known.second == id) return known.first;
-    return std::string();
+    return Fold(DevBranchOfRecordId(mainline, id));
 }
 
 void DevRecordLabelEvent(DevLabelState& state, uint32_t labelId, int16_t type, const std::string& user,

@@ -61,8 +61,7 @@ struct DevLabelState {
     // label id -> DevLabelFileKey -> the labelled version
     std::map<uint32_t, std::map<std::string, DevLabelled>> files;
     std::map<uint32_t, std::vector<DevLabelEvent>> history;
-    std::map<std::string, uint32_t> branchIds;  // folded branch -> id (not mainlines)
-    uint32_t nextBranchId = 1000;
+    std::map<std::string, uint32_t> branchIds;  // folded branch -> its id (not mainlines)
     std::vector<DevLegacyLabel> legacy;
 };
 

@@ -40,26 +40,6 @@ void RegisterLookupHandlers(DevServer& server);
 namespace {
 
 
-// Record ids of the branches that were asked about (the mainline is 0).
-struct BranchIds {
-    std::mutex lock;
-    std::map<std::string, uint32_t> ids;  // folded branch name -> id
-    uint32_t next = 2;
-};
-
-BranchIds& Ids() {
-    static BranchIds* ids = new BranchIds();
-    return *ids;
-}
-
-uint32_t BranchId(const std::string& branch) {
-    BranchIds& ids = Ids();
-    std::lock_guard<std::mutex> guard(ids.lock);
-    auto it = ids.ids.emplace(DevRepository::Fold(branch), ids.next);
-    if (it.second) ++ids.next;
-    return it.first->second;
-}
-
 // The mainline a branch belongs to: the branch itself when it names a
 // mainline, else the seeded mainline it was made in; empty when unknown.
 std::string MainlineOfBranch(const std::string& mainline, const std::string& branch) {
@@ -74,7 +54,7 @@ CMOXBranch* NewBranch(const std::string& mainline, const std::string& branch) {
     const bool isMainline = DevRepository::Fold(branch) == DevRepository::Fold(mainline);
     record->m_name = DevStr(isMainline ? mainline : branch);
     record->m_rootRepositoryPath = DevStr(mainline);
-    record->SetDBRecordID(isMainline ? 0 : BranchId(branch));
+    record->SetDBRecordID(DevBranchRecordId(mainline, isMainline ? mainline : branch));
     return record;
 }
 

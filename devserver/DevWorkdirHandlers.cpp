@@ -63,9 +63,7 @@ struct Extra {
 // The state of this file, behind one lock.
 struct WorkdirState {
     std::mutex lock;
-    std::map<std::string, Extra> extras;        // folded user|branch|repo -> mapping set through a request
-    std::map<std::string, uint32_t> branchIds;  // folded branch -> id
-    uint32_t nextBranchId = 1001;
+    std::map<std::string, Extra> extras;  // folded user|branch|repo -> mapping set through a request
 };
 
 WorkdirState& State() {
@@ -93,18 +91,10 @@ std::string HostName() {
     return host;
 }
 
-// The record id of a branch (lock held): the one the branch lists give it,
-// so that a client finds a mapping's branch among them; an id of its own for
-// a branch they do not list.
-uint32_t BranchIdLocked(WorkdirState& s, const std::string& branch, const std::string& mainline) {
-    if (DevRepository::Fold(branch) == DevRepository::Fold(mainline)) return CMOXBranch::kMainlineRecordID;
-    const uint32_t listed = DevBranchRecordId(mainline, branch);
-    if (listed != 0xFFFFFFFFu) return listed;
-    auto it = s.branchIds.find(DevRepository::Fold(branch));
-    if (it != s.branchIds.end()) return it->second;
-    const uint32_t id = s.nextBranchId++;
-    s.branchIds[DevRepository::Fold(branch)] = id;
-    return id;
+// The record id of a branch: the one the server gives it everywhere, so that
+// a client finds a mapping's branch among its branch lists.
+uint32_t BranchIdLocked(WorkdirState&, const std::string& branch, const std::string& mainline) {
+    return DevBranchRecordId(mainline, branch);
 }
 
 // The computer of a mapping of the user: the one it was set from, else the

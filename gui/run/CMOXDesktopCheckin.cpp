@@ -485,6 +485,8 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     // A file checked in without a new version is recorded as sent, and a
     // folder without a metadata file gets one with its first version.
     sent.recordEveryCheckin = true;
+    // The items are one selection: its files go in shared bundles.
+    sent.itemsShareBundles = true;
     // The location and computer answers hold for the whole run; the user's
     // default says whether another computer is asked about or let through.
     CMOXCheckoutPlaceAnswers placeAnswers;

@@ -123,6 +123,9 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
                                           CMOXFixDefectActionList* fixActions) {
     if (localPaths.GetCount() == 0) return 0;
     if (!context) return kStatusNoContext;
+    // The comment asked for below is the add's even when the host's option
+    // set is of another kind.
+    CZazoRunRecord runRecord(options, kEventOptionsAdd);
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
@@ -150,6 +153,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
                                           CMOXFixDefectActionList* fixActions) {
     if (localPaths.GetCount() == 0) return 0;
     if (!context) return kStatusNoContext;
+    CZazoRunRecord runRecord(options, kEventOptionsAdd);
     context->ClearFileStatusesToUpdate();
     CMOXExternalIssueAttachmentList external;
     std::unique_ptr<CMOXFileList> allAdded;

@@ -152,6 +152,9 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
     if (branch.IsEmpty()) return kCmdStatusInvalidParameter;
     if (!context) return kNoContext;
     if (repositoryFilePaths.GetCount() == 0) return kCmdStatusOK;
+    // The comment asked for below is the removal's even when the host's
+    // option set is of another kind.
+    CZazoRunRecord runRecord(options, kEventOptionsRemove);
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
@@ -193,6 +196,7 @@ uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, Q
                                                   const CZQString& branch, const CZQString& repositoryPath) {
     if (branch.IsEmpty()) return kCmdStatusInvalidParameter;
     if (!context) return kNoContext;
+    CZazoRunRecord runRecord(options, kEventOptionsRemove);
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();

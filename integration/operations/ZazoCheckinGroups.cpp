@@ -127,6 +127,12 @@ CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, c
         return stopped.Ok() ? static_cast<uint32_t>(kCmdStatusCancelled) : static_cast<uint32_t>(stopped.status);
     };
     CMOXResult outcome;
+    // The external issue attachments go to their plug-in once, with the
+    // last group's run, completed with what the groups before it checked
+    // in, and only when every group went through.
+    CMOXExternalIssueAttachmentList* const external = checkin.options.externalAttachments;
+    std::vector<uint32_t> earlierIds;
+    std::vector<CMOXCheckinFileResult> earlierFiles;
     size_t run = 0;
     for (; run < groups.size(); ++run) {
         const Group& group = groups[run];
@@ -134,17 +140,23 @@ CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, c
         checkin.options.repository = group.repository;
         checkin.options.localDirectory = group.folder;
         checkin.recordIds = group.recordIds;
+        const bool attaches = external && run + 1 == groups.size() && outcome.Ok();
+        if (attaches) MOXCompleteAttachedFiles(*external, earlierIds, earlierFiles);
+        checkin.options.externalAttachments = attaches ? external : nullptr;
         const CMOXResult& result = checkin.Run(group.names);
         for (size_t n = 0; n < group.positions.size(); ++n) {
             if (n < checkin.Files().size())
                 results[group.positions[n] - 1] = checkin.Files()[n];
             else
                 results[group.positions[n] - 1].status = notReached(result);
+            earlierIds.push_back(n < group.recordIds.size() ? group.recordIds[n] : 0xFFFFFFFFu);
+            earlierFiles.push_back(results[group.positions[n] - 1]);
         }
         if (!result.Ok() && !result.text.IsEmpty()) doc.Comms()->SetLastErrorMessage(result.text);
         if (outcome.Ok()) outcome = result;
         if (result.Cancelled()) break;
     }
+    checkin.options.externalAttachments = external;
     for (size_t later = run + 1; later < groups.size(); ++later)
         for (const uint32_t position : groups[later].positions) results[position - 1].status = notReached(outcome);
     return outcome;

@@ -67,7 +67,11 @@ CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptio
 // version and the server's text of its refusal (0 and empty for the items no
 // group checked in). Returns success, or the first group's failure with its
 // text; the run stops after a cancelled group. A failure's text goes to the
-// document's last error message too, for the host's later questions.
+// document's last error message too, for the host's later questions. The
+// options' external issue attachments (naming their files by record id)
+// reach their plug-in once, with the last group's run, each with its own
+// entries completed by every group's results, when every group went
+// through.
 CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, const CMOXFileList& files,
                               const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
                               std::vector<CMOXCheckinFileResult>& results);

@@ -2,14 +2,18 @@
 // object against the development server.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkingDirList.h"
 #include "records/CMOXWorkflow.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
@@ -375,3 +379,58 @@ TEST_F(CommsBranchTest, BranchTemplatesAreReadSetAndRemoved) {
 }
 
 }  // namespace
+
+// A branch has one record id wherever the server names it (its properties,
+// the branch lists, the working-directory mappings), and no two branches
+// share one: branches the lists do not name, and one created since.
+TEST(CommsBranchIds, ABranchHasOneIdInEveryReplyAndNoTwoShareOne) {
+    tmoxtest::TempDir dir;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line", "repo Main/src",
+                              "--line", "branch Dev Main", "--line", "branch Side Main", "--line",
+                              "workdir ann Dev Main/src " + dir.file("dev"), "--line",
+                              "workdir ann Side Main/src " + dir.file("side")}))
+        << server.error();
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    CountingCache cache;
+    comms.SetCacheManager(&cache);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    CMOXRequestAddBranch add("Work");
+    add.m_repository = "Main";
+    add.m_branchType = 1;
+    ASSERT_EQ(0, comms.CreateBranch(add, nullptr)) << Text(comms.GetLastErrorMessage());
+    auto propertiesId = [&comms](const char* branch) {
+        CMOXBranch* out = nullptr;
+        uint32_t security = 0;
+        EXPECT_EQ(0, comms.GetBranchProperties("Main", branch, out, security, false)) << branch;
+        std::unique_ptr<CMOXBranch> owned(out);
+        return out ? out->GetDBRecordID() : 0xFFFFFFFEu;
+    };
+    const uint32_t dev = propertiesId("Dev"), side = propertiesId("Side"), work = propertiesId("Work");
+    EXPECT_EQ(0u, propertiesId("Main"));
+
+    CMOXBranchList* listed = nullptr;
+    ASSERT_EQ(0, comms.GetBranchList("Main", listed));
+    std::unique_ptr<CMOXBranchList> ownedListed(listed);
+    uint32_t listedWork = 0xFFFFFFFEu;
+    for (uint32_t i = 1; listed && i <= listed->GetCount(); ++i)
+        if (Text(listed->FetchMOXBranchAt(i)->m_name) == "Work") listedWork = listed->FetchMOXBranchAt(i)->GetDBRecordID();
+    EXPECT_EQ(work, listedWork);
+
+    CMOXWorkingDirList* all = nullptr;
+    CMOXBranchList* branches = nullptr;
+    ASSERT_EQ(0, comms.GetWorkingDirectories(all, branches));
+    std::unique_ptr<CMOXWorkingDirList> ownedAll(all);
+    std::unique_ptr<CMOXBranchList> ownedBranches(branches);
+    ASSERT_TRUE(all);
+    std::map<std::string, uint32_t> mapped;  // folder -> branch id
+    for (uint32_t i = 1; i <= all->GetCount(); ++i)
+        mapped[Text(all->FetchMOXWorkingDirListObjAt(i)->m_localDirectory)] = all->FetchMOXWorkingDirListObjAt(i)->m_branchId;
+    EXPECT_EQ(dev, mapped[dir.file("dev")]);
+    EXPECT_EQ(side, mapped[dir.file("side")]);
+
+    const std::set<uint32_t> distinct{0u, dev, side, work};
+    EXPECT_EQ(4u, distinct.size()) << dev << " " << side << " " << work;
+}

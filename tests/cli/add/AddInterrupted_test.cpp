@@ -56,10 +56,13 @@ protected:
         for (int i = 0; i < kFiles; ++i) paths.push_back(m_work.file(Name(i)));
         return paths;
     }
-    // The working folder got, the new files written, and an add of them all
-    // killed (kill -9) once the server holds the first three.
-    void AddAndKill() {
-        ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
+    // The working folder got (unless fresh: a folder without a metadata
+    // file yet), the new files written, and an add of them all killed
+    // (kill -9) once the server holds the first three.
+    void AddAndKill(bool fresh = false) {
+        if (!fresh) {
+            ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
+        }
         for (int i = 0; i < kFiles; ++i) m_work.write(Name(i), Bytes(i));
         std::vector<std::string> add = Paths();
         add.insert(add.end(), {"-pMain", "-bMain", "-c-"});
@@ -93,10 +96,14 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
+// A folder that had no metadata file before the add gets one, for the
+// branch and repository the files went to.
 TEST_F(AddInterruptedTest, TheNextAddOrListingRecordsWhatTheServerTookAndAddsTheRest) {
-    for (const bool listFirst : {false, true}) {
-        SCOPED_TRACE(listFirst ? "a listing first" : "the add again");
-        if (listFirst) {
+    bool first = true;
+    for (const auto& [fresh, listFirst] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
+        SCOPED_TRACE(std::string(listFirst ? "a listing first" : "the add again") +
+                     (fresh ? ", a folder without a metadata file" : ""));
+        if (!first) {
             m_server.Stop();
             SetUp();
             for (const std::string& name : tmoxtest::Names(m_work.path())) {
@@ -104,8 +111,12 @@ TEST_F(AddInterruptedTest, TheNextAddOrListingRecordsWhatTheServerTookAndAddsThe
                 ::unlink(m_work.file(name).c_str());
             }
         }
-        AddAndKill();
+        first = false;
+        AddAndKill(fresh);
         if (HasFatalFailure()) return;
+        if (fresh) {
+            ASSERT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo")));
+        }
         // Half done: on the server, with no line here.
         const auto before = tmoxtest::ReadMetadataLines(m_work.path());
         for (int i = 0; i < kFiles; ++i) EXPECT_FALSE(before.count(Name(i))) << Name(i);
@@ -145,6 +156,11 @@ TEST_F(AddInterruptedTest, TheNextAddOrListingRecordsWhatTheServerTookAndAddsThe
             EXPECT_TRUE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
         }
         EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+        CMOXClientHiddenFile header{CZQString(m_work.path().c_str())};
+        CZQString branch, repository;
+        ASSERT_TRUE(header.GetMOXBranchAndRepository(branch, repository));
+        EXPECT_EQ("Main", tmoxtest::Text(branch));
+        EXPECT_EQ("Main", tmoxtest::Text(repository));
     }
 }
 

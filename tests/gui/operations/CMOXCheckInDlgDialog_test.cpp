@@ -706,8 +706,9 @@ private slots:
         });
         QVERIFY2(shown.isEmpty() && result == 1, qPrintable(shown.join("|")));
         QVERIFY(script.asked.empty());
-        // (path, the check-ins received before it: each file goes on its own)
-        const std::pair<const char*, int> before[] = {{"Main/a.txt", 0}, {"Main/b.txt", 1}, {"Main/c.txt", 1}};
+        // (path, the check-ins received before it: the files share one
+        // bundle, sent after the last)
+        const std::pair<const char*, int> before[] = {{"Main/a.txt", 0}, {"Main/b.txt", 0}, {"Main/c.txt", 0}};
         for (const auto& file : before)
             QVERIFY2(seen.CountedAt(file.first) == file.second,
                      qPrintable(QString(file.first) + ": " + QString::number(seen.CountedAt(file.first)) + " " +

@@ -25,6 +25,7 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -133,7 +134,9 @@ private slots:
     // Two checked-out files without a local copy after an edited one: each
     // is asked about ("&Skip", "Skip &All", "Cancel" with a progress of 2 or
     // more, else "OK" alone); Skip and OK leave it with 0, Skip All stops
-    // the asking, Cancel ends the run with 76 at that file.
+    // the asking, Cancel ends the run with 76 at that file, the bundle that
+    // holds the edited file's check-in not sent (the file still checked
+    // out, its edit kept).
     void missingFileQuestion() {
         struct Row {
             const char* name;
@@ -148,7 +151,7 @@ private slots:
         const Row rows[] = {
             {"skip each", 3, {Button::MBSkip, Button::MBSkip}, 2, {0, 0, 0}, 0},
             {"skip all", 3, {Button::MBSkipAll}, 1, {0, 0, 0}, 0},
-            {"cancel", 3, {Button::MBCancel}, 1, {0, 76, 231}, 76},
+            {"cancel", 3, {Button::MBCancel}, 1, {231, 76, 231}, 76},
             {"progress of one: OK", 1, {Button::MBOK, Button::MBOK}, 2, {0, 0, 0}, 0},
         };
         for (const Row& row : rows) {
@@ -167,8 +170,10 @@ private slots:
             const uint8_t status = tmoxqtest::CheckinFiles(
                 nullptr, &s.doc, &progress, Items({"a.txt", "b.txt", "c.txt"}), s.CheckinOptions(),
                 0xFFFFFFFFu, statuses, versions, s.errorText);
-            QVERIFY2(int(status) == row.result, row.name);
-            QVERIFY2(statuses == row.statuses, row.name);
+            std::string shown = row.name;
+            for (const uint8_t one : statuses) shown += " " + std::to_string(one);
+            QVERIFY2(int(status) == row.result, shown.c_str());
+            QVERIFY2(statuses == row.statuses, shown.c_str());
             QVERIFY2(script.asked.size() == row.asked, row.name);
             QCOMPARE(script.asked[0],
                      std::string("The following file cannot be checked in: \nMain/b.txt \nIt cannot "
@@ -176,8 +181,11 @@ private slots:
             QVERIFY2(
                 script.buttons[0] == (row.maximum >= 2 ? several : std::vector<Button>{CVRMessageBox::MBOK}),
                 row.name);
-            // The edited file went in before the question.
-            QVERIFY2(tmoxtest::Text(versions[0]) == "2", row.name);
+            // The edited file went in with the files after it, unless the
+            // run was cancelled.
+            const bool cancelled = row.result == 76;
+            QVERIFY2(tmoxtest::Text(versions[0]) == (cancelled ? "" : "2"), row.name);
+            QVERIFY2(s.CheckedOutBy("a.txt") == (cancelled ? "ann" : ""), row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
         }
     }
@@ -185,38 +193,49 @@ private slots:
     // Check-ins go out 30 to a bundle, and a bundle goes at once when its
     // files pass 6,000,000 bytes: 31 edited files make bundles of 30 and 1;
     // a 7,000,000-byte file listed first goes alone, the two after it
-    // together.
+    // together. The files of one selection share the bundles, whether it
+    // names their folder or each file (the named files of one repository
+    // listed once).
     void bundleRules() {
         struct Row {
             const char* name;
             std::vector<std::string> seed;
             std::vector<std::pair<std::string, size_t>> edits;  // name, size
+            bool named;  // each file an item of its own, else the folder
             std::vector<uint32_t> bundles;
         };
         std::vector<std::pair<std::string, size_t>> thirtyOne;
         for (int i = 0; i < 31; ++i) thirtyOne.emplace_back("f" + std::to_string(i) + ".txt", 12);
+        const std::vector<std::string> threeFiles = {"file Main/a.txt text 1 1000 one\\n",
+                                                     "file Main/b.txt text 1 1000 one\\n",
+                                                     "file Main/c.txt text 1 1000 one\\n"};
+        const std::vector<std::pair<std::string, size_t>> large = {{"a.txt", 7000000}, {"b.txt", 12}, {"c.txt", 12}};
         const Row rows[] = {
-            {"31 files", {"gen Main f 31 10"}, thirtyOne, {30, 1}},
-            {"7,000,000 bytes",
-             {"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n",
-              "file Main/c.txt text 1 1000 one\\n"},
-             {{"a.txt", 7000000}, {"b.txt", 12}, {"c.txt", 12}},
-             {1, 2}},
+            {"31 files", {"gen Main f 31 10"}, thirtyOne, false, {30, 1}},
+            {"31 files named", {"gen Main f 31 10"}, thirtyOne, true, {30, 1}},
+            {"7,000,000 bytes", threeFiles, large, false, {1, 2}},
+            {"7,000,000 bytes, files named", threeFiles, large, true, {1, 2}},
         };
         for (const Row& row : rows) {
             Session s(row.seed);
             QVERIFY(s.ok);
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
-            for (const auto& edit : row.edits)
+            std::vector<CZQString> items;
+            for (const auto& edit : row.edits) {
                 tmoxqtest::EditFile(s.work, edit.first, std::string(edit.second - 1, 'x') + "\n");
+                items.push_back(CZQString(edit.first.c_str()));
+            }
+            if (!row.named) items = {CZQString("/")};
+            const size_t listingsBefore = s.record.Count(CMOXRequestGetFileList::kType);
             tmoxqtest::PromptScript script;
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
-            QVERIFY2(
-                tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, s.CheckinOptions(),
-                                             0xFFFFFFFFu, statuses, versions, s.errorText) == 0,
-                row.name);
+            QVERIFY2(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, items, s.CheckinOptions(), 0xFFFFFFFFu,
+                                             statuses, versions, s.errorText) == 0,
+                     row.name);
             QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == row.bundles, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestGetFileList::kType) - listingsBefore == 1, row.name);
+            if (row.named) QVERIFY2(statuses == std::vector<uint8_t>(items.size(), 0), row.name);
             QVERIFY2(script.asked.empty(), row.name);
         }
     }
@@ -310,7 +329,7 @@ private slots:
             QVERIFY2(
                 script.asked[0] == "Error checking in files: Fault switch: error reply for member type 1577.",
                 script.asked[0].c_str());
-            QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == (std::vector<uint32_t>{1, 1}),
+            QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == (std::vector<uint32_t>{2}),
                      name.c_str());
             QVERIFY2(tmoxtest::Text(versions[0]) == "2", name.c_str());
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", name.c_str());
@@ -341,7 +360,7 @@ private slots:
              Items({"a.txt", "b.txt", "c.txt"}),
              {{"first", false}, {"second", true}},
              {"first", "second", "second"},
-             {1, 1, 1},
+             {1, 2},
              0},
             {"a folder: alone, then bundled",
              {CZQString("/")},

@@ -9,12 +9,17 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comms/CMOXComms.h"
@@ -32,7 +37,9 @@
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/RecordedRequests.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -785,6 +792,74 @@ private slots:
         QCOMPARE(int(s.Add(Numbered(40), progress)), 76);
         QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 1);
         QCOMPARE(s.statuses.size(), size_t(31));
+    }
+
+    // One file added (its request sent alone) after an add of it was
+    // killed while the server held that add: the server carries the killed
+    // one out only after this add looked, so this one is refused as already
+    // there. The server holds these very bytes as the killed run's file: it
+    // is added, recorded read-only as version 1, nothing asked, nothing left
+    // in the folder's journal.
+    void aSingleAddRefusedAfterAKilledAddOfTheFileIsThatAdd() {
+        tmoxtest::TempDir gateDir;
+        const std::string gate = gateDir.file("gate");
+        Session s({"--fault carry-gate=1556:" + gate});
+        QVERIFY(s.ok);
+        const auto tmox = [&s](std::vector<std::string> args) {
+            args.insert(args.end(), {"-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(s.server.port()),
+                                     "-yann:pw"});
+            return args;
+        };
+        QCOMPARE(tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), tmox({"get", "/"})).exitCode, 0);
+        const std::string path = s.work.write("a.txt", "a.txt\n");
+        std::vector<std::string> argv = tmox({"add", path, "-c-"});
+        argv.insert(argv.begin(), tmoxtest::TmoxProgramPath());
+        const pid_t killed = ::fork();
+        if (killed == 0) {
+            std::vector<char*> pointers;
+            for (std::string& a : argv) pointers.push_back(&a[0]);
+            pointers.push_back(nullptr);
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen("/dev/null", "w", stderr);
+            ::execv(pointers[0], pointers.data());
+            _exit(127);
+        }
+        // Killed once the server has read its add (it waits at the gate).
+        const auto within = [](const std::function<bool()>& done) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!done() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return done();
+        };
+        const auto adds = [&s] { return s.record.Count(CMOXRequestAddFile::kType); };
+        const bool read = within([&] { return adds() >= 1; });
+        ::kill(killed, SIGKILL);
+        ::waitpid(killed, nullptr, 0);
+        QVERIFY2(read, "the server did not read the killed add");
+        // Once this add's own request waits too, the killed one and then
+        // this one are let through.
+        bool carried = false;
+        std::thread gates([&] {
+            carried = within([&] { return adds() >= 2; });
+            for (int i = 0; i < 2; ++i) {
+                gateDir.write("gate", "");
+                carried = within([&] { return !tmoxtest::Exists(gate); }) && carried;
+            }
+        });
+        Answers answers;
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        const uint8_t status = s.Add({"a.txt"}, progress);
+        gates.join();
+        QVERIFY2(carried, "the adds did not go through the gate");
+        QVERIFY2(answers.asked.empty(), answers.asked.empty() ? "" : answers.asked[0].c_str());
+        QCOMPARE(int(status), 0);
+        QCOMPARE(s.statuses, std::vector<uint8_t>{0});
+        const auto lines = tmoxtest::ReadMetadataLines(s.work.path());
+        QVERIFY(lines.count("a.txt"));
+        QCOMPARE(lines.at("a.txt").version, std::string("1"));
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("a.txt\n"));
+        QVERIFY(tmoxtest::IsReadOnly(path));
+        QVERIFY(!tmoxtest::Exists(s.work.file(".MyMOXServerInfo.temps")));
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -26,12 +27,16 @@
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/options/CZazoUndoCheckoutOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEvent.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "gui/run/CMOXDesktopTransfer.h"
+#include "support/RecordedRequests.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
@@ -111,6 +116,7 @@ private:
     QString m_work;
     QString m_other;  // the working directory of Main/other
     zazotest::TestAdapter m_adapter;
+    tmoxtest::RequestRecord m_record;
 
     // Who has the file checked out on the server (empty: nobody).
     QString CheckedOutBy(CConnectionContext& context, const char* name) {
@@ -188,7 +194,8 @@ private slots:
                                      m_work.toStdString(),
                                  "--line",
                                  "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/other " +
-                                     m_other.toStdString()}),
+                                     m_other.toStdString(),
+                                 m_record.ServerArgs()[0], m_record.ServerArgs()[1]}),
                  m_server.error().c_str());
         zazotest::SaveLogin(m_server, "ann", "pw");
         QVERIFY(QDir().mkpath(m_work));
@@ -901,6 +908,78 @@ private slots:
         QCOMPARE(Read(m_work + "/a.txt"), tip);
         QCOMPARE(Read(other), QByteArray("oh\n"));
         paths.EmptyListAndDeleteContents();
+        Released(context);
+    }
+
+    // The host's external issue attachments (one entry per file, by record
+    // id) over files of two repositories, each checked in from its own
+    // working folder: the plug-in is sent them once, after both, each
+    // file's entry at its new version.
+    void externalAttachmentsGoOnceForFilesOfTwoRepositories() {
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "b.txt");
+        const QString other = m_other + "/o.txt";
+        if (QFile::exists(other)) {
+            QVERIFY(SetWritable(other, true));
+            QVERIFY(QFile::remove(other));
+        }
+        CZazoGetOptions get{CZQString()};
+        QCOMPARE(int(m_adapter.GetHistoricalFile(&context, nullptr, Z(other), CZQString(), get, CZQString())), 0);
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/b.txt", other});
+        CZazoCheckoutOptions checkout{CZQString()};
+        QCOMPARE(int(m_adapter.CheckoutFiles(&context, nullptr, checkout, paths, false, nullptr, nullptr, nullptr)),
+                 0);
+        QVERIFY(Write(m_work + "/b.txt", "bee, again\n"));
+        QVERIFY(Write(other, "oh, again\n"));
+        std::unique_ptr<CMOXFileListObj> listed[] = {
+            std::unique_ptr<CMOXFileListObj>(
+                m_adapter.GetFileObject(&context, Z("Main"), Z("Main/src"), Z("b.txt"), false, nullptr)),
+            std::unique_ptr<CMOXFileListObj>(
+                m_adapter.GetFileObject(&context, Z("Main"), Z("Main/other"), Z("o.txt"), false, nullptr))};
+        QMap<uint32_t, uint32_t> expected;  // record id -> the version checked in
+        CMOXExternalIssueAttachmentList external;
+        auto* attachment = new CMOXExternalIssueAttachment();
+        attachment->m_connectionName = "Jira Cloud";
+        attachment->m_issueID = "J-1";
+        for (const auto& file : listed) {
+            QVERIFY(file);
+            auto* entry = new CMOXExternalIssueFileAttachment();
+            entry->m_fileRecordID = file->m_recordID;
+            entry->m_version = static_cast<uint32_t>(std::atoi(file->m_version.GetSafeStringPtr()));
+            expected[entry->m_fileRecordID] = entry->m_version + 1;
+            attachment->m_files.AddFileAttachmentToList(entry);
+        }
+        QCOMPARE(expected.size(), 2);
+        external.AddIssueAttachmentToList(attachment);
+        QVERIFY(context.Connect(nullptr, false, false) == 0);
+        context.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID =
+            tmoxqtest::kDevPluginUUID;
+        context.Disconnect(false);
+        CZazoCheckinOptions options{CZQString()};
+        options.SetPromptForIntegration(false);
+        options.SetExternalIssueAttachmentList(external);
+        options.GetCheckInOptions()->SetComment(CZQString("again"));
+        options.SetApplyCommentToAll(true);
+        const size_t before = m_record.Count(CMOXRequestExternalIssueProcessAttachments::kType);
+        CAdvDynamicArray statuses;
+        QCOMPARE(int(m_adapter.CheckinFiles(&context, nullptr, options, Z("Main"), paths, &statuses, nullptr,
+                                            nullptr)),
+                 0);
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{0, 0}));
+        QCOMPARE(m_record.Count(CMOXRequestExternalIssueProcessAttachments::kType) - before, size_t(1));
+        CMOXRequestExternalIssueProcessAttachments sent;
+        QVERIFY(m_record.ReadLast(CMOXRequestExternalIssueProcessAttachments::kType, sent));
+        const CMOXExternalIssueAttachmentList* attachments = sent.m_attachments.Get();
+        QVERIFY(attachments && attachments->GetCount() == 1);
+        const CMOXExternalIssueFileAttachmentList& files = attachments->FetchIssueAttachmentAt(1)->m_files;
+        QMap<uint32_t, uint32_t> got;
+        for (uint32_t i = 1; i <= files.GetCount(); ++i)
+            got[files.FetchIssueFileAttachmentAt(i)->m_fileRecordID] = files.FetchIssueFileAttachmentAt(i)->m_version;
+        QCOMPARE(got, expected);
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString());
         Released(context);
     }
 };

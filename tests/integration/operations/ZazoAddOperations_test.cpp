@@ -27,11 +27,13 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "integration/options/CZazoAddOptions.h"
 #include "integration/options/CZazoCheckinOptions.h"
+#include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "integration/dialogs/CZazoLoginDlg.h"
@@ -474,15 +476,21 @@ private slots:
         QCOMPARE(int(context.Disconnect(true)), 0);
     }
 
+    // The comment typed is the one the add sends, also when the host's
+    // option set is of another kind (the run ignores it, and the set is
+    // left as it was).
     void aMainlineDemandingCommentsAsksFirst_data() {
         QTest::addColumn<QString>("typed");  // empty: the prompt is cancelled
         QTest::addColumn<int>("status");
-        QTest::newRow("cancelled") << "" << 76;
-        QTest::newRow("long enough") << "a new file" << 0;
+        QTest::addColumn<bool>("ownKind");
+        QTest::newRow("cancelled") << "" << 76 << true;
+        QTest::newRow("long enough") << "a new file" << 0 << true;
+        QTest::newRow("options of another kind") << "a new file" << 0 << false;
     }
     void aMainlineDemandingCommentsAsksFirst() {
         QFETCH(QString, typed);
         QFETCH(int, status);
+        QFETCH(bool, ownKind);
         AddFixture f;
         QVERIFY(f.Start());
         // The server's options ask for add comments of 5 bytes at least.
@@ -496,6 +504,8 @@ private slots:
 
         TestAdapter adapter;
         CZazoAddOptions options = DefaultAddOptions();
+        if (!ownKind) QVERIFY(!options.FromString(CZQString("4;")));
+        QCOMPARE(options.IsValid(), ownKind);
         CZQStringList paths;
         FillList(paths, {f.Write("one.txt", "one\n")});
         const int addsBefore = ReadRecord(f.record).requestsOfType(1556);
@@ -511,7 +521,13 @@ private slots:
         QCOMPARE(f.UseCount(), f.baseline);
         QCOMPARE(ReadRecord(f.record).requestsOfType(1556) - addsBefore, status == 0 ? 1 : 0);
         QCOMPARE(f.InMetadata("one.txt"), status == 0);
-        if (status == 0) QCOMPARE(Q(options.GetAddOptions()->GetComment()), typed);
+        QCOMPARE(options.IsValid(), ownKind);
+        if (status == 0 && ownKind) QCOMPARE(Q(options.GetAddOptions()->GetComment()), typed);
+        CMOXRequestAddFile sent;
+        if (status == 0) {
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(tmoxtest::LastRecordedOfType(f.record.toStdString(), 1556), sent));
+            QCOMPARE(Q(sent.m_event.GetComment()), typed);
+        }
     }
 
     void refusedFilesAreToldOneLineEach_data() {

@@ -3,6 +3,7 @@
 // (edited or not, writable or not), removed or destroyed as the options say;
 // a failed file gets its line; the changelists window when asked; the
 // arguments checked in their order; the connection given back each time.
+#include <QTextEdit>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -15,10 +16,12 @@
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "ZazoServerSession.h"
+#include "support/RecordedRequests.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -296,6 +299,58 @@ private slots:
         }
         QCOMPARE(s.ServerWord("Main/src/a.txt"), int64_t(0x1));
         QVERIFY(RepositoryListed("Main/src/sub"));
+        QVERIFY(copy.Unchanged());
+    }
+
+    // A mainline that asks for remove comments: the comment typed is the
+    // one each removal sends (a file by its local path, by its server path,
+    // a repository), also when the host's option set is of another kind
+    // (the run ignores it, and the set is left as it was).
+    void theCommentTypedIsSent_data() {
+        QTest::addColumn<bool>("ownKind");
+        QTest::newRow("the removal's own options") << true;
+        QTest::newRow("options of another kind") << false;
+    }
+    void theCommentTypedIsSent() {
+        QFETCH(bool, ownKind);
+        tmoxtest::RequestRecord record;
+        ServerSession s;
+        QVERIFY(s.Start({kSeedA, kSeedB, "repo Main/src/sub"}, "Eclipse", true, record.ServerArgs()));
+        QVERIFY(s.RequireComments(5, 0));
+        const LocalCopy copy = LocalCopy::Make(s, "a.txt", true, true);
+        CZQStringList local, server;
+        FillList(local, {QString::fromStdString(copy.path)});
+        FillList(server, {"Main/src/b.txt"});
+        const CZQString main("Main");
+        const std::function<uint8_t(CZazoRemoveOptions&)> runs[] = {
+            [&](CZazoRemoveOptions& o) { return s.operations.RemoveFiles(s.context.get(), nullptr, o, main, local); },
+            [&](CZazoRemoveOptions& o) {
+                return s.operations.RemoveFiles(s.context.get(), nullptr, o, main, main, server);
+            },
+            [&](CZazoRemoveOptions& o) {
+                return s.operations.RemoveRepository(s.context.get(), nullptr, o, main, main,
+                                                     CZQString("Main/src/sub"));
+            },
+        };
+        int run = 0;
+        for (const auto& remove : runs) {
+            const QString comment = QString("removal number %1").arg(++run);
+            CZazoRemoveOptions options{CMOXDialogDefaults()};
+            if (!ownKind) QVERIFY(!options.FromString(CZQString("4;")));
+            QCOMPARE(options.IsValid(), ownKind);
+            tmoxqtest::Driver driver({tmoxqtest::On<CGenericFilesCommentsDlg>([comment](CGenericFilesCommentsDlg& d) {
+                d.m_peditComments->setPlainText(comment);
+                d.m_buttonOK->click();
+            })});
+            uint8_t status = 255;
+            driver.Run([&] { status = remove(options); });
+            QVERIFY(driver.Done());
+            QCOMPARE(int(status), 0);
+            QCOMPARE(options.IsValid(), ownKind);
+            CMOXRequestDeleteFileOrDirectory sent;
+            QVERIFY(record.ReadLast(CMOXRequestDeleteFileOrDirectory::kType, sent));
+            QCOMPARE(zazotest::Q(sent.m_event.GetComment()), comment);
+        }
         QVERIFY(copy.Unchanged());
     }
 

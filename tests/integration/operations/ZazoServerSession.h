@@ -30,9 +30,12 @@ struct ServerSession {
 
     // Main/src holds the seeded files; the working folder is Main/src's.
     // With connect, the context has connected once and given it back.
-    bool Start(const std::vector<std::string>& seed, const char* caller = "Eclipse", bool connect = true) {
+    // The server takes more arguments (a fault switch) from extra.
+    bool Start(const std::vector<std::string>& seed, const char* caller = "Eclipse", bool connect = true,
+               const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args{"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1",
                                       "--line", "repo Main/src"};
+        args.insert(args.end(), extra.begin(), extra.end());
         for (const std::string& line : seed) {
             args.push_back("--line");
             args.push_back(line);
