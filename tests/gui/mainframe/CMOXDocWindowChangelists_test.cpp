@@ -27,6 +27,7 @@
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
+#include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "records/CMOXChangelist.h"
 #include "comms/CMOXFileListQuery.h"
@@ -349,25 +350,33 @@ private slots:
     }
 
     // Check Out from its command into "<New changelist>", in either window
-    // mode: the Name Changelist dialog is asked before any progress shows
-    // (none shows over it, nor waits on its timer to), so it takes the
-    // user's answer. Named, the file is checked out into the new changelist
-    // and the pane lists it there; the name dialog cancelled, the check-out
-    // dialog stays open and nothing is made or checked out.
+    // mode: the Name Changelist dialog (and the question about a missing
+    // working folder before it) is asked before any progress shows (none
+    // shows over it, nor waits on its timer to), so it takes the user's
+    // answer. Named, the file is checked out into the new changelist and the
+    // pane lists it there; the name dialog cancelled, the check-out dialog
+    // stays open and nothing is made or checked out.
     void checkOutIntoANewChangelistAsksTheNameFirst() {
         const struct {
             const char* name;
             bool docked;
             bool named;
+            bool folderMissing;
         } rows[] = {
-            {"named, docked", true, true},
-            {"named, top-level", false, true},
-            {"name cancelled, docked", true, false},
-            {"name cancelled, top-level", false, false},
+            {"named, docked", true, true, false},
+            {"named, top-level", false, true, false},
+            {"named into a missing folder, docked", true, true, true},
+            {"name cancelled, docked", true, false, false},
+            {"name cancelled, top-level", false, false, false},
         };
         for (const auto& row : rows) {
             CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
-            PendingRun run({"--line", "file Demo/src/util.c text 1 0 util\\n"}, {}, row.docked);
+            tmoxtest::TempDir elsewhere;
+            const std::string folder = row.folderMissing ? elsewhere.path() + "/src" : std::string();
+            std::vector<std::string> extra{"--line", "file Demo/src/util.c text 1 0 util\\n"};
+            if (row.folderMissing) extra.insert(extra.end(), {"--line", "workdir demo Demo Demo/src " + folder});
+            PendingRun run(extra, {}, row.docked);
+            const std::string placed = row.folderMissing ? folder + "/util.c" : run.work.file("util.c");
             QVERIFY2(run.ok, run.server.error().c_str());
             QVERIFY2(run.Open(), row.name);
             QCOMPARE(run.W().IsDockedUIMode(), row.docked);
@@ -384,27 +393,37 @@ private slots:
                 checkout->m_texteditComments->setPlainText("recorded");
                 checkout->m_checkCheckInChangelist->setChecked(true);
                 checkout->m_comboChangelistName->setCurrentIndex(0);  // <New changelist>
-                Driver driver({On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                std::deque<tmoxqtest::Step> steps;
+                if (row.folderMissing)
+                    steps.push_back(On<CMOXCreateDirectoryDlg>([&](CMOXCreateDirectoryDlg& d) {
+                        named << "Create folder";
+                        if (ProgressShowsOrWaitsToShow()) named << "progress over it";
+                        d.m_pradioCreate->setChecked(true);
+                        d.m_pbuttonOK->click();
+                    }));
+                steps.push_back(On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
                     named << d.windowTitle();
                     if (QApplication::activeModalWidget() != &d) named << "not on top";
                     if (ProgressShowsOrWaitsToShow()) named << "progress over it";
                     if (!row.named) return d.reject();
                     d.m_editName->setText("release");
                     d.m_buttonOk->click();
-                })});
+                }));
+                Driver driver(steps);
                 inside << driver.Run([&] { checkout->m_buttonOK->click(); });
                 stayedOpen = checkout->isVisible();
             });
             run.W().GetActions().actionCheckOut->m_pMenuAction->trigger();
             inside = answers.messages() + inside;
             QVERIFY2(inside.isEmpty(), qPrintable(QString(row.name) + ": " + inside.join("|")));
-            QCOMPARE(named, QStringList{"Name Changelist"});
+            QCOMPARE(named, row.folderMissing ? (QStringList{"Create folder", "Name Changelist"})
+                                              : QStringList{"Name Changelist"});
             QCOMPARE(answers.dialogsSeen(), 1);
             QCOMPARE(stayedOpen, !row.named);
             if (row.named) {
                 QCOMPARE(run.HolderOnServer("util.c"), QString("demo"));
                 QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:main.c=old", "release:util.c=recorded"}));
-                QVERIFY(QFile::exists(QString::fromStdString(run.work.file("util.c"))));
+                QVERIFY(QFile::exists(QString::fromStdString(placed)));
                 // The command's refresh lists it in the pane.
                 QVERIFY2(QTest::qWaitFor([&] { return run.Row("release") && run.Row("release")->childCount() == 1; },
                                          10000),
@@ -412,7 +431,7 @@ private slots:
             } else {
                 QCOMPARE(run.HolderOnServer("util.c"), QString());
                 QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:main.c=old"}));
-                QVERIFY(!QFile::exists(QString::fromStdString(run.work.file("util.c"))));
+                QVERIFY(!QFile::exists(QString::fromStdString(placed)));
             }
             run.W().slotactionWindowCloseAll(true);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
