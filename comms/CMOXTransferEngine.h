@@ -145,6 +145,8 @@ struct CMOXTransferEvent {
     uint64_t doneFiles = 0;    // kProgress: their count
     uint32_t members = 0;  // kServerError of a check-out bundle's member: the requests that bundle held
     CZQString file;        // kServerError of a check-out bundle's member: the refused file's local path
+                           // (of a check-out bundle whose exchange failed: its last file's, with path
+                           // and branch its folder's and members its count)
 };
 
 // The questions the engine asks.

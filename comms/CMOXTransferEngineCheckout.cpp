@@ -395,7 +395,14 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
     const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     if (!sent || !answer) {
-        ServerError(status, errorText, CZQString(), CZQString());
+        // The failure names the file the walk had come to: the bundle's last.
+        const uint32_t members = bundle->GetRequestCount();
+        const auto* last = members ? dynamic_cast<CMOXRequestCheckoutFile*>(bundle->GetRequestAt(members)) : nullptr;
+        if (last && !pending.empty())
+            ServerError(status, errorText, FolderOf(last->m_filePath), last->m_branch, members,
+                        pending.back().localPath);
+        else
+            ServerError(status, errorText, CZQString(), CZQString());
         m_exchangeFailed = true;
         return false;
     }

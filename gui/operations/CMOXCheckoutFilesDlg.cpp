@@ -379,11 +379,18 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXD
 
     CMOXCheckoutHooks hooks;
     hooks.passOverOwnCheckouts = true;
+    // A question asked while the progress is not yet shown comes first: the
+    // progress dialog's own show timer is stopped, else it would show itself
+    // during the question, modal over it, and leave the user only its Stop.
+    const auto holdProgress = [&progress] {
+        if (!progress.isVisible()) progress.reset();
+    };
     // Every missing folder of the listing is asked about before anything is
     // checked out; a skipped (or cloaked) one is kept with the options.
     bool ask = true, anySkipped = false, saved = false;
     const bool silently = doc->GetUserOptions().GetAlwaysCreateLocalDir();
     hooks.askFolder = [&](const CZQString& folder, const CZQString& repository) {
+        holdProgress();
         const uint32_t answer =
             CMOXDesktopTransfer::CreateDir(doc, this, folder, m_common.m_branch, repository, ask, silently,
                                                 g_ppixmapGet);
@@ -404,6 +411,7 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXD
             progress.SetRange(0, static_cast<int>(listing.GetCount()) + 1);
             progress.SetSingleFileMode(listing.GetFileCount() == 1);
         }
+        holdProgress();
         if (!ProcessChangeListSelection(CZQString(), &listing)) {
             m_changelistRefused = true;
             return false;

@@ -8,7 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -18,12 +21,15 @@
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
+#include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
+#include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "records/CMOXChangelist.h"
 #include "comms/CMOXFileListQuery.h"
@@ -108,6 +114,20 @@ struct PendingRun {
         return out;
     }
 
+    // Who holds a file of Demo/src checked out on the server ("" when none).
+    QString HolderOnServer(const char* name) {
+        CMOXFileList* raw = nullptr;
+        W().Comms()->GetFileList(CMOXFileListQuery(CZQString("Demo/src"), CZQString("Demo")), raw);
+        std::unique_ptr<CMOXFileList> list(raw);
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+            if (!item->IsRepository() && item->m_name.Compare(name) == 0 &&
+                (item->m_flags & CMOXFileListObj::kFlagCheckedOut))
+                return ToQString(item->m_checkedOutBy);
+        }
+        return QString();
+    }
+
     // The latest version of a file of Demo/src on the server ("" when none).
     QString VersionOnServer(const char* name) {
         CMOXFileList* raw = nullptr;
@@ -127,6 +147,18 @@ struct PendingRun {
     CMOXDocWindow& W() { return *owned; }
     CMOXChangelistsPane* pane = nullptr;
 };
+
+// A progress dialog is on the screen, or its own timer is about to show it.
+bool ProgressShowsOrWaitsToShow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(widget);
+        if (!progress) continue;
+        if (progress->isVisible()) return true;
+        for (const QTimer* timer : progress->findChildren<QTimer*>())
+            if (timer->isActive()) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -316,6 +348,96 @@ private slots:
             run.W().slotactionWindowCloseAll(true);
             // The closed windows go before the main window does.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // Check Out from its command into "<New changelist>", in either window
+    // mode: the Name Changelist dialog (and the question about a missing
+    // working folder before it) is asked before any progress shows (none
+    // shows over it, nor waits on its timer to), so it takes the user's
+    // answer. Named, the file is checked out into the new changelist and the
+    // pane lists it there; the name dialog cancelled, the check-out dialog
+    // stays open and nothing is made or checked out.
+    void checkOutIntoANewChangelistAsksTheNameFirst() {
+        const struct {
+            const char* name;
+            bool docked;
+            bool named;
+            bool folderMissing;
+        } rows[] = {
+            {"named, docked", true, true, false},
+            {"named, top-level", false, true, false},
+            {"named into a missing folder, docked", true, true, true},
+            {"name cancelled, docked", true, false, false},
+            {"name cancelled, top-level", false, false, false},
+        };
+        for (const auto& row : rows) {
+            CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
+            tmoxtest::TempDir elsewhere;
+            const std::string folder = row.folderMissing ? elsewhere.path() + "/src" : std::string();
+            std::vector<std::string> extra{"--line", "file Demo/src/util.c text 1 0 util\\n"};
+            if (row.folderMissing) extra.insert(extra.end(), {"--line", "workdir demo Demo Demo/src " + folder});
+            PendingRun run(extra, {}, row.docked);
+            const std::string placed = row.folderMissing ? folder + "/util.c" : run.work.file("util.c");
+            QVERIFY2(run.ok, run.server.error().c_str());
+            QVERIFY2(run.Open(), row.name);
+            QCOMPARE(run.W().IsDockedUIMode(), row.docked);
+            CMOXSourceView* view = run.W().GetActiveSourceViewWindow();
+            QVERIFY2(view, row.name);
+            run.W().activateWindow();
+            QVERIFY2(mainwintest::SelectFile(*view, "util.c"), row.name);
+            QTRY_VERIFY_WITH_TIMEOUT(run.W().GetActions().actionCheckOut->isEnabled(), 5000);
+            QStringList inside, named;
+            bool stayedOpen = false;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* checkout = qobject_cast<CMOXCheckoutFilesDlg*>(dialog);
+                if (!checkout) return;
+                checkout->m_texteditComments->setPlainText("recorded");
+                checkout->m_checkCheckInChangelist->setChecked(true);
+                checkout->m_comboChangelistName->setCurrentIndex(0);  // <New changelist>
+                std::deque<tmoxqtest::Step> steps;
+                if (row.folderMissing)
+                    steps.push_back(On<CMOXCreateDirectoryDlg>([&](CMOXCreateDirectoryDlg& d) {
+                        named << "Create folder";
+                        if (ProgressShowsOrWaitsToShow()) named << "progress over it";
+                        d.m_pradioCreate->setChecked(true);
+                        d.m_pbuttonOK->click();
+                    }));
+                steps.push_back(On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                    named << d.windowTitle();
+                    if (QApplication::activeModalWidget() != &d) named << "not on top";
+                    if (ProgressShowsOrWaitsToShow()) named << "progress over it";
+                    if (!row.named) return d.reject();
+                    d.m_editName->setText("release");
+                    d.m_buttonOk->click();
+                }));
+                Driver driver(steps);
+                inside << driver.Run([&] { checkout->m_buttonOK->click(); });
+                stayedOpen = checkout->isVisible();
+            });
+            run.W().GetActions().actionCheckOut->m_pMenuAction->trigger();
+            inside = answers.messages() + inside;
+            QVERIFY2(inside.isEmpty(), qPrintable(QString(row.name) + ": " + inside.join("|")));
+            QCOMPARE(named, row.folderMissing ? (QStringList{"Create folder", "Name Changelist"})
+                                              : QStringList{"Name Changelist"});
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QCOMPARE(stayedOpen, !row.named);
+            if (row.named) {
+                QCOMPARE(run.HolderOnServer("util.c"), QString("demo"));
+                QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:main.c=old", "release:util.c=recorded"}));
+                QVERIFY(QFile::exists(QString::fromStdString(placed)));
+                // The command's refresh lists it in the pane.
+                QVERIFY2(QTest::qWaitFor([&] { return run.Row("release") && run.Row("release")->childCount() == 1; },
+                                         10000),
+                         row.name);
+            } else {
+                QCOMPARE(run.HolderOnServer("util.c"), QString());
+                QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:main.c=old"}));
+                QVERIFY(!QFile::exists(QString::fromStdString(placed)));
+            }
+            run.W().slotactionWindowCloseAll(true);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
         }
     }
 

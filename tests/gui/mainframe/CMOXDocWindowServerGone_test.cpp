@@ -910,6 +910,43 @@ private slots:
         CMOXServerOutage::Instance().End();
     }
 
+    // The connection dropped as a one-file check-out's request goes out (a
+    // bundle is known by its member's type): the question about the file
+    // names it by its server path, with the socket's reason.
+    void aCheckOutCutOffNamesItsFile() {
+        CMOXServerOutage::Instance().End();
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(StartAsTheLogin(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                          "workdir demo Demo Demo " + work.path(), "--fault", "drop-type=1576:0"}),
+                 server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = LogInWithAFileSelected(window);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionCheckOut->isEnabled(), 5000);
+        QStringList inside;
+        bool stayedOpen = true;
+        {
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* checkout = qobject_cast<CMOXCheckoutFilesDlg*>(dialog);
+                if (!checkout) return;
+                tmoxqtest::Driver driver({tmoxqtest::Answer("OK")});
+                inside << driver.Run([&] { checkout->m_buttonOK->click(); });
+                stayedOpen = checkout->isVisible();
+            });
+            window.GetActions().actionCheckOut->m_pMenuAction->trigger();
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            inside = answers.messages() + inside;
+        }
+        const QString question = QStringLiteral("Unable to check out the following file: \nDemo/a.txt.\n");
+        QVERIFY2(inside.size() == 1 && inside[0].startsWith(question) &&
+                     IsOutageReason(inside[0].mid(question.size()), ""),
+                 qPrintable(inside.join("|")));
+        QVERIFY(!stayedOpen);
+        QVERIFY(!QFile::exists(QString::fromStdString(work.file("a.txt"))));
+        CMOXServerOutage::Instance().End();
+    }
+
     // The status bar's message of the command that boxes nothing shows
     // whole, in either window mode (top-level, the source view's status bar
     // shows it and no log pane is in sight): its fixed fields give it room.
