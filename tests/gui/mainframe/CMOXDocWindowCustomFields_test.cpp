@@ -351,6 +351,85 @@ private slots:
         QCOMPARE(stored ? stored->GetCount() : 0u, 0u);
     }
 
+    // Info with a new value and a new type whose property request then
+    // fails: the value stays stored, the failure is told and the dialog
+    // stays open; Cancel closes it as Accepted, so the main window lists
+    // the file again and its details show the stored value, not the row
+    // it had before.
+    void aValueStoredBeforeAFailedSaveIsShownAfterCancel() {
+        // The property requests before OK: the same steps without the
+        // fault count them, and the fault answers every later one with an
+        // error.
+        const auto run = [](const std::vector<std::string>& faults, size_t& beforeOK, QStringList& messages,
+                            int& result, QString& shown) {
+            Session s({"file Demo/a.txt text 1 0 alpha"}, faults);
+            QVERIFY(s.ok);
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* info = qobject_cast<CMOXPropertiesFileDlg*>(dialog);
+                if (!info) return;
+                auto* pane = info->findChild<CMOXSetCustomFieldValuesPane*>();
+                if (!pane || !FieldEdit(pane, 2)) return;
+                FieldEdit(pane, 2)->setText(QStringLiteral("60"));
+                info->m_comboFileType->setCurrentIndex(info->m_comboFileType->findText(QStringLiteral("Binary")));
+                beforeOK = s.record.Count(CMOXRequestProperty::kType);
+                {
+                    mainwintest::ModalAnswerer inner;
+                    info->m_buttonOK->click();
+                    messages << inner.messages();
+                }
+                if (info->isVisible()) info->m_buttonCancel->click();
+                result = info->result();
+            });
+            QVERIFY(mainwintest::SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+            QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionProperties->isEnabled(), 5000);
+            s.actions().actionProperties->m_pMenuAction->trigger();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            // The value went out once (the server stores what it is sent;
+            // with the fault it answers no property request to read it back).
+            QCOMPARE(s.record.Count(CMOXRequestSetCustomFieldValues::kType), size_t(1));
+            CMOXRequestSetCustomFieldValues sent;
+            QVERIFY(s.record.ReadLast(CMOXRequestSetCustomFieldValues::kType, sent));
+            const CMOXCustomFieldValue* estimate =
+                sent.GetValues() ? sent.GetValues()->FindCustomFieldValueWithFieldID(2) : nullptr;
+            QCOMPARE(estimate ? estimate->GetInteger() : -1, 60);
+            // The details pane shows the file list's row.
+            QVERIFY(mainwintest::SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+            CMOXSourceFileDetailsPane* details = s.view->m_pFileDetailTabs;
+            QVERIFY(details);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                details->GetTabWidget()->isTabEnabled(CMOXSourceFileDetailsPane::kTabCustomFields), 5000);
+            details->GetTabWidget()->setCurrentIndex(CMOXSourceFileDetailsPane::kTabCustomFields);
+            QStackedWidget* stack = details->GetTabStack(CMOXSourceFileDetailsPane::kTabCustomFields);
+            QTRY_COMPARE_WITH_TIMEOUT(stack->currentIndex(), int(CMOXSourceFileDetailsPane::kPageContent), 5000);
+            QLineEdit* edit = FieldEdit(details->GetCustomFieldsPane(), 2);
+            QVERIFY(edit);
+            shown = edit->text();
+        };
+        size_t beforeOK = 0;
+        QStringList messages;
+        int result = -1;
+        QString shown;
+        run({}, beforeOK, messages, result, shown);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(shown, QStringLiteral("60"));
+        QVERIFY(beforeOK > 0);
+
+        messages.clear();
+        result = -1;
+        shown.clear();
+        size_t faultedBeforeOK = 0;
+        run({"--fault", "error-type=" + std::to_string(CMOXRequestProperty::kType) + ":" + std::to_string(beforeOK)},
+            faultedBeforeOK, messages, result, shown);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(faultedBeforeOK, beforeOK);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(QStringLiteral("Error setting file info: ")), qPrintable(messages[0]));
+        QCOMPARE(shown, QStringLiteral("60"));
+        QCOMPARE(result, int(QDialog::Accepted));
+    }
+
     // Info with a new type and a new value: the values are stored first; a
     // refusal of them is told, keeps the dialog open and leaves the type.
     void infoStoresTheValuesBeforeTheType_data() {

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QMap>
 #include <QPair>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -302,6 +303,67 @@ private slots:
         QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 62);
         QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 2);
         QCOMPARE(progress.value(), 63);
+    }
+
+    // Stop pressed while the walk shows a file of 40: the run ends with 76
+    // (cancelled), not with the success of the last file handled. The
+    // files whose bundle went out before are checked out and have their
+    // statuses, in a changelist too; the file on show and the rest are
+    // neither requested nor written, and have no status.
+    void stopInTheWalkEndsCancelled() {
+        // Presses Stop while the label shows stopAt.
+        class Stopped : public CMOXProgressDlg {
+        public:
+            explicit Stopped(QString at) : CMOXProgressDlg(nullptr, "Check Out", true), stopAt(std::move(at)) {}
+            void ProcessEvents() override {
+                if (labelText() == stopAt)
+                    for (QPushButton* button : findChildren<QPushButton*>())
+                        if (button->text() == QStringLiteral("Stop") && button->isVisible()) button->click();
+                CMOXProgressDlg::ProcessEvents();
+            }
+            QString stopAt;
+        };
+        struct Row {
+            const char* stopAt;
+            bool changelist;
+            int done;  // files checked out before Stop
+        };
+        const Row rows[] = {{"Main/f0.txt", false, 0}, {"Main/f31.txt", false, 31}, {"Main/f31.txt", true, 31}};
+        for (const Row& row : rows) {
+            const QByteArray name = QByteArray(row.stopAt) + (row.changelist ? " into a changelist" : "");
+            Session s({"gen Main f 40 10"});
+            QVERIFY(s.ok);
+            uint32_t id = 0xFFFFFFFFu;
+            if (row.changelist) QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+            std::vector<CMOXFileListObj*> files;
+            for (int i = 0; i < 40; ++i) files.push_back(tmoxqtest::FileItem("f" + std::to_string(i) + ".txt", 0));
+            std::unique_ptr<CMOXFileList> items(Items(s, files));
+            Stopped progress(QString::fromUtf8(row.stopAt));
+            progress.SetRange(0, static_cast<int>(items->GetCount()));
+            progress.show();
+            CZQStringList branches;
+            branches.AddStringToList(CZQString("Main"));
+            CMOXCheckOutEventOptions options;
+            std::vector<uint8_t> statuses;
+            tmoxqtest::PromptScript script;
+            const int status = MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items.get(), options,
+                                                       CZQString("MID-1"), s.errorText, id, CZQString(), nullptr,
+                                                       nullptr, nullptr, nullptr, &statuses);
+            QVERIFY2(status == 76, name + " " + QByteArray::number(status));
+            QVERIFY2(script.asked.empty(), name);
+            QVERIFY2(int(s.record.Count(CMOXRequestCheckoutFile::kType)) == row.done, name);
+            QVERIFY2(statuses == std::vector<uint8_t>(size_t(row.done), 0), name);
+            for (int i = 0; i < 40; ++i) {
+                const int mode = Mode(s.work.file("f" + std::to_string(i) + ".txt"));
+                QVERIFY2(i < row.done ? mode != -1 && (mode & 0200) : mode == -1, name + " f" + QByteArray::number(i));
+            }
+            if (!row.changelist) continue;
+            CMOXChangelistList* list = nullptr;
+            QCOMPARE(int(s.doc.Comms()->GetSingleChangelist(list, "Main", true, id, 1)), 0);
+            QVERIFY(list && list->FetchChangelistAt(1));
+            QVERIFY2(int(list->FetchChangelistAt(1)->GetEventCount()) == row.done, name);
+            delete list;
+        }
     }
 
     // A missing folder the user skips is asked about once, though its 40

@@ -3,12 +3,14 @@
 // host, a refused file as one error line, "New Version=" lines for files
 // checked in, the user's local edits kept or replaced as the undo options
 // say, and the connection given back on every exit after a connect.
+#include <QApplication>
 #include <QDir>
 #include <QMap>
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -19,6 +21,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXChangelist.h"
@@ -856,6 +859,69 @@ private slots:
                 joined << zazotest::Q(event->m_branch) + " " + zazotest::Q(event->m_repository) + "/" +
                               zazotest::Q(event->m_name);
         QCOMPARE(joined, (QStringList{"Main Main/src/b.txt", "Dev Main/src/c.txt"}));
+        QCOMPARE(s.UseCount(), s.restingUseCount);
+    }
+
+    // A host's check-out of 40 files whose progress dialog is cancelled
+    // (as a question's Cancel does) while the 32nd file is shown: the host
+    // reads 76, not success, and one status for each of the 31 files whose
+    // bundle went out before; those are checked out and got, the other
+    // nine are neither, and no file is named as refused.
+    void aCancelledWalkIsNoSuccessForTheHost() {
+        struct Restore {
+            tmoxtest::DevServer& server;
+            ~Restore() { zazotest::SaveLogin(server, "ann", "pw"); }
+        } restore{m_server};
+        zazotest::ServerSession s;
+        QVERIFY(s.Start({"gen Main/src f 40 10", "workdiron " + QSysInfo::machineHostName().toStdString() +
+                                                     " ann Main Main/src " + s.work}));
+        CConnectionContext& context = *s.context;
+        CZQStringList paths;
+        QStringList names;
+        for (int i = 0; i < 40; ++i) names << QStringLiteral("f%1.txt").arg(i);
+        QStringList full;
+        for (const QString& name : names) full << s.Local(name.toStdString());
+        zazotest::FillList(paths, full);
+        // Cancels the visible progress dialog once the walk has shown its
+        // 32nd file (the first bundle's replies show their local names).
+        QStringList shown;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&shown]() {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = dynamic_cast<CVRProgressDlg*>(widget);
+                if (!progress || !progress->isVisible() || !progress->labelText().startsWith("Main/src/f"))
+                    continue;
+                if (shown.isEmpty() || shown.back() != progress->labelText()) shown << progress->labelText();
+                if (shown.size() == 32) progress->cancel();
+            }
+        });
+        watch.start(0);
+        CZazoCheckoutOptions options{CZQString()};
+        CAdvDynamicArray statuses;
+        tmoxqtest::PromptScript prompts;
+        const uint8_t status =
+            s.operations.CheckoutFiles(&context, nullptr, options, paths, false, &statuses, nullptr, nullptr);
+        watch.stop();
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(status), 76);
+        QVERIFY2(prompts.asked.empty(), prompts.asked.empty() ? "" : prompts.asked[0].c_str());
+        QCOMPARE(shown.size(), 32);
+        QCOMPARE(Entries(statuses), QVector<uint32_t>(31, 0).toList());
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError).filter(".txt"), QStringList());
+        int checkedOut = 0;
+        for (const QString& name : names) {
+            std::unique_ptr<CMOXFileListObj> object(
+                s.operations.GetFileObject(&context, Z("Main"), Z("Main/src"), Z(name.toUtf8().constData()), false,
+                                           nullptr));
+            QVERIFY(object);
+            const bool mine = zazotest::Q(object->m_checkedOutBy) == QStringLiteral("ann");
+            // The files shown before the 32nd are the ones sent.
+            const bool sent = shown.indexOf("Main/src/" + name) >= 0 && shown.indexOf("Main/src/" + name) < 31;
+            QVERIFY2(mine == sent, qPrintable(name));
+            QVERIFY2(QFile::exists(s.Local(name.toStdString())) == sent, qPrintable(name));
+            checkedOut += mine;
+        }
+        QCOMPARE(checkedOut, 31);
         QCOMPARE(s.UseCount(), s.restingUseCount);
     }
 
