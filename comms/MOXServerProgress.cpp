@@ -204,9 +204,12 @@ void ShowMessage(CMOXProgressState& state, CZQRequestStatusResponse& message) {
     }
 }
 
+// A dialog set but not shown yet gets its events too: it shows itself from
+// them once its delay has passed (a slow reply would else never show it, nor
+// its Stop button). What it lets through before it shows is its own choice.
 void KeepAlive(CMOXProgressState& state) {
     for (CMOXProgressTarget* target : {state.generic, state.fileAddOrGet, state.labelling}) {
-        if (target && target->IsVisible()) {
+        if (target) {
             target->ProcessEvents();
             return;
         }
@@ -258,6 +261,10 @@ void MOXServerProgressCallBack(CZQRequestStatusResponse* message) {
     }
     HandleGenericCancel(state->waitCursor, state->generic, message);
     HandleTransferCancel(state->waitCursor, state->fileAddOrGet, message);
+}
+
+void MOXServerProgressKeepAlive() {
+    if (CMOXProgressState* state = t_activeProgress) KeepAlive(*state);
 }
 
 void MOXServerProgressSocketCallBack(void* record) {

@@ -139,5 +139,10 @@ private:
 
 // The callback, on the calling thread's active state (nothing without one).
 void MOXServerProgressCallBack(CZQRequestStatusResponse* message);
+// Keeps the interface alive while a request waits for the server: the
+// registered dialog's events, on the calling thread's active state (the
+// socket's waits call it a few times a second, between the server's
+// messages).
+void MOXServerProgressKeepAlive();
 // The form the socket calls: the record is a status message or null.
 void MOXServerProgressSocketCallBack(void* record);
