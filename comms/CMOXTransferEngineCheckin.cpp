@@ -1145,7 +1145,8 @@ bool CMOXTransferEngine::RecordRemovedCopy(const CZQString& folder, const CZQStr
                                            const CVRDateTime& modified) {
     CMOXHiddenFileBatch* meta = Metadata(folder);
     if (!meta) return true;
-    if (localCopy != kRemoveRecordedLocalCopy) {
+    // A line without a time would be no line of a file got: it goes.
+    if (localCopy != kRemoveRecordedLocalCopy || !modified.IsDateTimeSet()) {
         meta->Drop(localPath);
         return true;
     }
@@ -1297,9 +1298,10 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             const bool removed =
                 one.localCopy == kRemoveLocalCopy || one.localCopy == kRemoveRecordedLocalCopy;
             // Removed already, as the check-in asked: its line goes too, or
-            // records the new version.
+            // records the new version with the time the copy got back had
+            // (the version's, as the check-in's own reply set it).
             if (!there && errno == ENOENT && removed) {
-                if (!RecordRemovedCopy(folder, localPath, one.localCopy, *got, CVRDateTime())) {
+                if (!RecordRemovedCopy(folder, localPath, one.localCopy, *got, got->m_modified)) {
                     ok = false;
                     continue;
                 }
