@@ -82,10 +82,12 @@ void CVRProgressDlg::show() {
     QCoreApplication::processEvents();
 }
 
+void CVRProgressDlg::ProcessEvents() { QCoreApplication::processEvents(); }
+
 // Until the dialog shows (its delay not over yet) nothing modal stands
 // before the windows behind it: the user's input waits for it, the timer
 // that shows it runs.
-void CVRProgressDlg::ProcessEvents() {
+void CVRProgressDlg::KeepAlive() {
     QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
