@@ -63,6 +63,25 @@ void RemoveUploadFolder() {
     std::filesystem::remove_all(UploadFolder(), ignored);
 }
 
+// Makes this process's upload folder, named after it, once the folders of
+// servers no longer running (ended by SIGKILL, which leaves them) are gone.
+void MakeUploadFolder() {
+    const std::string prefix = "tmox-devserver-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || *end != '-' || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+            std::error_code ignored;
+            if (pid > 0 && *end == '-') std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+    std::string folder = "/tmp/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
+    if (::mkdtemp(&folder[0])) UploadFolder() = folder;
+}
+
 [[noreturn]] void EndNow() {
     RemoveUploadFolder();
     ::_exit(0);
@@ -151,8 +170,7 @@ int main(int argc, char** argv) {
     // Old clients speak the legacy agreement; the client decides whether to.
     CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
 
-    char folder[] = "/tmp/tmox-devserver-XXXXXX";
-    if (::mkdtemp(folder)) UploadFolder() = folder;
+    MakeUploadFolder();
     options.uploadFolder = UploadFolder();
     DevServer server(options);
     std::string error;
