@@ -467,6 +467,8 @@ public:
     void SetReachabilityObserver(std::function<void(bool reachable)> observer) {
         m_reachabilityObserver = std::move(observer);
     }
+    // The last request found the server out of reach (and none answered since).
+    bool IsOutOfReach() const { return m_outOfReach; }
     void SetCacheManager(CMOXCommsCache* cache) { m_cache = cache; }
 
     // ---- state ----

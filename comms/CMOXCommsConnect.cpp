@@ -123,7 +123,11 @@ uint8_t CMOXComms::Connect(bool force, bool initial, uint16_t clientKind, const 
     if (status != CMOXCommsStatus::kOK) return status;
     DropSocket();
     m_socket.reset(new CZQSocket());
-    m_socket->SetInterruptCheck([this] { return m_interruptRequested.load(); });
+    // The waits for the server keep the progress dialog alive as well.
+    m_socket->SetInterruptCheck([this] {
+        MOXServerProgressKeepAlive();
+        return m_interruptRequested.load();
+    });
     m_lastError = CZQString();
     status = ConnectSocket(clientKind);
     if (status == CMOXCommsStatus::kCannotConnect) m_loggedOn = wasLoggedOn;

@@ -1268,7 +1268,8 @@ bool CMOXTransferEngine::RecordRemovedCopy(const CZQString& folder, const CZQStr
                                            const CVRDateTime& modified) {
     CMOXHiddenFileBatch* meta = Metadata(folder);
     if (!meta) return true;
-    if (localCopy != kRemoveRecordedLocalCopy) {
+    // A line without a time would be no line of a file got: it goes.
+    if (localCopy != kRemoveRecordedLocalCopy || !modified.IsDateTimeSet()) {
         meta->Drop(localPath);
         return true;
     }
@@ -1455,7 +1456,8 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             const bool removed =
                 one.localCopy == kRemoveLocalCopy || one.localCopy == kRemoveRecordedLocalCopy;
             // Removed already, as the check-in asked: its line goes too, or
-            // records the new version.
+            // records the new version with the time the copy got back had
+            // (the version's, as the check-in's own reply set it).
             if (!there && errno == ENOENT && removed) {
                 const LinePlace place = placeLine(one.localCopy == kRemoveRecordedLocalCopy);
                 if (place == LinePlace::kFailed) {
@@ -1463,7 +1465,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                     continue;
                 }
                 if (place == LinePlace::kFile &&
-                    !RecordRemovedCopy(folder, localPath, one.localCopy, *got, CVRDateTime())) {
+                    !RecordRemovedCopy(folder, localPath, one.localCopy, *got, got->m_modified)) {
                     ok = false;
                     continue;
                 }

@@ -204,12 +204,17 @@ void ShowMessage(CMOXProgressState& state, CZQRequestStatusResponse& message) {
     }
 }
 
-void KeepAlive(CMOXProgressState& state) {
+// The first target set: a visible one processes its events; one not shown
+// yet is kept alive too, so that it can show once its delay has passed (a
+// slow reply would else never show it, nor its Stop button).
+void KeepAlive(CMOXProgressState& state, bool waiting) {
     for (CMOXProgressTarget* target : {state.generic, state.fileAddOrGet, state.labelling}) {
-        if (target && target->IsVisible()) {
+        if (!target) continue;
+        if (!waiting && target->IsVisible())
             target->ProcessEvents();
-            return;
-        }
+        else
+            target->KeepAlive();
+        return;
     }
 }
 
@@ -254,10 +259,14 @@ void MOXServerProgressCallBack(CZQRequestStatusResponse* message) {
         if ((message->GetRequestFlags() & kFlagAuthRequest) && state->authCallbackSocket)
             AnswerAuthRequest(*state, *message);
     } else {
-        KeepAlive(*state);
+        KeepAlive(*state, false);
     }
     HandleGenericCancel(state->waitCursor, state->generic, message);
     HandleTransferCancel(state->waitCursor, state->fileAddOrGet, message);
+}
+
+void MOXServerProgressKeepAlive() {
+    if (CMOXProgressState* state = t_activeProgress) KeepAlive(*state, true);
 }
 
 void MOXServerProgressSocketCallBack(void* record) {

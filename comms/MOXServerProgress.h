@@ -40,6 +40,10 @@ public:
     virtual void Show() = 0;
     // Lets the interface run (the Cancel button among others).
     virtual void ProcessEvents() {}
+    // Lets the interface run while a request waits for the server, the
+    // dialog shown or not yet (a dialog that shows after a delay needs its
+    // timers to run to show at all); by default nothing.
+    virtual void KeepAlive() {}
 
     bool m_cancellable = false;
     // Where a cancel goes; cleared once one was sent or marked.
@@ -139,5 +143,10 @@ private:
 
 // The callback, on the calling thread's active state (nothing without one).
 void MOXServerProgressCallBack(CZQRequestStatusResponse* message);
+// Keeps the interface alive while a request waits for the server: the first
+// registered target's KeepAlive, on the calling thread's active state (the
+// socket's waits call it a few times a second, between the server's
+// messages).
+void MOXServerProgressKeepAlive();
 // The form the socket calls: the record is a status message or null.
 void MOXServerProgressSocketCallBack(void* record);

@@ -780,6 +780,7 @@ void DevServer::Run() {
 void DevServer::Serve(int descriptor) {
     DevConnection connection(*this, descriptor);
     DevSocket& socket = connection.Socket();
+    if (!m_options.uploadFolder.empty()) socket.SetTempFilePrefix(DevStr(m_options.uploadFolder));
     while (!connection.m_closing && socket.IsConnected()) {
         if (!connection.m_readAhead.empty()) {
             std::pair<uint16_t, std::unique_ptr<CZQRequest>> next = std::move(connection.m_readAhead.front());

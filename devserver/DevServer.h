@@ -169,6 +169,9 @@ struct DevOptions {
     std::vector<std::pair<std::string, std::string>> users;
     std::string rsaKeyFile;
     DevFaults faults;
+    // Where the contents of uploads arrive (empty: the system's temporary
+    // folder).
+    std::string uploadFolder;
 };
 
 // The connection's socket with the fault switches applied.

@@ -15,11 +15,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "devserver/DevRepository.h"
@@ -44,6 +48,61 @@ int Refuse(const std::string& message) {
     return 2;
 }
 
+// The folder the contents of uploads arrive in, this process's own: it goes
+// when the server ends, so that a server stopped while a connection still
+// held an upload (its file not yet removed) leaves nothing behind in the
+// system's temporary folder.
+std::string& UploadFolder() {
+    static std::string folder;
+    return folder;
+}
+
+void RemoveUploadFolder() {
+    if (UploadFolder().empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(UploadFolder(), ignored);
+}
+
+// Makes this process's upload folder, named after it, once the folders of
+// servers no longer running (ended by SIGKILL, which leaves them) are gone.
+void MakeUploadFolder() {
+    const std::string prefix = "tmox-devserver-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || *end != '-' || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+            std::error_code ignored;
+            if (pid > 0 && *end == '-') std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+    std::string folder = "/tmp/" + prefix + std::to_string(::getpid()) + "-XXXXXX";
+    if (::mkdtemp(&folder[0])) UploadFolder() = folder;
+}
+
+[[noreturn]] void EndNow() {
+    RemoveUploadFolder();
+    ::_exit(0);
+}
+
+// SIGTERM and SIGINT, blocked in every thread (called before any other
+// starts), are taken by one thread, which ends the server.
+void EndOnTermination() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set]() {
+        int signal = 0;
+        while (::sigwait(&set, &signal) != 0) {
+        }
+        EndNow();
+    }).detach();
+}
+
 // Ends the process when `descriptor` reaches end of file (or fails): the
 // starter holds the pipe's only write end, so this happens when it ends, by a
 // crash as well. A starter already gone gives end of file at once.
@@ -52,7 +111,7 @@ void EndWithParentPipe(int descriptor) {
         char byte;
         for (;;) {
             const ssize_t n = ::read(descriptor, &byte, 1);
-            if (n == 0 || (n < 0 && errno != EINTR)) ::_exit(0);
+            if (n == 0 || (n < 0 && errno != EINTR)) EndNow();
         }
     }).detach();
 }
@@ -61,6 +120,7 @@ void EndWithParentPipe(int descriptor) {
 
 int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
+    EndOnTermination();
     // A listing of a large tree, and the reply it goes out in, take buffers
     // of many megabytes each time: they come from the heap and stay there
     // once freed, so that the next listing writes into memory already
@@ -110,10 +170,18 @@ int main(int argc, char** argv) {
     // Old clients speak the legacy agreement; the client decides whether to.
     CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
 
+    MakeUploadFolder();
+    options.uploadFolder = UploadFolder();
     DevServer server(options);
     std::string error;
-    if (!options.rsaKeyFile.empty() && !server.LoadRSAKey(options.rsaKeyFile, error)) return Usage(error.c_str());
-    if (!server.Listen(error)) return Usage(error.c_str());
+    if (!options.rsaKeyFile.empty() && !server.LoadRSAKey(options.rsaKeyFile, error)) {
+        RemoveUploadFolder();
+        return Usage(error.c_str());
+    }
+    if (!server.Listen(error)) {
+        RemoveUploadFolder();
+        return Usage(error.c_str());
+    }
     std::printf("port %u\n", static_cast<unsigned>(server.Port()));
     std::fflush(stdout);
     server.Run();

@@ -1,5 +1,6 @@
 // The attach dialog's shell: the form, the four subjects, the repository
 // settings check, exec, OK and the saved layout.
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 
 #include <QCoreApplication>
@@ -757,7 +758,8 @@ int CMOXAttachToBrindelDlg::exec() {
         const uint8_t status = doc->Comms()->GetExternalIssueConnectionList(user, password, raw, error);
         m_externalConnections.reset(raw);
         if (status != kCmdStatusOK) {
-            VRMessageBox(error, this, QMessageBox::Warning);
+            if (!MOXTellServerOutage(doc, this, CMOXResult::Of(status, error)))
+                VRMessageBox(error, this, QMessageBox::Warning);
             m_externalConnectionsFailed = true;
             m_externalConnections.reset();
         }

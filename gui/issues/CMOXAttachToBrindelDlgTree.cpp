@@ -8,6 +8,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -589,6 +590,7 @@ uint8_t CMOXAttachToBrindelDlg::IsEnteringEventAllowedByBrindel(const CMOXExpand
         return status;
     }
     if (status == kCmdStatusUnsupportedCommand) return status;
+    if (MOXTellServerOutage(doc, this, CMOXResult::Of(status, error))) return status;
     CZQString text;
     if (status == kCmdStatusInvalidRepository) {
         text = "The Pelcor ALM Connection you have configured for the selected project is invalid.";

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/document/MOXTellFailure.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -237,6 +238,7 @@ bool CMOXBrindelBrowser::RefreshMemberDataForItemType(uint32_t itemType) {
 
 void CMOXBrindelBrowser::ShowFetchError(uint8_t status, const CZQString& errorText, uint32_t itemType,
                                         bool filterFetch) {
+    if (MOXTellServerOutage(GetClientDoc(), this, CMOXResult::Of(status, errorText))) return;
     CZQString message;
     const ItemTypeData* data = DataOf(itemType);
     if (!errorText.IsEmpty() && status == kCmdStatusCommunicationError) {

@@ -268,6 +268,9 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
         AddShownName(*m_pcomboboxDatabase, m_record->GetZQDatabaseName());
         m_pcomboboxDatabase->setEnabled(false);
         m_pbuttonOK->setEnabled(false);
+        // The server out of reach is told as the outage it is, not as the
+        // tracker server's.
+        if (MOXTellServerOutage(GetClientDoc(), this, fetched)) return;
         if (!fetched.text.IsEmpty())
             MOXTellFailureText(GetClientDoc(), this, fetched.text, fetched, QMessageBox::NoIcon);
         else if (status == kCmdStatusCommunicationError)

@@ -429,11 +429,13 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXD
     m_checkoutStarted = hooks.started;
     if (!m_checkoutStarted) return status;
 
-    // Every file checked out joins the chosen changelist, in one call.
+    // Every file checked out joins the chosen changelist, in one call; so
+    // do those of a run that went on past files the server refused (the
+    // run is still reported as failed for them).
     const uint32_t changelistId = m_changelist->m_chosenId;
     const std::vector<CMOXTransferEvent>& checkedOut = checkout.CheckedOut();
-    if (changelistId != kMOXNoChangelist && (status == kCmdStatusOK || status == kCmdStatusCancelled) &&
-        !checkedOut.empty()) {
+    const bool wentOn = status == kCmdStatusOK || status == kCmdStatusCancelled || checkout.OnlyFilesRefused();
+    if (changelistId != kMOXNoChangelist && wentOn && !checkedOut.empty()) {
         const CMOXResult added = CMOXDesktopCheckout::AddToChangelist(doc, run, checkedOut, changelistId);
         if (!added.Ok()) {
             CZQString why = added.text;

@@ -16,6 +16,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXFileVersionToTemp.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesTreeView.h"
@@ -92,8 +93,10 @@ void CMOXFindInFilesWindow::PopulatePreviewPane(CMOXFindInFilesTreeModelItem* it
                 fileItem->SetPreviewCopyPath(copy);
                 zq_chmod_readonly(copy);
             }
-            // The window shows its own copy; the fetched file stays where the
-            // fetch put it.
+            // The window shows its own copy (the row removes it): the fetched
+            // file goes, or every preview would leave one in the temporary
+            // folder.
+            CZQFile(fetched).Remove();
         }
     }
     const QString copy = ToQString(fileItem->GetPreviewCopyPath());

@@ -84,6 +84,13 @@ void CVRProgressDlg::show() {
 
 void CVRProgressDlg::ProcessEvents() { QCoreApplication::processEvents(); }
 
+// Until the dialog shows (its delay not over yet) nothing modal stands
+// before the windows behind it: the user's input waits for it, the timer
+// that shows it runs.
+void CVRProgressDlg::KeepAlive() {
+    QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
 void CVRProgressDlg::SetLabelText(const CZQString& text) { setLabelText(LabelText(text)); }
 
 void CVRProgressDlg::setLabelText(const QString& text) {

@@ -64,6 +64,7 @@ public:
     bool IsVisible() const override { return isVisible(); }
     void Show() override { show(); }
     void ProcessEvents() override;
+    void KeepAlive() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

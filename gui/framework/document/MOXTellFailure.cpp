@@ -1,7 +1,10 @@
 #include "gui/framework/document/MOXTellFailure.h"
 
+#include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 
 namespace {
@@ -23,6 +26,17 @@ bool MOXTellFailure(CMOXClientDoc* doc, QWidget* parent, const CZQString& prefix
                     QPixmap* windowIcon, unsigned options) {
     const bool boxed = MOXShowFailure(parent, prefix, result, windowIcon, options);
     return LogAndShow(doc, boxed, MOXFailureText(prefix, result), result, options);
+}
+
+bool MOXTellServerOutage(CMOXClientDoc* doc, QWidget* parent, const CMOXResult& result) {
+    CMOXComms* comms = doc ? doc->Comms() : nullptr;
+    if (result.Ok() || result.Cancelled() || !comms || !comms->IsOutOfReach()) return false;
+    // A request that found no connection to go on (the one it had was lost)
+    // fails with a status of its own: it is the same outage.
+    CMOXResult outage = result;
+    if (!CMOXServerOutage::IsOutOfReach(outage.status)) outage = CMOXResult::Of(CMOXCommsStatus::kConnectionLost);
+    MOXTellFailure(doc, parent, CZQString(), outage);
+    return true;
 }
 
 bool MOXTellFailureText(CMOXClientDoc* doc, QWidget* parent, const CZQString& text, const CMOXResult& result,

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
@@ -409,8 +410,9 @@ TEST_F(CheckinInterruptedTest, ACheckinOfEveryFormKilledIsFinishedAsItWouldHaveB
 // took every file and the run removed their copies, before their lines
 // were written (the folder's lock, held here, keeps it from writing the
 // metadata file): the next listing finishes the check-ins, and the line of
-// each removed copy records its new version; a new file the user made under
-// a removed copy's name after the kill is left as it is, with the old line.
+// each removed copy records its new version with that version's time; a new
+// file the user made under a removed copy's name after the kill is left as
+// it is, with the old line.
 // Nothing is left checked out.
 TEST_F(CheckinInterruptedTest, ACheckinKilledAfterItRemovedItsCopiesRecordsTheirVersionsNext) {
     Start({});
@@ -422,6 +424,7 @@ TEST_F(CheckinInterruptedTest, ACheckinKilledAfterItRemovedItsCopiesRecordsTheir
     ASSERT_LE(0, lock);
     ASSERT_EQ(0, ::flock(lock, LOCK_EX));
     const std::string program = tmoxtest::TmoxProgramPath();
+    const int64_t checkedIn = static_cast<int64_t>(std::time(nullptr));
     std::vector<std::string> args = Args("checkin", {"/", "-pMain", "-bMain", "-ccsent", "-d"});
     args.insert(args.begin(), program);
     const pid_t pid = ::fork();
@@ -475,6 +478,10 @@ TEST_F(CheckinInterruptedTest, ACheckinKilledAfterItRemovedItsCopiesRecordsTheir
             EXPECT_FALSE(tmoxtest::Exists(m_work.file(Name(i))));
             ASSERT_TRUE(lines.count(Name(i)));
             EXPECT_EQ("2", lines.at(Name(i)).version);
+            // The time of the version it records, as a check-in that ran
+            // to its end records a copy it got back and removed.
+            EXPECT_LE(checkedIn, lines.at(Name(i)).seconds);
+            EXPECT_GE(static_cast<int64_t>(std::time(nullptr)), lines.at(Name(i)).seconds);
             continue;
         }
         EXPECT_EQ(Again(i), tmoxtest::TempDir::read(m_work.file(Name(i))));

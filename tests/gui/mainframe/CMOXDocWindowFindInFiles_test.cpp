@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -524,16 +525,19 @@ private slots:
         QCOMPARE(find->m_stackPreviewContainer->currentWidget(), find->pagePreviewAvailable);
         QVERIFY(find->m_textEditPreview->toPlainText().startsWith("int x;\nneedle <b> & \"q\" 0"));
         QCOMPARE(find->m_textEditPreview->textCursor().selectedText(), QString("needle <b> & \"q\" 0"));
-        // The window shows its own read-only copy; the fetched file stays
-        // where the fetch put it.
-        QStringList fetched;
+        // The window shows its own read-only copy; the fetched file is gone
+        // (each preview would else leave one in the temporary folder).
+        QStringList fetched, copies;
         CMOXFindInFilesTreeModelItem* root = find->GetResultsModel()->GetRootItem();
         for (int i = 0; root && i < root->childCount(); ++i) {
             const QString copy = ToQString(root->child(i)->GetPreviewCopyPath());
-            if (!copy.isEmpty()) fetched << copy.left(copy.lastIndexOf('_'));
+            if (copy.isEmpty()) continue;
+            copies << copy;
+            fetched << copy.left(copy.lastIndexOf('_'));
         }
         QVERIFY(!fetched.isEmpty());
-        for (const QString& path : fetched) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        for (const QString& path : copies) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        for (const QString& path : fetched) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
         find->m_buttonPreviewNext->click();
         find->m_buttonPreviewNext->click();
         QCOMPARE(find->m_textEditPreview->textCursor().selectedText(), QString("needle <b> & \"q\" 1"));
@@ -571,6 +575,11 @@ private slots:
         QVERIFY(!saved);
         QCOMPARE(failed.size(), 1);
         QVERIFY(failed.first().contains("Unable to save the file."));
+        // Closed, the window leaves none of its copies behind.
+        QPointer<CMOXFindInFilesWindow> closing(find);
+        find->close();
+        QTRY_VERIFY(!closing);
+        for (const QString& path : copies) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     }
 };
 

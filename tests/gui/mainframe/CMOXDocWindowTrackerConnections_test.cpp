@@ -329,6 +329,43 @@ private slots:
         CMOXServerOutage::Instance().End();
     }
 
+    // The server goes while the item browser is open: its next two item
+    // loads and Get Projects in the connection dialog it reaches meet one
+    // outage, which is boxed once, in the outage's words (the server's, not
+    // the tracker connection's).
+    void anOutageMetByTheTrackerWindowsIsBoxedOnce() {
+        CMOXServerOutage::Instance().End();
+        Session s;
+        QVERIFY(s.ok());
+        s.window().ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        CMOXBrindelBrowser browser(&s.window(), &s.window(), CMOXBrindelBrowser::eModeBrowse);
+        int tabs = 0;
+        Driver driver({On<CMOXBrindelBrowser>([&](CMOXBrindelBrowser& b) {
+                           s.StopServer();
+                           tabs = b.m_tabBrindelItems->count();
+                           for (int i = 1; i < tabs; ++i) b.m_tabBrindelItems->setCurrentIndex(i);
+                           b.m_buttonConfigureConnection->click();
+                       }),
+                       On<View>([](View& v) { v.m_pbuttonAdd->click(); }),
+                       On<Edit>([](Edit& e) {
+                           e.m_peditServerAddress->setText("127.0.0.1");
+                           e.m_peditServerPort->setText("8080");
+                           e.m_pbuttonFetch->click();
+                           e.reject();
+                       }),
+                       On<View>([&browser](View& v) {
+                           v.reject();
+                           tmoxqtest::ActFromTheEventLoop(&browser, [&browser] { browser.reject(); });
+                       })});
+        const QStringList shown = driver.Run([&] { browser.exec(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(tabs, 3);
+        QVERIFY2(shown.size() == 1, qPrintable(shown.join("|").replace("\n", " ")));
+        QVERIFY2(!shown[0].contains("Pelcor ALM"), qPrintable(shown[0]));
+        QVERIFY(CMOXServerOutage::Instance().IsHeld());
+        CMOXServerOutage::Instance().End();
+    }
+
     // A repository requires Main Tracker: it is kept until the forced
     // delete names its replacement.
     void requiredDefaultReplaced() {

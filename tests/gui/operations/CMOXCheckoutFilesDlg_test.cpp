@@ -24,6 +24,7 @@
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
 #include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
@@ -418,6 +419,37 @@ private slots:
                 QVERIFY2(sel.dialog.m_changelist->GetNewAttachActions()->GetAttachAction(1)->m_changelistID == id,
                          row.name);
         }
+    }
+
+    // Another user holds a.txt: its exclusive check-out is refused and
+    // answered Skip; b.txt, checked out, joins the chosen changelist (the run
+    // still reported as failed for a.txt).
+    void skippedRefusalIntoAChangelist() {
+        tmoxtest::TempDir bobs;
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n",
+                   "checkout bob Main Main/a.txt shared " + bobs.path()});
+        QVERIFY(s.ok);
+        uint32_t id = kMOXNoChangelist;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+        Selection sel(s, {File("a.txt", kMOXFileTypeText), File("b.txt", kMOXFileTypeText)});
+        sel.dialog.InitializeCtrls();
+        sel.dialog.m_checkCheckInChangelist->setChecked(true);
+        sel.dialog.m_comboChangelistName->setCurrentIndex(1);
+        sel.dialog.m_checkExclusiveCheckout->setChecked(true);
+        sel.dialog.m_comboWritableFiles->setCurrentText("Replace");
+        tmoxqtest::PromptScript script({int(CVRMessageBox::MBSkip)});
+        const QStringList shown = tmoxqtest::MessagesDuring([&]() { sel.dialog.accept(); });
+        QCOMPARE(int(script.asked.size()), 1);
+        QVERIFY2(shown.size() == 1 && shown[0].startsWith(kErrorPrefix), qPrintable(shown.join("|")));
+        QVERIFY(Mode(s.work.file("b.txt")) != -1);
+        QCOMPARE(int(s.record.Count(CMOXRequestAddEditEventInChangelist::kType)), 1);
+        CMOXChangelistList* list = nullptr;
+        QCOMPARE(int(s.doc.Comms()->GetSingleChangelist(list, "Main", true, id, 1)), 0);
+        std::unique_ptr<CMOXChangelistList> owned(list);
+        QVERIFY(list && list->FetchChangelistAt(1));
+        const CMOXChangelist& changelist = *list->FetchChangelistAt(1);
+        QCOMPARE(int(changelist.GetEventCount()), 1);
+        QCOMPARE(S(changelist.GetEventAt(1)->m_name), std::string("b.txt"));
     }
 
     // Refused once at the changelist step, accepted at the next OK: the
