@@ -78,7 +78,14 @@ QString CsvQuoted(const QString& text) {
     return QLatin1Char('"') + cell + QLatin1Char('"');
 }
 
-QString TabQuoted(const QString& text) { return QLatin1Char('"') + ToQString(VRTabField(text)) + QLatin1Char('"'); }
+// A tab-delimited cell always in quotes with its text as it is, tabs
+// included (inside the quotes they stay the cell's); quotes inside are
+// doubled, so that none ends the cell before a tab of its own.
+QString TabQuoted(const QString& text) {
+    QString cell = text;
+    cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
+}
 
 // The branches as delimited text: each branch's quoted name, the separator
 // and its count, then its quoted changes one a line; a blank line between
