@@ -6,7 +6,8 @@
 // and in Duplicate Changes); the list saves in the three formats, and a save that
 // cannot be written whole leaves no file. The duplicate changes dialog's
 // Track Changes opens it over the listed files, and over its label: asked
-// for once (a refusal told once), a hidden label named as it is. The labels
+// for as it is made current and as the dialog opens, a hidden label named
+// as it is. The labels
 // chooser lists the labels again, after a reload or a label gone, without
 // a request and keeping what the box showed.
 #include <QAction>
@@ -403,18 +404,24 @@ private slots:
         QCOMPARE(tree, kTracked);
     }
 
-    // Duplicate Changes hands its label to Track Changes (the last one
-    // listed, so not the entry the listing leaves current): its changes are
-    // asked for once as the dialog opens, and a refusal is told in one box
-    // (the dialog then does not open).
-    void handedInSubjectTrackedOnce() {
+    // Duplicate Changes hands its label to Track Changes. Made current in
+    // the subject box, the label is tracked as a subject change is, and
+    // again as the construction ends: the label listed first is the entry
+    // the listing leaves current (asked for once), the label listed last
+    // is not (asked for twice, each refusal told; the dialog then does not
+    // open).
+    void handedInSubjectTrackedAsItIsMadeCurrent() {
         const struct {
             const char* name;
+            bool lastListed;
             const char* fault;
+            int sent;
             QStringList boxes;
         } rows[] = {
-            {"refused", "error-type=1776", {"Error tracking changes: General error."}},
-            {"answered", nullptr, {}},
+            {"listed first", false, nullptr, 1, {}},
+            {"listed last", true, nullptr, 2, {}},
+            {"listed last, refused", true, "error-type=1776",
+             2, {"Error tracking changes: General error.", "Error tracking changes: General error."}},
         };
         for (const auto& row : rows) {
             std::vector<std::string> extra{"--line", "label Alpha Demo/src/a.txt 2"};
@@ -429,7 +436,9 @@ private slots:
             std::deque<tmoxqtest::Step> steps{On<CMOXDuplicateChangesDlg>([&](CMOXDuplicateChangesDlg& d) {
                 d.m_pcomboSelectContainer->setCurrentIndex(d.m_pcomboSelectContainer->findData(2));
                 QComboBox& values = *d.m_pcomboSelectValue;
-                values.setCurrentIndex(values.count() - 1);
+                int at = values.count() - 1;
+                if (!row.lastListed) at = values.itemText(0) == "<Select>" ? 1 : 0;
+                values.setCurrentIndex(at);
                 handed = values.currentText();
                 sentBefore = session.Sent(CMOXRequestGetTrackChangesList::kType);
                 d.m_buttonTrackChanges->click();
@@ -449,10 +458,11 @@ private slots:
             QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + shown.join(" / ")));
             QVERIFY2(shown == row.boxes, qPrintable(QString(row.name) + ": " + shown.join(" / ")));
             QVERIFY2(handed == "Alpha" || handed == "Ship", qPrintable(handed));
-            QVERIFY2(sentBefore == 0 && sentAfter == 1,
+            QVERIFY2(sentBefore == 0 && sentAfter == row.sent,
                      qPrintable(QString("%1: %2 then %3").arg(row.name).arg(sentBefore).arg(sentAfter)));
             if (row.fault) continue;
-            QVERIFY2(listed.size() == 2 && listed.back() == handed, qPrintable(listed.join(",")));
+            QVERIFY2(listed.size() == 2 && listed.indexOf(handed) == (row.lastListed ? 1 : 0),
+                     qPrintable(listed.join(",")));
             QCOMPARE(subject, handed);
             QCOMPARE(tree, kTracked);
         }

@@ -418,6 +418,66 @@ private slots:
         QCOMPARE(dlg->m_pcomboSelectValue->findText("Fixes"), -1);
     }
 
+    // A changelist handed in is tracked as it is made current in the box
+    // (a subject change) and again as the construction ends; one that is
+    // the entry the listing leaves current is tracked once. Found in the
+    // branch's list, or read alone for a branch that lists none (added to
+    // the empty box).
+    void handedInChangelistTrackedAsItIsMadeCurrent_data() {
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("handed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("listed, not current") << "Main" << "Later" << QStringList{"Fixes", "Later"} << 2;
+        QTest::newRow("listed, current") << "Main" << "Fixes" << QStringList{"Fixes", "Later"} << 1;
+        QTest::newRow("read alone") << "Dev" << "Fixes" << QStringList{"Fixes"} << 2;
+    }
+    void handedInChangelistTrackedAsItIsMadeCurrent() {
+        QFETCH(QString, branch);
+        QFETCH(QString, handed);
+        QFETCH(QStringList, listed);
+        QFETCH(int, asked);
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "file Main/src/a.txt text 1 1000 one\\n", "--line", "branch Dev Main", "--line",
+                               "listbranch Dev", "--line", "changelist Main Main ann committed 500 Fixes", "--line",
+                               "changelistaction checkin Main/src/a.txt version=1", "--line",
+                               "changelist Main Main ann committed 600 Later", "--fault", "record=" + record}),
+                 server.error().c_str());
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXBranchRepoFileModelManager& models = doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+        models.SetForceSynchronousFetch(true);
+        models.RefreshAllBranches();
+        CMOXChangelistList* raw = nullptr;
+        QCOMPARE(int(doc.Comms()->GetChangelists(raw, "Main", false, CZQString(), 0, nullptr, "Main", -1, false, -1,
+                                                 false)),
+                 0);
+        std::unique_ptr<CMOXChangelistList> all(raw);
+        uint32_t id = Dlg::kNoSubject;
+        for (uint32_t i = 1; all && i <= all->GetCount(); ++i)
+            if (ToQString(all->FetchChangelistAt(i)->m_name) == handed) id = all->FetchChangelistAt(i)->GetDBRecordID();
+        QVERIFY(id != Dlg::kNoSubject);
+        CMOXBranchTreeModel* branches = models.GetBranchTreeModel();
+        std::unique_ptr<CMOXBranch> on(branches ? branches->FindMOXBranchByName(CZQStringFromQString(branch), "Main")
+                                                : nullptr);
+        QVERIFY(on);
+        std::unique_ptr<Dlg> dlg;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            dlg = std::make_unique<Dlg>(&doc, on.get(), "Main/src", nullptr, CZQString(), Dlg::kSelectChangelist, id,
+                                        nullptr, CZQString());
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QStringList entries;
+        for (int i = 0; i < dlg->m_pcomboSelectValue->count(); ++i) entries << dlg->m_pcomboSelectValue->itemText(i);
+        QCOMPARE(entries, listed);
+        QCOMPARE(dlg->m_pcomboSelectValue->currentText(), handed);
+        QCOMPARE(Recorded(record, CMOXRequestGetTrackChangesList::kType), asked);
+    }
+
     // Changelists and labels are chosen on a branch: without one, Select
     // opens no chooser.
     void selectWantsABranch() {
