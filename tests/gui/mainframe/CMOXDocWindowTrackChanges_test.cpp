@@ -512,10 +512,10 @@ private slots:
     // The labels chooser of Track Changes lists the labels again without
     // asking for changes: after the labels dialog reloaded its labels and
     // was cancelled, and after it chose a hidden label that was deleted
-    // meanwhile (so that even the hidden labels do not hold it). The box
-    // keeps what it showed ("<Select>", or the label whose changes are
-    // shown, here the last one listed); the first label listed, chosen
-    // next, is tracked.
+    // meanwhile (so that even the hidden labels do not hold it). The box,
+    // and the saved report's heading, keep what they showed ("<Select>", or
+    // the label whose changes are shown, here the last one listed); the
+    // first label listed, chosen next, is tracked.
     void labelsListedAgain() {
         const struct {
             const char* name;
@@ -533,7 +533,7 @@ private slots:
             CMOXDocWindow window;
             QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
             QVERIFY(HideLabel(*window.Comms(), "Old"));
-            QString before, after, first, last;
+            QString before, after, first, last, headingAfter;
             QStringList listed, treeBefore, treeAfter, treeLast;
             int sentBefore = -1, sentAfter = -1;
             Driver driver({On<Dlg>([&](Dlg& d) {
@@ -547,6 +547,9 @@ private slots:
                                d.m_buttonOpenBrowseFor->click();
                                after = d.m_pcomboSelectValue->currentText();
                                treeAfter = Tree(*d.m_pBranchesWithChangesTree);
+                               CZQString html;
+                               d.GetListAsHTML(html);
+                               headingAfter = ToQString(html).section('\n', 2, 2);
                                sentAfter = session.Sent(CMOXRequestGetTrackChangesList::kType);
                                d.m_buttonOpenBrowseFor->click();
                                last = d.m_pcomboSelectValue->currentText();
@@ -574,6 +577,9 @@ private slots:
             QVERIFY2(listed.size() == 3 && listed[0] == "<Select>", qPrintable(listed.join(",")));
             QVERIFY2(before == (row.shownFirst ? listed[2] : listed[0]), qPrintable(QString(row.name) + ": " + before));
             QVERIFY2(after == before, qPrintable(QString(row.name) + ": " + after));
+            // The saved report's heading names the label whose changes it lists.
+            QVERIFY2(headingAfter == "<h1><center> for Label " + before.toHtmlEscaped() + "</center></h1>",
+                     qPrintable(QString(row.name) + ": " + headingAfter));
             QVERIFY2(treeAfter == treeBefore, qPrintable(QString(row.name) + ": " + treeAfter.join(";")));
             QVERIFY2(treeBefore == (row.shownFirst ? kTracked : QStringList{}), row.name);
             QVERIFY2(sentAfter == sentBefore,
