@@ -78,7 +78,14 @@ QString CsvQuoted(const QString& text) {
     return QLatin1Char('"') + cell + QLatin1Char('"');
 }
 
-QString TabQuoted(const QString& text) { return QLatin1Char('"') + ToQString(VRTabField(text)) + QLatin1Char('"'); }
+// A tab-delimited cell always in quotes with its text as it is, tabs
+// included (inside the quotes they stay the cell's); quotes inside are
+// doubled, so that none ends the cell before a tab of its own.
+QString TabQuoted(const QString& text) {
+    QString cell = text;
+    cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
+}
 
 // The branches as delimited text: each branch's quoted name, the separator
 // and its count, then its quoted changes one a line; a blank line between
@@ -285,15 +292,30 @@ void CMOXTrackChangesDlg::InitializeCtrls() {
         const QSignalBlocker block(m_pcomboSelectContainer);
         m_pcomboSelectContainer->setCurrentIndex(m_pcomboSelectContainer->findData(int(m_kind)));
     }
-    const QSignalBlocker block(m_pcomboSelectValue);
-    if (m_subjectId == kNoSubject) m_pcomboSelectValue->addItem(kSelect);
-    ListSubjects();
+    {
+        const QSignalBlocker block(m_pcomboSelectValue);
+        if (m_subjectId == kNoSubject) m_pcomboSelectValue->addItem(kSelect);
+        ListSubjects();
+    }
     if (m_subjectId == kNoSubject) return;
-    // The subject handed in, listed or added; the tracking after the
-    // construction shows its branches.
-    int at = m_kind == kSelectDefect && !m_subjectText.IsEmpty()
-                 ? FindShownName(*m_pcomboSelectValue, m_subjectText)
-                 : m_pcomboSelectValue->findData(m_subjectId);
+    // The handed-in subject made current is tracked as any subject change
+    // is (and once more when the construction ends), unless its entry was
+    // current already.
+    bool wasCurrent = false;
+    const int at = HandedInSubjectEntry(wasCurrent);
+    if (at < 0 || wasCurrent) return;
+    if (at == m_pcomboSelectValue->currentIndex())
+        slotSelectByItemChanged(at);  // added to an empty box, current without a change
+    else
+        m_pcomboSelectValue->setCurrentIndex(at);
+}
+
+int CMOXTrackChangesDlg::HandedInSubjectEntry(bool& wasCurrent) {
+    const QSignalBlocker block(m_pcomboSelectValue);
+    CMOXClientDoc* doc = GetClientDoc();
+    int at = m_kind == kSelectDefect && !m_subjectText.IsEmpty() ? FindShownName(*m_pcomboSelectValue, m_subjectText)
+                                                                 : m_pcomboSelectValue->findData(m_subjectId);
+    wasCurrent = at >= 0 && at == m_pcomboSelectValue->currentIndex();
     if (at < 0 && m_kind == kSelectDefect && !m_subjectText.IsEmpty()) {
         AddShownName(*m_pcomboSelectValue, m_subjectText, m_subjectId);
         at = m_pcomboSelectValue->count() - 1;
@@ -305,13 +327,14 @@ void CMOXTrackChangesDlg::InitializeCtrls() {
         m_pcomboSelectValue->clear();
         ListSubjects(true);
         at = m_pcomboSelectValue->findData(m_subjectId);
+        wasCurrent = at >= 0 && at == m_pcomboSelectValue->currentIndex();
     }
     if (at < 0) {
         // Not to be found: nothing is tracked under another entry's name.
         m_pcomboSelectValue->insertItem(0, kSelect);
-        at = 0;
+        m_pcomboSelectValue->setCurrentIndex(0);
     }
-    m_pcomboSelectValue->setCurrentIndex(at);
+    return at;
 }
 
 void CMOXTrackChangesDlg::TakeFromSelection() {

@@ -119,6 +119,11 @@ private:
     void TakeFromSelection();
     // The subjects of the kind on the branch, into the value box.
     void ListSubjects(bool includeHidden = false);
+    // The subject handed in, looked up in the value box or added to it,
+    // with the box's signals blocked: its entry (wasCurrent: it was the
+    // current entry already), or -1 with "<Select>" shown when it is not
+    // to be found.
+    int HandedInSubjectEntry(bool& wasCurrent);
     void BuildAndDisplayBranchesList();
     // The branch rows to export, in tree order.
     QList<const QTreeWidgetItem*> ExportedBranchRows() const;

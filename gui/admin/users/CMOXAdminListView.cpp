@@ -108,7 +108,9 @@ uint32_t CMOXAdminListView::FirstSelectedId() const {
 std::vector<QTreeWidgetItem*> CMOXAdminListView::DialogRows() const {
     std::vector<QTreeWidgetItem*> rows;
     const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
-    if (selected.size() < 2) {
+    if (selected.size() < 2 && m_kind.dialogTakesHiddenRows) {
+        for (int i = 0; i < m_tree->topLevelItemCount(); ++i) rows.push_back(m_tree->topLevelItem(i));
+    } else if (selected.size() < 2) {
         for (QTreeWidgetItem* row = m_tree->topLevelItem(0); row; row = m_tree->itemBelow(row)) rows.push_back(row);
     } else {
         for (QTreeWidgetItem* row : selected) rows.push_back(row);

@@ -100,6 +100,11 @@ protected:
         // none).
         QPixmap** icon;
         QPixmap** textIcon;
+        // With fewer than two rows selected, a view or edit dialog gets the
+        // record of every row, rows the search hides included; else of the
+        // rows walked down from the top row (QTreeWidget::itemBelow, which
+        // passes over hidden rows).
+        bool dialogTakesHiddenRows = false;
     };
     // menuOwner: the main window the context menu reports to (null: none).
     CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind, MOXMainWindowHost* menuOwner);
@@ -161,7 +166,8 @@ protected:
     // The first selected row's record id (kNoRecord for none).
     uint32_t FirstSelectedId() const;
     // The rows to hand a view or edit dialog: the selection when it holds
-    // two or more, else every row in list order.
+    // two or more, else the rows from the top down (Kind's
+    // dialogTakesHiddenRows).
     std::vector<QTreeWidgetItem*> DialogRows() const;
 
     MOXMainWindowHost* m_mainWindow;

@@ -52,7 +52,7 @@ QIcon GroupsIcon() {
 CMOXSecurityGroupView::CMOXSecurityGroupView(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CMOXAdminListView(parent, mainWindow,
                         {kMOXDialogType_SecurityGroupListWindow, CMOXPopupMenu::MenuSecurityGroups, false, true,
-                         &g_ppixmapSecurityGroups, &g_ppixmapSecurityGroups},
+                         &g_ppixmapSecurityGroups, &g_ppixmapSecurityGroups, true},
                         nullptr) {
     BuildForm();
     InitializeCtrls();

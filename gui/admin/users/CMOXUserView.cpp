@@ -62,7 +62,7 @@ QIcon UsersIcon() {
 CMOXUserView::CMOXUserView(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CMOXAdminListView(parent, mainWindow,
                         {kMOXDialogType_UserListWindow, CMOXPopupMenu::MenuUsers, true, false, &g_ppixmapUsers,
-                         nullptr},
+                         nullptr, false},
                         mainWindow) {
     BuildForm();
     InitializeCtrls();

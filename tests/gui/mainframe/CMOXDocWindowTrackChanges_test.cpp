@@ -6,7 +6,8 @@
 // and in Duplicate Changes); the list saves in the three formats, and a save that
 // cannot be written whole leaves no file. The duplicate changes dialog's
 // Track Changes opens it over the listed files, and over its label: asked
-// for once (a refusal told once), a hidden label named as it is. The labels
+// for as it is made current and as the dialog opens, a hidden label named
+// as it is. The labels
 // chooser lists the labels again, after a reload or a label gone, without
 // a request and keeping what the box showed.
 #include <QAction>
@@ -403,18 +404,24 @@ private slots:
         QCOMPARE(tree, kTracked);
     }
 
-    // Duplicate Changes hands its label to Track Changes (the last one
-    // listed, so not the entry the listing leaves current): its changes are
-    // asked for once as the dialog opens, and a refusal is told in one box
-    // (the dialog then does not open).
-    void handedInSubjectTrackedOnce() {
+    // Duplicate Changes hands its label to Track Changes. Made current in
+    // the subject box, the label is tracked as a subject change is, and
+    // again as the construction ends: the label listed first is the entry
+    // the listing leaves current (asked for once), the label listed last
+    // is not (asked for twice, each refusal told; the dialog then does not
+    // open).
+    void handedInSubjectTrackedAsItIsMadeCurrent() {
         const struct {
             const char* name;
+            bool lastListed;
             const char* fault;
+            int sent;
             QStringList boxes;
         } rows[] = {
-            {"refused", "error-type=1776", {"Error tracking changes: General error."}},
-            {"answered", nullptr, {}},
+            {"listed first", false, nullptr, 1, {}},
+            {"listed last", true, nullptr, 2, {}},
+            {"listed last, refused", true, "error-type=1776",
+             2, {"Error tracking changes: General error.", "Error tracking changes: General error."}},
         };
         for (const auto& row : rows) {
             std::vector<std::string> extra{"--line", "label Alpha Demo/src/a.txt 2"};
@@ -429,7 +436,9 @@ private slots:
             std::deque<tmoxqtest::Step> steps{On<CMOXDuplicateChangesDlg>([&](CMOXDuplicateChangesDlg& d) {
                 d.m_pcomboSelectContainer->setCurrentIndex(d.m_pcomboSelectContainer->findData(2));
                 QComboBox& values = *d.m_pcomboSelectValue;
-                values.setCurrentIndex(values.count() - 1);
+                int at = values.count() - 1;
+                if (!row.lastListed) at = values.itemText(0) == "<Select>" ? 1 : 0;
+                values.setCurrentIndex(at);
                 handed = values.currentText();
                 sentBefore = session.Sent(CMOXRequestGetTrackChangesList::kType);
                 d.m_buttonTrackChanges->click();
@@ -449,10 +458,11 @@ private slots:
             QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + shown.join(" / ")));
             QVERIFY2(shown == row.boxes, qPrintable(QString(row.name) + ": " + shown.join(" / ")));
             QVERIFY2(handed == "Alpha" || handed == "Ship", qPrintable(handed));
-            QVERIFY2(sentBefore == 0 && sentAfter == 1,
+            QVERIFY2(sentBefore == 0 && sentAfter == row.sent,
                      qPrintable(QString("%1: %2 then %3").arg(row.name).arg(sentBefore).arg(sentAfter)));
             if (row.fault) continue;
-            QVERIFY2(listed.size() == 2 && listed.back() == handed, qPrintable(listed.join(",")));
+            QVERIFY2(listed.size() == 2 && listed.indexOf(handed) == (row.lastListed ? 1 : 0),
+                     qPrintable(listed.join(",")));
             QCOMPARE(subject, handed);
             QCOMPARE(tree, kTracked);
         }
@@ -502,10 +512,10 @@ private slots:
     // The labels chooser of Track Changes lists the labels again without
     // asking for changes: after the labels dialog reloaded its labels and
     // was cancelled, and after it chose a hidden label that was deleted
-    // meanwhile (so that even the hidden labels do not hold it). The box
-    // keeps what it showed ("<Select>", or the label whose changes are
-    // shown, here the last one listed); the first label listed, chosen
-    // next, is tracked.
+    // meanwhile (so that even the hidden labels do not hold it). The box,
+    // and the saved report's heading, keep what they showed ("<Select>", or
+    // the label whose changes are shown, here the last one listed); the
+    // first label listed, chosen next, is tracked.
     void labelsListedAgain() {
         const struct {
             const char* name;
@@ -523,7 +533,7 @@ private slots:
             CMOXDocWindow window;
             QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
             QVERIFY(HideLabel(*window.Comms(), "Old"));
-            QString before, after, first, last;
+            QString before, after, first, last, headingAfter;
             QStringList listed, treeBefore, treeAfter, treeLast;
             int sentBefore = -1, sentAfter = -1;
             Driver driver({On<Dlg>([&](Dlg& d) {
@@ -537,6 +547,9 @@ private slots:
                                d.m_buttonOpenBrowseFor->click();
                                after = d.m_pcomboSelectValue->currentText();
                                treeAfter = Tree(*d.m_pBranchesWithChangesTree);
+                               CZQString html;
+                               d.GetListAsHTML(html);
+                               headingAfter = ToQString(html).section('\n', 2, 2);
                                sentAfter = session.Sent(CMOXRequestGetTrackChangesList::kType);
                                d.m_buttonOpenBrowseFor->click();
                                last = d.m_pcomboSelectValue->currentText();
@@ -564,6 +577,9 @@ private slots:
             QVERIFY2(listed.size() == 3 && listed[0] == "<Select>", qPrintable(listed.join(",")));
             QVERIFY2(before == (row.shownFirst ? listed[2] : listed[0]), qPrintable(QString(row.name) + ": " + before));
             QVERIFY2(after == before, qPrintable(QString(row.name) + ": " + after));
+            // The saved report's heading names the label whose changes it lists.
+            QVERIFY2(headingAfter == "<h1><center> for Label " + before.toHtmlEscaped() + "</center></h1>",
+                     qPrintable(QString(row.name) + ": " + headingAfter));
             QVERIFY2(treeAfter == treeBefore, qPrintable(QString(row.name) + ": " + treeAfter.join(";")));
             QVERIFY2(treeBefore == (row.shownFirst ? kTracked : QStringList{}), row.name);
             QVERIFY2(sentAfter == sentBefore,

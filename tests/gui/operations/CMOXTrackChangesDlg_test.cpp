@@ -73,6 +73,38 @@ std::unique_ptr<Dlg> Bare() {
 
 QString Text(const CZQString& s) { return QString::fromUtf8(s.GetSafeStringPtr(), int(s.GetLength())); }
 
+// Tab-delimited text read as a spreadsheet reads it: cells apart by tabs,
+// a cell that starts with a quote runs to its closing quote (two quotes
+// inside are one), blanks after the closing quote dropped; empty lines
+// left out.
+QList<QStringList> ReadTabDelimited(const QString& text) {
+    QList<QStringList> lines;
+    QStringList cells;
+    QString cell;
+    bool quoted = false, inQuotes = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c != '"') cell += c;
+            else if (i + 1 < text.size() && text[i + 1] == '"') cell += text[++i];
+            else inQuotes = false;
+        } else if (c == '"' && cell.isEmpty() && !quoted) {
+            inQuotes = quoted = true;
+        } else if (c == '\t' || c == '\n') {
+            cells << cell;
+            cell.clear();
+            quoted = false;
+            if (c == '\n') {
+                if (cells != QStringList{QString()}) lines << cells;
+                cells.clear();
+            }
+        } else if (!(quoted && c == ' ')) {
+            cell += c;
+        }
+    }
+    return lines;
+}
+
 // The requests of the type a devserver started with "--fault record=PATH"
 // has read.
 int Recorded(const std::string& record, int type) {
@@ -124,8 +156,9 @@ private slots:
     }
 
     // The exports keep every server text one cell: HTML escapes markup,
-    // comma-separated cells double their quotes, tab-delimited cells have
-    // their tabs as blanks; "Selected branches" takes the selected rows.
+    // comma-separated and tab-delimited cells double their quotes and keep
+    // their tabs inside the quotes; "Selected branches" takes the selected
+    // rows.
     void exportsOfEveryAndSelectedBranch() {
         std::unique_ptr<Dlg> dlg = Bare();
         const std::unique_ptr<CZQStringList> lines = Lines(
@@ -146,10 +179,10 @@ private slots:
                                     "\"src/a.c\t(moved)\" \n"));
         QCOMPARE(Text(text), QString("\"Main\"\t2 of 3\n"
                                      "\"src/a.c (version 3)\" \n"
-                                     "\"src/b,\"c\".txt (version 4)\" \n"
+                                     "\"src/b,\"\"c\"\".txt (version 4)\" \n"
                                      "\n"
                                      "\"Rel & <Fix>\"\t0 of 3\n"
-                                     "\"src/a.c (moved)\" \n"));
+                                     "\"src/a.c\t(moved)\" \n"));
         QCOMPARE(Text(html),
                  QString("<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                          "charset=UTF-8\"><title>Tavrin MOX Track Changes Report</title></head><body>\n"
@@ -172,6 +205,32 @@ private slots:
         QCOMPARE(Text(text), QString());
         dlg->GetListAsHTML(html);
         QVERIFY(Text(html).endsWith("</center></h1>\n</table>\n\n</body></html>\n"));
+    }
+
+    // A tab-delimited file read back as a spreadsheet reads it (a cell in
+    // quotes runs to its closing quote, two quotes inside stand for one):
+    // each change is one cell holding its text as the server sent it, tabs
+    // and quotes included, and each branch line the name and its count.
+    void tabDelimitedCellsReadBack_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("plain") << "src/a.c (version 3)";
+        QTest::newRow("a tab") << "src/a.c\t(moved)";
+        QTest::newRow("two tabs") << "src/a.c\t\t(version 2)";
+        QTest::newRow("a quote") << "src/\"b\".c (version 4)";
+        QTest::newRow("a quote before a tab") << "src/\"b\"\t(moved)";
+        QTest::newRow("a quote at the end") << "src/b.c\"";
+    }
+    void tabDelimitedCellsReadBack() {
+        QFETCH(QString, change);
+        std::unique_ptr<Dlg> dlg = Bare();
+        const std::unique_ptr<CZQStringList> lines = Lines({"Main\r" + change});
+        Dlg::DisplayBranchesList(*dlg->m_pBranchesWithChangesTree, *lines, 1);
+        CZQString text;
+        dlg->GetListAsText(text);
+        const QList<QStringList> read = ReadTabDelimited(Text(text));
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[0], (QStringList{"Main", QString(change.contains(" (version") ? "1 of 1" : "0 of 1")}));
+        QCOMPARE(read[1], QStringList{change});
     }
 
     // The file history's selection as one change: text types from the
@@ -357,6 +416,66 @@ private slots:
         QCOMPARE(Recorded(record, 1652), 3);
         QCOMPARE(dlg->m_pcomboSelectValue->count(), 101);
         QCOMPARE(dlg->m_pcomboSelectValue->findText("Fixes"), -1);
+    }
+
+    // A changelist handed in is tracked as it is made current in the box
+    // (a subject change) and again as the construction ends; one that is
+    // the entry the listing leaves current is tracked once. Found in the
+    // branch's list, or read alone for a branch that lists none (added to
+    // the empty box).
+    void handedInChangelistTrackedAsItIsMadeCurrent_data() {
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("handed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("listed, not current") << "Main" << "Later" << QStringList{"Fixes", "Later"} << 2;
+        QTest::newRow("listed, current") << "Main" << "Fixes" << QStringList{"Fixes", "Later"} << 1;
+        QTest::newRow("read alone") << "Dev" << "Fixes" << QStringList{"Fixes"} << 2;
+    }
+    void handedInChangelistTrackedAsItIsMadeCurrent() {
+        QFETCH(QString, branch);
+        QFETCH(QString, handed);
+        QFETCH(QStringList, listed);
+        QFETCH(int, asked);
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        tmoxtest::DevServer server;
+        CMOXClientDoc doc;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "file Main/src/a.txt text 1 1000 one\\n", "--line", "branch Dev Main", "--line",
+                               "listbranch Dev", "--line", "changelist Main Main ann committed 500 Fixes", "--line",
+                               "changelistaction checkin Main/src/a.txt version=1", "--line",
+                               "changelist Main Main ann committed 600 Later", "--fault", "record=" + record}),
+                 server.error().c_str());
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXBranchRepoFileModelManager& models = doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+        models.SetForceSynchronousFetch(true);
+        models.RefreshAllBranches();
+        CMOXChangelistList* raw = nullptr;
+        QCOMPARE(int(doc.Comms()->GetChangelists(raw, "Main", false, CZQString(), 0, nullptr, "Main", -1, false, -1,
+                                                 false)),
+                 0);
+        std::unique_ptr<CMOXChangelistList> all(raw);
+        uint32_t id = Dlg::kNoSubject;
+        for (uint32_t i = 1; all && i <= all->GetCount(); ++i)
+            if (ToQString(all->FetchChangelistAt(i)->m_name) == handed) id = all->FetchChangelistAt(i)->GetDBRecordID();
+        QVERIFY(id != Dlg::kNoSubject);
+        CMOXBranchTreeModel* branches = models.GetBranchTreeModel();
+        std::unique_ptr<CMOXBranch> on(branches ? branches->FindMOXBranchByName(CZQStringFromQString(branch), "Main")
+                                                : nullptr);
+        QVERIFY(on);
+        std::unique_ptr<Dlg> dlg;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] {
+            dlg = std::make_unique<Dlg>(&doc, on.get(), "Main/src", nullptr, CZQString(), Dlg::kSelectChangelist, id,
+                                        nullptr, CZQString());
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QStringList entries;
+        for (int i = 0; i < dlg->m_pcomboSelectValue->count(); ++i) entries << dlg->m_pcomboSelectValue->itemText(i);
+        QCOMPARE(entries, listed);
+        QCOMPARE(dlg->m_pcomboSelectValue->currentText(), handed);
+        QCOMPARE(Recorded(record, CMOXRequestGetTrackChangesList::kType), asked);
     }
 
     // Changelists and labels are chosen on a branch: without one, Select

@@ -34,6 +34,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXSecurity.h"
@@ -502,6 +503,65 @@ private slots:
         Driver none({});
         QVERIFY(none.Run([&] { QTest::keyClick(view->m_tree, Qt::Key_Delete); }).isEmpty());
         QCOMPARE(GroupNames(*view).size(), 2);
+    }
+
+    // With a search text that hides some groups and one group selected,
+    // View, Edit and a double-click hand the dialog every group from the
+    // top row down, the hidden ones too (a hidden row below the first was
+    // left out, a hidden first row kept), starting at the selected group.
+    void dialogGetsEveryGroupWhileSearching() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "group Kiwi1 - -", "--line", "group Plum - -",
+                                                   "--line", "group Kiwi2 - -"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXSecurityGroupView* view = OpenGroups(window);
+        QVERIFY(view);
+        const QStringList every{"Kiwi1", "Kiwi2", "Plum", "Reviewers"};
+        QCOMPARE(GroupNames(*view), every);
+        const struct {
+            const char* name;
+            const char* search;
+            const char* selected;
+            int command;  // 0 View, 1 Edit, 2 double-click
+        } rows[] = {
+            {"later rows hidden, View", "Kiwi", "Kiwi2", 0},
+            {"later rows hidden, Edit", "Kiwi", "Kiwi2", 1},
+            {"the top row hidden, View", "Plum", "Plum", 0},
+            {"the top row hidden, double-click", "Plum", "Plum", 2},
+        };
+        view->m_editFind->SetQuietTimeMs(1);
+        for (const auto& row : rows) {
+            view->m_editFind->selectAll();
+            QTest::keyClicks(view->m_editFind, row.search);
+            QTRY_VERIFY2(RowOf(*view, "Reviewers")->isHidden() && !RowOf(*view, row.selected)->isHidden(),
+                         row.name);
+            QVERIFY(Select(*view, {row.selected}));
+            QString first;
+            QStringList shown;
+            Driver walk({On<CMOXEditSecurityGroupDlg>([&](CMOXEditSecurityGroupDlg& d) {
+                first = d.m_peditName->text();
+                while (d.buttonPrevious->isEnabled()) d.buttonPrevious->click();
+                shown << d.m_peditName->text();
+                while (d.buttonNext->isEnabled()) {
+                    d.buttonNext->click();
+                    shown << d.m_peditName->text();
+                }
+                d.reject();
+            })});
+            const CMOXActions& commands = *view->m_pActions;
+            walk.Run([&] {
+                if (row.command == 0) commands.actionContextView->trigger();
+                if (row.command == 1) commands.actionContextEdit->trigger();
+                if (row.command == 2) emit view->m_tree->itemDoubleClicked(RowOf(*view, row.selected), 0);
+            });
+            QVERIFY2(walk.Done(), row.name);
+            QVERIFY2(first == row.selected, qPrintable(QString(row.name) + ": " + first));
+            QVERIFY2(shown == every, qPrintable(QString(row.name) + ": " + shown.join(",")));
+            QVERIFY2(RowOf(*view, "Reviewers")->isHidden(), row.name);
+        }
     }
 
     // Revoking "View Repository List" empties the set and greys the others,
