@@ -527,7 +527,7 @@ TEST_F(WorkdirTest, ListingsForThisAnotherAndAllComputers) {
     auto mine = Run("swd", {});
     ASSERT_EQ(0, mine.exitCode) << mine.err;
     EXPECT_EQ(
-        "Branch: <Branch name not found, Branch ID: 1001>\nRepository: Main\nWorking Directory: /old/place\n"
+        "Branch: <Branch name not found, Branch ID: 1000>\nRepository: Main\nWorking Directory: /old/place\n"
         "Recursive: Yes\n\n"
         "Branch: Main\nRepository: Main/sub\nWorking Directory: " + m_root + "/w\nRecursive: Yes\n\n",
         mine.out);
@@ -535,7 +535,7 @@ TEST_F(WorkdirTest, ListingsForThisAnotherAndAllComputers) {
     ASSERT_EQ(0, all.exitCode) << all.err;
     // Every computer's: the seeded mapping, which the server keeps for
     // every computer, is listed as this one's, as the one set from here.
-    EXPECT_EQ(0u, all.out.find("Computer: " + m_host + "\nBranch: <Branch name not found, Branch ID: 1001>\n"))
+    EXPECT_EQ(0u, all.out.find("Computer: " + m_host + "\nBranch: <Branch name not found, Branch ID: 1000>\n"))
         << all.out;
     EXPECT_NE(std::string::npos, all.out.find("\n\nComputer: " + m_host + "\nBranch: Main\nRepository: Main/sub\n"))
         << all.out;
@@ -581,7 +581,7 @@ TEST_F(WorkdirTest, RemoveFromTheFolderByNameAndByDestroyedBranchId) {
     Run("get", {"/", "-pMain/sub", "-bMain"});
     EXPECT_EQ("", tmoxtest::TempDir::read(w + "/sub/b.txt"));
 
-    r = Run("rmwd", {"-pMain", "-i1001"});
+    r = Run("rmwd", {"-pMain", "-i1000"});
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("There are no working directories are defined.\n", Run("swd", {"-m"}).out);
 }
