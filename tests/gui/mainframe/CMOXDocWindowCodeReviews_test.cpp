@@ -127,9 +127,10 @@ private slots:
 
     // After a source view on branch Dev of mainline Demo closes, the default
     // branch is "Demo/Dev". View > Shelves and the list of all code reviews,
-    // in either window mode, then work on Demo: they ask the server about
-    // Demo (never about a mainline "Demo/Dev"), show Demo, and the shelves
-    // window lists Demo's shelf.
+    // in either window mode, then work on Demo, not on the first mainline
+    // (as for a mainline "Demo/Dev", which no list knows): they ask the
+    // server about Demo only, show Demo, and the shelves window lists
+    // Demo's shelf, not Archive's.
     void newWindowsWorkOnTheMainlineOfAClosedViewsBranch() {
         CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
         for (const bool docked : {true, false}) {
@@ -137,8 +138,11 @@ private slots:
             tmoxtest::TempDir dir;
             const std::string record = dir.file("requests");
             tmoxtest::DevServer server;
-            QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a", "--line", "branch Dev Demo",
-                                                       "--line", "listbranch Dev", "--fault", "record=" + record}),
+            // Archive is the first mainline, the one a window shows when
+            // it is given none it knows.
+            QVERIFY2(server.Start({"--user", "demo:demo", "--line", "mainline Archive", "--line", "mainline Demo",
+                                   "--line", "file Demo/a.txt text 1 0 a", "--line", "branch Dev Demo", "--line",
+                                   "listbranch Dev", "--fault", "upgrade=none", "--fault", "record=" + record}),
                      server.error().c_str());
             mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
             if (!docked)
@@ -148,10 +152,12 @@ private slots:
             CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
             QVERIFY2(view, row);
             QCOMPARE(window.IsDockedUIMode(), docked);
-            CMOXShelf shelf;
-            shelf.m_name = "Parked";
-            CZQString error;
-            QCOMPARE(int(window.Comms()->AddEditShelf("Demo", &shelf, error)), 0);
+            for (const char* mainline : {"Archive", "Demo"}) {
+                CMOXShelf shelf;
+                shelf.m_name = std::string(mainline) == "Demo" ? "Parked" : "Old";
+                CZQString error;
+                QCOMPARE(int(window.Comms()->AddEditShelf(CZQString(mainline), &shelf, error)), 0);
+            }
             QVERIFY2(QTest::qWaitFor(
                          [&] {
                              if (ToQString(view->GetCurrentBranchName()) == QStringLiteral("Dev")) return true;
