@@ -4,6 +4,7 @@
 // window stays open. A new list of all reviews (and a new shelves window)
 // opens on the mainline of the branch the last source view showed.
 #include <QAction>
+#include <QFile>
 #include <QMessageBox>
 #include <QtTest>
 #include <memory>
@@ -19,10 +20,14 @@
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/panes/shelves/CMOXShelvesPane.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "records/CMOXShelf.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "protocol/CMOXRequestCodeReview.h"
+#include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -49,6 +54,27 @@ std::unique_ptr<CMOXFileListObj> DemoFile(const char* name, uint32_t id) {
     file->m_name = name;
     file->m_recordID = id;
     return file;
+}
+
+// The recorded requests of that type after the first `from` of them, each
+// as its details in hex.
+QStringList RequestsAfter(const std::string& record, int type, int from) {
+    QFile file(QString::fromStdString(record));
+    QStringList found;
+    if (!file.open(QIODevice::ReadOnly)) return found;
+    const QByteArray prefix = QByteArray::number(type) + " ";
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(prefix)) found << QString::fromLatin1(line.mid(prefix.size()));
+    return found.mid(from);
+}
+
+// The names of the shelves the pane lists.
+QStringList ShelfNames(CMOXShelvesPane& pane) {
+    QAbstractItemModel* model = pane.m_treeviewShelves->model();
+    const QModelIndex root = pane.m_treeviewShelves->rootIndex();
+    QStringList names;
+    for (int r = 0; r < model->rowCount(root); ++r) names << model->index(r, 0, root).data().toString();
+    return names;
 }
 
 }  // namespace
@@ -97,6 +123,79 @@ private slots:
         QVERIFY(reviews && reviews->IsViewAllCodeReviews());
         QCOMPARE(ToQString(reviews->GetMainlineName()), QStringLiteral("Other"));
         QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // After a source view on branch Dev of mainline Demo closes, the default
+    // branch is "Demo/Dev". View > Shelves and the list of all code reviews,
+    // in either window mode, then work on Demo, not on the first mainline
+    // (as for a mainline "Demo/Dev", which no list knows): they ask the
+    // server about Demo only, show Demo, and the shelves window lists
+    // Demo's shelf, not Archive's.
+    void newWindowsWorkOnTheMainlineOfAClosedViewsBranch() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        for (const bool docked : {true, false}) {
+            const char* row = docked ? "docked" : "top-level";
+            tmoxtest::TempDir dir;
+            const std::string record = dir.file("requests");
+            tmoxtest::DevServer server;
+            // Archive is the first mainline, the one a window shows when
+            // it is given none it knows.
+            QVERIFY2(server.Start({"--user", "demo:demo", "--line", "mainline Archive", "--line", "mainline Demo",
+                                   "--line", "file Demo/a.txt text 1 0 a", "--line", "branch Dev Demo", "--line",
+                                   "listbranch Dev", "--fault", "upgrade=none", "--fault", "record=" + record}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            if (!docked)
+                mainwintest::WriteSettings(mainwintest::ReadSettings().replaceInStrings(
+                    QStringLiteral("IsDockedUIMode:true"), QStringLiteral("IsDockedUIMode:false")));
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+            QVERIFY2(view, row);
+            QCOMPARE(window.IsDockedUIMode(), docked);
+            for (const char* mainline : {"Archive", "Demo"}) {
+                CMOXShelf shelf;
+                shelf.m_name = std::string(mainline) == "Demo" ? "Parked" : "Old";
+                CZQString error;
+                QCOMPARE(int(window.Comms()->AddEditShelf(CZQString(mainline), &shelf, error)), 0);
+            }
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             if (ToQString(view->GetCurrentBranchName()) == QStringLiteral("Dev")) return true;
+                             view->SetDefaultBranchSelection(CZQString("Demo"), CZQString("Dev"));
+                             return false;
+                         },
+                         20000),
+                     row);
+            view->close();
+            QTRY_VERIFY2(!window.GetActiveSourceViewWindow(), row);
+            QCOMPARE(ToQString(window.GetSourceViewDefaults().defaultBranch), QStringLiteral("Demo/Dev"));
+
+            // "Demo" and "Demo/Dev" as the requests' details carry them.
+            const QString demo = QStringLiteral("44656d6f"), demoDev = QStringLiteral("44656d6f2f446576");
+            mainwintest::ModalAnswerer answers;
+            const int shelfListsBefore =
+                mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestGetShelfList::kType);
+            window.GetActions().actionViewShelves->m_pMenuAction->trigger();
+            auto* shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+            QVERIFY2(shelves, row);
+            QCOMPARE(ToQString(shelves->GetMainlineName()), QStringLiteral("Demo"));
+            QTRY_COMPARE_WITH_TIMEOUT(ShelfNames(*shelves->GetPane()), QStringList{"Parked"}, 10000);
+            const QStringList shelfLists = RequestsAfter(record, CMOXRequestGetShelfList::kType, shelfListsBefore);
+            QVERIFY2(!shelfLists.isEmpty(), row);
+            for (const QString& details : shelfLists)
+                QVERIFY2(details.contains(demo) && !details.contains(demoDev), qPrintable(details));
+
+            const int reviewListsBefore =
+                mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestGetCodeReviewList::kType);
+            window.GetActions().actionViewCodeReviews->m_pMenuAction->trigger();
+            CMOXCodeReviewListWindow* reviews = window.GetCodeReviewListWindow(CZQString(), CZQString(), nullptr);
+            QVERIFY2(reviews && reviews->IsViewAllCodeReviews(), row);
+            QCOMPARE(ToQString(reviews->GetMainlineName()), QStringLiteral("Demo"));
+            QTRY_VERIFY2(!RequestsAfter(record, CMOXRequestGetCodeReviewList::kType, reviewListsBefore).isEmpty(), row);
+            for (const QString& details : RequestsAfter(record, CMOXRequestGetCodeReviewList::kType, reviewListsBefore))
+                QVERIFY2(details.contains(demo) && !details.contains(demoDev), qPrintable(details));
+            QCOMPARE(answers.messages(), QStringList());
+        }
     }
 
     void codeReviewWindows() {
