@@ -233,7 +233,7 @@ bool COverrideList::AddOverride(COverride* entry, bool keepOrder) {
             }
             if (item->m_branchId == owned->m_branchId) {
                 const int order = item->m_path.Compare(owned->m_path, false);
-                if (order == 0) return false;  // already there: the given entry is deleted, which the caller learns
+                if (order == 0) return true;  // already listed: the given entry is deleted, not stored
                 if (order > 0) {
                     position = i;
                     break;

@@ -107,9 +107,10 @@ public:
         CSecurityOverride* GetOverrideNonConst(uint32_t branchId, const CZQString& path, bool removed,
                                                uint32_t* index = nullptr);
         // Takes ownership of entry in every case: an entry that is not
-        // stored (a live duplicate, or an exact duplicate under keepOrder)
-        // is deleted. True only when the entry is stored: false for null and
-        // for every duplicate, so that no caller keeps a deleted entry.
+        // stored is deleted, so the caller never uses the pointer again.
+        // False for null and for a live duplicate (same branch, path ignoring
+        // case). Under keepOrder an entry whose branch and exact path are
+        // already listed counts as present: true, nothing inserted.
         bool AddOverride(CSecurityOverride* entry, bool keepOrder);
         // A saved live entry is marked removed; an unsaved one is deleted.
         void RemoveOverride(uint32_t branchId, const CZQString& path);

@@ -265,9 +265,11 @@ TEST(CMOXSecurityGroupOverrides, AddOverrideOrderAndDuplicates) {
     EXPECT_TRUE(ordered.AddOverride(Entry(12, "Main/b", 1), true));
     EXPECT_TRUE(ordered.AddOverride(Entry(12, "Main/a", 1), true));
     EXPECT_EQ("12:Main/a 12:Main/b -2:Main/b ", Paths(ordered));     // unsigned ids: 12 before 0xFFFFFFFE
-    EXPECT_FALSE(ordered.AddOverride(Entry(12, "Main/a", 2), true));  // exact duplicate: deleted, not stored
+    EXPECT_TRUE(ordered.AddOverride(Entry(12, "Main/a", 2), true));  // exact path listed: present, not stored
     EXPECT_EQ(3u, ordered.GetCount());
     EXPECT_EQ(1u, ordered.FetchItemAt(1)->m_permissions.GetBits());
+    EXPECT_FALSE(ordered.AddOverride(Entry(12, "MAIN/A", 2), true));  // a live entry matches ignoring case
+    EXPECT_EQ(3u, ordered.GetCount());
     EXPECT_FALSE(ordered.AddOverride(nullptr, true));
 
     List plain;

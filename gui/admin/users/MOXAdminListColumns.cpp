@@ -61,12 +61,12 @@ void MOXSetAdminListColumnText(CMOXTreeWidget& tree, const CZQString& saved) {
             const Qt::SortOrder order = LeadingInt(entry.mid(dash + 1)) == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
             const bool known = column >= 0 && column < tree.columnCount();
             if (first) {
-                // A first key naming no column (-1 or past the list) restores
-                // no sort at all: the list keeps the keys it has.
-                if (!known) break;
+                // A first key of -1 sorts by column 0 ascending; one naming
+                // another column the list lacks restores no sort at all.
+                if (!known && column != -1) break;
                 first = false;
-                primary = column;
-                primaryOrder = order;
+                primary = known ? column : 0;
+                primaryOrder = known ? order : Qt::AscendingOrder;
             } else if (known) {
                 secondary = column;
                 secondaryOrder = order;

@@ -3,8 +3,9 @@
 // "SortP-A;" for the primary sort column and, when there is one, the same
 // for the secondary (A is 1 ascending, 0 descending). Reading skips entries
 // without "-" and entries naming a column the list does not have (a first
-// sort key naming none restores no sort); an empty text sorts by column 0
-// ascending and does nothing else. The list is then sorted by its keys.
+// sort key of -1 sorts by column 0 ascending, one naming another missing
+// column restores no sort); an empty text sorts by column 0 ascending and
+// does nothing else. The list is then sorted by its keys.
 #pragma once
 
 #include "foundation/text/CZQString.h"

@@ -826,9 +826,10 @@ private slots:
                  qPrintable(windowText));
     }
 
-    // The column layout text's sort keys: a first key naming no column (-1,
-    // or one past the list) restores no sort, and the list keeps the one the
-    // user chose by its header; two keys come back with their own orders.
+    // The column layout text's sort keys: a first key past the list
+    // restores no sort, and the list keeps the one the user chose by its
+    // header; a first key of -1 sorts by column 0 ascending and a later key
+    // sets the second one; two keys come back with their own orders.
     void columnLayoutSortKeys() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
@@ -847,13 +848,15 @@ private slots:
         const CVRQCustSortHeaderView* keys = view->m_tree->GetSortHeader();
         QCOMPARE(keys->m_primarySortCol, 2);
         QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
-        for (const char* text : {"0-150;1-200;2-400;Sort-1-0;", "0-150;1-200;2-400;Sort3-1;",
-                                 "0-150;1-200;2-400;Sort-1-1;Sort0-1;"}) {
-            view->SetColumnSettingsFromSaveFormat(CZQString(text));
-            QCOMPARE(keys->m_primarySortCol, 2);
-            QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
-            QCOMPARE(view->m_tree->columnWidth(1), 200);
-        }
+        view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-200;2-400;Sort3-1;Sort0-1;"));
+        QCOMPARE(keys->m_primarySortCol, 2);
+        QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
+        QCOMPARE(view->m_tree->columnWidth(1), 200);
+        view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-200;2-400;Sort-1-0;Sort1-0;"));
+        QCOMPARE(keys->m_primarySortCol, 0);
+        QCOMPARE(keys->m_primarySortOrder, Qt::AscendingOrder);
+        QCOMPARE(keys->m_secondarySortCol, 1);
+        QCOMPARE(keys->m_secondarySortOrder, Qt::DescendingOrder);
         view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-200;2-400;Sort1-0;Sort0-1;"));
         QCOMPARE(keys->m_primarySortCol, 1);
         QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);

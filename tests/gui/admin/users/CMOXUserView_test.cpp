@@ -166,6 +166,32 @@ private slots:
         QCOMPARE(UserNames(*view).size(), 3);
     }
 
+    // A saved layout whose first sort key is -1 opens the window sorted by
+    // its first column, ascending, over the User name column it is built
+    // with; a later key becomes the second one.
+    void savedLayoutWithNoFirstSortColumn() {
+        const struct {
+            const char* saved;
+            int secondary;
+            Qt::SortOrder secondaryOrder;
+        } cases[] = {{"0-100;Sort-1-1;", -1, Qt::AscendingOrder},
+                     {"0-100;Sort-1-0;Sort2-0;", 2, Qt::DescendingOrder}};
+        for (const auto& c : cases) {
+            DemoSession s;
+            QVERIFY(s.ok);
+            s.window->GetWindowDefaults().userColumns = CZQString(c.saved);
+            CMOXUserView* view = OpenUsers(*s.window, false);
+            QVERIFY(view);
+            const CVRQCustSortHeaderView* keys = view->m_tree->GetSortHeader();
+            QVERIFY2(keys->m_primarySortCol == 0, c.saved);
+            QVERIFY2(keys->m_primarySortOrder == Qt::AscendingOrder, c.saved);
+            QVERIFY2(keys->m_secondarySortCol == c.secondary, c.saved);
+            if (c.secondary >= 0) QVERIFY2(keys->m_secondarySortOrder == c.secondaryOrder, c.saved);
+            QCOMPARE(view->m_tree->columnWidth(0), 100);
+            QCOMPARE(view->m_tree->topLevelItemCount(), 3);
+        }
+    }
+
     // Deleting three users, the second the logged-in one: the first goes,
     // the refusal is told once and the deleting stops there.
     void deleteStopsAtTheRefusedUser() {
