@@ -236,15 +236,15 @@ void CMOXDocWindow::slotactionSelectNone() {
 
 namespace {
 
-// The source view on top of the others: the active view when it is a
-// source view; else, docked, the first met going down the sub-windows'
-// stacking order, top-level the first listed.
+// The source view on top of the others: docked, the first met going down
+// the sub-windows' stacking order; top-level, the active view when it is a
+// source view (the window system keeps the stacking), else the first listed.
 CVRMDIWindow* TopmostSourceView(CMOXDocWindow& window, bool docked) {
-    // The view worked in is on top, in either mode; the stacking order
-    // follows an activation only once the window system has seen it.
-    CVRMDIWindow* active = window.GetActiveView();
-    if (qobject_cast<CMOXSourceView*>(active)) return active;
-    if (!docked) return window.GetAnySourceView();
+    if (!docked) {
+        CVRMDIWindow* active = window.GetActiveView();
+        if (qobject_cast<CMOXSourceView*>(active)) return active;
+        return window.GetAnySourceView();
+    }
     const QList<QWidget*> stacked = window.GetWindowList(QMdiArea::StackingOrder);
     for (auto it = stacked.crbegin(); it != stacked.crend(); ++it)
         if (auto* view = qobject_cast<CMOXSourceView*>(*it)) return view;

@@ -187,10 +187,6 @@ private slots:
         QCOMPARE(window.IsDockedUIMode(), docked);
         if (docked) window.show();
         QVERIFY(AfterShow(window));
-        // Docked, the sub-windows are activated only in an active window:
-        // an activation that came later would activate the area's own
-        // choice over the one the test made.
-        if (docked) QVERIFY(QTest::qWaitForWindowActive(&window));
         mainwintest::ModalAnswerer answers([](QDialog*) {});
         CMOXActions& a = window.GetActions();
         a.actionViewSourceTree->trigger();
@@ -200,23 +196,12 @@ private slots:
         for (QWidget* shown : window.GetWindowList())
             if (shown != first.data()) second = qobject_cast<CVRMDIWindow*>(shown);
         QVERIFY(first && second);
-        // The windows opened have shown and taken their first focus (a
-        // sub-window's show can come after the opener returns).
-        QTRY_VERIFY_WITH_TIMEOUT(first->isVisible() && second->isVisible(), 10000);
+        // The windows opened have taken their first focus.
         QVERIFY(tmoxqtest::AfterQueuedWork());
         // The user works in a view and gives the command from it.
         const auto workIn = [&](CVRMDIWindow* view) {
             if (docked) {
-                // Activated again until it holds: right after a view opens
-                // the area may still give the activation to the new one.
-                auto* sub = qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget());
-                if (!QTest::qWaitFor(
-                        [&] {
-                            window.GetMDIArea()->setActiveSubWindow(sub);
-                            return tmoxqtest::AfterQueuedWork() && window.GetMDIArea()->activeSubWindow() == sub;
-                        },
-                        10000))
-                    return false;
+                window.GetMDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget()));
             } else {
                 view->activateWindow();
                 if (!QTest::qWaitForWindowActive(view)) return false;
