@@ -234,28 +234,9 @@ void CMOXDocWindow::slotactionSelectNone() {
     }
 }
 
-namespace {
-
-// The source view on top of the others: docked, the first met going down
-// the sub-windows' stacking order; top-level, the active view when it is a
-// source view (the window system keeps the stacking), else the first listed.
-CVRMDIWindow* TopmostSourceView(CMOXDocWindow& window, bool docked) {
-    if (!docked) {
-        CVRMDIWindow* active = window.GetActiveView();
-        if (qobject_cast<CMOXSourceView*>(active)) return active;
-        return window.GetAnySourceView();
-    }
-    const QList<QWidget*> stacked = window.GetWindowList(QMdiArea::StackingOrder);
-    for (auto it = stacked.crbegin(); it != stacked.crend(); ++it)
-        if (auto* view = qobject_cast<CMOXSourceView*>(*it)) return view;
-    return nullptr;
-}
-
-}  // namespace
-
 void CMOXDocWindow::slotactionViewExistingSourceTree() {
     if (!m_mdiArea) return;
-    CVRMDIWindow* source = TopmostSourceView(*this, m_dockedUIMode);
+    CVRMDIWindow* source = GetAnySourceView();
     if (!source) {
         ViewMOXSource(false, false);
         return;

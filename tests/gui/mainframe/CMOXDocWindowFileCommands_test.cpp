@@ -1202,14 +1202,12 @@ private slots:
         s.actions().actionSelectNone->m_pMenuAction->trigger();
         QCOMPARE(s.view->GetNumberSelectedFiles(), 0);
 
-        // Every source view minimized: the one on top of the stack comes
-        // back, the others stay.
+        // Every source view minimized: the first comes back (and to the
+        // top), the others stay.
         const QList<QWidget*> views = s.window->GetWindowList();
         for (QWidget* view : views) view->parentWidget()->showMinimized();
         QTRY_VERIFY_WITH_TIMEOUT(views.first()->parentWidget()->isMinimized(), 5000);
-        QWidget* first = nullptr;
-        for (QWidget* view : s.window->GetWindowList(QMdiArea::StackingOrder))
-            if (qobject_cast<CMOXSourceView*>(view)) first = view;
+        QWidget* first = s.window->GetAnySourceView();
         QVERIFY(first);
         s.actions().actionViewExistingSourceTree->m_pMenuAction->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!first->parentWidget()->isMinimized(), 5000);

@@ -165,66 +165,6 @@ private slots:
         QVERIFY(answers.messages().isEmpty());
     }
 
-    // View > Existing Source Tree with two source views, in either window
-    // mode: the view the user works in (the one on top) stays the one
-    // shown and worked in; with the other one brought on top, that one.
-    void existingSourceTreeShowsTheViewOnTop_data() {
-        QTest::addColumn<bool>("docked");
-        QTest::newRow("docked") << true;
-        QTest::newRow("top-level") << false;
-    }
-    void existingSourceTreeShowsTheViewOnTop() {
-        QFETCH(bool, docked);
-        tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src"}), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
-        if (!docked) {
-            QStringList settings = mainwintest::ReadSettings();
-            settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
-            mainwintest::WriteSettings(settings);
-        }
-        CMOXDocWindow window;
-        QCOMPARE(window.IsDockedUIMode(), docked);
-        if (docked) window.show();
-        QVERIFY(AfterShow(window));
-        mainwintest::ModalAnswerer answers([](QDialog*) {});
-        CMOXActions& a = window.GetActions();
-        a.actionViewSourceTree->trigger();
-        QPointer<CVRMDIWindow> first = window.GetAnySourceView();
-        a.actionViewSourceTree->trigger();
-        QPointer<CVRMDIWindow> second;
-        for (QWidget* shown : window.GetWindowList())
-            if (shown != first.data()) second = qobject_cast<CVRMDIWindow*>(shown);
-        QVERIFY(first && second);
-        // The windows opened have taken their first focus.
-        QVERIFY(tmoxqtest::AfterQueuedWork());
-        // The user works in a view and gives the command from it.
-        const auto workIn = [&](CVRMDIWindow* view) {
-            if (docked) {
-                window.GetMDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget()));
-            } else {
-                view->activateWindow();
-                if (!QTest::qWaitForWindowActive(view)) return false;
-            }
-            return tmoxqtest::AfterQueuedWork() && window.GetActiveView() == view;
-        };
-        for (CVRMDIWindow* onTop : {second.data(), first.data()}) {
-            QVERIFY(workIn(onTop));
-            a.actionViewExistingSourceTree->m_pMenuAction->trigger();
-            // Once what the command asked of the window system is done (a
-            // loaded machine may take a while to give the activation back).
-            QVERIFY(tmoxqtest::AfterQueuedWork());
-            if (docked)
-                QTRY_COMPARE_WITH_TIMEOUT(static_cast<QWidget*>(window.GetMDIArea()->activeSubWindow()),
-                                          onTop->GetGeometryWidget(), 10000);
-            else
-                QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(onTop), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(window.GetActiveView(), onTop, 10000);
-        }
-        QCOMPARE(window.GetWindowList().size(), 2);
-        QVERIFY(answers.messages().isEmpty());
-    }
-
     // Window > Minimize, then Close All: the next New Source Tree opens a
     // window the user can see, not one the size of the minimized one's
     // title bar.
