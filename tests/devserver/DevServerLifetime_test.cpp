@@ -33,12 +33,7 @@ bool Ended(pid_t pid) {
 }
 
 bool EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!Ended(pid)) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return tmoxtest::Within([pid] { return Ended(pid); }, limit);
 }
 
 // The files in the system's temporary folder, and in the devservers' own
@@ -90,10 +85,7 @@ TEST(DevServerLifetime, AServerStoppedWhileItHoldsAnUploadLeavesNoFile) {
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (TemporariesHolding(bytes).empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const bool held = !TemporariesHolding(bytes).empty();
+    const bool held = tmoxtest::Within([&] { return !TemporariesHolding(bytes).empty(); }, std::chrono::seconds(30));
     const pid_t served = server.pid();
     server.Stop();
     const bool ended = EndsWithin(served, std::chrono::seconds(5));

@@ -4,6 +4,8 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +126,10 @@ std::map<std::string, std::string> SettingsPairs(const std::string& path);
 void SetFileTime(const std::string& path, long seconds);
 // The CRC-32 the metadata file records for a file; 0 when it cannot be read.
 uint32_t FileCRC32(const std::string& path);
+
+// Whether done() comes true within the limit, looked at every 20 ms (once
+// more at the limit).
+bool Within(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // True when a file or link (not followed) is at the path.
 bool Exists(const std::string& path);

@@ -372,15 +372,6 @@ TEST(AddLocalStepFailedTest, ACutThroughTheAnswerLeavesEveryFileRecordedOrJourna
     EXPECT_GT(cutInAReply, 0u);
 }
 
-// Whether done() came true within a minute (looked at every 20 ms).
-bool Within(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // How many adds of files (1556) the server's record shows it has read.
 size_t AddsRead(const std::string& record) {
@@ -467,7 +458,7 @@ TEST(AddCarriedOutLaterTest, AnAddTheServerCarriesOutAfterTheNextCommandLookedIs
             _exit(127);
         }
         // Killed once the server has read its bundle (it waits at the gate).
-        const bool read = Within([&] { return AddsRead(record) >= kFiles; });
+        const bool read = tmoxtest::Within([&] { return AddsRead(record) >= kFiles; });
         ::kill(killed, SIGKILL);
         ::waitpid(killed, nullptr, 0);
         ASSERT_TRUE(read) << "the server did not read the add";
@@ -483,7 +474,7 @@ TEST(AddCarriedOutLaterTest, AnAddTheServerCarriesOutAfterTheNextCommandLookedIs
         // Lets the killed run's bundle be carried out, and waits till it is.
         const auto carryOut = [&] {
             signals.write("gate", "");
-            return Within([&] { return !tmoxtest::Exists(gate); });
+            return tmoxtest::Within([&] { return !tmoxtest::Exists(gate); });
         };
         tmoxtest::ProgramResult second;
         int resent = kFiles;  // the files the add again sends
@@ -503,7 +494,7 @@ TEST(AddCarriedOutLaterTest, AnAddTheServerCarriesOutAfterTheNextCommandLookedIs
         });
         // Its bundle read too (it looked first); the killed one goes first
         // where it still waits, then its own.
-        const bool sent = Within([&] { return AddsRead(record) >= static_cast<size_t>(kFiles + resent) || ended; });
+        const bool sent = tmoxtest::Within([&] { return AddsRead(record) >= static_cast<size_t>(kFiles + resent) || ended; });
         const bool carried = row.listFirst || carryOut();
         if (!ended) signals.write("gate", "");
         again.join();

@@ -868,15 +868,6 @@ TEST_F(CheckinInterruptedTest, AnEarlierClientsKilledCheckinIsFinishedThoughItsN
     for (int i = 0; i < kTaken; ++i) EXPECT_EQ("2", recorded.at(Name(i)).version) << Name(i);
 }
 
-// Whether done() came true within a minute (looked at every 20 ms).
-bool Within(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // How many check-ins (1577) the server's record shows it has read.
 size_t CheckinsRead(const std::string& record) {
@@ -931,7 +922,7 @@ TEST_F(CheckinInterruptedTest, ACheckinTheServerCarriesOutAfterTheNextCommandLoo
         if (HasFatalFailure()) return;
         const pid_t killed = Spawn("checkin", {"/", "-pMain", "-bMain", "-ccsent"});
         // Killed once the server has read its bundle (it waits at the gate).
-        const bool read = Within([&] { return CheckinsRead(record) >= kFiles; });
+        const bool read = tmoxtest::Within([&] { return CheckinsRead(record) >= kFiles; });
         ::kill(killed, SIGKILL);
         ::waitpid(killed, nullptr, 0);
         ASSERT_TRUE(read) << "the server did not read the check-in";
@@ -946,7 +937,7 @@ TEST_F(CheckinInterruptedTest, ACheckinTheServerCarriesOutAfterTheNextCommandLoo
         // Lets the killed run's bundle be carried out, and waits till it is.
         const auto carryOut = [&] {
             signals.write("gate", "");
-            return Within([&] { return !tmoxtest::Exists(gate); });
+            return tmoxtest::Within([&] { return !tmoxtest::Exists(gate); });
         };
         const std::string w = m_work.path();
         tmoxtest::ProgramResult second;
@@ -964,7 +955,7 @@ TEST_F(CheckinInterruptedTest, ACheckinTheServerCarriesOutAfterTheNextCommandLoo
             });
             // Its bundle read too (its listing came first), the killed one
             // goes, then its own.
-            const bool sent = Within([&] { return CheckinsRead(record) >= 2 * kFiles || ended; });
+            const bool sent = tmoxtest::Within([&] { return CheckinsRead(record) >= 2 * kFiles || ended; });
             const bool carried = carryOut();
             if (!ended) signals.write("gate", "");
             again.join();

@@ -14,9 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -825,14 +823,8 @@ private slots:
             _exit(127);
         }
         // Killed once the server has read its add (it waits at the gate).
-        const auto within = [](const std::function<bool()>& done) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!done() && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return done();
-        };
         const auto adds = [&s] { return s.record.Count(CMOXRequestAddFile::kType); };
-        const bool read = within([&] { return adds() >= 1; });
+        const bool read = tmoxtest::Within([&] { return adds() >= 1; });
         ::kill(killed, SIGKILL);
         ::waitpid(killed, nullptr, 0);
         QVERIFY2(read, "the server did not read the killed add");
@@ -840,10 +832,10 @@ private slots:
         // this one are let through.
         bool carried = false;
         std::thread gates([&] {
-            carried = within([&] { return adds() >= 2; });
+            carried = tmoxtest::Within([&] { return adds() >= 2; });
             for (int i = 0; i < 2; ++i) {
                 gateDir.write("gate", "");
-                carried = within([&] { return !tmoxtest::Exists(gate); }) && carried;
+                carried = tmoxtest::Within([&] { return !tmoxtest::Exists(gate); }) && carried;
             }
         });
         Answers answers;
