@@ -40,7 +40,11 @@ uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleL
         options.legacyReceiveBuffer = false;
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(how.allowInsecureDowngrade);
         ZQSessionResult result;
-        if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
+        const bool connected = ZQConnectUtils::Connect(*m_socket, options, result);
+        // A server whose stored key was negotiated may take the password
+        // logon (ConsoleLogon); a failed connect pins nothing.
+        m_keyPinned = result.keyPinned;
+        if (!connected) {
             switch (result.failedStep) {
                 case ZQSessionResult::kStepTCP:
                     logon.unreachable = true;
@@ -95,6 +99,7 @@ uint8_t CMOXComms::ConsoleLogon(const CMOXConsoleConnection& how, CMOXConsoleLog
     }
 
     ZQSessionResult result;
+    result.keyPinned = m_keyPinned;
     if (!ZQConnectUtils::Logon(*m_socket, options, how.allowInsecureDowngrade, result)) {
         const uint8_t status = ConsoleStatus(result.status);
         if (result.failedStep == ZQSessionResult::kStepProof) {

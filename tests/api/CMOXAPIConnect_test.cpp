@@ -6,6 +6,7 @@
 
 #include "api/CMOXAPIApp.h"
 #include "api/tmoxapi.h"
+#include "protocol/CVRCrypt.h"
 #include "protocol/CVRPublicKeyCrypt.h"
 #include "InterfaceSession.h"
 #include "support/DevServer.h"
@@ -58,6 +59,38 @@ TEST(InterfaceConnect, ReadsTheServerKeyFile) {
         } else {
             EXPECT_NE(0, code);
             EXPECT_EQ(-1, context.cookie);
+        }
+    }
+}
+
+// A server without SRP gets the password once its key, read from the key
+// file, was negotiated; without a key it is refused while the downgrade
+// setting is off.
+TEST(InterfaceConnect, APinnedServerKeyAllowsThePasswordLogon) {
+    tmoxtest::TempHome home;
+    CVRRSAKeyExchangeServer key;
+    ASSERT_TRUE(key.GenerateKeyPair());
+    CZQString privateText;
+    key.GetPrivateKeyString(privateText);
+    tmoxtest::TempDir temp;
+    const std::string serverKey = temp.write("server.key", tmoxtest::Text(privateText));
+    const std::string clientKey = temp.write("client.key", PublicKeyText(key));
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--rsa-key", serverKey, "--user", "ann:pw", "--fault", "no-srp"})) << server.error();
+    for (const bool pinned : {true, false}) {
+        SCOPED_TRACE(pinned ? "over the pinned key" : "without a key");
+        TMOXContext context = {};
+        context.cookie = -1;
+        const int code = pinned ? tmox_connect_rsa("127.0.0.1", server.port(), clientKey.c_str(), "ann", "pw", &context)
+                                : tmox_connect("127.0.0.1", server.port(), "ann", "pw", &context);
+        if (pinned) {
+            EXPECT_EQ(0, code) << LastError(code);
+            EXPECT_NE(-1, context.cookie);
+            tmox_disconnect(&context);
+        } else {
+            EXPECT_NE(0, code);
+            EXPECT_EQ(-1, context.cookie);
+            EXPECT_NE(std::string::npos, LastError(code).find(kMOXAllowInsecureDowngradeKey)) << LastError(code);
         }
     }
 }

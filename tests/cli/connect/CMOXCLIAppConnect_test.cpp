@@ -382,6 +382,55 @@ TEST_F(CLIConnectTest, AFailedKeyNegotiationKeepsTheServersText) {
     }
 }
 
+// The server's key, negotiated with the key of the client's connection file,
+// vouches for the server: one without SRP then gets the password, as the
+// desktop gives it. Without a key the password logon stays refused while the
+// downgrade setting is off.
+TEST_F(CLIConnectTest, APinnedServerKeyAllowsThePasswordLogon) {
+    CVRRSAKeyExchangeServer key;
+    ASSERT_TRUE(key.GenerateKeyPair());
+    CZQString privateText, publicText;
+    key.GetPrivateKeyString(privateText);
+    key.GetPublicKeyString(publicText);
+    tmoxtest::TempDir temp;
+    const std::string serverKey = temp.write("server.key", Text(privateText));
+    const std::string refused = std::string(ZQConnectUtils::kPasswordLogonRefusedText) + "\n";
+    const struct Row {
+        const char* what;
+        const char* fault;  // empty: none
+        bool pinned;
+        int code;
+        std::string err;
+    } rows[] = {
+        {"SRP over the pinned key", "", true, 0, ""},
+        {"password over the pinned key", "no-srp", true, 0, ""},
+        {"password without a key", "no-srp", false, 1, "Error connecting to the Tavrin MOX server to determine its "
+                                                        "version number:\n" + refused},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args = {"--user", "ann:open sesame", "--rsa-key", serverKey};
+        if (*row.fault) {
+            args.push_back("--fault");
+            args.push_back(row.fault);
+        }
+        m_server.Stop();
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        const std::string port = std::to_string(m_server.port());
+        const std::string server =
+            row.pinned ? temp.write("conn.xml", "<tmoxserver><address>127.0.0.1</address><port>" + port +
+                                                    "</port><publicKey>" + Text(publicText) +
+                                                    "</publicKey></tmoxserver>")
+                       : "127.0.0.1:" + port;
+        const tmoxtest::ProgramResult r =
+            tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"version", "-yann:open sesame", "-z" + server});
+        EXPECT_EQ(r.exitCode, row.code) << r.err;
+        EXPECT_EQ(r.err, row.err);
+        // Logged on: the server's version comes after the client's.
+        EXPECT_EQ(r.out.find("Tavrin MOX server version:  ") != std::string::npos, row.code == 0) << r.out;
+    }
+}
+
 // A request whose reply never comes (the server hangs up on it once the
 // logon is done) fails with the communication error's own text, said once,
 // and the run exits with 1.
