@@ -310,11 +310,11 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
     InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
     if (!m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched()) {
         // A request that could not be sent is told in the transport's own
-        // words; the status stays 0. The connection counts as lost.
+        // words and a full stop, even after a text that ends in one; the
+        // status stays 0. The connection counts as lost.
         text = "Socket Error: ";
         text += m_socket->GetErrorText();
-        if (!EndsInSentenceMark(text)) text += ".";
-        text += "\n";
+        text += ".\n";
         MarkConsoleLost();
         return false;
     }

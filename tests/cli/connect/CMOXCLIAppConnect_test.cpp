@@ -555,8 +555,9 @@ TEST(CLIExchange, SendingWithoutAConnectionSaysSoWithStatusZero) {
     EXPECT_FALSE(channel.Exchange(about, reply, status, error, false));
     EXPECT_EQ(reply, nullptr);
     EXPECT_EQ(status, 0);
-    // The transport's own words after "Socket Error: ".
-    EXPECT_EQ("Socket Error: Send(): Socket closed.\n", Text(error));
+    // The transport's own words after "Socket Error: ", and a full stop
+    // after them even where they end in one.
+    EXPECT_EQ("Socket Error: Send(): Socket closed..\n", Text(error));
 }
 
 // The requests of a session as the server reads them, as the command line
