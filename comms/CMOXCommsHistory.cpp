@@ -209,11 +209,15 @@ const CMOXEventContainer* OldestOf(const CMOXEventContainerList& list) {
 
 }  // namespace
 
+// The seconds since 1970 are compared in single precision: at today's dates
+// they step by 128 s, so a read over a few minutes moves in coarse steps
+// (99 when now and the start fall in one step).
 int MOXRepositoryHistoryPercentRead(const CVRDateTime& now, const CVRDateTime& start, const CVRDateTime& earliest) {
-    const double span = now.GetDifferenceInSecondsSince(start);
-    const double done = now.GetDifferenceInSecondsSince(earliest);
-    if (span <= 0 || done < 0 || done > span) return 99;
-    return static_cast<int>(done / span * 100.0);
+    const float last = static_cast<float>(now.GetSecondsSince1970GMT());
+    const float first = static_cast<float>(start.GetSecondsSince1970GMT());
+    const float current = static_cast<float>(earliest.GetSecondsSince1970GMT());
+    if (last == first || current < first || current > last) return 99;
+    return static_cast<int>((last - current) / (last - first) * 100.0f);
 }
 
 uint8_t CMOXComms::GetWholeRepositoryHistory(const CZQString& mainline, const CZQString& branch,

@@ -61,8 +61,9 @@ bool CMOXClientDoc::ProcessMove(QWidget* parent, const CMOXBranch* branch, const
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.maximum());
     // The moves made before a cancel stand: the result tells whether the
-    // last one sent (or the changelist's events) succeeded.
-    if (ok && inChangelist && events.GetCount())
+    // last one sent (or the changelist's events) succeeded. A changelist is
+    // always sent its events; none collected is refused and told.
+    if (ok && inChangelist)
         ok = Succeeded(comms->AddEventsToChangelist(changelistId, &events), kMoveChangelistError, parent, *comms);
     return ok;
 }

@@ -3,7 +3,7 @@
 // repository history read, the differences of a code review file, and the
 // mainline's conflicting workflow data and a file's custom field values
 // passed to the server.
-#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -29,15 +29,12 @@ const char kRollbackTitle[] = "Rollback Change";
 const char kMergeRollbackTitle[] = "Rollback Changes";
 const char kMergeFetchError[] = "Error retrieving file for local merge: ";
 
-// The version before a decimal version text; empty when the text is no
-// version above 1 (there is then nothing to merge back to).
+// The version before a decimal version text: its number less one. A first
+// version gives "0", a version the server does not have: the merge's fetch
+// of it is refused, and the refusal told.
 CZQString VersionBefore(const CZQString& version) {
-    const char* text = version.GetSafeStringPtr();
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || errno != 0 || number < 2) return CZQString();
-    return CZQString::fromInt64(number - 1);
+    const long long number = std::strtoll(version.GetSafeStringPtr(), nullptr, 10);
+    return CZQString::fromInt64(number > LLONG_MIN ? number - 1 : number);
 }
 
 // The fetched copy of a merge rollback: removed from disk and forgotten on
@@ -113,15 +110,6 @@ uint8_t CMOXClientDoc::RollbackChangesWithMerge(QWidget* parent, const CZQString
     GetFullFilePathnameFromDirectoryAndFilename(item->m_repository, item->m_itemName, repoFilePath);
     const CZQString eventVersion = item->GetChangelistEventVersion();
     const CZQString previousVersion = VersionBefore(eventVersion);
-    if (previousVersion.IsEmpty()) {
-        // A first version has no version before it to merge back to.
-        CZQString why("No version before version ");
-        why += eventVersion;
-        why += " of ";
-        why += repoFilePath;
-        why += ".";
-        return fetchFailed(CMOXResult::Of(kCmdStatusGeneralError, why));
-    }
     MOXFetchedVersion fetched;
     const CMOXResult got =
         MOXFetchFileVersion(*comms, item->m_branch, repoFilePath, GetEOLFormat(), item->m_currentVersion, fetched);

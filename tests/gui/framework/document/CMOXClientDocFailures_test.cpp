@@ -1,5 +1,7 @@
 // The document's operations refused by the devserver: each tells the user
-// once, in one box, the operation's prefix and the server's own reason.
+// once, in one box, the operation's prefix and the server's own reason. A
+// move into a changelist that collected nothing to move is refused before
+// anything is sent, and told the same way.
 #include <QWidget>
 #include <QtTest>
 
@@ -11,6 +13,7 @@
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestGetAnnotation.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
@@ -91,6 +94,52 @@ private slots:
             const QStringList shown = driver.Run([&] { row.run(s.doc, &parent); });
             QVERIFY2(shown == QStringList{QString::fromStdString(row.shown)},
                      qPrintable(QString(row.name) + ": " + shown.join("|")));
+        }
+    }
+
+    // Moves recorded in a pending changelist: a file's move is added in one
+    // request, without a box; two repositories (each passed over among
+    // several) leave no move to add, and the empty list is refused before
+    // anything is sent: told with the changelist prefix, and false.
+    void aMoveIntoAChangelistWithNothingCollectedIsTold() {
+        const struct Row {
+            const char* name;
+            bool repositories;
+            bool moved;
+            size_t added;
+            QStringList shown;
+        } rows[] = {
+            {"a file", false, true, 1, {}},
+            {"two repositories", true, false, 0,
+             {"An error occurred when adding the move to the changelist: Missing parameter."}},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 a\\n", "repo Main/one", "repo Main/two", "repo Main/sub"});
+            QVERIFY2(s.ok, row.name);
+            QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            uint32_t id = 0;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+            CMOXBranch branch;
+            branch.m_name = "Main";
+            const std::unique_ptr<CMOXFileListObj> destination = tmoxqtest::RepositoryItem("Main/sub", "");
+            CMOXFileList items;
+            if (row.repositories) {
+                items.AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main/one", "").release(), false, false);
+                items.AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main/two", "").release(), false, false);
+            } else {
+                items.AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", kMOXFileTypeText), false, false);
+            }
+            QWidget parent;
+            bool moved = !row.moved;
+            tmoxqtest::Driver driver({});
+            QStringList shown = driver.Run([&] {
+                moved = s.doc.ProcessMove(&parent, &branch, destination.get(), &items, CZQString("tidy"), id);
+            });
+            for (QString& text : shown) text = text.section('\n', 0, 0);
+            QCOMPARE(moved, row.moved);
+            QCOMPARE(shown, row.shown);
+            QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), row.added);
+            QCOMPARE(s.record.Count(CMOXRequestMoveFileOrRepo::kType), size_t(0));
         }
     }
 

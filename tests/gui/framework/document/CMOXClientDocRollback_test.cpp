@@ -25,10 +25,13 @@ namespace {
 
 using Session = tmoxqtest::OperationSession;
 
-// A committed changelist with one check-in of a.txt.
-const std::vector<std::string> kSeed = {
-    "file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 1000 two\\n", "file Main/a.txt text 3 1000 three\\n",
-    "changelist Main - ann committed 1000 fixes", "changelistaction checkin Main/a.txt version=2"};
+// A committed changelist with one check-in of a.txt (by default version 2).
+std::vector<std::string> Seed(const std::string& checkedIn = "2") {
+    return {"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 1000 two\\n",
+            "file Main/a.txt text 3 1000 three\\n", "changelist Main - ann committed 1000 fixes",
+            "changelistaction checkin Main/a.txt version=" + checkedIn};
+}
+const std::vector<std::string> kSeed = Seed();
 
 // The seeded changelist's id: the one whose rollback preview the server
 // gives.
@@ -91,7 +94,9 @@ private slots:
     // version (3): the tool gets theirs (version 1), the copy and the
     // ancestor (version 2). Yes sends the merged copy, which becomes
     // version 4; No, a tool that fails and a file the server does not list
-    // send nothing and give 76. The copy is gone on every way out.
+    // send nothing and give 76. A change that made version 1 asks the server
+    // for version 0 as theirs: its refusal is told and nothing is merged or
+    // sent. The copy is gone on every way out.
     void mergeRollback() {
         enum Tool { kSaves, kFails };
         const struct Row {
@@ -102,6 +107,9 @@ private slots:
             uint8_t status;
             QStringList shown;
             const char* latest;  // bytes of version 4, "?" when none
+            size_t gets;         // versions asked for, the last one lastGot
+            const char* lastGot;
+            const char* checkedIn = "2";  // the version the change made
         } rows[] = {
             {"merged, yes",
              kSaves,
@@ -109,25 +117,41 @@ private slots:
              "a.txt",
              0,
              {"Have all merge conflicts with \"Main/a.txt\" been resolved?"},
-             "merged by the tool\n"},
+             "merged by the tool\n",
+             3,
+             "2"},
             {"merged, no",
              kSaves,
              "&No, cancel rollback",
              "a.txt",
              76,
              {"Have all merge conflicts with \"Main/a.txt\" been resolved?"},
-             "?"},
-            {"tool fails", kFails, nullptr, "a.txt", 76, {}, "?"},
+             "?",
+             3,
+             "2"},
+            {"tool fails", kFails, nullptr, "a.txt", 76, {}, "?", 3, "2"},
             {"not listed",
              kSaves,
              nullptr,
              "gone.txt",
              76,
              {"Error retrieving file for local merge: General error."},
-             "?"},
+             "?",
+             0,
+             ""},
+            {"the change made version 1",
+             kSaves,
+             nullptr,
+             "a.txt",
+             76,
+             {"Error getting file: Version not found: Main/a.txt"},
+             "?",
+             2,
+             "0",
+             "1"},
         };
         for (const Row& row : rows) {
-            Session s(kSeed);
+            Session s(Seed(row.checkedIn));
             QVERIFY(s.ok);
             QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
             const tmoxqtest::ScriptTool two, three;
@@ -152,10 +176,14 @@ private slots:
             QVERIFY2(driver.Done(), row.name);
             QCOMPARE(status, row.status);
             QCOMPARE(shown, row.shown);
+            QCOMPARE(s.record.Count(CMOXRequestGetFile::kType), row.gets);
+            CMOXRequestGetFile got;
+            if (row.gets) QVERIFY2(s.record.ReadLast(CMOXRequestGetFile::kType, got), row.name);
+            QCOMPARE(std::string(got.m_version.GetSafeStringPtr()), std::string(row.lastGot));
             QCOMPARE(VersionBytes(s, "4"), std::string(row.latest));
             QCOMPARE(s.record.Count(CMOXRequestRollbackChange::kType), size_t(row.status == 0 ? 1 : 0));
             QCOMPARE(bool(after), row.status == 0);
-            if (row.itemName == std::string("a.txt")) {
+            if (row.gets == 3) {
                 QVERIFY2(three.Ran(), row.name);
                 const std::vector<std::string> args = three.Arguments();
                 QCOMPARE(args.size(), size_t(3));
@@ -172,10 +200,18 @@ private slots:
         QCOMPARE(int(s.doc.RollbackChangesWithMerge(nullptr, "Main", 1, nullptr, "undo", preview, true)), 2);
     }
 
-    // now - earliest over now - start, truncated; 99 at its limits.
+    // now - earliest over now - start, truncated; 99 at its limits. The
+    // seconds since 1970 are taken in single precision, in steps of 128 s at
+    // these dates (the start, 2024-01-01 00:00:00, is on a step): a short
+    // read moves in coarse steps.
     void progressEstimate() {
         const CVRDateTime start(2024, 1, 1, 0, 0, 0);
         const CVRDateTime now(2024, 1, 11, 0, 0, 0);
+        const auto after = [&](long seconds) {
+            CVRDateTime at;
+            at.SetDateTimeFromSeconds(static_cast<long>(start.GetSecondsSince1970GMT()) + seconds);
+            return at;
+        };
         const struct Row {
             const char* name;
             CVRDateTime now, start, earliest;
@@ -183,15 +219,20 @@ private slots:
         } rows[] = {
             {"at now", now, start, now, 0},
             {"halfway", now, start, CVRDateTime(2024, 1, 6, 0, 0, 0), 50},
-            {"truncated", now, start, CVRDateTime(2024, 1, 2, 0, 0, 1), 89},
+            {"truncated", now, start, CVRDateTime(2024, 1, 2, 0, 5, 0), 89},
+            {"a second past a whole 90: in its step", now, start, CVRDateTime(2024, 1, 2, 0, 0, 1), 90},
             {"at the start", now, start, start, 100},
             {"before the start", now, start, CVRDateTime(2023, 12, 31, 0, 0, 0), 99},
             {"after now", now, start, CVRDateTime(2024, 1, 12, 0, 0, 0), 99},
             {"now is the start", start, start, start, 99},
+            {"now in the start's step", after(60), start, start, 99},
+            {"100 s, 50 read: now a step on, earliest on the start", after(100), start, after(50), 100},
+            {"1000 s, 700 read", after(1000), start, after(300), 75},
         };
-        for (const Row& row : rows)
-            QVERIFY2(CMOXClientDoc::EstimateProgressForRepoHistory(row.now, row.start, row.earliest) == row.percent,
-                     row.name);
+        for (const Row& row : rows) {
+            const int percent = CMOXClientDoc::EstimateProgressForRepoHistory(row.now, row.start, row.earliest);
+            QVERIFY2(percent == row.percent, qPrintable(QString("%1: %2").arg(row.name).arg(percent)));
+        }
     }
 };
 
