@@ -3,9 +3,9 @@
 // swapped, the rounding question, a comma decimal point), the multi-list
 // kinds (ids and users the list no longer holds, all, statuses, "is not
 // set", the current user's texts), events (all, an unknown type kept,
-// regular expressions), tracker item numbers (lists, the clamp at its limit
-// and one past, between swapped, no connection), external ids, labels and
-// the date rule's between swapped.
+// regular expressions, "Match case"), tracker item numbers (lists, the
+// clamp at its limit and one past, between swapped, no connection),
+// external ids, labels and the date rule's between swapped.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -515,7 +515,55 @@ private slots:
         QVERIFY(!PressOk(again, {Answer("OK")}, &shown));
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().startsWith("Invalid regular expression: "));
-        QVERIFY(!again.m_checkMatchCase->isEnabled());
+        // Searching comments enables "Match case" whatever the match box says.
+        QVERIFY(again.m_checkMatchCase->isEnabled());
+    }
+
+    // "Match case" in the event dialog: on with "Search comments", off
+    // without; "match regular expression" clears and disables it, "match"
+    // enables it. Clicked by the user (s: Search comments, r: match regular
+    // expression, m: match), or shown from a rule.
+    void eventMatchCase_data() {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<int>("rule");  // -1: none; else search, expression and match case bits 1, 2, 4
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("as it opens") << "" << -1 << false << false;
+        QTest::newRow("search on") << "s" << -1 << true << false;
+        QTest::newRow("search on and off") << "ss" << -1 << false << false;
+        QTest::newRow("expression") << "sr" << -1 << false << false;
+        QTest::newRow("expression, then match") << "srm" << -1 << true << false;
+        QTest::newRow("expression, search off and on") << "srss" << -1 << true << false;
+        QTest::newRow("rule without search") << "" << 4 << false << true;
+        QTest::newRow("rule searching, match case") << "" << 5 << true << true;
+        QTest::newRow("rule searching an expression") << "" << 3 << false << false;
+        QTest::newRow("rule with an expression, no search") << "" << 2 << false << false;
+        QTest::newRow("rule with an expression, search turned on") << "s" << 2 << true << false;
+    }
+
+    void eventMatchCase() {
+        QFETCH(QString, clicks);
+        QFETCH(int, rule);
+        QFETCH(bool, enabled);
+        QFETCH(bool, checked);
+        CMOXEventMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false);
+        if (rule >= 0) {
+            CMOXEventMatchRule shown;
+            shown.m_searchComments = rule & 1;
+            shown.m_regularExpression = (rule >> 1) & 1;
+            shown.m_matchCase = (rule >> 2) & 1;
+            dialog.SetDataFromRule(shown);
+        }
+        for (const QChar c : clicks) {
+            if (c == 's') dialog.m_checkSearchComments->click();
+            if (c == 'r' || c == 'm') {
+                QVERIFY(dialog.m_comboMatchKind->isEnabled());
+                dialog.m_comboMatchKind->setCurrentIndex(c == 'r' ? 1 : 0);
+            }
+        }
+        QCOMPARE(dialog.m_checkMatchCase->isEnabled(), enabled);
+        QCOMPARE(dialog.m_checkMatchCase->isChecked(), checked);
+        QCOMPARE(dialog.m_editComment->isEnabled(), dialog.m_checkSearchComments->isChecked());
     }
 
     void itemNumbers_data() {
