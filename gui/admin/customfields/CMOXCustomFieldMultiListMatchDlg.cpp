@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <memory>
@@ -396,17 +397,59 @@ void CMOXCustomFieldMultiListMatchDlg::SetDataFromRule(const CMOXUserRule& rule)
     }
     m_radioSelected->setChecked(true);
     TickOnly([&rule](const QListWidgetItem& item) { return rule.m_userNames.IsStringInList(ValueOf(item), false); });
-    // A user the list no longer holds stays, ticked, so that OK keeps it.
-    for (uint32_t i = 1; i <= rule.m_userNames.GetCount(); ++i) {
-        const CZQString* name = rule.m_userNames.GetStringAt(i);
+    KeepUnlistedUsers(rule);
+}
+
+int CMOXCustomFieldMultiListMatchDlg::RowNamed(const CZQString& name) const {
+    for (int row = 0; row < m_listValues->count(); ++row)
+        if (ValueOf(*m_listValues->item(row)) == name) return row;
+    return -1;
+}
+
+int CMOXCustomFieldMultiListMatchDlg::RowOfLaterName(const CZQStringList& names, uint32_t after) const {
+    for (uint32_t later = after + 1; later <= names.GetCount(); ++later)
+        if (const CZQString* name = names.GetStringAt(later))
+            if (const int row = RowNamed(*name); row >= 0) return row;
+    return m_listValues->count();
+}
+
+// A user the list no longer holds stays, ticked, with the id the rule wrote
+// for that user, so that OK gives the rule back as it was. The rule writes a
+// user's id only when it is neither 0 nor 0xFFFFFFFF and not written before,
+// so its ids follow its names with gaps: walking both in step, a listed
+// user's own id is passed over, and the next id belongs to an unlisted user
+// unless it is the id of a listed user the rule names (that user's name
+// comes later and the unlisted one had no id). The row goes before the row
+// of the next user the rule names, so that OK writes the names in the
+// rule's order.
+void CMOXCustomFieldMultiListMatchDlg::KeepUnlistedUsers(const CMOXUserRule& rule) {
+    const CZQStringList& names = rule.m_userNames;
+    const CAdvDynamicArray& ids = rule.m_userIDs;
+    QSet<uint32_t> listedIds, written;
+    for (uint32_t i = 1; i <= names.GetCount(); ++i) {
+        const CZQString* name = names.GetStringAt(i);
+        const int row = name ? RowNamed(*name) : -1;
+        if (row >= 0) listedIds.insert(static_cast<uint32_t>(m_listValues->item(row)->data(Qt::UserRole).toInt()));
+    }
+    uint32_t next = 1;
+    for (uint32_t i = 1; i <= names.GetCount(); ++i) {
+        const CZQString* name = names.GetStringAt(i);
         if (!name) continue;
-        bool listed = false;
-        for (int row = 0; row < m_listValues->count() && !listed; ++row)
-            listed = ValueOf(*m_listValues->item(row)) == *name;
-        if (listed) continue;
-        const int id = i <= rule.m_userIDs.GetCount() ? static_cast<int>(rule.m_userIDs.GetUInt32At(i)) : 0;
-        AddNameToSelectionList(*name, id);
-        m_listValues->item(m_listValues->count() - 1)->setCheckState(Qt::Checked);
+        int row = RowNamed(*name);
+        uint32_t id = 0;
+        if (row >= 0) {
+            id = static_cast<uint32_t>(m_listValues->item(row)->data(Qt::UserRole).toInt());
+        } else {
+            if (next <= ids.GetCount() && !listedIds.contains(ids.GetUInt32At(next))) id = ids.GetUInt32At(next);
+            row = RowOfLaterName(names, i);
+            AddNameToSelectionList(*name, static_cast<int>(id));
+            QListWidgetItem* kept = m_listValues->takeItem(m_listValues->count() - 1);
+            kept->setCheckState(Qt::Checked);
+            m_listValues->insertItem(row, kept);
+        }
+        if (id == 0 || id == 0xFFFFFFFFu || written.contains(id)) continue;
+        written.insert(id);
+        if (next <= ids.GetCount() && ids.GetUInt32At(next) == id) ++next;
     }
 }
 

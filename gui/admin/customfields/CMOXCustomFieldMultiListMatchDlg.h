@@ -5,7 +5,8 @@
 // user), and the list of check-box rows. It writes list field, user,
 // record-id list, local file status and group id rules. Values a rule names
 // that the list no longer holds are added as rows: a record id as an
-// unticked "<id: N>", a user name ticked, so that OK keeps it.
+// unticked "<id: N>", a user name ticked with the id the rule gave it, so
+// that OK keeps both.
 //
 // CMOXCodeReviewStatusMultiListMatchDlg: the same over code review statuses,
 // code review file statuses, or both with a box to switch.
@@ -104,6 +105,11 @@ protected:
     void RefillModifier(bool inList);
     void SetModifierFromRule(int16_t modifier, bool notSetKept);
     void TickOnly(const std::function<bool(const QListWidgetItem&)>& ticked);
+    // The first row of that name, or -1.
+    int RowNamed(const CZQString& name) const;
+    // The row of the first name listed after that position, or the end.
+    int RowOfLaterName(const CZQStringList& names, uint32_t after) const;
+    void KeepUnlistedUsers(const CMOXUserRule& rule);
 
     bool m_usersMode;
     bool m_offerNotSet;

@@ -158,16 +158,13 @@ void CMOXEventMatchDlg::slotSelectNone() {
 void CMOXEventMatchDlg::slotSearchCommentsToggled(bool bSearch) {
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelComment, m_comboDoes, m_comboMatchKind, m_editComment})
         w->setEnabled(bSearch);
-    m_checkMatchCase->setEnabled(bSearch && m_comboMatchKind->currentIndex() != kRegularExpressionIndex);
+    m_checkMatchCase->setEnabled(bSearch);
 }
 
 void CMOXEventMatchDlg::slotComparatorComboChanged() {
-    if (m_comboMatchKind->currentIndex() == kRegularExpressionIndex) {
-        m_checkMatchCase->setChecked(false);
-        m_checkMatchCase->setEnabled(false);
-    } else {
-        m_checkMatchCase->setEnabled(m_checkSearchComments->isChecked());
-    }
+    const bool expression = m_comboMatchKind->currentIndex() == kRegularExpressionIndex;
+    if (expression) m_checkMatchCase->setChecked(false);
+    m_checkMatchCase->setEnabled(!expression);
 }
 
 void CMOXEventMatchDlg::SetDataFromRule(const CMOXEventMatchRule& rule) {
@@ -195,10 +192,10 @@ void CMOXEventMatchDlg::SetDataFromRule(const CMOXEventMatchRule& rule) {
         }
     }
     m_comboDoes->setCurrentIndex(rule.m_commentDoes ? 0 : 1);
+    // Each box's own signal enables the comment row and "Match case" when
+    // the rule changes it.
     m_checkSearchComments->setChecked(rule.m_searchComments != 0);
-    slotSearchCommentsToggled(rule.m_searchComments != 0);
     m_comboMatchKind->setCurrentIndex(rule.m_regularExpression ? kRegularExpressionIndex : 0);
-    slotComparatorComboChanged();
     SetShownTextField(m_editComment, rule.m_commentPattern);
     m_checkMatchCase->setChecked(rule.m_matchCase != 0);
 }

@@ -218,24 +218,11 @@ void CMOXWorkflowDlg::Init() {
     }
 }
 
+// The restored "Show deleted states" takes effect through a refresh, which
+// leaves no template selected.
 void CMOXWorkflowDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_listStates), CMOXLayoutPart::Columns(m_listWorkflows),
-             CMOXLayoutPart::Check(m_checkShowDeleted), CMOXLayoutPart::AfterRestore([this] { RefreshKeepingSelection(); })};
-}
-
-// Fills the lists again (the restored "show deleted" may differ) with the
-// template that was selected still selected, else the first one.
-void CMOXWorkflowDlg::RefreshKeepingSelection() {
-    CZQString selected;
-    if (QTreeWidgetItem* current = m_listWorkflows->currentItem())
-        if (const auto* workflow = static_cast<const CMOXWorkflow*>(current->data(0, Qt::UserRole).value<void*>()))
-            selected = workflow->GetName();
-    slotRefresh(selected);
-    if (m_listWorkflows->selectedItems().isEmpty())
-        if (QTreeWidgetItem* first = m_listWorkflows->topLevelItem(0)) {
-            m_listWorkflows->setCurrentItem(first);
-            first->setSelected(true);
-        }
+             CMOXLayoutPart::Check(m_checkShowDeleted), CMOXLayoutPart::AfterRestore([this] { slotRefresh(); })};
 }
 
 CZQString CMOXWorkflowDlg::GetF1HelpAlias() {

@@ -74,7 +74,6 @@ public slots:
 private:
     void BuildForm();
     void Init();
-    void RefreshKeepingSelection();
     static CMOXState* StateOf(const QTreeWidgetItem* row);
     static CMOXWorkflow* WorkflowOf(const QTreeWidgetItem* row);
     // Selected rows in display order.

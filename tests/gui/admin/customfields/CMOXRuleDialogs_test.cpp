@@ -3,9 +3,9 @@
 // swapped, the rounding question, a comma decimal point), the multi-list
 // kinds (ids and users the list no longer holds, all, statuses, "is not
 // set", the current user's texts), events (all, an unknown type kept,
-// regular expressions), tracker item numbers (lists, the clamp at its limit
-// and one past, between swapped, no connection), external ids, labels and
-// the date rule's between swapped.
+// regular expressions, "Match case"), tracker item numbers (lists, the
+// clamp at its limit and one past, between swapped, no connection),
+// external ids, labels and the date rule's between swapped.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -294,6 +294,81 @@ private slots:
         QVERIFY(shown.first().startsWith("No events can pass the selected user restriction"));
     }
 
+    // A user rule naming users the list (ann 10, bob 11) no longer holds:
+    // the rule writes an id only for a user who has one, once, so its ids
+    // follow its names with gaps. Each kept row carries the id written for
+    // its user, in the rule's place among the listed rows, and an OK that
+    // changes nothing gives back the rule's names and ids as they were.
+    void multiListUnlistedUsersKeepTheirIds_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<uint32_t>>("ids");
+        QTest::addColumn<QStringList>("rows");  // text:id, ticked ones marked *
+        QTest::newRow("one without an id before a listed one")
+            << QStringList{"old", "bob", "gone"} << QList<uint32_t>{11, 40}
+            << QStringList{"ann:10", "*old:0", "*bob:11", "*gone:40"};
+        QTest::newRow("in step") << QStringList{"bob", "gone"} << QList<uint32_t>{11, 40}
+                                 << QStringList{"ann:10", "*bob:11", "*gone:40"};
+        QTest::newRow("first, before the listed ones")
+            << QStringList{"gone", "ann"} << QList<uint32_t>{40, 10}
+            << QStringList{"*gone:40", "*ann:10", "bob:11"};
+        QTest::newRow("between listed ones") << QStringList{"ann", "gone", "bob"} << QList<uint32_t>{10, 40, 11}
+                                             << QStringList{"*ann:10", "*gone:40", "*bob:11"};
+        QTest::newRow("two unlisted, one id") << QStringList{"old", "gone"} << QList<uint32_t>{40}
+                                              << QStringList{"ann:10", "bob:11", "*old:40", "*gone:0"};
+        QTest::newRow("the id of a listed user the rule does not name")
+            << QStringList{"old"} << QList<uint32_t>{11} << QStringList{"ann:10", "bob:11", "*old:11"};
+        QTest::newRow("ids run out") << QStringList{"bob", "old", "gone"} << QList<uint32_t>{11}
+                                              << QStringList{"ann:10", "*bob:11", "*old:0", "*gone:0"};
+    }
+
+    void multiListUnlistedUsersKeepTheirIds() {
+        QFETCH(QStringList, names);
+        QFETCH(QList<uint32_t>, ids);
+        QFETCH(QStringList, rows);
+        CMOXCustomFieldMultiListMatchDlg users(nullptr, nullptr, "Restriction", nullptr, false, true, false, false);
+        users.AddToSelectionList("ann", 10);
+        users.AddToSelectionList("bob", 11);
+        CMOXUserRule rule(18);
+        for (const QString& name : names) rule.m_userNames.AddStringToList(CZQStringFromQString(name));
+        for (uint32_t id : ids) rule.m_userIDs.AddUInt32(id);
+        users.SetDataFromRule(rule);
+        QStringList shown;
+        for (int i = 0; i < users.m_listValues->count(); ++i) {
+            const QListWidgetItem* item = users.m_listValues->item(i);
+            shown << QString("%1%2:%3")
+                         .arg(item->checkState() == Qt::Checked ? "*" : "", item->text())
+                         .arg(item->data(Qt::UserRole).toInt());
+        }
+        QCOMPARE(shown, rows);
+        CMOXUserRule out(18);
+        users.GetDataIntoRule(out, kItem, kKeep);
+        QStringList outNames;
+        for (uint32_t i = 1; i <= out.m_userNames.GetCount(); ++i) outNames << ToQString(*out.m_userNames.GetStringAt(i));
+        QCOMPARE(outNames, names);
+        QCOMPARE(Ids(out.m_userIDs), ids);
+    }
+
+    // Unticking a kept user takes that user's id out of the rule, and only
+    // that one.
+    void multiListUntickedUnlistedUserTakesItsIdAlong() {
+        CMOXUserRule rule(18);
+        for (const char* name : {"old", "bob", "gone"}) rule.m_userNames.AddStringToList(name);
+        rule.m_userIDs.AddUInt32(11);
+        rule.m_userIDs.AddUInt32(40);
+        for (const char* unticked : {"old", "gone"}) {
+            CMOXCustomFieldMultiListMatchDlg users(nullptr, nullptr, "Restriction", nullptr, false, true, false, false);
+            users.AddToSelectionList("ann", 10);
+            users.AddToSelectionList("bob", 11);
+            users.SetDataFromRule(rule);
+            for (int i = 0; i < users.m_listValues->count(); ++i)
+                if (users.m_listValues->item(i)->text() == unticked)
+                    users.m_listValues->item(i)->setCheckState(Qt::Unchecked);
+            CMOXUserRule out(18);
+            users.GetDataIntoRule(out, kItem, kKeep);
+            QCOMPARE(Ids(out.m_userIDs), QString(unticked) == "old" ? (QList<uint32_t>{11, 40}) : QList<uint32_t>{11});
+        }
+    }
+
     // Names and patterns from the server show escaped (a right-to-left
     // override, a line feed) in the value rows and the pattern fields, and
     // the rule the dialog writes carries their own bytes: a list value or
@@ -440,7 +515,55 @@ private slots:
         QVERIFY(!PressOk(again, {Answer("OK")}, &shown));
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().startsWith("Invalid regular expression: "));
-        QVERIFY(!again.m_checkMatchCase->isEnabled());
+        // Searching comments enables "Match case" whatever the match box says.
+        QVERIFY(again.m_checkMatchCase->isEnabled());
+    }
+
+    // "Match case" in the event dialog: on with "Search comments", off
+    // without; "match regular expression" clears and disables it, "match"
+    // enables it. Clicked by the user (s: Search comments, r: match regular
+    // expression, m: match), or shown from a rule.
+    void eventMatchCase_data() {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<int>("rule");  // -1: none; else search, expression and match case bits 1, 2, 4
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("as it opens") << "" << -1 << false << false;
+        QTest::newRow("search on") << "s" << -1 << true << false;
+        QTest::newRow("search on and off") << "ss" << -1 << false << false;
+        QTest::newRow("expression") << "sr" << -1 << false << false;
+        QTest::newRow("expression, then match") << "srm" << -1 << true << false;
+        QTest::newRow("expression, search off and on") << "srss" << -1 << true << false;
+        QTest::newRow("rule without search") << "" << 4 << false << true;
+        QTest::newRow("rule searching, match case") << "" << 5 << true << true;
+        QTest::newRow("rule searching an expression") << "" << 3 << false << false;
+        QTest::newRow("rule with an expression, no search") << "" << 2 << false << false;
+        QTest::newRow("rule with an expression, search turned on") << "s" << 2 << true << false;
+    }
+
+    void eventMatchCase() {
+        QFETCH(QString, clicks);
+        QFETCH(int, rule);
+        QFETCH(bool, enabled);
+        QFETCH(bool, checked);
+        CMOXEventMatchDlg dialog(nullptr, nullptr, "Restriction", nullptr, false);
+        if (rule >= 0) {
+            CMOXEventMatchRule shown;
+            shown.m_searchComments = rule & 1;
+            shown.m_regularExpression = (rule >> 1) & 1;
+            shown.m_matchCase = (rule >> 2) & 1;
+            dialog.SetDataFromRule(shown);
+        }
+        for (const QChar c : clicks) {
+            if (c == 's') dialog.m_checkSearchComments->click();
+            if (c == 'r' || c == 'm') {
+                QVERIFY(dialog.m_comboMatchKind->isEnabled());
+                dialog.m_comboMatchKind->setCurrentIndex(c == 'r' ? 1 : 0);
+            }
+        }
+        QCOMPARE(dialog.m_checkMatchCase->isEnabled(), enabled);
+        QCOMPARE(dialog.m_checkMatchCase->isChecked(), checked);
+        QCOMPARE(dialog.m_editComment->isEnabled(), dialog.m_checkSearchComments->isChecked());
     }
 
     void itemNumbers_data() {

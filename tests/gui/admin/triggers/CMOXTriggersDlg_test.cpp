@@ -1,11 +1,13 @@
 // The triggers dialog through the devserver, from the Triggers and My Email
 // Notifications commands: the columns, the button rules per selection, the
 // action filter, every change sent at once and the list read again (after a
-// refusal too), the selection kept by record id, shared notifications only
-// looked at, and the remembered layouts of both modes.
+// refusal too), the selection kept by record id, a user precondition
+// naming users the server no longer has stored as it was, shared
+// notifications only looked at, and the remembered layouts of both modes.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
+#include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/admin/triggers/CMOXTriggersDlg.h"
 #include "gui/framework/commands/CMOXAction.h"
@@ -323,6 +326,59 @@ private slots:
         const CZQString& stored = owned->FetchTriggerAt(1)->m_name;
         QCOMPARE(QByteArray(stored.GetSafeStringPtr(), static_cast<int>(stored.GetLength())), QByteArray(rawName));
         QCOMPARE(s.Requests(CMOXRequestChangeTrigger::kType), changesBefore + 1);
+    }
+
+    // A user precondition naming users the server does not have ("Al"
+    // written with no id, "gone" with 40) around a listed one (Carl, 3):
+    // from Triggers, Edit, a double click on its row, OK there and in the
+    // editor. Each kept user shows ticked with its own id, and the trigger
+    // is stored with the rule's names and ids as they were.
+    void userPreconditionKeepsUnlistedUsers() {
+        Session s;
+        QVERIFY(s.ok());
+        auto watched = Trigger("Watch", true, false, 6, {Deny()});
+        auto* users = new CMOXUserRule(0);
+        users->m_category = CMOXRule::kCategoryEventUser;
+        for (const char* name : {"Al", "Carl", "gone"}) users->m_userNames.AddStringToList(name);
+        users->m_userIDs.AddUInt32(3);
+        users->m_userIDs.AddUInt32(40);
+        watched->AddPreConditionRule(users);
+        QVERIFY(s.Add(watched));
+        const int changes = s.Requests(CMOXRequestChangeTrigger::kType);
+        QStringList ticked, told;
+        FromCommand(s, false, [&](CMOXTriggersDlg& d) {
+            Select(d.m_treewidgetTriggers, {"Watch"});
+            told = Click(d.m_buttonEdit,
+                         {On<CMOXTriggerEditDlg>([](CMOXTriggerEditDlg& e) {
+                              for (int i = 0; i < e.m_listPreConditions->count(); ++i)
+                                  if (e.m_listPreConditions->item(i)->data(Qt::UserRole).toUInt() == 5)
+                                      emit e.m_listPreConditions->itemDoubleClicked(e.m_listPreConditions->item(i));
+                              e.m_buttonOk->click();
+                          }),
+                          On<CMOXCustomFieldMultiListMatchDlg>([&](CMOXCustomFieldMultiListMatchDlg& m) {
+                              for (int i = 0; i < m.m_listValues->count(); ++i)
+                                  if (m.m_listValues->item(i)->checkState() == Qt::Checked)
+                                      ticked << QString("%1:%2").arg(m.m_listValues->item(i)->text())
+                                                    .arg(m.m_listValues->item(i)->data(Qt::UserRole).toInt());
+                              m.m_buttonBox->button(QDialogButtonBox::Ok)->click();
+                          })});
+        });
+        QVERIFY2(told.isEmpty(), qPrintable(told.join("|")));
+        QCOMPARE(ticked, (QStringList{"Al:0", "Carl:3", "gone:40"}));
+        QCOMPARE(s.Requests(CMOXRequestChangeTrigger::kType), changes + 1);
+        CMOXTriggerList* list = nullptr;
+        s.window().Comms()->GetTriggerList(list);
+        std::unique_ptr<CMOXTriggerList> owned(list);
+        QVERIFY(owned && owned->GetCount() == 1);
+        const auto* stored = dynamic_cast<const CMOXUserRule*>(
+            owned->FetchTriggerAt(1)->GetPreConditionRules().FindRuleForID(CMOXRule::kCategoryEventUser, 0));
+        QVERIFY(stored);
+        QStringList names;
+        for (uint32_t i = 1; i <= stored->m_userNames.GetCount(); ++i) names << ToQString(*stored->m_userNames.GetStringAt(i));
+        QCOMPARE(names, (QStringList{"Al", "Carl", "gone"}));
+        QList<uint32_t> ids;
+        for (uint32_t i = 1; i <= stored->m_userIDs.GetCount(); ++i) ids << stored->m_userIDs.GetUInt32At(i);
+        QCOMPARE(ids, (QList<uint32_t>{3, 40}));
     }
 
     // The action filter lists the kinds present; a chosen kind stays while

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -171,6 +173,10 @@ class CMOXWorkflowDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each case starts without the layout an earlier one saved (with a
+    // layout the dialog opens with no template selected).
+    void init() { QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf")); }
+
     // From the Workflow command: the states (the built-in one used by every
     // workflow) and the template with its default state; a state added
     // there is in the cached state list once the dialog closes.
@@ -208,27 +214,60 @@ private slots:
         QCOMPARE(s.Requests(CMOXRequestGetWorkflow::kType), fetched);
     }
 
-    // Opened again in the session, with the layout the first opening left:
-    // the first template is selected and Edit and Duplicate are on.
-    void secondOpeningKeepsTheSelection() {
+    // Opened again in the session, the dialog restores the layout the first
+    // opening left: "Show deleted states" checked again takes effect (the
+    // state deleted there is listed, greyed), and the lists filled again
+    // have nothing selected, so only the two Add buttons are on. The first
+    // opening, with no layout, has the first template selected.
+    void secondOpeningRestoresTheLayout() {
         Session s;
         QVERIFY(s.ok());
-        for (int opening = 1; opening <= 2; ++opening) {
-            bool editOn = false, duplicateOn = false;
-            int selected = -1;
-            Driver driver({On<CMOXWorkflowDlg>([&](CMOXWorkflowDlg& d) {
-                selected = d.m_listWorkflows->selectedItems().size();
-                editOn = d.m_buttonWorkflowEdit->isEnabled();
-                duplicateOn = d.m_buttonWorkflowDuplicate->isEnabled();
-                d.reject();
-            })});
-            const QStringList shown =
-                driver.Run([&] { s.window().GetActions().actionWorkflow->m_pMenuAction->trigger(); });
-            QCOMPARE(shown, QStringList());
-            QVERIFY(driver.Done());
-            QCOMPARE(selected, 1);
-            QVERIFY2(editOn && duplicateOn, qPrintable(QString("opening %1").arg(opening)));
-        }
+        struct Seen {
+            int selectedWorkflows = -1, selectedStates = -1;
+            bool showDeleted = false, doneGreyed = false;
+            QList<bool> buttons;  // state Add, Edit, Delete; workflow Add, Edit, Duplicate, Delete
+        };
+        const auto look = [](CMOXWorkflowDlg& d) {
+            Seen seen;
+            seen.selectedWorkflows = d.m_listWorkflows->selectedItems().size();
+            seen.selectedStates = d.m_listStates->selectedItems().size();
+            seen.showDeleted = d.m_checkShowDeleted->isChecked();
+            if (auto* done = static_cast<CVRQTreeWidgetItem*>(RowOf(d.m_listStates, "Done")))
+                seen.doneGreyed = done->isPsuedoDisabled();
+            for (QPushButton* b : {d.m_buttonStateAdd, d.m_buttonStateEdit, d.m_buttonStateDelete,
+                                   d.m_buttonWorkflowAdd, d.m_buttonWorkflowEdit, d.m_buttonWorkflowDuplicate,
+                                   d.m_buttonWorkflowDelete})
+                seen.buttons << b->isEnabled();
+            return seen;
+        };
+        Seen first, second;
+        Driver driver({On<CMOXWorkflowDlg>([&](CMOXWorkflowDlg& d) {
+                           first = look(d);
+                           Select(d.m_listStates, {"Done"});
+                           d.m_buttonStateDelete->click();
+                           d.m_checkShowDeleted->click();
+                           d.reject();
+                       }),
+                       Answer("&Yes")});
+        QCOMPARE(driver.Run([&] { s.window().GetActions().actionWorkflow->m_pMenuAction->trigger(); }),
+                 QStringList{kUsedQuestion.arg("Done")});
+        QVERIFY(driver.Done());
+        QVERIFY(s.States().contains("Done::0:0:1"));
+        Driver again({On<CMOXWorkflowDlg>([&](CMOXWorkflowDlg& d) {
+            second = look(d);
+            d.reject();
+        })});
+        QCOMPARE(again.Run([&] { s.window().GetActions().actionWorkflow->m_pMenuAction->trigger(); }), QStringList());
+        QVERIFY(again.Done());
+
+        QCOMPARE(first.selectedWorkflows, 1);
+        QCOMPARE(first.buttons, (QList<bool>{true, false, false, true, true, true, true}));
+        QVERIFY(!first.showDeleted);
+        QVERIFY(second.showDeleted);
+        QVERIFY(second.doneGreyed);
+        QCOMPARE(second.selectedWorkflows, 0);
+        QCOMPARE(second.selectedStates, 0);
+        QCOMPARE(second.buttons, (QList<bool>{true, false, false, true, false, false, false}));
     }
 
     // The state editor's OK: the name's checks (blank, '<' first, '>' last)
