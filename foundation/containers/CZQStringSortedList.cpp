@@ -156,9 +156,11 @@ bool CZQStringSortedList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int32_t mode = 0, c = 0;
     buffer.GetDetail(&mode);
     buffer.GetDetail(&c);
+    // Kept as read: any mode but descending sorts ascending, any case but
+    // case-sensitive ignores case, and a write gives the same values back.
     if (m_comparator) {
-        m_comparator->m_sortMode = mode == smDescending ? smDescending : smAscending;
-        m_comparator->m_case = c == csCaseSensitive ? csCaseSensitive : csIgnoreCase;
+        m_comparator->m_sortMode = static_cast<SortMode>(mode);
+        m_comparator->m_case = static_cast<Case>(c);
     }
     uint32_t count = 0;
     if (!buffer.GetDetail(&count)) return true;

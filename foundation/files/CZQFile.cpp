@@ -624,7 +624,8 @@ CZQFile::fileBOM CZQFile::GetFileBOM() {
     if (!IsOpen()) {
         if (!OpenReadOnly()) return fbNone;
         opened = true;
-    } else {
+    } else if (!m_eof) {
+        // The position of a file at its end is not taken: it goes back to 0.
         pos = GetPosition64();
     }
     uint8_t head[4] = {0, 0, 0, 0};
@@ -726,7 +727,8 @@ unsigned int CZQFile::ComputeCRCs(uint32_t chunk, CZQBuffer* work, bool wantCrc,
     if (!IsOpen()) {
         if (!OpenReadOnly()) return 0xFFFFFFFFu;
         opened = true;
-    } else {
+    } else if (!m_eof) {
+        // The position of a file at its end is not taken: it goes back to 0.
         pos = GetPosition64();
     }
     auto finish = [&]() {
@@ -1348,7 +1350,7 @@ bool CZQString::LoadFromFile(const CZQString& path, bool* convertedFromLocal, in
 
 bool CZQString::LoadFromFile(CZQFile& file, bool* convertedFromLocal, int* markKind) {
     DropCache();
-    if (file.IsOpen()) file.Close();
+    // A file handed in open is refused, as its second open fails.
     if (!file.OpenReadOnly()) return false;
     int64_t len = file.GetLength64();
     if (len >= 0xFFFFFFFFLL) {

@@ -317,15 +317,15 @@ bool EncodeLabel(const char* label, size_t length, std::string& out) {
     return true;
 }
 
-// The UTF-8 text of the Punycode after "xn--"; false when it does not decode
-// to a non-empty run of valid, non-NUL code points.
+// The UTF-8 text of the Punycode after "xn--" (nothing for "xn--" alone);
+// false when it does not decode to valid, non-NUL code points.
 bool DecodeLabel(const char* label, size_t length, std::string& out) {
     const char* puny = label + kAcePrefixLength;
     const unsigned int punyLength = static_cast<unsigned int>(length - kAcePrefixLength);
     // Every code point takes at least one input character.
     std::vector<unsigned int> cps(punyLength + 1, 0);
     unsigned int count = punyLength;
-    if (punycode_decode(punyLength, puny, &count, cps.data(), nullptr) != punycode_success || count == 0) return false;
+    if (punycode_decode(punyLength, puny, &count, cps.data(), nullptr) != punycode_success) return false;
     for (unsigned int i = 0; i < count; ++i) {
         unsigned int cp = cps[i];
         if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;

@@ -215,7 +215,7 @@ int CZQString::stricmpLatin1(const char* a, const char* b) {
 int CZQString::strnicmpLatin1(const char* a, const char* b, int n) {
     if (!a) return b ? -1 : 0;
     if (!b) return 1;
-    if (n <= 0) return 0;
+    // A negative limit becomes a size beyond any text: the whole strings.
     return ::strncasecmp(a, b, static_cast<size_t>(n));
 }
 

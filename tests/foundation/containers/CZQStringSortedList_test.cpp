@@ -102,7 +102,7 @@ TEST(CZQStringSortedList, WireForm) {
     EXPECT_EQ(back.GetCase(), CZQStringSortedList::csCaseSensitive);
     EXPECT_EQ(Strings(back), (std::vector<std::string>{"c", "b", "a"}));
 
-    // Hostile count and settings.
+    // A count beyond the bytes that remain reads nothing more.
     CZQReqBuffer hostile;
     hostile += int32_t(7);
     hostile += int32_t(-3);
@@ -111,8 +111,42 @@ TEST(CZQStringSortedList, WireForm) {
     hostile.SetCursor(CZQReqBuffer::kHeaderSize);
     EXPECT_TRUE(back.ReadFromReqBuffer(hostile));
     EXPECT_EQ(back.GetCount(), 0u);
-    EXPECT_EQ(back.GetSortMode(), CZQStringSortedList::smAscending);
-    EXPECT_EQ(back.GetCase(), CZQStringSortedList::csIgnoreCase);
+}
+
+TEST(CZQStringSortedList, SettingsReadAreKeptAsRead) {
+    // Any mode but descending sorts ascending; any case but case-sensitive
+    // ignores case. The values themselves are kept and written back.
+    const struct {
+        int32_t mode, c;
+        std::vector<std::string> order;
+    } rows[] = {
+        {0, 0, {"C", "a", "b"}},  {0, 1, {"a", "b", "C"}},  {1, 0, {"b", "a", "C"}},
+        {1, 1, {"C", "b", "a"}},  {2, 0, {"C", "a", "b"}},  {2, 5, {"a", "b", "C"}},
+        {7, -3, {"a", "b", "C"}}, {-1, 2, {"a", "b", "C"}}, {1, -1, {"C", "b", "a"}},
+    };
+    for (const auto& r : rows) {
+        CZQReqBuffer wire;
+        wire += r.mode;
+        wire += r.c;
+        wire += uint32_t(3);
+        for (const char* s : {"b", "C", "a"}) wire += CZQString(s);
+        wire.SetCursor(CZQReqBuffer::kHeaderSize);
+        CZQStringSortedList l;
+        ASSERT_TRUE(l.ReadFromReqBuffer(wire));
+        EXPECT_EQ(int32_t(l.GetSortMode()), r.mode);
+        EXPECT_EQ(int32_t(l.GetCase()), r.c);
+        EXPECT_EQ(Strings(l), r.order) << r.mode << "/" << r.c;
+        for (const char* s : {"a", "b", "C"}) EXPECT_TRUE(l.Contains(CZQString(s))) << s;
+
+        CZQReqBuffer again;
+        ASSERT_TRUE(l.WriteToReqBuffer(again));
+        again.SetCursor(CZQReqBuffer::kHeaderSize);
+        int32_t mode = 99, c = 99;
+        again.GetDetail(&mode);
+        again.GetDetail(&c);
+        EXPECT_EQ(mode, r.mode);
+        EXPECT_EQ(c, r.c);
+    }
 }
 
 }  // namespace

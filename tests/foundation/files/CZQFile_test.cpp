@@ -249,6 +249,41 @@ TEST(CZQFileBOM, DetectionAndWriting) {
     EXPECT_EQ(f.GetPosition(), 1u);
 }
 
+TEST(CZQFileBOM, AnOpenFileAtItsEndGoesBackToTheStart) {
+    // Both the mark and the checksums put an open file back where it stood,
+    // except a file whose last read came up short: it goes back to 0.
+    TempDir t;
+    const std::string bytes = "\xEF\xBB\xBFxyz";
+    const std::string path = t.write("marked", bytes);
+    enum Call { kMark, kCrc, kCrc8k, kTextCrc };
+    const struct {
+        unsigned int seekTo, read;  // read: bytes asked for after the seek
+        bool eof;
+        unsigned int after;
+    } states[] = {{2, 0, false, 2}, {0, 6, false, 6}, {0, 10, true, 0}, {4, 1, false, 5}, {4, 3, true, 0}};
+    for (Call call : {kMark, kCrc, kCrc8k, kTextCrc}) {
+        for (const auto& st : states) {
+            CZQFile f(S(path));
+            ASSERT_TRUE(f.OpenReadOnly());
+            ASSERT_TRUE(f.SeekTo(st.seekTo));
+            char sink[16];
+            if (st.read) f.Read(sink, st.read);
+            ASSERT_EQ(f.IsEOF(), st.eof);
+            switch (call) {
+                case kMark: EXPECT_EQ(f.GetFileBOM(), CZQFile::fbUTF8); break;
+                case kCrc: EXPECT_EQ(f.GetCRC32(false, nullptr, nullptr), Crc(bytes)); break;
+                case kCrc8k: EXPECT_EQ(f.GetCRC32Using8kBuffer(), Crc(bytes)); break;
+                case kTextCrc: EXPECT_EQ(f.GetTextCRC32(nullptr), TextCrc(bytes)); break;
+            }
+            const std::string at = "call " + std::to_string(call) + " seek " + std::to_string(st.seekTo) + " read " +
+                                   std::to_string(st.read);
+            EXPECT_EQ(f.GetPosition64(), st.after) << at;
+            EXPECT_FALSE(f.IsEOF()) << at;
+            EXPECT_TRUE(f.IsOpen()) << at;
+        }
+    }
+}
+
 TEST(CZQFileIO, OpenModesReadWriteAndSeek) {
     TempDir t;
     CZQString p = S(t.file("f"));
@@ -624,6 +659,32 @@ TEST(CZQStringLoad, LoadFromFileByMark) {
 
     ASSERT_TRUE(s.LoadFromFile(S(t.write("plain", "k:v\n")), &local, &kind));
     EXPECT_STREQ(s.GetSafeStringPtr(), "k:v\n");
+}
+
+TEST(CZQStringLoad, AFileHandedInOpenIsNotLoaded) {
+    TempDir t;
+    const CZQString path = S(t.write("text", "one\ntwo\n"));
+    // Closed: loaded, and closed again.
+    CZQFile closed(path);
+    CZQString s("before");
+    ASSERT_TRUE(s.LoadFromFile(closed, nullptr, nullptr));
+    EXPECT_STREQ(s.GetSafeStringPtr(), "one\ntwo\n");
+    EXPECT_FALSE(closed.IsOpen());
+    // Open (read-only or read-write): its second open fails, so nothing is
+    // loaded and the file stays open where it stood.
+    for (bool writable : {false, true}) {
+        CZQFile open(path);
+        ASSERT_TRUE(writable ? open.OpenReadWrite() : open.OpenReadOnly());
+        char two[2];
+        ASSERT_EQ(open.Read(two, 2), 2u);
+        CZQString kept("before");
+        int kind = -1;
+        EXPECT_FALSE(kept.LoadFromFile(open, nullptr, &kind)) << writable;
+        EXPECT_STREQ(kept.GetSafeStringPtr(), "before");
+        EXPECT_EQ(kind, -1);
+        EXPECT_TRUE(open.IsOpen());
+        EXPECT_EQ(open.GetPosition64(), 2);
+    }
 }
 
 }  // namespace

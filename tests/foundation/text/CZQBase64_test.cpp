@@ -262,11 +262,26 @@ TEST(HostNames, ToAndFromTheAsciiForm) {
     }
 }
 
+TEST(HostNames, ThePrefixAloneDecodesToAnEmptyLabel) {
+    const struct {
+        const char* ascii;
+        const char* unicode;
+    } rows[] = {
+        {"a.xn--.b", "a..b"}, {"xn--", ""}, {"xn--.xn--mnchen-3ya", ".m\xC3\xBCnchen"}, {"a.xn--", "a."},
+        {"a.XN--.b", "a.XN--.b"},
+    };
+    for (const auto& r : rows) {
+        CZQString unicode;
+        LocalizeInternationalizedDomainName(CZQString(r.ascii), unicode);
+        EXPECT_STREQ(unicode.GetSafeStringPtr(), r.unicode) << r.ascii;
+    }
+}
+
 TEST(HostNames, LabelsThatCannotBeConvertedStayAsTheyAre) {
     const char* kept[] = {
         "XN--mnchen-3ya.de",      // upper-case prefix
         "xn--mnchen-3y!.de",      // not Punycode
-        "xn--.de",                // nothing after the prefix
+        "xn---.de",               // a delimiter and no digits
         "xn--99999999999.de",     // overflow
         "xn--mnchen-3y\xC3\xA9.de",  // not ASCII
     };

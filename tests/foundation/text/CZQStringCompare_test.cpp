@@ -103,7 +103,22 @@ TEST(CZQStringCompare, NumericLinefeedsAndLocale) {
     EXPECT_EQ(CZQString::stricmpLatin1("ABC", "abc"), 0);
     EXPECT_LT(CZQString::stricmpLatin1(nullptr, "a"), 0);
     EXPECT_EQ(CZQString::stricmpLatin1(nullptr, nullptr), 0);
-    EXPECT_EQ(CZQString::strnicmpLatin1("ABCx", "abcy", 3), 0);
+}
+
+TEST(CZQStringCompare, LatinOneCompareOverAtMostNBytes) {
+    // A limit below zero covers the whole strings.
+    const struct {
+        const char* a;
+        const char* b;
+        int n, sign;
+    } rows[] = {
+        {"ABCx", "abcy", 3, 0},  {"ABCx", "abcy", 4, -1}, {"abc", "abd", 2, 0},    {"a", "b", 0, 0},
+        {"a", "b", -1, -1},      {"b", "a", -1, 1},       {"ABC", "abc", -1, 0},   {"abc", "ab", -1, 1},
+        {"a", "b", -2147483647 - 1, -1}, {nullptr, "a", -1, -1}, {"a", nullptr, 0, 1}, {nullptr, nullptr, -1, 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Sign(CZQString::strnicmpLatin1(r.a, r.b, r.n)), r.sign)
+            << (r.a ? r.a : "null") << " / " << (r.b ? r.b : "null") << " n " << r.n;
 }
 
 TEST(CZQStringCompare, PrefixAndSuffix) {
