@@ -493,8 +493,10 @@ private slots:
 
     // The attribute request after the security request fails: the dialog
     // stays open with the failure shown, and the server kept the first change.
+    // Every reply is slow, as under load: the answer that presses OK keeps the
+    // dialog while its requests let the event loop run.
     void aSaveWhoseSecondRequestFailsStaysOpen() {
-        Session session({"--fault", "error-type=1681"});
+        Session session({"--fault", "error-type=1681", "--fault", "delay=200"});
         QVERIFY2(session.ok(), session.error().c_str());
         CMOXDocWindow window;
         QVERIFY(session.Open(window, "Dev"));

@@ -354,6 +354,13 @@ private:
             m_steps.push_front(std::move(step));
         }
         if (IsProgress(modal)) return;
+        // A dialog an outer answer is acting on (its OK pressed, its requests
+        // letting the event loop run) is that answer's to end: looked at
+        // again at the next tick, answered only once nothing acts on it.
+        if (!box && !own && BeingActedOn(modal)) {
+            m_currentEnded = true;
+            return;
+        }
         if (++AnswersOf(modal) > kMostAnswers) {
             return GiveUp(
                 modal,
