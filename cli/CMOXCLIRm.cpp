@@ -145,8 +145,7 @@ struct Target {
 // The item itself, or when name holds wildcards the files of repository
 // that match it; false after a failed exchange (reported through the command).
 bool ListMatches(CMOXCLICommand& command, const CZQString& repository, const CZQString& name,
-                 const CZQString& branch, bool recursive, bool restoring, std::vector<Target>& targets,
-                 bool keepRemoved) {
+                 const CZQString& branch, bool recursive, bool restoring, std::vector<Target>& targets) {
     if (!HasWildcards(name)) {
         targets.push_back(Target{repository, name});
         return true;
@@ -165,8 +164,9 @@ bool ListMatches(CMOXCLICommand& command, const CZQString& repository, const CZQ
     for (uint32_t i = 1; i <= list->GetCount(); ++i) {
         const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row || row->IsRepository()) continue;
-        const bool removed = (row->m_flags & CMOXFileListObj::kFlagRemoved) != 0;
-        if (restoring ? !removed : (removed && !keepRemoved)) continue;
+        // Every file listed is removed again (a removed one is refused by the
+        // server); only the removed ones are restored.
+        if (restoring && !(row->m_flags & CMOXFileListObj::kFlagRemoved)) continue;
         targets.push_back(Target{row->m_repositoryPath, row->m_name});
     }
     return true;
@@ -223,8 +223,7 @@ bool CMOXCLIRm::ProcessCommand() {
     }
 
     std::vector<Target> targets;
-    // A file listed as removed already is only destroyed.
-    if (!ListMatches(*this, repository, fileName, branch, false, false, targets, m_destroy)) return false;
+    if (!ListMatches(*this, repository, fileName, branch, false, false, targets)) return false;
     for (const Target& target : targets) {
         CMOXChangelistRemoveEvent event;
         CMOXComms::PrepareRemoveEvent(event, branch, target.repository, target.name, m_comment, m_force, m_destroy);
@@ -271,7 +270,7 @@ bool CMOXCLIRestore::ProcessCommand() {
         return false;
     }
     std::vector<Target> targets;
-    if (!ListMatches(*this, repository, fileName, branch, m_recursive, true, targets, true)) return false;
+    if (!ListMatches(*this, repository, fileName, branch, m_recursive, true, targets)) return false;
     for (const Target& target : targets) {
         CMOXCLITransferChannel channel;
         if (!Report(MOXRestoreFileOrDirectory(channel, branch, target.repository, target.name, m_comment,

@@ -511,7 +511,13 @@ uint8_t CMOXComms::GetFileVersionDiffForMoved(const CZQString& file, const CZQSt
         std::unique_ptr<CZQRequestResponse> reply(raw);
         auto* typed = dynamic_cast<CMOXRequestGetFileVersionDiffResp*>(raw);
         if (raw && (status != CMOXCommsStatus::kOK || !typed)) errorText = raw->GetErrorTextRef();
-        if (status == CMOXCommsStatus::kOK && typed) {
+        // A reply of another class carries no difference: a failure, never
+        // an empty difference that reads as two equal versions.
+        if (status == CMOXCommsStatus::kOK && !typed) {
+            status = JudgeReply(request, raw);
+            if (errorText.IsEmpty()) errorText = m_lastError;
+        }
+        if (status == CMOXCommsStatus::kOK) {
             if (!typed->GetLocalFilename().IsEmpty())
                 difference.LoadFromFile(typed->GetLocalFilename(), nullptr, nullptr);
             else

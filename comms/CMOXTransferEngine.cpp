@@ -453,7 +453,7 @@ void CMOXTransferEngine::RememberInside(const CZQString& folder, int fd) {
 bool CMOXTransferEngine::MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo,
                                                CZQString& folder) {
     if (!MapFullRepositoryIntoClientFullDirectory(repositoryPath, serverRepo, m_options.localDirectory, folder)) {
-        Error("Cannot map into client directory from repository " + Printable(Std(repositoryPath)) + ".");
+        Error("Cannot map into client directory from repository" + Printable(Std(repositoryPath)) + ".");
         return false;
     }
     folder = TrimSlashes(folder);

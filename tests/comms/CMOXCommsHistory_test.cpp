@@ -13,8 +13,10 @@
 #include "protocol/CMOXReqUpdateComments.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestDiffDetails.h"
+#include "protocol/CMOXRequestGetFileVersionDiff.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQSocket.h"
 #include "records/CMOXAnalyzeRiskFileList.h"
 #include "records/CMOXAnnotationLine.h"
@@ -302,6 +304,45 @@ TEST_F(CommsHistoryTest, DifferenceQueries) {
 // The operations that take a progress dialog hand a cancellable one the
 // session, so that its Cancel reaches the server; one without Cancel gets
 // nothing.
+// A version difference answered by a reply of another class (read here as a
+// plain reply) with status 0 is a failure with a text, never an empty
+// difference that would read as two equal versions.
+TEST_F(CommsHistoryTest, AVersionDifferenceOfAnotherClassIsAFailure) {
+    Start();
+    struct ReadPlain {
+        ReadPlain() { CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, CMOXRequestGetFileVersionDiff::kType); }
+        ~ReadPlain() {
+            CZQRequestFactory::Register(CZQRequestFactory::kResponse, CMOXRequestGetFileVersionDiff::kType,
+                                        []() -> CZQRequest* { return new CMOXRequestGetFileVersionDiffResp(); });
+        }
+    } readPlain;
+    const structDiffReportOptions options;
+    const std::string expected = "The server's reply to request type 1682 was not of the expected kind.";
+    struct Row {
+        const char* road;
+        std::function<uint8_t(CZQString&, CZQString&)> run;
+    } rows[] = {
+        {"same file",
+         [&](CZQString& difference, CZQString& error) {
+             return m_comms.GetFileVersionDiff("Main/a.txt", "Main", "1", "Main", "2", 1, options, difference, error);
+         }},
+        {"moved file",
+         [&](CZQString& difference, CZQString& error) {
+             return m_comms.GetFileVersionDiffForMoved("Main/a.txt", "Main/b.txt", "Main", "1", "Main", "1", 1,
+                                                       options, difference, error);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.road);
+        CZQString difference("kept"), error;
+        EXPECT_EQ(16, row.run(difference, error));
+        EXPECT_EQ(expected, Text(error));
+        EXPECT_EQ(expected, Text(m_comms.GetLastErrorMessage()));
+        EXPECT_EQ("kept", Text(difference));
+        EXPECT_FALSE(m_comms.IsConnected());
+    }
+}
+
 TEST_F(CommsHistoryTest, ACancellableProgressDialogGetsTheSession) {
     Start();
     ASSERT_EQ(0, m_comms.ServerConnect(false));

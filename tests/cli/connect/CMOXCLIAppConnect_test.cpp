@@ -784,7 +784,7 @@ TEST_F(ExternalAuthTest, LoaderAnswers) {
     ::testing::internal::CaptureStderr();
     std::unique_ptr<CZQString> noLabel(VRExternalAuth::authenticationLabel(nullptr));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "No plugin was loaded before retrieveing authentication label.\n");
+              "No plugin was loaded before retrieving authentication label.\n");
     EXPECT_TRUE(noLabel->IsEmpty());
     // Unloading leaves a loaded library in place until the process ends.
     VRExternalAuth::unloadPlugin(handle);

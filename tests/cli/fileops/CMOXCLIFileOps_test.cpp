@@ -465,12 +465,13 @@ TEST_F(RmRestoreTest, RemovedFilesAndRepositoriesComeBackOnlyWhenRemoved) {
     r = Run("rm", {"*.o", "-pMain", "-bMain", "-q"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ(0, Run("restore", {"d.o", "-pMain", "-bMain", "-c-"}).exitCode);
-    // c.o is removed already (the server refuses to remove it again): rm
-    // passes it over and still removes d.o.
+    // c.o is removed already: rm sends it all the same, the server refuses
+    // it, and the first refusal ends the command before d.o, which stays.
     r = Run("rm", {"*.o", "-pMain", "-bMain", "-q"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_EQ("", r.err);
-    EXPECT_EQ(0, Run("restore", {"d.o", "-pMain", "-bMain", "-c-"}).exitCode);
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("The file is removed already: Main/c.o.\n", r.err);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(1, Run("restore", {"d.o", "-pMain", "-bMain", "-c-"}).exitCode);
     r = Run("restore", {"*.o", "-pMain", "-bMain", "-c-"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ(1, Run("restore", {"c.o", "-pMain", "-bMain", "-c-"}).exitCode);

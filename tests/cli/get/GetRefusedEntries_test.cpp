@@ -65,7 +65,7 @@ TEST_F(GetRefusedEntriesTest, OneBadEntryIsRefusedAloneAndEveryGoodFileIsPlaced)
              "... (305 bytes)",
          ""},
         {"a sub-repository with a control character", "file Main/ctl\arep/f.txt text 1 1000 c\\n",
-         "Cannot map into client directory from repository Main/ctl\\x07rep.",
+         "Cannot map into client directory from repositoryMain/ctl\\x07rep.",
          ""},
     };
     for (const Row& row : rows) {

@@ -29,6 +29,8 @@
 #include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/panes/reports/CMOXPreview.h"
+#include "protocol/CMOXRequestGetFileVersionDiff.h"
+#include "protocol/CZQRequestFactory.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -244,6 +246,39 @@ private slots:
         const QStringList boxes = driver.Run([&] { pane.slotDifferencesReport(); });
         limit.reset();
         QCOMPARE(boxes, QStringList{"Failed to write the differences report file."});
+        QVERIFY(!previewed);
+        QVERIFY(!pane.GetDiffReportFile());
+    }
+
+    // A pair's differences answered by a reply of another class (read here
+    // as a plain reply) stop the report with a failure: no pair is written
+    // as if its versions did not differ.
+    void reportWhoseDifferenceComesAsAnotherReply() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        struct ReadPlain {
+            ReadPlain() { CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, kType); }
+            ~ReadPlain() {
+                CZQRequestFactory::Register(CZQRequestFactory::kResponse, kType,
+                                            []() -> CZQRequest* { return new CMOXRequestGetFileVersionDiffResp(); });
+            }
+            const uint16_t kType = CMOXRequestGetFileVersionDiff::kType;
+        } readPlain;
+        bool previewed = false;
+        tmoxqtest::Driver driver(
+            {tmoxqtest::On<CMOXDifferenceReportDlg>([](CMOXDifferenceReportDlg& dialog) {
+                 dialog.m_pradioAllVersions->setChecked(true);
+                 dialog.m_ppushOK->click();
+             }),
+             tmoxqtest::On<CMOXPreviewDlg>([&](CMOXPreviewDlg& preview) {
+                 previewed = true;
+                 preview.reject();
+             })});
+        const QStringList boxes = driver.Run([&] { pane.slotDifferencesReport(); });
+        QCOMPARE(boxes, QStringList{"Error getting file diff: The server's reply to request type 1682 was not of the "
+                                    "expected kind. General error."});
         QVERIFY(!previewed);
         QVERIFY(!pane.GetDiffReportFile());
     }
