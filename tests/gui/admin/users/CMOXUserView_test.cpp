@@ -240,10 +240,12 @@ private slots:
     }
 
     // Deleting three users shows the progress dialog labelled "Deleting
-    // users"; all three go and the list is filled again.
+    // users"; all three go and the list is filled again. (The replies come
+    // slowly enough for the dialog to show after its first user.)
     void deletingThreeUsersShowsItsProgress() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--user", "bob:bob", "--user", "eve:eve"}), server.error().c_str());
+        QVERIFY2(mainwintest::StartServer(server, {"--user", "bob:bob", "--user", "eve:eve", "--fault", "delay=5"}),
+                 server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
         CMOXDocWindow window;
         QVERIFY(LogIn(window));
