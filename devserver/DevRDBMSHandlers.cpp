@@ -215,6 +215,11 @@ void HandleChangeServerDatabase(DevConnection& c, CZQRequest& request) {
     } else if (noTables) {
         response.m_validationFailed = 1;
         response.m_validationResult = kLocationNoTables;
+    } else if (ask->m_convert && !ask->m_validateOnly && c.Server().Faults().convertRefused) {
+        response.m_validationFailed = 1;
+        response.m_validationResult = kConvertConnectionInvalid;
+        if (!c.Server().Faults().convertRefusedText.empty())
+            response.SetErrorText(c.Server().Faults().convertRefusedText.c_str());
     } else {
         response.m_validationResult = kLocationOK;
     }

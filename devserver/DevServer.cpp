@@ -175,6 +175,9 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
             convertCodes.push_back(static_cast<int32_t>(code));
             from = comma + 1;
         }
+    } else if (name == "convert-refused") {
+        convertRefused = true;
+        convertRefusedText = value;
     } else if (name == "record" && !value.empty()) {
         recordFile = value;
     } else if (name == "auto-merge-fails" && !value.empty()) {

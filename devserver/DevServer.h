@@ -153,6 +153,11 @@ struct DevFaults {
     // convert-codes=A,B,...: the conversion and upgrade status replies (1745)
     // report these codes in turn (each but 12 with the note "Code N."), then 14
     std::vector<int32_t> convertCodes;
+    // convert-refused[=TEXT]: the start of a server database conversion (1744
+    // with convert set, not validate only) is answered with its validation
+    // flag set (code 4) and TEXT, when given, as its error text
+    bool convertRefused = false;
+    std::string convertRefusedText;
     std::string recordFile;  // record=FILE: each request's type and details (hex) appended to FILE, a line each
     // auto-merge-fails=FILE: the server's merge of every direct check-in fails
     // (24) unless it asks not to merge; one that asks goes in, and FILE gets

@@ -236,6 +236,6 @@ void CMOXAdminListView::DeleteSelected(
 }
 
 void CMOXAdminListView::SetColumnSettingsFromSaveFormat(const CZQString& text) {
-    MOXSetAdminListColumnText(*m_tree, text);
+    MOXSetAdminListColumnText(*m_tree, text, m_kind.noSortKeySortsFirstColumn);
     if (m_kind.fitEmptyColumns && text.IsEmpty()) VRQt_ResizeQTreeWidgetColumnsToContents(m_tree, -1);
 }

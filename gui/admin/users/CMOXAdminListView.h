@@ -105,6 +105,9 @@ protected:
         // rows walked down from the top row (QTreeWidget::itemBelow, which
         // passes over hidden rows).
         bool dialogTakesHiddenRows = false;
+        // A saved column text whose first sort key is -1 sorts by the first
+        // column, ascending; else it keeps the list's keys as they are.
+        bool noSortKeySortsFirstColumn = false;
     };
     // menuOwner: the main window the context menu reports to (null: none).
     CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind, MOXMainWindowHost* menuOwner);

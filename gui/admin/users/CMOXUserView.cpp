@@ -62,7 +62,7 @@ QIcon UsersIcon() {
 CMOXUserView::CMOXUserView(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CMOXAdminListView(parent, mainWindow,
                         {kMOXDialogType_UserListWindow, CMOXPopupMenu::MenuUsers, true, false, &g_ppixmapUsers,
-                         nullptr, false},
+                         nullptr, false, true},
                         mainWindow) {
     BuildForm();
     InitializeCtrls();
@@ -280,6 +280,7 @@ void CMOXUserView::slotactionContextDelete() {
         "Are you sure you want to delete the selected users?";
     DeleteSelected(question, [this](CMOXClientCacheManager& cache) {
         CMOXProgressDlg progress(this, CZQString("Deleting users"), true, g_ppixmapUsers);
+        progress.SetLabelText(CZQString("Deleting users"));
         const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
         const int count = selected.size();
         int done = 0;

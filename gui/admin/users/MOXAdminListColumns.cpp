@@ -33,7 +33,7 @@ CZQString MOXGetAdminListColumnText(const CMOXTreeWidget& tree) {
     return CZQStringFromQString(text);
 }
 
-void MOXSetAdminListColumnText(CMOXTreeWidget& tree, const CZQString& saved) {
+void MOXSetAdminListColumnText(CMOXTreeWidget& tree, const CZQString& saved, bool noKeySortsFirst) {
     const QString text = ToQString(saved);
     if (text.isEmpty()) {
         tree.Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -61,9 +61,9 @@ void MOXSetAdminListColumnText(CMOXTreeWidget& tree, const CZQString& saved) {
             const Qt::SortOrder order = LeadingInt(entry.mid(dash + 1)) == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
             const bool known = column >= 0 && column < tree.columnCount();
             if (first) {
-                // A first key of -1 sorts by column 0 ascending; one naming
-                // another column the list lacks restores no sort at all.
-                if (!known && column != -1) break;
+                // A first key naming no column restores no sort at all, but
+                // for a list where -1 means its first column, ascending.
+                if (!known && !(noKeySortsFirst && column == -1)) break;
                 first = false;
                 primary = known ? column : 0;
                 primaryOrder = known ? order : Qt::AscendingOrder;

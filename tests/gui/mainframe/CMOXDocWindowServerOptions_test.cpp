@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -78,6 +79,17 @@ tmoxqtest::Step FollowProgress(QString& status) {
         d.SetTimerIntervals(10, 20, 40);
         const bool ended = QTest::qWaitFor([&] { return d.m_buttonClose->isEnabled(); }, 20000);
         status = ended ? d.m_labelStatus->text() : QString("<running>");
+        d.m_buttonClose->click();
+    });
+}
+
+// FollowProgress's status line, and the notes as Close is clicked.
+tmoxqtest::Step FollowProgressNotes(QString& status, QString& notes) {
+    return On<CMOXConvertServerDbProgressDlg>([&status, &notes](CMOXConvertServerDbProgressDlg& d) {
+        d.SetTimerIntervals(10, 20, 40);
+        const bool ended = QTest::qWaitFor([&] { return d.m_buttonClose->isEnabled(); }, 20000);
+        status = ended ? d.m_labelStatus->text() : QString("<running>");
+        notes = d.m_editNotes->toPlainText();
         d.m_buttonClose->click();
     });
 }
@@ -998,6 +1010,51 @@ private slots:
             QCOMPARE(mainwintest::RecordedRequests(record, kChangeServerDB), 2);
             QCOMPARE(mainwintest::RecordedRequests(record, kEndConversion), 1);
             QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 0);
+        }
+    }
+
+    // A conversion whose start the server refuses (the reply's validation
+    // flag set, its status 0): the dialog says the process failed and the
+    // notes give the server's reason, or that the location failed
+    // validation, never the success text of status 0; Close ends it and
+    // leaves the server options open.
+    void refusedConversionStartIsTold() {
+        const struct {
+            const char* fault;
+            const char* notes;
+        } cases[] = {{"convert-refused", "The new server database location failed validation."},
+                     {"convert-refused=The location is read-only.", "The location is read-only."}};
+        for (const auto& c : cases) {
+            QTemporaryDir folder;
+            const QString record = folder.filePath("requests");
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString(), "--fault",
+                                                       c.fault}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            QString status, notes;
+            bool openAfterConvert = false;
+            Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                               d.ShowCategory("Server Database");
+                               d.m_buttonConvertServerDB->click();
+                               openAfterConvert = d.isVisible();
+                               if (d.isVisible()) d.m_buttonCancel->click();
+                           }),
+                           On<CMOXAddEditRDBMSConnectionDlg>([](CMOXAddEditRDBMSConnectionDlg& d) {
+                               d.m_peditName->setText("copy");
+                               d.m_pbuttonOK->click();
+                           }),
+                           Answer("&Yes"), FollowProgressNotes(status, notes)});
+            const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(shown.join("\n")));
+            QVERIFY2(shown.size() == 1, qPrintable(shown.join("\n")));
+            QCOMPARE(status, QString("Conversion process failed."));
+            QVERIFY2(notes == c.notes, qPrintable(QString(c.fault) + ": " + notes));
+            QVERIFY(openAfterConvert);
+            QCOMPARE(mainwintest::RecordedRequests(record, kChangeServerDB), 2);
+            QCOMPARE(mainwintest::RecordedRequests(record, kEndConversion), 1);
         }
     }
 

@@ -826,10 +826,9 @@ private slots:
                  qPrintable(windowText));
     }
 
-    // The column layout text's sort keys: a first key past the list
-    // restores no sort, and the list keeps the one the user chose by its
-    // header; a first key of -1 sorts by column 0 ascending and a later key
-    // sets the second one; two keys come back with their own orders.
+    // The column layout text's sort keys: a first key past the list or of
+    // -1 restores no sort, and the list keeps the one the user chose by its
+    // header; two keys come back with their own orders.
     void columnLayoutSortKeys() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
@@ -853,15 +852,62 @@ private slots:
         QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
         QCOMPARE(view->m_tree->columnWidth(1), 200);
         view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-200;2-400;Sort-1-0;Sort1-0;"));
-        QCOMPARE(keys->m_primarySortCol, 0);
-        QCOMPARE(keys->m_primarySortOrder, Qt::AscendingOrder);
-        QCOMPARE(keys->m_secondarySortCol, 1);
-        QCOMPARE(keys->m_secondarySortOrder, Qt::DescendingOrder);
+        QCOMPARE(keys->m_primarySortCol, 2);
+        QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
+        QCOMPARE(keys->m_secondarySortCol, -1);
         view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-200;2-400;Sort1-0;Sort0-1;"));
         QCOMPARE(keys->m_primarySortCol, 1);
         QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
         QCOMPARE(keys->m_secondarySortCol, 0);
         QCOMPARE(keys->m_secondarySortOrder, Qt::AscendingOrder);
+    }
+
+    // A saved layout whose first sort key is -1, given to each window as it
+    // opens: the users window (built sorted by its Username column) sorts by
+    // its first column, ascending, and takes a later key as the second one;
+    // the security groups window restores no sort and keeps the keys it was
+    // built with (its first column, ascending, and no second key), later
+    // keys too. Both show in the rows and in the text each window saves.
+    void savedLayoutWithNoFirstSortKey() {
+        enum Which { kUsers, kGroups };
+        const QStringList users{"Berg, Carl", "demo", "Ruiz, Dana"}, groups{"Alpha", "Reviewers", "Zeta"};
+        const struct {
+            Which which;
+            const char* saved;
+            QStringList firstColumn;
+            const char* savedKeys;  // the sort entries of the text the window saves
+        } cases[] = {
+            {kUsers, "0-100;Sort-1-0;", users, "Sort0-1;"},
+            {kUsers, "0-100;Sort-1-0;Sort2-0;", users, "Sort0-1;Sort2-0;"},
+            {kGroups, "0-150;Sort-1-0;", groups, "Sort0-1;"},
+            {kGroups, "0-150;Sort-1-0;Sort1-0;", groups, "Sort0-1;"},
+        };
+        for (const auto& c : cases) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, {"--line", "group Zeta - -", "--line", "group Alpha - -"}),
+                     server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            CMOXAdminListView* view = nullptr;
+            if (c.which == kUsers) {
+                window.GetWindowDefaults().userColumns = CZQString(c.saved);
+                view = userswindowtest::OpenUsers(window, false);
+            } else {
+                window.GetWindowDefaults().groupColumns = CZQString(c.saved);
+                view = OpenGroups(window);
+            }
+            QVERIFY2(view, c.saved);
+            QStringList firstColumn;
+            for (int i = 0; i < view->m_tree->topLevelItemCount(); ++i)
+                firstColumn << view->m_tree->topLevelItem(i)->text(0);
+            QVERIFY2(firstColumn == c.firstColumn, qPrintable(QString(c.saved) + " listed " + firstColumn.join("|")));
+            const QString written = ToQString(view->GetColumnSettingsInSaveFormat());
+            QVERIFY2(written.endsWith(QLatin1String(";") + c.savedKeys) && written.count("Sort") ==
+                                                                              QString(c.savedKeys).count("Sort"),
+                     qPrintable(QString(c.saved) + " saved " + written));
+            QCOMPARE(view->m_tree->columnWidth(0), c.which == kUsers ? 100 : 150);
+        }
     }
 
     // A first record id that no listed group has opens the list's first

@@ -17,6 +17,7 @@
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -34,6 +35,19 @@ using tmoxqtest::Answer;
 using tmoxqtest::Driver;
 using tmoxqtest::On;
 using namespace userswindowtest;
+
+// The label and title of every progress dialog as it shows, while it lives.
+struct ShownProgress : QObject {
+    ShownProgress() { qApp->installEventFilter(this); }
+    ~ShownProgress() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* progress = dynamic_cast<CVRProgressDlg*>(watched))
+                shown << progress->labelText() + "|" + progress->windowTitle();
+        return false;
+    }
+    QStringList shown;
+};
 
 }  // namespace
 
@@ -223,6 +237,30 @@ private slots:
         QVERIFY(no.Done());
         QCOMPARE(noTold.size(), 1);
         QCOMPARE(UserNames(*view), (QStringList{"Carl", "Dana", "demo", "eve"}));
+    }
+
+    // Deleting three users shows the progress dialog labelled "Deleting
+    // users"; all three go and the list is filled again. (The replies come
+    // slowly enough for the dialog to show after its first user.)
+    void deletingThreeUsersShowsItsProgress() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--user", "bob:bob", "--user", "eve:eve", "--fault", "delay=5"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXUserView* view = OpenUsers(window);
+        QVERIFY(view);
+        QVERIFY(Select(*view, {"bob", "Carl", "eve"}));
+        ShownProgress progress;
+        Driver driver({Answer("&Yes")});
+        const QStringList told = driver.Run([&] { view->m_pActions->actionContextDelete->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(told.join("\n")));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!progress.shown.isEmpty());
+        QCOMPARE(progress.shown.first(), QString("Deleting users|Deleting users"));
+        QCOMPARE(UserNames(*view), (QStringList{"Dana", "demo"}));
+        for (const char* name : {"bob", "Carl", "eve"}) QVERIFY2(!ServerUser(window, name), name);
     }
 
     // The global users the server does not hold; the one taken over joins
