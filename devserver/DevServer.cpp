@@ -204,6 +204,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         bareTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
         errorStatus = static_cast<uint8_t>(n);
+    } else if (name == "error-reply-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        errorReplyType = static_cast<int32_t>(n);
     } else if (name == "error-silent" && value.empty()) {
         errorSilent = true;
     } else if (name == "hold" && value.find(':') != std::string::npos &&
@@ -511,11 +513,11 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     return sent;
 }
 
-bool DevConnection::ReplyError(CZQRequest& request, uint8_t status, const std::string& text) {
+bool DevConnection::ReplyError(CZQRequest& request, uint8_t status, const std::string& text, int32_t type) {
     CZQRequestResponse response;
     response.PrepareFor(request);
     // An unknown request is built without its header: answer the one read.
-    response.SetRequestType(m_socket.GetLastReceivedType());
+    response.SetRequestType(type >= 0 ? static_cast<uint16_t>(type) : m_socket.GetLastReceivedType());
     response.SetRequestId(m_socket.GetLastReceivedRequestId());
     response.SetSessionId(m_session);
     response.SetCommandStatus(status);
@@ -972,7 +974,7 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_
             connection.RefuseBundle(*bundle, m_options.faults.errorStatus, text);
             return;
         }
-        connection.ReplyError(request, m_options.faults.errorStatus, text);
+        connection.ReplyError(request, m_options.faults.errorStatus, text, m_options.faults.errorReplyType);
         return;
     }
     if (m_options.faults.bareTypes.count(type) && !dynamic_cast<CMOXRequestBundledRequests*>(&request)) {

@@ -83,6 +83,7 @@ struct DevFaults {
     // bare-type=N: requests of type N are answered done, with a reply that carries nothing
     std::set<uint16_t> bareTypes;
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
+    int32_t errorReplyType = -1;  // error-reply-type=N: the type those error replies carry (-1 the request's)
     bool errorSilent = false;  // error-silent: those error replies carry no error text
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details
     // ask-auth=N: before a reply to type N in a session, the server asks the
@@ -234,8 +235,9 @@ public:
     // Prepares the response for the request (id, type, flags, this
     // connection's session) and sends it.
     bool Reply(CZQRequest& request, CZQRequestResponse& response);
-    // A plain response with the failure flag, a status and a text.
-    bool ReplyError(CZQRequest& request, uint8_t status, const std::string& text);
+    // A plain response with the failure flag, a status and a text; of the
+    // type read unless another (0 to 65535) is given.
+    bool ReplyError(CZQRequest& request, uint8_t status, const std::string& text, int32_t type = -1);
     // A bundle refused as a whole: a bundle reply with the failure flag, the
     // status and the text, and no member replies.
     bool RefuseBundle(CMOXRequestBundledRequests& bundle, uint8_t status, const std::string& text);

@@ -133,8 +133,11 @@ uint8_t ZQConnectUtils::Exchange(CZQSocket& socket, CZQRequest& request, uint32_
         return 10;
     }
     if (reply->IsValidResponseFor(request) && reply->GetCommandStatus() == 0) return 0;
-    if (reply->GetRequestType() == request.GetRequestType() &&
-        ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) || reply->GetCommandStatus() != 0)) {
+    // A refusal: any reply with the failure flag, whatever its type, or this
+    // request's own reply with a status. Its status stands; a refusal that
+    // carries none is 16, never a success.
+    const bool flagged = (reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) != 0;
+    if (flagged || (reply->GetRequestType() == request.GetRequestType() && reply->GetCommandStatus() != 0)) {
         errorText = reply->GetErrorTextRef();
         return reply->GetCommandStatus() != 0 ? reply->GetCommandStatus() : 16;
     }

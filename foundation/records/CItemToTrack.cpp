@@ -276,22 +276,22 @@ bool CItemToTrackList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     short primaryDirection = 0, secondaryDirection = 0;
     int primaryColumn = 0, secondaryColumn = 0;
     unsigned int entityType = 0;
-    bool owns = false;
+    bool senderOwnsItems = false;
     buffer.GetDetail(&primaryDirection);
     buffer.GetDetail(&primaryColumn);
     buffer.GetDetail(&secondaryColumn);
     buffer.GetDetail(&entityType);
-    buffer.GetDetail(&owns);
+    buffer.GetDetail(&senderOwnsItems);
     buffer.GetDetail(&secondaryDirection);
     m_primarySortDirection = primaryDirection;
     m_primarySortColumn = primaryColumn;
     m_secondarySortColumn = secondaryColumn;
     m_entityType = entityType;
     m_secondarySortDirection = secondaryDirection;
-    // The flag describes the sender's list; items this list creates from the
-    // wire have no other owner, so it owns them whatever the flag says.
+    // The flag describes the sender's list, not this one: whether this list
+    // deletes its items stays its own. Items it creates from the wire have no
+    // other owner, so a list that holds none of someone else's owns them.
     bool ownedBefore = m_ownsItems || m_itemCount == 0;
-    m_ownsItems = owns;
     if (count <= 0) return true;
     // Every item takes at least the base record's bytes.
     EnsureSpaceForAdditionalItems(ZQBoundCount(static_cast<uint32_t>(count), CItemWithDBRecordId::kBaseWireSize, buffer));

@@ -36,6 +36,7 @@ bool CMOXClientDoc::ProcessMove(QWidget* parent, const CMOXBranch* branch, const
     progress.show();
     bool ok = true;
     for (uint32_t i = 1; ok && i <= items->GetCount() && !progress.WasCancelled(); ++i) {
+        progress.SetValue(static_cast<int>(i));
         const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i);
         if (!item) continue;
         const bool repository = item->IsRepository();
@@ -56,7 +57,6 @@ bool CMOXClientDoc::ProcessMove(QWidget* parent, const CMOXBranch* branch, const
                                                                &progress);
             ok = Succeeded(status, repository ? kMoveRepositoryError : kMoveFilesError, parent, *comms);
         }
-        progress.SetValue(static_cast<int>(i));
     }
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.maximum());

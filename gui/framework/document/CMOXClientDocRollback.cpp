@@ -138,8 +138,9 @@ bool CMOXClientDoc::GetDifferencesInfoForReviewFile(QWidget* parent, const CZQSt
     differences = nullptr;
     CMOXComms* comms = Comms();
     if (!comms) return false;
-    CMOXProgressDlg progress(parent, CZQString(), false);
-    progress.SetLabelText(CZQString("Getting file differences..."));
+    // The plain progress dialog: this one shows no window icon.
+    CVRProgressDlg progress(parent, CZQString(), CZQString("Getting file differences..."), false, nullptr, nullptr,
+                            false);
     progress.show();
     CMOXContentDifferenceList* got = nullptr;
     const uint8_t status = comms->GetContentDifferencesForReviewFile(mainline, file.GetDBRecordID(), got,

@@ -28,6 +28,7 @@
 #include "comms/VRExternalAuth.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
+#include "protocol/CMOXRequestLogon.h"
 #include "protocol/CVRCrypt.h"
 #include "protocol/CVRPublicKeyCrypt.h"
 #include "protocol/CZQRequestConnect.h"
@@ -456,6 +457,48 @@ TEST_F(CLIConnectTest, AReplyThatNeverComesIsACommunicationError) {
         const tmoxtest::ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(r.err, row.err);
+    }
+}
+
+// A refusal of the connect or the logon counts by its failure flag, whatever
+// the type of the reply that carries it: its status and text stand (3 and 4
+// the bad-user text), and one without a status is no success, not even where
+// the settings allow an unencrypted session.
+TEST_F(CLIConnectTest, AFlaggedReplyOfAnotherKindIsARefusal) {
+    const std::string logon = std::to_string(CMOXRequestCompleteLogon::kType);
+    const std::string connect = std::to_string(CZQRequestExtensibleConnect::kType);
+    const std::string otherKind = "error-reply-type=" + std::to_string(CMOXRequestBeginLogon::kType);
+    const struct Row {
+        const char* name;
+        std::vector<std::string> faults;
+        std::string err;
+        bool downgrades = false;
+    } rows[] = {
+        {"the logon refused with 4 in a reply of another kind",
+         {"error-type=" + logon, "error-status=4", otherKind},
+         std::string(kBadUserText) + "\n"},
+        {"the logon refused with 4 in its own reply", {"error-type=" + logon, "error-status=4"},
+         std::string(kBadUserText) + "\n"},
+        {"the logon refused without a status in a reply of another kind",
+         {"error-type=" + logon, "error-status=0", otherKind},
+         "Fault switch: error reply for request type " + logon + ".\n"},
+        {"the connect refused in a reply of another kind",
+         {"error-type=" + connect, "error-reply-type=" + std::to_string(CZQRequestConnect::kType)},
+         "Fault switch: error reply for request type " + connect + ".\n"},
+        {"the connect refused without a status in its own reply", {"error-type=" + connect, "error-status=0"},
+         "Fault switch: error reply for request type " + connect + ".\n", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tmoxtest::TempHome home;
+        if (row.downgrades) SetSetting(kMOXAllowInsecureDowngradeKey, "1");
+        m_server.Stop();
+        StartServer(row.faults);
+        const tmoxtest::ProgramResult r = tmoxtest::RunProgram(
+            tmoxtest::TmoxProgramPath(), {"get", "f.c", "-yann:open sesame", "-z127.0.0.1:" + std::to_string(m_port)});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, row.err);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,50 @@ TEST(CItemToTrackList, WireFormAppendsAndKeepsSettings) {
     NamedList hostile;
     hostile.ReadFromReqBuffer(h);
     EXPECT_EQ(Ids(hostile), (std::vector<uint32_t>{5, 0}));
+}
+
+// The owns-items flag on the wire is the sender's: reading never hands this
+// list's items to nobody (a leak) nor makes a list that shares another's items
+// delete them (a double delete). Run under the leak checker.
+TEST(CItemToTrackList, ReadingKeepsTheListsOwnOwnership) {
+    struct Row {
+        const char* what;
+        bool sharesAnothersItems;
+        bool senderOwns;
+        bool senderHasItem;
+        bool owns;
+        std::vector<uint32_t> ids;
+    };
+    const Row rows[] = {
+        {"owner reads a header-only list that owns nothing", false, false, false, true, {1}},
+        {"owner reads an item from a list that owns nothing", false, false, true, true, {1, 7}},
+        {"sharing list reads a header-only owning list", true, true, false, false, {1}},
+        {"sharing list reads an item from an owning list", true, true, true, false, {1, 7}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        NamedList sender;
+        sender.SetOwnsItems(row.senderOwns);
+        if (row.senderHasItem) sender.AddItemToTrack(new NamedItem(7, "sent"));
+        CZQReqBuffer b;
+        sender.WriteToReqBuffer(b);
+        sender.SetOwnsItems(true);
+        b.SetCursor(11);
+
+        NamedList owner;
+        owner.AddItemToTrack(new NamedItem(1, "held"));
+        std::unique_ptr<CItemToTrackList> sharing(owner.Clone());
+        CItemToTrackList& reader = row.sharesAnothersItems ? *sharing : owner;
+        reader.ReadFromReqBuffer(b);
+        EXPECT_EQ(reader.GetOwnsItems(), row.owns);
+        EXPECT_EQ(Ids(reader), row.ids);
+        EXPECT_EQ(static_cast<NamedItem*>(reader.GetItemAt(1))->m_name, "held");
+        // An item read into a list that owns nothing is its caller's to delete.
+        if (!reader.GetOwnsItems() && reader.GetCount() > 1) {
+            delete reader.GetItemAt(2);
+            reader.RemoveItemsAt(1, 2);
+        }
+    }
 }
 
 TEST(CItemToTrackList, ClonesShareOrCopy) {

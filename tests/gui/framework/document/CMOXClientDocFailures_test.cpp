@@ -1,7 +1,11 @@
 // The document's operations refused by the devserver: each tells the user
 // once, in one box, the operation's prefix and the server's own reason. A
 // move into a changelist that collected nothing to move is refused before
-// anything is sent, and told the same way.
+// anything is sent, and told the same way. A move's progress stands at the
+// item being moved while its request is on its way.
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -10,6 +14,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -23,6 +28,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkflow.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -46,6 +52,18 @@ bool MoveOneFile(CMOXClientDoc& doc, QWidget* parent) {
     CMOXFileList items;
     items.AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", kMOXFileTypeText), false, false);
     return doc.ProcessMove(parent, &branch, &destination, &items, CZQString("tidy"), 0xFFFFFFFFu);
+}
+
+void Release(const std::string& path) { QFile(QString::fromStdString(path)).open(QIODevice::WriteOnly); }
+
+// The value of the progress dialog on screen (-1 before one is set); -2
+// when none shows.
+int ShownProgress() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = dynamic_cast<CVRProgressDlg*>(w);
+        if (dialog && dialog->isVisible()) return dialog->value();
+    }
+    return -2;
 }
 
 }  // namespace
@@ -94,6 +112,69 @@ private slots:
             const QStringList shown = driver.Run([&] { row.run(s.doc, &parent); });
             QVERIFY2(shown == QStringList{QString::fromStdString(row.shown)},
                      qPrintable(QString(row.name) + ": " + shown.join("|")));
+        }
+    }
+
+    // Two items moved outside a changelist, the server holding the answer to
+    // one move: meanwhile the bar stands at that item's index (of 2), a
+    // repository passed over among several items counted as well.
+    void aMoveShowsTheItemBeingMoved() {
+        const uint16_t move = CMOXRequestMoveFileOrRepo::kType;
+        const struct Row {
+            const char* name;
+            bool repositoryFirst;
+            size_t held;  // the move request whose answer waits
+            int shown;
+            size_t moves;
+        } rows[] = {
+            {"the first of two files", false, 1, 1, 2},
+            {"the second of two files", false, 2, 2, 2},
+            {"a file after a repository passed over", true, 1, 2, 1},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir dir;
+            const std::string release = dir.file("release");
+            Session s({"file Main/a.txt text 1 1000 a\n", "file Main/b.txt text 1 1000 b\n", "repo Main/one",
+                       "repo Main/sub"},
+                      false, {"--fault", "hold-nth=" + std::to_string(move) + ":" + std::to_string(row.held) + ":" +
+                                             release});
+            QVERIFY2(s.ok, row.name);
+            QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            CMOXBranch branch;
+            branch.m_name = "Main";
+            const std::unique_ptr<CMOXFileListObj> destination = tmoxqtest::RepositoryItem("Main/sub", "");
+            CMOXFileList items;
+            if (row.repositoryFirst)
+                items.AddMOXFileListObjToList(tmoxqtest::RepositoryItem("Main/one", "").release(), false, false);
+            items.AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", kMOXFileTypeText), false, false);
+            if (!row.repositoryFirst)
+                items.AddMOXFileListObjToList(tmoxqtest::FileItem("b.txt", kMOXFileTypeText), false, false);
+            // Once the held request has reached the server, the bar is read
+            // and the answer let go; should that never happen, the answer is
+            // let go all the same (the test fails on the value).
+            bool read = false;
+            int shown = -2;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (read || s.record.Count(move) < row.held) return;
+                read = true;
+                shown = ShownProgress();
+                Release(release);
+            });
+            watch.start(5);
+            QTimer letGo;
+            letGo.setSingleShot(true);
+            QObject::connect(&letGo, &QTimer::timeout, [&] { Release(release); });
+            letGo.start(20000);
+            bool moved = false;
+            tmoxqtest::Driver driver({});
+            const QStringList boxes = driver.Run([&] {
+                moved = s.doc.ProcessMove(nullptr, &branch, destination.get(), &items, CZQString("tidy"),
+                                          0xFFFFFFFFu);
+            });
+            QVERIFY2(moved, qPrintable(QString(row.name) + ": " + boxes.join("|")));
+            QVERIFY2(shown == row.shown, qPrintable(QString("%1: %2").arg(row.name).arg(shown)));
+            QCOMPARE(s.record.Count(move), row.moves);
         }
     }
 

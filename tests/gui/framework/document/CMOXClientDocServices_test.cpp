@@ -1,8 +1,9 @@
 // The document's services through the devserver: a rollback the server asks
 // about (Continue sends it again confirmed, Cancel stops with 76 and sends
 // nothing more), the differences of a code review file and their failure
-// text, the mainline's conflicting workflow data and custom fields, and a
+// text (under a progress dialog without a window icon), the mainline's conflicting workflow data and custom fields, and a
 // file's custom field values, each as the server answers them.
+#include <QEvent>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestRollbackChange.h"
@@ -55,6 +58,22 @@ uint32_t CommittedChangelist(Session& s) {
     }
     return 0;
 }
+
+// The progress dialogs shown while it lives: each one's label, and
+// " (icon)" after it when the dialog has a window icon.
+class ProgressDialogsShown : public QObject {
+public:
+    ProgressDialogsShown() { qApp->installEventFilter(this); }
+    ~ProgressDialogsShown() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = event->type() == QEvent::Show ? dynamic_cast<CVRProgressDlg*>(watched) : nullptr;
+        if (dialog) shown << dialog->labelText() + (dialog->windowIcon().isNull() ? "" : " (icon)");
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -108,6 +127,8 @@ private slots:
     // a review file the server does not hold gives the server's text after
     // "Error getting differences: " and nothing.
     void reviewFileDifferences() {
+        MOXLoadAllResources();  // false when already loaded
+        QVERIFY(g_ppixmapMain);
         Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 1000 one\\ntwo\\n"});
         QVERIFY(s.ok);
         QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
@@ -133,24 +154,28 @@ private slots:
         CMOXContentDifferenceList* differences = nullptr;
         tmoxqtest::Driver found({});
         bool ok = false;
+        auto progress = std::make_unique<ProgressDialogsShown>();
         QStringList shown = found.Run([&] {
             ok = s.doc.GetDifferencesInfoForReviewFile(nullptr, "Main", file, differences, "1", "2", options);
         });
         std::unique_ptr<CMOXContentDifferenceList> owned(differences);
         QVERIFY(ok);
         QCOMPARE(shown, QStringList());
+        QCOMPARE(progress->shown, QStringList{"Getting file differences..."});
         QVERIFY(owned && owned->GetCount() == 1);
 
         std::unique_ptr<CMOXCodeReviewFile> missing(file.Clone());
         missing->SetDBRecordID(file.GetDBRecordID() + 100);
         differences = nullptr;
         tmoxqtest::Driver refused({});
+        progress = std::make_unique<ProgressDialogsShown>();
         shown = refused.Run([&] {
             ok = s.doc.GetDifferencesInfoForReviewFile(nullptr, "Main", *missing, differences, "1", "2", options);
         });
         QVERIFY(!ok);
         QVERIFY(!differences);
         QCOMPARE(shown, QStringList{"Error getting differences: Review file not found."});
+        QCOMPARE(progress->shown, QStringList{"Getting file differences..."});
     }
 
     // The mainline's conflicts as the server names them: none for Main,
