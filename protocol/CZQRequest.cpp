@@ -300,8 +300,7 @@ int CZQRequestResponse::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     unsigned char status = 0;
     buffer.GetDetail(&status);
     m_commandStatus = status;
-    unsigned int session = m_sessionId;
-    if (buffer.GetDetail(&session)) m_sessionId = session;
+    buffer.GetDetail(&m_sessionId);
     ReadShownText(buffer, m_errorText);
     return 0;
 }

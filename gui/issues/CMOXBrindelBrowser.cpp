@@ -472,9 +472,9 @@ void CMOXBrindelBrowser::slotConnectionChanged() {
         m_buttonConfigureConnection->setEnabled(m_comboConnection->isEnabled());
         m_buttonViewDetails->setEnabled(false);
         m_comboExternalIssueFilters->setEnabled(false);
-        ++m_filterChangeMuted;
+        // A filter that had an entry reports its change, and its type's page
+        // asks for that type's items (of no filter) once more.
         for (ItemTypeData& data : m_types) data.filter->clear();
-        --m_filterChangeMuted;
         slotBrindelItemTypeChanged();
         if (m_offeredItemTypes.GetCount() == 0) {
             const QSignalBlocker block(m_tabBrindelItems);

@@ -124,6 +124,30 @@ TEST(CVRCryptLegacy, RefusedUnlessTheDowngradeIsAllowed) {
     for (auto& r : rows) EXPECT_EQ(CVRCrypt_Base::IsDowngradeSettingValueAllowing(r.value), r.allows) << r.value;
 }
 
+// A copied legacy agreement that has no secret yet gives no key: the cipher
+// refuses to encrypt rather than use four zero bytes, a key anyone could
+// derive, while the connection looked encrypted.
+TEST(CVRCryptLegacy, CopyingAnAgreementWithoutASecretSetsNoKey) {
+    LegacyAllowed on(true);
+    CVRCrypt_AES256 pending, target;
+    ASSERT_TRUE(pending.SetPrivateAndPublicKeys(7));
+    ASSERT_FALSE(pending.GetDiffieHellman()->IsEncryptionKeySet());
+    target.CopyKeys(pending);
+    ASSERT_NE(target.GetDiffieHellman(), nullptr);
+    EXPECT_EQ(target.GetKeyConst().GetLength(), 0u);
+    CZQBuffer body = Bytes("a message body");
+    EXPECT_FALSE(target.EncryptBuffer(body, 0, false));
+    EXPECT_EQ(Str(body), "a message body");
+
+    // Once the agreement holds its secret, the copy carries it.
+    CVRCrypt_AES256 peer;
+    ASSERT_TRUE(peer.SetPrivateAndPublicKeys(3));
+    ASSERT_TRUE(pending.SetSecretKeyFromPublic(peer.GetPublicKey()));
+    target.CopyKeys(pending);
+    EXPECT_EQ(target.GetKeyConst().GetLength(), 4u);
+    EXPECT_TRUE(target.GetKeyConst().BufferCompare(pending.GetKeyConst()));
+}
+
 TEST(CVRCryptAES256, KnownAnswerAndSameIVRestart) {
     CVRCrypt_AES256 c;
     c.SetKey(CZQString("session-key"));

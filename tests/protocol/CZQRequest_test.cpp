@@ -325,7 +325,9 @@ TEST(CZQRequestResponse, ShortBufferYieldsDefaults) {
     resp.SetErrorText("old");
     resp.ConvertBufferToRequest(b);
     EXPECT_EQ(0, resp.GetCommandStatus());
-    EXPECT_EQ(5u, resp.GetSessionId());
+    // The response's own session id is missing too and reads as 0, over the
+    // 5 of the message's leading field.
+    EXPECT_EQ(0u, resp.GetSessionId());
     EXPECT_TRUE(resp.GetErrorText()->IsEmpty());
     EXPECT_EQ(0, resp.extra);
 }

@@ -327,3 +327,40 @@ TEST(OlderSummaryHistoryReport, SelectedEventsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A heading is written whole however long its path: the path, then its line
+// end, then the event table on a line of its own (in the newer and the
+// older text forms). The lengths sit where a heading of 1,023 bytes ends.
+TEST(HistoryReportHeadings, ALongPathEndsItsHeadingLine) {
+    for (size_t length : {1015u, 1016u, 1500u}) {
+        for (bool older : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (older ? " older" : " newer"));
+            const std::string path = "Main/" + std::string(length - 5, 'p');
+            CHistoryReportLineList lines;
+            lines.AddReportLine(CHistoryReportLine::kBranch, "Main");
+            CHistoryReportLine* line = lines.AddReportLine(CHistoryReportLine::kFile, "f.c", path.c_str(), 2);
+            line->m_events.AddMOXEventToList(Event(kMOXEventCheckedIn, "bob", "2", "fix"), false);
+            TempDir dir;
+            CZQFile* file = nullptr;
+            if (older) {
+                CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&lines, file, kEOLTypeLF, CVRDateTime(),
+                                                                      CEventFilter(), dir.file("out").c_str());
+                EXPECT_TRUE(formatter.FormatReport(false)) << Text(formatter.GetErrorText());
+            } else {
+                CMOXHistoryReport report;
+                report.m_eReportFormat = 0;
+                for (uint32_t column : {0u, 2u, 3u}) report.m_arrayFields.AddUInt32(column);
+                Formatter formatter(&lines, "", file, kEOLTypeLF, CVRDateTime(), &report, nullptr,
+                                    dir.file("out").c_str(), nullptr);
+                EXPECT_TRUE(formatter.FormatReport()) << Text(formatter.GetErrorText());
+            }
+            delete file;
+            const std::string next = older ? "2 bob  Check in" : "Branch  ";
+            EXPECT_NE(std::string::npos, TempDir::read(dir.file("out")).find("\nFile: " + path + "\n" + next));
+        }
+    }
+}
+
+}  // namespace

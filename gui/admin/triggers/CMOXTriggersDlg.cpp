@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextEdit>
 #include <algorithm>
@@ -427,43 +426,39 @@ bool CMOXTriggersDlg::triggerPassesActionFilter(const CMOXTrigger* trigger) cons
     return false;
 }
 
+namespace {
+
+// Whether any record of the list, shown or not, has an action of the kind.
+bool AnyTriggerHasActionOfKind(const CMOXTriggerList& triggers, int kind) {
+    for (uint32_t i = 1; i <= triggers.GetCount(); ++i) {
+        const CMOXTrigger* trigger = triggers.FetchTriggerAt(i);
+        const CMOXTriggerActionList* actions = trigger ? &trigger->GetActions() : nullptr;
+        for (uint32_t a = 1; actions && a <= actions->GetCount(); ++a) {
+            const CMOXTriggerAction* action = actions->FetchTriggerActionAt(a);
+            if (action && action->GetType() == kind) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void CMOXTriggersDlg::updateAvailableActionFilters() {
     const QString remembered =
         m_comboBoxActionFilter->currentIndex() < 0 ? Tr(kAllActions) : m_comboBoxActionFilter->currentText();
-    {
-        // Refilling alone changes no filter: the list is drawn again only
-        // when the filter does change, with its selection kept.
-        const QSignalBlocker blocker(m_comboBoxActionFilter);
-        m_comboBoxActionFilter->clear();
-        m_comboBoxActionFilter->insertItem(0, Tr(kAllActions));
-        if (m_triggers) {
-            QStringList texts;
-            for (int kind = 1; kind <= 6; ++kind) {
-                bool found = false;
-                for (uint32_t i = 1; !found && i <= m_triggers->GetCount(); ++i) {
-                    const CMOXTrigger* trigger = m_triggers->FetchTriggerAt(i);
-                    const CMOXTriggerActionList* actions = trigger ? &trigger->GetActions() : nullptr;
-                    for (uint32_t a = 1; actions && !found && a <= actions->GetCount(); ++a) {
-                        const CMOXTriggerAction* action = actions->FetchTriggerActionAt(a);
-                        found = action && action->GetType() == kind;
-                    }
-                }
-                if (found) texts << actionTypeToText(kind);
-            }
-            texts.sort();
-            m_comboBoxActionFilter->addItems(texts);
-        }
-        const int index = m_comboBoxActionFilter->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        m_comboBoxActionFilter->setCurrentIndex(index < 0 ? 0 : index);
+    // Each change of the current entry while the combo box is filled again
+    // draws the list again through its connection (and clears the selection).
+    m_comboBoxActionFilter->clear();
+    m_comboBoxActionFilter->insertItem(0, Tr(kAllActions));
+    if (m_triggers) {
+        QStringList texts;
+        for (int kind = 1; kind <= 6; ++kind)
+            if (AnyTriggerHasActionOfKind(*m_triggers, kind)) texts << actionTypeToText(kind);
+        texts.sort();
+        m_comboBoxActionFilter->addItems(texts);
     }
-    if (m_comboBoxActionFilter->currentText() != remembered) {
-        const std::unique_ptr<std::vector<uint32_t>> kept = std::move(m_remembered);
-        SaveState();
-        slotRedrawTriggersList();
-        RestoreState();
-        m_remembered.reset(kept ? new std::vector<uint32_t>(*kept) : nullptr);
-        slotUpdateButtonEnables();
-    }
+    const int index = m_comboBoxActionFilter->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_comboBoxActionFilter->setCurrentIndex(index < 0 ? 0 : index);
     ApplySearch();
 }
 

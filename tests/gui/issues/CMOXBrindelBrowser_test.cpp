@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTextEdit>
 #include <QLineEdit>
 #include <QLabel>
@@ -36,6 +38,8 @@
 #include "gui/issues/CMOXGoToZQItemDlg.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXOptions.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
@@ -133,6 +137,17 @@ void SortBy(CMOXTreeWidget* tree, int column) {
 void ChooseConnection(Browser& b, const QString& name) {
     b.m_comboConnection->setCurrentIndex(b.m_comboConnection->findText(name));
     b.slotConnectionChanged();
+}
+
+// The requests of a type a devserver started with "--fault record=PATH" has read.
+int RecordedRequests(const QString& path, int type) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    int count = 0;
+    const QByteArray prefix = QByteArray::number(type) + " ";
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(prefix)) ++count;
+    return count;
 }
 
 }  // namespace
@@ -272,6 +287,48 @@ private slots:
         QVERIFY(greyed);
         QCOMPARE(filtered, QStringList({"9", "10"}));
         QCOMPARE(testCases, QStringList({"6", "5"}));
+    }
+
+    // Another connection: each item filter that had an entry reports its
+    // clearing, and its type's page asks the tracker for its items once
+    // (two here: defects and test cases were shown, requirements never);
+    // the shown type is then loaded whole, and a type shown later is loaded
+    // when its tab is chosen. No box, the lists as the filters give them.
+    void connectionChangeClearsTheFilters() {
+        QTemporaryDir dir;
+        const QString record = dir.filePath("requests");
+        Session s(true, false, Seed(), {"record=" + record.toStdString()});
+        QVERIFY(s.ok);
+        const auto items = [&] { return RecordedRequests(record, CMOXRequestFetchZQCoreItemDataForAttach::kType); };
+        const auto whole = [&] { return RecordedRequests(record, CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration::kType); };
+        Browser browser(&s.doc, nullptr, Browser::eModeBrowse);
+        int itemsBefore = -1, wholeBefore = -1, itemsAfter = -1, wholeAfter = -1, wholeLater = -1;
+        QStringList defectsBefore, defectsAfter, filterAfter, testCases;
+        const QStringList shown = Run(browser, [&](Browser& b) {
+            b.m_tabBrindelItems->setCurrentIndex(1);
+            b.m_tabBrindelItems->setCurrentIndex(0);
+            SortBy(b.m_treewidgetDefects, 0);
+            defectsBefore = Column(b.m_treewidgetDefects, 0);
+            itemsBefore = items();
+            wholeBefore = whole();
+            ChooseConnection(b, "Audit Tracker");
+            itemsAfter = items();
+            wholeAfter = whole();
+            SortBy(b.m_treewidgetDefects, 0);
+            defectsAfter = Column(b.m_treewidgetDefects, 0);
+            filterAfter << b.m_comboFilterByDefect->currentText() << b.m_comboFilterByTestCase->currentText();
+            b.m_tabBrindelItems->setCurrentIndex(1);
+            wholeLater = whole();
+            SortBy(b.m_treewidgetTestCases, 0);
+            testCases = Column(b.m_treewidgetTestCases, 0);
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(itemsAfter - itemsBefore, 2);
+        QCOMPARE(wholeAfter - wholeBefore, 1);
+        QCOMPARE(wholeLater - wholeAfter, 1);
+        QCOMPARE(defectsAfter, defectsBefore);
+        QCOMPARE(filterAfter, QStringList({"<Currently Assigned to me>", ""}));
+        QCOMPARE(testCases, QStringList({"5", "6"}));
     }
 
     // Attach mode refuses item types the user may not edit, naming them,

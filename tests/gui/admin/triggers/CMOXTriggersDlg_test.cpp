@@ -408,7 +408,8 @@ private slots:
     // Add through the editor (a filename precondition through its rule
     // dialog, a deny action), edit, disable, enable, duplicate (the source
     // stays selected) and delete (No keeps it); each change reaches the
-    // server at once.
+    // server at once. Add and Edit end by filling the action filter again,
+    // which draws the list again and leaves no row selected.
     void changesReachTheServer() {
         Session s;
         QVERIFY(s.ok());
@@ -438,22 +439,29 @@ private slots:
             QCOMPARE(shown.size(), 1);
             QVERIFY2(shown[0].startsWith("You have not specified any valid actions"), qPrintable(shown[0]));
             QCOMPARE(s.Stored(), (QStringList{"Deny C:1", "No H files:0"}));
-            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{"No H files"});
+            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{});
+            QVERIFY(d.m_editSummary->toPlainText().isEmpty());
+            QVERIFY(!d.m_buttonEdit->isEnabled() && !d.m_buttonDelete->isEnabled() &&
+                    !d.m_buttonDuplicate->isEnabled() && !d.m_buttonDisable->isEnabled());
+            Select(d.m_treewidgetTriggers, {"No H files"});
             const CMOXTrigger* added = CMOXTriggersDlg::TriggerOf(RowOf(d.m_treewidgetTriggers, "No H files"));
             const auto* rule = added ? dynamic_cast<const CMOXTextRule*>(added->GetPreConditionRules().FindRuleForID(0, 4))
                                      : nullptr;
             QVERIFY(rule && ToQString(rule->m_pattern) == "*.h");
             QVERIFY(d.m_editSummary->toPlainText().contains("filename"));
 
-            // Edit, disable, enable: the record changes on the server, the
-            // row stays selected.
+            // Edit, disable, enable: the record changes on the server; after
+            // Edit nothing is selected, after disable and enable the row
+            // stays selected.
             Select(d.m_treewidgetTriggers, {"Deny C"});
             Click(d.m_buttonEdit, {On<CMOXTriggerEditDlg>([](CMOXTriggerEditDlg& e) {
                       e.m_editDescription->setText("Deny C sources");
                       e.m_buttonOk->click();
                   })});
             QCOMPARE(s.Stored(), (QStringList{"Deny C sources:1", "No H files:0"}));
-            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{"Deny C sources"});
+            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{});
+            QVERIFY(d.m_editSummary->toPlainText().isEmpty() && !d.m_buttonDisable->isEnabled());
+            Select(d.m_treewidgetTriggers, {"Deny C sources"});
             Click(d.m_buttonDisable);
             QCOMPARE(s.Stored(), (QStringList{"Deny C sources:0", "No H files:0"}));
             QCOMPARE(d.m_buttonDisable->text(), QString("Ena&ble"));
@@ -479,11 +487,14 @@ private slots:
             }();
             QCOMPARE(selectedIds, std::vector<uint32_t>{source});
 
-            // Delete: No keeps the records, Yes removes the selected ones.
+            // Delete: No keeps the records (and, the filter filled again, no
+            // row selected), Yes removes the selected ones.
             Select(d.m_treewidgetTriggers, {"No H files"});
             QCOMPARE(Click(d.m_buttonDelete, {Answer("&No")}),
                      QStringList{"Are you sure you want to delete the selected triggers?\nThere is no undo available."});
             QCOMPARE(s.Stored().size(), 2);
+            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{});
+            Select(d.m_treewidgetTriggers, {"No H files"});
             Click(d.m_buttonDelete, {Answer("&Yes")});
             QCOMPARE(s.Stored(), QStringList{"Deny C sources:1"});
             QCOMPARE(d.m_treewidgetTriggers->topLevelItemCount(), 1);
@@ -510,7 +521,8 @@ private slots:
             QCOMPARE(s.Requests(CMOXRequestGetTriggerList::kType), lists + 1);
             QCOMPARE(Rows(d.m_treewidgetTriggers).size(), 1);
             QCOMPARE(d.m_treewidgetTriggers->topLevelItem(0)->text(0), QString("Kept"));
-            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{"Kept"});
+            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{});
+            Select(d.m_treewidgetTriggers, {"Kept"});
             const int changes = s.Requests(CMOXRequestChangeTrigger::kType);
             Click(d.m_buttonEdit, {On<CMOXTriggerEditDlg>([](CMOXTriggerEditDlg& e) { e.reject(); })});
             QCOMPARE(s.Requests(CMOXRequestChangeTrigger::kType), changes);
@@ -541,7 +553,7 @@ private slots:
             emit d.m_treewidgetTriggers->itemDoubleClicked(RowOf(d.m_treewidgetTriggers, "Team"), 0);
             QVERIFY(readOnly);
             QCOMPARE(s.Requests(CMOXRequestChangeTrigger::kType), changes);
-            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{"Team"});
+            QCOMPARE(Selected(d.m_treewidgetTriggers), QStringList{});
         },
         {On<CMOXTriggerEditDlg>([&](CMOXTriggerEditDlg& e) {
             readOnly = !e.m_editDescription->isEnabled() || e.m_editDescription->isReadOnly();
