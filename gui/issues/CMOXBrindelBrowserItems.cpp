@@ -85,26 +85,34 @@ void ExamineValue(const QString& value, ColumnKinds& kinds) {
 }
 
 QString DateFormat() {
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
     EnsureFullYearForQtDateFormat(format);
     return format;
 }
 
 QString DateTimeFormat() {
-    QString time = QLocale::system().timeFormat(QLocale::ShortFormat);
+    QString time = QLocale().timeFormat(QLocale::ShortFormat);
     RemoveSecondsFromQtTimeFormat(time);
     return DateFormat() + QStringLiteral(" ") + time;
+}
+
+QVariant DateOf(const QString& text) {
+    const QDate date = QDate::fromString(text, DateFormat());
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+QVariant DateTimeOf(const QString& text) {
+    const QDateTime value = QDateTime::fromString(text, DateTimeFormat());
+    return value.isValid() ? QVariant(value) : QVariant();
 }
 
 // The typed sort value of a date column's text: a date, else (a text with
 // a blank) a date and time; invalid when neither reads. The date comes
 // first because some locales' short dates hold blanks themselves.
 QVariant DateValue(const QString& text) {
-    const QDate date = QDate::fromString(text, DateFormat());
-    if (date.isValid()) return date;
-    if (!text.contains(' ')) return QVariant();
-    const QDateTime value = QDateTime::fromString(text, DateTimeFormat());
-    return value.isValid() ? QVariant(value) : QVariant();
+    const QVariant date = DateOf(text);
+    if (date.isValid() || !text.contains(' ')) return date;
+    return DateTimeOf(text);
 }
 
 CZQString Joined(const char* a, const char* b, const char* c) {
@@ -499,8 +507,11 @@ void CMOXBrindelBrowser::SetSortValue(QTreeWidgetItem* item, int column, const Q
         case QMetaType::Int: fresh = value.toInt(&ok); break;
         case QMetaType::Double: fresh = value.toDouble(&ok); break;
         case QMetaType::QDate:
+            fresh = DateOf(value);
+            ok = fresh.isValid();
+            break;
         case QMetaType::QDateTime:
-            fresh = DateValue(value);
+            fresh = DateTimeOf(value);
             ok = fresh.isValid();
             break;
         default: break;

@@ -419,9 +419,13 @@ int CMOXCustomFieldMultiListMatchDlg::RowOfLaterName(const CZQStringList& names,
 // so its ids follow its names with gaps: walking both in step, a listed
 // user's own id is passed over, and the next id belongs to an unlisted user
 // unless it is the id of a listed user the rule names (that user's name
-// comes later and the unlisted one had no id). The row goes before the row
-// of the next user the rule names, so that OK writes the names in the
-// rule's order.
+// comes later and the unlisted one had no id). Where a listed user's place
+// holds an id that is no listed user's (the user was made again and has a
+// new id), that old id goes with the user's row, before its own id, and so
+// do ids left over after the last name: no id of the rule is lost, none is
+// given to another user, and unticking a row takes out the ids it carries.
+// The row goes before the row of the next user the rule names, so that OK
+// writes the names in the rule's order.
 void CMOXCustomFieldMultiListMatchDlg::KeepUnlistedUsers(const CMOXUserRule& rule) {
     const CZQStringList& names = rule.m_userNames;
     const CAdvDynamicArray& ids = rule.m_userIDs;
@@ -431,26 +435,59 @@ void CMOXCustomFieldMultiListMatchDlg::KeepUnlistedUsers(const CMOXUserRule& rul
         const int row = name ? RowNamed(*name) : -1;
         if (row >= 0) listedIds.insert(static_cast<uint32_t>(m_listValues->item(row)->data(Qt::UserRole).toInt()));
     }
+    const auto nextIs = [&ids](uint32_t next, uint32_t id) {
+        return next <= ids.GetCount() && ids.GetUInt32At(next) == id;
+    };
+    const auto nextIsOld = [&](uint32_t next) {
+        return next <= ids.GetCount() && !listedIds.contains(ids.GetUInt32At(next)) &&
+               !written.contains(ids.GetUInt32At(next));
+    };
     uint32_t next = 1;
+    QListWidgetItem* last = nullptr;
     for (uint32_t i = 1; i <= names.GetCount(); ++i) {
         const CZQString* name = names.GetStringAt(i);
         if (!name) continue;
         int row = RowNamed(*name);
         uint32_t id = 0;
         if (row >= 0) {
-            id = static_cast<uint32_t>(m_listValues->item(row)->data(Qt::UserRole).toInt());
+            last = m_listValues->item(row);
+            id = static_cast<uint32_t>(last->data(Qt::UserRole).toInt());
+            if (id != 0 && id != 0xFFFFFFFFu && !written.contains(id) && !nextIs(next, id) &&
+                nextIsOld(next)) {
+                written.insert(ids.GetUInt32At(next));
+                CarryRuleIds(*last, {ids.GetUInt32At(next++), id});
+            }
         } else {
             if (next <= ids.GetCount() && !listedIds.contains(ids.GetUInt32At(next))) id = ids.GetUInt32At(next);
             row = RowOfLaterName(names, i);
             AddNameToSelectionList(*name, static_cast<int>(id));
-            QListWidgetItem* kept = m_listValues->takeItem(m_listValues->count() - 1);
-            kept->setCheckState(Qt::Checked);
-            m_listValues->insertItem(row, kept);
+            last = m_listValues->takeItem(m_listValues->count() - 1);
+            last->setCheckState(Qt::Checked);
+            m_listValues->insertItem(row, last);
         }
         if (id == 0 || id == 0xFFFFFFFFu || written.contains(id)) continue;
         written.insert(id);
-        if (next <= ids.GetCount() && ids.GetUInt32At(next) == id) ++next;
+        if (nextIs(next, id)) ++next;
     }
+    if (!last || next > ids.GetCount()) return;
+    QList<uint32_t> carried = RuleIdsOf(*last);
+    for (; next <= ids.GetCount(); ++next)
+        if (!written.contains(ids.GetUInt32At(next))) carried << ids.GetUInt32At(next);
+    CarryRuleIds(*last, carried);
+}
+
+QList<uint32_t> CMOXCustomFieldMultiListMatchDlg::RuleIdsOf(const QListWidgetItem& item) {
+    QList<uint32_t> ids;
+    const QVariant carried = item.data(kRuleIdsRole);
+    if (!carried.isValid()) return {static_cast<uint32_t>(item.data(Qt::UserRole).toInt())};
+    for (const QVariant& id : carried.toList()) ids << id.toUInt();
+    return ids;
+}
+
+void CMOXCustomFieldMultiListMatchDlg::CarryRuleIds(QListWidgetItem& item, const QList<uint32_t>& ids) {
+    QVariantList carried;
+    for (uint32_t id : ids) carried << id;
+    item.setData(kRuleIdsRole, carried);
 }
 
 void CMOXCustomFieldMultiListMatchDlg::GetDataIntoRule(CMOXUserRule& rule, CMOXRule::RuleTypeCategory category,
@@ -465,8 +502,8 @@ void CMOXCustomFieldMultiListMatchDlg::GetDataIntoRule(CMOXUserRule& rule, CMOXR
         const QListWidgetItem& item = *m_listValues->item(i);
         if (!Ticked(item)) continue;
         rule.m_userNames.AddStringToList(ValueOf(item));
-        const uint32_t id = static_cast<uint32_t>(item.data(Qt::UserRole).toInt());
-        if (id != 0 && id != 0xFFFFFFFFu) rule.m_userIDs.AddItemIfUnique(&id);
+        for (const uint32_t id : RuleIdsOf(item))
+            if (id != 0 && id != 0xFFFFFFFFu) rule.m_userIDs.AddItemIfUnique(&id);
     }
 }
 

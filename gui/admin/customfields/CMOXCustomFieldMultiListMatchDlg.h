@@ -110,6 +110,11 @@ protected:
     // The row of the first name listed after that position, or the end.
     int RowOfLaterName(const CZQStringList& names, uint32_t after) const;
     void KeepUnlistedUsers(const CMOXUserRule& rule);
+    // The ids OK writes for a ticked user row: those the rule wrote for it
+    // when they are more than its own id, else its id.
+    static QList<uint32_t> RuleIdsOf(const QListWidgetItem& item);
+    static void CarryRuleIds(QListWidgetItem& item, const QList<uint32_t>& ids);
+    static constexpr int kRuleIdsRole = Qt::UserRole + 1;
 
     bool m_usersMode;
     bool m_offerNotSet;

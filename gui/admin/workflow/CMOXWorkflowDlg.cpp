@@ -490,11 +490,13 @@ void CMOXWorkflowDlg::slotWorkflowEdit() {
                 MOXShowFailure(this, CZQString("Error editing workflow: "), doc->Comms()->ResultOf(status));
             }
         }
+        slotRefresh();
+        SetSelectedWorkflow(id);
+        return;
     }
-    // Either way: states made, edited or deleted in the editor stay on the
-    // server.
+    // Cancelled: states made, edited or deleted in the editor stay on the
+    // server, so the lists are read again, with no template selected.
     slotRefresh();
-    SetSelectedWorkflow(id);
 }
 
 void CMOXWorkflowDlg::slotWorkflowDuplicate() {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -52,13 +53,13 @@ namespace {
 using Browser = CMOXBrindelBrowser;
 
 QString ShortDate(int y, int m, int d) {
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
     EnsureFullYearForQtDateFormat(format);
     return QDate(y, m, d).toString(format);
 }
 
 std::string ShortDateTime(int y, int m, int d, int hour) {
-    QString time = QLocale::system().timeFormat(QLocale::ShortFormat);
+    QString time = QLocale().timeFormat(QLocale::ShortFormat);
     RemoveSecondsFromQtTimeFormat(time);
     return (ShortDate(y, m, d) + " " + QTime(hour, 0).toString(time)).toStdString();
 }
@@ -133,6 +134,13 @@ void Select(QTreeWidget* tree, const QStringList& numbers) {
 void SortBy(CMOXTreeWidget* tree, int column) {
     tree->Sort(column, Qt::AscendingOrder, -1, Qt::AscendingOrder);
 }
+
+// The default locale for one test, put back when it ends.
+struct DefaultLocale {
+    const QLocale before;
+    explicit DefaultLocale(const QLocale& locale) : before(QLocale()) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(before); }
+};
 
 void ChooseConnection(Browser& b, const QString& name) {
     b.m_comboConnection->setCurrentIndex(b.m_comboConnection->findText(name));
@@ -734,6 +742,90 @@ private slots:
         QCOMPARE(cost, QVariant(10.0));
         QCOMPARE(due, QVariant(QDate(2000, 1, 1)));
         QCOMPARE(costText, QString("10"));
+    }
+
+    // An edited date cell's sort value keeps its kind: a date is replaced
+    // only by a text that reads as a date, a date and time only by one that
+    // reads as a date and time; any other text keeps the old value.
+    void editSortValueByOldKind() {
+        tmoxqtest::StandIn standIn;
+        QVERIFY(standIn.ready());
+        std::vector<std::string> lines = Seed();
+        lines.push_back("trackeritem dfct 204 11 11 ann.tracker - Hang on exit|11|3|" + ShortDateTime(2024, 1, 2, 1) +
+                        "|Low");
+        Session s(true, false, lines);
+        QVERIFY(s.ok);
+        const QDate oldDate(2000, 1, 1);
+        // Another day: a tree item takes a value equal to the one it holds
+        // after conversion (a date and a date and time on one day) as no
+        // change.
+        const QDateTime oldDateTime(QDate(1999, 6, 6), QTime(5, 0));
+        const struct Row {
+            const char* what;
+            const char* number;  // 10: a date, 11: a date and time, 2: "soon"
+            QVariant old;
+            QVariant expected;
+        } rows[] = {
+            {"a date by a date", "10", oldDate, QDate(2024, 1, 2)},
+            {"a date and time by a date: kept", "10", oldDateTime, oldDateTime},
+            {"a date by a date and time: kept", "11", oldDate, oldDate},
+            {"a date and time by a date and time", "11", oldDateTime, QDateTime(QDate(2024, 1, 2), QTime(1, 0))},
+            {"a date by no date: kept", "2", oldDate, oldDate},
+            {"a date and time by no date: kept", "2", oldDateTime, oldDateTime},
+        };
+        Browser browser(&s.doc, nullptr, Browser::eModeBrowse);
+        QStringList got;
+        const QStringList shown = Run(browser, [&](Browser& b) {
+            b.m_comboFilterByDefect->setCurrentIndex(1);
+            for (const Row& row : rows) {
+                Select(b.m_treewidgetDefects, {row.number});
+                QTreeWidgetItem* item = b.m_treewidgetDefects->selectedItems().value(0);
+                if (!item) return;
+                item->setData(2, kVRQSortValueRole, row.old);
+                b.m_buttonEditDefect->click();
+                const QVariant value = item->data(2, kVRQSortValueRole);
+                got << QString("%1: %2 %3").arg(row.what, value.typeName(), value.toString());
+            }
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QStringList expected;
+        for (const Row& row : rows)
+            expected << QString("%1: %2 %3").arg(row.what, row.expected.typeName(), row.expected.toString());
+        QCOMPARE(got, expected);
+    }
+
+    // Where the short date itself holds blanks (Hungarian: "yyyy. MM. dd."),
+    // a date column's dates still sort as dates, and its dates and times as
+    // dates and times.
+    void datesWithBlanksSortAsDates() {
+        const DefaultLocale hungarian(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        QVERIFY2(ShortDate(2024, 1, 2).contains(' '), qPrintable(ShortDate(2024, 1, 2)));
+        Session s(true, false);
+        QVERIFY(s.ok);
+        Browser browser(&s.doc, nullptr, Browser::eModeBrowse);
+        QMap<QString, QVariant> due, run;
+        QStringList byDate, byRun;
+        const QStringList shown = Run(browser, [&](Browser& b) {
+            CMOXTreeWidget* defects = b.m_treewidgetDefects;
+            for (int i = 0; i < defects->topLevelItemCount(); ++i)
+                due[defects->topLevelItem(i)->text(0)] = defects->topLevelItem(i)->data(2, kVRQSortValueRole);
+            SortBy(defects, 2);
+            byDate = Column(defects, 0);
+            b.m_tabBrindelItems->setCurrentIndex(1);
+            CMOXTreeWidget* tests = b.m_treewidgetTestCases;
+            for (int i = 0; i < tests->topLevelItemCount(); ++i)
+                run[tests->topLevelItem(i)->text(0)] = tests->topLevelItem(i)->data(1, kVRQSortValueRole);
+            SortBy(tests, 1);
+            byRun = Column(tests, 0);
+        });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(due.value("10"), QVariant(QDate(2024, 1, 2)));
+        QCOMPARE(due.value("9"), QVariant(QDate(2023, 12, 31)));
+        QVERIFY(!due.value("2").isValid());
+        QVERIFY2(byDate.indexOf("9") < byDate.indexOf("10"), qPrintable(byDate.join(",")));
+        QCOMPARE(run.value("5"), QVariant(QDateTime(QDate(2024, 1, 2), QTime(1, 0))));
+        QCOMPARE(run.value("6"), QVariant(QDateTime(QDate(2023, 12, 31), QTime(23, 0))));
+        QCOMPARE(byRun, QStringList({"6", "5"}));
     }
 
     // The remembered connection decides whether filters and columns apply.

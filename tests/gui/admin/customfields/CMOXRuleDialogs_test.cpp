@@ -298,75 +298,116 @@ private slots:
     // the rule writes an id only for a user who has one, once, so its ids
     // follow its names with gaps. Each kept row carries the id written for
     // its user, in the rule's place among the listed rows, and an OK that
-    // changes nothing gives back the rule's names and ids as they were.
+    // changes nothing gives back the rule's names and ids as they were; a
+    // listed user whose place in the rule holds an old id (made again since)
+    // keeps that id before its own, and ids past the last name stay too.
+    // What OK writes reads back the same.
     void multiListUnlistedUsersKeepTheirIds_data() {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<uint32_t>>("ids");
         QTest::addColumn<QStringList>("rows");  // text:id, ticked ones marked *
+        QTest::addColumn<QList<uint32_t>>("written");
         QTest::newRow("one without an id before a listed one")
             << QStringList{"old", "bob", "gone"} << QList<uint32_t>{11, 40}
-            << QStringList{"ann:10", "*old:0", "*bob:11", "*gone:40"};
+            << QStringList{"ann:10", "*old:0", "*bob:11", "*gone:40"} << QList<uint32_t>{11, 40};
         QTest::newRow("in step") << QStringList{"bob", "gone"} << QList<uint32_t>{11, 40}
-                                 << QStringList{"ann:10", "*bob:11", "*gone:40"};
+                                 << QStringList{"ann:10", "*bob:11", "*gone:40"} << QList<uint32_t>{11, 40};
         QTest::newRow("first, before the listed ones")
-            << QStringList{"gone", "ann"} << QList<uint32_t>{40, 10}
-            << QStringList{"*gone:40", "*ann:10", "bob:11"};
+            << QStringList{"gone", "ann"} << QList<uint32_t>{40, 10} << QStringList{"*gone:40", "*ann:10", "bob:11"}
+            << QList<uint32_t>{40, 10};
         QTest::newRow("between listed ones") << QStringList{"ann", "gone", "bob"} << QList<uint32_t>{10, 40, 11}
-                                             << QStringList{"*ann:10", "*gone:40", "*bob:11"};
+                                             << QStringList{"*ann:10", "*gone:40", "*bob:11"}
+                                             << QList<uint32_t>{10, 40, 11};
         QTest::newRow("two unlisted, one id") << QStringList{"old", "gone"} << QList<uint32_t>{40}
-                                              << QStringList{"ann:10", "bob:11", "*old:40", "*gone:0"};
+                                              << QStringList{"ann:10", "bob:11", "*old:40", "*gone:0"}
+                                              << QList<uint32_t>{40};
         QTest::newRow("the id of a listed user the rule does not name")
-            << QStringList{"old"} << QList<uint32_t>{11} << QStringList{"ann:10", "bob:11", "*old:11"};
+            << QStringList{"old"} << QList<uint32_t>{11} << QStringList{"ann:10", "bob:11", "*old:11"}
+            << QList<uint32_t>{11};
         QTest::newRow("ids run out") << QStringList{"bob", "old", "gone"} << QList<uint32_t>{11}
-                                              << QStringList{"ann:10", "*bob:11", "*old:0", "*gone:0"};
+                                     << QStringList{"ann:10", "*bob:11", "*old:0", "*gone:0"} << QList<uint32_t>{11};
+        QTest::newRow("a listed user's old id, then an unlisted one")
+            << QStringList{"bob", "gone"} << QList<uint32_t>{99, 40} << QStringList{"ann:10", "*bob:11", "*gone:40"}
+            << QList<uint32_t>{99, 11, 40};
+        QTest::newRow("a listed user's old id, no one unlisted")
+            << QStringList{"bob"} << QList<uint32_t>{99} << QStringList{"ann:10", "*bob:11"}
+            << QList<uint32_t>{99, 11};
+        QTest::newRow("a listed user's old id and its own")
+            << QStringList{"bob", "gone"} << QList<uint32_t>{99, 11, 40}
+            << QStringList{"ann:10", "*bob:11", "*gone:40"} << QList<uint32_t>{99, 11, 40};
+        QTest::newRow("ids past the last name") << QStringList{"bob", "gone"} << QList<uint32_t>{11, 40, 77}
+                                                << QStringList{"ann:10", "*bob:11", "*gone:40"}
+                                                << QList<uint32_t>{11, 40, 77};
     }
 
     void multiListUnlistedUsersKeepTheirIds() {
         QFETCH(QStringList, names);
         QFETCH(QList<uint32_t>, ids);
         QFETCH(QStringList, rows);
-        CMOXCustomFieldMultiListMatchDlg users(nullptr, nullptr, "Restriction", nullptr, false, true, false, false);
-        users.AddToSelectionList("ann", 10);
-        users.AddToSelectionList("bob", 11);
+        QFETCH(QList<uint32_t>, written);
         CMOXUserRule rule(18);
         for (const QString& name : names) rule.m_userNames.AddStringToList(CZQStringFromQString(name));
         for (uint32_t id : ids) rule.m_userIDs.AddUInt32(id);
-        users.SetDataFromRule(rule);
-        QStringList shown;
-        for (int i = 0; i < users.m_listValues->count(); ++i) {
-            const QListWidgetItem* item = users.m_listValues->item(i);
-            shown << QString("%1%2:%3")
-                         .arg(item->checkState() == Qt::Checked ? "*" : "", item->text())
-                         .arg(item->data(Qt::UserRole).toInt());
-        }
-        QCOMPARE(shown, rows);
-        CMOXUserRule out(18);
-        users.GetDataIntoRule(out, kItem, kKeep);
-        QStringList outNames;
-        for (uint32_t i = 1; i <= out.m_userNames.GetCount(); ++i) outNames << ToQString(*out.m_userNames.GetStringAt(i));
-        QCOMPARE(outNames, names);
-        QCOMPARE(Ids(out.m_userIDs), ids);
-    }
-
-    // Unticking a kept user takes that user's id out of the rule, and only
-    // that one.
-    void multiListUntickedUnlistedUserTakesItsIdAlong() {
-        CMOXUserRule rule(18);
-        for (const char* name : {"old", "bob", "gone"}) rule.m_userNames.AddStringToList(name);
-        rule.m_userIDs.AddUInt32(11);
-        rule.m_userIDs.AddUInt32(40);
-        for (const char* unticked : {"old", "gone"}) {
+        for (int pass = 0; pass < 2; ++pass) {
             CMOXCustomFieldMultiListMatchDlg users(nullptr, nullptr, "Restriction", nullptr, false, true, false, false);
             users.AddToSelectionList("ann", 10);
             users.AddToSelectionList("bob", 11);
             users.SetDataFromRule(rule);
-            for (int i = 0; i < users.m_listValues->count(); ++i)
-                if (users.m_listValues->item(i)->text() == unticked)
-                    users.m_listValues->item(i)->setCheckState(Qt::Unchecked);
+            QStringList shown;
+            for (int i = 0; i < users.m_listValues->count(); ++i) {
+                const QListWidgetItem* item = users.m_listValues->item(i);
+                shown << QString("%1%2:%3")
+                             .arg(item->checkState() == Qt::Checked ? "*" : "", item->text())
+                             .arg(item->data(Qt::UserRole).toInt());
+            }
+            QCOMPARE(shown, rows);
             CMOXUserRule out(18);
             users.GetDataIntoRule(out, kItem, kKeep);
-            QCOMPARE(Ids(out.m_userIDs), QString(unticked) == "old" ? (QList<uint32_t>{11, 40}) : QList<uint32_t>{11});
+            QStringList outNames;
+            for (uint32_t i = 1; i <= out.m_userNames.GetCount(); ++i)
+                outNames << ToQString(*out.m_userNames.GetStringAt(i));
+            QCOMPARE(outNames, names);
+            QCOMPARE(Ids(out.m_userIDs), written);
+            rule.m_userIDs.Clear();
+            for (uint32_t id : written) rule.m_userIDs.AddUInt32(id);
         }
+    }
+
+    // Unticking a user takes out the ids its row carries, and only those.
+    void multiListUntickedUserTakesItsIdsAlong_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<uint32_t>>("ids");
+        QTest::addColumn<QString>("unticked");
+        QTest::addColumn<QList<uint32_t>>("written");
+        const QStringList gaps{"old", "bob", "gone"};
+        QTest::newRow("unlisted, no id") << gaps << QList<uint32_t>{11, 40} << "old" << QList<uint32_t>{11, 40};
+        QTest::newRow("unlisted, with an id") << gaps << QList<uint32_t>{11, 40} << "gone" << QList<uint32_t>{11};
+        const QStringList stale{"bob", "gone"};
+        QTest::newRow("unlisted after an old id") << stale << QList<uint32_t>{99, 40} << "gone"
+                                                  << QList<uint32_t>{99, 11};
+        QTest::newRow("listed with an old id") << stale << QList<uint32_t>{99, 40} << "bob" << QList<uint32_t>{40};
+        QTest::newRow("the last, with ids past it")
+            << stale << QList<uint32_t>{11, 40, 77} << "gone" << QList<uint32_t>{11};
+    }
+
+    void multiListUntickedUserTakesItsIdsAlong() {
+        QFETCH(QStringList, names);
+        QFETCH(QList<uint32_t>, ids);
+        QFETCH(QString, unticked);
+        QFETCH(QList<uint32_t>, written);
+        CMOXUserRule rule(18);
+        for (const QString& name : names) rule.m_userNames.AddStringToList(CZQStringFromQString(name));
+        for (uint32_t id : ids) rule.m_userIDs.AddUInt32(id);
+        CMOXCustomFieldMultiListMatchDlg users(nullptr, nullptr, "Restriction", nullptr, false, true, false, false);
+        users.AddToSelectionList("ann", 10);
+        users.AddToSelectionList("bob", 11);
+        users.SetDataFromRule(rule);
+        for (int i = 0; i < users.m_listValues->count(); ++i)
+            if (users.m_listValues->item(i)->text() == unticked)
+                users.m_listValues->item(i)->setCheckState(Qt::Unchecked);
+        CMOXUserRule out(18);
+        users.GetDataIntoRule(out, kItem, kKeep);
+        QCOMPARE(Ids(out.m_userIDs), written);
     }
 
     // Names and patterns from the server show escaped (a right-to-left

@@ -260,8 +260,9 @@ private slots:
     }
 
     // Edit with OK: unchanged bytes send nothing; a change sends one
-    // request. Cancel after making a state: the state stays and the
-    // workflow dialog's lists show it.
+    // request; either way the template stays selected. Cancel after making
+    // a state: the state stays and the workflow dialog's lists show it, with
+    // no template selected and only Add enabled.
     void editAndCancel() {
         Session s;
         QVERIFY(s.ok());
@@ -301,6 +302,12 @@ private slots:
         QCOMPARE(s.Requests(CMOXRequestChangeWorkflow::kType), changes + 1);
         QVERIFY(RowOf(d.m_listStates, "Parked"));
         QVERIFY(!s.Template("Default").contains("Parked"));
+        QCOMPARE(d.m_listWorkflows->selectedItems().size(), 0);
+        QVERIFY(!d.GetCurrentSelectedWorkflow());
+        QVERIFY(d.m_buttonWorkflowAdd->isEnabled());
+        QVERIFY(!d.m_buttonWorkflowEdit->isEnabled());
+        QVERIFY(!d.m_buttonWorkflowDuplicate->isEnabled());
+        QVERIFY(!d.m_buttonWorkflowDelete->isEnabled());
     }
 
     // Moves keep the tree, the table's rows and columns and the template's
