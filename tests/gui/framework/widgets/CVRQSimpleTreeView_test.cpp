@@ -295,6 +295,31 @@ private slots:
         QCOMPARE(v.view.GetItemAtModelIndex(v.view.GetProxyIndexFromItem(second)), second);
     }
 
+    // A row made without a view, or shown in another view, is not a row of
+    // this view: selecting it or adding a child under it touches none of ours.
+    void rowsOutsideTheModelAreLeftAlone() {
+        View v, other;
+        v.view.setSelectionMode(QAbstractItemView::MultiSelection);
+        Row(v.view, {QStringLiteral("first")});
+        Row(v.view, {QStringLiteral("second")});
+        CVRQSimpleModelItem loose(static_cast<CVRQSimpleTreeView*>(nullptr));
+        CVRQSimpleModelItem* foreign = Row(other.view, {QStringLiteral("foreign")});
+        for (CVRQSimpleModelItem* row : {&loose, foreign}) {
+            QVERIFY(!v.view.GetProxyIndexFromItem(row).isValid());
+            v.view.SetItemSelected(row, true);
+            QVERIFY(v.view.selectedItems().isEmpty());
+            QVERIFY(!v.view.IsItemSelected(row));
+        }
+        QSignalSpy inserted(&v.view.GetModel(), &QAbstractItemModel::rowsInserted);
+        auto* child = new CVRQSimpleModelItem(static_cast<CVRQSimpleTreeView*>(nullptr));
+        v.view.GetModel().addChildItem(child, &loose);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(loose.ChildCount(), 0);
+        delete child;
+        QCOMPARE(Shown(v.view), (QStringList{"first", "second"}));
+        QCOMPARE(Shown(other.view), QStringList{"foreign"});
+    }
+
     void movingTheSelectedRow() {
         View v;
         // A list the user orders: no sorting, no sort column.
