@@ -216,12 +216,23 @@ private slots:
     void sortKeepsKeysOutOfRange() {
         View v;
         CVRQCustSortHeaderView* header = v.view.GetSortHeader();
-        v.view.Sort(5, Qt::DescendingOrder, 1, Qt::AscendingOrder);
+        // An out-of-range primary key changes no key, the secondary one included.
+        v.view.Sort(5, Qt::DescendingOrder, 1, Qt::DescendingOrder);
         QCOMPARE(header->m_primarySortCol, 0);
-        QCOMPARE(header->m_secondarySortCol, 1);
+        QCOMPARE(header->m_primarySortOrder, Qt::AscendingOrder);
+        QCOMPARE(header->m_secondarySortCol, -1);
+        QCOMPARE(header->m_secondarySortOrder, Qt::AscendingOrder);
         v.view.Sort(1, Qt::SortOrder(7), -1, Qt::AscendingOrder);
         QCOMPARE(header->m_primarySortCol, 1);
         QCOMPARE(header->m_primarySortOrder, Qt::AscendingOrder);
+        v.view.Sort(2, Qt::DescendingOrder, 1, Qt::DescendingOrder);
+        QCOMPARE(header->m_secondarySortCol, 1);
+        QCOMPARE(header->m_secondarySortOrder, Qt::DescendingOrder);
+        v.view.Sort(3, Qt::AscendingOrder, 0, Qt::AscendingOrder);
+        QCOMPARE(header->m_primarySortCol, 2);
+        QCOMPARE(header->m_primarySortOrder, Qt::DescendingOrder);
+        QCOMPARE(header->m_secondarySortCol, 1);
+        QCOMPARE(header->m_secondarySortOrder, Qt::DescendingOrder);
     }
 
     void searchTable_data() {
