@@ -18,8 +18,10 @@ void CVRQHyperlinkLabel::SetText(const CZQString& text, const CZQString& link, c
     shownText.EscForPCDATA();
     // Qt reads a single-quoted attribute up to the next quote and decodes no
     // entity in it: only a quote can end the target early, and it is sent
-    // percent-encoded.
+    // percent-encoded. A percent sign is encoded too, so that the link reads
+    // back exactly as it was set.
     CZQString target(link);
+    target.ReplaceCharSequence("%", "%25", 0, 0);
     target.ReplaceCharSequence("'", "%27", 0, 0);
     CZQGrowString html;
     html += "<html>";
@@ -30,6 +32,21 @@ void CVRQHyperlinkLabel::SetText(const CZQString& text, const CZQString& link, c
     html += shownText;
     html += "</a></body></html>";
     setText(ToQString(html));
+}
+
+QString CVRQHyperlinkLabel::DecodeActivatedLink(const QString& target) {
+    QString link;
+    link.reserve(target.size());
+    for (int i = 0; i < target.size(); ++i) {
+        const QStringRef code = target.midRef(i, 3);
+        if (code == QLatin1String("%25") || code == QLatin1String("%27")) {
+            link += code == QLatin1String("%25") ? QLatin1Char('%') : QLatin1Char('\'');
+            i += 2;
+        } else {
+            link += target.at(i);
+        }
+    }
+    return link;
 }
 
 CVRQHyperlinkTreeViewCell::CVRQHyperlinkTreeViewCell(QWidget* parent, const CZQString& text, const CZQString& link)

@@ -1,9 +1,10 @@
 // CVRQHyperlinkLabel: a label showing one link, a display text linked to a
 // target, as a small HTML document with an optional style sheet fragment in
 // front of the body (the link colour). The text is escaped as HTML and a
-// quote in the target is percent-encoded, so a name or link from the server
-// shows as it is and cannot add markup. A click raises QLabel::linkActivated with
-// the target.
+// quote (and a percent sign) in the target is percent-encoded, so a name or
+// link from the server shows as it is and cannot add markup. A click raises
+// QLabel::linkActivated with the target as encoded; DecodeActivatedLink gives
+// back the link as it was set.
 //
 // CVRQHyperlinkTreeViewCell: the label as a cell widget of a tree view (its
 // parent). While its row is selected it shows the link in the parent's
@@ -27,6 +28,9 @@ public:
 
     const CZQString& GetDisplayText() const { return m_text; }
     const CZQString& GetLink() const { return m_link; }
+
+    // The link as it was set, from the target linkActivated reports.
+    static QString DecodeActivatedLink(const QString& target);
 
 private:
     CZQString m_text;

@@ -251,7 +251,9 @@ void CVRQSimpleModel::addChildItem(CVRQSimpleModelItem* item, CVRQSimpleModelIte
         addTopLevelItem(item);
         return;
     }
+    // A parent outside this model has no rows here to announce under.
     const QModelIndex parentIndex = GetIndexForModelItem(parent);
+    if (!parentIndex.isValid()) return;
     const int n = parent->ChildCount();
     beginInsertRows(parentIndex, n, n);
     parent->AppendChild(item);

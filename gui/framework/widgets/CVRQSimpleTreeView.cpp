@@ -110,18 +110,9 @@ void CVRQSimpleTreeView::slotSortIndicatorChanged(int section, Qt::SortOrder) {
 void CVRQSimpleTreeView::Sort(int primaryCol, Qt::SortOrder primaryOrder, int secondaryCol,
                               Qt::SortOrder secondaryOrder) {
     if (!m_sortHeader) return;
-    const int sections = m_sortHeader->count();
-    const auto validOrder = [](Qt::SortOrder order) {
-        return order == Qt::AscendingOrder || order == Qt::DescendingOrder;
-    };
-    if (primaryCol >= 0 && primaryCol < sections) {
-        m_sortHeader->SetPrimarySortCol(primaryCol);
-        if (validOrder(primaryOrder)) m_sortHeader->m_primarySortOrder = primaryOrder;
-    }
-    if (secondaryCol >= 0 && secondaryCol < sections) {
-        m_sortHeader->SetSecondarySortCol(secondaryCol);
-        if (validOrder(secondaryOrder)) m_sortHeader->m_secondarySortOrder = secondaryOrder;
-    }
+    // A secondary key is taken only with an in-range primary key; either way
+    // the rows are sorted again by the keys now in force.
+    VRQTreeViewUtils::ApplySortKeys(m_sortHeader, primaryCol, primaryOrder, secondaryCol, secondaryOrder);
     if (CVRQSimpleTreeViewSortFilterProxyModel* proxy = SimpleProxy()) {
         proxy->sort(m_sortHeader->m_primarySortCol, m_sortHeader->m_primarySortOrder);
     }

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CZQDropdownData.h"
@@ -283,17 +284,35 @@ void CVRQTreeWidget::ClearElideModeOverrides() {
 
 // ---- filling from dropdown data ----
 
+namespace {
+
+// Selects the items' rows as they stand once every item is placed: a filled
+// item goes straight after the previous filled one, ahead of any empty item
+// made since, and a sorting tree orders the rows by their text. Consecutive
+// rows make one range.
+void SelectTopLevelRows(QTreeWidget* tree, const QList<QTreeWidgetItem*>& items) {
+    if (!tree->selectionModel() || items.isEmpty()) return;
+    QList<int> rows;
+    for (QTreeWidgetItem* item : items) rows.append(tree->indexOfTopLevelItem(item));
+    std::sort(rows.begin(), rows.end());
+    QItemSelection ranges;
+    for (int first = 0; first < rows.size();) {
+        int last = first;
+        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) + 1) ++last;
+        ranges.select(tree->model()->index(rows.at(first), 0), tree->model()->index(rows.at(last), 0));
+        first = last + 1;
+    }
+    tree->selectionModel()->select(ranges, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
 void CVRQTreeWidget::AddDataToControl(CZQDropdownData* data, CAdvDynamicArray* ids, bool excludeListed,
                                       const LList* selectedIds) {
     clear();
     if (!data) return;
-    QItemSelection ranges;
-    int row = -1, runStart = -1, runEnd = -1;
+    QList<QTreeWidgetItem*> chosen;
     QTreeWidgetItem* previous = nullptr;
-    const auto endRun = [&]() {
-        if (runStart >= 0) ranges.select(model()->index(runStart, 0), model()->index(runEnd, 0));
-        runStart = runEnd = -1;
-    };
     for (uint32_t i = 1; i <= data->GetCount(); ++i) {
         const CZQString* text = nullptr;
         uint32_t id = 0;
@@ -301,22 +320,13 @@ void CVRQTreeWidget::AddDataToControl(CZQDropdownData* data, CAdvDynamicArray* i
         data->GetEntryDataAt(i, &id);
         if (ids && (ids->FetchIndexOf(&id) != 0) == excludeListed) continue;
         auto* item = new CVRQTreeWidgetItem(this, previous);
-        ++row;
         if (!text || text->GetLength() == 0) continue;
         item->setText(0, QString::fromUtf8(text->GetSafeStringPtr()));
         item->setData(0, Qt::UserRole, id);
         previous = item;
-        if (selectedIds && selectedIds->FetchIndexOf(&id) != 0) {
-            if (runStart < 0) runStart = row;
-            runEnd = row;
-        } else {
-            endRun();
-        }
+        if (selectedIds && selectedIds->FetchIndexOf(&id) != 0) chosen.append(item);
     }
-    endRun();
-    if (selectionModel() && !ranges.isEmpty()) {
-        selectionModel()->select(ranges, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    SelectTopLevelRows(this, chosen);
 }
 
 // ---- events ----

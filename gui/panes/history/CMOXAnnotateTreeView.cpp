@@ -145,7 +145,8 @@ void CMOXAnnotateTreeView::SetPromoteRebaseHyperlinkAtLineNumber(uint32_t line, 
 }
 
 void CMOXAnnotateTreeView::slotHyperlinkClicked(const QString& link) {
-    const QStringList pieces = link.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList pieces =
+        CVRQHyperlinkLabel::DecodeActivatedLink(link).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (pieces.size() != 3) return;
     emit annotateFileInRelatedBranch(CZQStringFromQString(pieces[0]), CZQStringFromQString(pieces[1]),
                                      CZQStringFromQString(pieces[2]));

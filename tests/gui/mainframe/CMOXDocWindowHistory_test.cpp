@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 #include <string>
 #include <vector>
@@ -347,13 +348,18 @@ private slots:
 
     // A promote link in the annotation asks the server for the file in the
     // other branch and opens the annotate dialog there at the link's branch
-    // version; a branch the server does not know says so and opens nothing.
+    // version, under the branch's own name whatever characters the link
+    // encodes; a branch the server does not know says so and opens nothing.
     void aPromoteLinkAnnotatesInTheRelatedBranch_data() {
         QTest::addColumn<QString>("branch");
         QTest::addColumn<QStringList>("seen");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("Dev") << "Dev" << QStringList{"CMOXAnnotateDlg", "Dev", "Demo/src/main.c", "1"}
                              << QStringList();
+        QTest::newRow("a branch named with a quote")
+            << "Bob's" << QStringList{"CMOXAnnotateDlg", "Bob's", "Demo/src/main.c", "1"} << QStringList();
+        QTest::newRow("a branch named with a percent code")
+            << "x%27y" << QStringList{"CMOXAnnotateDlg", "x%27y", "Demo/src/main.c", "1"} << QStringList();
         QTest::newRow("unknown branch") << "Nope" << QStringList()
                                         << QStringList{"Annotate error: Branch not found: Nope"};
     }
@@ -361,7 +367,7 @@ private slots:
         QFETCH(QString, branch);
         QFETCH(QStringList, seen);
         QFETCH(QStringList, messages);
-        historytest::Seeded seeded;
+        historytest::Seeded seeded({"branch Bob's Demo", "branch x%27y Demo"});
         QVERIFY2(seeded.ok, seeded.server.error().c_str());
         CMOXDocWindow window;
         QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
@@ -389,7 +395,12 @@ private slots:
                     shown << annotate->m_comboAnnotatedHistoric->itemText(i);
             }
         });
-        emit cell->linkActivated(ToQString(cell->GetLink()));
+        QVERIFY(QTest::qWaitForWindowExposed(&results));
+        // A click on the link's text, so the target is the one Qt reads from the cell.
+        QSignalSpy clicked(cell, &QLabel::linkActivated);
+        const QPoint onText(cell->contentsMargins().left() + 4, cell->height() / 2);
+        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, onText);
+        QCOMPARE(clicked.count(), 1);
         QCOMPARE(shown, seen);
         QCOMPARE(answers.messages(), messages);
         results.close();

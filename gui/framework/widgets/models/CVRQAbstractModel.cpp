@@ -157,7 +157,10 @@ Qt::ItemFlags CVRQAbstractModel::flags(const QModelIndex& index) const {
 CVRQAbstractModelItem* CVRQAbstractModel::GetItemForIndex(const QModelIndex& index) const { return NodeOf(index); }
 
 QModelIndex CVRQAbstractModel::GetIndexForModelItem(const CVRQAbstractModelItem* item) const {
-    if (!item || item == m_root) return QModelIndex();
+    // A node outside this model's tree (made without a parent, or under
+    // another model's root) has no index here: its Row() would otherwise
+    // name one of this model's own rows.
+    if (!item || item == m_root || item->GetModel() != this) return QModelIndex();
     return index(item->Row(), 0, GetIndexForModelItem(item->GetParent()));
 }
 

@@ -49,6 +49,10 @@ private slots:
              "a%27><img src=%27y"},
             {"query", "http://h/?a=1&b=<2>", "<html><body><a href='http://h/?a=1&b=<2>'>query</a></body></html>",
              "http://h/?a=1&b=<2>"},
+            {"Bob's", "Bob's:3:2:", "<html><body><a href='Bob%27s:3:2:'>Bob's</a></body></html>",
+             "Bob%27s:3:2:"},
+            {"name", "100%27 of 50%", "<html><body><a href='100%2527 of 50%25'>name</a></body></html>",
+             "100%2527 of 50%25"},
             {"", "", "<html><body><a href=''></a></body></html>", ""},
         };
         for (const Row& row : rows) {
@@ -57,6 +61,9 @@ private slots:
             QCOMPARE(label.text(), QString::fromUtf8(row.html));
             if (*row.text)
                 QCOMPARE(ParsedLink(label), qMakePair(QString::fromUtf8(row.target), QString::fromUtf8(row.text)));
+            // What a click reports reads back as the link that was set.
+            QCOMPARE(CVRQHyperlinkLabel::DecodeActivatedLink(QString::fromUtf8(row.target)),
+                     QString::fromUtf8(row.link));
             QTextDocument document;
             document.setHtml(label.text());
             QVERIFY(!document.toHtml().contains(QLatin1String("<img")));

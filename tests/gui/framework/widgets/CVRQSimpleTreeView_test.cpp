@@ -216,12 +216,23 @@ private slots:
     void sortKeepsKeysOutOfRange() {
         View v;
         CVRQCustSortHeaderView* header = v.view.GetSortHeader();
-        v.view.Sort(5, Qt::DescendingOrder, 1, Qt::AscendingOrder);
+        // An out-of-range primary key changes no key, the secondary one included.
+        v.view.Sort(5, Qt::DescendingOrder, 1, Qt::DescendingOrder);
         QCOMPARE(header->m_primarySortCol, 0);
-        QCOMPARE(header->m_secondarySortCol, 1);
+        QCOMPARE(header->m_primarySortOrder, Qt::AscendingOrder);
+        QCOMPARE(header->m_secondarySortCol, -1);
+        QCOMPARE(header->m_secondarySortOrder, Qt::AscendingOrder);
         v.view.Sort(1, Qt::SortOrder(7), -1, Qt::AscendingOrder);
         QCOMPARE(header->m_primarySortCol, 1);
         QCOMPARE(header->m_primarySortOrder, Qt::AscendingOrder);
+        v.view.Sort(2, Qt::DescendingOrder, 1, Qt::DescendingOrder);
+        QCOMPARE(header->m_secondarySortCol, 1);
+        QCOMPARE(header->m_secondarySortOrder, Qt::DescendingOrder);
+        v.view.Sort(3, Qt::AscendingOrder, 0, Qt::AscendingOrder);
+        QCOMPARE(header->m_primarySortCol, 2);
+        QCOMPARE(header->m_primarySortOrder, Qt::DescendingOrder);
+        QCOMPARE(header->m_secondarySortCol, 1);
+        QCOMPARE(header->m_secondarySortOrder, Qt::DescendingOrder);
     }
 
     void searchTable_data() {
@@ -293,6 +304,31 @@ private slots:
         inside->setSelected(true);
         QVERIFY(v.view.IsItemSelected(inside));
         QCOMPARE(v.view.GetItemAtModelIndex(v.view.GetProxyIndexFromItem(second)), second);
+    }
+
+    // A row made without a view, or shown in another view, is not a row of
+    // this view: selecting it or adding a child under it touches none of ours.
+    void rowsOutsideTheModelAreLeftAlone() {
+        View v, other;
+        v.view.setSelectionMode(QAbstractItemView::MultiSelection);
+        Row(v.view, {QStringLiteral("first")});
+        Row(v.view, {QStringLiteral("second")});
+        CVRQSimpleModelItem loose(static_cast<CVRQSimpleTreeView*>(nullptr));
+        CVRQSimpleModelItem* foreign = Row(other.view, {QStringLiteral("foreign")});
+        for (CVRQSimpleModelItem* row : {&loose, foreign}) {
+            QVERIFY(!v.view.GetProxyIndexFromItem(row).isValid());
+            v.view.SetItemSelected(row, true);
+            QVERIFY(v.view.selectedItems().isEmpty());
+            QVERIFY(!v.view.IsItemSelected(row));
+        }
+        QSignalSpy inserted(&v.view.GetModel(), &QAbstractItemModel::rowsInserted);
+        auto* child = new CVRQSimpleModelItem(static_cast<CVRQSimpleTreeView*>(nullptr));
+        v.view.GetModel().addChildItem(child, &loose);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(loose.ChildCount(), 0);
+        delete child;
+        QCOMPARE(Shown(v.view), (QStringList{"first", "second"}));
+        QCOMPARE(Shown(other.view), QStringList{"foreign"});
     }
 
     void movingTheSelectedRow() {

@@ -203,6 +203,51 @@ private slots:
         QCOMPARE(tree.topLevelItemCount(), 0);
     }
 
+    // Entries are numbered from 1 and selected by number; an entry without
+    // text leaves an empty row, and the listed entries are the rows selected
+    // (marked "*"), wherever the empty rows end up.
+    void selectionFromDropdownDataWithEmptyEntries_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<uint32_t>>("selectedIds");
+        QTest::addColumn<bool>("sorting");
+        QTest::addColumn<QStringList>("rows");
+        using Ids = QList<uint32_t>;
+        QTest::newRow("an empty entry before the selected one")
+            << QStringList{"A", "", "C"} << Ids{3} << false << QStringList{"A", "C*", ""};
+        QTest::newRow("selected on both sides of an empty entry")
+            << QStringList{"A", "", "C", "D"} << Ids{1, 3} << false << QStringList{"A*", "C*", "D", ""};
+        QTest::newRow("empty entries first and last")
+            << QStringList{"", "B", ""} << Ids{2} << false << QStringList{"", "B*", ""};
+        QTest::newRow("the empty entry listed itself")
+            << QStringList{"A", ""} << Ids{2} << false << QStringList{"A", ""};
+        QTest::newRow("a sorting tree") << QStringList{"B", "A"} << Ids{2} << true << QStringList{"A*", "B"};
+    }
+    void selectionFromDropdownDataWithEmptyEntries() {
+        QFETCH(QStringList, texts);
+        QFETCH(QList<uint32_t>, selectedIds);
+        QFETCH(bool, sorting);
+        QFETCH(QStringList, rows);
+        CZQDropdownData data;
+        for (int i = 0; i < texts.size(); ++i)
+            data.AddEntry(uint32_t(i + 1), CZQString(texts.at(i).toUtf8().constData()));
+        LList selected(4, 3);
+        for (uint32_t id : selectedIds) selected.InsertItemsAt(1, LArray::index_Last, &id);
+        CVRQTreeWidget tree(nullptr, "fill");
+        tree.setColumnCount(1);
+        tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        if (sorting) {
+            tree.setSortingEnabled(true);
+            tree.sortItems(0, Qt::AscendingOrder);
+        }
+        tree.AddDataToControl(&data, nullptr, false, &selected);
+        QStringList shown;
+        for (int r = 0; r < tree.topLevelItemCount(); ++r) {
+            QTreeWidgetItem* item = tree.topLevelItem(r);
+            shown << item->text(0) + (item->isSelected() ? QStringLiteral("*") : QString());
+        }
+        QCOMPARE(shown, rows);
+    }
+
     void columnsAreSizedAtTheFirstShow() {
         Tree t;
         t.Item(0)->setText(0, QStringLiteral("a rather long name that needs a wide column"));

@@ -10,6 +10,22 @@
 #include "TestTreeModel.h"
 #include "support/qt/QtTestMain.h"
 
+namespace {
+
+// Column 0 of every row, depth first (children marked by ">").
+QStringList Rows(const QAbstractItemModel& model, const QModelIndex& parent = QModelIndex(),
+                 const QString& prefix = QString()) {
+    QStringList texts;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex index = model.index(r, 0, parent);
+        texts << prefix + index.data().toString();
+        texts << Rows(model, index, prefix + QLatin1Char('>'));
+    }
+    return texts;
+}
+
+}  // namespace
+
 class CVRQAbstractModelTest : public QObject {
     Q_OBJECT
 
@@ -103,6 +119,54 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         model.InitializeModel();
         QCOMPARE(resets.count(), 1);
+    }
+
+    // Only a node of this model's own tree has an index here; deleting any
+    // other node through this model leaves both trees as they were.
+    void nodesOutsideTheModelHaveNoIndex_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QStringList>("left");
+        const QStringList all{"1", ">1.1", "2"};
+        QTest::newRow("top-level row of this model") << "top" << 2 << QStringList{"2"};
+        QTest::newRow("child row of this model") << "child" << 1 << QStringList{"1", "2"};
+        QTest::newRow("node made without a parent") << "detached" << 0 << all;
+        QTest::newRow("child of a node made without a parent") << "detached child" << 0 << all;
+        QTest::newRow("top-level row of another model") << "other" << 0 << all;
+        QTest::newRow("child row of another model") << "other child" << 0 << all;
+        QTest::newRow("null") << "null" << 0 << all;
+    }
+    void nodesOutsideTheModelHaveNoIndex() {
+        QFETCH(QString, node);
+        QFETCH(int, deleted);
+        QFETCH(QStringList, left);
+        TestModel model, other;
+        TestNode* one = model.AddTop({QStringLiteral("1")});
+        TestNode* oneChild = model.AddChild(one, {QStringLiteral("1.1")});
+        model.AddTop({QStringLiteral("2")});
+        TestNode* otherTop = other.AddTop({QStringLiteral("x")});
+        TestNode* otherChild = other.AddChild(otherTop, {QStringLiteral("x.1")});
+        TestNode detached(nullptr, {QStringLiteral("99")});
+        auto* detachedChild = new TestNode(&detached, {QStringLiteral("99.1")});
+        const QMap<QString, TestNode*> nodes{{"top", one},
+                                             {"child", oneChild},
+                                             {"detached", &detached},
+                                             {"detached child", detachedChild},
+                                             {"other", otherTop},
+                                             {"other child", otherChild},
+                                             {"null", nullptr}};
+        TestNode* item = nodes.value(node);
+        const QModelIndex index = model.GetIndexForModelItem(item);
+        QCOMPARE(index.isValid(), deleted > 0);
+        if (index.isValid()) QCOMPARE(index.data(), item->Data(0, Qt::DisplayRole));
+        const int live = TestNode::s_live;
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.DeleteNodeForModelItem(item);
+        QCOMPARE(removed.count(), deleted > 0 ? 1 : 0);
+        QCOMPARE(TestNode::s_live, live - deleted);
+        QCOMPARE(Rows(model), left);
+        QCOMPARE(Rows(other), (QStringList{"x", ">x.1"}));
+        QCOMPARE(detached.ChildCount(), 1);
     }
 
     void modelTesterThroughInsertsMovesAndDeletes() {
