@@ -42,13 +42,18 @@ bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedForma
     for (const FormatRow& row : kFormats)
         if (allowedFormats & row.format) filters << QString::fromLatin1(row.filter);
     const QString filter = filters.join(QStringLiteral(";;"));
-    const QString start = browsePaths ? browsePaths->GetStoredDefaultOpenDir(browseKind) : QString();
-    QString folder = start;
+    const QString caption = QStringLiteral("Save As");
+    options |= QFileDialog::DontConfirmOverwrite;
+    // With browse paths every file chosen remembers its folder, also one the
+    // user then declines to overwrite: the next Save As starts where the user
+    // last looked.
+    QString folder;
     QString answer;
     for (;;) {
         QString selected;
-        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), folder, filter, &selected,
-                                                    options | QFileDialog::DontConfirmOverwrite);
+        QString path = browsePaths ? browsePaths->getSaveFileName(browseKind, parent, caption, folder, filter,
+                                                                  &selected, options)
+                                   : QFileDialog::getSaveFileName(parent, caption, folder, filter, &selected, options);
         if (path.isEmpty()) break;
         const QFileInfo info(path);
         folder = info.absolutePath();
@@ -76,10 +81,7 @@ bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedForma
             break;
         }
     }
-    if (!answer.isEmpty()) {
-        outputPath = CZQStringFromQString(answer);
-        if (browsePaths) browsePaths->SaveDirSelectionIfNeeded(browseKind, start, QFileInfo(answer).absolutePath());
-    }
+    if (!answer.isEmpty()) outputPath = CZQStringFromQString(answer);
     return !answer.isEmpty();
 }
 

@@ -18,8 +18,8 @@ enum MOXOutputFormat { kOutputTabDelimited = 1, kOutputHTML = 2, kOutputCommaSep
 // Asks until a new file is chosen, an existing one may be overwritten, or the
 // user cancels; a name without a dot gets the chosen format's extension.
 // With browse paths, the dialog starts in the kind's remembered folder and
-// the chosen file's folder is remembered for the kind. True when a path was
-// chosen.
+// the folder of each file chosen, even one the user then declines to
+// overwrite, is remembered for the kind. True when a path was chosen.
 bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedFormats, int* chosenFormat,
                         QFileDialog::Options options, CMOXBrowsePathMgr* browsePaths = nullptr,
                         int browseKind = 0);

@@ -18,6 +18,7 @@
 #include "comms/CMOXComms.h"
 #include <QMessageBox>
 
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -155,6 +156,32 @@ private slots:
         dialog.m_elideLabel = false;
         dialog.setLabelText(longText);
         QCOMPARE(dialog.labelText(), longText);
+    }
+
+    // The label a run sets before its dialog shows (the dialog waits out its
+    // delay while the first request goes) comes out whole once shown when it
+    // fits the shown label: before the dialog is laid out the label is only
+    // a few pixels wide, and measuring against that would cut every such
+    // label to its first characters.
+    void aLabelSetBeforeShowIsWholeOnceShown() {
+        const QString text = QStringLiteral("Getting 12 files from Release/2.4 into the working folder");
+        const struct Row {
+            const char* how;
+            void (*set)(CMOXProgressDlg&, const CZQString&);
+        } rows[] = {
+            {"label set", [](CMOXProgressDlg& d, const CZQString& t) { d.SetLabelText(t); }},
+            {"transfer message", [](CMOXProgressDlg& d, const CZQString& t) { d.setFileTransferProgress(t); }},
+            {"progress update", [](CMOXProgressDlg& d, const CZQString& t) { d.UpdateProgressDisplay(1, t); }},
+        };
+        for (const Row& row : rows) {
+            CMOXProgressDlg dialog(nullptr, CZQString("Get"), true);
+            row.set(dialog, CZQStringFromQString(text));
+            dialog.show();
+            QLabel* label = dialog.findChild<QLabel*>();
+            QVERIFY2(dialog.labelText() == text, row.how);
+            QVERIFY2(label->text() == text, row.how);
+            QVERIFY2(QFontMetrics(label->font()).boundingRect(text).width() <= label->frameRect().width(), row.how);
+        }
     }
 
     // A run's dialog whose value reaches its maximum midway (one file's

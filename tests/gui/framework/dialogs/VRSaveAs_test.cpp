@@ -156,34 +156,54 @@ private slots:
     // Where Save As starts and what it remembers, by the dialog or window
     // asking: the branch maintenance list and the repository comparisons
     // keep their own folders, the risk analysis window one for the session,
-    // every other owner none.
+    // every other owner none. A file chosen and then not overwritten
+    // remembers its folder too, though the user cancels afterwards.
     void rememberedFoldersByOwner_data() {
         QTest::addColumn<bool>("window");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("declined");
         QTest::newRow("branch maintenance") << false << int(kMOXDialogType_BranchMaintenance)
-                                            << int(CMOXBrowsePathMgr::kBranchMaintSaveAs);
+                                            << int(CMOXBrowsePathMgr::kBranchMaintSaveAs) << false;
         QTest::newRow("working folder comparison") << false << int(kMOXDialogType_WorkingDirDiff)
-                                                   << int(CMOXBrowsePathMgr::kRepoDiffSaveAs);
+                                                   << int(CMOXBrowsePathMgr::kRepoDiffSaveAs) << false;
         QTest::newRow("push to repository") << false << int(kMOXDialogType_PushToRepositoryDlg)
-                                            << int(CMOXBrowsePathMgr::kRepoDiffSaveAs);
-        QTest::newRow("label comparison: none") << false << int(kMOXDialogType_LabelDiff) << 0;
+                                            << int(CMOXBrowsePathMgr::kRepoDiffSaveAs) << false;
+        QTest::newRow("label comparison: none") << false << int(kMOXDialogType_LabelDiff) << 0 << false;
         QTest::newRow("risk analysis window") << true << int(kMOXDialogType_AnalyzeRiskWindow)
-                                              << int(CMOXBrowsePathMgr::kUnusedBrowser);
-        QTest::newRow("code review window: none") << true << int(kMOXDialogType_CodeReviewWindow) << 0;
+                                              << int(CMOXBrowsePathMgr::kUnusedBrowser) << false;
+        QTest::newRow("code review window: none") << true << int(kMOXDialogType_CodeReviewWindow) << 0 << false;
+        QTest::newRow("branch maintenance, No, cancel") << false << int(kMOXDialogType_BranchMaintenance)
+                                                        << int(CMOXBrowsePathMgr::kBranchMaintSaveAs) << true;
+        QTest::newRow("push to repository, No, cancel") << false << int(kMOXDialogType_PushToRepositoryDlg)
+                                                        << int(CMOXBrowsePathMgr::kRepoDiffSaveAs) << true;
+        QTest::newRow("label comparison, No, cancel: none")
+            << false << int(kMOXDialogType_LabelDiff) << 0 << true;
     }
     void rememberedFoldersByOwner() {
         QFETCH(bool, window);
         QFETCH(int, type);
         QFETCH(int, kind);
+        QFETCH(bool, declined);
         QTemporaryDir remembered, chosen;
+        const QString file = chosen.filePath(QStringLiteral("list.txt"));
+        if (declined) {
+            QFile existing(file);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("the user's list");
+        }
         CMOXClientDoc doc;
         const QList<int> kinds{CMOXBrowsePathMgr::kBranchMaintSaveAs, CMOXBrowsePathMgr::kRepoDiffSaveAs,
                                CMOXBrowsePathMgr::kUnusedBrowser};
         for (int k : kinds) doc.GetBrowsePathMgr().SetPathForBrowse(k, remembered.path());
         Shown shown;
-        tmoxqtest::Driver driver({Choose(chosen.filePath(QStringLiteral("list.txt")), kTab, shown)});
-        CZQString path;
+        std::deque<tmoxqtest::Step> steps{Choose(file, kTab, shown)};
+        if (declined) {
+            steps.push_back(Reply(QStringLiteral("&No"), shown));
+            steps.push_back(Choose(QString(), QString(), shown));  // cancelled
+        }
+        tmoxqtest::Driver driver(steps);
+        CZQString path("unchanged");
         bool saved = false;
         driver.Run([&] {
             if (window) {
@@ -194,10 +214,12 @@ private slots:
                 saved = owner.OnSaveAs(path, kOutputTabDelimited);
             }
         });
-        QVERIFY(saved);
-        QCOMPARE(ToQString(path), chosen.filePath(QStringLiteral("list.txt")));
-        QCOMPARE(shown.startFolders.size(), 1);
+        QCOMPARE(saved, !declined);
+        QCOMPARE(ToQString(path), declined ? QStringLiteral("unchanged") : file);
+        QCOMPARE(shown.questions.size(), declined ? 1 : 0);
+        QCOMPARE(shown.startFolders.size(), declined ? 2 : 1);
         QCOMPARE(shown.startFolders.first() == remembered.path(), kind != 0);
+        if (declined) QCOMPARE(shown.startFolders.last(), chosen.path());
         for (int k : kinds)
             QCOMPARE(doc.GetBrowsePathMgr().GetPathForBrowse(k), k == kind ? chosen.path() : remembered.path());
     }
