@@ -50,8 +50,8 @@ bool IsLocalFolder(const std::string& path) {
 }
 
 // The repository and branch of a local folder: its metadata file's, else
-// the nearest folder above with one, joined with the folders between.
-bool RepositoryOfFolder(const std::string& folder, CZQString& repository, CZQString& branch) {
+// (walkUp) the nearest folder above with one, joined with the folders between.
+bool RepositoryOfFolder(const std::string& folder, bool walkUp, CZQString& repository, CZQString& branch) {
     std::string below;
     for (std::string at = folder;;) {
         CMOXClientHiddenFile meta(Z(at));
@@ -60,7 +60,7 @@ bool RepositoryOfFolder(const std::string& folder, CZQString& repository, CZQStr
             repository = Z(WithoutTrailingSlashes(Str(found)) + below);
             return true;
         }
-        if (at == "/" || at.empty()) break;
+        if (!walkUp || at == "/" || at.empty()) break;
         below = "/" + LastStepOf(at) + below;
         at = ParentOf(at);
     }
@@ -71,13 +71,13 @@ bool RepositoryOfFolder(const std::string& folder, CZQString& repository, CZQStr
 
 // The item of an absolute, normalised local path (marked a folder when it
 // ended with "/" or named "." or "..").
-bool ResolveLocalPath(const std::string& full, bool markedFolder, MOXResolvedItem& out) {
+bool ResolveLocalPath(const std::string& full, bool markedFolder, bool walkUp, MOXResolvedItem& out) {
     const std::string path = WithoutTrailingSlashes(full);
     const bool folder = markedFolder || path == "/" || (!HasWildcard(LastStepOf(path)) && IsLocalFolder(path));
     const std::string holder = folder ? path : ParentOf(path);
     out.name = folder ? CZQString() : Z(LastStepOf(path));
     out.localFolder = Z(holder);
-    return RepositoryOfFolder(holder, out.repository, out.branch);
+    return RepositoryOfFolder(holder, walkUp, out.repository, out.branch);
 }
 
 bool MarkedFolder(const std::string& item) {
@@ -112,11 +112,17 @@ bool MOXResolveItem(const CZQString& repositoryArg, const CZQString& itemArg, MO
     }
     CZQString cwd;
     if (!zq_getcwd(cwd)) return false;
+    // The current folder's metadata file names the repository the item is
+    // relative to; a folder without one is no working folder.
+    CZQString ownRepository, ownBranch;
+    if (!RepositoryOfFolder(Str(cwd), false, ownRepository, ownBranch)) return false;
     // A leading "/" counts from the current folder too.
     size_t start = 0;
     while (start < item.size() && item[start] == '/') ++start;
     const std::string relative = item.substr(start);
-    return ResolveLocalPath(ZQNormalizePath(Str(cwd) + "/" + relative), MarkedFolder(relative), out);
+    // A folder below it not got yet is the current folder's repository
+    // joined with the folders between.
+    return ResolveLocalPath(ZQNormalizePath(Str(cwd) + "/" + relative), MarkedFolder(relative), true, out);
 }
 
 bool MOXResolveLocalItem(const CZQString& localPath, MOXResolvedItem& out) {
@@ -128,5 +134,6 @@ bool MOXResolveLocalItem(const CZQString& localPath, MOXResolvedItem& out) {
         if (!zq_getcwd(cwd)) return false;
         full = Str(cwd) + "/" + item;
     }
-    return ResolveLocalPath(ZQNormalizePath(full), MarkedFolder(item), out);
+    // Only the metadata file of the folder that holds the item counts.
+    return ResolveLocalPath(ZQNormalizePath(full), MarkedFolder(item), false, out);
 }

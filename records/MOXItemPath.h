@@ -12,9 +12,10 @@
 // and "sub" resolve as the current folder's own items do. An item that names
 // an existing local folder (not a link), or ends with "/", or is "." or "..",
 // is that folder's repository; anything else is a name (or pattern) in the
-// folder that holds it. The folder's repository and branch are read from its
-// metadata file; a folder without one (a folder not got yet) is the folder of
-// the nearest folder above it that has one, joined with the folders between.
+// folder that holds it. The current folder must have a metadata file. The
+// holding folder's repository and branch are read from its metadata file; a
+// folder without one (a folder not got yet) takes the nearest folder above it
+// that has one, joined with the folders between.
 #pragma once
 
 #include "foundation/text/CZQString.h"
@@ -26,11 +27,12 @@ struct MOXResolvedItem {
     CZQString localFolder;  // the local folder the item is in, or that it is (empty with a repository given)
 };
 
-// False when no repository can be found: the metadata files of the folder
-// and those above it name none, the current folder cannot be read, or ".."
+// False when no repository can be found: without a repository given, the
+// current folder has no metadata file naming one, or neither the holding
+// folder nor those above it have; the current folder cannot be read; or ".."
 // steps leave the repository path.
 bool MOXResolveItem(const CZQString& repositoryArg, const CZQString& itemArg, MOXResolvedItem& out);
 // The same for a local path (an absolute one as it stands, a relative one
-// from the current folder) without a repository given: the folder's metadata
-// files decide.
+// from the current folder) without a repository given: the metadata file of
+// the folder that holds it decides, and a folder without one names none.
 bool MOXResolveLocalItem(const CZQString& localPath, MOXResolvedItem& out);

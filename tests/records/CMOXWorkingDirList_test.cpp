@@ -268,3 +268,37 @@ TEST(WorkingDirArguments, SplitsUsingTheMetadataFile) {
     EXPECT_EQ(S(branch) + "|" + S(name), "B|y.c");
     EXPECT_EQ(CheckMacFileType(Z(dir.file("none"))), kMOXFileTypeAutoDetect);
 }
+
+// Without a repository or branch given, the current folder's metadata file
+// gives them: a plain folder inside a working folder gives none (its parent's
+// is not taken), while from the working folder a folder below it not got yet
+// is the repository joined with the folder.
+TEST(WorkingDirArguments, APlainFolderGivesNoRepository) {
+    tmoxtest::TempDir dir;
+    ASSERT_TRUE(CMOXClientHiddenFile(Z(dir.path())).CreateHiddenFile(Z("Br"), Z("Main/Proj"), Z("M"), 1));
+    dir.write("plain/a.c", "a");
+    CZQString repo, name, branch;
+    {
+        tmoxtest::InFolder in(dir.file("plain"));
+        EXPECT_FALSE(DistributeServerFileAndRepoNames(Z(""), Z("a.c"), repo, name));
+        EXPECT_EQ("", S(repo));
+        EXPECT_FALSE(DistributeServerFileAndRepoNames(Z(""), Z(""), repo, name));
+        EXPECT_FALSE(DistributeServerFileAndBranchNames(Z(""), Z("a.c"), branch, nullptr));
+        EXPECT_EQ("", S(branch));
+        EXPECT_FALSE(DistributeClientFileAndRepoNames(Z(""), Z("a.c"), repo, name));
+        EXPECT_EQ("", S(repo));
+        // A repository or branch given still splits.
+        EXPECT_TRUE(DistributeServerFileAndRepoNames(Z("Main"), Z("a.c"), repo, name));
+        EXPECT_EQ("Main|a.c", S(repo) + "|" + S(name));
+        EXPECT_TRUE(DistributeServerFileAndBranchNames(Z("B"), Z("a.c"), branch, nullptr));
+    }
+    tmoxtest::InFolder in(dir.path());
+    EXPECT_TRUE(DistributeServerFileAndRepoNames(Z(""), Z("plain/a.c"), repo, name));
+    EXPECT_EQ("Main/Proj/plain|a.c", S(repo) + "|" + S(name));
+    EXPECT_TRUE(DistributeServerFileAndBranchNames(Z(""), Z("plain/a.c"), branch, nullptr));
+    EXPECT_EQ("Br", S(branch));
+    // The local split reads the file's own folder only.
+    EXPECT_FALSE(DistributeClientFileAndRepoNames(Z(""), Z(dir.file("plain/a.c")), repo, name));
+    EXPECT_TRUE(DistributeClientFileAndRepoNames(Z(""), Z(dir.file("plain")), repo, name));
+    EXPECT_EQ("Main/Proj|plain", S(repo) + "|" + S(name));
+}

@@ -1,7 +1,8 @@
 // The one resolver of the file commands' items: the forms a user types
 // ("../name", "sub/name", "sub", "/", a pattern) from the working folder's
 // top, from a sub-repository's folder inside it and from a plain folder
-// without a metadata file; and the forms relative to a -p repository.
+// without a metadata file (none resolve there); and the forms relative to a
+// -p repository.
 #include "records/MOXItemPath.h"
 
 #include <gtest/gtest.h>
@@ -85,9 +86,10 @@ TEST_F(ItemPathTest, LocalFormsFromTheTopAndFromInside) {
         {"sub/deep", "../../a.txt", "Main|a.txt|Dev"},
         {"sub/deep", "../b.txt", "Main/sub|b.txt|Dev"},
         {"sub/deep", "/", "Main/sub/deep||Dev"},
-        // A plain folder inside: the working folder above it.
-        {"notes", "n.txt", "Main/notes|n.txt|Dev"},
-        {"notes", "../sub", "Main/sub||Dev"},
+        // A plain folder inside names no repository, whatever the item.
+        {"notes", "n.txt", "<none>"},
+        {"notes", "../sub", "<none>"},
+        {"notes", "../a.txt", "<none>"},
     };
     for (const Row& row : rows) {
         InFolder in(row.where[0] ? m_top.file(row.where) : m_top.path());
@@ -133,4 +135,13 @@ TEST_F(ItemPathTest, LocalPathsOfAddedFiles) {
     EXPECT_EQ("Main/sub||" + m_top.file("sub"), S(out.repository) + "|" + S(out.name) + "|" + S(out.localFolder));
     tmoxtest::TempDir bare;
     EXPECT_FALSE(MOXResolveLocalItem(Z(bare.file("x.txt")), out));
+    // A file of a plain folder, or of one not got yet: its folder names no
+    // repository, from wherever it is asked.
+    for (const char* where : {"notes", ""}) {
+        InFolder at(where[0] ? m_top.file(where) : m_top.path());
+        EXPECT_FALSE(MOXResolveLocalItem(Z(m_top.file("notes/n.txt")), out)) << where;
+        EXPECT_FALSE(MOXResolveLocalItem(Z(m_top.file("new/x.txt")), out)) << where;
+    }
+    InFolder atTop(m_top.path());
+    EXPECT_FALSE(MOXResolveLocalItem(Z("notes/n.txt"), out));
 }

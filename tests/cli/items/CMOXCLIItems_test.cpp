@@ -235,3 +235,37 @@ TEST_F(ItemsTest, AnItemAboveTheWorkingFolderIsRefused) {
         EXPECT_TRUE(Has(r.out + r.err, "repository")) << command << ": " << r.out << r.err;
     }
 }
+
+// A plain folder inside the working folder (no metadata file of its own)
+// names no repository: adding a file of it, from there or from the working
+// folder, says it cannot find the repository and leaves the server
+// alone; adding the folder itself from the working folder makes its
+// repository and adds its file.
+TEST_F(ItemsTest, APlainFolderNamesNoRepository) {
+    m_work.write("notes/n.txt", "note\n");
+    struct Row {
+        const char* where;
+        const char* command;
+        std::vector<std::string> args;
+        const char* err;
+    } rows[] = {
+        {"notes", "add", {"n.txt", "-c-"}, "add error: Cannot find repository information.\n"},
+        {"notes", "add", {"n.txt", "-bMain", "-c-"}, "add error: Cannot find repository information.\n"},
+        {"", "add", {"notes/n.txt", "-c-"}, "add error: Cannot find repository information.\n"},
+    };
+    for (const Row& row : rows) {
+        const auto r = Run(row.where, row.command, row.args);
+        EXPECT_EQ(1, r.exitCode) << row.command << " in " << row.where << ": " << r.err;
+        // The run cycle ends a failed command's message with a blank line.
+        EXPECT_EQ(std::string(row.err) + "\n", r.err) << row.command << " in " << row.where;
+    }
+    EXPECT_EQ("", HistoryOf("Main/notes/n.txt"));
+    EXPECT_FALSE(tmoxtest::Exists(m_work.file("notes/.MyMOXServerInfo")));
+
+    const auto added = Run("", "add", {"notes", "-r", "-c-"});
+    ASSERT_EQ(0, added.exitCode) << added.err;
+    EXPECT_TRUE(Has(HistoryOf("Main/notes/n.txt"), "1")) << HistoryOf("Main/notes/n.txt");
+    EXPECT_TRUE(tmoxtest::Exists(m_work.file("notes/.MyMOXServerInfo")));
+    const auto got = Run("notes", "get", {"n.txt"});
+    EXPECT_EQ(0, got.exitCode) << got.err;
+}
