@@ -222,16 +222,26 @@ CItemToTrack* CItemToTrackList::FindItemByRecordID(uint32_t id, uint32_t* index)
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+// Byte count of the character at text[i] and whether it is white space, by
+// the string layer's rule (an illegal byte is one character, never white space).
+uint32_t CharAt(const char* text, uint32_t length, uint32_t i, bool* space) {
+    unsigned short unit = 0;
+    const int k = CZQString::UTF8CharToUCS2Char(reinterpret_cast<const unsigned char*>(text + i), length - i, &unit);
+    *space = k > 0 && CZQStringUnicodeTables::IsWhiteSpace(unit);
+    return k > 0 ? static_cast<uint32_t>(k) : 1u;
 }
 
+// Each run of white space, ASCII or not, shrinks to its first character.
 std::string CollapseWhiteSpace(const char* text, uint32_t length) {
     std::string out;
     out.reserve(length);
-    for (uint32_t i = 0; i < length; ++i) {
-        if (IsBlank(text[i]) && i > 0 && IsBlank(text[i - 1])) continue;
-        out += text[i];
+    bool previousSpace = false;
+    for (uint32_t i = 0; i < length;) {
+        bool space = false;
+        const uint32_t n = CharAt(text, length, i, &space);
+        if (!(space && previousSpace)) out.append(text + i, n);
+        previousSpace = space;
+        i += n;
     }
     return out;
 }

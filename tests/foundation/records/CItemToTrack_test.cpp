@@ -146,6 +146,43 @@ TEST(CItemToTrackList, FindByDescriptor) {
     EXPECT_EQ(list.FindItemByDescriptor(CZQString("MAIN LINE"), true), nullptr);
 }
 
+// With the flag, a run of any white space (ASCII, no-break, ideographic, line
+// separators) shrinks to its first character; other characters never do.
+TEST(CItemToTrackList, FindByDescriptorCollapsesEveryKindOfWhiteSpace) {
+    struct Row {
+        const char* name;
+        const char* descriptor;
+        const char* wanted;
+        bool collapse;
+        bool found;
+    };
+    const Row rows[] = {
+        {"ascii run", "Main \t\r\n\v\f line", "Main line", true, true},
+        {"ascii run keeps its first", "Main\t  line", "Main line", true, false},
+        {"no-break", "Main\u00A0\u00A0line", "Main\u00A0line", true, true},
+        {"ideographic", "Main\u3000\u3000\u3000line", "Main\u3000line", true, true},
+        {"thin and narrow no-break", "Main\u2009\u202F\u205Fline", "Main\u2009line", true, true},
+        {"line and paragraph separators", "Main\u2028\u2029line", "Main\u2028line", true, true},
+        {"mixed, first kept", "Main\u00A0 \u3000line", "Main\u00A0line", true, true},
+        {"mixed, ascii after", "Main \u00A0\u3000line", "Main line", true, true},
+        {"mixed, not the later one", "Main\u00A0 \u3000line", "Main line", true, false},
+        {"flag off", "Main\u00A0\u00A0line", "Main\u00A0line", false, false},
+        {"flag off, exact", "Main\u00A0\u00A0line", "Main\u00A0\u00A0line", false, true},
+        {"zero-width no-break space is no white space", "Main\uFEFF\uFEFFline", "Main\uFEFFline", true, false},
+        {"letters not collapsed", "Main\u00E9\u00E9line", "Main\u00E9line", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NamedList list;
+        Fill(list, {{1, "other"}, {2, row.descriptor}});
+        CItemToTrack* item = list.FindItemByDescriptor(CZQString(row.wanted), row.collapse);
+        EXPECT_EQ(item != nullptr, row.found);
+        if (item != nullptr) {
+            EXPECT_EQ(item->GetDBRecordID(), 2u);
+        }
+    }
+}
+
 TEST(CItemToTrackList, WireFormAppendsAndKeepsSettings) {
     NamedList list;
     list.SetPrimarySort(1, 2);
