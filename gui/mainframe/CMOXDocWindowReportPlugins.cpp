@@ -71,7 +71,8 @@ void CMOXDocWindow::ScanReportPlugins() {
             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::Readable, QDir::Unsorted);
         for (const QFileInfo& entry : entries) {
             if (entry.fileName().isEmpty() || !entry.isFile() || !entry.isReadable()) continue;
-            CVRReportClientPluginInfo* info = ScanReportPlugin(CZQStringFromQString(folder + entry.fileName()));
+            CVRReportClientPluginInfo* info =
+                ScanReportPlugin(CZQStringFromQString(folder + entry.fileName()));
             if (!info) continue;
             const QString guid = ToQString(info->m_guid);
             if (seen.contains(guid, Qt::CaseInsensitive)) {

@@ -11,8 +11,8 @@
 
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
-#include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -87,7 +87,8 @@ private slots:
         QAction* first = logFirst ? actions.actionViewActivityLog : actions.actionViewPendingChangelists;
         QAction* second = logFirst ? actions.actionViewPendingChangelists : actions.actionViewActivityLog;
         if (actions.actionViewActivityLog->isChecked()) actions.actionViewActivityLog->trigger();
-        if (actions.actionViewPendingChangelists->isChecked()) actions.actionViewPendingChangelists->trigger();
+        if (actions.actionViewPendingChangelists->isChecked())
+            actions.actionViewPendingChangelists->trigger();
         first->trigger();
         CMOXDockWidget* information = window.GetInformationWindow();
         QTRY_VERIFY_WITH_TIMEOUT(information->isVisible(), 5000);

@@ -286,12 +286,14 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::newRow("other server")
             << 1 << "demo"
-            << QStringLiteral("The address specifies a server that is not the currently connected server. \nDo you "
-                              "want to disconnect and login to the other server?");
+            << QStringLiteral(
+                   "The address specifies a server that is not the currently connected server. \nDo you "
+                   "want to disconnect and login to the other server?");
         QTest::newRow("other user")
             << 0 << "guest"
-            << QStringLiteral("The address specifies a username that is not the currently logged in user. \nDo you "
-                              "want to disconnect and login as the new user?");
+            << QStringLiteral(
+                   "The address specifies a username that is not the currently logged in user. \nDo you "
+                   "want to disconnect and login as the new user?");
     }
     void switchQuestionsDefaultToNo() {
         QFETCH(int, target);
@@ -321,8 +323,8 @@ private slots:
             return true;
         });
         driver.Start();
-        const QString link = Link(target ? "localhost" : "127.0.0.1", servers[target].port(),
-                                  user.toUtf8().constData());
+        const QString link =
+            Link(target ? "localhost" : "127.0.0.1", servers[target].port(), user.toUtf8().constData());
         window.GotoHyperlinkAddress(CZQStringFromQString(link), false, false, true, false);
         driver.Stop();
         QCOMPARE(shown, QStringList{question});

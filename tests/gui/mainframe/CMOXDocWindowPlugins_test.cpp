@@ -212,12 +212,12 @@ private slots:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString link = QDir::homePath() + QStringLiteral("/linked plug-ins");
         if (how == 2) QVERIFY(QFile::link(folder, link));
-        const QStringList listed = how == 0 ? QStringList{folder}
+        const QStringList listed = how == 0   ? QStringList{folder}
                                    : how == 1 ? QStringList{folder, folder}
                                               : QStringList{folder, link};
-        mainwintest::SaveServer(4900, nullptr, nullptr, true,
-                                {QStringLiteral("PluginDirectories:") + listed.join(QLatin1Char(';')) +
-                                 QLatin1Char(';')});
+        mainwintest::SaveServer(
+            4900, nullptr, nullptr, true,
+            {QStringLiteral("PluginDirectories:") + listed.join(QLatin1Char(';')) + QLatin1Char(';')});
         if (how == 0) CMOXDocWindow::SetDefaultPluginPathForTests(CZQStringFromQString(folder));
         CMOXDocWindow window;
         CMOXDocWindow::SetDefaultPluginPathForTests(CZQString());

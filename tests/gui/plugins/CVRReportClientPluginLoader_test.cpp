@@ -216,9 +216,12 @@ private slots:
         QVERIFY(kept && kept->m_guid.IsEmpty());
         QCOMPARE(window->GetClientPluginInfoByGUID(CZQString()), kept);
         QVERIFY(kept->m_supportsEditor && kept->m_supportsParameters);
-        const QString lost = QFileInfo(ToQString(kept->m_path)).fileName() == "first.so" ? "second.so" : "first.so";
-        QCOMPARE(shown, QStringList{QString("Duplicate GUIDs were detected in the external reporting plug-ins. The "
-                                            "following plug-ins were ignored:\n") + lost});
+        const QString lost =
+            QFileInfo(ToQString(kept->m_path)).fileName() == "first.so" ? "second.so" : "first.so";
+        QCOMPARE(shown,
+                 QStringList{QString("Duplicate GUIDs were detected in the external reporting plug-ins. The "
+                                     "following plug-ins were ignored:\n") +
+                             lost});
     }
 };
 
