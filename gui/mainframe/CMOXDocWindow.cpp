@@ -324,12 +324,20 @@ CMOXDocWindow::~CMOXDocWindow() {
 void CMOXDocWindow::ToggleInformationTab(bool& shown, QAction* command, QWidget* page) {
     shown = !shown;
     command->setChecked(shown);
+    const bool onScreen = m_informationWindow->isVisible();
     ShowInformationTabs();
     if (shown) m_informationTabs->setCurrentWidget(page);
-    if (m_dockedUIMode)
+    if (m_dockedUIMode) {
         m_informationWindow->SetDockedUIMode();
-    else
-        m_informationWindow->SetTopLevelUIMode();
+        return;
+    }
+    m_informationWindow->SetTopLevelUIMode();
+    // A window of its own already on the screen (the other tab showed it)
+    // comes to the front with the tab just turned on.
+    if (shown && onScreen) {
+        m_informationWindow->raise();
+        m_informationWindow->activateWindow();
+    }
 }
 
 void CMOXDocWindow::slotactionViewActivityLog() {

@@ -108,7 +108,8 @@ bool CMOXDocWindow::EnsureLinkLogin(const CMOXHyperlinkData_Base& link) {
         !link.m_userName.IsEmpty() && !(loggedIn && link.m_userName.Compare(comms->GetUserName(), true) == 0);
     if (otherServer || otherUser || !loggedIn) {
         if (loggedIn) {
-            if (!VRMessageBoxYesNo(CZQString(otherServer ? kOtherServerQuestion : kOtherUserQuestion), this, true))
+            if (!VRMessageBoxYesNo(CZQString(otherServer ? kOtherServerQuestion : kOtherUserQuestion), this,
+                                   false))
                 return false;
             slotactionDisconnect();
         }

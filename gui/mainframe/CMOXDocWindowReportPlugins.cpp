@@ -45,8 +45,13 @@ CVRReportClientPluginInfo* CMOXDocWindow::ScanReportPlugin(const CZQString& libr
     CVRReportClientPluginLoader loader(libraryPath);
     if (!loader.LoadPlugin()) return nullptr;
     const int capabilities = loader.GetCapabilities();
+    CZQString guid;
+    loader.GetGUID(guid);
+    // A library that crashed while it was asked is never called again: it
+    // counts as one that did not load.
+    if (loader.HasCrashed()) return nullptr;
     auto* info = new CVRReportClientPluginInfo();
-    loader.GetGUID(info->m_guid);
+    info->m_guid = guid;
     info->m_path = libraryPath;
     info->m_supportsEditor = (capabilities & kCapabilityEditor) != 0;
     info->m_supportsParameters = (capabilities & kCapabilityParameters) != 0;
@@ -66,13 +71,8 @@ void CMOXDocWindow::ScanReportPlugins() {
             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::Readable, QDir::Unsorted);
         for (const QFileInfo& entry : entries) {
             if (entry.fileName().isEmpty() || !entry.isFile() || !entry.isReadable()) continue;
-            CVRReportClientPluginInfo* info = ScanReportPlugin(CZQStringFromQString(folder + entry.fileName()));
-            // A library that names no GUID (or crashed before it could)
-            // cannot be found again.
-            if (info && info->m_guid.IsEmpty()) {
-                delete info;
-                info = nullptr;
-            }
+            CVRReportClientPluginInfo* info =
+                ScanReportPlugin(CZQStringFromQString(folder + entry.fileName()));
             if (!info) continue;
             const QString guid = ToQString(info->m_guid);
             if (seen.contains(guid, Qt::CaseInsensitive)) {
@@ -80,8 +80,8 @@ void CMOXDocWindow::ScanReportPlugins() {
                 ignored << entry.fileName();
                 continue;
             }
-            // An empty GUID or one the list refuses is dropped there.
-            if (m_reportPlugins->InsertPluginInfo(info)) seen << guid;
+            m_reportPlugins->InsertPluginInfo(info);
+            seen << guid;
         }
     } catch (...) {
         // What was found so far stays.

@@ -67,16 +67,16 @@ void CMOXDockWidget::SetWindowGeometryFromString(const CZQString& text) {
     if (!rest.isEmpty()) {
         m_dockArea = rest.toInt();
         if (!IsValidDockArea(m_dockArea)) {
-            // No area: floating, as a docked session leaves it; in the
-            // top-level mode every session leaves none, and the window then
-            // docks where it does first.
-            m_floating = !m_mainWindow || m_mainWindow->IsDockedUIMode();
+            // No area (floating, or a top-level session): the container
+            // floats at this rectangle when the window docks.
+            m_floating = true;
             m_dockArea = 8;
         }
     }
-    // A string that names no whole rectangle leaves the window's size alone.
-    if (fields < 4) return;
+    // Fields the text lacks keep the empty rectangle's values.
     QRect rect(QPoint(left, top), QPoint(left + width - 1, top + height - 1));
+    if (fields < 3) rect.setRight(-1);
+    if (fields < 4) rect.setBottom(-1);
     rect.setLeft(std::max(rect.left(), geometry().left() - frameGeometry().left()));
     rect.setTop(std::max(rect.top(), geometry().top() - frameGeometry().top()));
     setGeometry(rect);

@@ -2,15 +2,17 @@
 // its pages away, showing an empty pane opens it on the activity log, and
 // the pages come back as the user left them otherwise. The main window's
 // activity log adders show a line at once, as plain text, and never two
-// blank lines; a refresh shows the same text.
+// blank lines; a refresh shows the same text. In separate windows, a page
+// turned on brings the Information window already open to the front.
 #include <QAction>
+#include <QApplication>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
-#include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -66,6 +68,39 @@ private slots:
         QVERIFY(actions.actionViewActivityLog->isChecked());
         information->trigger();
         QVERIFY(!PaneShown(window));
+    }
+
+    // Separate windows: a page turned on while the Information window is on
+    // the screen behind another window brings it to the front.
+    void aPageTurnedOnBringsTheWindowForward_data() {
+        QTest::addColumn<bool>("logFirst");
+        QTest::newRow("pending changelists beside the log") << true;
+        QTest::newRow("activity log beside the changelists") << false;
+    }
+    void aPageTurnedOnBringsTheWindowForward() {
+        QFETCH(bool, logFirst);
+        CMOXDocWindow window;
+        CMOXActions& actions = window.GetActions();
+        if (window.IsDockedUIMode()) actions.actionViewSemiSDI->trigger();
+        QVERIFY(!window.IsDockedUIMode());
+        window.show();
+        QAction* first = logFirst ? actions.actionViewActivityLog : actions.actionViewPendingChangelists;
+        QAction* second = logFirst ? actions.actionViewPendingChangelists : actions.actionViewActivityLog;
+        if (actions.actionViewActivityLog->isChecked()) actions.actionViewActivityLog->trigger();
+        if (actions.actionViewPendingChangelists->isChecked())
+            actions.actionViewPendingChangelists->trigger();
+        first->trigger();
+        CMOXDockWidget* information = window.GetInformationWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(information->isVisible(), 5000);
+        // The user goes on in another window; the Information window stays
+        // open behind it.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &other, 5000);
+        second->trigger();
+        QCOMPARE(Tabs(window).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(information), 5000);
     }
 
     void activityLogLinesShowAtOnceAsPlainText() {

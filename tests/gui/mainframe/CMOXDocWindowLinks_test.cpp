@@ -3,8 +3,8 @@
 // desktop handler, anything else refused), links from the desktop, and
 // navigation through the devserver where a link names another server
 // (saved or not, another port of the same host) or user, with nothing sent
-// there before the login dialog is answered; the login dialog offering a
-// link's unsaved server.
+// there before the login dialog is answered, and No the default of the
+// switch questions; the login dialog offering a link's unsaved server.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -276,6 +276,63 @@ private slots:
         CVRConnectionInfoList stored(false);
         QCOMPARE(stored.GetCount(), otherSaved ? 2u : 1u);
         QCOMPARE(ToQString(stored.GetAt(1)->m_name), QStringLiteral("devserver"));
+    }
+
+    // Both switch questions make No the default: Enter on them keeps the
+    // current login and opens nothing.
+    void switchQuestionsDefaultToNo_data() {
+        QTest::addColumn<int>("target");  // 0: the same server, 1: the other one
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("other server")
+            << 1 << "demo"
+            << QStringLiteral(
+                   "The address specifies a server that is not the currently connected server. \nDo you "
+                   "want to disconnect and login to the other server?");
+        QTest::newRow("other user")
+            << 0 << "guest"
+            << QStringLiteral(
+                   "The address specifies a username that is not the currently logged in user. \nDo you "
+                   "want to disconnect and login as the new user?");
+    }
+    void switchQuestionsDefaultToNo() {
+        QFETCH(int, target);
+        QFETCH(QString, user);
+        QFETCH(QString, question);
+        tmoxtest::DevServer servers[2];
+        for (tmoxtest::DevServer& server : servers)
+            QVERIFY2(mainwintest::StartServer(server, {"--user", "guest:guest"}), server.error().c_str());
+        mainwintest::SaveServer(servers[0].port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        QSignalSpy spy(&window, &CMOXDocWindow::signalOpenHyperlinkTarget);
+        QStringList shown;
+        QStringList defaults;
+        tmoxqtest::Driver driver({});
+        driver.Otherwise([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                shown << modal->metaObject()->className();
+                static_cast<QDialog*>(modal)->reject();
+                return true;
+            }
+            shown << box->text().trimmed();
+            defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
+            QTest::keyClick(box, Qt::Key_Return);
+            return true;
+        });
+        driver.Start();
+        const QString link =
+            Link(target ? "localhost" : "127.0.0.1", servers[target].port(), user.toUtf8().constData());
+        window.GotoHyperlinkAddress(CZQStringFromQString(link), false, false, true, false);
+        driver.Stop();
+        QCOMPARE(shown, QStringList{question});
+        QCOMPARE(defaults, QStringList{QStringLiteral("&No")});
+        QCOMPARE(spy.size(), 0);
+        QVERIFY(window.IsLoggedIn());
+        QCOMPARE(window.Comms()->GetServerPort(), int64_t(servers[0].port()));
+        QCOMPARE(ToQString(window.Comms()->GetUserName()), QStringLiteral("demo"));
     }
 
     // A link naming another server but no user: the password given for the

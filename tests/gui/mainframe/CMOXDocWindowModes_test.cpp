@@ -225,14 +225,15 @@ private slots:
     // Docked to top-level: the window of the menus shrinks to its bars, and
     // no window of its own lies over them (a window at the area's top
     // moves below them); the Information window stands where its pane was
-    // on the screen. Exit then saves the top-level mode, and after a new
-    // start docking brings the pane back docked at the bottom, not
-    // floating where its window was.
-    void noWindowOverTheMenusAndThePaneDocksAgain() {
+    // on the screen. Exit then saves the top-level mode (the Information
+    // window with no dock area), and after a new start docking floats the
+    // pane where its window was.
+    void noWindowOverTheMenusAndThePaneFloatsWhereItsWindowWas() {
         mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"),
                                     QStringLiteral("ShowActivityLog:true"), QStringLiteral("AppWindowX:40"),
                                     QStringLiteral("AppWindowY:30"), QStringLiteral("AppWindowWidth:900"),
                                     QStringLiteral("AppWindowHeight:700")});
+        QRect left;
         {
             CMOXDocWindow main;
             main.show();
@@ -256,6 +257,7 @@ private slots:
                                         .arg(own->frameGeometry().left())
                                         .arg(own->frameGeometry().top())
                                         .arg(main.frameGeometry().bottom())));
+            left = info->geometry();
             main.GetActions().actionExit->trigger();
         }
         CMOXDocWindow main;
@@ -264,8 +266,8 @@ private slots:
         main.GetActions().actionViewMDI->trigger();
         CMOXDockWidget* info = main.GetInformationWindow();
         QVERIFY(info->GetContainer() && info->GetContainer()->isVisible());
-        QVERIFY(!info->GetContainer()->isFloating());
-        QCOMPARE(main.dockWidgetArea(info->GetContainer()), Qt::BottomDockWidgetArea);
+        QVERIFY(info->GetContainer()->isFloating());
+        QCOMPARE(info->GetContainer()->geometry(), left);
     }
 
     // Top-level windows come back into the area at their place, moved in

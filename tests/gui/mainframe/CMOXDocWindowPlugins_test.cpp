@@ -2,7 +2,8 @@
 // holding a description file; after login the plug-in's menu is on the menu
 // bar before Help, its command enabled only while its rules hold for the
 // source view's selection, a menu shown only while a branch is chosen; and
-// choosing the command goes to the plug-in runner with the selection.
+// choosing the command goes to the plug-in runner with the selection. A
+// file reached through two folders is loaded once.
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -183,6 +184,51 @@ private slots:
         QCOMPARE(link, QStringLiteral("Errors were encountered while loading plug-ins. Review the <a href=\"") + appFolder +
                            QStringLiteral("/MOXPluginErrorLog.txt\">plug-in startup log</a> for information."));
         QVERIFY(QFile::exists(appFolder + QStringLiteral("/MOXPluginErrorLog.txt")));
+    }
+
+    // A description file reached again (the client's folder listed among
+    // the user's, a folder listed twice, a link to a folder) is loaded once:
+    // its menu is on the menu bar once and its right-click command is still
+    // offered, where a second copy would clash with the first and take the
+    // command off the file menu.
+    void aFileReachedTwiceIsLoadedOnce_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("the client's folder listed again") << 0;
+        QTest::newRow("a folder listed twice") << 1;
+        QTest::newRow("a link to the folder") << 2;
+    }
+    void aFileReachedTwiceIsLoadedOnce() {
+        QFETCH(int, how);
+        const QString folder = QDir::homePath() + QStringLiteral("/plug-ins");
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/Deploy.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kDescription);
+        file.close();
+        QFile script(folder + QStringLiteral("/ship.sh"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString link = QDir::homePath() + QStringLiteral("/linked plug-ins");
+        if (how == 2) QVERIFY(QFile::link(folder, link));
+        const QStringList listed = how == 0   ? QStringList{folder}
+                                   : how == 1 ? QStringList{folder, folder}
+                                              : QStringList{folder, link};
+        mainwintest::SaveServer(
+            4900, nullptr, nullptr, true,
+            {QStringLiteral("PluginDirectories:") + listed.join(QLatin1Char(';')) + QLatin1Char(';')});
+        if (how == 0) CMOXDocWindow::SetDefaultPluginPathForTests(CZQStringFromQString(folder));
+        CMOXDocWindow window;
+        CMOXDocWindow::SetDefaultPluginPathForTests(CZQString());
+        CMOXPluginAction* ship = window.FindFileContextMenuPluginAction(CZQString("Ship &File"));
+        QVERIFY(ship && ship->IsOfferedInFileContext());
+        auto* bar = qobject_cast<QMenuBar*>(window.menuWidget());
+        QVERIFY(bar);
+        int menus = 0;
+        for (QAction* entry : bar->actions()) menus += entry->text() == QStringLiteral("&Deploy");
+        QCOMPARE(menus, 1);
+        QCOMPARE(window.GetGuiPlugins().size(), 1);
     }
 
     // The client's own plug-in folder is "plugins" in the application's

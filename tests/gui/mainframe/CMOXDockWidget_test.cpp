@@ -25,9 +25,9 @@ class CMOXDockWidgetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // No area (-1, or one that is none) is floating as a docked session
-    // leaves it; in the top-level mode, where every session leaves -1, the
-    // window docks where it does first.
+    // No area (-1, or one that is none) marks the window floating in either
+    // mode (the top-level mode writes -1 every time); fields the text lacks
+    // keep the empty rectangle's values.
     void geometryStringsRead_data() {
         QTest::addColumn<bool>("docked");
         QTest::newRow("docked") << true;
@@ -40,10 +40,12 @@ private slots:
         CMOXDocWindow main;
         QCOMPARE(main.IsDockedUIMode(), docked);
         const QRect untouched(33, 44, 555, 166);
+        // The empty rectangle, at the frame margins (none while not shown).
+        const QRect empty(QPoint(0, 0), QPoint(-1, -1));
         const struct {
             const char* text;
             QRect rect;
-            bool floating;  // docked
+            bool floating;
             int area;
         } rows[] = {
             {"10,600,900,200,8", QRect(10, 600, 900, 200), false, 8},
@@ -52,15 +54,16 @@ private slots:
             {"10,600,900,200,3", QRect(10, 600, 900, 200), true, 8},
             // Four fields alone: the rectangle, the area as it was.
             {"10,600,900,200", QRect(10, 600, 900, 200), false, 8},
-            {"2", untouched, false, 2},
-            {"5", untouched, true, 8},
+            // A dock area alone: the empty rectangle.
+            {"2", empty, false, 2},
+            {"5", empty, true, 8},
         };
         for (const auto& row : rows) {
             CMOXDockWidget dock(QStringLiteral("Information"), &main, nullptr, CZQString());
             dock.setGeometry(untouched);
             dock.SetWindowGeometryFromString(row.text);
             QCOMPARE(dock.geometry(), row.rect);
-            QCOMPARE(dock.IsFloating(), row.floating && docked);
+            QCOMPARE(dock.IsFloating(), row.floating);
             QCOMPARE(dock.GetDockArea(), row.area);
         }
     }

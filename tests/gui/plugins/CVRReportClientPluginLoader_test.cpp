@@ -2,7 +2,7 @@
 // give back, the crash guard (a crash in a library fails the call, the
 // library is never called again, and the signals are at their default
 // handling afterwards), and the main window's scan of its report plug-in
-// folder.
+// folder (an empty GUID counting as one).
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -195,6 +195,33 @@ private slots:
         window.reset();
         CMOXDocWindow::SetReportPluginFolder(CZQString());
         QVERIFY(ToQString(CMOXDocWindow::GetReportPluginFolder()).endsWith("/clientreports/"));
+    }
+
+    // A library naming an empty GUID is listed like any other: the first
+    // one found is kept, the next is named in the warning; one that crashed
+    // while asked counts as one that did not load.
+    void emptyGuidsAreGuidsOfTheirOwn() {
+        QTemporaryDir folder;
+        for (const char* name : {"first", "second"})
+            QVERIFY(QFile::copy(Library("noguid"), folder.filePath(QString(name) + ".so")));
+        QVERIFY(QFile::copy(Library("crashcaps"), folder.filePath("crashcaps.so")));
+        CMOXDocWindow::SetReportPluginFolder(CZQStringFromQString(folder.path()));
+        std::unique_ptr<CMOXDocWindow> window;
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { window = std::make_unique<CMOXDocWindow>(); });
+        CMOXDocWindow::SetReportPluginFolder(CZQString());
+        const CVRReportPluginInfoList& plugins = window->GetReportPlugins();
+        QCOMPARE(plugins.GetCount(), 1u);
+        const auto* kept = dynamic_cast<const CVRReportClientPluginInfo*>(plugins.FetchAt(1));
+        QVERIFY(kept && kept->m_guid.IsEmpty());
+        QCOMPARE(window->GetClientPluginInfoByGUID(CZQString()), kept);
+        QVERIFY(kept->m_supportsEditor && kept->m_supportsParameters);
+        const QString lost =
+            QFileInfo(ToQString(kept->m_path)).fileName() == "first.so" ? "second.so" : "first.so";
+        QCOMPARE(shown,
+                 QStringList{QString("Duplicate GUIDs were detected in the external reporting plug-ins. The "
+                                     "following plug-ins were ignored:\n") +
+                             lost});
     }
 };
 
