@@ -203,8 +203,11 @@ void CMOXConvertServerDbProgressDlg::StartStep() {
     auto use = std::make_unique<CMOXConnectionScope>(doc);
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!use->IsConnected() || !comms) {
-        // Told and ended, so the dialog can be closed.
-        return Fail("Conversion process failed.", FailureText(use->Status()));
+        // Told, but no job was started: Close stays off (it would end a job
+        // on the server), so Escape is the way out.
+        m_labelStatus->setText(Tr("Conversion process failed."));
+        AppendNotes(FailureText(use->Status()));
+        return;
     }
     m_uses.push_back(std::move(use));
     uint8_t status = kCmdStatusOK;

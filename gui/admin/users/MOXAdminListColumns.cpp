@@ -34,11 +34,13 @@ CZQString MOXGetAdminListColumnText(const CMOXTreeWidget& tree) {
 }
 
 void MOXSetAdminListColumnText(CMOXTreeWidget& tree, const CZQString& saved, bool noKeySortsFirst) {
-    const QString text = ToQString(saved);
-    if (text.isEmpty()) {
+    const QString whole = ToQString(saved);
+    if (whole.isEmpty()) {
         tree.Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
         return;
     }
+    // Only ";"-ended entries count: a last piece without its ";" is left out.
+    const QString text = whole.left(whole.lastIndexOf(QLatin1Char(';')) + 1);
     const int sortAt = text.indexOf(QStringLiteral("Sort"));
     const QString columns = sortAt < 0 ? text : text.left(sortAt);
     for (const QString& entry : columns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

@@ -6,6 +6,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -13,6 +14,12 @@
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
+
+namespace {
+
+constexpr unsigned long kMismatchQuestionBytes = 1024;
+
+}  // namespace
 
 bool CMOXClientDoc::IsFileCheckedOutByMe(const CMOXFileListObj* file) {
     CMOXComms* comms = Comms();
@@ -101,6 +108,10 @@ uint8_t CMOXClientDoc::HandleBranchRepoMismatchInHiddenFile(bool& ask, const CZQ
         text += directory;
         text += "\nGetting files to this location will reset the branch and repository associated with this "
                 "directory.\nDo you want to continue?";
+        // Formatted into 1024 bytes, the last for the end of the text: a
+        // longer question is cut at a whole character.
+        QString question = ToQString(text);
+        if (truncateQStringAfterByte(question, kMismatchQuestionBytes - 1)) text = CZQStringFromQString(question);
         CVRMessageBox box(text, parent, icon, CVRMessageBox::MBYes,
                           severalFiles ? CVRMessageBox::MBYesAll : CVRMessageBox::MBNo,
                           severalFiles ? CVRMessageBox::MBNo : CVRMessageBox::MBNone);

@@ -481,8 +481,7 @@ bool CVRQMultiFunctionComboBox::setItemSelected(const QModelIndex& index, QItemS
         return true;
     }
     QItemSelectionModel* selection = m_dropdown->selectionModel();
-    if (!source.isValid() || !proxy.isValid() || !selection ||
-        !m_model->flags(source).testFlag(Qt::ItemIsSelectable)) {
+    if (!source.isValid() || !selection || !m_model->flags(source).testFlag(Qt::ItemIsSelectable)) {
         updateAccessibleName();
         return false;
     }

@@ -158,7 +158,10 @@ void CVRQSearchLineEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void CVRQSearchLineEdit::focusOutEvent(QFocusEvent* event) {
-    if (m_hasUserText && !text().isEmpty()) AddRecentSearch(text());
+    // Any text is remembered, also one the program put there, but never the
+    // placeholder a reset left in the focused field.
+    const bool placeholder = !m_hasUserText && text() == m_placeholder;
+    if (!text().isEmpty() && !placeholder) AddRecentSearch(text());
     if (!m_hasUserText) slotResetSearchText();
     CVRQRoundedLineEdit::focusOutEvent(event);
 }

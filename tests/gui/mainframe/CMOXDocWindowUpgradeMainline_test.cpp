@@ -8,8 +8,8 @@
 // inactive one converted into a working location, and into an unreachable
 // one (the test result shown, nothing converted). The progress dialog on its
 // own: three locations upgraded in turn, a location's error stopping the
-// rest, a failed connect told, a failed status told, and the connection's
-// uses given back.
+// rest, a failed connect told with nothing to end on the server, a failed
+// status told, and the connection's uses given back.
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -32,6 +32,8 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/CMOXRequestBaseRepository.h"
+#include "protocol/CMOXRequestRDBMSConnection.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
 #include "records/CMOXBranch.h"
 #include "support/DevServer.h"
@@ -458,8 +460,11 @@ private slots:
         }
     }
 
-    // Declined, nothing is sent and no timer runs; a start whose connect
-    // fails is told and can be closed.
+    // Declined, nothing is sent and no timer runs. A server database
+    // conversion whose start cannot connect says so and leaves Close off, so
+    // nothing ends a job that never started: neither Close nor the window's
+    // close button leaves it, the server back or not; Escape does, rejected,
+    // with no request sent and no box.
     void progressDeclinedAndUnconnected() {
         tmoxtest::TempDir dir;
         const std::string record = dir.file("requests");
@@ -485,17 +490,48 @@ private slots:
         // The server goes away: the start's connect fails.
         window.Comms()->ServerDisconnect(true);
         server.Stop();
-        Followed followed;
-        CMOXConvertServerDbProgressDlg dialog(&window, &window, &target, CZQString("Main"), true, nullptr);
-        Driver driver({On<CMOXConvertServerDbProgressDlg>([&](CMOXConvertServerDbProgressDlg& d) { Follow(d, followed); })});
+        const int usesBefore = window.Comms()->GetUseCount();
+        QString status, notes;
+        bool told = false, closeOff = false, stayed = false, left = false;
         int result = -2;
-        driver.Run([&] { result = dialog.exec(); });
-        QVERIFY(followed.closed);
-        QCOMPARE(followed.status, QString("Conversion process failed."));
-        QVERIFY(!followed.notes.isEmpty());
-        QCOMPARE(dialog.GetState(), int(CMOXConvertServerDbProgressDlg::kStateBusy));
-        QCOMPARE(result, 1);
-        QCOMPARE(dialog.GetConnectionUses(), size_t(0));
+        {
+            CMOXConvertServerDbProgressDlg dialog(&window, &window, &target, CZQString(), false, nullptr);
+            Driver driver({Answer("&Yes"), On<CMOXConvertServerDbProgressDlg>([&](CMOXConvertServerDbProgressDlg& d) {
+                               d.SetTimerIntervals(10, 20, 40);
+                               told = QTest::qWaitFor(
+                                   [&] { return d.m_labelStatus->text() == "Conversion process failed."; }, 20000);
+                               status = d.m_labelStatus->text();
+                               notes = d.m_editNotes->toPlainText();
+                               closeOff = !d.m_buttonClose->isEnabled();
+                               // The server is back: still nothing may end a job on it.
+                               if (!server.Restart({"--user", "demo:demo", "--line", "mainline Demo", "--fault",
+                                                    "upgrade=none", "--fault", "record=" + record}))
+                                   return;
+                               d.m_buttonClose->click();
+                               d.close();
+                               stayed = d.isVisible();
+                               QTest::keyClick(&d, Qt::Key_Escape);
+                               left = QTest::qWaitFor([&] { return !d.isVisible(); }, 5000);
+                           })});
+            driver.Run([&] { result = dialog.exec(); });
+            QVERIFY(driver.Done());
+            QCOMPARE(driver.Messages(), QStringList({"The Tavrin MOX Server database will be converted. Users cannot "
+                                                     "log in to Tavrin MOX during the conversion process.\nBegin the "
+                                                     "conversion?"}));
+            QCOMPARE(dialog.GetState(), int(CMOXConvertServerDbProgressDlg::kStateBusy));
+            QCOMPARE(dialog.GetConnectionUses(), size_t(0));
+        }
+        QVERIFY(told);
+        QCOMPARE(status, QString("Conversion process failed."));
+        QVERIFY(!notes.isEmpty());
+        QVERIFY(closeOff);
+        QVERIFY(stayed);
+        QVERIFY(left);
+        QCOMPARE(result, 0);
+        const QString requests = QString::fromStdString(record);
+        QCOMPARE(mainwintest::RecordedRequests(requests, CMOXRequestChangeConvertServerDB::kType), 0);
+        QCOMPARE(mainwintest::RecordedRequests(requests, CMOXRequestEndConvertServerDBProcess::kType), 0);
+        QCOMPARE(window.Comms()->GetUseCount(), usesBefore);
     }
 
     // While the job runs (the server reports it in progress) the window's

@@ -828,7 +828,8 @@ private slots:
 
     // The column layout text's sort keys: a first key past the list or of
     // -1 restores no sort, and the list keeps the one the user chose by its
-    // header; two keys come back with their own orders.
+    // header; two keys come back with their own orders; a last piece without
+    // its ";" is not read.
     void columnLayoutSortKeys() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
@@ -860,6 +861,17 @@ private slots:
         QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
         QCOMPARE(keys->m_secondarySortCol, 0);
         QCOMPARE(keys->m_secondarySortOrder, Qt::AscendingOrder);
+        // A last piece without its ";" is not read.
+        view->SetColumnSettingsFromSaveFormat(CZQString("0-120;1-90"));
+        QCOMPARE(view->m_tree->columnWidth(0), 120);
+        QCOMPARE(view->m_tree->columnWidth(1), 200);
+        view->SetColumnSettingsFromSaveFormat(CZQString("0-150;Sort2-1"));
+        QCOMPARE(keys->m_primarySortCol, 1);
+        QCOMPARE(keys->m_primarySortOrder, Qt::DescendingOrder);
+        view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-90;Sort2-1;"));
+        QCOMPARE(view->m_tree->columnWidth(1), 90);
+        QCOMPARE(keys->m_primarySortCol, 2);
+        QCOMPARE(keys->m_primarySortOrder, Qt::AscendingOrder);
     }
 
     // A saved layout whose first sort key is -1, given to each window as it

@@ -150,8 +150,9 @@ private slots:
     }
 
     // The column layout text: none saved yet sorts the first window by its
-    // first column, ascending; written as read, and a text naming columns
-    // the list lacks, or no sort at all, leaves the list usable.
+    // first column, ascending; written as read, only the entries ended by
+    // ";" read, and a text naming columns the list lacks, or no sort at all,
+    // leaves the list usable.
     void columnLayoutText() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
@@ -178,6 +179,30 @@ private slots:
         QVERIFY(ToQString(view->GetColumnSettingsInSaveFormat()).endsWith(";Sort0-1;"));
         view->RefreshView();
         QCOMPARE(UserNames(*view).size(), 3);
+        // Only entries ended by ";" are read: a last piece without one
+        // changes nothing, the same entry with it does.
+        const struct {
+            const char* text;
+            int width1;
+            int primary, secondary;
+            Qt::SortOrder primaryOrder;
+        } pieces[] = {
+            {"0-150;1-60", 100, 0, 2, Qt::AscendingOrder},
+            {"0-150;1-60;", 60, 0, 2, Qt::AscendingOrder},
+            {"0-150;Sort3-0", 100, 0, 2, Qt::AscendingOrder},
+            {"0-150;Sort3-0;", 100, 3, -1, Qt::DescendingOrder},
+            {"0-150;Sort3-0;Sort1-1", 100, 3, 2, Qt::DescendingOrder},
+        };
+        const CVRQCustSortHeaderView* keys = view->m_tree->GetSortHeader();
+        for (const auto& p : pieces) {
+            view->SetColumnSettingsFromSaveFormat(CZQString("0-100;1-100;Sort0-1;Sort2-0;"));
+            view->SetColumnSettingsFromSaveFormat(CZQString(p.text));
+            QCOMPARE(view->m_tree->columnWidth(0), 150);
+            QCOMPARE(view->m_tree->columnWidth(1), p.width1);
+            QCOMPARE(keys->m_primarySortCol, p.primary);
+            QCOMPARE(keys->m_primarySortOrder, p.primaryOrder);
+            if (p.secondary >= 0) QCOMPARE(keys->m_secondarySortCol, p.secondary);
+        }
     }
 
     // A saved layout whose first sort key is -1 opens the window sorted by

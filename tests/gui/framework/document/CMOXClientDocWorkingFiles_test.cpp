@@ -1,7 +1,8 @@
 // Files checked out by the connection's user: by the user's name or one of
 // the user's former names, ignoring case. A working folder whose metadata
 // file belongs to another branch or repository: the question by answer and
-// number of files, and the header switched only when the user goes on.
+// number of files, cut to its 1024 bytes, and the header switched only when
+// the user goes on.
 #include <QPushButton>
 #include <QtTest>
 
@@ -126,6 +127,47 @@ private slots:
         QCOMPARE(QString(repository.GetSafeStringPtr()), QString(switched ? "Main/new" : "Main/old"));
         QCOMPARE(QString(mainlineId.GetSafeStringPtr()), QString(switched ? "uuid-2" : "uuid-1"));
         QCOMPARE(id, switched ? 9u : 7u);
+    }
+    // The question is formatted into 1024 bytes, the last for the end of
+    // the text: 1023 bytes are shown whole, a longer question is cut there,
+    // back to a whole character.
+    void branchRepoMismatchQuestionLimit() {
+        const QString head = "A different branch or repository is already associated with the directory:\n\t";
+        const QString tail = "\nGetting files to this location will reset the branch and repository associated with "
+                             "this directory.\nDo you want to continue?";
+        const int fixed = (head + tail).toUtf8().size();
+        const struct {
+            const char* what;
+            QString directory;
+            int shownBytes;
+        } cases[] = {
+            {"at the limit", "/" + QString(1022 - fixed, 'd'), 1023},
+            {"one past it", "/" + QString(1023 - fixed, 'd'), 1023},
+            {"a long path", "/" + QString(1100, 'd'), 1023},
+            // Two-byte letters from byte 77: the 473rd ends at byte 1023; one
+            // byte later, the 473rd would end past it and is left out.
+            {"a letter ending at the limit", "/" + QString(600, QChar(0x00E9)), 1023},
+            {"a letter across the limit", "/d" + QString(600, QChar(0x00E9)), 1022},
+        };
+        for (const auto& c : cases) {
+            CMOXClientDoc doc;
+            bool ask = true;
+            CMOXCachedClientHiddenFile* none = nullptr;
+            tmoxqtest::Driver driver({tmoxqtest::Answer("&No")});
+            uint8_t result = 0;
+            QStringList shown = driver.Run([&] {
+                result = doc.HandleBranchRepoMismatchInHiddenFile(ask, "Dev", "Main", Z(c.directory.toStdString()),
+                                                                  nullptr, nullptr, none, "uuid", 1, false);
+            });
+            QVERIFY2(driver.Done(), c.what);
+            QCOMPARE(int(result), 76);
+            QCOMPARE(shown.size(), 1);
+            // The box wraps long lines after a blank or a tab.
+            shown.replaceInStrings(" \n", " ").replaceInStrings("\t\n", "\t");
+            const QByteArray whole = (head + c.directory + tail).toUtf8();
+            const QByteArray expected = whole.left(c.shownBytes);
+            QVERIFY2(shown[0].toUtf8() == expected, c.what);
+        }
     }
     // A switch that cannot be made is a failure, not a success.
     void branchRepoMismatchSwitchFails() {

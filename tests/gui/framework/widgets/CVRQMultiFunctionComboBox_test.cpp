@@ -3,7 +3,9 @@
 // that text, keys, type-ahead (the typed text an expression; the search
 // along the current row's siblings, then from the top; the popup's height
 // after every key), the popup's placement near the screen's edges, and the
-// popup left without a choice going back to the selection it opened with.
+// popup left without a choice going back to the selection it opened with,
+// and an editable box completing from the entries it was filled with.
+#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -16,6 +18,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/widgets/CVRQClickableLabel.h"
 #include "gui/framework/widgets/CVRQComboBoxDropdown.h"
 #include "gui/framework/widgets/CVRQComboBoxItemModel.h"
 #include "gui/framework/widgets/CVRQMFComboBoxStringDataHelper.h"
@@ -151,6 +154,14 @@ private slots:
                 for (unsigned id : ids) c.SetSelByData(id, silent);
             };
         };
+        // Alpha (1) selected silently, Smith (3) hidden, then Smith selected.
+        const auto selHidden = [](Combo& c) {
+            c.SetSelByData(1, true);
+            c.SetItemVisible(3, false);
+            c.proxyModel()->invalidate();
+            QVERIFY(!c.proxyModel()->mapFromSource(c.itemModel()->findByData(3)).isValid());
+            QVERIFY(c.SetSelByData(3, false));
+        };
         const Row rows[] = {
             {"nothing, read-only list", Combo::mode_Normal, false, [](Combo& c) { c.SetNoSelection(true); }, "", 0,
              0xFFFFFFFF},
@@ -175,6 +186,11 @@ private slots:
              },
              "<not set>", 1, 0},
             {"absent id", Combo::mode_Normal, false, sel({99}), "", 0, 0xFFFFFFFF},
+            // An entry the filter hides is selected like any other: nothing
+            // shows it, so a single selection is left empty; both signals
+            // name it.
+            {"hidden by the filter, single", Combo::mode_Normal, false, selHidden, "", 1, 3},
+            {"hidden by the filter, multi", Combo::mode_Normal, true, selHidden, "Alpha", 1, 3},
             {"by position and text", Combo::mode_Normal, true,
              [](Combo& c) {
                  c.SetSelByIndex(4, false);
@@ -471,6 +487,33 @@ private slots:
         b.Type(QStringLiteral("t"));
         QCOMPARE(b.CurrentText(), QStringLiteral("Beta"));
         QCOMPARE(b.changed->count(), 0);
+    }
+
+    // An editable box filled again through a data list (which clears it
+    // first) completes the typed text from its new entries.
+    void anEditableBoxCompletesFromTheEntriesItIsFilledWith() {
+        QWidget window;
+        auto* combo = new Combo(&window, nullptr, -1);
+        combo->init(Combo::mode_Normal, false, false);
+        combo->setGeometry(10, 10, 200, 24);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(combo->lineEdit() && combo->completer());
+        for (const QStringList& texts : {QStringList{"Old"}, QStringList{"Apple", "Apricot", "Beta", "Grape"}}) {
+            CZQDropdownData data;
+            uint32_t id = 0;
+            for (const QString& text : texts) data.AddEntry(++id, CZQString(text.toUtf8().constData()));
+            combo->AddDropdownData(data, true);
+        }
+        combo->setFocus();
+        QTest::keyClicks(combo, QStringLiteral("ap"));
+        QCOMPARE(combo->lineEdit()->text(), QStringLiteral("ap"));
+        QAbstractItemView* popup = combo->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QStringList offered;
+        for (int r = 0; r < popup->model()->rowCount(); ++r) offered << popup->model()->index(r, 0).data().toString();
+        QCOMPARE(offered, (QStringList{"Apple", "Apricot", "Grape"}));
     }
 
     void dismissedPopupRestoresTheSelection() {

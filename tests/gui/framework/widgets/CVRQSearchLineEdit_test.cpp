@@ -1,6 +1,7 @@
 // The search field: one signal after the quiet time, the clear button and
-// recent searches, refused characters, the history popup's keys, the
-// placeholder and Undo on it.
+// recent searches (the text left in the field, never its placeholder),
+// refused characters, the history popup's keys, the placeholder and Undo on
+// it.
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -102,6 +103,28 @@ private slots:
         QCOMPARE(f.field->GetRecentSearches(), (QStringList{QStringLiteral("two"), QStringLiteral("one")}));
         f.Search(QStringLiteral("one"));
         QCOMPARE(f.field->GetRecentSearches(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    }
+
+    // Leaving the field remembers its text, also a text the program put
+    // there, but not the placeholder a reset left in the focused field.
+    void leavingTheFieldRemembersItsText() {
+        Field f;
+        f.field->setFocus();
+        QTRY_VERIFY(f.field->hasFocus());
+        f.field->setText(QStringLiteral("abc"));
+        QVERIFY(!f.field->HasUserText());
+        f.other->setFocus();
+        QTRY_VERIFY(!f.field->hasFocus());
+        QCOMPARE(f.field->GetRecentSearches(), QStringList{QStringLiteral("abc")});
+        QCOMPARE(f.field->text(), QStringLiteral("Search Files"));
+        // A window clearing its results resets the field while it has focus.
+        f.field->setFocus();
+        QTRY_VERIFY(f.field->hasFocus());
+        f.field->slotResetSearchText();
+        QCOMPARE(f.field->text(), QStringLiteral("Search Files"));
+        f.other->setFocus();
+        QTRY_VERIFY(!f.field->hasFocus());
+        QCOMPARE(f.field->GetRecentSearches(), QStringList{QStringLiteral("abc")});
     }
 
     void tenRecentSearchesAreKept() {
