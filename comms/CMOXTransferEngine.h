@@ -436,6 +436,12 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // server did not take whole ends the walk there. Unset (the command
     // line): each item is listed, and its bundle sent, on its own.
     bool itemsShareBundles = false;
+    // Set (the desktop client): the undone check-out of an unchanged file
+    // that the server answers as not checked out (53) fails nothing: the
+    // refusal is still told to the front end, the file is left as it is,
+    // and the run goes on as if the bundle had gone through. Unset (the
+    // command line): it is a refusal like any other.
+    bool undoOfFileNotCheckedOutPasses = false;
     uint32_t stateId = 0;
     uint32_t codeReviewId = 0xFFFFFFFFu;
     const CElectronicSignature* signature = nullptr;  // every request points to it

@@ -978,8 +978,14 @@ bool CMOXTransferEngine::SendCheckinBundle() {
         if (failed) event.outcome = CMOXTransferEvent::kSkipped;
         Notify(event);
         if (failed) {
-            MemberRefused(member->GetCommandStatus(), RefusalText(*member), repository, undo->m_branch);
-            ok = false;
+            const uint8_t refusal = member->GetCommandStatus();
+            const uint8_t lastRefusal = m_lastRefusal;
+            MemberRefused(refusal, RefusalText(*member), repository, undo->m_branch);
+            // Nothing to undo: not the run's refusal.
+            if (!m_undoRun && refusal == kCmdStatusNotCheckedOut && m_checkin.undoOfFileNotCheckedOutPasses)
+                m_lastRefusal = lastRefusal;
+            else
+                ok = false;
             continue;
         }
         const bool link = zq_issymlink(event.path);

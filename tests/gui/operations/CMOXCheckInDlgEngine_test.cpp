@@ -337,6 +337,52 @@ private slots:
         }
     }
 
+    // Unchanged files listed before an edited one, their check-outs undone,
+    // each undo answered as not checked out (53): the refusal is no failure,
+    // not told, and the run goes on to the edited file, checked in, in the
+    // same bundle or the next one (1 or 31 unchanged files). The run gives 0
+    // with no box; each unchanged file keeps its 53 and its local copy.
+    void anUndoOfAFileNotCheckedOutIsNotReported() {
+        struct Row {
+            const char* name;
+            int unchanged;
+            std::vector<uint32_t> undoBundles;
+        };
+        const Row rows[] = {{"one bundle", 1, {1}}, {"two bundles", 31, {30, 1}}};
+        for (const Row& row : rows) {
+            Session s(
+                {"gen Main f " + std::to_string(row.unchanged) + " 10", "file Main/z.txt text 1 1000 one\\n"},
+                false, {"--fault", "member-error-type=1578", "--fault", "error-status=53"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "z.txt", "edited z\n");
+            std::vector<CZQString> items;
+            for (int i = 0; i < row.unchanged; ++i)
+                items.push_back(CZQString::fromUTF8(("f" + std::to_string(i) + ".txt").c_str()));
+            items.push_back(CZQString("z.txt"));
+            const std::string f0 = tmoxtest::TempDir::read(s.work.file("f0.txt"));
+            tmoxqtest::PromptScript script;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            const uint8_t status =
+                tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, items, s.CheckinOptions(), 0xFFFFFFFFu,
+                                        statuses, versions, s.errorText);
+            QVERIFY2(status == 0, (std::string(row.name) + ": " + std::to_string(status) + " " +
+                                   tmoxtest::Text(s.errorText))
+                                      .c_str());
+            QVERIFY2(script.asked.empty(), row.name);
+            std::vector<uint8_t> expected(size_t(row.unchanged), 53);
+            expected.push_back(0);
+            QVERIFY2(statuses == expected, row.name);
+            QVERIFY2(s.record.BundleSizes(1578) == row.undoBundles, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestCheckinFile::kType) == 1, row.name);
+            QVERIFY2(tmoxtest::Text(versions.back()) == "2", row.name);
+            QVERIFY2(s.CheckedOutBy("z.txt").empty(), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("z.txt")) == "edited z\n", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("f0.txt")) == f0, row.name);
+        }
+    }
+
     // Comments not applied to all: each file's are asked ("Check In
     // Comments", branch and server path shown, the last answer offered), and
     // each file goes to the server on its own, until the box applies them to
