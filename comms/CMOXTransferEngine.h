@@ -425,8 +425,11 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // sent with, its version and ids kept and its merged-against text
     // cleared, so that it does not read as changed; and a folder without a
     // metadata file gets one (its repository's header) once a version of
-    // its files is checked in. Unset (the command line): such lines and
-    // folders stay as they are.
+    // its files is checked in; and a file checked in without being got
+    // back keeps the line its folder's metadata file had, at the new
+    // version, where the reply says to keep it. Unset (the command line):
+    // such lines and folders stay as they are, and the line of a file not
+    // got back goes.
     bool recordEveryCheckin = false;
     // Set (the desktop client): the items are one selection. The named
     // files of one repository that follow each other are listed together,
