@@ -311,6 +311,12 @@ struct CMOXGetOptions {
     // repository no longer holds is kept, without a question (the desktop
     // client); false: deleted after the removed-and-modified question.
     bool keepChangedUnlisted = false;
+    // Set (the desktop client): a get bundle's member the server refused
+    // ends the bundle there (its refusal told): the files answered before
+    // it are placed and recorded, those after it are left as they are, not
+    // told as got. Unset (the command line): the bundle's later files are
+    // placed all the same.
+    bool stopBundleAtRefusal = false;
     // Set (the command line): a downloaded file's kFetched comes once it is
     // in place, after its folder's kRepository, so that no report names a
     // file that is not on disk; unset, when it is queued.
