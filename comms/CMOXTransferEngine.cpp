@@ -2415,6 +2415,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 ServerError(member->GetCommandStatus(), text, dir, branch, 0,
                             i - 1 < m_pending.size() ? m_pending[i - 1].localPath : CZQString());
                 ok = false;
+                if (m_options.stopBundleAtRefusal) break;
                 continue;
             }
             auto* got = dynamic_cast<CMOXRequestGetFileResp*>(member);

@@ -311,6 +311,12 @@ struct CMOXGetOptions {
     // repository no longer holds is kept, without a question (the desktop
     // client); false: deleted after the removed-and-modified question.
     bool keepChangedUnlisted = false;
+    // Set (the desktop client): a get bundle's member the server refused
+    // ends the bundle there (its refusal told): the files answered before
+    // it are placed and recorded, those after it are left as they are, not
+    // told as got. Unset (the command line): the bundle's later files are
+    // placed all the same.
+    bool stopBundleAtRefusal = false;
     // Set (the command line): a downloaded file's kFetched comes once it is
     // in place, after its folder's kRepository, so that no report names a
     // file that is not on disk; unset, when it is queued.
@@ -425,8 +431,11 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // sent with, its version and ids kept and its merged-against text
     // cleared, so that it does not read as changed; and a folder without a
     // metadata file gets one (its repository's header) once a version of
-    // its files is checked in. Unset (the command line): such lines and
-    // folders stay as they are.
+    // its files is checked in; and a file checked in without being got
+    // back keeps the line its folder's metadata file had, at the new
+    // version, where the reply says to keep it. Unset (the command line):
+    // such lines and folders stay as they are, and the line of a file not
+    // got back goes.
     bool recordEveryCheckin = false;
     // Set (the desktop client): the items are one selection. The named
     // files of one repository that follow each other are listed together,
@@ -436,6 +445,12 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // server did not take whole ends the walk there. Unset (the command
     // line): each item is listed, and its bundle sent, on its own.
     bool itemsShareBundles = false;
+    // Set (the desktop client): the undone check-out of an unchanged file
+    // that the server answers as not checked out (53) fails nothing: the
+    // refusal is still told to the front end, the file is left as it is,
+    // and the run goes on as if the bundle had gone through. Unset (the
+    // command line): it is a refusal like any other.
+    bool undoOfFileNotCheckedOutPasses = false;
     uint32_t stateId = 0;
     uint32_t codeReviewId = 0xFFFFFFFFu;
     const CElectronicSignature* signature = nullptr;  // every request points to it

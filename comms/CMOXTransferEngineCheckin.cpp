@@ -978,8 +978,14 @@ bool CMOXTransferEngine::SendCheckinBundle() {
         if (failed) event.outcome = CMOXTransferEvent::kSkipped;
         Notify(event);
         if (failed) {
-            MemberRefused(member->GetCommandStatus(), RefusalText(*member), repository, undo->m_branch);
-            ok = false;
+            const uint8_t refusal = member->GetCommandStatus();
+            const uint8_t lastRefusal = m_lastRefusal;
+            MemberRefused(refusal, RefusalText(*member), repository, undo->m_branch);
+            // Nothing to undo: not the run's refusal.
+            if (!m_undoRun && refusal == kCmdStatusNotCheckedOut && m_checkin.undoOfFileNotCheckedOutPasses)
+                m_lastRefusal = lastRefusal;
+            else
+                ok = false;
             continue;
         }
         const bool link = zq_issymlink(event.path);
@@ -1661,10 +1667,14 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
         return recorded || MetadataNotWritten();
     }
     const bool returned = got.m_fileReturned && !got.GetLocalFilename().IsEmpty();
+    const bool existed = CMOXClientHiddenFile(workDir).DoesHiddenFileExist();
     CMOXHiddenFileBatch* meta = CheckinMetadata(workDir, true);
     // With get-after-check-in the line records the new version, also where
     // the local copy is then removed (-d).
     const bool recorded = m_checkin.getAfterCheckin;
+    // Not got back, the local copy keeps a line that was there where the
+    // run records every check-in and the reply says to keep it.
+    const bool keepsLine = !recorded && existed && m_checkin.recordEveryCheckin && got.m_value != 0;
     // The user changed the file while its check-in travelled: the version the
     // server sends back holds what was sent, so it must not replace the newer
     // edit. The file stays as it is and is recorded as sent, so it reads as
@@ -1693,6 +1703,14 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
         const uint64_t crc = placed ? got.GetFileCRC() : sent.crc;
         CVRDateTime modified = sent.modified;
         if (placed) zq_lstat_getmodifiedtime(localPath, modified);
+        if (!meta->Queue(localPath, crc, modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
+            ok = MetadataNotWritten();
+    } else if (meta && keepsLine) {
+        // The new version with the bytes and time sent: an edit made while
+        // it travelled still reads as one.
+        CVRDateTime modified = sent.modified;
+        if (!sent.noted) zq_lstat_getmodifiedtime(localPath, modified);
+        const uint64_t crc = sent.noted ? sent.crc : LocalFileCRC(localPath);
         if (!meta->Queue(localPath, crc, modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
             ok = MetadataNotWritten();
     } else if (meta) {

@@ -169,6 +169,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     response->m_fileText = DevStr(result.version);
     response->m_firstFileId = result.archiveId;
     response->m_secondFileId = result.recordId;
+    if (c.Server().Faults().checkinKeepsLine) response->m_value = 1;
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     response->m_modified = DevTimeOf(now);
     response->m_checkedIn = DevTimeOf(now);

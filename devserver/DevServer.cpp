@@ -182,6 +182,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         recordFile = value;
     } else if (name == "auto-merge-fails" && !value.empty()) {
         autoMergeFailsFile = value;
+    } else if (name == "checkin-keeps-line" && value.empty()) {
+        checkinKeepsLine = true;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-type" && ParseTypeCount(value, type, count)) {

@@ -164,6 +164,8 @@ struct DevFaults {
     // (24) unless it asks not to merge; one that asks goes in, and FILE gets
     // its server path, new version and the merged-against version it named.
     std::string autoMergeFailsFile;
+    // checkin-keeps-line: check-in replies (1577) carry the keep-line value 1
+    bool checkinKeepsLine = false;
 
     // Parses one switch; false with a message for an unknown one.
     bool Parse(const std::string& spec, std::string& error);

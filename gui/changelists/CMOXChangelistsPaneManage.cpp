@@ -146,18 +146,17 @@ void CMOXChangelistsPane::slotactionCLRemoveCL() {
     if (!changelist) return;
     CMOXComms* comms = m_doc->Comms();
     const int answer = HandleRemoveChangelistPrompt(*changelist);
-    uint8_t status = kCmdStatusCancelled;
     if (answer != 2) {
-        const CMOXResult result = comms->ResultOf(comms->RemoveChangelist(m_mainline, changelist->GetDBRecordID()));
-        status = result.status;
+        const CMOXResult result =
+            comms->ResultOf(comms->RemoveChangelist(m_mainline, changelist->GetDBRecordID()));
         CZQString prefix("Error removing changelist: ");
         prefix += changelist->m_name;
         prefix += "\n";
         MOXShowFailure(this, prefix, result);
     }
-    // A changelist the server kept still names its check-ins: their local
-    // edits stay checked out.
-    if (answer == 0 && status == kCmdStatusOK) UndoCheckoutsOf(*changelist);
+    // The user asked for the undo: it is offered also where the removal
+    // failed (its dialog asks which files and what becomes of their copies).
+    if (answer == 0) UndoCheckoutsOf(*changelist);
     RefreshAfterChange(false);
 }
 

@@ -487,6 +487,9 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     sent.recordEveryCheckin = true;
     // The items are one selection: its files go in shared bundles.
     sent.itemsShareBundles = true;
+    // An unchanged file's undone check-out that finds the file no longer
+    // checked out has nothing left to do: the run goes on.
+    sent.undoOfFileNotCheckedOutPasses = true;
     // The location and computer answers hold for the whole run; the user's
     // default says whether another computer is asked about or let through.
     CMOXCheckoutPlaceAnswers placeAnswers;

@@ -157,6 +157,8 @@ CMOXTransferContext StartRun(TransferRun& run, CMOXGetOptions& options, CMOXLoca
     // A changed copy of a file that left the repository is kept; only its
     // metadata line goes.
     options.keepChangedUnlisted = true;
+    // A refused file ends its bundle: the files after it are not got.
+    options.stopBundleAtRefusal = true;
     options.writable = CMOXDesktopTransfer::EnginePolicy(policies, get);
     return Context(run, policies);
 }

@@ -638,6 +638,44 @@ TEST_F(CommsCheckinEngineTest, AnEditDuringTheUploadStillLooksModified) {
     }
 }
 
+// The desktop's run, the local copy not got back and the reply keeping the
+// file's line: an edit made while the check-in travelled is kept, and the
+// line names the new version with the CRC and time of what was sent, so
+// the copy still reads as modified.
+TEST_F(CommsCheckinEngineTest, ALineKeptByTheReplyRecordsWhatWasSent) {
+    Start({"--fault", "checkin-keeps-line", "--line", "file Main/a.txt text 1 1000 one\\n"});
+    CMOXCheckoutOptions checkout;
+    checkout.repository = "Main";
+    checkout.branch = "Main";
+    checkout.writable = kWritableFileReplace;
+    ASSERT_EQ(0, CMOXCheckoutRun(CMOXTransferContext()).Run(m_comms, {CZQString("/")}, checkout).status);
+    const struct timespec sentTime[2] = {{1500000000, 0}, {1500000000, 0}};
+    ::utimensat(AT_FDCWD, m_dir.write("a.txt", "sent\n").c_str(), sentTime, 0);
+    CZQFile sent(Z(m_files.write("sent.bin", "sent\n")));
+    ASSERT_TRUE(sent.Open(CZQFile::kOpenReadOnly));
+    const uint32_t sentCrc = sent.GetCRC32(false, nullptr, nullptr);
+    CMOXCheckinOptions options = Options();
+    options.getAfterCheckin = false;
+    options.recordEveryCheckin = true;
+    options.itemsShareBundles = true;
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) {
+        if (event.kind != CMOXTransferEvent::kCheckedIn) return;
+        const std::string path = Text(event.path);
+        ::chmod(path.c_str(), 0644);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "edited meanwhile\n";
+        const struct timespec later[2] = {{1600000000, 0}, {1600000000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+    };
+    ASSERT_EQ(0, RunCheckin(m_comms, {CZQString("a.txt")}, options, context)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ("edited meanwhile\n", tmoxtest::TempDir::read(m_dir.file("a.txt")));
+    const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));
+    const size_t at = meta.find("\na.txt;");
+    ASSERT_NE(std::string::npos, at) << meta;
+    const std::string line = meta.substr(at + 1, meta.find('\n', at + 1) - at - 1);
+    EXPECT_EQ("a.txt;" + std::to_string(sentCrc) + ";2;1500000000;", line.substr(0, line.find('|'))) << line;
+}
+
 // The check-in event's options on the wire, in their order: keep checked
 // out, do not get, end of line, label, the date-time, then skip server
 // auto-merge (asked by the options, or by a forced check-in), update even

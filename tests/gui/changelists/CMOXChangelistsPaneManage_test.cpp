@@ -140,8 +140,12 @@ private slots:
     // Remove without check-ins: Yes/No (No the default); a changelist of
     // check-ins with the rights: the three choices. Remove and Undo Check
     // Out undoes the check-out, asking first about an edited copy (No skips
-    // it: still checked out, the edit kept), but not when the server refused
-    // the removal; every answer rebuilds the list and tells the main window.
+    // it: still checked out, the edit kept); the undo check-out dialog opens
+    // also when the server refused the removal (the error told first): its
+    // Cancel leaves the check-out and the edit as they are, and its OK asks
+    // about the edited copy, then the server refuses the undo of a file its
+    // pending changelist holds (told, the edit kept); every answer
+    // rebuilds the list and tells the main window.
     void remove() {
         const struct Row {
             const char* name;
@@ -152,6 +156,7 @@ private slots:
             bool undone;
             const char* localAnswer;  // the undo's question about the edited copy
             bool refused = false;     // the server refuses the removal
+            bool undoCancelled = false;  // the undo check-out dialog is cancelled
         } rows[] = {
             {"yes", false, false, "&Yes", true, false, nullptr},
             {"no", false, false, "&No", false, false, nullptr},
@@ -160,7 +165,10 @@ private slots:
             // No to the question: the file stays checked out, its edit as it is.
             {"undo, edited copy kept", true, true, "Remove and Undo Check Out", true, false, "&No"},
             {"cancel", true, false, "Cancel", false, false, nullptr},
-            {"refused: nothing undone", true, true, "Remove and Undo Check Out", false, false, nullptr, true},
+            {"refused: the undo offered", true, true, "Remove and Undo Check Out", false, false, "&Yes",
+             true},
+            {"refused, undo cancelled", true, true, "Remove and Undo Check Out", false, false, nullptr, true,
+             true},
         };
         for (const Row& row : rows) {
             Session s(kSeed, false,
@@ -180,18 +188,24 @@ private slots:
             // Remove and Undo Check Out opens the undo dialog over the
             // changelist's checked-out file; its default choice is kept.
             QString undoFiles, undoBranch, undoChoice;
-            if (row.undone || row.localAnswer)
+            const bool undoOffered = row.undone || row.localAnswer || row.undoCancelled;
+            if (undoOffered)
                 steps.push_back(tmoxqtest::On<CMOXUndoCheckoutDlg>([&](CMOXUndoCheckoutDlg& d) {
                     undoFiles = d.m_editFiles->text();
                     undoBranch = d.m_editBranch->text();
                     undoChoice = d.m_comboFileOverwrite->currentText();
-                    d.m_buttonOK->click();
+                    (row.undoCancelled ? d.m_buttonCancel : d.m_buttonOK)->click();
                 }));
             if (row.localAnswer) steps.push_back(tmoxqtest::Answer(row.localAnswer));
             const QStringList shown = run.Run([&] { run.pane.slotactionCLRemoveCL(); }, steps);
             if (row.refused)
-                QVERIFY2(shown.size() == 2 && shown[1].startsWith("Error removing changelist: first"),
+                QVERIFY2(shown.size() == (row.localAnswer ? 4 : 2) &&
+                             shown[1].startsWith("Error removing changelist: first"),
                          qPrintable(shown.join("|")));
+            // The changelist the server kept still holds the file: its undo
+            // is refused and told, the edit kept.
+            if (row.refused && row.localAnswer)
+                QVERIFY2(shown[3].startsWith("Error with undo check out: "), qPrintable(shown.join("|")));
             QVERIFY2(!shown.isEmpty() &&
                          shown[0].startsWith(row.checkin ? "Are you sure you want to remove the selected "
                                                            "changelists?\nYou can also undo check out"
@@ -203,7 +217,7 @@ private slots:
                 QVERIFY2((s.CheckedOutBy("a.txt").empty()) == row.undone, qPrintable(QString(row.name) + ": " +
                                                                                          shown.join("|")));
             if (row.edited) QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "mine\n", row.name);
-            if (row.undone || row.localAnswer) {
+            if (undoOffered) {
                 QCOMPARE(undoFiles, QString("Main/a.txt"));
                 QCOMPARE(undoBranch, QString("Main"));
                 QCOMPARE(undoChoice, QString("Get original version"));

@@ -273,6 +273,90 @@ private slots:
         }
     }
 
+    // Two edited files checked in together, the local copies not got back
+    // ("Leave local copy as is" or "Remove local copy"), each read-only or
+    // writable: where the reply keeps the line (the keep-line value) and
+    // the folder had a metadata file, each file's line names version 2 with
+    // the CRC and time of the bytes sent, so the copy reads as current;
+    // otherwise the line goes. A folder without one gets it from its first
+    // file's check-in, without a line; the second file finds it there. A
+    // copy left as is keeps the user's edit.
+    void aLineTheReplyKeepsStaysForACopyNotGotBack() {
+        struct Row {
+            const char* name;
+            bool keepsLine;
+            bool remove;
+            bool metadataBefore;
+            std::pair<bool, bool> lines;  // a.txt's, b.txt's
+        };
+        const Row rows[] = {
+            {"left as is, kept", true, false, true, {true, true}},
+            {"left as is, not kept", false, false, true, {false, false}},
+            {"removed, kept", true, true, true, {true, true}},
+            {"removed, not kept", false, true, true, {false, false}},
+            {"left as is, kept, no metadata file before", true, false, false, {false, true}},
+        };
+        for (const Row& row : rows) {
+            std::vector<std::string> faults;
+            if (row.keepsLine) faults = {"--fault", "checkin-keeps-line"};
+            Session s(
+                {"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                 "checkout ann Main Main/a.txt shared {work}", "checkout ann Main Main/b.txt shared {work}"},
+                false, faults);
+            QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+            const std::string meta = s.work.file(".MyMOXServerInfo");
+            if (row.metadataBefore) {
+                // The folder as a get leaves it: a line for each file.
+                CMOXClientHiddenFile folder(CZQString::fromUTF8(s.work.path().c_str()));
+                QVERIFY(folder.CreateHiddenFile(CZQString("Main"), CZQString("Main"), CZQString("MID-1"), 0));
+                for (const char* name : {"a.txt", "b.txt"}) {
+                    const CZQString version("1");
+                    uint32_t first = 1, second = 2;
+                    QVERIFY(folder.UpdateServerFileInfo(name, 7, CVRDateTime(), &version,
+                                                        &CZQString::kEmptyString, &first, &second));
+                }
+            }
+            const std::pair<const char*, mode_t> files[] = {{"a.txt", 0444}, {"b.txt", 0644}};
+            for (const auto& file : files) {
+                tmoxqtest::EditFile(s.work, file.first, std::string("edited ") + file.first + "\n");
+                ::chmod(s.work.file(file.first).c_str(), file.second);
+            }
+            CMOXCheckinOptions options = s.CheckinOptions();
+            options.getAfterCheckin = false;
+            options.removeLocalCopy = row.remove;
+            tmoxqtest::PromptScript script;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            const uint8_t status =
+                tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}), options,
+                                        0xFFFFFFFFu, statuses, versions, s.errorText);
+            QVERIFY2(status == 0, (std::string(row.name) + ": " + tmoxtest::Text(s.errorText)).c_str());
+            QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == std::vector<uint32_t>{2},
+                     row.name);
+            QVERIFY2(script.asked.empty(), row.name);
+            for (const auto& file : files) {
+                const bool expected = file.first == files[0].first ? row.lines.first : row.lines.second;
+                const std::string name = std::string(row.name) + ": " + file.first;
+                const std::string contents = std::string("edited ") + file.first + "\n";
+                QVERIFY2(::access(s.work.file(file.first).c_str(), F_OK) == (row.remove ? -1 : 0),
+                         name.c_str());
+                if (!row.remove)
+                    QVERIFY2(tmoxtest::TempDir::read(s.work.file(file.first)) == contents, name.c_str());
+                CZQFile sent(CZQString::fromUTF8(s.outside.write("sent", contents).c_str()));
+                QVERIFY(sent.Open(CZQFile::kOpenReadOnly));
+                const std::string line = std::string(file.first) + ";" +
+                                         std::to_string(sent.GetCRC32(false, nullptr, nullptr)) +
+                                         ";2;1500000000;";
+                const std::string held = tmoxtest::TempDir::read(meta);
+                QVERIFY2(::access(meta.c_str(), F_OK) == 0, name.c_str());
+                QVERIFY2((held.find("\n" + line) != std::string::npos) == expected,
+                         (name + "\n" + held).c_str());
+                QVERIFY2(expected || held.find(std::string("\n") + file.first + ";") == std::string::npos,
+                         (name + "\n" + held).c_str());
+            }
+        }
+    }
+
     // The file went in but the working folder's metadata file cannot be
     // written: the file keeps its 0 and new version, and the run gives 83
     // with the failure's text.
@@ -334,6 +418,52 @@ private slots:
             QVERIFY2(tmoxtest::Text(versions[0]) == "2", name.c_str());
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", name.c_str());
             QVERIFY2(s.CheckedOutBy("b.txt") == "ann", name.c_str());
+        }
+    }
+
+    // Unchanged files listed before an edited one, their check-outs undone,
+    // each undo answered as not checked out (53): the refusal is no failure,
+    // not told, and the run goes on to the edited file, checked in, in the
+    // same bundle or the next one (1 or 31 unchanged files). The run gives 0
+    // with no box; each unchanged file keeps its 53 and its local copy.
+    void anUndoOfAFileNotCheckedOutIsNotReported() {
+        struct Row {
+            const char* name;
+            int unchanged;
+            std::vector<uint32_t> undoBundles;
+        };
+        const Row rows[] = {{"one bundle", 1, {1}}, {"two bundles", 31, {30, 1}}};
+        for (const Row& row : rows) {
+            Session s(
+                {"gen Main f " + std::to_string(row.unchanged) + " 10", "file Main/z.txt text 1 1000 one\\n"},
+                false, {"--fault", "member-error-type=1578", "--fault", "error-status=53"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "z.txt", "edited z\n");
+            std::vector<CZQString> items;
+            for (int i = 0; i < row.unchanged; ++i)
+                items.push_back(CZQString::fromUTF8(("f" + std::to_string(i) + ".txt").c_str()));
+            items.push_back(CZQString("z.txt"));
+            const std::string f0 = tmoxtest::TempDir::read(s.work.file("f0.txt"));
+            tmoxqtest::PromptScript script;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            const uint8_t status =
+                tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, items, s.CheckinOptions(), 0xFFFFFFFFu,
+                                        statuses, versions, s.errorText);
+            QVERIFY2(status == 0, (std::string(row.name) + ": " + std::to_string(status) + " " +
+                                   tmoxtest::Text(s.errorText))
+                                      .c_str());
+            QVERIFY2(script.asked.empty(), row.name);
+            std::vector<uint8_t> expected(size_t(row.unchanged), 53);
+            expected.push_back(0);
+            QVERIFY2(statuses == expected, row.name);
+            QVERIFY2(s.record.BundleSizes(1578) == row.undoBundles, row.name);
+            QVERIFY2(s.record.Count(CMOXRequestCheckinFile::kType) == 1, row.name);
+            QVERIFY2(tmoxtest::Text(versions.back()) == "2", row.name);
+            QVERIFY2(s.CheckedOutBy("z.txt").empty(), row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("z.txt")) == "edited z\n", row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("f0.txt")) == f0, row.name);
         }
     }
 

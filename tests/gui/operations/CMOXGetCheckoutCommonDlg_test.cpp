@@ -275,6 +275,61 @@ private slots:
         QVERIFY2(log.find("Retrieved file ") == std::string::npos, log.c_str());
     }
 
+    // Three files in one bundle, the server refusing the second: the run
+    // fails and tells the refusal's text; the first file is written
+    // and recorded, and the files from the refused one on are left as they
+    // were (none, or version 1 read-only), never logged as retrieved, with
+    // nothing left behind in the folder.
+    void aRefusedMemberEndsItsBundle() {
+        for (const bool copies : {false, true}) {
+            const char* name = copies ? "version 1 copies" : "no copies";
+            std::vector<std::string> seed;
+            for (const char* file : {"a", "b", "c"})
+                for (const char* version : {" text 1 1000 one\\n", " text 2 2000 two\\n"})
+                    seed.push_back(std::string("file Main/") + file + ".txt" + version);
+            Session s(seed, false, {"--fault", "member-error-at=1558:2"});
+            QVERIFY(s.ok);
+            CMOXLocalFilePolicies policies;
+            // Each got alone (no bundle, nothing refused).
+            for (const char* file : {"a.txt", "b.txt", "c.txt"})
+                if (copies)
+                    QCOMPARE(int(tmoxqtest::GetFiles(nullptr, &s.doc, nullptr, {CZQString(file)},
+                                                     VersionOne(s), policies, s.errorText)),
+                             0);
+            Script script;
+            const size_t logged = tmoxtest::Text(s.doc.GetActivityLog()).size();
+            const size_t bundlesBefore = s.record.Count(CMOXRequestBundledRequests::kType);
+            const uint8_t status = s.Get(policies, 3, s.GetOptions());
+            QVERIFY2(status != 0, name);
+            QVERIFY2(
+                S(s.errorText).find("Fault switch: error reply for member type 1558.") != std::string::npos,
+                S(s.errorText).c_str());
+            QVERIFY2(s.record.Count(CMOXRequestBundledRequests::kType) == bundlesBefore + 1, name);
+            const std::string log = tmoxtest::Text(s.doc.GetActivityLog()).substr(logged);
+            QVERIFY2(log.find("Retrieved file " + s.work.file("a.txt")) != std::string::npos, log.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "two\n", name);
+            CMOXClientHiddenFile metadata(CZQString::fromUTF8(s.work.path().c_str()));
+            for (const char* file : {"a.txt", "b.txt", "c.txt"}) {
+                const std::string what = std::string(name) + ": " + file;
+                const bool first = std::string(file) == "a.txt";
+                uint64_t crc = 0;
+                CZQString version;
+                const bool lined = metadata.GetMOXFileInfo(file, crc, nullptr, &version);
+                QVERIFY2(lined == (first || copies), what.c_str());
+                if (lined) QVERIFY2(S(version) == (first ? "2" : "1"), what.c_str());
+                if (first) continue;
+                QVERIFY2(log.find(std::string("Retrieved file ") + s.work.file(file)) == std::string::npos,
+                         (what + "\n" + log).c_str());
+                QVERIFY2(tmoxtest::Exists(s.work.file(file)) == copies, what.c_str());
+                if (copies) {
+                    QVERIFY2(tmoxtest::TempDir::read(s.work.file(file)) == "one\n", what.c_str());
+                    QVERIFY2(Mode(s.work.file(file)) == 0444, what.c_str());
+                }
+            }
+            QVERIFY2(tmoxtest::Names(s.work.path()).size() == (copies ? 4u : 2u), name);
+        }
+    }
+
     // A local copy that a get would replace, by its state and the policy:
     // asked about where the policy says, the user's work kept unless the
     // answer replaces it, and the rest of the run following an All answer.
