@@ -928,11 +928,14 @@ private slots:
             CMOXSourceView* view = LogInWithAFileSelected(window);
             QVERIFY2(view, row.name);
             QCOMPARE(window.IsDockedUIMode(), row.docked);
+            CMOXAction* command = row.checkIn ? window.GetActions().actionCheckIn : window.GetActions().actionCheckOut;
+            // The file is chosen before the outage: once it is met, the
+            // source view shows the error in place of its files.
+            if (row.checkIn) QVERIFY2(mainwintest::SelectFile(*view, "b.txt"), row.name);
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
             server.Stop();
             if (row.boxedBefore) QCOMPARE(GetWithOK(window).size(), 1);
-            CMOXAction* command = row.checkIn ? window.GetActions().actionCheckIn : window.GetActions().actionCheckOut;
             window.activateWindow();
-            if (row.checkIn) QVERIFY2(mainwintest::SelectFile(*view, "b.txt"), row.name);
             QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
             bool stayedOpen = false;
             QStringList inside;
