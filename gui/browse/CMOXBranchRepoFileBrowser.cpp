@@ -82,9 +82,6 @@ void CMOXBranchRepoFileBrowser::BuildButtons() {
     connect(m_fileListView, &CMOXSourceFileListView::signalFileListViewDoubleClicked, this,
             &CMOXBranchRepoFileBrowser::accept);
     connect(m_splitter, &QSplitter::splitterMoved, this, &CMOXBranchRepoFileBrowser::slotResizeHeaders);
-    connect(m_innerSplitter, &QSplitter::splitterMoved, this, [this](int position, int) {
-        slotResizeHeaders(position, 2);
-    });
     ConnectHeaders();
     QWidget* order[] = {m_branchTreeView, m_repoTreeView, m_fileListView, m_ok, m_cancel};
     for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i) setTabOrder(order[i - 1], order[i]);

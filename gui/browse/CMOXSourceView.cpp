@@ -482,8 +482,15 @@ void CMOXSourceView::ConnectErrorsAndSelection() {
                 &CMOXSourceFileListView::signalCustomFieldDefinitionsChanged);
         connect(cache, &CMOXClientCacheManager::signalUpdateFilterCombo, this, &CMOXSourceView::slotUpdateFilterCombo);
     }
-    if (m_mainWindow)
+    if (m_mainWindow) {
         m_mainWindow->OnUpdatesEnabled(this, [this](bool enabled) { slotSetUpdatesEnabled(enabled); });
+        // A command of the main window that finds the server gone, or its
+        // first answer after that, tells this view as its own fetches do.
+        m_mainWindowServerConnections
+            << m_mainWindow->OnServerDisconnect(this,
+                                                [this](CmdStatus status) { slotEmptyViewsAndDisplayError(status); })
+            << m_mainWindow->OnServerReconnect(this, [this] { slotResetViewsAndRemoveError(); });
+    }
 
     connect(m_splitterMain, &QSplitter::splitterMoved, this, &CMOXSourceView::slotResizeHeaders);
     connect(m_splitterMain, &QSplitter::splitterMoved, this, [this] { m_branchTreeSized = true; });
@@ -1120,6 +1127,8 @@ void CMOXSourceView::closeEvent(QCloseEvent* event) {
     }
     if (m_controller && m_controller->GetModelManager())
         disconnect(m_controller->GetModelManager(), nullptr, this, nullptr);
+    for (const QMetaObject::Connection& connection : m_mainWindowServerConnections) disconnect(connection);
+    m_mainWindowServerConnections.clear();
     if (m_comboBranches) m_comboBranches->ViewIsClosed();
     if (m_pBranchTreeView) m_pBranchTreeView->ViewIsClosed();
     CVRMDIWindow::closeEvent(event);

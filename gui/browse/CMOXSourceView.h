@@ -417,6 +417,8 @@ private:
     bool m_focusReturning = false;
     CMOXSourceFileListViewEventFilter* m_fileListKeyFilter = nullptr;
     QList<QMetaObject::Connection> m_focusInConnections;
+    // The main window's word that the server went or came back; let go at close.
+    QList<QMetaObject::Connection> m_mainWindowServerConnections;
 
     // Filter bar.
     std::unique_ptr<CMOXNamedFilterList> m_filters;

@@ -184,16 +184,23 @@ void CMOXDocWindow::BuildStatusBarLabels() {
     m_workDirLabel = new QLabel;
     statusBar()->addPermanentWidget(m_loginLabel);
     SetStatusLoginText(CZQString());
-    // The server out of reach shows in the status bar until it answers (the
-    // document watches its connection); a new main window starts with none.
+    // The server out of reach shows in the status bar, and in the source
+    // views in place of their lists, until it answers (the document watches
+    // its connection); a new main window starts with none.
     CMOXServerOutage& outage = CMOXServerOutage::Instance();
     outage.End();
     const auto tell = [this](const char* status) {
         SetStatusLoginText(IsLoggedIn() ? Comms()->GetUserName() : CZQString());
         if (IsLoggedIn()) showToolTip(QString::fromUtf8(status));
     };
-    connect(&outage, &CMOXServerOutage::signalOutageBegan, this, [tell] { tell(g_cpszStatusNotConnected); });
-    connect(&outage, &CMOXServerOutage::signalOutageEnded, this, [tell] { tell(g_cpszStatusConnected); });
+    connect(&outage, &CMOXServerOutage::signalOutageBegan, this, [this, tell](CmdStatus status) {
+        tell(g_cpszStatusNotConnected);
+        emit signalServerDisconnect(status);
+    });
+    connect(&outage, &CMOXServerOutage::signalOutageEnded, this, [this, tell] {
+        tell(g_cpszStatusConnected);
+        emit signalServerReconnect();
+    });
     statusBar()->addPermanentWidget(m_selectionLabel);
     statusBar()->addPermanentWidget(m_workDirLabel);
     MOXGiveStatusMessageRoom(statusBar(), {m_selectionLabel, m_workDirLabel, m_loginLabel});

@@ -209,6 +209,8 @@ public:
     QMetaObject::Connection OnUpdatesEnabled(QObject* receiver, std::function<void(bool)> slot) override;
     QMetaObject::Connection OnRestoreHistoryColumns(QObject* receiver, std::function<void()> slot) override;
     QMetaObject::Connection OnIssueTrackingInfoChanged(QObject* receiver, std::function<void()> slot) override;
+    QMetaObject::Connection OnServerDisconnect(QObject* receiver, std::function<void(CmdStatus)> slot) override;
+    QMetaObject::Connection OnServerReconnect(QObject* receiver, std::function<void()> slot) override;
 
 public slots:
     void slotactionGoToLocation();
@@ -237,6 +239,10 @@ signals:
     void signalUpdateIssueTrackingInfo();
     void signalForceServerDisconnectAndLogoff();
     void signalRestoreHistoryColumns();
+    // The server out of reach, and back: the source views show the error
+    // in place of their lists, then their lists again.
+    void signalServerDisconnect(CmdStatus status);
+    void signalServerReconnect();
     // A parsed link, logged in to its server, whose target is to open: a
     // source view (a new one when asked), a code review window or list, or
     // the shelves window, from the window-opening code.

@@ -27,3 +27,11 @@ QMetaObject::Connection CMOXDocWindow::OnRestoreHistoryColumns(QObject* receiver
 QMetaObject::Connection CMOXDocWindow::OnIssueTrackingInfoChanged(QObject* receiver, std::function<void()> slot) {
     return connect(this, &CMOXDocWindow::signalUpdateIssueTrackingInfo, receiver, std::move(slot));
 }
+
+QMetaObject::Connection CMOXDocWindow::OnServerDisconnect(QObject* receiver, std::function<void(CmdStatus)> slot) {
+    return connect(this, &CMOXDocWindow::signalServerDisconnect, receiver, std::move(slot));
+}
+
+QMetaObject::Connection CMOXDocWindow::OnServerReconnect(QObject* receiver, std::function<void()> slot) {
+    return connect(this, &CMOXDocWindow::signalServerReconnect, receiver, std::move(slot));
+}

@@ -156,7 +156,10 @@ void CMOXCommonBranchRepoFileViewController::UpdateFileViewWithNewRepoItem(CMOXR
         RequestFileList();
     } else if (recursive) {
         if (CMOXFileListContainerModelItem* existing = item->GetExistingFileListContainerModelItemForFilter(filter, true)) {
-            if (item->IsCacheOutdated(existing->GetListTime(), true))
+            // Measured by its last local-status build when it had one, else
+            // by the list's own time.
+            const CVRDateTime& built = existing->GetLastLocalStatusBuild();
+            if (item->IsCacheOutdated(built.IsDateTimeSet() ? built : existing->GetListTime(), true))
                 RequestFileList();
             else
                 DisplayFileList(existing, true);

@@ -19,6 +19,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/MOXCmdStatus.h"
 
 class CMOXActionManager;
 class CMOXActions;
@@ -194,6 +195,10 @@ public:
     virtual QMetaObject::Connection OnUpdatesEnabled(QObject* receiver, std::function<void(bool)> slot) = 0;
     virtual QMetaObject::Connection OnRestoreHistoryColumns(QObject* receiver, std::function<void()> slot) = 0;
     virtual QMetaObject::Connection OnIssueTrackingInfoChanged(QObject* receiver, std::function<void()> slot) = 0;
+    // The server found out of reach by a command (status 9 or 10), and its
+    // first answer after that.
+    virtual QMetaObject::Connection OnServerDisconnect(QObject* receiver, std::function<void(CmdStatus)> slot) = 0;
+    virtual QMetaObject::Connection OnServerReconnect(QObject* receiver, std::function<void()> slot) = 0;
 };
 
 // The server ended the session while a dialog of doc ran (status 17): the

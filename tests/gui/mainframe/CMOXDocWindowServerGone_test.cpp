@@ -29,7 +29,11 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/MOXServerOutage.h"
@@ -828,6 +832,63 @@ private slots:
         }
     }
 
+    // The source view follows an outage a main-window command meets
+    // (Working Directories, which asks nothing of the view's own lists): the
+    // command's box is the outage's only one, and the view shows the error
+    // in place of its file list and details, its filter combo, "List
+    // recursively", branch combo and search field disabled. Once the server
+    // is back the same command reaches it and the view shows its list again,
+    // the four controls enabled.
+    void theSourceViewFollowsAnOutageTheMainWindowMeets() {
+        CMOXServerOutage::Instance().End();
+        tmoxtest::DevServer server;
+        const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
+        QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = LogInWithAFileSelected(window);
+        QVERIFY(view);
+        const auto controlsEnabled = [view](bool enabled) {
+            for (QWidget* control :
+                 {static_cast<QWidget*>(view->m_comboFilters), static_cast<QWidget*>(view->m_checkRecursive),
+                  static_cast<QWidget*>(view->m_comboBranches), static_cast<QWidget*>(view->m_editFind)})
+                if (control->isEnabled() != enabled) return false;
+            return true;
+        };
+        QAbstractItemModel* files = view->m_pFileListView->GetDetailsView()->model();
+        QCOMPARE(files->rowCount(), 1);
+        QVERIFY(!view->m_pFileListView->IsShowingError());
+        QVERIFY(controlsEnabled(true));
+        QAction* workdirs = window.GetActions().actionEditWorkingDirectories->m_pMenuAction;
+
+        server.Stop();
+        {
+            mainwintest::ModalAnswerer answers;
+            workdirs->trigger();
+            QVERIFY(tmoxqtest::AfterQueuedWork());
+            QCOMPARE(answers.messages().size(), 1);
+            QCOMPARE(answers.dialogsSeen(), 0);
+        }
+        QTRY_VERIFY(view->m_pFileListView->IsShowingError());
+        const QString error = view->m_pFileListView->GetErrorLabel()->text();
+        QVERIFY2(error == "Tavrin MOX encountered an error. Server not found" ||
+                     error == "Tavrin MOX encountered an error. Communication error",
+                 qPrintable(error));
+        QCOMPARE(view->m_pFileDetailTabs->GetErrorLabel()->text(), error);
+        QVERIFY(controlsEnabled(false));
+
+        QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
+        {
+            mainwintest::ModalAnswerer answers;
+            workdirs->trigger();
+            QCOMPARE(answers.messages(), QStringList());
+            QCOMPARE(answers.dialogsSeen(), 1);
+        }
+        QTRY_VERIFY(!view->m_pFileListView->IsShowingError());
+        QVERIFY(controlsEnabled(true));
+        QCOMPARE(files->rowCount(), 1);
+        CMOXServerOutage::Instance().End();
+    }
+
     // Check Out's OK and Check In in an outage, in either window mode: the
     // first to meet it boxes it; after the outage's box (a Get's) neither
     // boxes again, and the status bar says why. Either way the activity
@@ -867,11 +928,14 @@ private slots:
             CMOXSourceView* view = LogInWithAFileSelected(window);
             QVERIFY2(view, row.name);
             QCOMPARE(window.IsDockedUIMode(), row.docked);
+            CMOXAction* command = row.checkIn ? window.GetActions().actionCheckIn : window.GetActions().actionCheckOut;
+            // The file is chosen before the outage: once it is met, the
+            // source view shows the error in place of its files.
+            if (row.checkIn) QVERIFY2(mainwintest::SelectFile(*view, "b.txt"), row.name);
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
             server.Stop();
             if (row.boxedBefore) QCOMPARE(GetWithOK(window).size(), 1);
-            CMOXAction* command = row.checkIn ? window.GetActions().actionCheckIn : window.GetActions().actionCheckOut;
             window.activateWindow();
-            if (row.checkIn) QVERIFY2(mainwintest::SelectFile(*view, "b.txt"), row.name);
             QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
             bool stayedOpen = false;
             QStringList inside;

@@ -384,6 +384,30 @@ private slots:
         QCOMPARE(model.FindBranchIDByName("Main", "Main"), 0u);
     }
 
+    // Each connect hands the manager the login's branch lists (a connect
+    // again without a logout too): the tree is built anew from them, the
+    // old one gone.
+    void aConnectAgainBuildsTheTreeFromItsOwnLists() {
+        CMOXBranchRepoFileModelManager manager(nullptr);
+        CMOXBranchTreeModel& model = *manager.GetBranchTreeModel();
+        const auto handOver = [&manager](std::initializer_list<CMOXBranchList*> lists, int day) {
+            auto* all = new CMOXBranchListList;
+            auto* times = new CVRDateTimeList;
+            for (CMOXBranchList* list : lists) {
+                all->AddMOXBranchListToList(list);
+                times->AddDateTime(new CVRDateTime(Stamp(day)));
+            }
+            manager.InitializeFrom(all, times);
+        };
+        handOver({AlphaList()}, 1);
+        QCOMPARE(model.rowCount(), 1);
+        handOver({AlphaList(), BetaList()}, 2);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(Text(model.index(1, 0)), QStringLiteral("Beta (mainline)"));
+        QCOMPARE(model.FindMainlineModelItemByName("Alpha")->GetBranchListTime(), Stamp(2));
+        QVERIFY(model.FindIndexForBranch("Fix", "Alpha").isValid());
+    }
+
     void theManagerForwardsToItsModel() {
         CMOXBranchRepoFileModelManager manager(nullptr);
         QVERIFY(manager.GetBranchTreeModel());
