@@ -29,6 +29,8 @@ CVRQTreeWidget::CVRQTreeWidget(QWidget* parent, const char* name) : QTreeWidget(
     header->setSectionsMovable(true);
     setHeader(header);
     setItemDelegate(new CVRQTreeWidgetItemDelegate(this));
+    // The mouse leaves through the viewport: watch it so a hand cursor set over a link is restored.
+    viewport()->installEventFilter(this);
 }
 
 CVRQTreeWidget::~CVRQTreeWidget() { RestoreHandCursor(); }

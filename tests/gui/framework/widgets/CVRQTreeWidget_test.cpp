@@ -143,6 +143,12 @@ private slots:
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
         hover(customCell.topRight() + QPoint(-3, 4));
         QVERIFY(QApplication::overrideCursor() == nullptr);
+        // Leaving the tree from over a link gives the normal cursor back.
+        hover(customCell.topLeft() + QPoint(4, 4));
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(t.tree.viewport(), &leave);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
         t.tree.HandleHyperlinkDataInCell(t.Item(0), 1);
         QCOMPARE(custom.count(), 2);
         QCOMPARE(withPoint.count(), 1);  // no mouse point
