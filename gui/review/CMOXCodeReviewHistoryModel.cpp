@@ -83,10 +83,11 @@ void CMOXCodeReviewEventModelItem::SetEventObject(CMOXCodeReviewEvent* event) {
         CZQString first(bytes.substr(0, cut).c_str());
         // The notes' first line as it shows, then the client's own mark.
         m_notesText = ToShownQText(first, false) + QStringLiteral(" ") + QString::fromUtf8(kEllipsis);
-        m_notesToolTip = ToQString(notes);
     } else {
         m_notesText = ToShownQText(notes, false);
     }
+    // The whole notes are the cell's tooltip, cut or not.
+    m_notesToolTip = ToQString(notes);
     CZQString text;
     if (event->m_timestamp.IsDateTimeSet()) m_timeText = ToQString(event->m_timestamp.GetShortDateTimeLocal(text));
     if (event->m_dueDate.IsDateTimeSet()) m_dueDateText = ToQString(event->m_dueDate.GetShortDateLocal(text));

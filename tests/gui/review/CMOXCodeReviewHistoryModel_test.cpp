@@ -115,11 +115,11 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("toolTip");
         const QString cut = QString(" ") + QString::fromUtf8(kEllipsis);
-        QTest::newRow("created, one line") << 0 << "first look" << "Created Review" << "first look" << "";
+        QTest::newRow("created, one line") << 0 << "first look" << "Created Review" << "first look" << "first look";
         QTest::newRow("moved, CR LF") << 15 << "line one\r\nline two" << "Moved Comment" << "line one" + cut
                                       << "line one\r\nline two";
         QTest::newRow("LF before CR") << 5 << "a\nb\rc" << "Added Comment" << "a" + cut << "a\nb\rc";
-        QTest::newRow("a tag as typed") << 6 << "<b>x</b>" << "Edited Comment" << "<b>x</b>" << "";
+        QTest::newRow("a tag as typed") << 6 << "<b>x</b>" << "Edited Comment" << "<b>x</b>" << "<b>x</b>";
         QTest::newRow("kind 16") << 16 << "" << "" << "" << "";
         QTest::newRow("kind -1") << -1 << "" << "" << "" << "";
     }
