@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,10 @@ const char* const ExAuthClientAPI_v1::FREE_STRING = "FreeString";
 const char* const kExAuthLibraryFileName = "libcorvane_client_xauth.so";
 
 namespace {
+
+// Set once by a hosted library before its application is made; read on the
+// thread that loads and asks the library.
+std::atomic<bool> gQuiet{false};
 
 using VersionFunc = int (*)();
 using TextFunc = void (*)(char**);
@@ -105,12 +110,16 @@ bool VRExternalAuth::isPluginPresent(const CZQString& directory) {
     return OSUtils::isSafeLibraryFile(PluginPath(directory));
 }
 
+void VRExternalAuth::SetQuiet(bool quiet) { gQuiet = quiet; }
+
+bool VRExternalAuth::IsQuiet() { return gQuiet; }
+
 void* VRExternalAuth::loadPlugin(const CZQString& directory) {
     if (!isPluginPresent(directory)) return nullptr;
     void* handle = OSUtils::openLibrary(PluginPath(directory).GetSafeStringPtr());
     if (!handle) {
         std::unique_ptr<std::string> text(OSUtils::error());
-        std::fprintf(stderr, "%s\n", text->c_str());
+        if (!gQuiet) std::fprintf(stderr, "%s\n", text->c_str());
     }
     return handle;
 }
@@ -155,7 +164,7 @@ const CZQString& VRExternalAuthPlugin::AuthenticationLabel() {
 
 CZQString* VRExternalAuth::promptForCredentials(void* handle) {
     if (!handle) {
-        std::fprintf(stderr, "No plugin was loaded before prompting for credentials.\n");
+        if (!gQuiet) std::fprintf(stderr, "No plugin was loaded before prompting for credentials.\n");
         return new CZQString();
     }
     return VRExternalAuth_v1::promptForCredentials(handle);
@@ -163,7 +172,7 @@ CZQString* VRExternalAuth::promptForCredentials(void* handle) {
 
 CZQString* VRExternalAuth::authenticationLabel(void* handle) {
     if (!handle) {
-        std::fprintf(stderr, "No plugin was loaded before retrieving authentication label.\n");
+        if (!gQuiet) std::fprintf(stderr, "No plugin was loaded before retrieving authentication label.\n");
         return new CZQString();
     }
     return VRExternalAuth_v1::authenticationLabel(handle);

@@ -46,17 +46,21 @@ public:
     // safely owned regular file.
     static bool isPluginPresent(const CZQString& directory);
     // The handle of the loaded library, or null (with the reason on standard
-    // error when loading failed).
+    // error when loading failed, unless quiet).
     static void* loadPlugin(const CZQString& directory);
+    // Quiet: nothing is written to standard error (a library loaded into a
+    // host program, whose standard error is the host's). Off at start.
+    static void SetQuiet(bool quiet);
+    static bool IsQuiet();
     // The command line's unload: it leaves the library loaded until the
     // process ends (it may have set up what outlives its calls). The
     // desktop's library goes with its VRExternalAuthPlugin.
     static void unloadPlugin(void* handle);
     // Newly allocated; the credential text or an empty string (without a
-    // library: with a message on standard error).
+    // library: with a message on standard error unless quiet).
     static CZQString* promptForCredentials(void* handle);
     // Newly allocated; the method's label or an empty string (without a
-    // library: with a message on standard error).
+    // library: with a message on standard error unless quiet).
     static CZQString* authenticationLabel(void* handle);
 
     // Why isPluginPresent refused the folder or file; empty when it did not.

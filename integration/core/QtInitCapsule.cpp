@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "comms/VRExternalAuth.h"
 #include "gui/app/MOXDocumentParts.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -45,6 +46,9 @@ int QtInitCapsule::IconUses() { return gIconUses; }
 bool QtInitCapsule::isinit() const { return !SharedApp().isNull(); }
 
 void QtInitCapsule::init(bool owns, bool) {
+    // The host's standard error is not ours: the external authentication
+    // loader, which the application runs as it is made, stays quiet.
+    VRExternalAuth::SetQuiet(true);
     if (SharedApp().isNull() && !QCoreApplication::instance()) {
         VRQtCommonOverrideMessageHandler();
         CZazoApplication::SetPluginLibraryPaths();

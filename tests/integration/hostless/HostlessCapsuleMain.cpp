@@ -3,7 +3,6 @@
 // take turns owning it, delete it with the owner's last use or at their own
 // destruction, and load the external authentication library from the
 // library's folder. Prints each failed check and exits 1 when one failed.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,44 +59,6 @@ std::string PrepareApplicationFolder() {
     return folder;
 }
 
-// The loader's own text for a file that is no library.
-std::string LoaderText(const std::string& library) {
-    if (void* handle = ::dlopen(library.c_str(), RTLD_LAZY)) {
-        ::dlclose(handle);
-        return std::string();
-    }
-    const char* text = ::dlerror();
-    return text ? text : "";
-}
-
-// Runs what the hosted library does at start and for the two questions to a
-// missing library, and hands back what reached standard error meanwhile.
-std::string StandardErrorOfAHostedStart() {
-    std::fflush(stderr);
-    int pipeEnds[2] = {-1, -1};
-    CHECK(::pipe(pipeEnds) == 0);
-    const int savedError = ::dup(2);
-    ::dup2(pipeEnds[1], 2);
-    ::close(pipeEnds[1]);
-    QtInitCapsule capsule;
-    capsule.init(true);
-    CHECK(!(moxApp && moxApp->GetExternalAuthPlugin() != nullptr));
-    std::unique_ptr<CZQString> label(VRExternalAuth::authenticationLabel(nullptr));
-    std::unique_ptr<CZQString> credentials(VRExternalAuth::promptForCredentials(nullptr));
-    CHECK(label && label->IsEmpty() && credentials && credentials->IsEmpty());
-    std::fflush(stderr);
-    ::dup2(savedError, 2);
-    ::close(savedError);
-    ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-    std::string written;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) written.append(buffer, got);
-    ::close(pipeEnds[0]);
-    capsule.uninit();
-    CHECK(NoApplication());
-    return written;
-}
-
 // The file in the library's place that is no library, checked in a fresh
 // process (see main).
 void CheckAFileThatIsNoLibrary(const std::string& folder) {
@@ -109,15 +70,34 @@ void CheckAFileThatIsNoLibrary(const std::string& folder) {
     }
     ::chmod(library.c_str(), 0700);
     CHECK(VRExternalAuth::isPluginPresent(CZQString((folder + "/client_authentication").c_str())));
-    const std::string loader = LoaderText(library);
-    CHECK(loader.find(library) != std::string::npos);
-    const std::string written = StandardErrorOfAHostedStart();
-    const std::string expected = loader + "\n" +
-                                 "No plugin was loaded before retrieving authentication label.\n"
-                                 "No plugin was loaded before prompting for credentials.\n";
-    if (written != expected)
-        std::fprintf(stderr, "written to standard error:\n%s\nexpected:\n%s\n", written.c_str(), expected.c_str());
-    CHECK(written == expected);
+    std::fflush(stderr);
+    int pipeEnds[2] = {-1, -1};
+    CHECK(::pipe(pipeEnds) == 0);
+    const int savedError = ::dup(2);
+    ::dup2(pipeEnds[1], 2);
+    ::close(pipeEnds[1]);
+    QtInitCapsule capsule;
+    capsule.init(true);
+    const bool held = moxApp && moxApp->GetExternalAuthPlugin() != nullptr;
+    std::unique_ptr<CZQString> label(VRExternalAuth::authenticationLabel(nullptr));
+    std::unique_ptr<CZQString> credentials(VRExternalAuth::promptForCredentials(nullptr));
+    std::fflush(stderr);
+    ::dup2(savedError, 2);
+    ::close(savedError);
+    ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer - 1);
+    ::close(pipeEnds[0]);
+    if (got > 0) {
+        buffer[got] = '\0';
+        std::fprintf(stderr, "written to standard error: %s\n", buffer);
+    }
+    CHECK(got <= 0);
+    CHECK(VRExternalAuth::IsQuiet());
+    CHECK(!held);
+    CHECK(label && label->IsEmpty() && credentials && credentials->IsEmpty());
+    capsule.uninit();
+    CHECK(NoApplication());
 }
 
 }  // namespace
@@ -219,9 +199,9 @@ int main(int argc, char** argv) {
         CHECK(NoApplication());
     }
     // A file in the library's place that passes the owner and mode checks
-    // but is no library: the hosted loader writes the loader's text to the
-    // host's standard error and holds no library, and the two questions to
-    // a missing library answer empty, each with its line there. In a process of its own: a library
+    // but is no library: the hosted loader writes nothing to the host's
+    // standard error, holds no library, and the two questions to a missing
+    // library answer empty in silence. In a process of its own: a library
     // once loaded stays loaded until its process ends, so this one would
     // still hold the real library loaded from the same place above.
     if (const pid_t child = ::fork(); child == 0) {
