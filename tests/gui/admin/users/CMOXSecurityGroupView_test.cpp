@@ -900,13 +900,13 @@ private slots:
         for (const Row& row : rows) {
             view->m_tree->Sort(row.primary, row.primaryOrder, row.secondary, row.secondaryOrder);
             const CZQString saved = view->GetColumnSettingsInSaveFormat();
-            QVERIFY2(ToQString(saved).endsWith(QLatin1String(row.written)), row.name);
             view->m_tree->Sort(2, Qt::AscendingOrder, -1, Qt::AscendingOrder);
             view->SetColumnSettingsFromSaveFormat(saved);
             QVERIFY2(keys->m_primarySortCol == row.primary, row.name);
             QVERIFY2(keys->m_primarySortOrder == row.primaryOrder, row.name);
             QVERIFY2(keys->m_secondarySortCol == row.secondary, row.name);
             QVERIFY2(keys->m_secondarySortOrder == row.secondaryOrder, row.name);
+            QVERIFY2(ToQString(saved).endsWith(QLatin1String(row.written)), row.name);
         }
     }
 
