@@ -164,6 +164,7 @@ void CMOXCheckinRun::Take(const CMOXTransferEvent& event) {
                 break;
             }
             SetStatus(at, undo ? static_cast<uint8_t>(kCmdStatusOK) : event.status);
+            if (at < m_files.size()) m_files[at].released = true;
             if (!undo && at < m_files.size()) m_files[at].version = event.version;
             break;
         }
@@ -413,7 +414,9 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         events.reset(new CMOXChangelistEventList());
         checkin.addToChangelist = [this, &events](CMOXChangelistCheckInEvent& event) {
             if (CMOXChangelistEvent* copy = event.Clone()) events->AddEvent(copy);
-            SetStatus(IndexOf(Z(Std(event.m_repository) + "/" + Std(event.m_name))), kCmdStatusOK);
+            const size_t at = IndexOf(Z(Std(event.m_repository) + "/" + Std(event.m_name)));
+            SetStatus(at, kCmdStatusOK);
+            if (at < m_files.size()) m_files[at].released = true;
             return true;
         };
     }

@@ -73,6 +73,10 @@ struct CMOXCheckinFileResult {
     uint8_t status = kCmdStatusFileSkipped;
     CZQString version;  // the version checked in; empty when none was made
     CZQString text;     // the server's reason when it refused the file; else empty
+    // Checked in, recorded into the changelist, or its check-out undone: no
+    // longer the user's to check in. A file left alone (missing locally,
+    // refused at a question, skipped) is not, though its status is 0.
+    bool released = false;
 };
 
 // A file the server refused, as the run saw it.

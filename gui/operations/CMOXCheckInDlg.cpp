@@ -289,6 +289,7 @@ void CMOXCheckInDlg::accept() {
     uint8_t& status = result.status;
     const bool connected = connection.IsConnected();
     std::vector<uint8_t> statuses;
+    std::vector<bool> released;
     uint32_t codeReview = 0xFFFFFFFFu;
     if (status == kCmdStatusOK) {
         CZQString label;
@@ -367,7 +368,10 @@ void CMOXCheckInDlg::accept() {
         checkin.fixActions = &m_attach->FixActions();
         checkin.recordIds = recordIds;
         result = checkin.Run(items);
-        for (const CMOXCheckinFileResult& file : checkin.Files()) statuses.push_back(file.status);
+        for (const CMOXCheckinFileResult& file : checkin.Files()) {
+            statuses.push_back(file.status);
+            released.push_back(file.released);
+        }
         progress.close();
         if (status == kCmdStatusOK && m_editingPendingCheckin) MarkNotRecorded(statuses, status);
         const bool noneCheckedIn =
@@ -404,7 +408,7 @@ void CMOXCheckInDlg::accept() {
     } else if (status == kCmdStatusNotLoggedIn) {
         m_sessionEnded = true;
         reject();
-    } else if (PruneCheckedIn(statuses)) {
+    } else if (PruneCheckedIn(released)) {
         m_filesRemoved = true;
         ShowFiles();
     }
@@ -420,18 +424,20 @@ void CMOXCheckInDlg::MarkNotRecorded(std::vector<uint8_t>& statuses, uint8_t& st
     }
 }
 
-bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<uint8_t>& statuses) {
+bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<bool>& released) {
     // A repository's own list went file by file like a selection; one that
     // could not be read went as a whole, and nothing is known of its files.
     if (!m_fileList) return false;
-    // statuses has one position per file item, in list order.
+    // released has one position per file item, in list order. A file the
+    // run left alone (missing locally, refused at a question, skipped) is
+    // still checked out and stays for another attempt.
     std::vector<uint32_t> fileRows;
     for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i)
         if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
             if (item->IsFile()) fileRows.push_back(i);
     bool removed = false;
     for (size_t k = fileRows.size(); k-- > 0;) {
-        if (k >= statuses.size() || statuses[k] != kCmdStatusOK) continue;
+        if (k >= released.size() || !released[k]) continue;
         delete m_fileList->FetchMOXFileListObjAt(fileRows[k]);
         m_fileList->RemoveItemsAt(1, fileRows[k]);
         removed = true;

@@ -78,9 +78,10 @@ private:
     // (not checked out by the user) get 53, and so does the run; the action
     // stays as it was and the dialog says so.
     void MarkNotRecorded(std::vector<uint8_t>& statuses, uint8_t& status);
-    // Takes off the files checked in (status 0) and the repository entries
-    // left without files; true when something went.
-    bool PruneCheckedIn(const std::vector<uint8_t>& statuses);
+    // Takes off the files no longer checked out (checked in, recorded or
+    // released by the run) and the repository entries left without files;
+    // true when something went.
+    bool PruneCheckedIn(const std::vector<bool>& released);
 
     bool m_keptCheckedOut = false;
     bool m_filesRemoved = false;

@@ -818,6 +818,55 @@ private slots:
         }
     }
 
+    // A partial failure with a file left alone: a.txt goes in, gone.txt is
+    // missing locally and skipped at its question, c.txt is refused. The
+    // dialog stays open listing gone.txt and c.txt, both still checked out,
+    // so the user can try them again.
+    void aFileSkippedInAPartialFailureStaysListed() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/gone.txt text 1 1000 gee\\n",
+                   "file Main/c.txt text 1 1000 cee\\n"},
+                  false, {"--fault", "member-error-type=1577:1"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+        tmoxqtest::EditFile(s.work, "c.txt", "edited c\n");
+        ::unlink(s.work.file("gone.txt").c_str());
+        CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+        std::unique_ptr<CMOXFileList> list = Files({"a.txt", "gone.txt", "c.txt"});
+        dialog.SetFilesToCheckin(list.get());
+        DeleteList(list);
+        tmoxqtest::PromptScript script({int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBOK)});
+        bool openAfterOK = false;
+        std::vector<std::string> listed;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+            d.m_editComments->setPlainText("work");
+            d.m_buttonOK->click();
+            openAfterOK = d.isVisible();
+            for (uint32_t i = 1; d.GetFileList() && i <= d.GetFileList()->GetCount(); ++i)
+                if (const CMOXFileListObj* item = d.GetFileList()->FetchMOXFileListObjAt(i))
+                    if (item->IsFile()) listed.push_back(item->m_name.GetSafeStringPtr());
+            if (openAfterOK) d.reject();
+        })});
+        int result = -1;
+        const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(script.asked.size(), size_t(2));
+        QCOMPARE(script.asked[0], std::string("The following file cannot be checked in: \nMain/gone.txt "
+                                              "\nIt cannot be found in the working directory."));
+        QVERIFY(openAfterOK);
+        QCOMPARE(result, 0);
+        QCOMPARE(listed, (std::vector<std::string>{"gone.txt", "c.txt"}));
+        QVERIFY(dialog.GetFilesRemoved());
+        std::string by, version;
+        s.ServerState("a.txt", by, version);
+        QCOMPARE(by + "@" + version, std::string("@2"));
+        s.ServerState("gone.txt", by, version);
+        QCOMPARE(by + "@" + version, std::string("ann@1"));
+        s.ServerState("c.txt", by, version);
+        QCOMPARE(by + "@" + version, std::string("ann@1"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("edited c\n"));
+    }
+
     // The file went in, then only the working folder's metadata file could
     // not be written: the check-in stands (83), which the dialog says and then
     // closes; the user's edit survives and the check-out is over. (With the

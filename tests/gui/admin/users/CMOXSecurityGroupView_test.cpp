@@ -874,6 +874,42 @@ private slots:
         QCOMPARE(keys->m_primarySortOrder, Qt::AscendingOrder);
     }
 
+    // The sort the user left comes back as it was: each key with its own
+    // order, a descending second key after an ascending first one included.
+    void columnLayoutSortKeysComeBackAsLeft() {
+        struct Row {
+            const char* name;
+            int primary;
+            Qt::SortOrder primaryOrder;
+            int secondary;
+            Qt::SortOrder secondaryOrder;
+            const char* written;
+        };
+        const Row rows[] = {
+            {"ascending then descending", 0, Qt::AscendingOrder, 2, Qt::DescendingOrder, "Sort0-1;Sort2-0;"},
+            {"descending then ascending", 1, Qt::DescendingOrder, 0, Qt::AscendingOrder, "Sort1-0;Sort0-1;"},
+        };
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXSecurityGroupView* view = OpenGroups(window);
+        QVERIFY(view);
+        const CVRQCustSortHeaderView* keys = view->m_tree->GetSortHeader();
+        for (const Row& row : rows) {
+            view->m_tree->Sort(row.primary, row.primaryOrder, row.secondary, row.secondaryOrder);
+            const CZQString saved = view->GetColumnSettingsInSaveFormat();
+            view->m_tree->Sort(2, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+            view->SetColumnSettingsFromSaveFormat(saved);
+            QVERIFY2(keys->m_primarySortCol == row.primary, row.name);
+            QVERIFY2(keys->m_primarySortOrder == row.primaryOrder, row.name);
+            QVERIFY2(keys->m_secondarySortCol == row.secondary, row.name);
+            QVERIFY2(keys->m_secondarySortOrder == row.secondaryOrder, row.name);
+            QVERIFY2(ToQString(saved).endsWith(QLatin1String(row.written)), row.name);
+        }
+    }
+
     // A saved layout whose first sort key is -1, given to each window as it
     // opens: the users window (built sorted by its Username column) sorts by
     // its first column, ascending, and takes a later key as the second one;
