@@ -80,7 +80,17 @@ CMOXResult MOXAddRepositories(CMOXComms& comms, const std::vector<const CMOXChan
     std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
     if (!reply || reply->GetResponseCount() == 0)
         return CMOXResult::Of(status ? status : uint8_t(kCmdStatusClientFailure), comms.GetLastErrorMessage());
-    for (uint32_t k = 1; k <= reply->GetResponseCount(); ++k) {
+    // Each answer belongs to the request at its place: a reply with more or
+    // fewer answers than requests sent can not be matched, so none of it is
+    // taken (an extra "already exists" would name a repository never sent).
+    const uint32_t answerCount = reply->GetResponseCount();
+    if (answerCount != events.size()) {
+        CMOXResult mismatch = CMOXResult::Of(kCmdStatusGeneralError, CZQString());
+        mismatch.text.SafeFormat("The server sent %u answers to %u requests to create a repository.",
+                                 static_cast<unsigned>(answerCount), static_cast<unsigned>(events.size()));
+        return mismatch;
+    }
+    for (uint32_t k = 1; k <= answerCount; ++k) {
         const CZQRequestResponse* member = reply->GetResponseAt(k);
         const uint8_t memberStatus = member ? member->GetCommandStatus() : uint8_t(kCmdStatusClientFailure);
         answers.push_back(CMOXResult::Of(memberStatus, member && memberStatus != kCmdStatusOK

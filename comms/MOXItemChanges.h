@@ -55,7 +55,9 @@ CMOXResult MOXAddRepository(CMOXTransferChannel& channel, const CMOXChangelistCr
 // branch, parent, name, computer and comment as given). answers receives
 // one result per member answer, in order, with the server's text of a
 // refusal. A failed exchange, or a reply without answers, fails the result
-// (a reply that answered nothing counts as the client's failure).
+// (a reply that answered nothing counts as the client's failure); so does a
+// reply whose answers are more or fewer than the events (16, answers left
+// empty).
 CMOXResult MOXAddRepositories(CMOXComms& comms, const std::vector<const CMOXChangelistCreateRepositoryEvent*>& events,
                               std::vector<CMOXResult>& answers);
 

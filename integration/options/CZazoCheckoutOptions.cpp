@@ -1,6 +1,5 @@
 #include "integration/options/CZazoCheckoutOptions.h"
 
-#include "integration/options/ZazoOptionChoices.h"
 #include "records/CMOXDialogDefaults.h"
 
 using D = CMOXDialogDefaults;
@@ -59,9 +58,7 @@ bool CZazoCheckoutOptions::FromString(const CZQString& text) {
     if (!ReadBool(text, pos, r.m_recursive) || !ReadBool(text, pos, r.m_exclusive) ||
         !ReadBool(text, pos, r.m_forceFetch) || !ReadInt(text, pos, r.m_writableFileOperation))
         return false;
-    r.m_writableFileOperation = ZazoOptionChoices::KnownWritableFilesChoice(r.m_writableFileOperation);
     if (!ReadInt(text, pos, r.m_fileTimestamp)) return false;
-    r.m_fileTimestamp = ZazoOptionChoices::KnownFileTimestampChoice(r.m_fileTimestamp);
     if (!ReadText(text, pos, comment)) return false;
     r.SetComment(comment);
     return ReadBool(text, pos, m_useChangelist);
@@ -73,10 +70,8 @@ void CZazoCheckoutOptions::InitFromDefaults(const CMOXDialogDefaults& defaults) 
         out->m_recursive = defaults.GetFlag(D::kCheckOutRecursive);
         out->m_exclusive = defaults.GetFlag(D::kCheckOutExclusive);
         out->m_forceFetch = defaults.GetFlag(D::kCheckOutForceFetch);
-        out->m_writableFileOperation =
-            ZazoOptionChoices::KnownWritableFilesChoice(defaults.GetValue(D::kCheckOutReplaceWritable));
-        out->m_fileTimestamp =
-            ZazoOptionChoices::KnownFileTimestampChoice(defaults.GetValue(D::kCheckOutFileTimestamp));
+        out->m_writableFileOperation = defaults.GetValue(D::kCheckOutReplaceWritable);
+        out->m_fileTimestamp = defaults.GetValue(D::kCheckOutFileTimestamp);
         out->SetComment(CZQString());
     }
     m_useChangelist = defaults.GetFlag(D::kChangelistUse);

@@ -1,7 +1,6 @@
 #include "integration/options/CZazoGetOptions.h"
 
 #include "foundation/datetime/CVRDateTime.h"
-#include "integration/options/ZazoOptionChoices.h"
 #include "records/CMOXDialogDefaults.h"
 
 using D = CMOXDialogDefaults;
@@ -71,9 +70,7 @@ bool CZazoGetOptions::FromString(const CZQString& text) {
         return false;
     if (static_cast<uint32_t>(r.m_getBy) > CMOXGetEventOptions::kGetByVersion) r.m_getBy = 0;
     if (!ReadBool(text, pos, r.m_historic) || !ReadInt(text, pos, r.m_writableFileOperation)) return false;
-    r.m_writableFileOperation = ZazoOptionChoices::KnownWritableFilesChoice(r.m_writableFileOperation);
     if (!ReadInt(text, pos, r.m_fileTimestamp)) return false;
-    r.m_fileTimestamp = ZazoOptionChoices::KnownFileTimestampChoice(r.m_fileTimestamp);
     CZQString when;
     if (!ReadText(text, pos, r.m_label) || !ReadText(text, pos, when)) return false;
     CVRDateTime timestamp;
@@ -84,7 +81,7 @@ bool CZazoGetOptions::FromString(const CZQString& text) {
     r.m_versionNumber = static_cast<uint32_t>(state);
     int32_t answer = 0;
     if (!ReadInt(text, pos, answer)) return false;
-    m_writableFilesAnswer = ZazoOptionChoices::KnownWritableFilesChoice(answer);
+    m_writableFilesAnswer = answer;
     return true;
 }
 
@@ -97,9 +94,8 @@ void CZazoGetOptions::InitFromDefaults(const CMOXDialogDefaults& defaults) {
         get->m_autoMergeFirst = defaults.GetFlag(D::kGetAutoMergeFirst);
         get->m_getBy = 0;
         get->m_historic = false;
-        get->m_writableFileOperation =
-            ZazoOptionChoices::KnownWritableFilesChoice(defaults.GetValue(D::kGetReplaceWritable));
-        get->m_fileTimestamp = ZazoOptionChoices::KnownFileTimestampChoice(defaults.GetValue(D::kGetFileTimestamp));
+        get->m_writableFileOperation = defaults.GetValue(D::kGetReplaceWritable);
+        get->m_fileTimestamp = defaults.GetValue(D::kGetFileTimestamp);
         get->m_label = "";
         get->m_timestamp = CVRDateTime();
         get->m_versionNumber = 0;

@@ -727,6 +727,12 @@ private slots:
             int result = -1;
             tmoxqtest::Driver driver({tmoxqtest::On<CZazoAddFilesDlg>([&](CZazoAddFilesDlg& d) {
                 if (type == 9) QCOMPARE(d.m_comboFileType->currentText(), QString("Text (LF)"));
+                // The set's type is chosen, no entry renamed: every type,
+                // "Auto Detect" too, is still listed once.
+                QStringList listed;
+                for (int i = 0; i < d.m_comboFileType->count(); ++i) listed << d.m_comboFileType->itemText(i);
+                QCOMPARE(listed.count("Auto Detect"), 1);
+                QCOMPARE(listed.removeDuplicates(), 0);
                 d.m_checkCheckInChangelist->setChecked(true);
                 d.m_buttonOK->click();
             })});
@@ -971,6 +977,37 @@ private slots:
                  0);
         CZazoChangelistSelectionDlg dialog(nullptr, &doc, CZQString("Main"), CZQString("Main"));
         QVERIFY(dialog.width() <= std::max(400, dialog.minimumSizeHint().width()));
+    }
+
+    // A server changelist named like the new row is chosen as any other:
+    // only the first row asks for a new changelist.
+    void selectionTakesAChangelistNamedLikeTheNewRow() {
+        CMOXClientDoc& doc = m_context->GetDocument();
+        uint32_t named = 0;
+        QCOMPARE(int(doc.Comms()->NewChangelist(CZQString("Main"), CZQString("<New changelist>"), named,
+                                                CZQString("Main"))),
+                 0);
+        CZazoChangelistSelectionDlg dialog(nullptr, &doc, CZQString("Main"), CZQString("Main"));
+        const QList<QListWidgetItem*> rows =
+            dialog.m_plistboxChangelists->findItems("<New changelist>", Qt::MatchExactly);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(dialog.m_plistboxChangelists->row(rows.first()), 0);
+        int renames = 0;
+        tmoxqtest::Driver driver({});
+        driver.Otherwise([&](QWidget* modal) {
+            auto* rename = dynamic_cast<CMOXChangelistRenameDlg*>(modal);
+            if (!rename) return false;
+            ++renames;
+            rename->reject();
+            return true;
+        });
+        driver.Run([&] {
+            dialog.m_plistboxChangelists->setCurrentItem(rows.last());
+            dialog.m_buttonOK->click();
+        });
+        QCOMPARE(renames, 0);
+        QCOMPARE(dialog.result(), 1);
+        QCOMPARE(dialog.m_selectedChangelistID, named);
     }
 
     // Cancel asks first: No keeps the dialog open, Yes closes it with 0 and

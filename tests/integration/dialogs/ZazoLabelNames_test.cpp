@@ -85,7 +85,8 @@ private slots:
     void initTestCase() {
         QVERIFY2(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
                                  "file Main/a.c text 1 1000 alpha", "--line",
-                                 std::string("label ") + kSeedName + " Main/a.c 1"}),
+                                 std::string("label ") + kSeedName + " Main/a.c 1", "--line",
+                                 "label A Main/a.c 1", "--line", "label REL Main/a.c 1"}),
                  m_server.error().c_str());
         SaveLogin(m_server, "ann", "pw");
         m_context.reset(new CConnectionContext(CZQString("Eclipse"), true));
@@ -187,6 +188,36 @@ private slots:
         QVERIFY(labels->FindMOXLabelByName(CZQString(kTypedToo), false));
         QVERIFY(labels->FindMOXLabelByName(CZQString(kHostile), false));
         labels->EmptyListAndDeleteContents();
+    }
+
+    // A get set stored with a label the server holds chooses that entry:
+    // every label, the one current before too, is still listed once.
+    void getChoosesTheStoredLabelsEntry() {
+        const QString shown = QString::fromUtf8(kShown);
+        for (const char* stored : {"A", "REL", kHostile}) {
+            CZazoGetOptions options{CMOXDialogDefaults()};
+            options.GetGetOptions()->m_getBy = CMOXGetEventOptions::kGetByLabel;
+            options.GetGetOptions()->m_label = stored;
+            CZQStringList files;
+            files.AddStringToList(CZQString("Main/a.c"));
+            QStringList listed;
+            QString current;
+            tmoxqtest::Driver driver({tmoxqtest::On<CZazoGetFilesDlg>([&](CZazoGetFilesDlg& d) {
+                for (int i = 0; i < d.m_comboLabel->count(); ++i) listed << d.m_comboLabel->itemText(i);
+                current = d.m_comboLabel->currentText();
+                d.m_buttonOK->click();
+            })});
+            int result = -1;
+            driver.Run([&] {
+                CZazoGetFilesDlg::PromptForOptions(nullptr, &m_context->GetDocument(), 0, CZQString("Main"),
+                                                   CZQString("Main"), files, result, &options, true);
+            });
+            const QString name = stored == kHostile ? shown : QString(stored);
+            QCOMPARE(current, name);
+            for (const QString& label : {QString("A"), QString("REL"), shown})
+                QVERIFY2(listed.count(label) == 1, qPrintable(name + ": " + listed.join("|")));
+            QVERIFY(Bytes(options.GetGetOptions()->m_label) == QByteArray(stored));
+        }
     }
 };
 

@@ -751,6 +751,38 @@ private slots:
         QCOMPARE(f.UseCount(), f.baseline);
     }
 
+    // A bundle reply with an answer more or less than the requests sent
+    // fails the call: no answer is taken for a repository it does not
+    // belong to. With r1 existing, an extra answer repeats its "already
+    // exists" at place 16, which would name r16 (never sent) and skip it.
+    void unmatchedBundleRepliesFail_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("answers");
+        QTest::newRow("one answer more") << "duplicate-reply" << 16;
+        QTest::newRow("one answer less") << "short-bundle" << 14;
+    }
+    void unmatchedBundleRepliesFail() {
+        QFETCH(QString, fault);
+        QFETCH(int, answers);
+        AddFixture f;
+        QVERIFY(f.Start({"--line", "repo Demo/src/r1", "--fault", fault.toStdString()}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        QStringList repositories;
+        for (int i = 1; i <= 20; ++i) repositories << QString("Demo/src/r%1").arg(i);
+        CZQStringList paths;
+        FillList(paths, repositories);
+        uint8_t result = 0;
+        const QStringList boxes = Driver({Answer("I&gnore All")}).Run([&]() {
+            result = adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, paths);
+        });
+        QCOMPARE(int(result), 16);
+        QCOMPARE(Unwrapped(boxes), QStringList{QString("Error adding files: The server sent %1 answers to 15 requests "
+                                                       "to create a repository.").arg(answers)});
+        QCOMPARE(ReadRecord(f.record).memberCounts, QList<int>{15});
+        QCOMPARE(f.UseCount(), f.baseline);
+    }
+
     void existsQuestionBreaksLongPaths_data() {
         QTest::addColumn<int>("length");
         QTest::newRow("50 bytes: on the first line") << 50;

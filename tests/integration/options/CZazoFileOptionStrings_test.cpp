@@ -239,9 +239,11 @@ private slots:
             {"6;4294967295;0;0;1;1;0;2;1;co comment;1;", true, nullptr, 2},
             {"6;4294967295;0;0;1;0;1;1;2;a\\;b;0;", true, nullptr, 1},
             {"6;4294967295;0;0;0;0;0;0;0;Gr\xC3\xBC\xC3\x9F\xC3\xA9 \xE2\x82\xAC;0;", true, nullptr, 0},
-            // The writable choice and the file time at their edges and past.
-            {"6;4294967295;0;0;0;0;0;3;3;;0;", true, "6;4294967295;0;0;0;0;0;0;0;;0;", 0},
-            {"6;4294967295;0;0;0;0;0;-1;-1;;0;", true, "6;4294967295;0;0;0;0;0;0;0;;0;", 0},
+            // The writable choice and the file time at their edges and past
+            // are kept as read (the engines ask for a choice they do not know).
+            {"6;4294967295;0;0;0;0;0;2;2;;0;", true, nullptr, 2},
+            {"6;4294967295;0;0;0;0;0;3;3;;0;", true, nullptr, 3},
+            {"6;4294967295;0;0;0;0;0;-1;-1;;0;", true, nullptr, -1},
             {"6;4294967295;0;0;1;1;1;2;", false, "6;4294967295;0;0;1;1;1;2;0;;0;", 2},
         };
         for (const Row& r : rows) {
@@ -284,6 +286,10 @@ private slots:
              "4;4294967295;0;0;0;0;0;0;0;0;0;0;;                   ;0;0;"},
             {"4;4294967295;0;0;0;0;0;0;-1;0;0;0;;;0;0;", true, 0, false,
              "4;4294967295;0;0;0;0;0;0;0;0;0;0;;                   ;0;0;"},
+            // The writable choice, the file time and the answer at their
+            // edges and past, kept as read.
+            {"4;4294967295;0;0;0;0;0;0;0;0;2;2;;                   ;0;2;", true, 0, false, nullptr},
+            {"4;4294967295;0;0;0;0;0;0;0;0;3;3;;                   ;0;3;", true, 0, false, nullptr},
             // A malformed time leaves none.
             {"4;4294967295;0;0;0;0;0;0;3;0;0;0;;2021-13-04T05:06:07-00:00;0;0;", true, 3, false,
              "4;4294967295;0;0;0;0;0;0;3;0;0;0;;                   ;0;0;"},
@@ -354,6 +360,24 @@ private slots:
         QCOMPARE(Written(CZazoAddOptions(defaults)), QString("1;4294967295;1;0;0;1;1;1;0;1;0;;;0;;0;1;1;4294967295;"));
         QCOMPARE(Written(CZazoUndoCheckoutOptions(defaults)), QString("7;4294967295;0;0;1;2;1;"));
         QVERIFY(tmoxqtest::WriteClientSettings(""));
+    }
+
+    // Stored writable choices and file times at their edge and past it go
+    // into the check-out and get sets as they are.
+    void storedChoicesAreKeptAsStored() {
+        const QString blanks(19, ' ');
+        for (int32_t value : {2, 3}) {
+            CMOXDialogDefaults defaults;
+            defaults.SetValue(CMOXDialogDefaults::kGetReplaceWritable, value);
+            defaults.SetValue(CMOXDialogDefaults::kGetFileTimestamp, value);
+            defaults.SetValue(CMOXDialogDefaults::kCheckOutReplaceWritable, value);
+            defaults.SetValue(CMOXDialogDefaults::kCheckOutFileTimestamp, value);
+            const QString v = QString::number(value);
+            QCOMPARE(Written(CZazoGetOptions(defaults)),
+                     QString("4;4294967295;0;0;0;0;0;1;0;0;%1;%1;;%2;0;%1;").arg(v, blanks));
+            QCOMPARE(Written(CZazoCheckoutOptions(defaults)), QString("6;4294967295;0;0;0;0;0;%1;%1;;0;").arg(v));
+            QCOMPARE(CZazoCheckoutOptions(defaults).GetWritableFilesAnswer(), value);
+        }
     }
 };
 
