@@ -372,7 +372,8 @@ private slots:
 // unanswered, the run neither cancelled nor failed: that file is no file
 // got. Its own failure is told to the host and fails the call; a file
 // refused before it does not hide it (the first failure is the call's,
-// its text told last). The files answered are placed.
+// its text told last). The files answered are placed; a refused file ends
+// its bundle, so those after it are not got either, each told.
 class CCommandAndControlZazoGetUnansweredTest : public QObject {
     Q_OBJECT
 
@@ -394,8 +395,8 @@ private slots:
         QTest::newRow("left unanswered after a refused one")
             << QStringList{"short-bundle", "member-error-at=1558:1"} << 16
             << QStringList{"Error on Get: General error", "Error on Get: Error copying files",
-                           "Fault switch: error reply for member type 1558."}
-            << QStringList{"a.txt", "c.txt"};
+                           "Error on Get: Error copying files", "Fault switch: error reply for member type 1558."}
+            << QStringList{"a.txt", "b.txt", "c.txt"};
     }
     void theLastFileOfTheBundle() {
         QFETCH(QStringList, faults);
