@@ -70,6 +70,8 @@ public:
     static constexpr int kMaxNestingDepth = 32;
     // A multi-line custom field spans at most this many grid rows.
     static constexpr int kMaxCustomFieldRows = 50;
+    // A rich text custom field is made at most this many fields wide.
+    static constexpr int kMaxCustomFieldColumns = 50;
 
     CMOXXMLViewDefectDataParser(QWidget* dialog, CMOXClientDoc* doc, QBuffer* data);
     ~CMOXXMLViewDefectDataParser() override;

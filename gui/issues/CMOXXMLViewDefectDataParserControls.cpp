@@ -487,6 +487,10 @@ void CMOXXMLViewDefectDataParser::AddCustomFieldWidgetsToDialog(const QString& r
                                                                 int rows) {
     const bool richText = qobject_cast<CMOXQTextEdit*>(control) != nullptr;
     const int rowSpan = std::max(1, std::min(rows, kMaxCustomFieldRows));
+    // The tracker's field count per row bounds the rich text span; left
+    // unchecked, the grid would grow to that many columns (or the product
+    // overflow).
+    const int spanColumns = std::clamp(columns, 0, kMaxCustomFieldColumns);
     QGridLayout* grid = nullptr;
     int* slot = nullptr;
     int slotWidth = 0, richSpan = 0;
@@ -496,7 +500,7 @@ void CMOXXMLViewDefectDataParser::AddCustomFieldWidgetsToDialog(const QString& r
         grid = m_mainWindowGrid;
         slot = &m_mainWindowSlot;
         slotWidth = 3;
-        richSpan = columns * 2;
+        richSpan = std::max(1, spanColumns * 2);  // Qt takes a span of 0 for no cell
     } else {
         m_emptyTab = false;
         QWidget* receiver = Find<QWidget>(receiverName);
@@ -512,14 +516,15 @@ void CMOXXMLViewDefectDataParser::AddCustomFieldWidgetsToDialog(const QString& r
         grid = m_customFieldsTabGrid;
         slot = &m_tabSlot;
         slotWidth = 2;
-        richSpan = columns * 2 - 1;
+        // With no count (0) the span is -1: to the grid's right edge.
+        richSpan = spanColumns * 2 - 1;
     }
     if (!grid) return;
     if (richText) {
         *slot = 0;
         const int row = grid->rowCount();
         grid->addWidget(label, row, 0);
-        grid->addWidget(control, row, 1, rowSpan, std::max(1, richSpan));
+        grid->addWidget(control, row, 1, rowSpan, richSpan);
         return;
     }
     const int row = *slot != 0 ? grid->rowCount() - 1 : grid->rowCount();

@@ -15,12 +15,13 @@ namespace {
 
 constexpr int kLargestWidgetSize = 16777215;
 
-// Takes the text before the next "," off rest; false (rest kept) when there is none.
+// Takes the text before the next "," (or the whole rest when no "," follows)
+// off rest; false when nothing is left.
 bool TakeField(QString& rest, int& value) {
+    if (rest.isEmpty()) return false;
     const int comma = rest.indexOf(QLatin1Char(','));
-    if (comma < 0) return false;
     value = rest.left(comma).toInt();
-    rest = rest.mid(comma + 1);
+    rest = comma < 0 ? QString() : rest.mid(comma + 1);
     return true;
 }
 
@@ -57,13 +58,11 @@ void CMOXDockWidget::SetWindowGeometryFromString(const CZQString& text) {
     QString rest = ToQString(text);
     int fields = 0;
     int* targets[] = {&left, &top, &width, &height};
-    while (fields < 4 && TakeField(rest, *targets[fields])) ++fields;
-    // The height may end the text: four fields and no dock area.
-    if (fields == 3 && !rest.isEmpty() && !rest.contains(QLatin1Char(','))) {
-        height = rest.toInt();
-        rest.clear();
-        ++fields;
-    }
+    // Text without any "," is a dock area alone; otherwise up to four
+    // numbers come first (the last may end the text), and only what
+    // remains after four of them is the dock area.
+    if (rest.contains(QLatin1Char(',')))
+        while (fields < 4 && TakeField(rest, *targets[fields])) ++fields;
     if (!rest.isEmpty()) {
         m_dockArea = rest.toInt();
         if (!IsValidDockArea(m_dockArea)) {

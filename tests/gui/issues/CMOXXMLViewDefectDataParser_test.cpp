@@ -607,6 +607,60 @@ private slots:
         QCOMPARE(spans, (QList<int>{Parser::kMaxCustomFieldRows, Parser::kMaxCustomFieldRows}));
     }
 
+    // A rich text field after two fields of one row: its column span is made
+    // from the tracker's "no-of-cols", bounded like the rows; with no count
+    // it reaches the tab grid's right edge, and takes one column on the main
+    // window.
+    void richTextColumnSpans_data() {
+        QTest::addColumn<QString>("columns");  // empty: no "no-of-cols"
+        QTest::addColumn<bool>("onMainWindow");
+        QTest::addColumn<int>("span");
+        const QString bound = QString::number(Parser::kMaxCustomFieldColumns);
+        const QString past = QString::number(Parser::kMaxCustomFieldColumns + 1);
+        const int tabSpan = Parser::kMaxCustomFieldColumns * 2 - 1;
+        const int mainSpan = Parser::kMaxCustomFieldColumns * 2;
+        QTest::newRow("tab, 2") << QStringLiteral("2") << false << 3;
+        QTest::newRow("tab, at the bound") << bound << false << tabSpan;
+        QTest::newRow("tab, one past") << past << false << tabSpan;
+        QTest::newRow("tab, huge") << QStringLiteral("100000000") << false << tabSpan;
+        QTest::newRow("tab, largest") << QStringLiteral("2147483647") << false << tabSpan;
+        QTest::newRow("tab, negative") << QStringLiteral("-2147483648") << false << 3;
+        QTest::newRow("tab, none") << QString() << false << 3;
+        QTest::newRow("main, 2") << QStringLiteral("2") << true << 4;
+        QTest::newRow("main, at the bound") << bound << true << mainSpan;
+        QTest::newRow("main, one past") << past << true << mainSpan;
+        QTest::newRow("main, huge") << QStringLiteral("100000000") << true << mainSpan;
+        QTest::newRow("main, largest") << QStringLiteral("2147483647") << true << mainSpan;
+        QTest::newRow("main, none") << QString() << true << 1;
+    }
+    void richTextColumnSpans() {
+        QFETCH(QString, columns);
+        QFETCH(bool, onMainWindow);
+        QFETCH(int, span);
+        View v;
+        v.add<QWidget>("fields");
+        auto* main = v.add<QWidget>("main");
+        auto* mainGrid = new QGridLayout(main);
+        mainGrid->addWidget(new QLineEdit(main), 0, 0);
+        mainGrid->itemAt(0)->widget()->setObjectName(QStringLiteral("mSummaryEdit"));
+        const auto field = [&](const char* name, const char* type) {
+            return QStringLiteral("<cf field-name=\"%1\" control-type=\"%2\" parent-widget=\"fields\" "
+                                  "field-value=\"x\"%3%4/>")
+                .arg(QLatin1String(name), QLatin1String(type),
+                     columns.isEmpty() ? QString() : QStringLiteral(" no-of-cols=\"%1\"").arg(columns),
+                     onMainWindow ? QStringLiteral(" on-main-window=\"true\"") : QString());
+        };
+        QVERIFY(v.parse(field("One", "QLineEdit") + field("Two", "QLineEdit") + field("Notes", "CMOXQTextEdit")));
+        auto* grid = onMainWindow ? mainGrid : qobject_cast<QGridLayout*>(v.find("fields")->layout());
+        QVERIFY(grid);
+        auto* notes = v.find<CMOXQTextEdit>(QString());
+        QVERIFY(notes);
+        int row, column, rowSpan, columnSpan;
+        grid->getItemPosition(grid->indexOf(notes), &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(QList<int>({column, columnSpan}), QList<int>({1, span}));
+        QVERIFY(grid->columnCount() <= std::max(1 + span, 5));
+    }
+
     // No custom field on the tab: the tab goes; a field with an empty value
     // keeps the tab, unmarked.
     void customFieldsTab() {

@@ -54,6 +54,11 @@ private slots:
             {"10,600,900,200,3", QRect(10, 600, 900, 200), true, 8},
             // Four fields alone: the rectangle, the area as it was.
             {"10,600,900,200", QRect(10, 600, 900, 200), false, 8},
+            // Two or three fields: the last one is a number too, not an area
+            // (the right and bottom edges left at -1 give the widget no size).
+            {"10,600", QRect(10, 600, 0, 0), false, 8},
+            {"10,600,900", QRect(10, 600, 900, 0), false, 8},
+            {"10,600,900,200,", QRect(10, 600, 900, 200), false, 8},
             // A dock area alone: the empty rectangle.
             {"2", empty, false, 2},
             {"5", empty, true, 8},
