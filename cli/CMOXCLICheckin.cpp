@@ -359,6 +359,7 @@ void CMOXCLICheckin::Report(const CMOXTransferEvent& event) {
             m_fileMissing = true;
             break;
         case CMOXTransferEvent::kNoWorkingDirectory: AddNoWorkingDirectoryMessage("checkin error: ", event.path); break;
+        case CMOXTransferEvent::kNotSent: m_notSent.push_back(event.text); return;
         default: return;
     }
     FlushOutput();
@@ -431,9 +432,21 @@ bool CMOXCLICheckin::RunCheckin() {
     };
     CMOXCLITransferChannel channel;
     CMOXCheckinRun checkin(channel, context);
+    m_notSent.clear();
     const CMOXResult result = checkin.Run(run, std::move(hooks));
+    TellNotSent();
     FlushOutput();
-    return result.Ok();
+    return result.Ok() && m_notSent.empty();
+}
+
+void CMOXCLICheckin::TellNotSent() {
+    if (m_notSent.empty()) return;
+    m_message.Append("check in error: These files were not checked in:\n");
+    for (const CZQString& path : m_notSent) {
+        m_message.Append("  ");
+        m_message.Append(ZQShownName(path));
+        m_message.Append("\n");
+    }
 }
 
 bool CMOXCLICheckin::PrepareTrackerAttachments(const CZQString& repository) {

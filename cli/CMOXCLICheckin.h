@@ -61,6 +61,8 @@ protected:
     // attachments committed, the external issues, the end of the run).
     bool RunCheckin();
     void Report(const CMOXTransferEvent& event);
+    // Names the files the run left unsent, in the message buffer.
+    void TellNotSent();
     // Asks the check-out directory question: 'y', 'Y' (yes to all), 'n',
     // 'N' (no to all) or 'c' (cancel).
     virtual char AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
@@ -108,6 +110,9 @@ protected:
     // A checked-out file had no local copy to check in (named): the run did
     // not do all it was asked.
     bool m_fileMissing = false;
+    // The checked-out files a stopped run never sent (server paths), named
+    // once it is over: the run did not do all it was asked.
+    std::vector<CZQString> m_notSent;
 
     // The tracker preparation for the command's repository; false with the
     // message.

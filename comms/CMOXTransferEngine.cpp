@@ -2415,7 +2415,11 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 ServerError(member->GetCommandStatus(), text, dir, branch, 0,
                             i - 1 < m_pending.size() ? m_pending[i - 1].localPath : CZQString());
                 ok = false;
-                if (m_options.stopBundleAtRefusal) break;
+                if (m_options.stopBundleAtRefusal) {
+                    // The refused file's own status is the run's.
+                    m_lastRefusal = member->GetCommandStatus();
+                    break;
+                }
                 continue;
             }
             auto* got = dynamic_cast<CMOXRequestGetFileResp*>(member);

@@ -314,8 +314,8 @@ struct CMOXGetOptions {
     // Set (the desktop client): a get bundle's member the server refused
     // ends the bundle there (its refusal told): the files answered before
     // it are placed and recorded, those after it are left as they are, not
-    // told as got. Unset (the command line): the bundle's later files are
-    // placed all the same.
+    // told as got; the refused file's status is the run's. Unset (the
+    // command line): the bundle's later files are placed all the same.
     bool stopBundleAtRefusal = false;
     // Set (the command line): a downloaded file's kFetched comes once it is
     // in place, after its folder's kRepository, so that no report names a
@@ -877,7 +877,8 @@ public:
     static bool CopyAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,
                                   const CZQString& repository, const CZQString& name, CMOXAttachActionList& out);
     // The status of the last bundle member the server refused in a check-in
-    // or undo run; 0 when none was.
+    // or undo run, or in a get that stops a bundle at its refusal; 0 when
+    // none was.
     uint8_t LastMemberRefusal() const { return m_lastRefusal; }
     // Whether an item matched no file.
     bool ItemNotFound() const { return m_itemNotFound; }

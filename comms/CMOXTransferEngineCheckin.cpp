@@ -534,6 +534,9 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
     const auto& otherFolder = m_undoRun ? m_uncheckout.otherFolder : m_checkin.otherFolder;
 
     bool ok = true, seenRepository = false, usingRepository = false;
+    // The walk ended at a bundle the server did not take whole, or at a
+    // cancel: what it had not sent yet stays checked out.
+    bool cutShort = false;
     CZQString workDir;
     // A repository without a working directory whose files go from the
     // folders they were checked out to, when the user agrees.
@@ -589,6 +592,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
         const CMOXTransferAnswer choice = DecideCheckoutPlace(*row, serverPath, checkoutDir, workDir, answers, otherFolder);
         if (choice == CMOXTransferAnswer::kCancel) {
             ok = false;
+            cutShort = true;
             break;
         }
         if (choice == CMOXTransferAnswer::kNo) {
@@ -633,15 +637,20 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
             const bool leftAlone =
                 m_checkin.keepCheckedOut || (withoutCheckout && !checkoutDir && !HeldByUser(*row));
             if (!leftAlone) ok = QueueUndo(serverPath, fileDir, row->m_version);
+            if (!ok) cutShort = true;
             if (ok && walked) m_checkin.walked(serverPath, true);
             continue;
         }
         ok = QueueCheckin(*row, fileDir, localPath, merged, storedVersion, mergeText);
+        // A changelist's event is not a check-in: its refusal was said.
+        if (!ok && !m_checkin.addToChangelist) cutShort = true;
         if (ok && walked) m_checkin.walked(serverPath, true);
     }
-    if (!m_undoRun && Stopping()) {
-        // The walk stopped inside the item: the files it never came to are
-        // left checked out, and the run can name them.
+    if (!m_undoRun && (Stopping() || cutShort)) {
+        // The walk stopped inside the item: the files queued but not sent
+        // and those it never came to are left checked out, and the run can
+        // name them. In one selection the open bundle is the selection's.
+        if (!m_checkin.itemsShareBundles) DropCheckinBundle();
         for (; i <= list->GetCount(); ++i) {
             const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
             if (!row) continue;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -1066,6 +1067,59 @@ TEST_F(CheckinRefusedTest, ARefusedMemberIsShownAndItsFileKept) {
         ASSERT_EQ(0, ::stat(Work("c.txt").c_str(), &st));
         EXPECT_EQ(row.mode, static_cast<int>(st.st_mode & 0777));
         EXPECT_TRUE(IsReadOnly(Work("a.txt")));
+    }
+}
+
+// Thirty-one unchanged files and an edited one, all checked out: the first
+// bundle holds thirty undone check-outs. The server refusing them (53, not
+// checked out) ends the run after that bundle; the unchanged file and the
+// edited one it never sent are named, left checked out and as the user left
+// them, and the run fails. Taken whole, the same run checks the edit in.
+TEST_F(CheckinRefusedTest, FilesAStoppedRunNeverSentAreNamed) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "undos refused" : "taken");
+        m_server.Stop();
+        ASSERT_TRUE(tmoxtest::RemoveTree(m_work.path()));
+        ASSERT_EQ(0, ::mkdir(m_work.path().c_str(), 0755));
+        std::vector<std::string> seed;
+        // With a.txt and c.txt, thirty-one unchanged files before z.txt.
+        for (int i = 1; i <= 29; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d.txt", i);
+            seed.insert(seed.end(), {"--line", std::string("file Main/") + name + " text 1 1000 eff\\n"});
+        }
+        seed.insert(seed.end(), {"--line", "file Main/z.txt text 1 1000 zed\\n"});
+        if (refused) seed.insert(seed.end(), {"--fault", "member-error-type=1578", "--fault", "error-status=53"});
+        Start(seed);
+        auto r = Run("checkout", "ann", {"/", "-pMain", "-bMain", "-c-", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        Edit("z.txt", "zed\nmine\n");
+        r = Run("checkin", "ann", {"/", "-pMain", "-bMain", "-c-"});
+        const std::string notSent = "check in error: These files were not checked in:\n  Main/f29.txt\n  Main/z.txt\n";
+        if (!refused) {
+            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+            EXPECT_EQ("", r.err);
+            EXPECT_TRUE(tmoxtest::Has(r.out, "  " + Work("z.txt") + " (version 2)\n")) << r.out;
+            continue;
+        }
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        // Each refused undo, then the files never sent, then the run's end.
+        std::string told;
+        for (int i = 0; i < 30; ++i) told += "Fault switch: error reply for member type 1578.\n";
+        EXPECT_EQ(told + notSent + "\n", r.err);
+        EXPECT_FALSE(tmoxtest::Has(r.out, Work("z.txt"))) << r.out;
+        EXPECT_FALSE(tmoxtest::Has(r.out, Work("f29.txt"))) << r.out;
+        EXPECT_EQ("zed\nmine\n", tmoxtest::TempDir::read(Work("z.txt")));
+        EXPECT_FALSE(IsReadOnly(Work("z.txt")));
+        // Still ann's, at version 1.
+        for (const char* file : {"f29.txt", "z.txt"})
+            EXPECT_EQ(1, Run("co", "bob", {file, "-pMain", "-bMain", "-e", "-q"}).exitCode) << file;
+        r = Run("get", "bob", {"z.txt", "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ("zed\n", tmoxtest::TempDir::read(m_bob.file("z.txt")));
+        ::chmod(m_bob.file("z.txt").c_str(), 0644);
+        ::unlink(m_bob.file("z.txt").c_str());
+        ::unlink(m_bob.file(".MyMOXServerInfo").c_str());
     }
 }
 

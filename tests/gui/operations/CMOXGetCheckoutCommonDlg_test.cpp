@@ -276,7 +276,7 @@ private slots:
     }
 
     // Three files in one bundle, the server refusing the second: the run
-    // fails and tells the refusal's text; the first file is written
+    // fails with the refusal's status and text; the first file is written
     // and recorded, and the files from the refused one on are left as they
     // were (none, or version 1 read-only), never logged as retrieved, with
     // nothing left behind in the folder.
@@ -300,10 +300,10 @@ private slots:
             const size_t logged = tmoxtest::Text(s.doc.GetActivityLog()).size();
             const size_t bundlesBefore = s.record.Count(CMOXRequestBundledRequests::kType);
             const uint8_t status = s.Get(policies, 3, s.GetOptions());
-            QVERIFY2(status != 0, name);
-            QVERIFY2(
-                S(s.errorText).find("Fault switch: error reply for member type 1558.") != std::string::npos,
-                S(s.errorText).c_str());
+            // The refused file's own status and text, not "Error copying
+            // files": the box reads "Error getting files: " and that text.
+            QVERIFY2(status == 16, (std::string(name) + ": " + std::to_string(status)).c_str());
+            QVERIFY2(S(s.errorText) == "Fault switch: error reply for member type 1558.", S(s.errorText).c_str());
             QVERIFY2(s.record.Count(CMOXRequestBundledRequests::kType) == bundlesBefore + 1, name);
             const std::string log = tmoxtest::Text(s.doc.GetActivityLog()).substr(logged);
             QVERIFY2(log.find("Retrieved file " + s.work.file("a.txt")) != std::string::npos, log.c_str());
