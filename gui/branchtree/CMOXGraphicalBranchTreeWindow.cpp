@@ -234,7 +234,6 @@ void CMOXGraphicalBranchTreeControl::slotBranchFilterChanged() {
     connect(scene, &QGraphicsScene::selectionChanged, this, &CMOXGraphicalBranchTreeControl::slotNodeSelectionChanged);
     view->horizontalScrollBar()->setValue(h);
     view->verticalScrollBar()->setValue(v);
-    slotNodeSelectionChanged();
 }
 
 void CMOXGraphicalBranchTreeControl::slotResizeUpperSplitter(int, int index) {
@@ -249,8 +248,11 @@ bool CMOXGraphicalBranchTreeControl::eventFilter(QObject* object, QEvent* event)
 }
 
 void CMOXGraphicalBranchTreeControl::slotNodeSelectionChanged() {
+    // A scene being replaced tells of its boxes leaving the selection after
+    // the view let it go; the details and commands stay as they were.
     QGraphicsScene* scene = GetMainView() ? GetMainView()->scene() : nullptr;
-    const QList<QGraphicsItem*> selected = scene ? scene->selectedItems() : QList<QGraphicsItem*>();
+    if (!scene) return;
+    const QList<QGraphicsItem*> selected = scene->selectedItems();
     if (selected.size() == 1) {
         auto* node = dynamic_cast<CMOXGraphicalBranchTreeNode*>(selected.first());
         if (node && node->GetBranch()) {
@@ -442,7 +444,7 @@ CMOXGraphicalBranchTreeWindow::CMOXGraphicalBranchTreeWindow(QWidget* parent, MO
 CMOXGraphicalBranchTreeWindow::~CMOXGraphicalBranchTreeWindow() = default;
 
 void CMOXGraphicalBranchTreeWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
-    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position()};
+    parts = {CMOXLayoutPart::SizeBeforePosition(), CMOXLayoutPart::Position()};
     CMOXGraphicalBranchTreeControl* control = m_pGraphicalBranchTreeControl;
     if (!control) return;
     parts.push_back(CMOXLayoutPart::Splitter(control->GetUpperSplitter()));

@@ -162,6 +162,8 @@ TEST(CMOXAnnotationParameters, FilteringResolvesAndChecksTheRange) {
          "is the same as the show changes since version. Please select a range."},
         {"beyond the newest", 1, new CMOXAnnotationParameterData_HistoricVersion(7), nullptr, -1, 0, 7,
          "the selected version does not exist."},
+        {"version 0xFFFFFFFF", 1, new CMOXAnnotationParameterData_HistoricVersion(0xFFFFFFFFu), nullptr, -1, 0,
+         0x7FFFFFFFu, "the selected version does not exist."},
         {"label", 1, new CMOXAnnotationParameterData_Label(CZQString("X")), nullptr, -1, 0, 0,
          "The label was not found on this file."},
         {"timestamp of a check-in", 1, new CMOXAnnotationParameterData_Timestamp(&at300), nullptr, 0, 0, 3,
@@ -202,6 +204,17 @@ TEST(CMOXAnnotationParameters, FilteringResolvesAndChecksTheRange) {
     upTo = 3;
     EXPECT_EQ(0, given.FilterMOXEventListByParameters(five.get(), nullptr, since, upTo, error));
     EXPECT_EQ(3u, upTo);
+    // An end of 0xFFFFFFFF given on entry is a version that does not exist.
+    for (const bool atSince : {false, true}) {
+        SCOPED_TRACE(atSince ? "since" : "annotated");
+        auto events = FiveVersions();
+        since = atSince ? 0xFFFFFFFFu : 0;
+        upTo = atSince ? 0 : 0xFFFFFFFFu;
+        error = CZQString();
+        CMOXAnnotationParameters ends(1);
+        EXPECT_EQ(-1, ends.FilterMOXEventListByParameters(events.get(), nullptr, since, upTo, error));
+        EXPECT_NE(std::string::npos, Text(error).find("the selected version does not exist.")) << Text(error);
+    }
 }
 
 TEST(CMOXAnnotationParameters, OneEndResolvesToAVersion) {
@@ -233,6 +246,14 @@ TEST(CMOXAnnotationParameters, OneEndResolvesToAVersion) {
         {"latest of version 0 only", kZeros, new CMOXAnnotationParameterData(), -2,
          resolve + "Failed to determine latest version"},
         {"version, unchecked", kFive, new CMOXAnnotationParameterData_HistoricVersion(9), 9, ""},
+        // A version past the signed range stays the highest number, never a
+        // status or a negative version.
+        {"version at the signed limit", kFive, new CMOXAnnotationParameterData_HistoricVersion(0x7FFFFFFFu),
+         0x7FFFFFFF, ""},
+        {"version one past the signed limit", kFive,
+         new CMOXAnnotationParameterData_HistoricVersion(0x80000000u), 0x7FFFFFFF, ""},
+        {"version 0xFFFFFFFF", kFive, new CMOXAnnotationParameterData_HistoricVersion(0xFFFFFFFFu), 0x7FFFFFFF,
+         ""},
         {"unset time", kFive, new CMOXAnnotationParameterData_Timestamp(nullptr), -2,
          resolve + "No date/time was specified in the request."},
         {"time of a check-in", kFive, new CMOXAnnotationParameterData_Timestamp(&at300), 3, ""},

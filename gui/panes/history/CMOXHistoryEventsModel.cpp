@@ -442,7 +442,7 @@ void CMOXHistoryEventsModel::InitializeItemWithNewResponse(const QModelIndex&, C
     std::shared_ptr<CMOXStateList> states;
     CMOXItemProperties lookup;
     const CRepositoryFile* stateFile = nullptr;
-    CMOXClientCacheManager* cache = comms && m_doc && m_item && !m_item->IsRepository() ? m_doc->ClientCache() : nullptr;
+    CMOXClientCacheManager* cache = comms && m_doc && m_item ? m_doc->ClientCache() : nullptr;
     if (cache) states = cache->GetStateList(nullptr);
     if (states) {
         if (MOXGetItemProperties(*comms, m_item->m_repositoryPath, m_branch, m_item->m_name, lookup).Ok())

@@ -152,6 +152,22 @@ std::function<void(QDialog*)> SaveOver(const QString& path, QStringList* asked) 
     };
 }
 
+// Records "size" for each resize and "place" for each move of the watched
+// widget.
+class EventRecorder : public QObject {
+public:
+    explicit EventRecorder(QStringList& seen) : m_seen(seen) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        (void)watched;
+        if (event->type() == QEvent::Resize) m_seen << "size";
+        if (event->type() == QEvent::Move) m_seen << "place";
+        return false;
+    }
+
+private:
+    QStringList& m_seen;
+};
+
 }  // namespace
 
 class CMOXGraphicalBranchTreeWindowTest : public QObject {
@@ -396,6 +412,36 @@ private slots:
         QCOMPARE(control->GetMainView()->GetMaximumSelection(), 2);
     }
 
+    // A redraw (a check mark changed, the window refreshed) leaves the details,
+    // the banner and both commands as the last selection set them; the new
+    // diagram has nothing selected, so a command still asks the main window,
+    // which counts the selected boxes itself.
+    void redrawKeepsTheShownBranch() {
+        Session session;
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Feat"), session.error().c_str());
+        window.slotactionGraphicalBranchTree();
+        QCOMPARE(TreeWindows(window).size(), 1);
+        CMOXGraphicalBranchTreeWindow* tree = TreeWindows(window).first();
+        CMOXGraphicalBranchTreeControl* control = tree->m_pGraphicalBranchTreeControl;
+        Box(control, "Dev")->setSelected(true);
+        const std::function<void()> redraws[] = {
+            [&] {
+                QVERIFY(control->GetFilterView()->model()->setData(FilterRow(control, "Rel"), Qt::Checked,
+                                                                   Qt::CheckStateRole));
+            },
+            [&] { tree->RefreshView(); }};
+        for (const auto& redraw : redraws) {
+            redraw();
+            QCOMPARE(Drawn(control), QStringLiteral("Demo,Dev,Feat,Rel"));
+            QVERIFY(control->GetMainView()->scene()->selectedItems().isEmpty());
+            QCOMPARE(control->GetDetails()->m_editBranch->text(), QStringLiteral("Dev"));
+            QCOMPARE(control->GetInfoBanner()->GetLabel()->text(), QStringLiteral("Dev"));
+            QVERIFY(control->GetBranchInfoAction()->isEnabled());
+            QVERIFY(!control->GetBranchDiffAction()->isEnabled());
+        }
+    }
+
     // Branch Info on the one selected box: the branch's properties, and for
     // the mainline's box the mainline's (with its Options tab).
     void branchInfoShowsTheSelectedBox() {
@@ -455,6 +501,23 @@ private slots:
         } else {
             QCOMPARE(control->GetUpperSplitter()->sizes(), upper);
         }
+    }
+
+    // A saved layout gives the shown window its size, then its place.
+    void savedLayoutSizeBeforePlace() {
+        CMOXGraphicalBranchTreeWindow tree(nullptr, nullptr, 0xFFFFFFFFu, CZQString("Demo"));
+        tree.CVRMDIWindow::show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QStringList seen;
+        EventRecorder recorder(seen);
+        tree.installEventFilter(&recorder);
+        CMOXDialogConfiguration_Parts layout(&tree);
+        QVERIFY(layout.RestoreConfigurationFromRegistryString("0|907,628|30,40|50,60,|70,80,|90,110,|"));
+        tree.removeEventFilter(&recorder);
+        seen.removeDuplicates();
+        QCOMPARE(seen, QStringList({"size", "place"}));
+        QCOMPARE(tree.size(), QSize(907, 628));
+        QCOMPARE(tree.pos(), QPoint(30, 40));
     }
 
     void printScale_data() {

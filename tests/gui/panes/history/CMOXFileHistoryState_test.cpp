@@ -12,14 +12,17 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/MOXPaneOperationOpeners.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -58,6 +61,15 @@ void SelectRow(CMOXFileHistoryPane& pane, int row) {
                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+// The requests of the type the server recorded so far.
+int Requests(const tmoxtest::TempDir& dir, uint16_t type) {
+    const std::string prefix = std::to_string(type) + " ";
+    int count = 0;
+    for (const QString& line : QString::fromStdString(tmoxtest::TempDir::read(dir.file("requests"))).split('\n'))
+        if (line.startsWith(QString::fromStdString(prefix)) || line == QString::number(type)) ++count;
+    return count;
+}
+
 }  // namespace
 
 class CMOXFileHistoryStateTest : public QObject {
@@ -86,6 +98,39 @@ private slots:
         QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
         QCOMPARE(Column(pane, Model::kColumnVersion), (QStringList{"3", "2", "1"}));
         QCOMPARE(Column(pane, Model::kColumnState), states);
+    }
+
+    // Each load asks the server once for the item's properties, for a
+    // repository's history as for a file's.
+    void eachLoadAsksForTheProperties_data() {
+        QTest::addColumn<bool>("repository");
+        QTest::newRow("file") << false;
+        QTest::newRow("repository") << true;
+    }
+    void eachLoadAsksForTheProperties() {
+        QFETCH(bool, repository);
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        StateServer server({"record=" + record});
+        QVERIFY2(server.ok, server.error().c_str());
+        QVERIFY(server.doc.ClientCache()->GetStateList(nullptr));
+        // The devserver reads no repository history through this request,
+        // so the pane is handed the file's events as the repository's.
+        std::unique_ptr<CMOXFileHistory> history;
+        CMOXFileHistoryQuery query;
+        query.mainline = "Main";
+        query.branch = "Main";
+        query.repositoryPath = server.file->m_repositoryPath;
+        query.fileName = server.file->m_name;
+        QVERIFY(MOXGetFileHistory(*server.doc.Comms(), query, history).Ok() && history);
+        const int before = Requests(dir, CMOXRequestProperty::kType);
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        const CMOXFileListObj* item = repository ? server.repository : server.file;
+        const QStringList boxes = tmoxqtest::MessagesDuring(
+            [&] { QVERIFY(pane.SetItemToHistory("Main", false, server.repository, item, history.release())); });
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" / ")));
+        QVERIFY(pane.m_treeviewDetails->model()->rowCount() > 0);
+        QCOMPARE(Requests(dir, CMOXRequestProperty::kType) - before, 1);
     }
 
     // Set State starts from the state of the chosen version.
