@@ -658,7 +658,9 @@ private slots:
     }
 
     // A file the server refuses among others is told, its status is the
-    // get's whatever became of the others, and they are placed; the last
+    // get's whatever became of the others; it ends its bundle, so the files
+    // answered before it are placed and those after it are not got, each
+    // told; the last
     // file of the bundle left unanswered (neither sent nor refused, the run
     // going on) is no file got: its own failure is told, after a refused
     // one's too, and fails the get; a folder of
@@ -676,15 +678,18 @@ private slots:
         QTest::addColumn<bool>("stop");
         const QString refused = "Fault switch: error reply for member type 1558.";
         QTest::newRow("the third file refused")
-            << QStringList{"member-error-at=1558:3"} << false << 16 << QStringList{"Error on Get: General error"}
-            << refused << QStringList{"c.c"} << 1 << false;
+            << QStringList{"member-error-at=1558:3"} << false << 16
+            << QStringList{"Error on Get: General error", "Error on Get: Error copying files",
+                           "Error on Get: Error copying files"}
+            << refused << QStringList{"c.c", "d.txt", "e.txt"} << 1 << false;
         QTest::newRow("the last file left unanswered")
             << QStringList{"short-bundle"} << false << 29 << QStringList{"Error on Get: Error copying files"} << ""
             << QStringList{"e.txt"} << 1 << false;
         QTest::newRow("the third file refused, the last left unanswered")
             << QStringList{"member-error-at=1558:3", "short-bundle"} << false << 16
-            << QStringList{"Error on Get: General error", "Error on Get: Error copying files"} << refused
-            << QStringList{"c.c", "e.txt"} << 1 << false;
+            << QStringList{"Error on Get: General error", "Error on Get: Error copying files",
+                           "Error on Get: Error copying files"}
+            << refused << QStringList{"c.c", "d.txt", "e.txt"} << 1 << false;
         QTest::newRow("cancelled at a folder of another repository")
             << QStringList{} << true << 76 << QStringList{} << "" << QStringList{"d.txt", "e.txt"} << 1 << false;
         QTest::newRow("stopped at a folder of another repository")
