@@ -154,9 +154,9 @@ bool zq_copy(const CZQString& source, const CZQString& target, bool failIfExists
     // (the same name, a hard link or a symbolic link to it), which emptying
     // would lose.
     struct stat from, to;
-    const bool same = ::fstat(in, &from) == 0 && ::fstat(out, &to) == 0 && from.st_dev == to.st_dev &&
-                      from.st_ino == to.st_ino;
-    if (same || ::ftruncate(out, 0) != 0) {
+    const bool known = ::fstat(in, &from) == 0 && ::fstat(out, &to) == 0;
+    const bool same = known && from.st_dev == to.st_dev && from.st_ino == to.st_ino;
+    if (!known || same || (S_ISREG(to.st_mode) && ::ftruncate(out, 0) != 0)) {
         const int e = same ? EINVAL : errno;
         ::close(out);
         ::close(in);

@@ -103,6 +103,7 @@ TEST(ZQFileSystem, CopyOntoItselfFailsAndKeepsTheFile) {
     const std::string longer = t.write("longer", "a much longer text");
     EXPECT_TRUE(zq_copy(S(src), S(longer), false));
     EXPECT_EQ(TempDir::read(longer), "precious");
+    EXPECT_TRUE(zq_copy(S(src), S("/dev/null"), false));  // not a file to empty
 }
 
 TEST(ZQFileSystem, RecursiveRemovalHandlesReadOnlyEntriesAndNeverFollowsLinks) {
