@@ -93,6 +93,14 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+// The mode a file written over target gets: that of the regular file there,
+// else a new file's (0666 less the umask).
+mode_t ReplacedFileMode(const std::string& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    return 0666 & ~CurrentUmask();
+}
+
 }  // namespace
 
 CZQFile::fileBOM CZQFile::DetectFileBOM(const uint8_t* b, size_t n) {
@@ -1062,7 +1070,10 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
 
 bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink, const CZQString* workFolder) {
     if (!isSymLink) {
-        SetPlacedFileMode(m_name, localPath);
+        // The file placed gets the mode a copy over the target gives (the
+        // replaced file's, else a new file's), also when rename() moves the
+        // temporary file with its own mode.
+        ::chmod(P(m_name), ReplacedFileMode(Str(localPath)));
         return Rename(localPath, true);
     }
     if (IsOpen()) Close();

@@ -148,7 +148,8 @@ public:
 
     // ---- other members ----
     bool OpenReadWriteAppend();
-    // Puts this temporary file at localPath: renamed there, or with isSymLink
+    // Puts this temporary file at localPath: renamed there (with the mode of
+    // the file it replaces, else 0666 less the umask), or with isSymLink
     // made a symbolic link to the text it holds (MakeSymbolicLinkFromFile:
     // the target must stay inside workFolder, or without one inside the
     // link's own folder), the temporary file then removed.

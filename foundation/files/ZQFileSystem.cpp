@@ -143,9 +143,22 @@ bool zq_copy(const CZQString& source, const CZQString& target, bool failIfExists
     }
     int in = ::open(P(source), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    int out = ::open(P(target), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int out = ::open(P(target), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (out < 0) {
         int e = errno;
+        ::close(in);
+        errno = e;
+        return false;
+    }
+    // The target is emptied only once it is known not to be the source itself
+    // (the same name, a hard link or a symbolic link to it), which emptying
+    // would lose.
+    struct stat from, to;
+    const bool known = ::fstat(in, &from) == 0 && ::fstat(out, &to) == 0;
+    const bool same = known && from.st_dev == to.st_dev && from.st_ino == to.st_ino;
+    if (!known || same || (S_ISREG(to.st_mode) && ::ftruncate(out, 0) != 0)) {
+        const int e = same ? EINVAL : errno;
+        ::close(out);
         ::close(in);
         errno = e;
         return false;

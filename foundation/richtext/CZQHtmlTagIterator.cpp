@@ -387,7 +387,11 @@ bool CZQHtmlTagIterator_Base::NextAttribute() {
         }
         m_attrStart = static_cast<int32_t>(nameStart);
         m_attrEnd = static_cast<int32_t>(attrEnd);
-        SetStringBytes(m_attrValue, std::string(p + valueStart, static_cast<size_t>(valueEnd - valueStart)));
+        // The value reads back as SetCurAttributeValue was given it: the
+        // references its escaping writes are decoded.
+        std::string value;
+        AppendUnescaped(value, p + valueStart, static_cast<size_t>(valueEnd - valueStart));
+        SetStringBytes(m_attrValue, value);
         return true;
     }
     m_attrStart = m_attrEnd = -1;

@@ -39,16 +39,15 @@ bool ValidateImageSize(const CZQString& path, CZQString& error) {
     const QFileInfo info(file);
     if (!info.isFile() || !info.isReadable()) return false;
     QImageReader reader(file);
-    if (!reader.canRead()) return false;
-    QSize size = reader.size();
-    if (!size.isValid()) {
-        // A format that cannot tell its size without decoding.
-        const QImage image = reader.read();
-        if (image.isNull()) return false;
-        size = image.size();
-    }
-    return IsValidWYSIWYGImage(static_cast<unsigned long long>(info.size()), static_cast<unsigned>(size.width()),
-                               static_cast<unsigned>(size.height()), &error);
+    // A size the header gives past the limits fails before anything is
+    // decoded (a small file may claim a huge image); otherwise the whole
+    // image is decoded, so one whose data is damaged fails.
+    const QSize size = reader.size();
+    if (size.isValid() && !IsValidWYSIWYGImage(static_cast<unsigned long long>(info.size()),
+                                               static_cast<unsigned>(size.width()),
+                                               static_cast<unsigned>(size.height()), &error))
+        return false;
+    return ValidateImageSize(reader.read(), info, error);
 }
 
 bool ValidateImageSize(const QImage& image, const QFileInfo& file, CZQString& error) {

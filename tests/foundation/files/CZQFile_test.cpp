@@ -637,6 +637,53 @@ TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     EXPECT_EQ(TempDir::read(keep), "mine");
 }
 
+// A downloaded file placed at its path takes the mode of the file it
+// replaces, else that of a new file (0666 less the umask), whether it is
+// renamed there or copied from another volume.
+TEST(CZQFileCopy, PlacedFileTakesTheReplacedFilesModeOnBothPaths) {
+    TempDir t;
+    struct stat shm, here;
+    const bool otherVolume = ::stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && ::access("/dev/shm", W_OK) == 0 &&
+                             ::stat(t.path().c_str(), &here) == 0 && shm.st_dev != here.st_dev;
+    const mode_t saved = ::umask(022);
+    const struct Row {
+        const char* state;
+        int existing;  // -1: no file at the path
+        mode_t placed;
+    } rows[] = {
+        {"absent", -1, 0644},
+        {"writable", 0664, 0664},
+        {"read-only", 0444, 0444},
+    };
+    for (const bool copied : {false, true}) {
+        if (copied && !otherVolume) continue;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.state) + (copied ? ", copied" : ", renamed"));
+            const std::string target = t.file(std::string("placed-") + row.state);
+            ::unlink(target.c_str());
+            if (row.existing >= 0) {
+                t.write(std::string("placed-") + row.state, "old");
+                ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(row.existing)), 0);
+            }
+            std::string temp = copied ? "/dev/shm/tmoxXXXXXX" : t.file("downloadXXXXXX");
+            const int fd = ::mkstemp(&temp[0]);  // 0600, as a download's is
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "new", 3), 3);
+            ::close(fd);
+            CZQFile file(S(temp));
+            EXPECT_TRUE(file.MoveMOXTempFileToLocalFile(S(target), false));
+            EXPECT_EQ(TempDir::read(target), "new");
+            EXPECT_NE(::access(temp.c_str(), F_OK), 0);
+            struct stat st;
+            ASSERT_EQ(::stat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, row.placed);
+            ::unlink(temp.c_str());
+        }
+    }
+    ::umask(saved);
+    if (!otherVolume) GTEST_SKIP() << "no second volume for the copy path";
+}
+
 TEST(CZQStringLoad, LoadFromFileByMark) {
     TempDir t;
     CZQString s;

@@ -86,6 +86,26 @@ TEST(ZQFileSystem, CopyRefusesExistingTargetAndCopiesBytes) {
     EXPECT_FALSE(Exists(t.file("x")));
 }
 
+// Copying a file onto itself, under whatever name reaches it, fails and
+// leaves it whole; a shorter copy over a longer file leaves only the copy.
+TEST(ZQFileSystem, CopyOntoItselfFailsAndKeepsTheFile) {
+    TempDir t;
+    const std::string src = t.write("src", "precious");
+    ASSERT_EQ(::link(src.c_str(), t.file("hard").c_str()), 0);
+    ASSERT_EQ(::symlink("src", t.file("soft").c_str()), 0);
+    for (const std::string& target : {src, t.path() + "/./src", t.file("hard"), t.file("soft")}) {
+        SCOPED_TRACE(target);
+        errno = 0;
+        EXPECT_FALSE(zq_copy(S(src), S(target), false));
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_EQ(TempDir::read(src), "precious");
+    }
+    const std::string longer = t.write("longer", "a much longer text");
+    EXPECT_TRUE(zq_copy(S(src), S(longer), false));
+    EXPECT_EQ(TempDir::read(longer), "precious");
+    EXPECT_TRUE(zq_copy(S(src), S("/dev/null"), false));  // not a file to empty
+}
+
 TEST(ZQFileSystem, RecursiveRemovalHandlesReadOnlyEntriesAndNeverFollowsLinks) {
     TempDir t;
     TempDir outside;

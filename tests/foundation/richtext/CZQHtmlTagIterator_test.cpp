@@ -89,6 +89,8 @@ TEST(CZQHtmlTagIterator, ReadsAttributes) {
         {"<br />", {}},
         {"</a x=1>", {{"x", "1"}}},
         {"<p x=\"unterminated", {{"x", "unterminated"}}},
+        {"<img src=\"a&amp;b&lt;c&gt;&quot;d\">", {{"src", "a&b<c>\"d"}}},
+        {"<img src=a&amp;amp;b alt='&#38;'>", {{"src", "a&amp;b"}, {"alt", "&#38;"}}},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Attributes(r.html), r.attrs) << r.html;
@@ -158,6 +160,26 @@ TEST(CZQHtmlTagIterator, RewritesTagsAndAttributes) {
         it.GetCurTag(tag);
         EXPECT_EQ(tag.GetLength() > 0, true);
         EXPECT_EQ(S(text).substr(static_cast<size_t>(it.GetTagStart()), tag.GetLength()), S(tag));
+    }
+}
+
+// A value written by the iterator reads back as it was given.
+TEST(CZQHtmlTagIterator, WrittenValuesReadBackAsGiven) {
+    for (const char* value : {"a&b.png", "x\" onerror=\"y", "<b>", "plain"}) {
+        SCOPED_TRACE(value);
+        CZQString text("<img src=old.png width=5>");
+        CZQHtmlTagIterator it;
+        it.SetHtmlSource(text);
+        ASSERT_TRUE(it.NextTag());
+        ASSERT_TRUE(it.NextAttribute(CZQString("src")));
+        ASSERT_TRUE(it.SetCurAttributeValue(CZQString(value)));
+        CZQHtmlTagIterator again;
+        again.SetHtmlSource(text);
+        ASSERT_TRUE(again.NextTag());
+        ASSERT_TRUE(again.NextAttribute(CZQString("src")));
+        EXPECT_EQ(S(again.GetAttributeValue()), value);
+        ASSERT_TRUE(again.NextAttribute());
+        EXPECT_EQ(S(again.GetAttributeValue()), "5");
     }
 }
 

@@ -205,6 +205,19 @@ TEST(WysiwygUtils, SplittingTags) {
     }
 }
 
+// An image given a source with an ampersand is found again by that source.
+TEST(CZQFormattedStringImages, ASourceWrittenIsFoundByItsName) {
+    CZQFormattedString f;
+    f.SetHtml("<p><img src=old.png></p>");
+    ASSERT_TRUE(f.ReplaceSrcValue(CZQString("old.png"), CZQString("a&b.png"), true));
+    EXPECT_EQ(Html(f), "<p><img src=\"a&amp;b.png\"></p>");
+    EXPECT_TRUE(f.ReplaceSrcValue(CZQString("a&b.png"), CZQString("c.png"), true));
+    EXPECT_EQ(Html(f), "<p><img src=\"c.png\"></p>");
+    f.SetHtml("<img src=\"x&amp;y.png\">");
+    EXPECT_TRUE(f.ApplySizeIfMissing(CZQString("x&y.png"), 7, 8));
+    EXPECT_EQ(Html(f), "<img src=\"x&amp;y.png\" width=\"7\" height=\"8\">");
+}
+
 TEST(CZQFormattedStringImages, RewritesImageTags) {
     struct Row {
         const char* html;

@@ -763,6 +763,8 @@ private slots:
             QVERIFY2(handler.Starts().isEmpty(), row.name);
             if (!target.isEmpty()) {
                 QCOMPARE(Contents(target), QByteArray("echo hello"));
+                // A new file saved as: the user's to edit (0666 less the umask).
+                QVERIFY2(QFileInfo(target).permissions() & QFileDevice::WriteOwner, row.name);
                 // The folder is remembered for reports' results, and the
                 // next Save As starts in it.
                 const QString canonical = QDir(saved.path()).canonicalPath();

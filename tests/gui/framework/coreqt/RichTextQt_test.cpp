@@ -1,6 +1,7 @@
 // Colours, open tags of rich text, and the QString forms of the editor HTML,
 // URL and image helpers.
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -183,6 +184,24 @@ private slots:
         QVERIFY(message.IsEmpty());
         QVERIFY(!WysiwygUtils::ValidateImageSize(CZQStringFromQString(dir.filePath("absent.png")), message));
         QVERIFY(!WysiwygUtils::ValidateImageSize(QImage(), QFileInfo(path), message));
+        QVERIFY(message.IsEmpty());
+    }
+
+    // A file whose header reads well but whose image data is cut off is no
+    // image: it fails without a message.
+    void damagedImageFailsWithoutAMessage() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cut.png"));
+        QImage image(16, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() - 20));  // the end of the image data and the end chunk cut off
+        f.close();
+        QCOMPARE(QImageReader(path).size(), QSize(16, 8));
+        CZQString message;
+        QVERIFY(!WysiwygUtils::ValidateImageSize(CZQStringFromQString(path), message));
         QVERIFY(message.IsEmpty());
     }
 
