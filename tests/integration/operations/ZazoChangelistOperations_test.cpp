@@ -395,7 +395,8 @@ private slots:
         const QStringList boxes = tmoxqtest::Driver({}).Run(
             [&] { status = adapter.GetChangelist(&context, nullptr, get.options, CZQString("Main"), 1); });
         QCOMPARE(boxes, QStringList());
-        QCOMPARE(status, 29);
+        // The last refusal's own status (the server's 16 here).
+        QCOMPARE(status, 16);
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), expected);
         QCOMPARE(Q(context.GetLastReported().text), texts.last());
         QCOMPARE(UseCount(context), start);
