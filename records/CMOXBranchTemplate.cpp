@@ -16,8 +16,12 @@ const CZQString* TextAt(const CZQDropdownData& set, uint32_t index) {
     return text;
 }
 
+// The data value of an entry that carries no archive id (and of one that
+// cannot be fetched).
+constexpr uint32_t kNoArchiveId = 0xFFFFFFFFu;
+
 uint32_t DataAt(const CZQDropdownData& set, uint32_t index) {
-    uint32_t data = 0xFFFFFFFFu;
+    uint32_t data = kNoArchiveId;
     set.GetEntryDataAt(index, &data);
     return data;
 }
@@ -322,7 +326,9 @@ bool CMOXBranchTemplate::HasSameInclusionsAndExclusions(const CMOXBranchTemplate
                 const CZQString* q = TextAt(theirs, j);
                 found = q != nullptr && q->Compare(*p, !other.m_caseSensitive) == 0;
             }
-            for (uint32_t j = 1; j <= theirs.GetCount() && !found; ++j) found = DataAt(theirs, j) == data;
+            // An entry without an archive id can only match by its path.
+            for (uint32_t j = 1; j <= theirs.GetCount() && !found && data != kNoArchiveId; ++j)
+                found = DataAt(theirs, j) == data;
             if (!found) return false;
         }
         return true;

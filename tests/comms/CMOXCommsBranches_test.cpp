@@ -378,6 +378,43 @@ TEST_F(CommsBranchTest, BranchTemplatesAreReadSetAndRemoved) {
     EXPECT_EQ(45, m_comms.GetTemplateForBranch("Main", "Nope", 0xFFFFFFFFu, own));
 }
 
+// The stored template list holds each branch's set of paths once: two
+// branches whose templates include different repositories give two
+// templates, though the server sends no repository ids with the paths.
+TEST(CommsBranchTemplateList, TemplatesOfDifferentPathsAreListedApart) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                              "file Main/a/x.txt text 1 1000 x\\n", "--line", "file Main/b/y.txt text 1 1000 y\\n",
+                              "--line", "branch DevA Main", "--line", "branch DevB Main", "--line", "listbranch DevA",
+                              "--line", "listbranch DevB"}))
+        << server.error();
+    CMOXComms comms;
+    CountingCache cache;
+    comms.SetReplyWaitSeconds(10);
+    comms.SetCacheManager(&cache);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    for (const char* branch : {"DevA", "DevB"}) {
+        CMOXBranchTemplate t;
+        t.m_name = branch;
+        t.AddIncludedPath(branch[3] == 'A' ? "Main/a" : "Main/b", 0xFFFFFFFFu);
+        ASSERT_EQ(0, comms.EditBranchTemplate("Main", branch, 0xFFFFFFFFu, CZQString(), &t)) << branch;
+    }
+    CMOXBranchTemplateList* list = nullptr;
+    ASSERT_EQ(0, comms.GetTemplateListForBranch("Main", "", 0xFFFFFFFFu, list));
+    std::unique_ptr<CMOXBranchTemplateList> templates(list);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(2u, list->GetCount());
+    std::set<std::string> paths;
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        CZQString text;
+        uint32_t id = 0;
+        ASSERT_TRUE(list->FetchMOXBranchTemplateAt(i)->m_included.GetEntryAt(1, &id, text));
+        paths.insert(Text(text));
+    }
+    EXPECT_EQ((std::set<std::string>{"Main/a", "Main/b"}), paths);
+}
+
 }  // namespace
 
 // A branch has one record id wherever the server names it (its properties,

@@ -134,6 +134,46 @@ TEST(CMOXBranchTemplate, SameContentsAndExclusionDiff) {
     EXPECT_EQ(list.GetTemplateByName(CZQString("ALPHA")), a);
 }
 
+// An entry matches another by its path, or by its archive id when it has one;
+// two entries that both lack an id (0xFFFFFFFF) are not the same repository.
+TEST(CMOXBranchTemplate, SameContentsByPathOrKnownArchiveId) {
+    const uint32_t none = 0xFFFFFFFFu;
+    struct Row {
+        const char* myPath;
+        uint32_t myId;
+        const char* theirPath;
+        uint32_t theirId;
+        bool same;
+    } rows[] = {
+        {"Main/a", none, "Main/a", none, true},   {"Main/a", none, "main/A", none, true},
+        {"Main/a", none, "Main/b", none, false},  {"Main/a", 7, "Main/b", 7, true},
+        {"Main/a", 7, "Main/b", 8, false},        {"Main/a", 7, "Main/a", 8, true},
+        {"Main/a", none, "Main/b", 7, false},     {"Main/a", 7, "Main/b", none, false},
+    };
+    for (const Row& r : rows) {
+        CMOXBranchTemplate mine, theirs;
+        mine.AddIncludedPath(CZQString(r.myPath), r.myId);
+        theirs.AddIncludedPath(CZQString(r.theirPath), r.theirId);
+        EXPECT_EQ(mine.HasSameInclusionsAndExclusions(theirs), r.same) << r.myPath << " " << r.myId << " / "
+                                                                       << r.theirPath << " " << r.theirId;
+        CMOXBranchTemplate myExcl, theirExcl;
+        myExcl.AddIncludedPath(CZQString("Main"), 1);
+        myExcl.AddExcludedPath(CZQString(r.myPath), r.myId);
+        theirExcl.AddIncludedPath(CZQString("Main"), 1);
+        theirExcl.AddExcludedPath(CZQString(r.theirPath), r.theirId);
+        EXPECT_EQ(myExcl.HasSameInclusionsAndExclusions(theirExcl), r.same) << "excluded " << r.myPath;
+    }
+
+    // Two templates without ids, each of one different path, are both kept.
+    CMOXBranchTemplateList list;
+    for (const char* path : {"Main/a", "Main/b", "main/A"}) {
+        auto* t = new CMOXBranchTemplate();
+        t->AddIncludedPath(CZQString(path), none);
+        if (!list.AddMOXBranchTemplateToListIfUnique(t)) delete t;
+    }
+    EXPECT_EQ(list.GetCount(), 2u);
+}
+
 TEST(CMOXBranchTemplateList, RoundTripCopyAndHostileCounts) {
     CMOXBranchTemplateList list;
     for (const char* name : {"b", "a"}) {
