@@ -529,6 +529,9 @@ unsigned int CZQFile::ReadString(CZQString& line) {
         const char* end = lf ? lf : static_cast<const char*>(std::memchr(chunk, '\r', n));
         if (end) {
             acc.append(chunk, static_cast<size_t>(end - chunk) + 1);
+            // A CR that ends the chunk may be the first half of a CR LF.
+            char next = 0;
+            if (!lf && end == chunk + n - 1 && Read(&next, 1) == 1 && next == '\n') acc.push_back(next);
             break;
         }
         acc.append(chunk, n);

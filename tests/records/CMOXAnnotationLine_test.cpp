@@ -191,6 +191,21 @@ TEST_F(CMOXAnnotationBuilder, StatesErrorsAndEdges) {
     EXPECT_EQ(Apply(empty, "0a\nnew\n.\n", 1, error), CMOXAnnotationBuilderLineList::kComplete);
 }
 
+// CR LF lines whose CR is the last byte of a 255-byte read: the version's
+// lines and the ed script's text lines are read whole, with no blank line.
+TEST_F(CMOXAnnotationBuilder, CrLfLinesAcrossReadChunks) {
+    CMOXAnnotationBuilderLineList b;
+    CZQString error;
+    const std::string longLine(254, 'x');
+    ASSERT_TRUE(Init(b, longLine + "\r\nb\r\n", 2, error)) << error.GetSafeStringPtr();
+    ASSERT_EQ(b.GetResultList()->GetCount(), 2u);
+    EXPECT_EQ(b.GetResultList()->FetchAnnotationLineAt(1)->m_content.GetSafeStringPtr(), longLine);
+    const std::string text(250, 'y');  // "2c\r\n" and the text fill the first read
+    ASSERT_EQ(Apply(b, "2c\r\n" + text + "\r\n.\r\n", 2, error), CMOXAnnotationBuilderLineList::kApplied)
+        << error.GetSafeStringPtr();
+    EXPECT_EQ(b.FetchAnnotationLineAt(2)->m_content.GetSafeStringPtr(), text);
+}
+
 TEST(CMOXAnnotationBuilderLineList, Progress) {
     CMOXAnnotationBuilderLineList b;
     EXPECT_STREQ(b.GetProgressPercentString(1, 11).GetSafeStringPtr(), "1% Gathering annotation data...");

@@ -389,7 +389,8 @@ TEST(DifferenceBlocks, FileHelpers) {
         std::string bytes;
         bool missingEol;
         uint32_t lines;
-    } rows[] = {{"", false, 0}, {"a\n", false, 1}, {"a", true, 1}, {"a\nb", true, 2}, {"a\r\nb\r\n", false, 2}};
+    } rows[] = {{"", false, 0}, {"a\n", false, 1}, {"a", true, 1}, {"a\nb", true, 2}, {"a\r\nb\r\n", false, 2},
+                 {std::string(254, 'x') + "\r\ny\r\n", false, 2}, {std::string(509, 'x') + "\r\ny\r\n", false, 2}};
     for (const Row& r : rows) {
         const std::string path = dir.write("f", r.bytes);
         EXPECT_EQ(CMOXDifferencesUtils::IsFileMissingEOLatEOF(Z(path)), r.missingEol) << r.bytes;

@@ -400,6 +400,34 @@ TEST(CZQFileIO, ReadStringSplitsLines) {
     }
 }
 
+// Lines are read in chunks of 255 bytes: a CR LF split between two chunks
+// still ends one line, and a lone CR at a chunk's end still ends its line.
+TEST(CZQFileIO, ReadStringLineEndsAtChunkEdges) {
+    TempDir t;
+    int i = 0;
+    for (size_t length : {253u, 254u, 255u, 508u, 509u, 510u}) {
+        for (const char* eol : {"\r\n", "\n", "\r"}) {
+            const std::string first = std::string(length, 'x') + eol;
+            const std::string second = std::string("y") + eol;
+            CZQFile f(S(t.write("e" + std::to_string(i++), first + second)));
+            ASSERT_TRUE(f.OpenReadOnly());
+            std::vector<std::string> got;
+            CZQString line;
+            while (got.size() < 4 && f.ReadString(line) > 0) got.push_back(line.GetSafeStringPtr());
+            EXPECT_EQ(got, (std::vector<std::string>{first, second}))
+                << length << " " << testing::PrintToString(std::string(eol));
+            EXPECT_TRUE(f.IsEOF());
+        }
+    }
+    // A CR that is both a chunk's and the file's last byte ends the file.
+    CZQFile f(S(t.write("last", std::string(254, 'x') + "\r")));
+    ASSERT_TRUE(f.OpenReadOnly());
+    CZQString line;
+    EXPECT_EQ(f.ReadString(line), 255u);
+    EXPECT_EQ(f.ReadString(line), 0u);
+    EXPECT_TRUE(f.IsEOF());
+}
+
 TEST(CZQFileTemp, TemporaryFilesAndFolders) {
     TempDir t;
     CZQString name;
