@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <zlib.h>
 
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQColorQt.h"
@@ -83,6 +84,38 @@ private slots:
     }
 };
 TMOX_QTEST_CLASS(CZQColorQtTest)
+
+namespace {
+
+// A small PNG whose header chunk gives the size, followed by the compressed
+// bytes of a few hundred pixels only: the header tells the size, and a
+// decoder that trusts it runs out of data.
+QByteArray PngClaimingSize(quint32 width, quint32 height) {
+    auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray body = QByteArray(type, 4) + data;
+        QByteArray out;
+        QDataStream s(&out, QIODevice::WriteOnly);
+        s << quint32(data.size());
+        out += body;
+        const quint32 crc = crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()));
+        QDataStream t(&out, QIODevice::Append);
+        t << crc;
+        return out;
+    };
+    QByteArray header;
+    QDataStream h(&header, QIODevice::WriteOnly);
+    h << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);  // 8-bit RGB
+    QByteArray pixels(4, '\0');  // the first row's filter byte and one pixel
+    pixels += QByteArray(300, '\x7f');
+    Bytef data[512];
+    uLongf length = sizeof data;
+    if (compress(data, &length, reinterpret_cast<const Bytef*>(pixels.constData()), uLong(pixels.size())) != Z_OK)
+        return QByteArray();
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", QByteArray(reinterpret_cast<const char*>(data), int(length))) + chunk("IEND", QByteArray());
+}
+
+}  // namespace
 
 class RichTextQtTest : public QObject {
     Q_OBJECT
@@ -203,6 +236,39 @@ private slots:
         CZQString message;
         QVERIFY(!WysiwygUtils::ValidateImageSize(CZQStringFromQString(path), message));
         QVERIFY(message.IsEmpty());
+    }
+
+    // A small file whose header claims a size past the limits fails with
+    // the size's message before the image is decoded (decoding would make
+    // room for the whole claimed image first); a size at the limits is
+    // decoded, and this file's missing data fails it without a message.
+    void headerSizePastTheLimitsFailsBeforeDecoding_data() {
+        QTest::addColumn<quint32>("width");
+        QTest::addColumn<quint32>("height");
+        QTest::addColumn<QString>("error");
+        const QString wide = QStringLiteral("Image width must be between 1 and 9999 pixels.");
+        const QString tall = QStringLiteral("Image height must be between 1 and 9999 pixels.");
+        QTest::newRow("100000 x 100000") << 100000u << 100000u << wide;
+        QTest::newRow("width 10000") << 10000u << 1u << wide;
+        QTest::newRow("width 9999") << 9999u << 1u << "";
+        QTest::newRow("height 10000") << 1u << 10000u << tall;
+        QTest::newRow("height 9999") << 1u << 9999u << "";
+    }
+    void headerSizePastTheLimitsFailsBeforeDecoding() {
+        QFETCH(quint32, width);
+        QFETCH(quint32, height);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("claims.png"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(PngClaimingSize(width, height)) > 0);
+        f.close();
+        QVERIFY(QFileInfo(path).size() < 512);
+        QCOMPARE(QImageReader(path).size(), QSize(int(width), int(height)));
+        CZQString message;
+        QVERIFY(!WysiwygUtils::ValidateImageSize(CZQStringFromQString(path), message));
+        QCOMPARE(ToQString(message), error);
     }
 
     void fileSizeLimit() {
