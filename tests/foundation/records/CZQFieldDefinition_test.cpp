@@ -2,8 +2,10 @@
 // field type, subtype overrides, placeholders and web markup with hostile values.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/records/CZQFieldDefinition.h"
@@ -393,6 +395,54 @@ TEST(CZQFieldDefinition, SubmitPageMarkupEscapesHostileValues) {
         EXPECT_EQ(html.find("<img src=x"), std::string::npos) << html;
         EXPECT_EQ(html.find("app\"dir"), std::string::npos) << html;
         EXPECT_NE(html.find(escaped), std::string::npos) << html;
+    }
+}
+
+// A long value is written whole, escaped, into every kind of row: rows of
+// about 512 bytes and one of several kilobytes keep their closing markup, and
+// the escaped value reads back as given.
+TEST(CZQFieldDefinition, SubmitPageRowsKeepLongValuesWhole) {
+    struct Kind {
+        const char* name;
+        int16_t type;
+        uint32_t format;
+        int dateMode;
+        const char* rowEnd;
+    } kinds[] = {
+        {"text", 2, 0, 0, "</td></TR>\n"},      {"text area", 2, 5, 0, "</td></tr>\n"},
+        {"hyperlink", 2, 6, 0, "</td></TR>\n"}, {"date and time", 4, 3, 0, "</td></TR>\n"},
+        {"plain date", 4, 0, 2, "</td></TR>\n"}, {"version", 5, 0, 0, "</td></TR>\n"},
+    };
+    std::string markup;
+    while (markup.size() < 2000) markup += "<b class=\"x\">Tom & 'Jerry'</b> ";
+    for (const Kind& k : kinds) {
+        CZQFieldDefinition d = MakeText(301, k.format, 200, 3);
+        d.m_type = k.type;
+        CZQString label, marked;
+        d.GenerateHTMLForMerethPage(label, marked, CZQString("MARK"), CZQString("app"), k.dateMode);
+        const std::string around = S(marked);
+        const size_t at = around.find("MARK");
+        ASSERT_NE(at, std::string::npos) << k.name;
+        const size_t base = around.size() - 4;
+        std::vector<std::string> values;
+        for (size_t rowLength : {511u, 512u, 513u}) values.push_back(std::string(rowLength - base - 9, 'v') + "<b>");
+        values.push_back(markup);
+        for (const std::string& value : values) {
+            CZQString escaped(value.c_str());
+            escaped.XtoE();
+            CZQString row;
+            d.GenerateHTMLForMerethPage(label, row, CZQString(value.c_str()), CZQString("app"), k.dateMode);
+            std::string expected = around;
+            expected.replace(at, 4, S(escaped));
+            const std::string html = S(row);
+            EXPECT_EQ(html, expected) << k.name << " " << value.size();
+            const size_t endLength = std::strlen(k.rowEnd);
+            EXPECT_TRUE(html.size() >= endLength && html.compare(html.size() - endLength, endLength, k.rowEnd) == 0)
+                << k.name << " " << value.size();
+            CZQString back(html.substr(at, escaped.GetLength()).c_str());
+            back.EtoX();
+            EXPECT_EQ(S(back), value) << k.name;
+        }
     }
 }
 
