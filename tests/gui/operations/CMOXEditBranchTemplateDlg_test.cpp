@@ -276,6 +276,29 @@ private slots:
             QCOMPARE(dialog.result(), 1);
         }
     }
+
+    // One included repository swapped for another keeps the count, and the
+    // server's template carries no repository ids: it is still a change,
+    // so the dropped repository's copy is listed for destruction and the
+    // new one offered for a rebase.
+    void swappedRepositoryIsAChange() {
+        Templated s;
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXBranchTemplate> current = s.DevTemplate();
+        QVERIFY(current);
+        CMOXEditBranchTemplateDlg dialog(nullptr, &s.doc, "Dev", "Main", true, current.get());
+        CMOXEditBranchTemplateFrame& frame = *dialog.m_editBranchTemplateFrame;
+        QVERIFY(Select(frame, "Main/b"));
+        frame.m_buttonRemove->click();
+        QVERIFY(SetChecked(frame, "Main/c", true));
+        QCOMPARE(Collected(frame), QStringLiteral("Main/a,Main/c -"));
+        QStringList seen;
+        tmoxqtest::Driver driver({AnswerListing(seen, true), tmoxqtest::Answer("Do &Not Rebase")});
+        const QStringList asked = driver.Run([&] { dialog.m_buttonOK->click(); });
+        QCOMPARE(seen.value(0), QStringLiteral("Main/b"));
+        QCOMPARE(asked, QStringList{kRebaseQuestion});
+        QCOMPARE(dialog.result(), 1);
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXEditBranchTemplateDlgTest)
