@@ -1,6 +1,5 @@
 #include "foundation/richtext/CZQHtmlTagIterator.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -516,38 +515,19 @@ void CZQHtmlTagIterator::SetHtmlSource(CZQAbstractHtmlSource* source) {
 }
 
 void CZQHtmlTagIterator::EscapeAttributeValue(CZQString& value) {
+    // Every ampersand is escaped, even one that already looks like a
+    // reference: the reader decodes "&amp;", so "R&amp;D.png" is written
+    // "R&amp;amp;D.png" to read back as given.
     const std::string s = Bytes(value);
     std::string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '"') {
-            out.append("&quot;");
-        } else if (c == '<') {
-            out.append("&lt;");
-        } else if (c == '>') {
-            out.append("&gt;");
-        } else if (c == '&') {
-            // An ampersand that already starts a reference stays as it is.
-            size_t j = i + 1;
-            bool reference = false;
-            if (j < s.size() && s[j] == '#') {
-                ++j;
-                const bool hex = j < s.size() && (s[j] == 'x' || s[j] == 'X');
-                if (hex) ++j;
-                const size_t digits = j;
-                while (j < s.size() && (hex ? std::isxdigit(static_cast<unsigned char>(s[j])) != 0
-                                            : (s[j] >= '0' && s[j] <= '9'))) {
-                    ++j;
-                }
-                reference = j > digits && j < s.size() && s[j] == ';';
-            } else if (j < s.size() && IsAsciiLetter(s[j])) {
-                while (j < s.size() && (IsAsciiLetter(s[j]) || (s[j] >= '0' && s[j] <= '9'))) ++j;
-                reference = j < s.size() && s[j] == ';';
-            }
-            out.append(reference ? "&" : "&amp;");
-        } else {
-            out.push_back(c);
+    for (const char c : s) {
+        switch (c) {
+            case '"': out.append("&quot;"); break;
+            case '<': out.append("&lt;"); break;
+            case '>': out.append("&gt;"); break;
+            case '&': out.append("&amp;"); break;
+            default: out.push_back(c); break;
         }
     }
     if (out.size() != s.size()) SetStringBytes(value, out);

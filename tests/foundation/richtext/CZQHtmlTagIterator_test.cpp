@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -135,7 +136,7 @@ TEST(CZQHtmlTagIterator, RewritesTagsAndAttributes) {
         {"<img src=a>", nullptr, 1, "5", "<img src=a w=\"5\">"},
         {"<img src=a>x", "src", 0, "b.png", "<img src=\"b.png\">x"},
         {"<img src=a>", "src", 0, "x\" onerror=\"alert(1)", "<img src=\"x&quot; onerror=&quot;alert(1)\">"},
-        {"<img src=a>", "src", 0, "a?x=1&y=2&amp;z", "<img src=\"a?x=1&amp;y=2&amp;z\">"},
+        {"<img src=a>", "src", 0, "a?x=1&y=2&amp;z", "<img src=\"a?x=1&amp;y=2&amp;amp;z\">"},
         {"<img src=a>", nullptr, 1, "<b>", "<img src=a w=\"&lt;b&gt;\">"},
         {"a<b>c</b>", nullptr, 3, "<i>", "a<i>c</b>"},
     };
@@ -163,23 +164,46 @@ TEST(CZQHtmlTagIterator, RewritesTagsAndAttributes) {
     }
 }
 
-// A value written by the iterator reads back as it was given.
+// A value written by the iterator, set or inserted, reads back as it was
+// given, also when it holds what looks like a reference already.
 TEST(CZQHtmlTagIterator, WrittenValuesReadBackAsGiven) {
-    for (const char* value : {"a&b.png", "x\" onerror=\"y", "<b>", "plain"}) {
-        SCOPED_TRACE(value);
-        CZQString text("<img src=old.png width=5>");
-        CZQHtmlTagIterator it;
-        it.SetHtmlSource(text);
-        ASSERT_TRUE(it.NextTag());
-        ASSERT_TRUE(it.NextAttribute(CZQString("src")));
-        ASSERT_TRUE(it.SetCurAttributeValue(CZQString(value)));
-        CZQHtmlTagIterator again;
-        again.SetHtmlSource(text);
-        ASSERT_TRUE(again.NextTag());
-        ASSERT_TRUE(again.NextAttribute(CZQString("src")));
-        EXPECT_EQ(S(again.GetAttributeValue()), value);
-        ASSERT_TRUE(again.NextAttribute());
-        EXPECT_EQ(S(again.GetAttributeValue()), "5");
+    const struct {
+        const char* value;
+        const char* written;  // the attribute's bytes in the tag
+    } rows[] = {
+        {"a&b.png", "\"a&amp;b.png\""},
+        {"x\" onerror=\"y", "\"x&quot; onerror=&quot;y\""},
+        {"<b>", "\"&lt;b&gt;\""},
+        {"plain", "\"plain\""},
+        {"R&amp;D.png", "\"R&amp;amp;D.png\""},
+        {"a&lt;b", "\"a&amp;lt;b\""},
+        {"x&copy;.png", "\"x&amp;copy;.png\""},
+        {"a?x=1&y=2&amp;z", "\"a?x=1&amp;y=2&amp;amp;z\""},
+        {"&#38;&quot;&", "\"&amp;#38;&amp;quot;&amp;\""},
+    };
+    for (const auto& r : rows) {
+        for (const bool insert : {false, true}) {
+            SCOPED_TRACE(std::string(r.value) + (insert ? " inserted" : " set"));
+            CZQString text("<img src=old.png width=5>");
+            CZQHtmlTagIterator it;
+            it.SetHtmlSource(text);
+            ASSERT_TRUE(it.NextTag());
+            const char* name = insert ? "alt" : "src";
+            if (insert) {
+                ASSERT_TRUE(it.InsertAttributeInCurTag(CZQString(name), CZQString(r.value)));
+            } else {
+                ASSERT_TRUE(it.NextAttribute(CZQString(name)));
+                ASSERT_TRUE(it.SetCurAttributeValue(CZQString(r.value)));
+            }
+            EXPECT_NE(S(text).find(std::string(name) + "=" + r.written), std::string::npos) << S(text);
+            for (const auto& expected : {std::make_pair(name, r.value), std::make_pair("width", "5")}) {
+                CZQHtmlTagIterator again;
+                again.SetHtmlSource(text);
+                ASSERT_TRUE(again.NextTag());
+                ASSERT_TRUE(again.NextAttribute(CZQString(expected.first)));
+                EXPECT_EQ(S(again.GetAttributeValue()), expected.second);
+            }
+        }
     }
 }
 

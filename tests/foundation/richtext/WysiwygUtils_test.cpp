@@ -87,9 +87,15 @@ TEST(WysiwygUtils, ImagePrefixesLeaveOnlyFileNames) {
         {"<img src=\"C:\\\\dir\\\\a.gif\">", "<img src=\"a.gif\">"},
         {"<img src=\"/a/..\">", "<img src=\"\">"},
         {"<p src=/x/y>", "<p src=/x/y>"},
+        // A file named "R&amp;D.png" keeps its name.
+        {"<img src=\"file:///home/u/R&amp;amp;D.png\">", "<img src=\"R&amp;amp;D.png\">"},
+        {"<img src=\"/u/a&lt;b&copy;.png?x=1&amp;y\">", "<img src=\"a&lt;b&amp;copy;.png\">"},
     };
     for (const Row& r : rows) {
         CZQString s(r.in);
+        WysiwygUtils::RemoveTinyMCEImagePrefixes(s);
+        EXPECT_EQ(S(s), r.out) << r.in;
+        // A second pass changes nothing.
         WysiwygUtils::RemoveTinyMCEImagePrefixes(s);
         EXPECT_EQ(S(s), r.out) << r.in;
     }
@@ -216,6 +222,25 @@ TEST(CZQFormattedStringImages, ASourceWrittenIsFoundByItsName) {
     f.SetHtml("<img src=\"x&amp;y.png\">");
     EXPECT_TRUE(f.ApplySizeIfMissing(CZQString("x&y.png"), 7, 8));
     EXPECT_EQ(Html(f), "<img src=\"x&amp;y.png\" width=\"7\" height=\"8\">");
+}
+
+// An image whose file is named "R&amp;D.png" is found by that name once its
+// source is reduced to the file name, and keeps the name when given it again.
+TEST(CZQFormattedStringImages, AFileNameThatLooksEscapedIsFoundByItsName) {
+    CZQString html("<p><img src=\"file:///home/u/R&amp;amp;D.png\"></p>");
+    WysiwygUtils::RemoveTinyMCEImagePrefixes(html);
+    CZQFormattedString f;
+    f.SetHtml(S(html).c_str());
+    EXPECT_FALSE(f.ReplaceSrcValue(CZQString("R&D.png"), CZQString("c.png"), true));
+    ASSERT_TRUE(f.ReplaceSrcValue(CZQString("R&amp;D.png"), CZQString("R&amp;D.png"), true));
+    EXPECT_EQ(Html(f), "<p><img src=\"R&amp;amp;D.png\"></p>");
+    EXPECT_TRUE(f.ReplaceImageTagsSourceAndSize(CZQString("R&amp;D.png"), CZQString("x&copy;.png"), 7, 0));
+    EXPECT_EQ(Html(f), "<p><img src=\"x&amp;copy;.png\"></p>");
+    EXPECT_TRUE(f.ApplySizeIfMissing(CZQString("x&copy;.png"), 7, 8));
+    EXPECT_TRUE(f.ReplaceImageTagsSourceAndRemoveSize(CZQString("x&copy;.png"), CZQString("a&lt;b"), true, 0, 0));
+    EXPECT_EQ(Html(f), "<p><img src=\"a&amp;lt;b\"></p>");
+    EXPECT_TRUE(f.ReplaceSrcValueUsingIterator(CZQString("a&lt;b"), CZQString("d.png"), false, false));
+    EXPECT_EQ(Html(f), "<p><img src=\"d.png\"></p>");
 }
 
 TEST(CZQFormattedStringImages, RewritesImageTags) {
