@@ -269,6 +269,12 @@ int CMOXRequestGetOldLabelBranchListResp::GetRequestDetailsIntoBuffer(CZQReqBuff
 }
 
 int CMOXRequestGetOldLabelBranchListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    // A refusal comes in the common form (status, session id, error text)
+    // and carries no lists.
+    if (HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+        m_complete = false;
+        return CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    }
     m_complete = MOXIdList::Read(m_branchIds, buffer) && MOXIdList::Read(m_fileCounts, buffer);
     return m_complete ? 0 : 1;
 }

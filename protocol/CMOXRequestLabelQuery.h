@@ -194,7 +194,8 @@ public:
 // Type 1758: the body is two id lists alone, with no status, session id or
 // error text: i32 count + i32 branch ids, i32 count + i32 file counts (one
 // per branch). Two zero counts are a whole answer (no branch); a body that
-// ends before both lists were read is not.
+// ends before both lists were read is not. A refusal (failure flag) has the
+// common reply fields instead.
 class CMOXRequestGetOldLabelBranchListResp : public CZQRequestResponse {
 public:
     CMOXRequestGetOldLabelBranchListResp();

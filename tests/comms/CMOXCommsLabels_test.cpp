@@ -414,7 +414,7 @@ TEST_F(CommsLabelsTest, LegacyLabelsAreListedUpgradedAndDeleted) {
 // A legacy label's branch list is its reply's two lists, taken only whole:
 // two zero counts (a label on no branch) are an answer; a reply that ends
 // before both lists, or one of another kind, answers nothing and leaves the
-// caller's lists as they were.
+// caller's lists as they were; a refusal gives the server's status and text.
 TEST(CommsLegacyLabelBranches, TakenOnlyWhenBothListsArrive) {
     struct ReadPlain {
         ReadPlain() { CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, CMOXRequestGetOldLabelBranchList::kType); }
@@ -438,6 +438,7 @@ TEST(CommsLegacyLabelBranches, TakenOnlyWhenBothListsArrive) {
          "The server sent no branch list for the legacy label."},
         {"a label on the mainline, cut short", "OLD", "cut-type=1758", false, 16, {7}, {8},
          "The server sent no branch list for the legacy label."},
+        {"a refusal", "OLD", "error-type=1758", false, 16, {7}, {8}, "Fault switch: error reply for request type 1758."},
         {"a reply of another kind", "OLD", nullptr, true, 16, {7}, {8},
          "The server's reply to request type 1758 was not of the expected kind."},
     };

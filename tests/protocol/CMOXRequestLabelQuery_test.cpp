@@ -169,6 +169,16 @@ TEST(LabelQueryBytes, LegacyRepliesAndTheBranchListWithoutBaseFields) {
         read.ClearRequestDetails();
         EXPECT_TRUE(read.IsComplete());
     }
+
+    // A refusal is read in the common form, and holds no lists.
+    CMOXRequestGetOldLabelBranchListResp refused;
+    refused.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    EXPECT_TRUE(ReadAll(ReplyHead(3, 7, "Not logged in."), refused));
+    EXPECT_FALSE(refused.IsComplete());
+    EXPECT_EQ(3, refused.GetCommandStatus());
+    EXPECT_EQ(7u, refused.GetSessionId());
+    EXPECT_EQ("Not logged in.", Text(refused.GetErrorTextRef()));
+    EXPECT_TRUE(refused.m_branchIds.empty() && refused.m_fileCounts.empty());
 }
 
 TEST(LabelQueryBytes, FactoryBuildsEveryType) {
