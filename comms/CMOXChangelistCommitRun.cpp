@@ -314,9 +314,17 @@ CMOXResult CMOXChangelistCommitRun::Queue(const CMOXChangelistCommitOptions& opt
         m_stage = Stage::kStart;
         return result;
     }
+    // Cancel is looked at before each action goes (a Cancel pressed while
+    // the queue was being opened sends nothing) and once all have gone.
+    const auto cancelled = [&] {
+        if (!hooks.cancelled || !hooks.cancelled()) return false;
+        m_stage = Stage::kCancelled;
+        return true;
+    };
     for (uint32_t i = 1; i <= options.changelist->GetEventCount(); ++i) {
         CMOXChangelistEvent* action = options.changelist->GetEventAtNonConst(i);
         if (!action) continue;
+        if (cancelled()) return CMOXResult::Of(kCmdStatusCancelled);
         if (hooks.sending) hooks.sending(*action, i);
         result = Upload(*action, options);
         if (!result.Ok()) {
@@ -325,11 +333,8 @@ CMOXResult CMOXChangelistCommitRun::Queue(const CMOXChangelistCommitOptions& opt
             GetFullFilePathnameFromDirectoryAndFilename(action->m_repository, action->m_name, result.path);
             return result;
         }
-        if (hooks.cancelled && hooks.cancelled()) {
-            m_stage = Stage::kCancelled;
-            return CMOXResult::Of(kCmdStatusCancelled);
-        }
     }
+    if (cancelled()) return CMOXResult::Of(kCmdStatusCancelled);
     if (hooks.ending) hooks.ending();
     result = End();
     if (!result.Ok()) m_stage = Stage::kEnd;

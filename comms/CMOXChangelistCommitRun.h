@@ -117,7 +117,8 @@ public:
         // Before each action (1-based position), sent or not: the front
         // end's progress and its last changes to the action.
         std::function<void(CMOXChangelistEvent& action, uint32_t position)> sending;
-        // Asked after each action; true cancels the run before the end.
+        // Asked before each action and once more after the last; true
+        // cancels the run there, before the end.
         std::function<bool()> cancelled;
         // Before the end of the queue is asked for.
         std::function<void()> ending;

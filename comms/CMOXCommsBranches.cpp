@@ -346,14 +346,10 @@ uint8_t CMOXComms::AddBaseRepository(CZQString& mainline, bool existing, const C
         request.m_connectionName = connection;
         request.m_mainline = mainline;
         request.m_existingInRDBMS = 0;
-    } else if (!location.IsEmpty()) {
-        // An existing mainline outside a database: its location names it.
-        request.m_directory = location;
-        request.m_existingInRDBMS = 0;
     } else {
-        // A new mainline outside a database: without its name the server
-        // would have nothing to create.
-        request.m_mainline = mainline;
+        // A mainline outside a database is named by its location alone; the
+        // server refuses a request that names none.
+        request.m_directory = location;
         request.m_existingInRDBMS = 0;
     }
     CZQRequestResponse* raw = nullptr;

@@ -341,13 +341,15 @@ uint8_t CMOXComms::GetLegacyLabelBranchList(const CZQString& mainline, uint32_t 
     request.m_mainline = mainline;
     return RunOperation<CMOXRequestGetOldLabelBranchListResp>(
         request, Legacy(progress), [&](CMOXRequestGetOldLabelBranchListResp& reply) {
-            branchIds = std::move(reply.m_branchIds);
-            fileCounts = std::move(reply.m_fileCounts);
-            // The reply has no status of its own: two lists are its answer.
-            if (branchIds.empty() || fileCounts.empty()) {
+            // The reply has no status of its own: its two lists are the
+            // answer, both empty for a label on no branch. A reply that
+            // ends before both were read answers nothing.
+            if (!reply.IsComplete()) {
                 m_lastError = "The server sent no branch list for the legacy label.";
                 return CMOXCommsStatus::kNoPayload;
             }
+            branchIds = std::move(reply.m_branchIds);
+            fileCounts = std::move(reply.m_fileCounts);
             return CMOXCommsStatus::kOK;
         });
 }

@@ -52,6 +52,22 @@ std::string FileKey(const std::string& branch, const std::string& fullPath, cons
     return DevLabelFileKey(branch, fullPath, version);
 }
 
+// The seed's legacy label of that name in the mainline, made on first use.
+DevLegacyLabel& SeedLegacy(LabelState& s, const std::string& mainline, const std::string& name) {
+    auto it = std::find_if(s.legacy.begin(), s.legacy.end(), [&](const DevLegacyLabel& l) {
+        return Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(name);
+    });
+    if (it != s.legacy.end()) return *it;
+    DevLegacyLabel label;
+    label.id = s.nextId++;
+    label.mainline = mainline;
+    label.name = name;
+    label.firstAppliedBy = "admin";
+    label.created = DevStartSeconds();
+    s.legacy.push_back(label);
+    return s.legacy.back();
+}
+
 // The labels of the seed: global labels of the mainline, owned by nobody,
 // applied in the mainline, made when the server started. Called with the
 // lock held.
@@ -81,23 +97,11 @@ void TakeSeedLabels(LabelState& s) {
                     s.files[it->id][FileKey(mainline, full, applied.second)] =
                         DevLabelled{mainline, repo->path, file.name, applied.second};
                 }
-                for (const auto& applied : file.legacyLabels) {
-                    auto it = std::find_if(s.legacy.begin(), s.legacy.end(), [&](const DevLegacyLabel& l) {
-                        return Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(applied.first);
-                    });
-                    if (it == s.legacy.end()) {
-                        DevLegacyLabel label;
-                        label.id = s.nextId++;
-                        label.mainline = mainline;
-                        label.name = applied.first;
-                        label.firstAppliedBy = "admin";
-                        label.created = DevStartSeconds();
-                        s.legacy.push_back(label);
-                        it = s.legacy.end() - 1;
-                    }
-                    it->files.push_back(DevLabelled{mainline, repo->path, file.name, applied.second});
-                }
+                for (const auto& applied : file.legacyLabels)
+                    SeedLegacy(s, mainline, applied.first)
+                        .files.push_back(DevLabelled{mainline, repo->path, file.name, applied.second});
             }
+            for (const std::string& name : repo->emptyLegacyLabels) SeedLegacy(s, mainline, name);
         }
     }
 }

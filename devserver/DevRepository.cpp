@@ -297,6 +297,14 @@ bool DevRepository::ApplyLocked(const std::string& input, std::string& error) {
         EnsureRepo(w[0]);
         return true;
     }
+    if (cmd == "emptylegacylabel") {
+        if (!words(2)) return error = "emptylegacylabel needs NAME REPO", false;
+        auto it = m_repos.find(Fold(w[1]));
+        if (it == m_repos.end()) return error = "no repository " + w[1], false;
+        it->second->emptyLegacyLabels.push_back(Unescape(w[0]));
+        m_seedLabels.store(true, std::memory_order_release);
+        return true;
+    }
     if (cmd == "removerepo") {
         if (!words(1)) return error = "removerepo needs a path", false;
         auto it = m_repos.find(Fold(w[0]));

@@ -192,6 +192,7 @@ struct DevRepo {
     uint32_t id = 0;
     bool removed = false;  // listed removed, in listings that include removed entries
     DevAppendList<DevFile> files;  // in insertion order
+    std::vector<std::string> emptyLegacyLabels;  // legacy labels of the mainline applied to no file
     const DevFile* Find(const std::string& name) const;
     // The index in files of the first file of a folded name, or npos: in a
     // repository of more than kSearchedInOrder files by a hash of the names,

@@ -257,6 +257,7 @@ bool CMOXRequestGetOldLabelBranchListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_branchIds.clear();
     m_fileCounts.clear();
+    m_complete = true;
     return true;
 }
 
@@ -268,9 +269,14 @@ int CMOXRequestGetOldLabelBranchListResp::GetRequestDetailsIntoBuffer(CZQReqBuff
 }
 
 int CMOXRequestGetOldLabelBranchListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    if (!MOXIdList::Read(m_branchIds, buffer)) return 1;
-    if (!MOXIdList::Read(m_fileCounts, buffer)) return 1;
-    return 0;
+    // A refusal comes in the common form (status, session id, error text)
+    // and carries no lists.
+    if (HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+        m_complete = false;
+        return CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    }
+    m_complete = MOXIdList::Read(m_branchIds, buffer) && MOXIdList::Read(m_fileCounts, buffer);
+    return m_complete ? 0 : 1;
 }
 
 CMOXRequestUpgradeOldLabelList::CMOXRequestUpgradeOldLabelList() : CZQRequest(kType) {}

@@ -193,7 +193,9 @@ public:
 
 // Type 1758: the body is two id lists alone, with no status, session id or
 // error text: i32 count + i32 branch ids, i32 count + i32 file counts (one
-// per branch). An empty list and an absent one both read back empty.
+// per branch). Two zero counts are a whole answer (no branch); a body that
+// ends before both lists were read is not. A refusal (failure flag) has the
+// common reply fields instead.
 class CMOXRequestGetOldLabelBranchListResp : public CZQRequestResponse {
 public:
     CMOXRequestGetOldLabelBranchListResp();
@@ -201,9 +203,14 @@ public:
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
     bool LeadsWithText() const override { return false; }
+    // Both lists were read whole.
+    bool IsComplete() const { return m_complete; }
 
     std::vector<int32_t> m_branchIds;
     std::vector<int32_t> m_fileCounts;
+
+private:
+    bool m_complete = true;
 };
 
 // Type 1759: i32 count + i32 legacy label ids, i32 count + i32 branch ids,

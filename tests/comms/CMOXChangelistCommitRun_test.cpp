@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comms/CMOXChangelistCommitRun.h"
@@ -17,6 +20,7 @@
 #include "records/MOXCmdStatus.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
@@ -135,7 +139,6 @@ TEST_F(ChangelistCommitRunTest, AQueueWithOneRefusedFile) {
 
 // b.txt is not checked out: its upload is refused at once. The run stops
 // there with the server's text and the file's path; no end is asked for.
-// Cancel after the first upload stops the run before the second.
 TEST_F(ChangelistCommitRunTest, AnUploadRefusedMidwayOrCancelledStopsTheRun) {
     {
         Queue q({"a.txt"}, {});
@@ -150,16 +153,57 @@ TEST_F(ChangelistCommitRunTest, AnUploadRefusedMidwayOrCancelledStopsTheRun) {
         EXPECT_EQ(nullptr, run.Results());
         EXPECT_EQ((std::vector<uint16_t>{kStart, kUpload, kUpload}), q.record.Sequence({kStart, kUpload, kEnd}));
     }
-    {
-        Queue q({"a.txt", "b.txt"}, {});
+}
+
+// Cancel pressed while the queue is being opened sends no file; pressed
+// while a file goes, the next is not sent; pressed during the last, no end
+// is asked for. Each stops with 76, the local files as the user left them
+// and no check-in left recorded as under way in their folder.
+TEST_F(ChangelistCommitRunTest, CancelStopsTheQueueBeforeTheNextFile) {
+    struct Row {
+        const char* what;
+        uint32_t cancelAt;  // 0: while the queue opens; else while that file goes
+        std::vector<uint16_t> sent;
+    } rows[] = {
+        {"while the queue opens", 0, {kStart}},
+        {"while the first file goes", 1, {kStart, kUpload}},
+        {"while the last file goes", 2, {kStart, kUpload, kUpload}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir gate;
+        const std::string release = gate.file("release");
+        Queue q({"a.txt", "b.txt"}, {"--fault", "hold=" + std::to_string(kStart) + ":" + release});
         ASSERT_TRUE(q.ok);
+        q.Record("a.txt");
+        q.Record("b.txt");
+        std::atomic<bool> pressed{false};
+        // The start's answer waits until Cancel has been pressed (or not).
+        std::thread user([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (q.record.Count(kStart) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (row.cancelAt == 0) pressed = true;
+            gate.write("release", "");
+        });
         CMOXChangelistCommitRun::Hooks hooks;
-        hooks.cancelled = [] { return true; };
+        hooks.sending = [&](CMOXChangelistEvent&, uint32_t position) {
+            if (position == row.cancelAt) pressed = true;
+        };
+        hooks.cancelled = [&] { return pressed.load(); };
+        bool ending = false;
+        hooks.ending = [&] { ending = true; };
         CMOXChangelistCommitRun run(q.comms);
         const CMOXResult result = run.Run(q.Options(), hooks);
-        EXPECT_EQ(kCmdStatusCancelled, result.status);
+        user.join();
+        EXPECT_EQ(kCmdStatusCancelled, result.status) << Text(result.text);
         EXPECT_EQ(CMOXChangelistCommitRun::Stage::kCancelled, run.StoppedAt());
-        EXPECT_EQ((std::vector<uint16_t>{kStart, kUpload}), q.record.Sequence({kStart, kUpload, kEnd}));
+        EXPECT_FALSE(ending);
+        EXPECT_EQ(row.sent, q.record.Sequence({kStart, kUpload, kEnd}));
+        EXPECT_EQ("a.txt edited\n", tmoxtest::TempDir::read(q.work.file("a.txt")));
+        EXPECT_EQ("b.txt edited\n", tmoxtest::TempDir::read(q.work.file("b.txt")));
+        const std::string journal = tmoxtest::TempDir::read(q.work.file(ZQTempJournal::kJournalName));
+        EXPECT_EQ(std::string::npos, journal.find('>')) << journal;
     }
 }
 

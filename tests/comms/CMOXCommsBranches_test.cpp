@@ -106,8 +106,9 @@ TEST_F(CommsBranchTest, BranchOperationsRunTheCommonPattern) {
 }
 
 // The three ways a mainline is added, as the request carries them: an
-// existing one of a database by its name, a new one by its name, an
-// existing one outside a database by its location alone.
+// existing one of a database by its name, a new one by its name, one
+// outside a database by its location alone, which names nothing when the
+// location is empty: the server's refusal is then the caller's error.
 TEST(CommsAddMainline, EachFormFillsItsFields) {
     struct Row {
         const char* what;
@@ -118,11 +119,12 @@ TEST(CommsAddMainline, EachFormFillsItsFields) {
         const char* first;
         const char* second;
         uint8_t existingFlag;
+        const char* refusal;  // the server's error text, when it refuses
     } rows[] = {
-        {"an existing database mainline", "Main", true, "ServerDatabase", "Old", "Old", "", 1},
-        {"a new database mainline", "New", false, "ServerDatabase", "", "New", "", 0},
-        {"a new mainline", "New", false, "", "", "New", "", 0},
-        {"an existing mainline outside a database", "/", false, "", "/srv/ml", "", "/srv/ml", 0},
+        {"an existing database mainline", "Main", true, "ServerDatabase", "Old", "Old", "", 1, nullptr},
+        {"a new database mainline", "New", false, "ServerDatabase", "", "New", "", 0, nullptr},
+        {"no connection and no location", "New", false, "", "", "", "", 0, "RDBMS connection not found."},
+        {"an existing mainline outside a database", "/", false, "", "/srv/ml", "", "/srv/ml", 0, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -137,8 +139,13 @@ TEST(CommsAddMainline, EachFormFillsItsFields) {
         ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret",
                                                    "tests", false, false, false));
         CZQString name(row.name);
-        comms.AddBaseRepository(name, row.existing, row.connection, row.location, "", nullptr, nullptr, nullptr, false,
-                                nullptr);
+        const uint8_t status = comms.AddBaseRepository(name, row.existing, row.connection, row.location, "", nullptr,
+                                                       nullptr, nullptr, false, nullptr);
+        if (row.refusal) {
+            EXPECT_NE(0, status);
+            EXPECT_EQ(row.refusal, Text(comms.GetLastErrorMessage()));
+            EXPECT_EQ(row.name, Text(name));
+        }
         CMOXRequestAddBaseRepository sent;
         ASSERT_TRUE(record.ReadLast(CMOXRequestAddBaseRepository::kType, sent));
         EXPECT_EQ(row.first, Text(sent.m_mainline));

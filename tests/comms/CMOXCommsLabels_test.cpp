@@ -14,6 +14,7 @@
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestLabelQuery.h"
 #include "protocol/CMOXRequestLabeledFilesReport.h"
+#include "protocol/CZQRequestFactory.h"
 #include "records/CLabelReportItem.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXEvent.h"
@@ -390,10 +391,9 @@ TEST_F(CommsLabelsTest, LegacyLabelsAreListedUpgradedAndDeleted) {
     EXPECT_EQ(1u, branches.size());
     EXPECT_EQ(std::vector<int32_t>{1}, counts);
     {
-        // A label the server finds no files for: both lists absent.
+        // A label the server finds no files for: two empty lists answer it.
         std::vector<int32_t> none, noCounts;
-        EXPECT_EQ(16, m_comms.GetLegacyLabelBranchList("Main", old1 + old2 + 1000, none, noCounts, &progress));
-        EXPECT_EQ("The server sent no branch list for the legacy label.", Text(m_comms.GetLastErrorMessage()));
+        EXPECT_EQ(0, m_comms.GetLegacyLabelBranchList("Main", old1 + old2 + 1000, none, noCounts, &progress));
         EXPECT_TRUE(none.empty() && noCounts.empty());
     }
 
@@ -409,6 +409,70 @@ TEST_F(CommsLabelsTest, LegacyLabelsAreListedUpgradedAndDeleted) {
     legacy.reset(raw);
     EXPECT_EQ(nullptr, legacy ? legacy->FindMOXLabel("OLD2") : nullptr);
     EXPECT_EQ(nullptr, m_comms.Progress().generic);
+}
+
+// A legacy label's branch list is its reply's two lists, taken only whole:
+// two zero counts (a label on no branch) are an answer; a reply that ends
+// before both lists, or one of another kind, answers nothing and leaves the
+// caller's lists as they were; a refusal gives the server's status and text.
+TEST(CommsLegacyLabelBranches, TakenOnlyWhenBothListsArrive) {
+    struct ReadPlain {
+        ReadPlain() { CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, CMOXRequestGetOldLabelBranchList::kType); }
+        ~ReadPlain() {
+            CZQRequestFactory::Register(CZQRequestFactory::kResponse, CMOXRequestGetOldLabelBranchList::kType,
+                                        []() -> CZQRequest* { return new CMOXRequestGetOldLabelBranchListResp(); });
+        }
+    };
+    struct Row {
+        const char* what;
+        const char* label;
+        const char* fault;  // or null
+        bool plain;         // the reply is read as one of another kind
+        uint8_t status;
+        std::vector<int32_t> branches, counts;
+        const char* error;
+    } rows[] = {
+        {"a label on no branch", "NONE", nullptr, false, 0, {}, {}, ""},
+        {"a label on the mainline", "OLD", nullptr, false, 0, {0}, {1}, ""},
+        {"a label on no branch, cut short", "NONE", "cut-type=1758", false, 16, {7}, {8},
+         "The server sent no branch list for the legacy label."},
+        {"a label on the mainline, cut short", "OLD", "cut-type=1758", false, 16, {7}, {8},
+         "The server sent no branch list for the legacy label."},
+        {"a refusal", "OLD", "error-type=1758", false, 16, {7}, {8}, "Fault switch: error reply for request type 1758."},
+        {"a reply of another kind", "OLD", nullptr, true, 16, {7}, {8},
+         "The server's reply to request type 1758 was not of the expected kind."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "legacylabel OLD Main/a.txt 1", "--line", "emptylegacylabel NONE Main"};
+        if (row.fault) args.insert(args.end(), {"--fault", row.fault});
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms comms;
+        NoCache cache;
+        comms.SetReplyWaitSeconds(30);
+        comms.SetCacheManager(&cache);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                                   false, false, false));
+        Progress progress;
+        CMOXLabelList* raw = nullptr;
+        ASSERT_EQ(0, comms.GetLegacyLabelList("Main", raw, &progress)) << Text(comms.GetLastErrorMessage());
+        std::unique_ptr<CMOXLabelList> legacy(raw);
+        ASSERT_TRUE(legacy && legacy->FindMOXLabel(row.label));
+        const uint32_t id = legacy->FindMOXLabel(row.label)->GetDBRecordID();
+        std::vector<int32_t> branches{7}, counts{8};
+        std::unique_ptr<ReadPlain> plain(row.plain ? new ReadPlain() : nullptr);
+        EXPECT_EQ(row.status, comms.GetLegacyLabelBranchList("Main", id, branches, counts, &progress));
+        plain.reset();
+        if (row.status != 0) {
+            EXPECT_EQ(row.error, Text(comms.GetLastErrorMessage()));
+        }
+        EXPECT_EQ(row.branches, branches);
+        EXPECT_EQ(row.counts, counts);
+        EXPECT_EQ(nullptr, comms.Progress().generic);
+    }
 }
 
 TEST_F(CommsLabelsTest, SharesAreMadeAndBroken) {

@@ -143,6 +143,42 @@ TEST(LabelQueryBytes, LegacyRepliesAndTheBranchListWithoutBaseFields) {
     CMOXRequestGetOldLabelBranchListResp fits;
     EXPECT_TRUE(ReadAll(U32(2) + U32(1) + U32(2) + U32(0), fits));
     EXPECT_EQ(2u, fits.m_branchIds.size());
+    EXPECT_TRUE(fits.IsComplete());
+
+    // Two zero counts are a whole answer; a body that ends before the
+    // second list's count, or inside its ids, is not.
+    struct Row {
+        const char* what;
+        std::string body;
+        bool complete;
+    } rows[] = {
+        {"no branch", U32(0) + U32(0), true},
+        {"no second count", U32(0), false},
+        {"empty body", "", false},
+        {"second list cut", U32(1) + U32(4) + U32(1), false},
+        {"one branch", U32(1) + U32(4) + U32(1) + U32(9), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CMOXRequestGetOldLabelBranchListResp read;
+        const bool consumed = ReadAll(row.body, read);
+        if (row.complete) {
+            EXPECT_TRUE(consumed);
+        }
+        EXPECT_EQ(row.complete, read.IsComplete());
+        read.ClearRequestDetails();
+        EXPECT_TRUE(read.IsComplete());
+    }
+
+    // A refusal is read in the common form, and holds no lists.
+    CMOXRequestGetOldLabelBranchListResp refused;
+    refused.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    EXPECT_TRUE(ReadAll(ReplyHead(3, 7, "Not logged in."), refused));
+    EXPECT_FALSE(refused.IsComplete());
+    EXPECT_EQ(3, refused.GetCommandStatus());
+    EXPECT_EQ(7u, refused.GetSessionId());
+    EXPECT_EQ("Not logged in.", Text(refused.GetErrorTextRef()));
+    EXPECT_TRUE(refused.m_branchIds.empty() && refused.m_fileCounts.empty());
 }
 
 TEST(LabelQueryBytes, FactoryBuildsEveryType) {
