@@ -88,6 +88,8 @@ CMOXConnectionParameters CMOXConnectionParameters::From(const CMOXComms& main) {
     main.GetConnectionParameters(p.address, p.port, p.serverPublicKey, p.userName, p.password, p.clientDescription,
                                  p.useSSO, p.useExAuth, p.compress);
     p.exAuthLibrary = main.GetExternalAuthLibrary();
+    p.localeCountry = main.GetLocaleCountry();
+    p.localeLanguage = main.GetLocaleLanguage();
     return p;
 }
 
@@ -95,6 +97,7 @@ void CMOXConnectionParameters::ApplyTo(CMOXComms& comms) const {
     comms.SetConnectionParameters(address, port, serverPublicKey, userName, password, clientDescription, useSSO,
                                   useExAuth, compress);
     comms.SetExternalAuthLibrary(exAuthLibrary);
+    comms.SetLocaleCodes(localeCountry, localeLanguage);
 }
 
 // ---------------------------------------------------------------------------

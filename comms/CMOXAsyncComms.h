@@ -89,6 +89,9 @@ struct CMOXConnectionParameters {
     // With them, the application's external authentication library that the
     // main connection asks for credentials (not owned; null: none).
     const VRExternalAuthPlugin* exAuthLibrary = nullptr;
+    // And the locale codes the main connection's logons tell the server, so
+    // that every logon of the application tells the same.
+    int32_t localeCountry = 0, localeLanguage = 1;
 
     static CMOXConnectionParameters From(const CMOXComms& main);
     void ApplyTo(CMOXComms& comms) const;

@@ -253,8 +253,9 @@ uint8_t CMOXComms::ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply) 
     }
     NoteReachable(true);
     if (reply->IsValidResponseFor(request)) return CMOXCommsStatus::kOK;
-    if ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) &&
-        reply->GetRequestType() == request.GetRequestType() && reply->GetCommandStatus() != kCmdStatusOK) {
+    // A reply marked failed gives the server's own status and reason, whatever
+    // its type; one that names no status (0) is no success.
+    if ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) && reply->GetCommandStatus() != kCmdStatusOK) {
         const uint8_t status = reply->GetCommandStatus();
         m_lastError = reply->GetErrorTextRef();
         if (m_lastError.IsEmpty()) MOXGetShownErrorTextForCmdStatus(status, m_lastError);

@@ -456,6 +456,8 @@ public:
         m_localeCountry = country;
         m_localeLanguage = language;
     }
+    int32_t GetLocaleCountry() const { return m_localeCountry; }
+    int32_t GetLocaleLanguage() const { return m_localeLanguage; }
     void SetNoBusyCursor(bool on) { m_noBusyCursor = on; }
     // The front end's wait cursor (not owned; null: none): each request
     // shows it unless this object or the call says no busy cursor, and the

@@ -2,7 +2,9 @@
 // None changes server data; each is one exchange of the common pattern
 // except the paged branch comparison and the whole repository history.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "comms/CMOXAncestorValues.h"
@@ -10,6 +12,7 @@
 #include "comms/CMOXItemValues.h"
 #include "comms/CMOXListingValues.h"
 #include "comms/MOXChannelExchange.h"
+#include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestAnalyzeRisk.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestDiffDetails.h"
@@ -485,6 +488,32 @@ void FillDiffRequest(CMOXRequestGetFileVersionDiff& request, const CZQString& fi
     request.SetReportOptions(options);
 }
 
+// Takes the difference a reply carries: its own text, or the file it was
+// streamed into. A file that cannot be read (gone, unreadable, too large for
+// a text) is a local failure with a text naming it, never an empty
+// difference that would read as two equal versions; difference is then left
+// as it was.
+bool TakeDifference(const CMOXRequestGetFileVersionDiffResp& reply, CZQString& difference, CZQString& error) {
+    const CZQString& path = reply.GetLocalFilename();
+    if (path.IsEmpty()) {
+        difference = reply.m_differenceText;
+        return true;
+    }
+    CZQFile file(path);
+    errno = 0;
+    if (difference.LoadFromFile(file, nullptr, nullptr)) return true;
+    const int cause = errno;
+    error = "The difference the server sent could not be read from ";
+    error += path;
+    if (cause != 0) {
+        error += ": ";
+        error += CZQString::fromLocal8Bit(std::strerror(cause));
+    } else {
+        error += ": it is too large.";
+    }
+    return false;
+}
+
 }  // namespace
 
 uint8_t CMOXComms::GetFileVersionDiff(const CZQString& file, const CZQString& firstBranch,
@@ -517,11 +546,9 @@ uint8_t CMOXComms::GetFileVersionDiffForMoved(const CZQString& file, const CZQSt
             status = JudgeReply(request, raw);
             if (errorText.IsEmpty()) errorText = m_lastError;
         }
-        if (status == CMOXCommsStatus::kOK) {
-            if (!typed->GetLocalFilename().IsEmpty())
-                difference.LoadFromFile(typed->GetLocalFilename(), nullptr, nullptr);
-            else
-                difference = typed->m_differenceText;
+        if (status == CMOXCommsStatus::kOK && !TakeDifference(*typed, difference, m_lastError)) {
+            errorText = m_lastError;
+            status = kCmdStatusErrorCopyingFiles;
         }
     }
     ServerDisconnect(false);
@@ -536,14 +563,14 @@ CMOXResult MOXGetVersionDifference(CMOXTransferChannel& channel, const CMOXVersi
     FillDiffRequest(request, query.file, query.firstBranch, query.firstVersion, query.secondBranch,
                     query.secondVersion, query.eolFormat, query.options);
     request.m_secondFile = query.secondFile;
-    return MOXExchangeOn<CMOXRequestGetFileVersionDiffResp>(
+    CZQString unread;
+    const CMOXResult result = MOXExchangeOn<CMOXRequestGetFileVersionDiffResp>(
         channel, request, [&](CMOXRequestGetFileVersionDiffResp& reply) {
             replyStatus = reply.GetCommandStatus();
-            if (!reply.GetLocalFilename().IsEmpty())
-                text.LoadFromFile(reply.GetLocalFilename(), nullptr, nullptr);
-            else
-                text = reply.m_differenceText;
+            TakeDifference(reply, text, unread);
         });
+    if (result.Ok() && !unread.IsEmpty()) return CMOXResult::Of(kCmdStatusErrorCopyingFiles, unread);
+    return result;
 }
 
 CMOXBranchDiffPage::CMOXBranchDiffPage() = default;

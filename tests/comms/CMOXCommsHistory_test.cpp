@@ -10,6 +10,8 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXCommsChannel.h"
+#include "comms/CMOXItemValues.h"
 #include "protocol/CMOXReqUpdateComments.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestDiffDetails.h"
@@ -341,6 +343,103 @@ TEST_F(CommsHistoryTest, AVersionDifferenceOfAnotherClassIsAFailure) {
         EXPECT_EQ("kept", Text(difference));
         EXPECT_FALSE(m_comms.IsConnected());
     }
+}
+
+// A difference too long for the reply streams after it into a temporary file.
+// When that file cannot be read any more (here removed while the contents
+// arrive) the comparison fails with status 29 and a text naming the file,
+// never an empty difference that reads as two equal versions; a file that
+// stays reads whole.
+TEST_F(CommsHistoryTest, AStreamedDifferenceThatCannotBeReadIsAFailure) {
+    tmoxtest::TempDir seedDir;
+    std::string lines;
+    for (int i = 0; i < 6000; ++i) lines += "line " + std::to_string(i) + " of the second version\\n";
+    const std::string seed = seedDir.write(
+        "seed", "file Main/big.txt text 1 3000 one\\n\nfile Main/big.txt text 2 4000 " + lines + "\n");
+    Start({"--seed", seed});
+    ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+    tmoxtest::TempDir received;
+    m_comms.GetSocket()->SetTempFilePrefix(CZQString(received.path().c_str()));
+
+    // Removes what has arrived so far in the receiving folder at each
+    // progress message of the transfer.
+    struct RemoveReceived : tmoxtest::QuietProgress {
+        std::string folder;
+        bool armed = false;
+        std::vector<std::string> removed;
+        void SetLabelText(const CZQString&) override {
+            if (!armed) return;
+            for (const std::string& name : tmoxtest::VisibleNames(folder))
+                if (std::remove((folder + "/" + name).c_str()) == 0) removed.push_back(folder + "/" + name);
+        }
+    } remover;
+    remover.folder = received.path();
+    m_comms.Progress().generic = &remover;
+
+    const structDiffReportOptions options;
+    struct Road {
+        const char* name;
+        std::function<uint8_t(CZQString&, CZQString&)> run;
+    } roads[] = {
+        {"same file",
+         [&](CZQString& difference, CZQString& error) {
+             return m_comms.GetFileVersionDiff("Main/big.txt", "Main", "1", "Main", "2", 1, options,
+                                               difference, error);
+         }},
+        {"moved file",
+         [&](CZQString& difference, CZQString& error) {
+             return m_comms.GetFileVersionDiffForMoved("Main/big.txt", "Main/big.txt", "Main", "1", "Main",
+                                                       "2", 1, options, difference, error);
+         }},
+        {"transfer channel",
+         [&](CZQString& difference, CZQString& error) {
+             CMOXCommsChannel channel(m_comms);
+             CMOXVersionDiffQuery query;
+             query.file = "Main/big.txt";
+             query.firstBranch = "Main";
+             query.firstVersion = "1";
+             query.secondBranch = "Main";
+             query.secondVersion = "2";
+             uint8_t replyStatus = 0xFF;
+             const CMOXResult result = MOXGetVersionDifference(channel, query, difference, replyStatus);
+             error = result.text;
+             return result.status;
+         }},
+    };
+    for (const Road& road : roads) {
+        for (const bool removeIt : {false, true}) {
+            SCOPED_TRACE(std::string(road.name) + (removeIt ? ", file removed" : ", file kept"));
+            remover.armed = removeIt;
+            remover.removed.clear();
+            CZQString difference("kept"), error;
+            const uint8_t status = road.run(difference, error);
+            if (!removeIt) {
+                ASSERT_EQ(0, status) << Text(error);
+                EXPECT_NE(std::string::npos, Text(difference).find("line 5999 of the second version"));
+                EXPECT_GT(difference.GetLength(), 128u * 1024u);
+            } else {
+                ASSERT_EQ(1u, remover.removed.size());
+                EXPECT_EQ(29, status);
+                const std::string expected = "The difference the server sent could not be read from " +
+                                             remover.removed[0] + ": No such file or directory";
+                EXPECT_EQ(expected, Text(error));
+                // The communications object's forms keep the caller's text
+                // and leave the reason as the last error too; the channel's
+                // starts from an empty text.
+                if (road.name != std::string("transfer channel")) {
+                    EXPECT_EQ(expected, Text(m_comms.GetLastErrorMessage()));
+                    EXPECT_EQ("kept", Text(difference));
+                } else {
+                    EXPECT_TRUE(difference.IsEmpty());
+                }
+            }
+            // The connection stays usable, and nothing is left behind.
+            EXPECT_TRUE(m_comms.IsConnected());
+            EXPECT_TRUE(tmoxtest::VisibleNames(received.path()).empty());
+        }
+    }
+    m_comms.Progress().generic = nullptr;
+    m_comms.ServerDisconnect(false);
 }
 
 TEST_F(CommsHistoryTest, ACancellableProgressDialogGetsTheSession) {

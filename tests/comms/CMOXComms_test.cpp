@@ -364,6 +364,45 @@ TEST_F(CommsTest, ReplyRules) {
     EXPECT_EQ(nullptr, reply);
 }
 
+// A reply marked failed (header flag 0x80000000) gives the server's own
+// status and reason whatever its type; one that names no status is no
+// success, of either type.
+TEST(CommsFlaggedReplies, GiveTheServersStatusAndReasonWhateverTheirType) {
+    const std::string about = std::to_string(CZQRequestGetAboutText::kType);
+    const std::string otherType = "error-reply-type=" + std::to_string(CMOXRequestGetBranchProperties::kType);
+    const std::string reason = "Fault switch: error reply for request type 121.";
+    const std::string unanswered = "The server's reply does not answer request type 121.";
+    const struct Row {
+        const char* name;
+        std::vector<std::string> faults;
+        uint8_t status;
+        std::string text;
+    } rows[] = {
+        {"its own type, status 22", {"error-status=22"}, 22, reason},
+        {"another type, status 22", {"error-status=22", otherType}, 22, reason},
+        {"its own type, no status", {"error-status=0"}, 255, unanswered},
+        {"another type, no status", {"error-status=0", otherType}, 255, unanswered},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = {"--user", "ann:secret", "--fault", "error-type=" + about};
+        for (const std::string& fault : row.faults) args.insert(args.end(), {"--fault", fault});
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret",
+                                                   "tests", false, false, false));
+        ASSERT_EQ(0, comms.ServerConnect(false)) << Text(comms.GetLastErrorMessage());
+        CZQRequestGetAboutText ask;
+        CZQRequestResponse* raw = nullptr;
+        EXPECT_EQ(row.status, comms.ProcessRequestWithResponse(&ask, raw));
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        EXPECT_EQ(row.text, Text(comms.GetLastErrorMessage()));
+        comms.ServerDisconnect(true);
+    }
+}
+
 // A refusal that comes without a text: the last error is the status's own
 // text as a failure tells it, ending in its full stop, as the boxes and the
 // command line word it.

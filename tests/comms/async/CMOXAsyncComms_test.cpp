@@ -21,11 +21,13 @@
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/VRExternalAuth.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "protocol/CMOXRequestLogon.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/ThreadsAsleep.h"
 
@@ -372,6 +374,44 @@ TEST_F(AsyncCommsTest, ExternalAuthenticationReachesTheAsynchronousConnections) 
         EXPECT_EQ(0, m_results[0]->GetStatus()) << Text(m_results[0]->GetErrorText());
     }
     unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
+}
+
+// The asynchronous connections' logons tell the server the locale codes the
+// main connection was given, whether it had them when the service started
+// or was given them after.
+TEST_F(AsyncCommsTest, TheAsynchronousLogonsCarryTheMainConnectionsLocale) {
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "given later" : "there at the start");
+        m_results.clear();
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> args = {"--user", "ann:secret",
+                                         "--line", "mainline Main MID-1",
+                                         "--line", "file Main/x.txt text 1 1000 x\\n"};
+        for (const std::string& a : record.ServerArgs()) args.push_back(a);
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms main;
+        main.SetReplyWaitSeconds(30);
+        ASSERT_EQ(0, main.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret",
+                                                  "tests", false, false, false));
+        if (!later) main.SetLocaleCodes(82, 42);
+        CMOXAsyncCommsManager service(&main, m_dispatcher, m_settings);
+        if (later) {
+            main.SetLocaleCodes(82, 42);
+            service.UpdateAsyncCommsConnectionInfo();
+        }
+        CMOXSingleQueryAsyncCommsWorker worker(service);
+        Collect(worker);
+        worker.AddQuery(History("x.txt"));
+        ASSERT_TRUE(Until([&] { return m_results.size() == 1; }));
+        EXPECT_EQ(0, m_results[0]->GetStatus()) << Text(m_results[0]->GetErrorText());
+        // The main connection never logged on: the one logon is the query's.
+        EXPECT_EQ(1u, record.Count(CMOXRequestCompleteLogon::kType));
+        CMOXRequestCompleteLogon logon;
+        ASSERT_TRUE(record.ReadLast(CMOXRequestCompleteLogon::kType, logon));
+        EXPECT_EQ(82, logon.m_localeCountry);
+        EXPECT_EQ(42, logon.m_localeLanguage);
+    }
 }
 
 TEST_F(AsyncCommsTest, WithoutWorkersTheServiceOnlyWaits) {
