@@ -235,6 +235,16 @@ TEST_F(CoverageReportFormatterTest, NoColumnsGiveAnEmptyHeaderRow) {
     EXPECT_TRUE(Has(Format(2), "<table id='table'><thead><tr class=\"ColumnHeaderClass\"></tr></thead>"));
 }
 
+// The size column holds sizes past 32 bits of KiB; one below zero shows as 0K.
+TEST_F(CoverageReportFormatterTest, SizesOfTebibytesAndBelowZero) {
+    AddLine(FileItem("Main/src", "big.c", int64_t(5) << 40), "", "");
+    AddLine(FileItem("Main/src", "neg.c", -2048), "", "");
+    m_report.m_arrayFields.RemoveItemsAt(m_report.m_arrayFields.GetCount(), 1);
+    for (uint32_t column : {1u, 3u}) m_report.m_arrayFields.AddUInt32(column);
+    const std::string tabs = Format(1);
+    EXPECT_TRUE(Has(tabs, "\nbig.c\t5,368,709,120K\t\nneg.c\t0K\t\n")) << tabs;
+}
+
 class AuditLogReportFormatterTest : public ::testing::Test {
 protected:
     void SetUp() override {
