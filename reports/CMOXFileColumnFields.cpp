@@ -17,7 +17,9 @@ CZQString ShortDateTime(const CVRDateTime& when) {
 
 CZQString SizeText(const CMOXFileListObj& item) {
     CZQString text;
-    text.Commatize(static_cast<unsigned int>((static_cast<uint64_t>(item.m_size) + 1023) / 1024));
+    // A size below zero can only come from a damaged reply: it shows as no size at all.
+    const uint64_t bytes = item.m_size > 0 ? static_cast<uint64_t>(item.m_size) : 0;
+    text.Commatize((bytes + 1023) / 1024);
     text.Append("K");
     return text;
 }

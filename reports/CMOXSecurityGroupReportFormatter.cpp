@@ -63,6 +63,7 @@ CMOXSecurityGroupReportFormatter::LineKind CMOXSecurityGroupReportFormatter::Kin
     LineKind kind;
     if (line.IsUserLine()) {
         kind.category = kUsersCategory;
+        m_lastCategory = kind.category;
         // A user line of another group starts a new table even after another users table.
         if (line.m_groupName != m_group) m_haveCategory = false;
         return kind;

@@ -430,7 +430,7 @@ public:
                                   unsigned int maximum, bool checkMinimum) const;
 
     // ---- numbers and formatting ------------------------------------------
-    void Commatize(unsigned int n);
+    void Commatize(uint64_t n);
     void AppendDoubleWithSystemLocale(double v);
     // The locale's decimal mark (one ASCII character; '.' when it has none).
     static char DecimalPointForLocale();

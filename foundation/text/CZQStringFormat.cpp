@@ -246,30 +246,29 @@ CZQString& CZQString::operator+=(double v) {
 // ---------------------------------------------------------------------------
 // Locale-aware numbers
 
-void CZQString::Commatize(unsigned int n) {
+void CZQString::Commatize(uint64_t n) {
     if (gCommatizeHook) {
         gCommatizeHook(n, *this);
         return;
     }
-    char buf[32];
-    int len;
-    if (n <= 999)
-        len = std::snprintf(buf, sizeof buf, "%u", n);
-    else if (n <= 999999)
-        len = std::snprintf(buf, sizeof buf, "%u,%03u", n / 1000, n % 1000);
-    else if (n <= 999999999)
-        len = std::snprintf(buf, sizeof buf, "%u,%03u,%03u", n / 1000000, n / 1000 % 1000, n % 1000);
-    else
-        len = std::snprintf(buf, sizeof buf, "%u,%03u,%03u,%03u", n / 1000000000, n / 1000000 % 1000,
-                            n / 1000 % 1000, n % 1000);
     if (cGroupingForLocale == 0) {
         char c = FetchLocaleChar(true);
         cGroupingForLocale = c ? c : ',';
     }
-    if (cGroupingForLocale != ',')
-        for (int i = 0; i < len; ++i)
-            if (buf[i] == ',') buf[i] = cGroupingForLocale;
-    SetBytes(buf, static_cast<uint32_t>(len));
+    // Twenty digits and six separators at most; written from the last digit.
+    char buf[32];
+    size_t pos = sizeof buf;
+    int inGroup = 0;
+    do {
+        if (inGroup == 3) {
+            buf[--pos] = cGroupingForLocale;
+            inGroup = 0;
+        }
+        buf[--pos] = static_cast<char>('0' + n % 10);
+        n /= 10;
+        ++inGroup;
+    } while (n != 0);
+    SetBytes(buf + pos, static_cast<uint32_t>(sizeof buf - pos));
 }
 
 char CZQString::DecimalPointForLocale() {

@@ -6,9 +6,11 @@
 // the cached locale characters; nulls restore the C library's conventions.
 #pragma once
 
+#include <cstdint>
+
 class CZQString;
 
-typedef void (*ZQCommatizeHook)(unsigned int n, CZQString& out);
+typedef void (*ZQCommatizeHook)(uint64_t n, CZQString& out);
 typedef char (*ZQDecimalPointHook)();
 
 void ZQSetLocaleNumberHooks(ZQCommatizeHook grouping, ZQDecimalPointHook decimalPoint);

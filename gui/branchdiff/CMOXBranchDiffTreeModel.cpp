@@ -98,8 +98,7 @@ QIcon RepositoryIcon(const Row& row, const CMOXFileListObj* record, bool expande
 
 QString SizeText(int64_t bytes) {
     CZQString text;
-    const int64_t kilobytes = (std::max<int64_t>(0, bytes) + 1023) / 1024;
-    text.Commatize(static_cast<unsigned int>(std::min<int64_t>(kilobytes, 0xFFFFFFFFll)));
+    text.Commatize((static_cast<uint64_t>(std::max<int64_t>(0, bytes)) + 1023) / 1024);
     return ToQString(text) + QStringLiteral("K");
 }
 

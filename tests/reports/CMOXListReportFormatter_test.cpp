@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -212,6 +213,46 @@ TEST_F(ListReportFormatterTest, EachOutputFormMatchesItsExpectedFile) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.format);
         EXPECT_EQ(Expected(row.expected), Format(row.format, m_dir.file("out")));
+    }
+}
+
+// Sizes past what 32 bits of KiB hold, and a negative size from a damaged
+// reply, in the Filename and Size columns.
+class ListReportSizeTest : public ListReportFormatterTest {
+protected:
+    void SetUp() override {
+        for (uint32_t column : {0u, 2u}) m_report.m_arrayFields.AddUInt32(column);
+    }
+};
+
+TEST_F(ListReportSizeTest, SizesOfTebibytesAndBelowZero) {
+    const int64_t tebibyte = int64_t(1) << 40;
+    struct Row {
+        const char* name;
+        int64_t bytes;
+        const char* size;
+    } rows[] = {
+        {"4 TiB - 1 KiB", 4 * tebibyte - 1024, "4,294,967,295K"},
+        {"4 TiB - 1 KiB + 1", 4 * tebibyte - 1023, "4,294,967,296K"},
+        {"4 TiB", 4 * tebibyte, "4,294,967,296K"},
+        {"5 TiB", 5 * tebibyte, "5,368,709,120K"},
+        {"largest", INT64_MAX, "9,007,199,254,740,992K"},
+        {"-1", -1, "0K"},
+        {"-2 KiB", -2048, "0K"},
+    };
+    std::string tabs = "Filename\tSize\t\n";
+    size_t width = std::string("Filename").size() + 2;
+    for (const Row& row : rows) {
+        m_lines.AddLine(Line(row.name, "1", row.bytes));
+        tabs += std::string(row.name) + "\t" + row.size + "\t\n";
+        width = std::max(width, std::string(row.name).size() + 2);
+    }
+    EXPECT_EQ(tabs, Format(1, m_dir.file("out")));
+    const std::string spaces = Format(0, m_dir.file("out"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = std::string(row.name) + std::string(width - std::string(row.name).size(), ' ');
+        EXPECT_TRUE(tmoxtest::Has(spaces, "\n" + name + row.size + " ")) << spaces;
     }
 }
 

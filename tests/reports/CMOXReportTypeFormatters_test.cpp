@@ -145,6 +145,46 @@ TEST_F(SecurityGroupReportFormatterTest, EachOutputFormMatchesItsExpectedFile) {
     }
 }
 
+// A command the security command table does not know has no display text
+// and stays in the table of the line before it, whatever kind of line that is.
+TEST_F(SecurityGroupReportFormatterTest, AnUnknownCommandJoinsTheTableOfTheLineBefore) {
+    const char* const title = "Tavrin MOX | Security Group Report\n";
+    const uint32_t unknown = 0xFFFF0000u;
+    struct Row {
+        const char* name;
+        bool before;  // a line comes before the unknown command
+        bool userBefore;
+        const char* spaces;
+        const char* tabs;
+    } rows[] = {
+        // Under the users table of group A: no new table and no heading of group B.
+        {"after a user line", true, true,
+         "Group: A\n\nUsers in Group\nUser \"Full Name\"\nann \"Ann\" Y Y \n N Y \n\n",
+         "Group: A\n\nUsers in Group\nUsername\tFull Name\nann\tAnn\tY\tY\t\n\tN\tY\t\n\n"},
+        {"after a command line", true, false,
+         "Server\n\nAdmin\nCommand Devs <QA> \nEdit Server Options Y Y \n N Y \n\n",
+         "Server\n\nAdmin\nCommand\tDevs\t<QA>\t\nEdit Server Options\tY\tY\t\n\tN\tY\t\n\n"},
+        // The first line: an empty category.
+        {"first", false, false, "Server\n\n\nCommand Devs <QA> \n N Y \n\n",
+         "Server\n\n\nCommand\tDevs\t<QA>\t\n\tN\tY\t\n\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_lines.EmptyListAndDeleteContents();
+        if (row.before && row.userBefore) Add(0, {1, 1}, "ann", "Ann", "A");
+        if (row.before && !row.userBefore) Add(1, {1, 1}, "Server", "", "");
+        Add(unknown, {-1, 1}, "Server", "", row.userBefore ? "B" : "");
+        EXPECT_EQ(std::string(title) + row.spaces, Format(0));
+        EXPECT_EQ(std::string(title) + row.tabs, Format(1));
+        const std::string html = Format(2);
+        // One table in HTML too.
+        const char* const table = "<table class=\"sortable\">";
+        EXPECT_NE(std::string::npos, html.find(table));
+        EXPECT_EQ(html.find(table), html.rfind(table));
+        EXPECT_FALSE(Has(html, "Group: B"));
+    }
+}
+
 TEST_F(SecurityGroupReportFormatterTest, AnEmptyListAndTheInheritedNote) {
     CSecurityReportCommandAccessLineList none;
     m_report.m_eReportFormat = 0;
@@ -233,6 +273,16 @@ TEST_F(CoverageReportFormatterTest, NoColumnsGiveAnEmptyHeaderRow) {
     EXPECT_EQ("\n\n\n\n", Format(0));
     EXPECT_EQ("\n\n\n\n", Format(1));
     EXPECT_TRUE(Has(Format(2), "<table id='table'><thead><tr class=\"ColumnHeaderClass\"></tr></thead>"));
+}
+
+// The size column holds sizes past 32 bits of KiB; one below zero shows as 0K.
+TEST_F(CoverageReportFormatterTest, SizesOfTebibytesAndBelowZero) {
+    AddLine(FileItem("Main/src", "big.c", int64_t(5) << 40), "", "");
+    AddLine(FileItem("Main/src", "neg.c", -2048), "", "");
+    m_report.m_arrayFields.RemoveItemsAt(m_report.m_arrayFields.GetCount(), 1);
+    for (uint32_t column : {1u, 3u}) m_report.m_arrayFields.AddUInt32(column);
+    const std::string tabs = Format(1);
+    EXPECT_TRUE(Has(tabs, "\nbig.c\t5,368,709,120K\t\nneg.c\t0K\t\n")) << tabs;
 }
 
 class AuditLogReportFormatterTest : public ::testing::Test {

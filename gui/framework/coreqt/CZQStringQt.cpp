@@ -20,7 +20,7 @@ const unsigned char* Bytes(const QByteArray& utf8) {
     return reinterpret_cast<const unsigned char*>(utf8.constData());
 }
 
-void QtCommatize(unsigned int n, CZQString& out) { Assign(out, QLocale().toString(n)); }
+void QtCommatize(uint64_t n, CZQString& out) { Assign(out, QLocale().toString(qulonglong(n))); }
 
 char QtDecimalPoint() {
     const ushort code = QLocale().decimalPoint().unicode();

@@ -1,5 +1,7 @@
 #include "gui/framework/dialogs/CMOXDirectoryModel.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDir>
 
@@ -61,7 +63,7 @@ int CMOXDirectoryModel::columnCount(const QModelIndex&) const { return 3; }
 
 QString CMOXDirectoryModel::SizeText(qint64 bytes) {
     CZQString text;
-    text.Commatize(static_cast<uint32_t>((static_cast<quint64>(bytes) + 1023) / 1024));
+    text.Commatize((static_cast<quint64>(std::max<qint64>(0, bytes)) + 1023) / 1024);
     return ToQString(text) + QLatin1Char('K');
 }
 

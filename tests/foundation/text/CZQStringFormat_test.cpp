@@ -80,11 +80,16 @@ TEST(CZQStringNumbers, LocaleAware) {
     const char saved = CZQString::cGroupingForLocale;
     CZQString::cGroupingForLocale = ',';
     struct Case {
-        unsigned n;
+        uint64_t n;
         const char* text;
     };
-    const Case cases[] = {{999, "999"}, {1000, "1,000"}, {4294967295u, "4,294,967,295"}, {1000000, "1,000,000"},
-                          {0, "0"}};
+    const Case cases[] = {{999, "999"},
+                          {1000, "1,000"},
+                          {4294967295u, "4,294,967,295"},
+                          {4294967296u, "4,294,967,296"},
+                          {1000000, "1,000,000"},
+                          {0, "0"},
+                          {UINT64_MAX, "18,446,744,073,709,551,615"}};
     CZQString s;
     for (const auto& c : cases) {
         s.Commatize(c.n);
@@ -93,6 +98,8 @@ TEST(CZQStringNumbers, LocaleAware) {
     CZQString::cGroupingForLocale = '.';
     s.Commatize(4294967295u);
     EXPECT_EQ(Bytes(s), "4.294.967.295");
+    s.Commatize(5368709120u);
+    EXPECT_EQ(Bytes(s), "5.368.709.120");
     CZQString::cGroupingForLocale = saved;
 
     const char savedDp = CZQString::cDecimalPointForLocale;

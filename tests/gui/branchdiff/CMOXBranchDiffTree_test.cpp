@@ -206,6 +206,10 @@ private slots:
         QTest::newRow("1 byte") << qint64(1) << "1K";
         QTest::newRow("1024 bytes") << qint64(1024) << "1K";
         QTest::newRow("1025 bytes") << qint64(1025) << "2K";
+        QTest::newRow("4 TiB - 1 KiB") << (qint64(4) << 40) - 1024 << "4,294,967,295K";
+        QTest::newRow("4 TiB") << (qint64(4) << 40) << "4,294,967,296K";
+        QTest::newRow("5 TiB") << (qint64(5) << 40) << "5,368,709,120K";
+        QTest::newRow("below zero") << qint64(-2048) << "0K";
     }
 
     void columnTexts() {

@@ -158,24 +158,27 @@ private slots:
 
     void groupingAndDecimalPointFollowTheDefaultLocale_data() {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<uint>("n");
+        QTest::addColumn<qulonglong>("n");
         QTest::addColumn<QByteArray>("grouped");
         QTest::addColumn<QByteArray>("decimal");
-        QTest::newRow("en_US") << "en_US" << 1234567u << QByteArray("1,234,567") << QByteArray("2.5");
-        QTest::newRow("de_DE") << "de_DE" << 1234567u << QByteArray("1.234.567") << QByteArray("2,5");
-        QTest::newRow("de_DE small") << "de_DE" << 999u << QByteArray("999") << QByteArray("2,5");
+        QTest::newRow("en_US") << "en_US" << qulonglong(1234567) << QByteArray("1,234,567") << QByteArray("2.5");
+        QTest::newRow("de_DE") << "de_DE" << qulonglong(1234567) << QByteArray("1.234.567") << QByteArray("2,5");
+        QTest::newRow("de_DE small") << "de_DE" << qulonglong(999) << QByteArray("999") << QByteArray("2,5");
         // Indian grouping and a separator beyond one byte come through whole.
-        QTest::newRow("hi_IN") << "en_IN" << 1234567u << QByteArray("12,34,567") << QByteArray("2.5");
-        QTest::newRow("fr_FR") << "fr_FR" << 1234567u
+        // Past 32 bits.
+        QTest::newRow("de_DE 5 Ti") << "de_DE" << qulonglong(5368709120ull) << QByteArray("5.368.709.120")
+                                    << QByteArray("2,5");
+        QTest::newRow("hi_IN") << "en_IN" << qulonglong(1234567) << QByteArray("12,34,567") << QByteArray("2.5");
+        QTest::newRow("fr_FR") << "fr_FR" << qulonglong(1234567)
                                << QLocale(QStringLiteral("fr_FR")).toString(1234567u).toUtf8()
                                << QByteArray("2,5");
         // A decimal point beyond ASCII cannot stand in one byte: ".".
-        QTest::newRow("ar_EG") << "ar_EG" << 7u << QLocale(QStringLiteral("ar_EG")).toString(7u).toUtf8()
+        QTest::newRow("ar_EG") << "ar_EG" << qulonglong(7) << QLocale(QStringLiteral("ar_EG")).toString(7u).toUtf8()
                                << QByteArray("2.5");
     }
     void groupingAndDecimalPointFollowTheDefaultLocale() {
         QFETCH(QString, locale);
-        QFETCH(uint, n);
+        QFETCH(qulonglong, n);
         QFETCH(QByteArray, grouped);
         QFETCH(QByteArray, decimal);
         QLocale::setDefault(QLocale(locale));

@@ -158,7 +158,14 @@ private slots:
         const struct {
             qint64 bytes;
             const char* text;
-        } rows[] = {{0, "0K"}, {1, "1K"}, {1024, "1K"}, {1025, "2K"}};
+        } rows[] = {{0, "0K"},
+                    {1, "1K"},
+                    {1024, "1K"},
+                    {1025, "2K"},
+                    {(qint64(4) << 40) - 1024, "4,294,967,295K"},
+                    {qint64(4) << 40, "4,294,967,296K"},
+                    {qint64(5) << 40, "5,368,709,120K"},
+                    {-2048, "0K"}};
         for (const auto& row : rows) QCOMPARE(CMOXDirectoryModel::SizeText(row.bytes), QString::fromUtf8(row.text));
         CMOXDirectoryModel model;
         QCOMPARE(model.columnCount(), 3);
