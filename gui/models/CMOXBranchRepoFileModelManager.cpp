@@ -138,15 +138,21 @@ void CMOXBranchRepoFileModelManager::EmptyModel() {
     if (m_branchTreeModel) m_branchTreeModel->EmptyModel();
 }
 
+// A connect again replaces every branch item: the views still registered
+// (a window closed but not yet deleted, a host's browser) let go of the old
+// items first and find their branch again in the new tree afterwards.
 void CMOXBranchRepoFileModelManager::InitializeFrom(CMOXBranchListList* branchLists,
                                                     CVRDateTimeList* mainlineTimestamps) {
-    if (m_branchTreeModel) {
-        m_branchTreeModel->CacheInitializationTempObjects(branchLists, mainlineTimestamps);
-    } else {
+    if (!m_branchTreeModel) {
         delete branchLists;
         delete mainlineTimestamps;
+        return;
     }
+    m_branchTreeModel->CacheInitializationTempObjects(branchLists, mainlineTimestamps);
+    m_branchItemInUpdate = nullptr;
+    BeginUpdateBranchTreeModel();
     InitializeStructure();
+    EndUpdateBranchTreeModel();
 }
 
 void CMOXBranchRepoFileModelManager::RefreshCloakingForAllBranches() {

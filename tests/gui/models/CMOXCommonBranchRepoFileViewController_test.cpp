@@ -351,6 +351,31 @@ private slots:
         QVERIFY(!panes.controller.IsImmediateParentBranchRestricted());
     }
 
+    // A connect again builds the branch tree anew: a view still registered
+    // lets go of the old items (its branch's repository tree among them) and
+    // shows its branch again from the new tree.
+    void aConnectAgainKeepsTheBranchAndDropsItsOldTree() {
+        Fixture fixture;
+        Panes panes(fixture.manager);
+        QVERIFY(panes.controller.SetSelectedBranch("Dev", "Alpha", true, false));
+        QVERIFY(panes.controller.GetRepoTreeModel()->GetRoot());
+        QVERIFY(panes.repositories.model()->rowCount() > 0);
+        auto* lists = new CMOXBranchListList;
+        auto* times = new CVRDateTimeList;
+        lists->AddMOXBranchListToList(tmoxtest::MakeBranchList(
+            "{A}", {{0, kNone, "Alpha", "Alpha", 1, 0}, {4, 0, "Dev", "Alpha", 0, 0}, {7, 4, "Fix", "Alpha", 1, 0}}));
+        times->AddDateTime(new CVRDateTime(Fixture::Stamp()));
+        fixture.manager.InitializeFrom(lists, times);
+        QVERIFY(!panes.controller.IsUpdating());
+        QCOMPARE(panes.repositories.model()->index(0, 0).data().toString(), QString());
+        QCOMPARE(panes.repositories.model()->rowCount(), 0);
+        QVERIFY(!panes.controller.GetRepoTreeModel()->GetRoot());
+        std::unique_ptr<CMOXBranch> selected(panes.controller.GetSelectedBranch());
+        QVERIFY(selected && selected->m_name == "Dev");
+        QCOMPARE(panes.controller.GetSelectedBranchModelItem(), fixture.Item("Dev"));
+        QVERIFY(!fixture.Item("Dev")->GetTopmostRepoTreeModelItem());
+    }
+
     void forcingShowsAHiddenBranchButNeverARestrictedOne() {
         Fixture fixture;
         Panes panes(fixture.manager);
