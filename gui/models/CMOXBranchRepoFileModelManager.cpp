@@ -134,8 +134,16 @@ void CMOXBranchRepoFileModelManager::InitializeStructure() {
     if (m_branchTreeModel) m_branchTreeModel->InitializeStructure();
 }
 
+// A logout frees every branch item: the views still registered let go of
+// the repository trees and file lists they show first (their branch views
+// see the model reset).
 void CMOXBranchRepoFileModelManager::EmptyModel() {
-    if (m_branchTreeModel) m_branchTreeModel->EmptyModel();
+    if (!m_branchTreeModel) return;
+    for (CMOXCommonBranchRepoFileViewController* controller : m_controllers) {
+        controller->slotClearRepoSavedModelItems();
+        controller->slotClearFileListSavedModelItems();
+    }
+    m_branchTreeModel->EmptyModel();
 }
 
 // A connect again replaces every branch item: the views still registered
