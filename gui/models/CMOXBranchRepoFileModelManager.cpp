@@ -134,19 +134,33 @@ void CMOXBranchRepoFileModelManager::InitializeStructure() {
     if (m_branchTreeModel) m_branchTreeModel->InitializeStructure();
 }
 
+// A logout frees every branch item: the views still registered let go of
+// the repository trees and file lists they show first (their branch views
+// see the model reset).
 void CMOXBranchRepoFileModelManager::EmptyModel() {
-    if (m_branchTreeModel) m_branchTreeModel->EmptyModel();
+    if (!m_branchTreeModel) return;
+    for (CMOXCommonBranchRepoFileViewController* controller : m_controllers) {
+        controller->slotClearRepoSavedModelItems();
+        controller->slotClearFileListSavedModelItems();
+    }
+    m_branchTreeModel->EmptyModel();
 }
 
+// A connect again replaces every branch item: the views still registered
+// (a window closed but not yet deleted, a host's browser) let go of the old
+// items first and find their branch again in the new tree afterwards.
 void CMOXBranchRepoFileModelManager::InitializeFrom(CMOXBranchListList* branchLists,
                                                     CVRDateTimeList* mainlineTimestamps) {
-    if (m_branchTreeModel) {
-        m_branchTreeModel->CacheInitializationTempObjects(branchLists, mainlineTimestamps);
-    } else {
+    if (!m_branchTreeModel) {
         delete branchLists;
         delete mainlineTimestamps;
+        return;
     }
+    m_branchTreeModel->CacheInitializationTempObjects(branchLists, mainlineTimestamps);
+    m_branchItemInUpdate = nullptr;
+    BeginUpdateBranchTreeModel();
     InitializeStructure();
+    EndUpdateBranchTreeModel();
 }
 
 void CMOXBranchRepoFileModelManager::RefreshCloakingForAllBranches() {

@@ -497,16 +497,12 @@ void CMOXBranchTreeModel::UpdateBranchModel(const std::vector<MOXBranchListAnswe
     }
 }
 
+// A build replaces every item, so views and proxies still over the old tree
+// (a closed window not yet deleted, a host's browser) are told the whole
+// model was reset: the indexes they hold name freed items.
 void CMOXBranchTreeModel::InitializeStructure() {
-    if (m_root) {
-        CMOXBranchListList* lists = m_cachedLists;
-        CVRDateTimeList* times = m_cachedTimes;
-        m_cachedLists = nullptr;
-        m_cachedTimes = nullptr;
-        EmptyModel();
-        m_cachedLists = lists;
-        m_cachedTimes = times;
-    }
+    beginResetModel();
+    delete m_root;
     m_root = new CMOXBranchTreeMainlineModelItem(nullptr, nullptr, CZQString());
     if (m_cachedLists && m_cachedTimes) {
         for (uint32_t at = 1; at <= m_cachedLists->GetCount(); ++at) {
@@ -525,12 +521,15 @@ void CMOXBranchTreeModel::InitializeStructure() {
         }
     }
     FreeCachedObjects();
+    endResetModel();
 }
 
 void CMOXBranchTreeModel::EmptyModel() {
+    beginResetModel();
     FreeCachedObjects();
     delete m_root;
     m_root = nullptr;
+    endResetModel();
 }
 
 void CMOXBranchTreeModel::ProcessModelInserts(QList<CMOXBranchTreeMainlineModelItem*>* inserts) {

@@ -165,7 +165,7 @@ public:
     // the first build; frees an earlier pair.
     void CacheInitializationTempObjects(CMOXBranchListList* lists, CVRDateTimeList* times);
     void InitializeStructure();
-    // Frees everything without model signals.
+    // Frees everything; views over the model see it reset.
     void EmptyModel();
 
     // New mainline items for the branch lists of a bundle's answers that are

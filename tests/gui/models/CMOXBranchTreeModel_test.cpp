@@ -2,6 +2,8 @@
 // Qt interface, row texts, images and colours, the lookups by name, id and
 // mainline identifier, and the merge of a refreshed mainline.
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
@@ -69,6 +71,18 @@ QStringList Requested(const std::vector<CZQString>& mainlines) {
 }
 
 QString Text(const QModelIndex& index) { return index.data(Qt::DisplayRole).toString(); }
+
+// What a connect hands the manager: the login's branch lists, each stamped
+// with day.
+void HandOver(CMOXBranchRepoFileModelManager& manager, std::initializer_list<CMOXBranchList*> lists, int day) {
+    auto* all = new CMOXBranchListList;
+    auto* times = new CVRDateTimeList;
+    for (CMOXBranchList* list : lists) {
+        all->AddMOXBranchListToList(list);
+        times->AddDateTime(new CVRDateTime(Stamp(day)));
+    }
+    manager.InitializeFrom(all, times);
+}
 
 }  // namespace
 
@@ -390,22 +404,56 @@ private slots:
     void aConnectAgainBuildsTheTreeFromItsOwnLists() {
         CMOXBranchRepoFileModelManager manager(nullptr);
         CMOXBranchTreeModel& model = *manager.GetBranchTreeModel();
-        const auto handOver = [&manager](std::initializer_list<CMOXBranchList*> lists, int day) {
-            auto* all = new CMOXBranchListList;
-            auto* times = new CVRDateTimeList;
-            for (CMOXBranchList* list : lists) {
-                all->AddMOXBranchListToList(list);
-                times->AddDateTime(new CVRDateTime(Stamp(day)));
-            }
-            manager.InitializeFrom(all, times);
-        };
-        handOver({AlphaList()}, 1);
+        HandOver(manager, {AlphaList()}, 1);
         QCOMPARE(model.rowCount(), 1);
-        handOver({AlphaList(), BetaList()}, 2);
+        HandOver(manager, {AlphaList(), BetaList()}, 2);
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(Text(model.index(1, 0)), QStringLiteral("Beta (mainline)"));
         QCOMPARE(model.FindMainlineModelItemByName("Alpha")->GetBranchListTime(), Stamp(2));
         QVERIFY(model.FindIndexForBranch("Fix", "Alpha").isValid());
+    }
+
+    // A branch view and its sorting proxy can outlive the tree they show (a
+    // closed window not yet deleted, a host's repository browser): a connect
+    // again and a logout replace or drop every item, so the views are told
+    // the whole tree changed and read the new items, never the freed ones.
+    void theViewsOverTheTreeFollowAConnectAgainAndALogout_data() {
+        QTest::addColumn<bool>("logout");
+        QTest::newRow("connect again") << false;
+        QTest::newRow("logout") << true;
+    }
+    void theViewsOverTheTreeFollowAConnectAgainAndALogout() {
+        QFETCH(bool, logout);
+        CMOXBranchRepoFileModelManager manager(nullptr);
+        CMOXBranchTreeModel& model = *manager.GetBranchTreeModel();
+        HandOver(manager, {BetaList(), AlphaList()}, 1);
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.sort(0);
+        QTreeView view;
+        view.setModel(&proxy);
+        QSignalSpy resets(&proxy, &QAbstractItemModel::modelReset);
+        view.expandAll();
+        const QModelIndex alpha = proxy.index(0, 0);
+        QCOMPARE(Text(alpha), QStringLiteral("Alpha (mainline)"));
+        view.setCurrentIndex(proxy.index(0, 0, alpha));
+        QCOMPARE(Text(view.currentIndex()), QStringLiteral("Dev"));
+        if (logout) {
+            manager.EmptyModel();
+        } else {
+            // The second connect's Alpha has Dev no more.
+            HandOver(manager,
+                     {MakeList("{A}", {{0, kNone, "Alpha", "Alpha", 1, 0}, {5, 0, "Rel", "Alpha/Rel", 1, 0}})}, 2);
+        }
+        QCOMPARE(Text(view.currentIndex()), QString());
+        QVERIFY(!view.currentIndex().isValid());
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(proxy.rowCount(), logout ? 0 : 1);
+        if (logout) return;
+        model.EmitModelDataChanged();
+        view.expandAll();
+        QCOMPARE(Text(proxy.index(0, 0)), QStringLiteral("Alpha (mainline)"));
+        QCOMPARE(Text(proxy.index(0, 0, proxy.index(0, 0))), QStringLiteral("Rel"));
     }
 
     void theManagerForwardsToItsModel() {

@@ -3,8 +3,9 @@
 // the last view, branch selection into the repository tree, repository
 // selection by path and archive id, collapsing above the selection, the
 // expanded rows per mainline, the state kept across a refresh (and a row
-// that cannot be read while it is saved), forced selection of hidden and
-// restricted branches, and the codes of a link selection.
+// that cannot be read while it is saved), the shown trees let go at a
+// connect again and a logout, forced selection of hidden and restricted
+// branches, and the codes of a link selection.
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QThreadPool>
@@ -19,14 +20,19 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXFileListContainerModelItem.h"
+#include "gui/models/CMOXFileListModel.h"
+#include "gui/models/CMOXFileListSortFilterModel.h"
 #include "gui/models/CMOXPendingFileListWrapper.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "comms/CMOXAsyncQueries.h"
 #include "foundation/containers/CZQStringList.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "BranchTreeFixture.h"
+#include "FileListFixture.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -349,6 +355,59 @@ private slots:
         std::unique_ptr<CMOXBranch> parent(panes.controller.GetSelectedBranchParent());
         QVERIFY(parent && parent->m_name == "Dev");
         QVERIFY(!panes.controller.IsImmediateParentBranchRestricted());
+    }
+
+    // A connect again builds the branch tree anew and a logout empties it: a
+    // view still registered lets go of the old items (its branch's
+    // repository tree and the file list shown from it among them); after a
+    // connect again it shows its branch again from the new tree.
+    void theShownTreeIsLetGoAtAConnectAgainAndALogout_data() {
+        QTest::addColumn<bool>("logout");
+        QTest::newRow("connect again") << false;
+        QTest::newRow("logout") << true;
+    }
+    void theShownTreeIsLetGoAtAConnectAgainAndALogout() {
+        QFETCH(bool, logout);
+        Fixture fixture;
+        CMOXTreeView branches(nullptr, false), repositories(nullptr, false);
+        CMOXSourceFileListView files(nullptr, nullptr);
+        CMOXCommonBranchRepoFileViewController controller(&fixture.manager, &branches, &repositories, &files);
+        QVERIFY(controller.SetSelectedBranch("Dev", "Alpha", true, false));
+        QVERIFY(controller.GetRepoTreeModel()->GetRoot());
+        QVERIFY(repositories.model()->rowCount() > 0);
+        CMOXRepoTreeModelItem* doc = fixture.manager.FindModelItemForRepo("Dev", "Alpha/doc");
+        QVERIFY(doc);
+        auto* list = new CMOXFileListContainerModelItem(
+            doc, tmoxtest::MakeFileList("Alpha/doc", {{11, "a.txt", "1", 2}}), nullptr, &fixture.manager,
+            Fixture::Stamp(), false);
+        doc->SetFileList(list, false);
+        controller.GetFileListModel()->DisplayFileListChanged(list, false);
+        QCOMPARE(controller.GetFileListProxy()->rowCount(), 1);
+        if (logout) {
+            fixture.manager.EmptyModel();
+        } else {
+            auto* lists = new CMOXBranchListList;
+            auto* times = new CVRDateTimeList;
+            lists->AddMOXBranchListToList(tmoxtest::MakeBranchList(
+                "{A}", {{0, kNone, "Alpha", "Alpha", 1, 0}, {4, 0, "Dev", "Alpha", 0, 0}, {7, 4, "Fix", "Alpha", 1, 0}}));
+            times->AddDateTime(new CVRDateTime(Fixture::Stamp()));
+            fixture.manager.InitializeFrom(lists, times);
+        }
+        QVERIFY(!controller.IsUpdating());
+        QCOMPARE(repositories.model()->index(0, 0).data().toString(), QString());
+        QCOMPARE(repositories.model()->rowCount(), 0);
+        QVERIFY(!controller.GetRepoTreeModel()->GetRoot());
+        QCOMPARE(controller.GetFileListProxy()->index(0, 0).data().toString(), QString());
+        QCOMPARE(controller.GetFileListProxy()->rowCount(), 0);
+        QVERIFY(!controller.GetFileListModel()->GetCurrentContainer());
+        if (logout) {
+            QCOMPARE(branches.model()->rowCount(), 0);
+            return;
+        }
+        std::unique_ptr<CMOXBranch> selected(controller.GetSelectedBranch());
+        QVERIFY(selected && selected->m_name == "Dev");
+        QCOMPARE(controller.GetSelectedBranchModelItem(), fixture.Item("Dev"));
+        QVERIFY(!fixture.Item("Dev")->GetTopmostRepoTreeModelItem());
     }
 
     void forcingShowsAHiddenBranchButNeverARestrictedOne() {
