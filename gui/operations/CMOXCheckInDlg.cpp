@@ -270,9 +270,8 @@ bool CMOXCheckInDlg::CommentsAccepted(const CZQString& comment) {
 
 void CMOXCheckInDlg::accept() {
     const CZQString comment = CZQStringFromQString(m_editComments->toPlainText().trimmed());
-    // A repository's list that could not be read is left to the run, which
-    // says why.
-    if (m_recursiveMode ? m_fileList && FileCount() == 0 : !m_fileList || m_fileList->GetCount() == 0) {
+    // A repository's list that could not be read leaves nothing to check in.
+    if (!m_fileList || (m_recursiveMode ? FileCount() == 0 : m_fileList->GetCount() == 0)) {
         VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
         reject();
         return;
@@ -312,15 +311,10 @@ void CMOXCheckInDlg::accept() {
         // all: a recursive list's files are those listed here (cloaked
         // repositories and pending changes left out), and a selection's
         // files of several repositories each keep their own.
-        // A repository whose list could not be read goes as a whole, so that
-        // the run says why.
-        const bool whole = m_recursiveMode && !m_fileList;
-        const std::string base =
-            whole ? WithoutTrailingSlashes(Repository()) : CommonRepository(m_fileList, Repository());
+        const std::string base = CommonRepository(m_fileList, Repository());
         CMOXCheckinOptions options;
         options.branch = m_branch;
         options.repository = CZQString::fromUTF8(base.c_str());
-        options.recursive = whole && m_checkRecursive->isChecked();
         options.userName = doc->Comms()->GetUserName();
         options.comment = comment;
         options.checkinLabel = label;
@@ -343,10 +337,6 @@ void CMOXCheckInDlg::accept() {
         std::vector<CZQString> items;
         // The attach dialog's entries name the files by record id.
         std::vector<uint32_t> recordIds;
-        if (whole) {
-            items.push_back(CZQString("/"));
-            recordIds.push_back(0xFFFFFFFFu);
-        }
         for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i) {
             const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
             if (!item || !item->IsFile()) continue;

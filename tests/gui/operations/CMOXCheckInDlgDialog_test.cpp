@@ -37,6 +37,7 @@
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestExternalIssues.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
@@ -227,6 +228,39 @@ private slots:
             QVERIFY2(script.asked.empty(), row.name);
             if (row.checkedOut) QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
             if (row.checkedOut) QVERIFY(tmoxtest::IsReadOnly(s.work.file("a.txt")));
+        }
+    }
+
+    // A repository whose file list the server refuses leaves the dialog
+    // with nothing to check in, Recursive on or off: OK says so and closes
+    // the dialog unaccepted, and no check-in goes to the server (the user's
+    // edited check-out stays as it is).
+    void aRepositoryWhoseListIsRefusedHasNothingToCheckIn() {
+        for (const bool recursive : {false, true}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "checkout ann Main Main/a.txt shared {work}"}, true,
+                      {"--fault", "error-type=" + std::to_string(CMOXRequestGetFileList::kType)});
+            QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+            defaults.SetValue(CMOXDialogDefaults::kCheckInRecursive, recursive);
+            s.doc.GetUserOptions().SetDialogDefaults(defaults);
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", main.get(), false, "Main");
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            bool listed = true, recursiveOn = !recursive;
+            const QStringList shown = RunWithOK(dialog, result, [&](CMOXCheckInDlg& d) {
+                listed = d.GetFileList() != nullptr;
+                recursiveOn = d.m_checkRecursive->isChecked();
+                d.m_editComments->setPlainText("work");
+            });
+            QVERIFY(!listed);
+            QCOMPARE(recursiveOn, recursive);
+            QCOMPARE(shown, QStringList{kMOXCheckInNoFilesText});
+            QCOMPARE(result, 0);
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(s.record.Count(CMOXRequestAddFile::kType), size_t(0));
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
         }
     }
 
