@@ -238,7 +238,9 @@ bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
     m_attachPoliciesAllDisabled = integration.m_defectMode == CMOXZQProRepositoryIntegration::kDisabled &&
                                   integration.m_testCaseMode == CMOXZQProRepositoryIntegration::kDisabled &&
                                   integration.m_requirementMode == CMOXZQProRepositoryIntegration::kDisabled;
-    EnableAttach();
+    // Attaching disabled for every kind disables Attach, even where
+    // Recursive (on by default) has just enabled it.
+    if (m_attachPoliciesAllDisabled) m_buttonIntegrateWithZQ->setEnabled(false);
     const int32_t policy = repository->GetCodeReviewSettings().m_onCheckin;
     if (policy == CMOXCodeReviewRepoSettings::kDisable || policy == CMOXCodeReviewRepoSettings::kRequire)
         m_codeReview->SetUp(policy);

@@ -1541,12 +1541,22 @@ private slots:
             int32_t review;      // the repository's check-in option, 0: as inherited
             const char* attach;  // an integration directive, or ""
             bool boxChecked, boxEnabled, comboEnabled, attachEnabled;
+            // Main given without files, with "CheckInFileDefault_Recursive"
+            // (-1: a file given); Attach after Recursive is turned off, then
+            // on again.
+            int recursive = -1;
+            bool attachOff = false, attachOnAgain = false;
         };
         const Row rows[] = {
             {"as inherited", 0, "", false, true, false, true},
             {"review required", CMOXCodeReviewRepoSettings::kRequire, "", true, false, true, true},
             {"review unavailable", CMOXCodeReviewRepoSettings::kDisable, "", false, false, false, true},
             {"attaching disabled", 0, "integration Main fixed 2 2 2", false, true, false, false},
+            {"attaching disabled, Recursive on at open", 0, "integration Main fixed 2 2 2", false, true, false, false,
+             1, false, true},
+            {"attaching disabled, Recursive off at open", 0, "integration Main fixed 2 2 2", false, true, false, false,
+             0, false, true},
+            {"attaching enabled, Recursive on at open", 0, "", false, true, false, true, 1, true, true},
         };
         for (const Row& row : rows) {
             std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n"};
@@ -1558,22 +1568,43 @@ private slots:
             // The server's options, read with the mainlines', say the integration is on.
             s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
             s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
-            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
-            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
-            dialog.SetFilesToCheckin(list.get());
-            DeleteList(list);
-            bool holds = false;
+            if (row.recursive >= 0) {
+                QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+                tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+                CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+                defaults.SetValue(CMOXDialogDefaults::kCheckInRecursive, row.recursive == 1);
+                s.doc.GetUserOptions().SetDialogDefaults(defaults);
+            }
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", row.recursive >= 0 ? main.get() : nullptr, false, "Main");
+            if (row.recursive < 0) {
+                std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+                dialog.SetFilesToCheckin(list.get());
+                DeleteList(list);
+            }
+            bool holds = false, recursiveOn = false, attachOff = !row.attachOff, attachOnAgain = !row.attachOnAgain;
             tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
                 holds = d.m_checkAddToCodeReview->isChecked() == row.boxChecked &&
                         d.m_checkAddToCodeReview->isEnabled() == row.boxEnabled &&
                         d.m_comboCodeReview->isEnabled() == row.comboEnabled &&
                         d.m_buttonIntegrateWithZQ->isVisible() &&
                         d.m_buttonIntegrateWithZQ->isEnabled() == row.attachEnabled;
+                recursiveOn = d.m_checkRecursive->isChecked();
+                if (row.recursive >= 0) {
+                    d.m_checkRecursive->setChecked(false);
+                    attachOff = d.m_buttonIntegrateWithZQ->isEnabled();
+                    d.m_checkRecursive->setChecked(true);
+                    attachOnAgain = d.m_buttonIntegrateWithZQ->isEnabled();
+                }
                 d.reject();
             })});
             const QStringList shown = driver.Run([&]() { dialog.exec(); });
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
             QVERIFY2(holds, row.name);
+            QVERIFY2(recursiveOn == (row.recursive == 1), row.name);
+            if (row.recursive < 0) continue;
+            QVERIFY2(attachOff == row.attachOff, row.name);
+            QVERIFY2(attachOnAgain == row.attachOnAgain, row.name);
         }
     }
 
