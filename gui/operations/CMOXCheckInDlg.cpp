@@ -118,6 +118,15 @@ void CMOXCheckInDlg::slotIntegrateWithVUDur() {
         reject();
 }
 
+bool CMOXCheckInDlg::PrepareAttachAtCheckIn() {
+    // A repository's list is fetched again, so that what goes is what the
+    // attach dialog would now be given.
+    BuildFileList();
+    if (FileCount() > 0) return true;
+    VRMessageBox(CZQString(kMOXCheckInNothingToAttachText), this, QMessageBox::NoIcon);
+    return false;
+}
+
 void CMOXCheckInDlg::slotDoDiff() {
     CMOXClientDoc* doc = GetClientDoc();
     const CMOXFileListObj* file = SingleFile();
@@ -308,6 +317,12 @@ void CMOXCheckInDlg::accept() {
         if (!m_codeReview->Settle(this, comment, codeReview) || !m_label->Settle(this, label, replaceLabel) ||
             !m_changelist->Settle(rules))
             return;
+        if (rules.offerAttach && !PrepareAttachAtCheckIn()) {
+            connection.Release();
+            VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
+            reject();
+            return;
+        }
         const int local = m_comboHandleLocalFiles->currentIndex();
         // Each file goes by its path below one repository that holds them
         // all: a recursive list's files are those listed here (cloaked
