@@ -366,7 +366,9 @@ void CMOXCheckInDlg::accept() {
         }
         CMOXProgressDlg progress(this, CZQString("Checking In Files..."), true, g_ppixmapCheckIn);
         progress.SetLabelText(CZQString("Checking In Files..."));
-        progress.SetRange(0, static_cast<int>(items.size()) + (m_recursiveMode ? 1 : 0));
+        // One step per entry of the list, repository entries included.
+        const int entries = m_fileList ? static_cast<int>(m_fileList->GetCount()) : 0;
+        progress.SetRange(0, entries + (m_recursiveMode ? 1 : 0));
         progress.show();
         CMOXDesktopCheckin checkin(this, doc, &progress);
         checkin.options = options;

@@ -753,6 +753,45 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("bee\n"));
     }
 
+    // The progress bar's range: every entry of the list, repository entries
+    // included, and one more for a repository's recursive check-in (Main
+    // and Main/sub, one changed file each: 5); a selection of two files: 2.
+    void progressRangeOfTheList() {
+        for (const bool recursive : {true, false}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/sub/c.txt text 1 1000 cee\\n",
+                       "checkout ann Main Main/a.txt shared {work}",
+                       "checkout ann Main Main/sub/c.txt shared {work}/sub"},
+                      true);
+            QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+            ::mkdir(s.work.file("sub").c_str(), 0755);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "sub/c.txt", "edited c\n");
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", recursive ? main.get() : nullptr, !recursive, "Main");
+            if (!recursive) {
+                std::unique_ptr<CMOXFileList> list = Files({"a.txt", "c.txt"});
+                list->FetchMOXFileListObjAt(1)->m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+                list->FetchMOXFileListObjAt(2)->m_repositoryPath = "Main/sub";
+                list->FetchMOXFileListObjAt(2)->m_checkoutLocation = CZQString::fromUTF8(s.work.file("sub").c_str());
+                dialog.SetFilesToCheckin(list.get());
+                DeleteList(list);
+            }
+            tmoxqtest::PromptScript script;
+            tmoxqtest::ProgressWatch seen;
+            int result = -1;
+            uint32_t entries = 0;
+            const QStringList shown = RunWithOK(dialog, result, [&](CMOXCheckInDlg& d) {
+                if (recursive) d.m_checkRecursive->setChecked(true);
+                entries = d.GetFileList() ? d.GetFileList()->GetCount() : 0;
+                d.m_editComments->setPlainText("work");
+            });
+            QVERIFY2(shown.isEmpty() && result == 1, qPrintable(shown.join("|")));
+            QCOMPARE(entries, recursive ? 4u : 2u);
+            QCOMPARE(seen.maximum, recursive ? 5 : 2);
+            QVERIFY(s.CheckedOutBy("a.txt").empty() && s.CheckedOutBy("c.txt", "Main/sub").empty());
+        }
+    }
+
     // A refused check-in by status and answer: a failed auto-merge (24)
     // answered Skip or Cancel closes the dialog; another refusal (the engine
     // reports it, the run 18) keeps it open with the file still listed. The
