@@ -216,7 +216,6 @@ uint8_t CMOXCheckInDlg::SendChangelistTrackerActions(QWidget* parent, CMOXClient
     for (uint32_t i = 1; i <= attach->GetCount(); ++i)
         if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = changelist.m_chosenId;
     doc->ProcessPendingAttachments(parent, *attach, CMOXFixDefectActionList(), 0);
-    if (fix->GetCount() == 0) return kCmdStatusOK;
     CMOXComms* comms = doc->Comms();
     const CMOXResult result =
         comms->ResultOf(comms->SaveBrindelEventActionsToChangelist(fix, mainline, changelist.m_chosenId));

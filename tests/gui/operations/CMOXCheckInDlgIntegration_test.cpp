@@ -304,6 +304,61 @@ private slots:
         }
     }
 
+    // A changelist made at OK with an attach action: after the check-in its
+    // fix actions are saved to it once, none as well as one.
+    void aNewChangelistSavesItsFixActions() {
+        for (const uint32_t fixes : {0u, 1u}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "checkout ann Main Main/a.txt shared {work}"}, true);
+            QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            uint32_t id = kMOXNoChangelist;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "made", id, "Main")), 0);
+            MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
+                CMOXNewChangelistResult made;
+                made.accepted = true;
+                made.id = id;
+                made.attachActions.reset(new CMOXAttachActionList());
+                auto* action = new CMOXAttachAction();
+                action->m_itemRecordID = 101;
+                action->m_changelistAttach = true;
+                action->m_mainline = "Main";
+                made.attachActions->AddAttachActionToList(action);
+                made.fixActions.reset(new CMOXFixDefectActionList());
+                for (uint32_t i = 0; i < fixes; ++i) {
+                    auto* fix = new CMOXFixDefectAction();
+                    fix->m_itemRecordID = 101;
+                    made.fixActions->AddFixDefectActionToList(fix);
+                }
+                return made;
+            });
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+            CMOXFileListObj* file = CheckedOut("Main", "a.txt");
+            file->m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+            list->AddMOXFileListObjToList(file, false, false);
+            dialog.SetFilesToCheckin(list.get());
+            list->EmptyListAndDeleteContents();
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                d.m_editComments->setPlainText("work");
+                d.m_checkCheckInChangelist->setChecked(true);
+                d.m_comboChangelistName->setCurrentIndex(0);
+                d.m_buttonOK->click();
+                if (d.isVisible()) d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(result, 1);
+            QCOMPARE(ChangelistHolds(s.doc, id).substr(0, 2), std::string("1:"));
+            QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+            CMOXRequestSaveBrindelEventActions saved;
+            const std::vector<std::string> saves = s.record.All(CMOXRequestSaveBrindelEventActions::kType);
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(saves[0], saved));
+            QCOMPARE(saved.m_fixActions.Get() ? saved.m_fixActions.Get()->GetCount() : 0u, fixes);
+        }
+    }
+
     // The remove dialog joining the attached changelist: a conflict is told
     // for the files or for the repository being removed ("Remove Files"),
     // and nothing is removed.
