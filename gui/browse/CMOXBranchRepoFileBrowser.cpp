@@ -42,7 +42,8 @@ CMOXBranchRepoFileBrowser::CMOXBranchRepoFileBrowser(QWidget* parent, CMOXClient
     m_verticalResizeMode = kResizeRequested;
     m_requestedWidth = 800;
     m_requestedHeight = 350;
-    UpdateOK();
+    // OK starts enabled: it follows the file selection once the controller
+    // reports a repository or a file; until then it takes no file.
 }
 
 CMOXBranchRepoFileBrowser::~CMOXBranchRepoFileBrowser() {

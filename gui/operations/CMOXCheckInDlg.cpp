@@ -118,6 +118,15 @@ void CMOXCheckInDlg::slotIntegrateWithVUDur() {
         reject();
 }
 
+bool CMOXCheckInDlg::PrepareAttachAtCheckIn() {
+    // A repository's list is fetched again, so that what goes is what the
+    // attach dialog would now be given.
+    BuildFileList();
+    if (FileCount() > 0) return true;
+    VRMessageBox(CZQString(kMOXCheckInNothingToAttachText), this, QMessageBox::NoIcon);
+    return false;
+}
+
 void CMOXCheckInDlg::slotDoDiff() {
     CMOXClientDoc* doc = GetClientDoc();
     const CMOXFileListObj* file = SingleFile();
@@ -207,7 +216,6 @@ uint8_t CMOXCheckInDlg::SendChangelistTrackerActions(QWidget* parent, CMOXClient
     for (uint32_t i = 1; i <= attach->GetCount(); ++i)
         if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = changelist.m_chosenId;
     doc->ProcessPendingAttachments(parent, *attach, CMOXFixDefectActionList(), 0);
-    if (fix->GetCount() == 0) return kCmdStatusOK;
     CMOXComms* comms = doc->Comms();
     const CMOXResult result =
         comms->ResultOf(comms->SaveBrindelEventActionsToChangelist(fix, mainline, changelist.m_chosenId));
@@ -238,7 +246,9 @@ bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
     m_attachPoliciesAllDisabled = integration.m_defectMode == CMOXZQProRepositoryIntegration::kDisabled &&
                                   integration.m_testCaseMode == CMOXZQProRepositoryIntegration::kDisabled &&
                                   integration.m_requirementMode == CMOXZQProRepositoryIntegration::kDisabled;
-    EnableAttach();
+    // Attaching disabled for every kind disables Attach, even where
+    // Recursive (on by default) has just enabled it.
+    if (m_attachPoliciesAllDisabled) m_buttonIntegrateWithZQ->setEnabled(false);
     const int32_t policy = repository->GetCodeReviewSettings().m_onCheckin;
     if (policy == CMOXCodeReviewRepoSettings::kDisable || policy == CMOXCodeReviewRepoSettings::kRequire)
         m_codeReview->SetUp(policy);
@@ -270,9 +280,8 @@ bool CMOXCheckInDlg::CommentsAccepted(const CZQString& comment) {
 
 void CMOXCheckInDlg::accept() {
     const CZQString comment = CZQStringFromQString(m_editComments->toPlainText().trimmed());
-    // A repository's list that could not be read is left to the run, which
-    // says why.
-    if (m_recursiveMode ? m_fileList && FileCount() == 0 : !m_fileList || m_fileList->GetCount() == 0) {
+    // A repository's list that could not be read leaves nothing to check in.
+    if (!m_fileList || (m_recursiveMode ? FileCount() == 0 : m_fileList->GetCount() == 0)) {
         VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
         reject();
         return;
@@ -307,20 +316,21 @@ void CMOXCheckInDlg::accept() {
         if (!m_codeReview->Settle(this, comment, codeReview) || !m_label->Settle(this, label, replaceLabel) ||
             !m_changelist->Settle(rules))
             return;
+        if (rules.offerAttach && !PrepareAttachAtCheckIn()) {
+            connection.Release();
+            VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
+            reject();
+            return;
+        }
         const int local = m_comboHandleLocalFiles->currentIndex();
         // Each file goes by its path below one repository that holds them
         // all: a recursive list's files are those listed here (cloaked
         // repositories and pending changes left out), and a selection's
         // files of several repositories each keep their own.
-        // A repository whose list could not be read goes as a whole, so that
-        // the run says why.
-        const bool whole = m_recursiveMode && !m_fileList;
-        const std::string base =
-            whole ? WithoutTrailingSlashes(Repository()) : CommonRepository(m_fileList, Repository());
+        const std::string base = CommonRepository(m_fileList, Repository());
         CMOXCheckinOptions options;
         options.branch = m_branch;
         options.repository = CZQString::fromUTF8(base.c_str());
-        options.recursive = whole && m_checkRecursive->isChecked();
         options.userName = doc->Comms()->GetUserName();
         options.comment = comment;
         options.checkinLabel = label;
@@ -343,10 +353,6 @@ void CMOXCheckInDlg::accept() {
         std::vector<CZQString> items;
         // The attach dialog's entries name the files by record id.
         std::vector<uint32_t> recordIds;
-        if (whole) {
-            items.push_back(CZQString("/"));
-            recordIds.push_back(0xFFFFFFFFu);
-        }
         for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i) {
             const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
             if (!item || !item->IsFile()) continue;
@@ -359,7 +365,9 @@ void CMOXCheckInDlg::accept() {
         }
         CMOXProgressDlg progress(this, CZQString("Checking In Files..."), true, g_ppixmapCheckIn);
         progress.SetLabelText(CZQString("Checking In Files..."));
-        progress.SetRange(0, static_cast<int>(items.size()) + (m_recursiveMode ? 1 : 0));
+        // One step per entry of the list, repository entries included.
+        const int entries = m_fileList ? static_cast<int>(m_fileList->GetCount()) : 0;
+        progress.SetRange(0, entries + (m_recursiveMode ? 1 : 0));
         progress.show();
         CMOXDesktopCheckin checkin(this, doc, &progress);
         checkin.options = options;

@@ -72,6 +72,10 @@ private:
     // conflict clears and disables the box, 3 checks and locks it.
     void ApplyCodeReviewRequirement();
     uint8_t SendNewChangelistActions();
+    // Before a check-in that may attach: the list as the attach dialog is
+    // given it (a repository's fetched again); false when it holds no file,
+    // which is told.
+    bool PrepareAttachAtCheckIn();
     // The location question of the check-in, with "All" answers.
     bool CommentsAccepted(const CZQString& comment);
     // Editing a pending check-in: the files the run did not record again

@@ -467,7 +467,12 @@ bool CMOXCheckinForm::BuildFileList() {
 }
 
 void CMOXCheckinForm::EnableAttach() {
-    m_buttonIntegrateWithZQ->setEnabled(!m_attachPoliciesAllDisabled || m_checkRecursive->isChecked());
+    // Recursive turned on enables Attach; turned off, attaching disabled for
+    // every kind disables it again.
+    if (m_checkRecursive->isChecked())
+        m_buttonIntegrateWithZQ->setEnabled(true);
+    else if (m_attachPoliciesAllDisabled)
+        m_buttonIntegrateWithZQ->setEnabled(false);
 }
 
 void CMOXCheckinForm::SetLabelControls(const CZQString& label, unsigned char replace) { m_label->Preset(label, replace); }

@@ -233,8 +233,12 @@ private slots:
         QVERIFY2(session.Start(), session.server.error().c_str());
         CMOXBranchRepoFileBrowser browser(nullptr, &session.doc, false);
         QCOMPARE(browser.windowTitle(), QStringLiteral("Tavrin MOX Repository/File Browser"));
+        // OK is not held back before anything is selected; it follows the
+        // file selection once the branch's change empties the file list.
+        QVERIFY(browser.GetOKButton()->isEnabled());
         browser.SetCurrentBranch("Main", "Main");
         QCOMPARE(browser.GetShownPage(), 1);
+        QVERIFY(!browser.GetOKButton()->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(browser.GetShownPage(), 0, 20000);
         QVERIFY(!browser.GetOKButton()->isEnabled());
     }

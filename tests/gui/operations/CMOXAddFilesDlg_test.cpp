@@ -700,49 +700,57 @@ private slots:
     }
 
     // A changelist made for the add takes its tracker attachments once the
-    // files are added, and its fix actions are saved to it.
+    // files are added, and its fix actions are saved to it (none as well).
     void newChangelistAttachments() {
-        OperationSession s({"mainlineoptions Main"});
-        QVERIFY(s.ok);
-        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
-        s.work.write("n.txt", "n\n");
-        // The changelist the new-changelist dialog makes.
-        uint32_t id = kMOXNoChangelist;
-        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "adds", id, "Main")), 0);
-        MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
-            CMOXNewChangelistResult made;
-            made.accepted = true;
-            made.id = id;
-            made.attachActions.reset(new CMOXAttachActionList());
-            auto* action = new CMOXAttachAction();
-            action->m_itemRecordID = 101;
-            action->m_changelistAttach = true;
-            action->m_mainline = "Main";
-            made.attachActions->AddAttachActionToList(action);
-            made.fixActions.reset(new CMOXFixDefectActionList());
-            auto* fix = new CMOXFixDefectAction();
-            fix->m_itemRecordID = 101;
-            made.fixActions->AddFixDefectActionToList(fix);
-            return made;
-        });
-        CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
-        dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
-        dialog.m_checkCheckInChangelist->setChecked(true);
-        dialog.m_comboChangelistName->setCurrentIndex(0);
-        dialog.m_texteditComments->setPlainText("new");
-        tmoxqtest::Driver driver({});
-        const QStringList shown = driver.Run([&] { dialog.accept(); });
-        MOXOpeners::Install<CMOXNewChangelistOpener>({});
-        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        const std::vector<std::string> attached = s.record.All(CMOXRequestAttachToBrindelWithEvents::kType);
-        QCOMPARE(attached.size(), size_t(1));
-        CMOXRequestAttachToBrindelWithEvents request;
-        tmoxtest::RequestRecord::ReadHex(attached[0], request);
-        QCOMPARE(request.m_attachActions.GetCount(), 1u);
-        QCOMPARE(request.m_attachActions.GetAttachAction(1)->m_changelistID, id);
-        QCOMPARE(request.m_fixActions.GetCount(), 0u);
-        QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+        for (const uint32_t fixes : {1u, 0u}) {
+            OperationSession s({"mainlineoptions Main"});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            s.work.write("n.txt", "n\n");
+            // The changelist the new-changelist dialog makes.
+            uint32_t id = kMOXNoChangelist;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "adds", id, "Main")), 0);
+            MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
+                CMOXNewChangelistResult made;
+                made.accepted = true;
+                made.id = id;
+                made.attachActions.reset(new CMOXAttachActionList());
+                auto* action = new CMOXAttachAction();
+                action->m_itemRecordID = 101;
+                action->m_changelistAttach = true;
+                action->m_mainline = "Main";
+                made.attachActions->AddAttachActionToList(action);
+                made.fixActions.reset(new CMOXFixDefectActionList());
+                for (uint32_t i = 0; i < fixes; ++i) {
+                    auto* fix = new CMOXFixDefectAction();
+                    fix->m_itemRecordID = 101;
+                    made.fixActions->AddFixDefectActionToList(fix);
+                }
+                return made;
+            });
+            CMOXAddFilesDlg dialog(&s.doc, "Main", "Main", s.work.path().c_str(), nullptr);
+            dialog.SetAddFilesList({QString::fromStdString(s.work.path())}, {"n.txt"});
+            dialog.m_checkCheckInChangelist->setChecked(true);
+            dialog.m_comboChangelistName->setCurrentIndex(0);
+            dialog.m_texteditComments->setPlainText("new");
+            tmoxqtest::Driver driver({});
+            const QStringList shown = driver.Run([&] { dialog.accept(); });
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            const std::vector<std::string> attached = s.record.All(CMOXRequestAttachToBrindelWithEvents::kType);
+            QCOMPARE(attached.size(), size_t(1));
+            CMOXRequestAttachToBrindelWithEvents request;
+            tmoxtest::RequestRecord::ReadHex(attached[0], request);
+            QCOMPARE(request.m_attachActions.GetCount(), 1u);
+            QCOMPARE(request.m_attachActions.GetAttachAction(1)->m_changelistID, id);
+            QCOMPARE(request.m_fixActions.GetCount(), 0u);
+            QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+            CMOXRequestSaveBrindelEventActions saved;
+            const std::vector<std::string> saves = s.record.All(CMOXRequestSaveBrindelEventActions::kType);
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(saves[0], saved));
+            QCOMPARE(saved.m_fixActions.Get() ? saved.m_fixActions.Get()->GetCount() : 0u, fixes);
+        }
     }
 
     // A changelist box that starts unchecked leaves its combo and "View

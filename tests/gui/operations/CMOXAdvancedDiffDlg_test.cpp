@@ -38,6 +38,7 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "protocol/CMOXRequestDiffDetails.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
@@ -260,6 +261,44 @@ private slots:
         QCOMPARE(tool.FileAt(1), std::string("bee\n"));
         QCOMPARE(tool.FileAt(2), std::string("one\n"));
         QVERIFY(tmoxqtest::ToolsEnded(s.doc));
+    }
+
+    // The unrelated-file picker opened with no branch to preset (a file
+    // given without one): OK is enabled before anything is selected and
+    // closes the picker at once with no file, and the differences dialog
+    // keeps no file and Differences off.
+    void unrelatedFilePickerAcceptedWithNothingSelected() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        s.doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        CMOXAdvancedDiffDlg dialog(&s.doc, CZQString(), "Main/a.txt", "1", false, CZQString(), false,
+                                   kMOXFileTypeText, CZQString(), nullptr);
+        bool okEnabled = false, accepted = false, diffOff = false;
+        QString shownPath = "unset";
+        size_t listsBefore = 0, listsAfter = 0;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXAdvancedDiffDlg>([&](CMOXAdvancedDiffDlg& d) {
+                                      d.m_buttonAdvanced->click();
+                                      d.m_radioUnrelatedFile->click();
+                                      d.m_buttonBrowseUnrelated->click();
+                                      diffOff = !d.m_buttonDiff->isEnabled();
+                                      shownPath = d.m_editUnrelatedFilePath->text();
+                                      d.reject();
+                                  }),
+                                  tmoxqtest::On<CMOXBranchRepoFileBrowser>([&](CMOXBranchRepoFileBrowser& picker) {
+                                      okEnabled = picker.GetOKButton()->isEnabled();
+                                      listsBefore = s.record.Count(CMOXRequestGetFileList::kType);
+                                      picker.GetOKButton()->click();
+                                      listsAfter = s.record.Count(CMOXRequestGetFileList::kType);
+                                      accepted = picker.result() == QDialog::Accepted;
+                                  })});
+        const QStringList shown = driver.Run([&]() { dialog.exec(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(okEnabled);
+        QVERIFY(accepted);
+        QCOMPARE(listsAfter, listsBefore);
+        QVERIFY(diffOff);
+        QCOMPARE(shownPath, QString());
     }
 
     // The unrelated-file picker's file list keeps its columns from one use

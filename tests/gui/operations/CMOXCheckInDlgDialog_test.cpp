@@ -37,6 +37,7 @@
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestExternalIssues.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
@@ -227,6 +228,39 @@ private slots:
             QVERIFY2(script.asked.empty(), row.name);
             if (row.checkedOut) QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
             if (row.checkedOut) QVERIFY(tmoxtest::IsReadOnly(s.work.file("a.txt")));
+        }
+    }
+
+    // A repository whose file list the server refuses leaves the dialog
+    // with nothing to check in, Recursive on or off: OK says so and closes
+    // the dialog unaccepted, and no check-in goes to the server (the user's
+    // edited check-out stays as it is).
+    void aRepositoryWhoseListIsRefusedHasNothingToCheckIn() {
+        for (const bool recursive : {false, true}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "checkout ann Main Main/a.txt shared {work}"}, true,
+                      {"--fault", "error-type=" + std::to_string(CMOXRequestGetFileList::kType)});
+            QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+            defaults.SetValue(CMOXDialogDefaults::kCheckInRecursive, recursive);
+            s.doc.GetUserOptions().SetDialogDefaults(defaults);
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", main.get(), false, "Main");
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            bool listed = true, recursiveOn = !recursive;
+            const QStringList shown = RunWithOK(dialog, result, [&](CMOXCheckInDlg& d) {
+                listed = d.GetFileList() != nullptr;
+                recursiveOn = d.m_checkRecursive->isChecked();
+                d.m_editComments->setPlainText("work");
+            });
+            QVERIFY(!listed);
+            QCOMPARE(recursiveOn, recursive);
+            QCOMPARE(shown, QStringList{kMOXCheckInNoFilesText});
+            QCOMPARE(result, 0);
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(s.record.Count(CMOXRequestAddFile::kType), size_t(0));
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
         }
     }
 
@@ -717,6 +751,45 @@ private slots:
         QCOMPARE(s.record.Count(CMOXRequestCheckinFile::kType), size_t(2));
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited a\n"));
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("bee\n"));
+    }
+
+    // The progress bar's range: every entry of the list, repository entries
+    // included, and one more for a repository's recursive check-in (Main
+    // and Main/sub, one changed file each: 5); a selection of two files: 2.
+    void progressRangeOfTheList() {
+        for (const bool recursive : {true, false}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/sub/c.txt text 1 1000 cee\\n",
+                       "checkout ann Main Main/a.txt shared {work}",
+                       "checkout ann Main Main/sub/c.txt shared {work}/sub"},
+                      true);
+            QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+            ::mkdir(s.work.file("sub").c_str(), 0755);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "sub/c.txt", "edited c\n");
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", recursive ? main.get() : nullptr, !recursive, "Main");
+            if (!recursive) {
+                std::unique_ptr<CMOXFileList> list = Files({"a.txt", "c.txt"});
+                list->FetchMOXFileListObjAt(1)->m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+                list->FetchMOXFileListObjAt(2)->m_repositoryPath = "Main/sub";
+                list->FetchMOXFileListObjAt(2)->m_checkoutLocation = CZQString::fromUTF8(s.work.file("sub").c_str());
+                dialog.SetFilesToCheckin(list.get());
+                DeleteList(list);
+            }
+            tmoxqtest::PromptScript script;
+            tmoxqtest::ProgressWatch seen;
+            int result = -1;
+            uint32_t entries = 0;
+            const QStringList shown = RunWithOK(dialog, result, [&](CMOXCheckInDlg& d) {
+                if (recursive) d.m_checkRecursive->setChecked(true);
+                entries = d.GetFileList() ? d.GetFileList()->GetCount() : 0;
+                d.m_editComments->setPlainText("work");
+            });
+            QVERIFY2(shown.isEmpty() && result == 1, qPrintable(shown.join("|")));
+            QCOMPARE(entries, recursive ? 4u : 2u);
+            QCOMPARE(seen.maximum, recursive ? 5 : 2);
+            QVERIFY(s.CheckedOutBy("a.txt").empty() && s.CheckedOutBy("c.txt", "Main/sub").empty());
+        }
     }
 
     // A refused check-in by status and answer: a failed auto-merge (24)
@@ -1507,12 +1580,22 @@ private slots:
             int32_t review;      // the repository's check-in option, 0: as inherited
             const char* attach;  // an integration directive, or ""
             bool boxChecked, boxEnabled, comboEnabled, attachEnabled;
+            // Main given without files, with "CheckInFileDefault_Recursive"
+            // (-1: a file given); Attach after Recursive is turned off, then
+            // on again.
+            int recursive = -1;
+            bool attachOff = false, attachOnAgain = false;
         };
         const Row rows[] = {
             {"as inherited", 0, "", false, true, false, true},
             {"review required", CMOXCodeReviewRepoSettings::kRequire, "", true, false, true, true},
             {"review unavailable", CMOXCodeReviewRepoSettings::kDisable, "", false, false, false, true},
             {"attaching disabled", 0, "integration Main fixed 2 2 2", false, true, false, false},
+            {"attaching disabled, Recursive on at open", 0, "integration Main fixed 2 2 2", false, true, false, false,
+             1, false, true},
+            {"attaching disabled, Recursive off at open", 0, "integration Main fixed 2 2 2", false, true, false, false,
+             0, false, true},
+            {"attaching enabled, Recursive on at open", 0, "", false, true, false, true, 1, true, true},
         };
         for (const Row& row : rows) {
             std::vector<std::string> seed = {"file Main/a.txt text 1 1000 one\\n"};
@@ -1524,22 +1607,43 @@ private slots:
             // The server's options, read with the mainlines', say the integration is on.
             s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
             s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
-            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
-            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
-            dialog.SetFilesToCheckin(list.get());
-            DeleteList(list);
-            bool holds = false;
+            if (row.recursive >= 0) {
+                QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+                tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+                CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+                defaults.SetValue(CMOXDialogDefaults::kCheckInRecursive, row.recursive == 1);
+                s.doc.GetUserOptions().SetDialogDefaults(defaults);
+            }
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", row.recursive >= 0 ? main.get() : nullptr, false, "Main");
+            if (row.recursive < 0) {
+                std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+                dialog.SetFilesToCheckin(list.get());
+                DeleteList(list);
+            }
+            bool holds = false, recursiveOn = false, attachOff = !row.attachOff, attachOnAgain = !row.attachOnAgain;
             tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
                 holds = d.m_checkAddToCodeReview->isChecked() == row.boxChecked &&
                         d.m_checkAddToCodeReview->isEnabled() == row.boxEnabled &&
                         d.m_comboCodeReview->isEnabled() == row.comboEnabled &&
                         d.m_buttonIntegrateWithZQ->isVisible() &&
                         d.m_buttonIntegrateWithZQ->isEnabled() == row.attachEnabled;
+                recursiveOn = d.m_checkRecursive->isChecked();
+                if (row.recursive >= 0) {
+                    d.m_checkRecursive->setChecked(false);
+                    attachOff = d.m_buttonIntegrateWithZQ->isEnabled();
+                    d.m_checkRecursive->setChecked(true);
+                    attachOnAgain = d.m_buttonIntegrateWithZQ->isEnabled();
+                }
                 d.reject();
             })});
             const QStringList shown = driver.Run([&]() { dialog.exec(); });
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
             QVERIFY2(holds, row.name);
+            QVERIFY2(recursiveOn == (row.recursive == 1), row.name);
+            if (row.recursive < 0) continue;
+            QVERIFY2(attachOff == row.attachOff, row.name);
+            QVERIFY2(attachOnAgain == row.attachOnAgain, row.name);
         }
     }
 

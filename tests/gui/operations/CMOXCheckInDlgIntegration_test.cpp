@@ -24,9 +24,12 @@
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCheckinForm.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
@@ -231,6 +234,128 @@ private slots:
             QVERIFY2(shown == row.shown, qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(attached == row.attached, qPrintable(QString(row.name) + ": " + attached.join("|")));
             QVERIFY2(openings == (row.checkedOut ? 1 : 0), row.name);
+        }
+    }
+
+    // OK in the recursive check-in of a repository fetches its list again
+    // where Attach is offered, so a file checked out and edited while the
+    // dialog was open goes in too, and a list left without files is told
+    // (nothing to attach to, nothing to check in: the dialog closes
+    // unaccepted, nothing sent); without the integration the list made at
+    // open is what goes, and the later file stays checked out as the user
+    // left it.
+    void aRecursiveCheckInWithAttachListsTheRepositoryAgainAtOK() {
+        struct Row {
+            const char* name;
+            bool integration;
+            bool undoA;  // a.txt's check-out undone on the server while open, else b.txt checked out
+            const char* bBy;
+            int result;
+            QStringList shown;
+        };
+        const Row rows[] = {
+            {"integration on", true, false, "", 1, {}},
+            {"integration off", false, false, "ann", 1, {}},
+            {"integration on, nothing left", true, true, "", 0,
+             {kMOXCheckInNothingToAttachText, kMOXCheckInNoFilesText}},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
+            QVERIFY2(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+            s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = row.integration;
+            CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
+            defaults.SetValue(CMOXDialogDefaults::kCheckInRecursive, true);
+            s.doc.GetUserOptions().SetDialogDefaults(defaults);
+            const std::unique_ptr<CMOXFileListObj> main = tmoxqtest::RepositoryItem("Main", s.work.path());
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", main.get(), false, "Main");
+            QString listedAtOpen;
+            bool offered = !row.integration, changed = false;
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                listedAtOpen = d.m_editFiles->text();
+                offered = d.m_buttonIntegrateWithZQ->isVisible() && d.m_buttonIntegrateWithZQ->isEnabled();
+                if (row.undoA) {
+                    CMOXRequestUncheckoutFile undo;
+                    undo.m_filePath = "Main/a.txt";
+                    undo.m_branch = "Main";
+                    changed = s.doc.Comms()->UndoCheckoutFile(undo) == 0;
+                } else {
+                    changed = s.CheckOut({CZQString("b.txt")}) == 0;
+                    tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
+                }
+                d.m_editComments->setPlainText("work");
+                d.m_buttonOK->click();
+                if (d.isVisible()) d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            QVERIFY2(changed, row.name);
+            QVERIFY2(shown == row.shown, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(listedAtOpen == "Main/a.txt", qPrintable(QString(row.name) + ": " + listedAtOpen));
+            QVERIFY2(offered == row.integration, row.name);
+            QVERIFY2(result == row.result, row.name);
+            QVERIFY2(s.CheckedOutBy("a.txt").empty(), row.name);
+            QVERIFY2(s.CheckedOutBy("b.txt") == row.bBy, row.name);
+            if (row.undoA) QVERIFY2(s.record.Count(CMOXRequestAddFile::kType) == 0, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited a\n", row.name);
+            if (!row.undoA) QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", row.name);
+        }
+    }
+
+    // A changelist made at OK with an attach action: after the check-in its
+    // fix actions are saved to it once, none as well as one.
+    void aNewChangelistSavesItsFixActions() {
+        for (const uint32_t fixes : {0u, 1u}) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "checkout ann Main Main/a.txt shared {work}"}, true);
+            QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            uint32_t id = kMOXNoChangelist;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "made", id, "Main")), 0);
+            MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
+                CMOXNewChangelistResult made;
+                made.accepted = true;
+                made.id = id;
+                made.attachActions.reset(new CMOXAttachActionList());
+                auto* action = new CMOXAttachAction();
+                action->m_itemRecordID = 101;
+                action->m_changelistAttach = true;
+                action->m_mainline = "Main";
+                made.attachActions->AddAttachActionToList(action);
+                made.fixActions.reset(new CMOXFixDefectActionList());
+                for (uint32_t i = 0; i < fixes; ++i) {
+                    auto* fix = new CMOXFixDefectAction();
+                    fix->m_itemRecordID = 101;
+                    made.fixActions->AddFixDefectActionToList(fix);
+                }
+                return made;
+            });
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+            CMOXFileListObj* file = CheckedOut("Main", "a.txt");
+            file->m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+            list->AddMOXFileListObjToList(file, false, false);
+            dialog.SetFilesToCheckin(list.get());
+            list->EmptyListAndDeleteContents();
+            int result = -1;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+                d.m_editComments->setPlainText("work");
+                d.m_checkCheckInChangelist->setChecked(true);
+                d.m_comboChangelistName->setCurrentIndex(0);
+                d.m_buttonOK->click();
+                if (d.isVisible()) d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(result, 1);
+            QCOMPARE(ChangelistHolds(s.doc, id).substr(0, 2), std::string("1:"));
+            QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
+            CMOXRequestSaveBrindelEventActions saved;
+            const std::vector<std::string> saves = s.record.All(CMOXRequestSaveBrindelEventActions::kType);
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(saves[0], saved));
+            QCOMPARE(saved.m_fixActions.Get() ? saved.m_fixActions.Get()->GetCount() : 0u, fixes);
         }
     }
 
