@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 Q_GUI_EXPORT int qt_defaultDpiX();
@@ -42,17 +43,18 @@ PageSetup ScaleToPrinter(QPainter& painter, QPrinter& printer, QTextDocument& do
 }
 
 // The clone laid out on the printer: 2 cm margins, 10-point default font,
-// page numbers at the bottom right.
-PageSetup LayOutOnPrinter(QPainter& painter, QPrinter& printer, QTextDocument& clone) {
-    clone.documentLayout()->setPaintDevice(painter.device());
-    const int dpiY = painter.device()->logicalDpiY();
+// page numbers at the bottom right. This needs no painter, so that a range
+// with no page to print opens none (an open painter puts a page in the job).
+PageSetup LayOutOnPrinter(QPrinter& printer, QTextDocument& clone) {
+    clone.documentLayout()->setPaintDevice(&printer);
+    const int dpiY = printer.logicalDpiY();
     const int margin = int(dpiY * 2 / 2.54);
     // The layout scales frame margins from Qt's default resolution to the
     // device's, so the 2 cm are given at that resolution.
     QTextFrameFormat frame = clone.rootFrame()->frameFormat();
     frame.setMargin(int(qt_defaultDpiY() * 2 / 2.54));
     clone.rootFrame()->setFrameFormat(frame);
-    const int ascent = QFontMetrics(clone.defaultFont(), painter.device()).ascent();
+    const int ascent = QFontMetrics(clone.defaultFont(), &printer).ascent();
     QFont font = clone.defaultFont();
     font.setPointSize(10);
     clone.setDefaultFont(font);
@@ -85,18 +87,21 @@ void PrintPage(int page, QPainter& painter, const QTextDocument& document, const
     painter.restore();
 }
 
-// The pages to print, first to last in printing order.
-std::pair<int, int> PageRange(const QPrinter& printer, int pageCount) {
+// The pages to print, first to last in printing order. A range running past
+// the document's end stops at its last page; one starting past it has none.
+std::optional<std::pair<int, int>> PageRange(const QPrinter& printer, int pageCount) {
+    pageCount = qMax(1, pageCount);
     int from = printer.fromPage(), to = printer.toPage();
     if ((from == 0 && to == 0) || printer.printRange() == QPrinter::AllPages) {
         from = 1;
         to = pageCount;
     }
     if (from > to) std::swap(from, to);
-    from = qBound(1, from, qMax(1, pageCount));
-    to = qBound(from, to, qMax(1, pageCount));
+    if (from > pageCount) return std::nullopt;
+    from = qMax(1, from);
+    to = qBound(from, to, pageCount);
     if (printer.pageOrder() == QPrinter::LastPageFirst) std::swap(from, to);
-    return {from, to};
+    return std::make_pair(from, to);
 }
 
 bool IsBlankPixel(QRgb pixel) { return (pixel & 0xFFFFFFu) == 0xFFFFFFu || qAlpha(pixel) == 0; }
@@ -116,31 +121,31 @@ bool VRQt_PrintTextDocument(QWidget* parent, QTextDocument* document, bool offer
 
 bool VRQt_PrintTextDocument(QPrinter* printer, QTextDocument* document) {
     if (!printer || !document) return false;
-    QPainter painter(printer);
-    if (!painter.isActive()) return false;
     document->documentLayout();
     std::unique_ptr<QTextDocument> clone;
     const QTextDocument* printed = document;
     PageSetup setup;
-    if (IsPaginated(*document)) {
-        setup = ScaleToPrinter(painter, *printer, *document);
-    } else {
+    if (!IsPaginated(*document)) {
         clone.reset(document->clone());
-        setup = LayOutOnPrinter(painter, *printer, *clone);
+        setup = LayOutOnPrinter(*printer, *clone);
         printed = clone.get();
     }
+    const auto range = PageRange(*printer, printed->pageCount());
+    if (!range) return false;
+    QPainter painter(printer);
+    if (!painter.isActive()) return false;
+    if (!clone) setup = ScaleToPrinter(painter, *printer, *document);
     const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
     const int documentCopies = printer->collateCopies() ? 1 : copies;
     const int pageCopies = printer->collateCopies() ? copies : 1;
-    const auto range = PageRange(*printer, printed->pageCount());
-    const int step = range.second >= range.first ? 1 : -1;
+    const int step = range->second >= range->first ? 1 : -1;
     for (int copy = 0; copy < documentCopies; ++copy) {
-        for (int page = range.first;; page += step) {
+        for (int page = range->first;; page += step) {
             for (int repeat = 0; repeat < pageCopies; ++repeat) {
                 PrintPage(page, painter, *printed, setup);
                 if (repeat < pageCopies - 1) printer->newPage();
             }
-            if (page == range.second) break;
+            if (page == range->second) break;
             printer->newPage();
         }
         if (copy < documentCopies - 1) printer->newPage();

@@ -2,7 +2,8 @@
 // columns it starts from, the button rules and moves, the three exports with
 // their header lines against literal bytes (titles from custom fields
 // escaped), Return pressing the default button, saving (a failed save keeps
-// the file and the dialog), printing to PDF.
+// the file and the dialog), printing to PDF (a page range past the list's
+// one page prints nothing and keeps the dialog).
 #include "gui/browse/CMOXSavePrintFileListDlg.h"
 
 #include <sys/stat.h>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -307,23 +310,56 @@ private slots:
         }
     }
 
+    // The list prints on one page: a page range at that page prints it and
+    // closes the dialog; a range past it prints nothing (no file, not even a
+    // blank page) and the dialog stays open.
     void printsAsHtmlToPdf() {
-        Pane pane;
-        CMOXClientDoc doc;
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
-        CMOXSavePrintFileListDlg d(&doc, nullptr, &pane.controller, false);
-        int result = 0;
-        tmoxqtest::Driver driver(
-            {tmoxqtest::On<CMOXSavePrintFileListDlg>([](CMOXSavePrintFileListDlg& dialog) {
-                 QVERIFY(dialog.grab().save(tmoxqtest::TestOutputPath(QStringLiteral("print-file-list.png"))));
-                 dialog.m_buttonSavePrint->click();
-             }),
-             tmoxqtest::PrintToPdf(pdf)});
-        driver.Run([&] { result = d.exec(); });
-        QVERIFY(driver.Done());
-        QCOMPARE(result, int(QDialog::Accepted));
-        QCOMPARE(ReadAll(pdf).left(5), QByteArray("%PDF-"));
+        const struct {
+            const char* name;
+            int from, to;
+            bool printed;
+        } rows[] = {
+            {"all pages", 0, 0, true},
+            {"its one page", 1, 1, true},
+            {"from one past its page", 2, 2, false},
+            {"wholly past its page", 5, 9, false},
+        };
+        for (const auto& row : rows) {
+            Pane pane;
+            CMOXClientDoc doc;
+            QTemporaryDir folder;
+            const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
+            CMOXSavePrintFileListDlg d(&doc, nullptr, &pane.controller, false);
+            const tmoxqtest::Step toPdf = tmoxqtest::PrintToPdf(pdf);
+            std::deque<tmoxqtest::Step> steps{
+                tmoxqtest::On<CMOXSavePrintFileListDlg>([&](CMOXSavePrintFileListDlg& dialog) {
+                    if (row.from == 0)
+                        QVERIFY(dialog.grab().save(tmoxqtest::TestOutputPath(QStringLiteral("print-file-list.png"))));
+                    dialog.m_buttonSavePrint->click();
+                }),
+                [&](QWidget* modal) {
+                    auto* print = qobject_cast<QPrintDialog*>(modal);
+                    if (print && row.from) {
+                        print->printer()->setPrintRange(QPrinter::PageRange);
+                        print->printer()->setFromTo(row.from, row.to);
+                    }
+                    return toPdf(modal);
+                }};
+            bool stayed = false;
+            if (!row.printed)
+                steps.push_back(tmoxqtest::On<CMOXSavePrintFileListDlg>([&](CMOXSavePrintFileListDlg& dialog) {
+                    stayed = true;
+                    dialog.reject();
+                }));
+            tmoxqtest::Driver driver(steps);
+            int result = 0;
+            driver.Run([&] { result = d.exec(); });
+            QVERIFY2(driver.Done(), row.name);
+            QCOMPARE(result, row.printed ? int(QDialog::Accepted) : int(QDialog::Rejected));
+            QCOMPARE(stayed, !row.printed);
+            QCOMPARE(QFile::exists(pdf), row.printed);
+            if (row.printed) QCOMPARE(ReadAll(pdf).left(5), QByteArray("%PDF-"));
+        }
     }
 };
 

@@ -69,24 +69,39 @@ class VRQtPrintUtilsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The printer's range on a 3-page document: a range running past the
+    // end prints up to the last page, one starting past it prints nothing
+    // (no file, not even a blank page). "shortAt" is where the short last
+    // page lands among the pages printed.
     void textPagesWithMarginsAndNumbers_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<bool>("lastFirst");
         QTest::addColumn<int>("pages");
-        QTest::newRow("all pages") << 0 << 0 << false << 3;
-        QTest::newRow("pages 2 to 3") << 2 << 3 << false << 2;
-        QTest::newRow("past the end") << 2 << 9 << false << 2;
-        QTest::newRow("last page first") << 0 << 0 << true << 3;
+        QTest::addColumn<int>("shortAt");
+        QTest::newRow("all pages") << 0 << 0 << false << 3 << 2;
+        QTest::newRow("pages 1 to 3") << 1 << 3 << false << 3 << 2;
+        QTest::newRow("pages 2 to 3") << 2 << 3 << false << 2 << 1;
+        QTest::newRow("the last page only") << 3 << 3 << false << 1 << 0;
+        QTest::newRow("past the end") << 2 << 9 << false << 2 << 1;
+        QTest::newRow("from the last page past the end") << 3 << 9 << false << 1 << 0;
+        QTest::newRow("from one past the last page") << 4 << 9 << false << 0 << -1;
+        QTest::newRow("wholly past the end") << 5 << 9 << false << 0 << -1;
+        QTest::newRow("last page first") << 0 << 0 << true << 3 << 0;
+        QTest::newRow("last page first, pages 2 to 9") << 2 << 9 << true << 2 << 0;
+        QTest::newRow("last page first, from the last page") << 3 << 9 << true << 1 << 0;
+        QTest::newRow("last page first, wholly past the end") << 5 << 9 << true << 0 << -1;
     }
     void textPagesWithMarginsAndNumbers() {
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(bool, lastFirst);
         QFETCH(int, pages);
+        QFETCH(int, shortAt);
         QTemporaryDir dir;
+        const QString pdf = dir.filePath("text.pdf");
         QPrinter printer(QPrinter::HighResolution);
-        ToPdf(printer, dir.filePath("text.pdf"));
+        ToPdf(printer, pdf);
         printer.setFullPage(true);
         if (from || to) {
             printer.setPrintRange(QPrinter::PageRange);
@@ -95,8 +110,10 @@ private slots:
         if (lastFirst) printer.setPageOrder(QPrinter::LastPageFirst);
         QTextDocument document;
         document.setPlainText(LongText(150));
-        QVERIFY(VRQt_PrintTextDocument(&printer, &document));
-        const QList<QImage> images = Pages(dir.filePath("text.pdf"));
+        QCOMPARE(VRQt_PrintTextDocument(&printer, &document), pages > 0);
+        QCOMPARE(QFile::exists(pdf), pages > 0);
+        if (pages == 0) return;
+        const QList<QImage> images = Pages(pdf);
         if (from == 0 && !lastFirst) QVERIFY(images[0].save(tmoxqtest::TestOutputPath("printed-text-page.png")));
         QCOMPARE(images.size(), pages);
         // 2 cm of an A4 page's 21 cm: nothing printed in the outer band,
@@ -109,7 +126,12 @@ private slots:
         }
         // Page 1 reads "Line 1", page 3 ends the text: the order shows in
         // the amount of ink on the last page.
-        if (lastFirst) QVERIFY(Ink(images[0], QRectF(0, 0.5, 1, 0.4)) < Ink(images[2], QRectF(0, 0.5, 1, 0.4)));
+        if (lastFirst && pages == 3)
+            QVERIFY(Ink(images[0], QRectF(0, 0.5, 1, 0.4)) < Ink(images[2], QRectF(0, 0.5, 1, 0.4)));
+        QList<int> shortPages;
+        for (int i = 0; i < images.size(); ++i)
+            if (Ink(images[i], QRectF(0, 0.8, 0.7, 0.1)) == 0) shortPages << i;
+        QCOMPARE(shortPages, QList<int>({shortAt}));
     }
 
     // Two copies: collated, each page twice in a row; otherwise the whole
