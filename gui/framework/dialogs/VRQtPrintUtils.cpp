@@ -10,7 +10,6 @@
 
 #include <climits>
 #include <memory>
-#include <optional>
 #include <utility>
 
 Q_GUI_EXPORT int qt_defaultDpiX();
@@ -43,8 +42,8 @@ PageSetup ScaleToPrinter(QPainter& painter, QPrinter& printer, QTextDocument& do
 }
 
 // The clone laid out on the printer: 2 cm margins, 10-point default font,
-// page numbers at the bottom right. This needs no painter, so that a range
-// with no page to print opens none (an open painter puts a page in the job).
+// page numbers at the bottom right. Only the printer's metrics are needed,
+// no painter.
 PageSetup LayOutOnPrinter(QPrinter& printer, QTextDocument& clone) {
     clone.documentLayout()->setPaintDevice(&printer);
     const int dpiY = printer.logicalDpiY();
@@ -87,21 +86,21 @@ void PrintPage(int page, QPainter& painter, const QTextDocument& document, const
     painter.restore();
 }
 
-// The pages to print, first to last in printing order. A range running past
-// the document's end stops at its last page; one starting past it has none.
-std::optional<std::pair<int, int>> PageRange(const QPrinter& printer, int pageCount) {
-    pageCount = qMax(1, pageCount);
+// The pages to print, first to last in printing order: the printer's range
+// as given, pages past the document's end included (they print blank with
+// their numbers). Given back to front it prints the same pages, and a page
+// before the first counts as the first, so the page loop always ends.
+std::pair<int, int> PageRange(const QPrinter& printer, int pageCount) {
     int from = printer.fromPage(), to = printer.toPage();
     if ((from == 0 && to == 0) || printer.printRange() == QPrinter::AllPages) {
         from = 1;
-        to = pageCount;
+        to = qMax(1, pageCount);
     }
     if (from > to) std::swap(from, to);
-    if (from > pageCount) return std::nullopt;
     from = qMax(1, from);
-    to = qBound(from, to, pageCount);
+    to = qMax(from, to);
     if (printer.pageOrder() == QPrinter::LastPageFirst) std::swap(from, to);
-    return std::make_pair(from, to);
+    return {from, to};
 }
 
 bool IsBlankPixel(QRgb pixel) { return (pixel & 0xFFFFFFu) == 0xFFFFFFu || qAlpha(pixel) == 0; }
@@ -131,21 +130,20 @@ bool VRQt_PrintTextDocument(QPrinter* printer, QTextDocument* document) {
         printed = clone.get();
     }
     const auto range = PageRange(*printer, printed->pageCount());
-    if (!range) return false;
     QPainter painter(printer);
     if (!painter.isActive()) return false;
     if (!clone) setup = ScaleToPrinter(painter, *printer, *document);
     const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
     const int documentCopies = printer->collateCopies() ? 1 : copies;
     const int pageCopies = printer->collateCopies() ? copies : 1;
-    const int step = range->second >= range->first ? 1 : -1;
+    const int step = range.second >= range.first ? 1 : -1;
     for (int copy = 0; copy < documentCopies; ++copy) {
-        for (int page = range->first;; page += step) {
+        for (int page = range.first;; page += step) {
             for (int repeat = 0; repeat < pageCopies; ++repeat) {
                 PrintPage(page, painter, *printed, setup);
                 if (repeat < pageCopies - 1) printer->newPage();
             }
-            if (page == range->second) break;
+            if (page == range.second) break;
             printer->newPage();
         }
         if (copy < documentCopies - 1) printer->newPage();

@@ -10,13 +10,13 @@ class QRect;
 class QTextDocument;
 class QWidget;
 
-// Through the print dialog; true when it was accepted and pages printed.
+// Through the print dialog; true when it was accepted and printing ran.
 // With offerPageRange a document of several pages proposes all of them.
 bool VRQt_PrintTextDocument(QWidget* parent, QTextDocument* document, bool offerPageRange);
 // False for a null document or a printer on which no painter starts. The
-// printer's page range stops at the document's last page; a range starting
-// past it prints nothing and gives false, as nothing was printed. A range
-// given back to front prints the same pages.
+// printer's page range prints as given: pages past the document's last page
+// print blank but for their page numbers. A range given back to front prints
+// the same pages.
 bool VRQt_PrintTextDocument(QPrinter* printer, QTextDocument* document);
 // The header image (may be null) is drawn above the first row of tiles,
 // scaled to fit the page. False for a null printer or image.
