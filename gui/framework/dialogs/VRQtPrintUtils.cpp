@@ -42,17 +42,18 @@ PageSetup ScaleToPrinter(QPainter& painter, QPrinter& printer, QTextDocument& do
 }
 
 // The clone laid out on the printer: 2 cm margins, 10-point default font,
-// page numbers at the bottom right.
-PageSetup LayOutOnPrinter(QPainter& painter, QPrinter& printer, QTextDocument& clone) {
-    clone.documentLayout()->setPaintDevice(painter.device());
-    const int dpiY = painter.device()->logicalDpiY();
+// page numbers at the bottom right. Only the printer's metrics are needed,
+// no painter.
+PageSetup LayOutOnPrinter(QPrinter& printer, QTextDocument& clone) {
+    clone.documentLayout()->setPaintDevice(&printer);
+    const int dpiY = printer.logicalDpiY();
     const int margin = int(dpiY * 2 / 2.54);
     // The layout scales frame margins from Qt's default resolution to the
     // device's, so the 2 cm are given at that resolution.
     QTextFrameFormat frame = clone.rootFrame()->frameFormat();
     frame.setMargin(int(qt_defaultDpiY() * 2 / 2.54));
     clone.rootFrame()->setFrameFormat(frame);
-    const int ascent = QFontMetrics(clone.defaultFont(), painter.device()).ascent();
+    const int ascent = QFontMetrics(clone.defaultFont(), &printer).ascent();
     QFont font = clone.defaultFont();
     font.setPointSize(10);
     clone.setDefaultFont(font);
@@ -85,16 +86,19 @@ void PrintPage(int page, QPainter& painter, const QTextDocument& document, const
     painter.restore();
 }
 
-// The pages to print, first to last in printing order.
+// The pages to print, first to last in printing order: the printer's range
+// as given, pages past the document's end included (they print blank with
+// their numbers). Given back to front it prints the same pages, and a page
+// before the first counts as the first, so the page loop always ends.
 std::pair<int, int> PageRange(const QPrinter& printer, int pageCount) {
     int from = printer.fromPage(), to = printer.toPage();
     if ((from == 0 && to == 0) || printer.printRange() == QPrinter::AllPages) {
         from = 1;
-        to = pageCount;
+        to = qMax(1, pageCount);
     }
     if (from > to) std::swap(from, to);
-    from = qBound(1, from, qMax(1, pageCount));
-    to = qBound(from, to, qMax(1, pageCount));
+    from = qMax(1, from);
+    to = qMax(from, to);
     if (printer.pageOrder() == QPrinter::LastPageFirst) std::swap(from, to);
     return {from, to};
 }
@@ -116,23 +120,22 @@ bool VRQt_PrintTextDocument(QWidget* parent, QTextDocument* document, bool offer
 
 bool VRQt_PrintTextDocument(QPrinter* printer, QTextDocument* document) {
     if (!printer || !document) return false;
-    QPainter painter(printer);
-    if (!painter.isActive()) return false;
     document->documentLayout();
     std::unique_ptr<QTextDocument> clone;
     const QTextDocument* printed = document;
     PageSetup setup;
-    if (IsPaginated(*document)) {
-        setup = ScaleToPrinter(painter, *printer, *document);
-    } else {
+    if (!IsPaginated(*document)) {
         clone.reset(document->clone());
-        setup = LayOutOnPrinter(painter, *printer, *clone);
+        setup = LayOutOnPrinter(*printer, *clone);
         printed = clone.get();
     }
+    const auto range = PageRange(*printer, printed->pageCount());
+    QPainter painter(printer);
+    if (!painter.isActive()) return false;
+    if (!clone) setup = ScaleToPrinter(painter, *printer, *document);
     const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
     const int documentCopies = printer->collateCopies() ? 1 : copies;
     const int pageCopies = printer->collateCopies() ? copies : 1;
-    const auto range = PageRange(*printer, printed->pageCount());
     const int step = range.second >= range.first ? 1 : -1;
     for (int copy = 0; copy < documentCopies; ++copy) {
         for (int page = range.first;; page += step) {

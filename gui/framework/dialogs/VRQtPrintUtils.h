@@ -14,8 +14,9 @@ class QWidget;
 // With offerPageRange a document of several pages proposes all of them.
 bool VRQt_PrintTextDocument(QWidget* parent, QTextDocument* document, bool offerPageRange);
 // False for a null document or a printer on which no painter starts. The
-// printer's page range is clamped to the document; a range given back to
-// front prints the same pages.
+// printer's page range prints as given: pages past the document's last page
+// print blank but for their page numbers. A range given back to front prints
+// the same pages.
 bool VRQt_PrintTextDocument(QPrinter* printer, QTextDocument* document);
 // The header image (may be null) is drawn above the first row of tiles,
 // scaled to fit the page. False for a null printer or image.

@@ -2,7 +2,8 @@
 // columns it starts from, the button rules and moves, the three exports with
 // their header lines against literal bytes (titles from custom fields
 // escaped), Return pressing the default button, saving (a failed save keeps
-// the file and the dialog), printing to PDF.
+// the file and the dialog), printing to PDF (a page range past the list's
+// one page prints those pages blank with their numbers).
 #include "gui/browse/CMOXSavePrintFileListDlg.h"
 
 #include <sys/stat.h>
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QFrame>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,6 +66,22 @@ struct Pane {
     CMOXCommonBranchRepoFileViewController controller;
     CMOXFileListContainerModelItem* list = nullptr;
 };
+
+// A PDF's pages read back as text (pdftotext), each page's non-empty lines.
+QList<QStringList> PdfPageLines(const QString& pdf) {
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!run.waitForFinished(30000) || run.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    QList<QStringList> lines;
+    for (const QString& page : pages) {
+        lines << QStringList();
+        for (const QString& line : page.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty()) lines.last() << line.trimmed();
+    }
+    return lines;
+}
 
 QStringList Texts(const QListWidget* list) {
     QStringList texts;
@@ -307,23 +327,64 @@ private slots:
         }
     }
 
+    // The list prints on one page; the page range prints as given, the
+    // pages past the list blank but for their numbers, and the dialog
+    // closes. "numbers" are the page numbers in the order printed.
     void printsAsHtmlToPdf() {
-        Pane pane;
-        CMOXClientDoc doc;
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
-        CMOXSavePrintFileListDlg d(&doc, nullptr, &pane.controller, false);
-        int result = 0;
-        tmoxqtest::Driver driver(
-            {tmoxqtest::On<CMOXSavePrintFileListDlg>([](CMOXSavePrintFileListDlg& dialog) {
-                 QVERIFY(dialog.grab().save(tmoxqtest::TestOutputPath(QStringLiteral("print-file-list.png"))));
-                 dialog.m_buttonSavePrint->click();
-             }),
-             tmoxqtest::PrintToPdf(pdf)});
-        driver.Run([&] { result = d.exec(); });
-        QVERIFY(driver.Done());
-        QCOMPARE(result, int(QDialog::Accepted));
-        QCOMPARE(ReadAll(pdf).left(5), QByteArray("%PDF-"));
+        const struct {
+            const char* name;
+            int from, to;
+            bool lastFirst;
+            QList<int> numbers;
+        } rows[] = {
+            {"all pages", 0, 0, false, {1}},
+            {"its one page", 1, 1, false, {1}},
+            {"to one past its page", 1, 2, false, {1, 2}},
+            {"one past its page", 2, 2, false, {2}},
+            {"wholly past its page", 5, 9, false, {5, 6, 7, 8, 9}},
+            {"from its page past it", 1, 8, false, {1, 2, 3, 4, 5, 6, 7, 8}},
+            {"last page first, all pages", 0, 0, true, {1}},
+            {"last page first, wholly past its page", 5, 9, true, {9, 8, 7, 6, 5}},
+            {"last page first, from its page past it", 1, 8, true, {8, 7, 6, 5, 4, 3, 2, 1}},
+        };
+        for (const auto& row : rows) {
+            Pane pane;
+            CMOXClientDoc doc;
+            QTemporaryDir folder;
+            const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
+            CMOXSavePrintFileListDlg d(&doc, nullptr, &pane.controller, false);
+            const tmoxqtest::Step toPdf = tmoxqtest::PrintToPdf(pdf);
+            tmoxqtest::Driver driver(
+                {tmoxqtest::On<CMOXSavePrintFileListDlg>([&](CMOXSavePrintFileListDlg& dialog) {
+                     if (row.from == 0 && !row.lastFirst)
+                         QVERIFY(dialog.grab().save(tmoxqtest::TestOutputPath(QStringLiteral("print-file-list.png"))));
+                     dialog.m_buttonSavePrint->click();
+                 }),
+                 [&](QWidget* modal) {
+                     auto* print = qobject_cast<QPrintDialog*>(modal);
+                     if (print && row.from) {
+                         print->printer()->setPrintRange(QPrinter::PageRange);
+                         print->printer()->setFromTo(row.from, row.to);
+                     }
+                     if (print && row.lastFirst) print->printer()->setPageOrder(QPrinter::LastPageFirst);
+                     return toPdf(modal);
+                 }});
+            int result = 0;
+            driver.Run([&] { result = d.exec(); });
+            QVERIFY2(driver.Done(), row.name);
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(ReadAll(pdf).left(5), QByteArray("%PDF-"));
+            // Each page shows its number; only page 1 holds the list.
+            const QList<QStringList> pages = PdfPageLines(pdf);
+            QList<int> numbers;
+            for (const QStringList& lines : pages) {
+                const int number = lines.isEmpty() ? 0 : lines.last().toInt();
+                numbers << number;
+                QVERIFY2(lines.contains(QStringLiteral("a.c")) == (number == 1), row.name);
+                if (number != 1) QCOMPARE(lines, QStringList(QString::number(number)));
+            }
+            QVERIFY2(numbers == row.numbers, row.name);
+        }
     }
 };
 

@@ -1,11 +1,13 @@
 // The printing helpers, printed to PDF files and looked at page by page as
-// pictures (pdftoppm): margins, page numbers, page ranges, documents with their own page size, image tiles with blank
-// ones left out, the blank-pixel rule, and printers that cannot start.
+// pictures (pdftoppm) and as text (pdftotext): margins, page numbers, page
+// ranges, documents with their own page size, image tiles with blank ones
+// left out, the blank-pixel rule, and printers that cannot start.
 #include <QDir>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
@@ -57,6 +59,36 @@ QColor Average(const QImage& page, QRect r) {
     return n ? QColor(int(red / n), int(green / n), int(blue / n)) : QColor();
 }
 
+// A printed page read back as text (pdftotext): its page number (the line
+// that is only digits; 0 without one) and its other lines.
+struct PageText {
+    int number = 0;
+    QStringList lines;
+};
+
+QList<PageText> PageTexts(const QString& pdf) {
+    QProcess run;
+    run.start("pdftotext", {pdf, "-"});
+    if (!run.waitForFinished(30000) || run.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(run.readAllStandardOutput()).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    QList<PageText> texts;
+    const QRegularExpression digits("^[0-9]+$");
+    for (const QString& page : pages) {
+        PageText text;
+        for (const QString& untrimmed : page.split('\n')) {
+            const QString line = untrimmed.trimmed();
+            if (line.isEmpty()) continue;
+            if (digits.match(line).hasMatch() && !text.number)
+                text.number = line.toInt();
+            else
+                text.lines << line;
+        }
+        texts << text;
+    }
+    return texts;
+}
+
 QString LongText(int lines) {
     QString text;
     for (int i = 1; i <= lines; ++i) text += QString("Line %1 of the server log, long enough to show.\n").arg(i);
@@ -69,47 +101,83 @@ class VRQtPrintUtilsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The printer's range on a 3-page document, as given: pages past the
+    // document's end print blank but for their numbers. "numbers" are the
+    // page numbers in the order printed; each page up to 3 holds the text
+    // that page holds when all pages print.
     void textPagesWithMarginsAndNumbers_data() {
+        QTest::addColumn<int>("printRange");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<bool>("lastFirst");
-        QTest::addColumn<int>("pages");
-        QTest::newRow("all pages") << 0 << 0 << false << 3;
-        QTest::newRow("pages 2 to 3") << 2 << 3 << false << 2;
-        QTest::newRow("past the end") << 2 << 9 << false << 2;
-        QTest::newRow("last page first") << 0 << 0 << true << 3;
+        QTest::addColumn<QList<int>>("numbers");
+        const int all = QPrinter::AllPages, range = QPrinter::PageRange;
+        QTest::newRow("all pages") << all << 0 << 0 << false << QList<int>{1, 2, 3};
+        QTest::newRow("all pages over a range") << all << 2 << 9 << false << QList<int>{1, 2, 3};
+        QTest::newRow("range 0 to 0") << range << 0 << 0 << false << QList<int>{1, 2, 3};
+        QTest::newRow("pages 1 to 3") << range << 1 << 3 << false << QList<int>{1, 2, 3};
+        QTest::newRow("pages 2 to 3") << range << 2 << 3 << false << QList<int>{2, 3};
+        QTest::newRow("the last page only") << range << 3 << 3 << false << QList<int>{3};
+        QTest::newRow("to one past the end") << range << 2 << 4 << false << QList<int>{2, 3, 4};
+        QTest::newRow("one page past the end") << range << 4 << 4 << false << QList<int>{4};
+        QTest::newRow("past the end") << range << 2 << 9 << false << QList<int>{2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("from one past the end") << range << 4 << 9 << false << QList<int>{4, 5, 6, 7, 8, 9};
+        QTest::newRow("wholly past the end") << range << 5 << 9 << false << QList<int>{5, 6, 7, 8, 9};
+        QTest::newRow("last page first") << all << 0 << 0 << true << QList<int>{3, 2, 1};
+        QTest::newRow("last page first, pages 1 to 2") << range << 1 << 2 << true << QList<int>{2, 1};
+        QTest::newRow("last page first, past the end")
+            << range << 2 << 9 << true << QList<int>{9, 8, 7, 6, 5, 4, 3, 2};
+        QTest::newRow("last page first, wholly past the end")
+            << range << 5 << 9 << true << QList<int>{9, 8, 7, 6, 5};
     }
     void textPagesWithMarginsAndNumbers() {
+        QFETCH(int, printRange);
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(bool, lastFirst);
-        QFETCH(int, pages);
+        QFETCH(QList<int>, numbers);
         QTemporaryDir dir;
-        QPrinter printer(QPrinter::HighResolution);
-        ToPdf(printer, dir.filePath("text.pdf"));
-        printer.setFullPage(true);
-        if (from || to) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(from, to);
-        }
-        if (lastFirst) printer.setPageOrder(QPrinter::LastPageFirst);
         QTextDocument document;
         document.setPlainText(LongText(150));
-        QVERIFY(VRQt_PrintTextDocument(&printer, &document));
-        const QList<QImage> images = Pages(dir.filePath("text.pdf"));
-        if (from == 0 && !lastFirst) QVERIFY(images[0].save(tmoxqtest::TestOutputPath("printed-text-page.png")));
-        QCOMPARE(images.size(), pages);
-        // 2 cm of an A4 page's 21 cm: nothing printed in the outer band,
-        // text inside it, and a page number in the bottom right corner.
-        for (const QImage& page : images) {
+        const auto print = [&](const QString& pdf, QPrinter::PrintRange printRange, int from, int to, bool lastFirst) {
+            QPrinter printer(QPrinter::HighResolution);
+            ToPdf(printer, pdf);
+            printer.setFullPage(true);
+            printer.setPrintRange(printRange);
+            printer.setFromTo(from, to);
+            if (lastFirst) printer.setPageOrder(QPrinter::LastPageFirst);
+            return VRQt_PrintTextDocument(&printer, &document);
+        };
+        const QString pdf = dir.filePath("text.pdf"), whole = dir.filePath("whole.pdf");
+        QVERIFY(print(pdf, QPrinter::PrintRange(printRange), from, to, lastFirst));
+        QVERIFY(print(whole, QPrinter::AllPages, 0, 0, false));
+        // All pages: "Line 1" opens page 1, "Line 150" closes page 3.
+        const QList<PageText> wholeTexts = PageTexts(whole);
+        QCOMPARE(wholeTexts.size(), 3);
+        QCOMPARE(wholeTexts[0].lines.first(), QString("Line 1 of the server log, long enough to show."));
+        QCOMPARE(wholeTexts[2].lines.last(), QString("Line 150 of the server log, long enough to show."));
+        const QList<QImage> images = Pages(pdf);
+        const QList<PageText> texts = PageTexts(pdf);
+        if (printRange == QPrinter::AllPages && !lastFirst)
+            QVERIFY(images[0].save(tmoxqtest::TestOutputPath("printed-text-page.png")));
+        QCOMPARE(images.size(), numbers.size());
+        QCOMPARE(texts.size(), numbers.size());
+        QList<int> printedNumbers;
+        for (const PageText& text : texts) printedNumbers << text.number;
+        QCOMPARE(printedNumbers, numbers);
+        for (int i = 0; i < numbers.size(); ++i) {
+            const QImage& page = images[i];
+            const bool inText = numbers[i] <= 3;
+            QCOMPARE(texts[i].lines, inText ? wholeTexts[numbers[i] - 1].lines : QStringList());
+            // 2 cm of an A4 page's 21 cm: nothing printed in the outer band,
+            // text inside it (not past the text's end), and a page number in
+            // the bottom right corner.
             QCOMPARE(Ink(page, QRectF(0, 0, 0.08, 1)), 0);
             QCOMPARE(Ink(page, QRectF(0, 0, 1, 0.06)), 0);
-            QVERIFY(Ink(page, QRectF(0.1, 0.07, 0.5, 0.1)) > 0);
+            QCOMPARE(Ink(page, QRectF(0.1, 0.07, 0.5, 0.1)) > 0, inText);
+            if (!inText) QCOMPARE(Ink(page, QRectF(0, 0, 1, 0.9)), 0);
             QVERIFY(Ink(page, QRectF(0.75, 0.93, 0.16, 0.05)) > 0);
         }
-        // Page 1 reads "Line 1", page 3 ends the text: the order shows in
-        // the amount of ink on the last page.
-        if (lastFirst) QVERIFY(Ink(images[0], QRectF(0, 0.5, 1, 0.4)) < Ink(images[2], QRectF(0, 0.5, 1, 0.4)));
     }
 
     // Two copies: collated, each page twice in a row; otherwise the whole
