@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -226,7 +225,6 @@ void CMOXDirectoryBrowser::InitializeCtrls(const CZQString& startFolder) {
     connect(m_comboFilesOfType, QOverload<int>::of(&QComboBox::activated), this,
             &CMOXDirectoryBrowser::slotResetNameFilterOptions);
     connect(m_editFileName, &QLineEdit::returnPressed, this, &CMOXDirectoryBrowser::slotResetNameFilterOptions);
-    connect(m_editFileName, &QLineEdit::textEdited, this, &CMOXDirectoryBrowser::slotFileNameEdited);
     m_editFileName->installEventFilter(this);
 
     slotResetFilterOptions();
@@ -260,36 +258,6 @@ void CMOXDirectoryBrowser::slotResetNameFilterOptions() {
         if (filter && !filter->m_fileExtensions.IsEmpty()) AppendExtensionsToQStringList(*filter, patterns);
     }
     m_directoryModel.setNameFilters(patterns);
-}
-
-void CMOXDirectoryBrowser::slotFileNameEdited(const QString& name) {
-    QItemSelectionModel* selection = m_treeviewDirContents->selectionModel();
-    if (!selection) return;
-    // A pattern filters the list (at Return or when the box is left); only a
-    // plain name of this folder's own names an entry.
-    QModelIndex row;
-    const bool plain = !name.isEmpty() && !name.contains(QRegularExpression(QStringLiteral("[*?\\[/]"))) &&
-                       name != QStringLiteral(".") && name != QStringLiteral("..");
-    if (plain) {
-        const QString path = QDir(m_directoryModel.rootPath()).filePath(name);
-        const QModelIndex source = QFileInfo::exists(path) ? m_directoryModel.index(path) : QModelIndex();
-        row = source.isValid() ? m_proxy.mapFromSource(source) : QModelIndex();
-        const Qt::ItemFlags flags = row.isValid() ? row.flags() : Qt::ItemFlags();
-        if (!(flags & Qt::ItemIsEnabled) || !(flags & Qt::ItemIsSelectable)) row = QModelIndex();
-    }
-    if (row.isValid()) {
-        selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_treeviewDirContents->scrollTo(row);
-        m_listviewDirContents->scrollTo(row);
-        m_typedRow = row;
-        return;
-    }
-    // The box's own choice goes when its name no longer names it; a row the
-    // user picked stays.
-    const QModelIndexList selected = selection->selectedRows();
-    if (m_typedRow.isValid() && selected.size() == 1 && selected.first() == QModelIndex(m_typedRow))
-        selection->clearSelection();
-    m_typedRow = QPersistentModelIndex();
 }
 
 void CMOXDirectoryBrowser::SetDirectory(const QString& path) {

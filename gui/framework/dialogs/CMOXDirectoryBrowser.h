@@ -3,8 +3,7 @@
 // views share one selection), with a "Look in" combo box, an up button and a
 // view button above and a file-name box and a files-of-type combo box
 // below; the name and the type filter the files by pattern (folders always
-// show); a typed name that names an entry of the shown folder selects that
-// entry, as a file dialog's name does. The view menu switches the view and toggles show all files,
+// show). The view menu switches the view and toggles show all files,
 // symbolic links and hidden files. Symbolic links are listed as entries and
 // never resolved: a link to a folder opens its target only on a double
 // click, and the file collection never walks into one.
@@ -18,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include "foundation/text/CZQString.h"
@@ -137,10 +135,6 @@ protected slots:
     void slotactionShowAllFiles();
     void slotResetFilterOptions();
     void slotResetNameFilterOptions();
-    // The name typed into the file-name box: an entry of the shown folder of
-    // exactly that name (not a pattern) becomes the selection; a name that
-    // names none drops a selection the box made.
-    void slotFileNameEdited(const QString& name);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -164,6 +158,4 @@ private:
     DirectoryBrowserViewMode m_outsideWithout = DirectoryBrowserShowNormal;
     DirectoryBrowserViewMode m_controlledWithShowAll = DirectoryBrowserShowNormal;
     DirectoryBrowserViewMode m_controlledWithout = DirectoryBrowserShowNormal;
-    // The row the file-name box selected, while it is the selection.
-    QPersistentModelIndex m_typedRow;
 };

@@ -214,20 +214,19 @@ private slots:
         }
     }
 
-    // Add Files: a name typed into the file-name box that names a file of
-    // the folder shown picks that file, so OK is enabled without a click in
-    // the list, and OK adds it; a name of no file there, or a pattern,
-    // leaves OK grey (a pattern filters the list at Return); erasing a typed
-    // name drops the file it picked.
-    void aTypedFileNameIsPicked() {
+    // Add Files: a name typed into the file-name box picks nothing, even
+    // the name of a file of the folder shown, so OK stays grey; Return makes
+    // it the list's name pattern, with the chosen file type's patterns
+    // (All Files keeps both files listed), and still picks nothing; the
+    // file the user then picks in the list is added, and only it.
+    void aTypedFileNameIsAPattern() {
         const struct {
             const char* name;
             const char* typed;
-            bool ok;  // OK enabled after typing
         } rows[] = {
-            {"a file there", "typed.txt", true},
-            {"no such file", "missing.txt", false},
-            {"a pattern", "*.txt", false},
+            {"a file there", "typed.txt"},
+            {"no such file", "missing.txt"},
+            {"a pattern", "*.txt"},
         };
         for (const auto& row : rows) {
             tmoxtest::TempDir folder;
@@ -236,25 +235,42 @@ private slots:
             LoggedIn session({"file Demo/a.txt text 1 0 alpha"});
             QVERIFY2(session.view, session.server.error().c_str());
             CMOXDocWindow& window = *session.window;
-            bool okBefore = true, okTyped = false;
-            QStringList picked, inside;
+            bool okBefore = true, okTyped = true, okReturn = true, okPicked = false;
+            QStringList picked, inside, patterns;
+            QString shown, type;
             mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                 auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog);
                 if (!add) return;
                 CMOXDirectoryBrowser* browser = add->m_paneDirectoryBrowser;
                 browser->SetDirectory(QString::fromStdString(folder.path()));
                 QAbstractItemModel* proxy = browser->GetProxyModel();
-                QTRY_COMPARE(proxy->rowCount(browser->m_treeviewDirContents->rootIndex()), 2);
+                const auto root = [browser] { return browser->m_treeviewDirContents->rootIndex(); };
+                const auto listed = [&] {
+                    QStringList names;
+                    for (int r = 0; r < proxy->rowCount(root()); ++r) names << proxy->index(r, 0, root()).data().toString();
+                    return names.join(",");
+                };
+                QTRY_COMPARE(listed(), QStringLiteral("other.txt,typed.txt"));
+                type = browser->findChild<QComboBox*>(QStringLiteral("m_comboFilesOfType"))->currentText();
                 okBefore = add->m_buttonOK->isEnabled();
                 QLineEdit* name = browser->m_editFileName;
                 name->setFocus(Qt::OtherFocusReason);
                 QTest::keyClicks(name, QString::fromLatin1(row.typed));
                 okTyped = add->m_buttonOK->isEnabled();
                 for (const QFileInfo& entry : browser->SelectedEntries()) picked << entry.fileName();
-                if (!row.ok) {
+                QTest::keyClick(name, Qt::Key_Return);
+                patterns = browser->GetDirectoryModel()->nameFilters();
+                shown = listed();
+                okReturn = add->m_buttonOK->isEnabled();
+                for (const QFileInfo& entry : browser->SelectedEntries()) picked << entry.fileName();
+                if (QByteArray(row.typed) != "typed.txt") {
                     dialog->reject();
                     return;
                 }
+                browser->m_treeviewDirContents->selectionModel()->select(
+                    proxy->index(shown.split(',').indexOf("typed.txt"), 0, root()),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                okPicked = add->m_buttonOK->isEnabled();
                 add->m_texteditComments->setPlainText(QStringLiteral("typed"));
                 tmoxqtest::Driver driver({});
                 inside << driver.Run([&] { add->m_buttonOK->click(); });
@@ -265,20 +281,25 @@ private slots:
             QAction* action = window.GetActions().actionAddFile->m_pMenuAction;
             QTRY_VERIFY_WITH_TIMEOUT(action->isEnabled(), 5000);
             action->trigger();
-            QVERIFY2(!okBefore, row.name);
-            QVERIFY2(okTyped == row.ok, row.name);
-            QVERIFY2(picked == (row.ok ? QStringList{"typed.txt"} : QStringList()),
-                     qPrintable(QString(row.name) + ": " + picked.join("|")));
+            const bool adds = QByteArray(row.typed) == "typed.txt";
+            QCOMPARE(type, QStringLiteral("All Files (*)"));
+            QVERIFY2(!okBefore && !okTyped && !okReturn, row.name);
+            QVERIFY2(picked.isEmpty(), qPrintable(QString(row.name) + ": " + picked.join("|")));
+            QVERIFY2(patterns == (QStringList{QString::fromLatin1(row.typed), QStringLiteral("*")}),
+                     qPrintable(QString(row.name) + ": " + patterns.join("|")));
+            QVERIFY2(shown == QStringLiteral("other.txt,typed.txt"), qPrintable(QString(row.name) + ": " + shown));
+            QVERIFY2(okPicked == adds, row.name);
             QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
             const QStringList items = ServerItems(window);
-            QVERIFY2(items.contains("Demo/typed.txt") == row.ok, qPrintable(QString(row.name) + ": " + items.join("|")));
+            QVERIFY2(items.contains("Demo/typed.txt") == adds, qPrintable(QString(row.name) + ": " + items.join("|")));
             QVERIFY2(!items.contains("Demo/other.txt"), qPrintable(items.join("|")));
         }
     }
 
-    // Erasing the typed name drops the file it picked; a file the user
-    // picked in the list stays picked whatever is typed.
-    void erasingATypedNameDropsItsFile() {
+    // A file the user picked in the list stays picked whatever is typed
+    // into the file-name box, the name of another file of the folder
+    // included, and OK stays enabled.
+    void typingLeavesTheUsersPickAlone() {
         tmoxtest::TempDir folder;
         folder.write("typed.txt", "typed\n");
         folder.write("other.txt", "other\n");
@@ -300,18 +321,17 @@ private slots:
                 return (add->m_buttonOK->isEnabled() ? QStringLiteral("OK:") : QStringLiteral("grey:")) +
                        names.join(",");
             };
+            seen << state();
+            for (int r = 0; r < proxy->rowCount(root); ++r)
+                if (proxy->index(r, 0, root).data().toString() == QStringLiteral("other.txt"))
+                    browser->m_treeviewDirContents->selectionModel()->select(
+                        proxy->index(r, 0, root), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            seen << state();
             QLineEdit* name = browser->m_editFileName;
             name->setFocus(Qt::OtherFocusReason);
             QTest::keyClicks(name, QStringLiteral("typed.txt"));
             seen << state();
             for (int i = 0; i < 4; ++i) QTest::keyClick(name, Qt::Key_Backspace);  // "typed"
-            seen << state();
-            // The user's own pick in the list, then a name of no file.
-            for (int r = 0; r < proxy->rowCount(root); ++r)
-                if (proxy->index(r, 0, root).data().toString() == QStringLiteral("other.txt"))
-                    browser->m_treeviewDirContents->selectionModel()->select(
-                        proxy->index(r, 0, root), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            QTest::keyClicks(name, QStringLiteral("x"));
             seen << state();
             dialog->reject();
         });
@@ -321,7 +341,7 @@ private slots:
         QAction* action = window.GetActions().actionAddFile->m_pMenuAction;
         QTRY_VERIFY_WITH_TIMEOUT(action->isEnabled(), 5000);
         action->trigger();
-        QCOMPARE(seen, (QStringList{"OK:typed.txt", "grey:", "OK:other.txt"}));
+        QCOMPARE(seen, (QStringList{"grey:", "OK:other.txt", "OK:other.txt", "OK:other.txt"}));
     }
 
     // With the file list focused, a right-click on a repository of the tree

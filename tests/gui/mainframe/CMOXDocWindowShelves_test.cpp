@@ -37,6 +37,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddToShelfDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
@@ -755,6 +756,80 @@ private slots:
         QCOMPARE(ShelvedNames(window, "Work"), QStringLiteral("a.txt,c.txt"));
         QTRY_COMPARE(ShownRows(pane), QStringList{"Work:Demo/a.txt,Demo/c.txt"});
         QCOMPARE(boxes, QStringList());
+        shelves->close();
+    }
+
+    // Shelve Files on a shelf of the Shelves window opens the add to shelf
+    // dialog in this computer's mapped working folder; it shows the
+    // mapping's branch and repository whether the folder's metadata file is
+    // a file or a symbolic link to one (which the metadata is never read
+    // through, so the folder counts as a mapped folder without metadata).
+    void addToShelfShowsTheMappedFoldersBranch() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        tmoxtest::TempDir work, elsewhere;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                   "file Demo/b.txt text 1 0 beta", "--line",
+                                                   "workdiron " + ThisComputer() + " demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        std::vector<std::string> get{"get", "/", "-pDemo", "-bDemo", "-z127.0.0.1:" + std::to_string(server.port()),
+                                     "-ydemo:demo"};
+        QCOMPARE(tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, "\n").exitCode, 0);
+        QVERIFY(Edit(work.file("a.txt")));
+        QVERIFY(Edit(work.file("b.txt")));
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        // a.txt shelved into a new shelf Work, with the Shelves window after.
+        window.activateWindow();
+        QVERIFY(SelectFile(*view, QStringLiteral("a.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionShelveFile->isEnabled(), 5000);
+        {
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXShelveFilesDlg>([](CMOXShelveFilesDlg& dialog) {
+                dialog.m_paneShelfDetails->m_editName->setText("Work");
+                dialog.m_checkViewShelvesAfter->setChecked(true);
+                dialog.m_buttonOK->click();
+            })});
+            QCOMPARE(driver.Run([&] { window.GetActions().actionShelveFile->m_pMenuAction->trigger(); }),
+                     QStringList());
+            QVERIFY(driver.Done());
+        }
+        auto* shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+        QVERIFY(shelves);
+        CMOXShelvesPane& pane = *shelves->GetPane();
+        QTRY_COMPARE_WITH_TIMEOUT(ShownRows(pane), QStringList{"Work:Demo/a.txt"}, 10000);
+
+        const QString metadata = QString::fromStdString(work.file(".MyMOXServerInfo"));
+        const QString target = QString::fromStdString(elsewhere.file(".MyMOXServerInfo"));
+        const struct {
+            const char* name;
+            bool link;
+        } rows[] = {{"a metadata file", false}, {"a link to a metadata file", true}};
+        for (const auto& row : rows) {
+            if (row.link) {
+                QVERIFY(QFile::copy(metadata, target));
+                QVERIFY(QFile::remove(metadata));
+                QVERIFY(QFile::link(target, metadata));
+                QVERIFY(QFileInfo(metadata).isSymLink() && QFileInfo(metadata).isReadable());
+            }
+            QVERIFY2(SelectRow(pane, "Work"), row.name);
+            QVERIFY2(pane.m_buttonShelveFiles->isEnabled(), row.name);
+            QString folder, fields;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXAddToShelfDlg>([&](CMOXAddToShelfDlg& add) {
+                const auto shown = [&add] { return add.m_editBranch->text() + "|" + add.m_editRepository->text(); };
+                // The fields follow the folder's first listed file: wait
+                // until they show the branch, at most ten seconds.
+                (void)QTest::qWaitFor([&] { return shown() == QStringLiteral("Demo|Demo"); }, 10000);
+                fields = shown();
+                folder = ToQString(add.m_paneDirectoryBrowser->CurrentDirectory());
+                add.reject();
+            })});
+            QCOMPARE(driver.Run([&] { pane.m_buttonShelveFiles->click(); }), QStringList());
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2(folder == QString::fromStdString(work.path()), qPrintable(QString(row.name) + ": " + folder));
+            QVERIFY2(fields == QStringLiteral("Demo|Demo"), qPrintable(QString(row.name) + ": " + fields));
+        }
         shelves->close();
     }
 };

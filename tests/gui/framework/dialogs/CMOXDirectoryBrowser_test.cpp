@@ -235,6 +235,67 @@ private slots:
         QVERIFY(shown.browser.m_treeviewDirContents->selectionModel()->selectedRows().isEmpty());
     }
 
+    // Typing the name of an entry into the file-name box selects nothing:
+    // the box is a pattern, applied when Return is pressed, when the box is
+    // left (Tab) or when a file type is chosen (with the type's patterns);
+    // the folders stay, and the selection is still empty.
+    void typingANameSelectsNothing() {
+        const struct {
+            const char* name;
+            Qt::Key key;  // pressed in the box; Key_Down: the first type picked in the files-of-type list
+            const char* shown;
+        } rows[] = {
+            {"Return", Qt::Key_Return, "sub a.txt"},
+            {"the box left", Qt::Key_Tab, "sub a.txt"},
+            {"a file type chosen", Qt::Key_Down, "sub a.txt c.cpp"},
+        };
+        for (const auto& row : rows) {
+            Fixture fixture;
+            CMOXClientDoc doc(true);
+            CMOXExtensionFilterList filters;
+            filters.AddFilter(new CMOXExtensionFilter("C++ Files", "*.cpp"));
+            doc.GetUserOptions().SetExtensionFilters(filters);
+            Shown shown(fixture.root, &doc);
+            shown.SetToggles(false, false);
+            CMOXComboBox* types = shown.browser.m_comboFilesOfType;
+            types->setCurrentIndex(-1);
+            QMetaObject::invokeMethod(&shown.browser, "slotResetNameFilterOptions");
+            QTRY_COMPARE(shown.Names().join(' '), QStringLiteral("sub a.txt B.txt c.cpp"));
+            shown.browser.activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(&shown.browser), row.name);
+            QLineEdit* box = shown.browser.m_editFileName;
+            box->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY2(box->hasFocus(), row.name);
+            QItemSelectionModel* selection = shown.browser.m_treeviewDirContents->selectionModel();
+            QSignalSpy valid(&shown.browser, &CMOXDirectoryBrowser::signalHasValidSelection);
+            const auto anySelection = [&valid] {
+                for (const QList<QVariant>& emitted : valid)
+                    if (emitted.at(0).toBool()) return true;
+                return false;
+            };
+            QTest::keyClicks(box, QStringLiteral("a.txt"));
+            QVERIFY2(!anySelection(), row.name);
+            QVERIFY2(selection->selectedRows().isEmpty(), row.name);
+            QVERIFY2(shown.browser.GetDirectoryModel()->nameFilters().isEmpty(), row.name);
+            if (row.key == Qt::Key_Down) {
+                // The type chosen in the combo box's list with the mouse.
+                types->showPopup();
+                QAbstractItemView* list = types->view();
+                QTRY_VERIFY2(list->isVisible(), row.name);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(0, 0)).center());
+                QTRY_VERIFY2(!list->isVisible(), row.name);
+            } else {
+                QTest::keyClick(box, row.key);
+            }
+            QTRY_COMPARE(shown.Names().join(' '), QString::fromLatin1(row.shown));
+            QVERIFY2(shown.browser.GetDirectoryModel()->nameFilters().first() == QStringLiteral("a.txt"), row.name);
+            QVERIFY2(!anySelection(), row.name);
+            QVERIFY2(selection->selectedRows().isEmpty(), row.name);
+            QCOMPARE(ToQString(shown.browser.CurrentDirectory()), fixture.root);
+        }
+    }
+
     void theDocumentsDefaultsSetTheToggles() {
         Fixture fixture;
         CMOXClientDoc doc(true);
