@@ -391,7 +391,8 @@ private slots:
     // shown to be unchanged: Undo Check Out with Get original version asks
     // about it as about any edited copy, and No keeps the user's bytes and
     // the check-out; Yes gets the original back. An unedited readable copy
-    // is replaced without a question.
+    // is replaced without a question. The dialog is a plain dialog window,
+    // without a help button.
     void undoCheckOutOfAnUnreadableCopy_data() {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<int>("modeBefore");
@@ -420,6 +421,7 @@ private slots:
         QVERIFY(view);
         CMOXActions& actions = window.GetActions();
         QStringList inside;
+        Qt::WindowFlags undoFlags;
         bool undoShown = false;
         OrdinaryUser user;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
@@ -429,6 +431,7 @@ private slots:
             }
             if (auto* undo = qobject_cast<CMOXUndoCheckoutDlg*>(dialog)) {
                 undoShown = true;
+                undoFlags = undo->windowFlags();
                 undo->m_comboFileOverwrite->setCurrentIndex(0);
                 std::deque<tmoxqtest::Step> steps;
                 // Once asked, the run goes on as root: the files it got
@@ -462,6 +465,9 @@ private slots:
         actions.actionUndoCheckOut->m_pMenuAction->trigger();
         user.End();
         QVERIFY(undoShown);
+        QCOMPARE(undoFlags & (Qt::WindowType_Mask | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         QStringList asked;
         for (const QString& text : inside) asked << text.simplified();
         const QString question = QStringLiteral("The following file has been changed locally: %1 Are you sure you "
