@@ -396,7 +396,7 @@ private slots:
     void undoCheckOutOfAnUnreadableCopy_data() {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<int>("modeBefore");
-        QTest::addColumn<QString>("answer");   // to the local-changes question; empty: none asked
+        QTest::addColumn<QString>("answer");    // to the local-changes question; empty: none asked
         QTest::addColumn<QByteArray>("after");  // the local copy afterwards
         QTest::addColumn<int>("stillOut");
         QTest::newRow("edited, 0200, No") << true << 0200 << "&No" << QByteArray("mine") << 1;
