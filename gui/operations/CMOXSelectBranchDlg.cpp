@@ -248,8 +248,7 @@ CZQString CMOXSelectBranchTemplateDlg::populateTreeItemText(const CMOXBranchTemp
         QString part = path;
         if (excluded) part = path.size() < base.size() ? path : path.mid(base.size());
         running += part.size();
-        // A line never starts empty: the first part stays on the first line.
-        if (running >= kLineLimit && !text.isEmpty()) {
+        if (running >= kLineLimit) {
             text += QLatin1Char('\n');
             running = part.size();
         }

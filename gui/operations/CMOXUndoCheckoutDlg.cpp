@@ -66,7 +66,9 @@ const char* const kOverwriteTexts[] = {"Get original version", "Get latest versi
 }  // namespace
 
 CMOXUndoCheckoutDlg::CMOXUndoCheckoutDlg(CMOXClientDoc* doc, const CZQString& branch, QWidget* parent)
-    : CMOXDialog(doc, kMOXDialogType_UndoCheckOutDlg, parent), m_branch(branch) {
+    : CMOXDialog(doc, kMOXDialogType_UndoCheckOutDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_branch(branch) {
     setModal(true);
     BuildForm();
     setWindowTitle(TrUndo("Undo Check Out Files"));

@@ -234,11 +234,15 @@ struct UndoRun {
         localPath += "/";
         localPath += item->m_name;
         // A changed local copy is replaced only when the user gives it up;
-        // otherwise the file is skipped, still checked out.
-        if (checkLocal && overwrite != kFileOverwriteLeave && zq_access(localPath, 'r')) {
+        // otherwise the file is skipped, still checked out. A copy that is
+        // there but cannot be read cannot be shown to be unchanged, so it
+        // counts as changed.
+        struct stat there;
+        if (checkLocal && overwrite != kFileOverwriteLeave && zq_lstat(localPath, &there) == 0) {
             CZQFile local(localPath);
-            const uint32_t crc = local.Open(CZQFile::kOpenReadOnly) ? local.GetCRC32(true, nullptr, nullptr) : 0;
-            if (crc != static_cast<uint32_t>(recordedCrc)) {
+            const bool unchanged = local.Open(CZQFile::kOpenReadOnly) &&
+                                   local.GetCRC32(true, nullptr, nullptr) == static_cast<uint32_t>(recordedCrc);
+            if (!unchanged) {
                 LocalChoice choice = localAnswer == kWritableFileReplace ? LocalChoice::kReplace : LocalChoice::kSkip;
                 if (localAnswer == kWritableFilePrompt) choice = AskLocalChanges(localPath);
                 if (choice == LocalChoice::kStop) return false;

@@ -297,10 +297,11 @@ void CMOXSyncRepositoryDlg::slotAttach() {
     if (!doc || !GetBranch() || !GetRepository()) return;
     CMOXFileList files;
     BuildFileListForAttach(QModelIndex(), files);
-    const bool go = m_attach->Attach(this, GetBranch()->m_name, GetRepository()->m_repositoryPath, &files,
-                                     m_editComments, CZQString("Cancel Push"));
+    // Without a button that cancels the push: closing the attach dialog
+    // leaves this one open.
+    m_attach->Attach(this, GetBranch()->m_name, GetRepository()->m_repositoryPath, &files, m_editComments,
+                     CZQString());
     files.EmptyListAndDeleteContents();
-    if (!go) reject();
 }
 
 void CMOXSyncRepositoryDlg::accept() {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 #include <deque>
 #include <memory>
@@ -25,6 +26,9 @@
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/MOXOpeners.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/workdirs/CMOXSyncRepositoryDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
@@ -259,6 +263,79 @@ private slots:
         QVERIFY(record.ReadLast(CMOXRequestSaveBrindelEventActions::kType, saved));
         QVERIFY(saved.m_fixActions.Get() && saved.m_fixActions.Get()->GetCount() == 1);
         QCOMPARE(saved.m_fixActions.Get()->GetFixDefectAction(1)->m_itemRecordID, 201);
+    }
+
+    // The push dialog's Attach runs the attach dialog without a button that
+    // cancels the push; closing it (Cancel, or the close button) leaves the
+    // push dialog open, and its Push still pushes.
+    void closingTheAttachDialogLeavesThePushOpen_data() {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("close button") << true;
+    }
+    void closingTheAttachDialogLeavesThePushOpen() {
+        QFETCH(bool, closeButton);
+        tmoxtest::TempDir dir;
+        const std::string work = dir.path() + "/work";
+        dir.write("work/local.txt", "new\n");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "repo Demo/src", "--line", "workdir demo Demo Demo/src " + work,
+                              "--line", "trackeritem dfct 201 10 0 - - Crash on save|High|Open"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
+        QStringList told;
+        bool attachShown = false, cancelPushShown = true, openAfter = false, pushed = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* push = qobject_cast<CMOXSyncRepositoryDlg*>(dialog);
+            if (!push) return;
+            tmoxqtest::Driver attach({tmoxqtest::On<CMOXBrindelBrowser>([](CMOXBrindelBrowser& browser) {
+                                          auto* tree = browser.m_treewidgetDefects;
+                                          for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                                              tree->topLevelItem(i)->setSelected(true);
+                                          browser.accept();
+                                          if (browser.isVisible()) browser.reject();
+                                      }),
+                                      tmoxqtest::On<CMOXAttachToBrindelDlg>([&](CMOXAttachToBrindelDlg& d) {
+                                          attachShown = true;
+                                          cancelPushShown = d.m_buttonCancelOperation->isVisible();
+                                          for (QPushButton* button : d.findChildren<QPushButton*>())
+                                              if (button->isVisible() &&
+                                                  button->text() == QStringLiteral("Cancel Push"))
+                                                  cancelPushShown = true;
+                                          if (closeButton)
+                                              d.close();
+                                          else
+                                              d.reject();
+                                      })});
+            if (!push->m_buttonAttach->isVisible() || !push->m_buttonAttach->isEnabled())
+                told << "<no Attach>";
+            told << attach.Run([&] { push->m_buttonAttach->click(); });
+            openAfter = push->isVisible();
+            push->m_editComments->setPlainText(QStringLiteral("pushed"));
+            tmoxqtest::Driver driver({});
+            told << driver.Run([&] { push->m_buttonSync->click(); });
+            pushed = push->result() == QDialog::Accepted;
+            if (push->isVisible()) push->reject();
+        });
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QAction* command = window.GetActions().actionPushToRepository;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        command->trigger();
+        MOXOpeners::Install<CMOXAttachOpener>({});
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(" / ")));
+        QVERIFY(attachShown);
+        QVERIFY(!cancelPushShown);
+        QVERIFY(openAfter);
+        QVERIFY(pushed);
+        QCOMPARE(FileOnServer(server, "Demo/src/local.txt"), QByteArray("new\n"));
     }
 
     // A file the user checked out on another computer is asked about by the

@@ -24,8 +24,15 @@
 #include <memory>
 #include <string>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "gui/models/CMOXSourceFileListView.h"
@@ -84,6 +91,34 @@ int CheckedOutCount(CMOXDocWindow& window) {
 }
 
 using mainwintest::SelectFile;
+
+// The client run as an ordinary user (nobody) while the tests run as root,
+// who reads every file whatever its mode. Only this thread's ids change (the
+// system call itself: glibc's setresuid changes every thread's); the saved
+// id stays root's so that End gives them back. The folders given become
+// nobody's. An ordinary user running the tests stays as they are.
+class OrdinaryUser {
+public:
+    bool Begin(const std::vector<std::string>& folders) {
+        if (::geteuid() != 0) return true;
+        const struct passwd* nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        for (const std::string& folder : folders) {
+            if (::lchown(folder.c_str(), uid, static_cast<gid_t>(-1)) != 0) return false;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+                if (::lchown(entry.path().c_str(), uid, static_cast<gid_t>(-1)) != 0) return false;
+        }
+        m_dropped = ::syscall(SYS_setresuid, uid, uid, 0) == 0;
+        return m_dropped;
+    }
+    void End() {
+        if (m_dropped) m_dropped = ::syscall(SYS_setresuid, 0, 0, 0) != 0;
+    }
+    ~OrdinaryUser() { End(); }
+
+private:
+    bool m_dropped = false;
+};
 
 // "path/name" of every item the server lists below repository (recursive),
 // repositories as "path/".
@@ -350,6 +385,102 @@ private slots:
         QAbstractItemModel* model = view->m_pFileListView->GetDetailsView()->model();
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() == 1, 5000);
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // A checked-out copy the user may not read (mode 0200 or 0000) cannot be
+    // shown to be unchanged: Undo Check Out with Get original version asks
+    // about it as about any edited copy, and No keeps the user's bytes and
+    // the check-out; Yes gets the original back. An unedited readable copy
+    // is replaced without a question. The dialog is a plain dialog window,
+    // without a help button.
+    void undoCheckOutOfAnUnreadableCopy_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("modeBefore");
+        QTest::addColumn<QString>("answer");    // to the local-changes question; empty: none asked
+        QTest::addColumn<QByteArray>("after");  // the local copy afterwards
+        QTest::addColumn<int>("stillOut");
+        QTest::newRow("edited, 0200, No") << true << 0200 << "&No" << QByteArray("mine") << 1;
+        QTest::newRow("edited, 0000, No") << true << 0000 << "&No" << QByteArray("mine") << 1;
+        QTest::newRow("unedited, 0200, No") << false << 0200 << "&No" << QByteArray("alpha") << 1;
+        QTest::newRow("edited, 0200, Yes") << true << 0200 << "&Yes" << QByteArray("alpha") << 0;
+        QTest::newRow("unedited, 0644") << false << 0644 << "" << QByteArray("alpha") << 0;
+    }
+    void undoCheckOutOfAnUnreadableCopy() {
+        QFETCH(bool, edited);
+        QFETCH(int, modeBefore);
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, after);
+        QFETCH(int, stillOut);
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha",
+                                                          "--line", "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        QStringList inside;
+        Qt::WindowFlags undoFlags;
+        bool undoShown = false;
+        OrdinaryUser user;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* out = qobject_cast<CMOXCheckoutFilesDlg*>(dialog)) {
+                tmoxqtest::Driver driver({});
+                inside << driver.Run([&] { out->m_buttonOK->click(); });
+            }
+            if (auto* undo = qobject_cast<CMOXUndoCheckoutDlg*>(dialog)) {
+                undoShown = true;
+                undoFlags = undo->windowFlags();
+                undo->m_comboFileOverwrite->setCurrentIndex(0);
+                std::deque<tmoxqtest::Step> steps;
+                // Once asked, the run goes on as root: the files it got
+                // wait in a temporary folder made as root at log-on.
+                if (!answer.isEmpty())
+                    steps.push_back([&, click = tmoxqtest::Answer(answer)](QWidget* modal) {
+                        user.End();
+                        return click(modal);
+                    });
+                tmoxqtest::Driver driver(steps);
+                inside << driver.Run([&] { undo->m_buttonOK->click(); });
+                if (!driver.Done()) inside << QStringLiteral("<the local-changes question was not asked>");
+            }
+        });
+        window.activateWindow();
+        QVERIFY(SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionCheckOut->isEnabled(), 5000);
+        actions.actionCheckOut->m_pMenuAction->trigger();
+        QCOMPARE(CheckedOutCount(window), 1);
+        const std::string path = work.file("a.txt");
+        if (edited) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("mine");
+        }
+        QCOMPARE(::chmod(path.c_str(), static_cast<mode_t>(modeBefore)), 0);
+        inside.clear();
+        QVERIFY(SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionUndoCheckOut->isEnabled(), 5000);
+        QVERIFY(user.Begin({work.path(), tmoxqtest::TempHomePath()}));
+        actions.actionUndoCheckOut->m_pMenuAction->trigger();
+        user.End();
+        QVERIFY(undoShown);
+        QCOMPARE(undoFlags & (Qt::WindowType_Mask | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        QStringList asked;
+        for (const QString& text : inside) asked << text.simplified();
+        const QString question = QStringLiteral("The following file has been changed locally: %1 Are you sure you "
+                                                "want to undo the check out and lose any changes?")
+                                     .arg(QString::fromStdString(path));
+        QCOMPARE(asked.join(" | "), answer.isEmpty() ? QString() : question);
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(CheckedOutCount(window), stillOut);
+        QCOMPARE(ReadFile(path), after);
+        // A copy kept keeps its mode; one got back is read-only.
+        const int mode = Mode(path);
+        QCOMPARE(mode & 0222, stillOut ? modeBefore & 0222 : 0);
+        if (stillOut) QCOMPARE(mode, modeBefore);
     }
 
     // Undo Check Out and Remove File over three files whose first and last

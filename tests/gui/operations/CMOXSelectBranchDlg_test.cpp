@@ -110,8 +110,11 @@ private slots:
              "Main/" + longPart + ", \nMain/" + QString(5, 'y'),
              ""},
             {"just under 81", {"Main/" + QString(66, 'z'), "Main/q"}, {}, "Main/" + QString(66, 'z') + ", Main/q", ""},
-            {"a long first part stays on the first line", {"Main/" + QString(90, 'w')}, {}, "Main/" + QString(90, 'w'),
-             ""},
+            // The running length counts from the first part: one of 81 or
+            // more characters is on a line of its own, after a line feed.
+            {"a first part of 85", {"Main/" + QString(80, 'w')}, {}, "\nMain/" + QString(80, 'w'), ""},
+            {"a first part of 81", {"Main/" + QString(76, 'w')}, {}, "\nMain/" + QString(76, 'w'), ""},
+            {"a first part of 80", {"Main/" + QString(75, 'w')}, {}, "Main/" + QString(75, 'w'), ""},
         };
         for (const Row& row : rows) {
             CMOXBranchTemplate branchTemplate;
