@@ -4,7 +4,11 @@
 // server's reason).
 #include <QAction>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -15,6 +19,7 @@
 #include "foundation/containers/LArray.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
+#include "gui/branchmaint/MOXBranchMaintenanceTexts.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -305,6 +310,37 @@ private slots:
         QCOMPARE(sentAfter, 2);
         QCOMPARE(destroySent(), 2);
         QCOMPARE(shown, QStringList({kDestroyQuestion}));
+    }
+
+    // A user who may not see other users' workspace branches opens the
+    // dialog on the General tab with the Owner column shown: the rows left
+    // are the user's own and those without an owner.
+    void theOwnerColumnIsShownWithoutTheOtherUsersRight() {
+        // The first opening: no layout kept from an earlier one.
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/main.c text 1 0 int main;", "--user",
+                                                   "fay:fay", "--line", "group Keepers fay 35,37,48"}),
+                 server.error().c_str());
+        QVERIFY(MakeRel(server));
+        mainwintest::SaveServer(server.port(), "fay", "fay");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        QAction* command = window.GetActions().actionBranchMaintenance->m_pMenuAction;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        bool allPrivateOffered = true, ownerHidden = true;
+        int tab = -1;
+        tmoxqtest::Driver driver({On<Dialog>([&](Dialog& d) {
+            allPrivateOffered = d.m_checkShowAllPrivate->isEnabled() || d.m_checkShowAllPrivate->isChecked();
+            tab = d.m_tabBar->currentIndex();
+            ownerHidden = d.m_treewidgetBranches->isColumnHidden(kMaintOwnerColumn);
+            d.m_buttonClose->click();
+        })});
+        const QStringList shown = driver.Run([&] { command->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join('|')));
+        QVERIFY(!allPrivateOffered);
+        QCOMPARE(tab, 0);
+        QVERIFY(!ownerHidden);
     }
 };
 
