@@ -550,6 +550,38 @@ private slots:
         }
     }
 
+    // Opening Promote Branch reads the mainline's branch list twice, for the
+    // ancestors and then for the source branch's snapshots; Rebase Branch
+    // reads it once for the parent and its snapshots.
+    void openingReadsTheBranchList() {
+        const struct {
+            const char* name;
+            bool promote;
+            int reads;
+        } rows[] = {{"promote", true, 2}, {"rebase", false, 1}};
+        for (const auto& row : rows) {
+            Session session;
+            CMOXDocWindow window;
+            QVERIFY2(session.Open(window, row.promote ? "Dev" : "Feat"), session.error().c_str());
+            CMOXAction* command =
+                row.promote ? window.GetActions().actionPromoteBranch : window.GetActions().actionRebaseBranch;
+            QTRY_VERIFY_WITH_TIMEOUT(command->m_pMenuAction->isEnabled(), 5000);
+            const int before = session.Sent(CMOXRequestGetBranchList::kType);
+            int reads = -1;
+            QString ancestors;
+            Driver driver({On<CMOXBranchMoveDlg>([&](CMOXBranchMoveDlg& d) {
+                reads = session.Sent(CMOXRequestGetBranchList::kType) - before;
+                if (auto* promote = qobject_cast<CMOXPromoteBranchDlg*>(&d))
+                    ancestors = promote->m_comboAncestor->currentText();
+                d.reject();
+            })});
+            const QStringList boxes = driver.Run([&] { command->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(reads == row.reads, qPrintable(QString(row.name) + ": " + QString::number(reads)));
+            if (row.promote) QCOMPARE(ancestors, QStringLiteral("Demo (mainline)"));
+        }
+    }
+
     // Info over a row of the preview opens the file's properties dialog;
     // a state change there that needs a signature, refused until the server
     // ended the session, closes the properties and the results, and the
