@@ -164,16 +164,21 @@ void CMOXBranchMoveDlg::slotSelectLabel() {
         !OffersAddLabel() && MOXOpeners::Installed<CMOXLabelSelectorWithoutAdd>()
             ? MOXOpeners::Ask<CMOXLabelSelectorWithoutAdd>(GetClientDoc(), this, m_mainline, LabelBranch(), copy)
             : MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, LabelBranch(), copy);
-    if (choice.changed) PopulateLabelCombo(false);
+    const bool promote = m_texts.kind == MOXBranchMoveKind::kPromote;
+    // The rebase takes a changed list in before it looks; the promote only
+    // when the labels dialog was cancelled, and otherwise looks in the box
+    // as it was.
+    if (choice.changed && (!choice.accepted || !promote)) PopulateLabelCombo(false);
     if (!choice.accepted) return;
     int found = FindShownName(*m_form.comboLabel, choice.name);
-    // A label the box lacks is hidden (or the box was never filled): the
+    // A label the box lacks is hidden, new or the box was never filled: the
     // promote lists the hidden labels with it, the rebase adds it alone.
-    if (found < 0 && m_texts.kind == MOXBranchMoveKind::kPromote) {
+    if (found < 0 && promote) {
         PopulateLabelCombo(true);
         found = FindShownName(*m_form.comboLabel, choice.name);
+    } else if (found < 0) {
+        found = static_cast<int>(AddHiddenLabelToCombo(choice.name)) - 1;
     }
-    if (found < 0) found = static_cast<int>(AddHiddenLabelToCombo(choice.name)) - 1;
     if (found >= 0) m_form.comboLabel->setCurrentIndex(found);
 }
 
