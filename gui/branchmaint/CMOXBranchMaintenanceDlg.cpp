@@ -555,7 +555,6 @@ void CMOXBranchMaintenanceDlg::slotTabChanged(int index) {
                                  m_checkBranchesWithIndexingOn->isChecked(), m_checkIgnoreBranchSecurity->isChecked());
     } else {
         for (int column = 2; column <= 7; ++column) tree->setColumnHidden(column, false);
-        if (!m_checkShowAllPrivate->isChecked()) tree->hideBranchOwnerColumn();
         tree->setColumnHidden(8, true);
         tree->setColumnHidden(9, true);
         tree->setExpandsOnDoubleClick(true);

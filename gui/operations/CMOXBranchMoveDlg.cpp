@@ -69,13 +69,10 @@ void CMOXBranchMoveDlg::FinishBuild() {
     CMOXClientDoc* doc = GetClientDoc();
     if (doc && m_branch) {
         CVRChangeCursor wait(Qt::WaitCursor);
-        if (CMOXConnectionScope connection(doc); connection.IsConnected()) {
-            CMOXBranchList* branches = nullptr;
-            doc->Comms()->GetBranchList(m_repositoryPath, branches);
-            const std::optional<uint32_t> snapshotsOf = branches ? ReadBranches(*branches) : std::nullopt;
-            m_form.FillSnapshotsAndStates(doc, snapshotsOf ? branches : nullptr, snapshotsOf.value_or(0));
-            delete branches;
-        }
+        if (m_texts.kind == MOXBranchMoveKind::kPromote)
+            ReadAncestorsThenSnapshots(*doc);
+        else
+            ReadParentAndSnapshots(*doc);
     }
     SetQtWidgetReadOnly(m_form.editBranch, background, true);
     m_form.editBranch->setText(m_branch ? ToShownQString(m_branch->m_name) : QString());
@@ -86,6 +83,37 @@ void CMOXBranchMoveDlg::FinishBuild() {
     connect(m_form.comboBasis, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXBranchMoveDlg::slotBasedOnTypeChanged);
     connect(m_form.buttonSelectLabel, &QPushButton::clicked, this, &CMOXBranchMoveDlg::slotSelectLabel);
+}
+
+// The mainline's branch list, read within one use of the connection taken
+// here; false (nothing read) when no use could be taken.
+bool CMOXBranchMoveDlg::ReadBranchList(CMOXClientDoc& doc, std::unique_ptr<CMOXBranchList>& branches) const {
+    CMOXConnectionScope connection(&doc);
+    if (!connection.IsConnected()) return false;
+    CMOXBranchList* read = nullptr;
+    doc.Comms()->GetBranchList(m_repositoryPath, read);
+    branches.reset(read);
+    return true;
+}
+
+// The rebase reads the list once: the parent found there names whose
+// snapshots are offered.
+void CMOXBranchMoveDlg::ReadParentAndSnapshots(CMOXClientDoc& doc) {
+    std::unique_ptr<CMOXBranchList> branches;
+    if (!ReadBranchList(doc, branches)) return;
+    const std::optional<uint32_t> snapshotsOf = branches ? ReadBranches(*branches) : std::nullopt;
+    m_form.FillSnapshotsAndStates(&doc, snapshotsOf ? branches.get() : nullptr, snapshotsOf.value_or(0));
+}
+
+// The promote walks the ancestors in one use of the connection, then reads
+// the list afresh in another for the source branch's own snapshots and the
+// states (none of either when that use cannot be taken).
+void CMOXBranchMoveDlg::ReadAncestorsThenSnapshots(CMOXClientDoc& doc) {
+    std::unique_ptr<CMOXBranchList> branches;
+    if (ReadBranchList(doc, branches) && branches) ReadBranches(*branches);
+    branches.reset();
+    if (ReadBranchList(doc, branches))
+        m_form.FillSnapshotsAndStates(&doc, branches.get(), m_branch->GetDBRecordID());
 }
 
 void CMOXBranchMoveDlg::ReleaseFiles() {
@@ -136,16 +164,21 @@ void CMOXBranchMoveDlg::slotSelectLabel() {
         !OffersAddLabel() && MOXOpeners::Installed<CMOXLabelSelectorWithoutAdd>()
             ? MOXOpeners::Ask<CMOXLabelSelectorWithoutAdd>(GetClientDoc(), this, m_mainline, LabelBranch(), copy)
             : MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, LabelBranch(), copy);
-    if (choice.changed) PopulateLabelCombo(false);
+    const bool promote = m_texts.kind == MOXBranchMoveKind::kPromote;
+    // The rebase takes a changed list in before it looks; the promote only
+    // when the labels dialog was cancelled, and otherwise looks in the box
+    // as it was.
+    if (choice.changed && (!choice.accepted || !promote)) PopulateLabelCombo(false);
     if (!choice.accepted) return;
     int found = FindShownName(*m_form.comboLabel, choice.name);
-    // A label the box lacks is hidden (or the box was never filled): the
+    // A label the box lacks is hidden, new or the box was never filled: the
     // promote lists the hidden labels with it, the rebase adds it alone.
-    if (found < 0 && m_texts.kind == MOXBranchMoveKind::kPromote) {
+    if (found < 0 && promote) {
         PopulateLabelCombo(true);
         found = FindShownName(*m_form.comboLabel, choice.name);
+    } else if (found < 0) {
+        found = static_cast<int>(AddHiddenLabelToCombo(choice.name)) - 1;
     }
-    if (found < 0) found = static_cast<int>(AddHiddenLabelToCombo(choice.name)) - 1;
     if (found >= 0) m_form.comboLabel->setCurrentIndex(found);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "foundation/text/CZQString.h"
@@ -75,7 +76,7 @@ protected:
 
     // The branch list as the server gave it: fills the subclass's row and
     // answers whose snapshot children the snapshot basis offers (none: no
-    // snapshots).
+    // snapshots); the promote reads the list again for its own snapshots.
     // Sends the move (MOXRunBranchMove); a kind may send it its own way.
     virtual bool RunMove(const MOXBranchMoveAsk& ask, bool& accepted);
     virtual std::optional<uint32_t> ReadBranches(const CMOXBranchList& branches) = 0;
@@ -99,6 +100,9 @@ protected:
 
 private:
     bool DoMove(bool preview);
+    bool ReadBranchList(CMOXClientDoc& doc, std::unique_ptr<CMOXBranchList>& branches) const;
+    void ReadParentAndSnapshots(CMOXClientDoc& doc);
+    void ReadAncestorsThenSnapshots(CMOXClientDoc& doc);
     bool PopulateLabelCombo(bool includeHidden);
     // Adds the chosen label when it is a hidden one; its 1-based row, or 0.
     uint32_t AddHiddenLabelToCombo(const CZQString& name);

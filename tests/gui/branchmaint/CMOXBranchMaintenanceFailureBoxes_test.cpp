@@ -4,7 +4,11 @@
 // server's reason).
 #include <QAction>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -12,8 +16,10 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/LArray.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
+#include "gui/branchmaint/MOXBranchMaintenanceTexts.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -22,6 +28,7 @@
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 #include "support/qt/EventLoopPoll.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -250,6 +257,90 @@ private slots:
         QCOMPARE(shown, QStringList({"This branch cannot be destroyed because it has a descedant which is not yet "
                                      "destroyed.",
                                      kDestroyQuestion}));
+    }
+
+    // Two leaves destroyed together leave the list and the selection: Remove
+    // and Destroy are off over the rows left hidden, and a second Destroy
+    // sends nothing (were it asked, it would be answered as the first).
+    void destroyedBranchesLeaveTheSelection() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/main.c text 1 0 int main;", "--fault",
+                                                   "record=" + record}),
+                 server.error().c_str());
+        QVERIFY(MakeBranch(server, "Rel", ""));
+        QVERIFY(MakeBranch(server, "Fix", ""));
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        QAction* command = window.GetActions().actionBranchMaintenance->m_pMenuAction;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        const auto destroySent = [&] {
+            return mainwintest::RecordedRequests(QString::fromStdString(record), CMOXRequestRemoveBranch::kType);
+        };
+        QStringList marks;
+        int selectedAfter = -1, sentAfter = -1;
+        bool destroyAfter = true, removeAfter = true;
+        tmoxqtest::Driver driver(
+            {AfterMarks(marks, "Fix Rel",
+                        On<Dialog>([](Dialog& d) {
+                            d.m_treewidgetBranches->clearSelection();
+                            for (CMOXBranchMaintenanceTreeViewItem* row : d.m_treewidgetBranches->AllItems())
+                                if (row->text() == "Rel" || row->text() == "Fix") row->setSelected(true);
+                            d.m_buttonDestroy->click();
+                        })),
+             Answer("&Yes"), Comment("gone"),
+             AfterMarks(marks, "Fix:hidden Rel:hidden", On<Dialog>([&](Dialog& d) {
+                            LArray items(sizeof(void*));
+                            selectedAfter = static_cast<int>(d.m_treewidgetBranches->GetSelectedItems(items));
+                            destroyAfter = d.m_buttonDestroy->isEnabled();
+                            removeAfter = d.m_buttonRemove->isEnabled();
+                            sentAfter = destroySent();
+                            d.m_buttonDestroy->click();
+                            d.m_buttonClose->click();
+                        }))});
+        driver.Otherwise([](QWidget* modal) { return Answer("&Yes")(modal) || Comment("again")(modal); });
+        const QStringList shown = driver.Run([&] { command->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(marks.join('|') + " / " + shown.join('|')));
+        QCOMPARE(marks, QStringList({"Fix Rel", "Fix:hidden Rel:hidden"}));
+        QCOMPARE(selectedAfter, 0);
+        QVERIFY(!destroyAfter);
+        QVERIFY(!removeAfter);
+        QCOMPARE(sentAfter, 2);
+        QCOMPARE(destroySent(), 2);
+        QCOMPARE(shown, QStringList({kDestroyQuestion}));
+    }
+
+    // A user who may not see other users' workspace branches opens the
+    // dialog on the General tab with the Owner column shown: the rows left
+    // are the user's own and those without an owner.
+    void theOwnerColumnIsShownWithoutTheOtherUsersRight() {
+        // The first opening: no layout kept from an earlier one.
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/main.c text 1 0 int main;", "--user",
+                                                   "fay:fay", "--line", "group Keepers fay 35,37,48"}),
+                 server.error().c_str());
+        QVERIFY(MakeRel(server));
+        mainwintest::SaveServer(server.port(), "fay", "fay");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        QAction* command = window.GetActions().actionBranchMaintenance->m_pMenuAction;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        bool allPrivateOffered = true, ownerHidden = true;
+        int tab = -1;
+        tmoxqtest::Driver driver({On<Dialog>([&](Dialog& d) {
+            allPrivateOffered = d.m_checkShowAllPrivate->isEnabled() || d.m_checkShowAllPrivate->isChecked();
+            tab = d.m_tabBar->currentIndex();
+            ownerHidden = d.m_treewidgetBranches->isColumnHidden(kMaintOwnerColumn);
+            d.m_buttonClose->click();
+        })});
+        const QStringList shown = driver.Run([&] { command->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join('|')));
+        QVERIFY(!allPrivateOffered);
+        QCOMPARE(tab, 0);
+        QVERIFY(!ownerHidden);
     }
 };
 

@@ -29,6 +29,7 @@
 #include "gui/framework/document/MOXOpeners.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
+#include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXPromoteBranchDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
@@ -116,6 +117,25 @@ public:
         return tmoxtest::RequestRecord::ReadHex(tmoxtest::LastRecordedOfType(m_record, type), request);
     }
     std::string error() const { return m_server.error(); }
+
+    // Hides the mainline's label of that name, from another client.
+    bool HideLabel(const char* name) const {
+        std::unique_ptr<CMOXComms> other = Other();
+        CMOXEnhancedLabelList* raw = nullptr;
+        bool pending = false;
+        other->GetEnhancedLabelList(raw, pending, "Demo", "Dev", CZQString());
+        std::unique_ptr<CMOXEnhancedLabelList> labels(raw);
+        const CMOXEnhancedLabel* label = labels ? labels->FindMOXLabelByName(name, false) : nullptr;
+        bool done = false;
+        if (label) {
+            CZQString labelName = label->m_name, description = label->m_description;
+            uint32_t id = label->GetDBRecordID();
+            done = other->UpdateLabel(labelName, description, "Demo", CZQString(), true, id, false, false,
+                                      label->m_mainlineID, label->m_branchID) == kCmdStatusOK;
+        }
+        other->ServerDisconnect(true);
+        return done;
+    }
 
     // Another client of the devserver.
     std::unique_ptr<CMOXComms> Other() const {
@@ -548,6 +568,89 @@ private slots:
             }
             QVERIFY2(ToQString(searched) == "Release", qPrintable(QString(row.name) + ": " + ToQString(searched)));
         }
+    }
+
+    // Opening Promote Branch reads the mainline's branch list twice, for the
+    // ancestors and then for the source branch's snapshots; Rebase Branch
+    // reads it once for the parent and its snapshots.
+    void openingReadsTheBranchList() {
+        const struct {
+            const char* name;
+            bool promote;
+            int reads;
+        } rows[] = {{"promote", true, 2}, {"rebase", false, 1}};
+        for (const auto& row : rows) {
+            Session session;
+            CMOXDocWindow window;
+            QVERIFY2(session.Open(window, row.promote ? "Dev" : "Feat"), session.error().c_str());
+            CMOXAction* command =
+                row.promote ? window.GetActions().actionPromoteBranch : window.GetActions().actionRebaseBranch;
+            QTRY_VERIFY_WITH_TIMEOUT(command->m_pMenuAction->isEnabled(), 5000);
+            const int before = session.Sent(CMOXRequestGetBranchList::kType);
+            int reads = -1;
+            QString ancestors;
+            Driver driver({On<CMOXBranchMoveDlg>([&](CMOXBranchMoveDlg& d) {
+                reads = session.Sent(CMOXRequestGetBranchList::kType) - before;
+                if (auto* promote = qobject_cast<CMOXPromoteBranchDlg*>(&d))
+                    ancestors = promote->m_comboAncestor->currentText();
+                d.reject();
+            })});
+            const QStringList boxes = driver.Run([&] { command->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(reads == row.reads, qPrintable(QString(row.name) + ": " + QString::number(reads)));
+            if (row.promote) QCOMPARE(ancestors, QStringLiteral("Demo (mainline)"));
+        }
+    }
+
+    // A label made and chosen in the labels dialog that Select... opens:
+    // the box did not hold it, so it is filled again with the hidden labels
+    // too, and the new label is the one chosen and searched by.
+    void aLabelMadeInTheLabelsDialogIsChosen() {
+        CMOXLabelsDlg::RegisterAsLabelSelector();
+        Session session({"--line", "label Release Demo/src/b.txt 1", "--line", "label Old Demo/src/b.txt 1"});
+        QVERIFY(session.HideLabel("Old"));
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Dev"), session.error().c_str());
+        QStringList before, after;
+        QString chosen;
+        const auto items = [](const QComboBox& box) {
+            QStringList names;
+            for (int i = 0; i < box.count(); ++i) names << box.itemText(i);
+            return names;
+        };
+        Driver driver({On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) {
+                           d.m_form.comboBasis->setCurrentIndex(MOXBranchMoveForm::kLabel);
+                           before = items(*d.m_form.comboLabel);
+                           d.m_form.buttonSelectLabel->click();
+                           after = items(*d.m_form.comboLabel);
+                           chosen = d.m_form.comboLabel->currentText();
+                           d.m_form.buttonPreview->click();
+                           if (d.isVisible()) d.reject();
+                       }),
+                       On<CMOXLabelsDlg>([](CMOXLabelsDlg& l) {
+                           Driver add({On<CMOXCreateLabelDlg>([](CMOXCreateLabelDlg& c) {
+                               c.m_editName->setText("Fresh");
+                               c.m_buttonOK->click();
+                           })});
+                           add.Run([&] { l.m_buttonAdd->click(); });
+                           l.m_buttonSelect->click();
+                       }),
+                       [](QWidget* modal) {
+                           auto* results = qobject_cast<CMOXPromoteRebaseFailedDlg*>(modal);
+                           if (results) results->reject();
+                           return results != nullptr;
+                       }});
+        const QStringList boxes =
+            driver.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QCOMPARE(before, QStringList{"Release"});
+        after.sort();
+        QCOMPARE(after, (QStringList{"Fresh", "Old", "Release"}));
+        QCOMPARE(chosen, QStringLiteral("Fresh"));
+        CMOXRequestPromoteBranch sent;
+        QVERIFY(session.LastSent(CMOXRequestPromoteBranch::kType, sent));
+        QVERIFY(sent.m_preview);
+        QCOMPARE(ToQString(sent.m_labelSearch), QStringLiteral("Fresh"));
     }
 
     // Info over a row of the preview opens the file's properties dialog;
