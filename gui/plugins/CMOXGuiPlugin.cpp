@@ -68,8 +68,10 @@ void CMOXPluginAction::AddActionToMenu(QMenu* menu) {
 bool CMOXPluginAction::SetCommand(CMOXPluginCommand* command) {
     if (!command) return false;
     if (m_command) {
-        // A command that does nothing when chosen is not offered at all.
-        Invalidate();
+        // The entry stays where it is; its rules no longer show, hide,
+        // enable or disable it, and choosing it runs nothing.
+        SetInvalid();
+        ResetStatus();
         return false;
     }
     m_command = command;

@@ -11,6 +11,9 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
+#include <cerrno>
+#include <string>
+#include <vector>
 
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -57,6 +60,21 @@ bool IsLink(const CZQString& path) {
 bool Exists(const CZQString& path) {
     struct stat st {};
     return ::lstat(path.GetSafeStringPtr(), &st) == 0;
+}
+
+// Whether a path is gone because it lay below one of these folders, which
+// were deleted with all they held.
+bool TakenWithFolder(const CZQString& path, const std::vector<CZQString>& folders) {
+    const std::string full(path.GetSafeStringPtr(), path.GetLength());
+    for (const CZQString& folder : folders) {
+        const std::string base(folder.GetSafeStringPtr(), folder.GetLength());
+        if (full.size() > base.size() + 1 && full.compare(0, base.size(), base) == 0 &&
+            full[base.size()] == '/') {
+            struct stat st {};
+            return ::lstat(path.GetSafeStringPtr(), &st) != 0 && errno == ENOENT;
+        }
+    }
+    return false;
 }
 
 // Makes a file (never a link's target) writable and removes it.
@@ -153,15 +171,19 @@ void CMOXWorkingDirDiffDlg::slotRemove() {
     QStringList failed;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
+        // The folders deleted so far: a row that lay inside one went with it.
+        std::vector<CZQString> deletedFolders;
         for (const CMOXWorkingDirDiffModelItem* item : items) {
             const CMOXFileListObj* record = item->GetRecord();
             const bool isFolder = record->IsRepository();
             const CZQString path =
                 isFolder ? MOXLocalFolderOf(*record) : Joined(MOXLocalFolderOf(*record), record->m_name);
+            if (TakenWithFolder(path, deletedFolders)) continue;
             bool done = false;
             if (IsInsideWorkingFolder(path, isFolder)) {
                 struct stat st {};
                 const bool realFolder = ::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISDIR(st.st_mode);
+                if (isFolder && realFolder) deletedFolders.push_back(path);
                 done = isFolder ? realFolder && zq_rmdir_recursive(path, true)
                                 : !realFolder && DeleteLocalFile(path);
             }

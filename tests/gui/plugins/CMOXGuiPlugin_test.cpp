@@ -2,6 +2,7 @@
 // context-menu commands across plug-ins and within one, the lookups by
 // text, discovery of description files, and the rules an item is shown and
 // enabled by, checked against one snapshot.
+#include <QMenu>
 #include <QtTest>
 
 #include "support/qt/PluginTestSupport.h"
@@ -89,25 +90,30 @@ private slots:
 
     void commandSetTwice() {
         Fixture f;
+        const QString ran = f.UserFolder() + QStringLiteral("/ran");
+        const QString script =
+            f.Write(QStringLiteral("run.sh"), "#!/bin/sh\necho run >> '" + ran.toUtf8() + "'\n", 0755);
+        QMenu menu;
         CMOXPluginAction action(&f.Window(), QStringLiteral("Run"), nullptr);
-        action.SetAllowFileContext();
         QCOMPARE(action.GetItemStatus(), 2);  // no command yet
         QVERIFY(!action.SetCommand(nullptr));
-        QVERIFY(action.SetCommand(new CMOXPluginCommand(CZQString("\"/bin/true\""), false, 0)));
+        QVERIFY(action.SetCommand(new CMOXPluginCommand(CZQStringFromQString('"' + script + '"'), true, 30)));
+        QCOMPARE(action.GetItemStatus(), 2);  // placed nowhere yet
+        action.AddActionToMenu(&menu);
         QCOMPARE(action.GetItemStatus(), 5);
         CMOXPluginCommand second(CZQString("runreport=3"), false, 0);
-        action.setVisible(true);
         QVERIFY(!action.SetCommand(&second));
         QVERIFY(action.IsInvalid());
         QCOMPARE(action.GetItemStatus(), 2);
-        // Not offered: it would take no enabling or hiding and do nothing.
-        QVERIFY(!action.isVisible());
-        // An invalid command ignores the rules and is not run.
-        action.setVisible(true);
+        // The entry stays in its menu as it was.
+        QCOMPARE(menu.actions(), (QList<QAction*>{&action}));
+        QVERIFY(action.isVisible() && action.isEnabled());
+        // It ignores the rules and runs nothing when chosen.
         action.ShowItem(false);
         action.EnableItem(false);
         QVERIFY(action.isVisible() && action.isEnabled());
         action.trigger();
+        QVERIFY(!QFile::exists(ran));
         QCOMPARE(action.GetItemStatus(), 2);
     }
 

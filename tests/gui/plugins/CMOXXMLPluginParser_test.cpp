@@ -141,34 +141,36 @@ private slots:
         QTest::addColumn<QStringList>("logged");  // tag|text
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("shown");
         QTest::newRow("no name") << QByteArray("<menu-item><location type=\"contextfile\"/></menu-item>")
-                                 << QStringList{"menu-item|\"name\" attribute is required"} << 2 << false;
+                                 << QStringList{"menu-item|\"name\" attribute is required"} << 2 << false << false;
         QTest::newRow("no action") << Item("Build", "<location type=\"contextfile\"/>")
-                                   << QStringList{"menu-item|No action is defined for menu item \"Build\""} << 2 << false;
-        QTest::newRow("no place") << Item("Build", kRunAction) << QStringList{} << 2 << true;
+                                   << QStringList{"menu-item|No action is defined for menu item \"Build\""} << 2 << false << false;
+        QTest::newRow("no place") << Item("Build", kRunAction) << QStringList{} << 2 << true << true;
         QTest::newRow("unknown location")
             << Item("Build", "<location type=\"ContextFile\"/><location/>" + kRunAction)
             << QStringList{"location|Invalid location \"ContextFile\" specified for menu item \"Build\"",
                            "location|Invalid location \"\" specified for menu item \"Build\""}
-            << 2 << true;
+            << 2 << true << true;
         QTest::newRow("two actions")
             << Item("Build", "<location type=\"contextfile\"/>" + kRunAction + kRunAction)
-            << QStringList{"menu-item|Multiple actions defined for menu item \"Build\""} << 2 << false;
+            << QStringList{"menu-item|Multiple actions defined for menu item \"Build\""} << 2 << false << true;
         QTest::newRow("missing menu path")
             << Item("Build", kRunAction + "<location type=\"mainmenu\" path=\"Tools/NoSuchMenu\"/>")
-            << QStringList{"location|Unable to find specified menu path for menu item \"Build\""} << 2 << true;
+            << QStringList{"location|Unable to find specified menu path for menu item \"Build\""} << 2 << true << true;
         QTest::newRow("missing icon")
             << QByteArray("<menu-item name=\"Build\" icon=\"none.png\"><location type=\"contextfile\"/>" + kRunAction +
                           "</menu-item>")
-            << QStringList{"menu-item|Unable to load icon for menu item \"Build\""} << 5 << true;
+            << QStringList{"menu-item|Unable to load icon for menu item \"Build\""} << 5 << true << true;
         QTest::newRow("in order") << Item("Build", "<location type=\"contextfile\"/>" + kRunAction) << QStringList{}
-                                  << 5 << true;
+                                  << 5 << true << true;
     }
     void menuItemProblems() {
         QFETCH(QByteArray, item);
         QFETCH(QStringList, logged);
         QFETCH(int, status);
         QFETCH(bool, valid);
+        QFETCH(bool, shown);
         Fixture f;
         f.Write(QStringLiteral("run.sh"), "#!/bin/sh\n", 0755);
         CMOXGuiPlugin& plugin = f.LoadBody(item);
@@ -180,7 +182,27 @@ private slots:
         QCOMPARE(action->GetItemStatus(), status);
         QCOMPARE(plugin.GetStatus(), status);
         QCOMPARE(!action->IsInvalid(), valid);
-        if (!valid) QVERIFY(!action->isVisible());
+        // Only an entry without a name or without a command is hidden.
+        QCOMPARE(action->isVisible(), shown);
+    }
+
+    // A menu-item with two actions keeps its menu entry, but runs nothing.
+    void twoActionsLeaveTheEntryInItsMenu() {
+        Fixture f;
+        const QString ran = f.UserFolder() + QStringLiteral("/ran");
+        f.Write(QStringLiteral("run.sh"), "#!/bin/sh\necho run >> '" + ran.toUtf8() + "'\n", 0755);
+        QMenu* tools = Entry(f.Bar(), QStringLiteral("&Tools"))->menu();
+        const QByteArray run = "<action path=\"run.sh\" wait-for-completion=\"true\"/>";
+        CMOXGuiPlugin& plugin =
+            f.LoadBody(Item("Build", "<location type=\"mainmenu\" path=\"Tools\"/>" + run + run));
+        CMOXPluginAction* action = plugin.GetActions()[0];
+        QVERIFY(action->IsInvalid());
+        QCOMPARE(action->GetItemStatus(), 2);
+        QCOMPARE(plugin.GetStatus(), 2);
+        QCOMPARE(Texts(tools).mid(Texts(tools).size() - 1), QStringList{"Build"});
+        QVERIFY(action->isVisible() && action->isEnabled());
+        action->trigger();
+        QVERIFY(!QFile::exists(ran));
     }
 
     void iconBesideTheDescription() {

@@ -39,6 +39,7 @@
 #include "records/CMOXBranch.h"
 #include "records/MOXCloakedRepoList.h"
 #include "support/DevServer.h"
+#include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
@@ -402,6 +403,70 @@ private slots:
                              "no undo available.\nAre you sure you want to delete this directory?"});
         QVERIFY(!tmoxtest::Exists(filled.fixture.root + "/extra"));
         QVERIFY(tmoxtest::Exists(outside + "/secret.txt"));
+    }
+
+    // A row inside a selected folder goes with it and is no failure; a file
+    // that cannot go is named and stays, and so does every row not selected.
+    // (A folder's rows always follow it, in either view.)
+    void deletingAFolderWithItsSelectedRowsReportsOnlyRealFailures() {
+        const QString kFolders =
+            "You are about to delete the 2 selected directories from your computer.\nThere is no undo "
+            "available.\nAre you sure you want to delete these directories?";
+        const QString kFiles =
+            "You are about to delete the 2 selected files from your computer.\nThere is no undo "
+            "available.\nAre you sure you want to delete these files?";
+        const struct {
+            QStringList selection;
+            bool listView;
+            bool fileReadOnly;   // extra/x.txt
+            bool folderLocked;   // extra not writable
+            QStringList failed;  // below the working folder
+            QStringList gone;
+        } rows[] = {
+            {{"extra", "x.txt"}, false, false, false, {}, {"extra"}},
+            {{"extra", "x.txt"}, true, false, false, {}, {"extra"}},
+            {{"extra", "x.txt"}, false, true, false, {}, {"extra"}},
+            {{"extra", "deep"}, false, false, false, {}, {"extra"}},
+            {{"extra", "deep"}, true, true, false, {}, {"extra"}},
+            {{"extra", "x.txt"}, false, false, true, {"extra", "extra/x.txt"}, {}},
+            {{"x.txt", "local.txt"}, false, true, true, {"extra/x.txt"}, {"local.txt"}},
+        };
+        for (const auto& row : rows) {
+            const QString name = row.selection.join(',') + (row.listView ? " list" : "") +
+                                 (row.fileReadOnly ? " read-only" : "") + (row.folderLocked ? " locked" : "");
+            Filled filled;
+            const std::string root = filled.fixture.root;
+            filled.fixture.dir.write("work/extra/deep/y.txt", "y\n");
+            filled.Compare();
+            if (row.fileReadOnly) ::chmod((root + "/extra/x.txt").c_str(), 0444);
+            std::unique_ptr<tmoxtest::ImmutableFile> locked;
+            if (row.folderLocked) {
+                ::chmod((root + "/extra").c_str(), 0555);
+                locked.reset(new tmoxtest::ImmutableFile(root + "/extra"));
+                if (::geteuid() == 0 && !locked->ok()) continue;  // root deletes anywhere
+            }
+            if (row.listView) filled.dialog.slotViewToggled(true);
+            filled.Select(row.selection);
+            QVERIFY2(filled.dialog.m_buttonRemove->isEnabled(), qPrintable(name));
+            const QStringList texts = Driver({Answer("&Yes")}).Run([&] { filled.dialog.slotRemove(); });
+            QStringList expected{row.selection.first() == "extra" ? kFolders : kFiles};
+            if (!row.failed.isEmpty()) {
+                QStringList paths;
+                for (const QString& path : row.failed) paths << QString::fromStdString(root) + "/" + path;
+                expected << "Unable to delete the following from your computer:\n" + paths.join('\n');
+            }
+            QVERIFY2(texts == expected, qPrintable(name + ": " + texts.join('|')));
+            locked.reset();
+            ::chmod((root + "/extra").c_str(), 0755);
+            for (const QString& path : row.gone)
+                QVERIFY2(!tmoxtest::Exists(root + "/" + path.toStdString()), qPrintable(name + ": " + path));
+            if (!row.gone.contains("extra"))
+                QVERIFY2(tmoxtest::TempDir::read(root + "/extra/x.txt") == "x\n", qPrintable(name));
+            QCOMPARE(tmoxtest::TempDir::read(root + "/edited.txt"), std::string("after, longer\n"));
+            QCOMPARE(tmoxtest::TempDir::read(root + "/sub/s.txt"), std::string("s\n"));
+            if (!row.gone.contains("local.txt"))
+                QCOMPARE(tmoxtest::TempDir::read(root + "/local.txt"), std::string("new\n"));
+        }
     }
 
     void aFolderOutsideTheWorkingFolderIsNeverDeleted() {

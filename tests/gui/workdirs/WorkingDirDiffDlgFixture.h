@@ -103,14 +103,20 @@ struct Filled {
         dialog.InitializeControls();
         for (CMOXTreeView* view : {dialog.m_treeviewDifferencesTree, dialog.m_treeviewDifferencesFlat})
             qobject_cast<CMOXWorkingDirDiffSortFilterProxyModel*>(view->model())->m_recursive = true;
-        std::unique_ptr<CMOXFileList> list(fixture.ServerList());
-        CMOXCloakedRepoList cloaked;
-        dialog.GetController()->GetModel()->UpdateWorkingDirDiffResults(nullptr, cloaked, *list, true, false,
-                                                                        nullptr);
+        Compare();
         dialog.m_checkShowIdentical->setChecked(true);
         dialog.m_checkShowChangedTimestamp->setChecked(true);
         dialog.slotFilterOptionsChanged();
         dialog.ExpandRootRepoItemIfTreeViewMode();
+    }
+
+    // Compares the working folder as it is now with the server's rows.
+    void Compare() {
+        std::unique_ptr<CMOXFileList> list(fixture.ServerList());
+        CMOXCloakedRepoList cloaked;
+        dialog.GetController()->GetModel()->UpdateWorkingDirDiffResults(nullptr, cloaked, *list, true, false,
+                                                                        nullptr);
+        dialog.slotFilterOptionsChanged();
     }
 
     // Selects the rows of these names in the active view.
