@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXDocumentParts.h"
+#include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "records/CMOXAnnotationLine.h"
 
@@ -54,7 +55,12 @@ bool CMOXClientDoc::LaunchAnnotateResultsWindow(QWidget* parent, const CZQString
                                                                 ownedEvents.release());
     if (!window) return false;
     if (!hosted) {
-        window->show();
+        // A document window shows as one: fitted to the area it opens in,
+        // with its saved layout.
+        if (auto* results = qobject_cast<CVRMDIWindow*>(window))
+            results->show();
+        else
+            window->show();
         return true;
     }
     // The results live as long as the dialog: closing it (its Close button or

@@ -23,6 +23,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "records/CMOXAnnotationParameters.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
@@ -85,6 +86,11 @@ CMOXAnnotateDlg::CMOXAnnotateDlg(CMOXClientDoc* doc, const CMOXFileListObj* file
     m_verticalResizeMode = kResizeRequested;
     BuildForm();
     InitializeCtrls();
+    // Where the screen has room the dialog shows the branch, the file and
+    // the entries its lists fill in later (the labels, the states, or that
+    // there are no labels) whole.
+    VRQt_WidenWindowToShowTexts(this, {m_editBranch, m_editFile, m_comboAnnotatedLabel, m_comboStartingLabel,
+                                       m_comboAnnotatedState, m_comboStartingState});
 }
 
 CMOXAnnotateDlg::~CMOXAnnotateDlg() = default;

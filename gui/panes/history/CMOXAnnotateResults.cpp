@@ -689,7 +689,10 @@ CMOXAnnotateResultsWindow::CMOXAnnotateResultsWindow(QWidget* parent, CMOXClient
     connect(m_buttonGoTo, &QPushButton::clicked, this, &CMOXAnnotateResultsWindow::slotGoTo);
     connect(m_buttonFind, &QPushButton::clicked, this, &CMOXAnnotateResultsWindow::slotFind);
     connect(m_editFind, &QLineEdit::textEdited, this, &CMOXAnnotateResultsWindow::slotFindTextEdited);
-    connect(m_editFind, &QLineEdit::textChanged, this, &CMOXAnnotateResultsWindow::slotFindTextChanged);
+    // Find follows the field once the user has stopped typing (or cleared
+    // it); Return in the field finds at once.
+    connect(m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered, this,
+            &CMOXAnnotateResultsWindow::slotFindTextChanged);
     slotFindTextChanged();
 }
 

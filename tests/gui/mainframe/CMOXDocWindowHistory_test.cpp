@@ -6,7 +6,16 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QFont>
 #include <QHeaderView>
+#include <QStyleOptionComboBox>
+#include <QStyle>
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QFile>
+#include <QDir>
+#include <QScreen>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -23,6 +32,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"
 #include "gui/panes/history/CMOXAnnotateResults.h"
@@ -35,6 +45,7 @@
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/panes/history/CMOXRepositoryHistoryPane.h"
+#include "support/qt/DocumentWindowTest.h"
 #include "support/qt/DragDivider.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -207,6 +218,143 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         results->close();
     }
+    // The annotate dialog at its first size: Label on either side shows that
+    // the branch has no labeled files, the entry whole where the screen has
+    // the room (a smaller font), else in a dialog as wide as the screen.
+    void theAnnotateDialogShowsTheNoLabelsEntryWhole_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the screen has the room") << 8 << "whole";
+        QTest::newRow("the screen is too narrow") << 0 << "as wide as the screen";
+    }
+    void theAnnotateDialogShowsTheNoLabelsEntryWhole() {
+        QFETCH(int, pointSize);
+        QFETCH(QString, shown);
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        struct Font {
+            const QFont before = QApplication::font();
+            ~Font() { QApplication::setFont(before); }
+        } font;
+        if (pointSize > 0) {
+            QFont smaller = font.before;
+            smaller.setPointSize(pointSize);
+            QApplication::setFont(smaller);
+        }
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        const QString none = QStringLiteral("<This branch does not contain any labeled files>");
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* annotate = qobject_cast<CMOXAnnotateDlg*>(dialog);
+            if (!annotate) return;
+            const int first = annotate->width();
+            const QRect screen = annotate->screen()->availableGeometry();
+            annotate->m_comboAnnotatedVersion->setCurrentIndex(3);
+            annotate->m_comboStartingVersion->setCurrentIndex(2);
+            for (QComboBox* combo : {annotate->m_comboAnnotatedLabel, annotate->m_comboStartingLabel}) {
+                const int text = combo->fontMetrics().horizontalAdvance(none);
+                const auto shows = [&] {
+                    QStyleOptionComboBox option;
+                    option.initFrom(combo);
+                    const int room = combo->style()
+                                         ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, combo)
+                                         .width();
+                    if (room >= text) return QStringLiteral("whole");
+                    if (annotate->frameGeometry().width() >= screen.width() - 2)
+                        return QStringLiteral("as wide as the screen");
+                    return QStringLiteral("cut: %1 for %2 in a dialog %3 wide").arg(room).arg(text).arg(annotate->width());
+                };
+                (void)QTest::qWaitFor([&] { return !shows().startsWith(QLatin1String("cut")); }, 5000);
+                seen << combo->currentText() + QStringLiteral(": ") + shows();
+            }
+            seen << (annotate->width() >= first ? QStringLiteral("not narrowed") : QStringLiteral("narrowed"));
+            seen << (screen.contains(annotate->frameGeometry()) ? QStringLiteral("on the screen")
+                                                                : QStringLiteral("past the screen"));
+            annotate->m_buttonCancel->click();
+        });
+        QVERIFY(historytest::SelectFile(*view, QStringLiteral("main.c")));
+        window.activateWindow();
+        window.GetActions().actionAnnotate->m_pMenuAction->trigger();
+        const QStringList wanted{none + ": " + shown, none + ": " + shown, "not narrowed", "on the screen"};
+        QVERIFY2(seen == wanted, qPrintable(seen.join("|")));
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // The results window opened in an area lower than its own height fits
+    // the area, its buttons in reach; the size the user leaves it at is the
+    // size the next one opens at.
+    void theAnnotateResultsFitTheWindowArea() {
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.setGeometry(QRect(0, 0, 760, 500));
+        QVERIFY(historytest::SelectFile(*view, QStringLiteral("main.c")));
+        QWidget* area = window.GetMDIArea()->viewport();
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* annotate = qobject_cast<CMOXAnnotateDlg*>(dialog)) annotate->m_buttonAnnotate->click();
+        });
+        const auto annotate = [&]() -> CMOXAnnotateResultsWindow* {
+            const QList<QWidget*> before = window.GetWindowList();
+            window.activateWindow();
+            window.GetActions().actionAnnotate->m_pMenuAction->trigger();
+            CMOXAnnotateResultsWindow* results = nullptr;
+            (void)QTest::qWaitFor(
+                [&] {
+                    for (QWidget* opened : window.GetWindowList())
+                        if (!before.contains(opened) && (results = qobject_cast<CMOXAnnotateResultsWindow*>(opened)))
+                            return true;
+                    return false;
+                },
+                5000);
+            return results;
+        };
+        const auto inReach = [&](CMOXAnnotateResultsWindow* results, QString& seen) {
+            QWidget* sub = results->parentWidget();
+            seen = QStringLiteral("window %1,%2 %3x%4 in an area %5x%6")
+                       .arg(sub->x())
+                       .arg(sub->y())
+                       .arg(sub->width())
+                       .arg(sub->height())
+                       .arg(area->width())
+                       .arg(area->height());
+            if (!sub->isVisible() || !area->rect().contains(sub->geometry())) return false;
+            const QList<QWidget*> row{results->m_buttonSaveAs, results->m_buttonPrint, results->m_buttonGoTo,
+                                      results->m_editFind, results->m_buttonFind};
+            for (QWidget* button : row)
+                if (!button->isVisible() || !area->rect().contains(QRect(button->mapTo(area, QPoint(0, 0)),
+                                                                         button->size())))
+                    return false;
+            return true;
+        };
+        CMOXAnnotateResultsWindow* results = annotate();
+        QVERIFY2(results, qPrintable(answers.messages().join("|")));
+        auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget());
+        QVERIFY(sub);
+        // Its own height would take it past the area's bottom.
+        QVERIFY2(sub->sizeHint().height() > area->height(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(sub->sizeHint().height()).arg(area->height())));
+        QString seen;
+        QTRY_VERIFY2(inReach(results, seen), qPrintable(seen));
+        // Left smaller, closed: the next opens as it was left.
+        sub->setGeometry(QRect(sub->pos(), sub->size() - QSize(40, 10)));
+        const QSize left = sub->size();
+        results->close();
+        mainwintest::DeleteClosedWindows();
+        results = annotate();
+        QVERIFY(results);
+        QTRY_VERIFY2(inReach(results, seen), qPrintable(seen));
+        QCOMPARE(results->parentWidget()->size(), left);
+        QCOMPARE(answers.messages(), QStringList());
+        results->close();
+    }
+
     // History of a file takes its columns as the source view's own file
     // history shows them now (a divider the user dragged there), not as the
     // layout was last saved.

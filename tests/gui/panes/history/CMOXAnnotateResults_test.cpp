@@ -2,6 +2,8 @@
 // the Go To Line dialog, the promote and rebase links, the header's column
 // menu, the window's keys and its saved layout.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -335,15 +338,63 @@ private slots:
         QCOMPARE(window.m_editFind->text(), QStringLiteral("text 1"));
         QCOMPARE(window.m_editFind->GetRecentSearches(), (QStringList{"text 1", "older"}));
         QVERIFY(window.m_buttonFind->isEnabled());
+        // Emptied, Find stays as it was until the field sends its search.
+        QSignalSpy searched(window.m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered);
         window.m_editFind->clear();
+        QVERIFY(window.m_buttonFind->isEnabled());
         QTest::keyClicks(window.m_editFind, QStringLiteral("a*b?"));
         QCOMPARE(window.m_editFind->text(), QStringLiteral("a*b?"));
+        QVERIFY(searched.wait());
+        QCOMPARE(searched.takeFirst().at(0).toString(), QStringLiteral("a*b?"));
+        QVERIFY(window.m_buttonFind->isEnabled());
         window.m_editFind->SetRecentSearches({QStringLiteral("a*b?"), QStringLiteral("text 1")});
         window.m_editFind->setText(QStringLiteral("TEXT 2"));
         window.m_buttonFind->click();
         QCOMPARE(window.GetController().GetMarkedLine(), 20u);
         QCOMPARE(doc.GetLastFindText(), QStringLiteral("TEXT 2"));
         QCOMPARE(doc.GetFindHistory(), (QStringList{"a*b?", "text 1"}));
+    }
+
+    // Find is enabled once the user has stopped typing: a typed character,
+    // or a pasted text cut at its line break, leaves it disabled until the
+    // field sends its search; Return finds at once all the same, and the
+    // clear button disables Find at once.
+    void findWaitsForTheTypingToStop_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("one character typed") << QString() << "t";
+        QTest::newRow("pasted with a line break") << "text 2\nmore" << "text 2";
+    }
+    void findWaitsForTheTypingToStop() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, field);
+        Shown shown;
+        QVERIFY(shown.exposed);
+        CMOXAnnotateResultsWindow& window = shown.window;
+        QVERIFY(!window.m_buttonFind->isEnabled());
+        window.activateWindow();
+        window.m_editFind->setFocus();
+        QTRY_VERIFY(window.m_editFind->hasFocus());
+        QSignalSpy searched(window.m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered);
+        if (pasted.isEmpty()) {
+            QTest::keyClicks(window.m_editFind, field);
+        } else {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(window.m_editFind, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(window.m_editFind->text(), field);
+        QVERIFY(!window.m_buttonFind->isEnabled());
+        // Return does not wait for the field.
+        QTest::keyClick(window.m_editFind, Qt::Key_Return);
+        QCOMPARE(window.GetController().GetMarkedLine(), pasted.isEmpty() ? 7u : 20u);
+        QVERIFY(searched.isEmpty());
+        QVERIFY(!window.m_buttonFind->isEnabled());
+        QVERIFY(searched.wait());
+        QCOMPARE(searched.takeFirst().at(0).toString(), field);
+        QVERIFY(window.m_buttonFind->isEnabled());
+        window.m_editFind->GetClearButton()->click();
+        QCOMPARE(window.m_editFind->text(), QString());
+        QVERIFY(!window.m_buttonFind->isEnabled());
     }
 
     // Save As adds the chosen kind's extension to a name without one.
