@@ -1,5 +1,6 @@
 #include "records/CMOXHyperlink.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,15 @@ std::string Span(const std::string& s, size_t from, size_t to) {
     return to > from && from < s.size() ? s.substr(from, to - from) : std::string();
 }
 
-// The link form of a field: what the parser decodes is encoded, and the
-// extra characters given split the field's part of the link.
+// The link form of a field: only what would split the link or be decoded
+// differently is encoded ("%" and "?&=@#", and the extra characters given
+// that split the field's part of the link); blanks, other punctuation and
+// non-ASCII letters stay as they are, so the link reads as the names do.
 CZQString Encoded(const CZQString& field, const char* extra = "") {
-    CZQString encoded;
-    field.PercentEncodeUTF8ForURI(encoded);
+    static const char kSplitting[] = "%?&=@#";
     std::string out;
-    for (char c : Bytes(encoded)) {
-        bool escape = false;
-        for (const char* e = extra; *e; ++e) escape = escape || c == *e;
+    for (char c : Bytes(field)) {
+        const bool escape = c != '\0' && (std::strchr(kSplitting, c) || std::strchr(extra, c));
         if (!escape) {
             out.push_back(c);
             continue;
