@@ -71,6 +71,27 @@ std::string Trimmed(const std::string& s) {
     return s.substr(first, last - first);
 }
 
+// A query value: as Encoded with "/", and its blanks at either end encoded
+// too, since the query's pairs are read trimmed.
+CZQString EncodedQueryValue(const CZQString& field) {
+    const std::string value = Bytes(Encoded(field, "/"));
+    size_t first = 0, last = value.size();
+    while (first < last && IsBlank(value[first])) ++first;
+    while (last > first && IsBlank(value[last - 1])) --last;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (i >= first && i < last) {
+            out.push_back(value[i]);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(kHex[static_cast<unsigned char>(value[i]) >> 4]);
+        out.push_back(kHex[value[i] & 15]);
+    }
+    return Text(out);
+}
+
 std::vector<std::string> NonEmptyPieces(const std::string& s, char separator) {
     std::vector<std::string> pieces;
     size_t start = 0;
@@ -255,7 +276,7 @@ bool CMOXHyperlink::Build_CodeReviewLink(CZQString& link, const CMOXHyperlinkDat
     if (Build_BaseLink(link, record.m_userName, record.m_host, record.m_port)) link += "/codereview?";
     if (!record.m_branch.IsEmpty()) {
         link += "mainline=";
-        link += Encoded(record.m_branch, "/");
+        link += EncodedQueryValue(record.m_branch);
     }
     if (record.m_recordID != kNone) AppendQueryIDs(link, record.m_recordID);
     if (record.m_branchFileID != kNone) {
@@ -274,7 +295,7 @@ bool CMOXHyperlink::Build_ShelfLink(CZQString& link, const CMOXHyperlinkData_She
     if (Build_BaseLink(link, record.m_userName, record.m_host, record.m_port)) link += "/shelf?";
     if (!record.m_branch.IsEmpty()) {
         link += "mainline=";
-        link += Encoded(record.m_branch, "/");
+        link += EncodedQueryValue(record.m_branch);
     }
     if (record.m_recordID != kNone) AppendQueryIDs(link, record.m_recordID);
     return !record.m_branch.IsEmpty() && record.m_recordID != kNone;
@@ -469,7 +490,7 @@ bool CMOXHyperlink::ParseCodeReviewInfo(const CZQString& link, CZQString& mainli
     if (auto* review = dynamic_cast<CMOXHyperlinkData_CodeReview*>(record)) {
         mainline = review->m_branch;
         query += "mainline=";
-        query += Encoded(review->m_branch, "/");
+        query += EncodedQueryValue(review->m_branch);
         AppendQueryIDs(query, review->m_recordID);
         if (review->m_branchFileID != kNone) {
             query += "&branchFileID=";
@@ -488,7 +509,7 @@ bool CMOXHyperlink::ParseShelfInfo(const CZQString& link, CZQString& mainline, C
     if (auto* shelf = dynamic_cast<CMOXHyperlinkData_Shelf*>(record)) {
         mainline = shelf->m_branch;
         query += "mainline=";
-        query += Encoded(shelf->m_branch, "/");
+        query += EncodedQueryValue(shelf->m_branch);
         AppendQueryIDs(query, shelf->m_recordID);
     }
     delete record;

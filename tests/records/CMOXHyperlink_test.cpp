@@ -214,7 +214,7 @@ TEST(CMOXHyperlink, RoundTripsEncodedFields) {
         EXPECT_EQ(got.path, row.path);
         EXPECT_EQ(got.version, row.version);
     }
-    const std::string mainlines[] = {"Main", "50%", "a&b", "x/y", "m=n", "Rel 1.0", "Dév", "a+b*c"};
+    const std::string mainlines[] = {"Main", "50%", "a&b", "x/y", "m=n", "Rel 1.0", "Dév", "a+b*c", " Main ", "\tx"};
     for (const std::string& mainline : mainlines) {
         SCOPED_TRACE(mainline);
         CZQString link;
