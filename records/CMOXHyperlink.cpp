@@ -1,5 +1,6 @@
 #include "records/CMOXHyperlink.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,15 @@ std::string Span(const std::string& s, size_t from, size_t to) {
     return to > from && from < s.size() ? s.substr(from, to - from) : std::string();
 }
 
-// The link form of a field: what the parser decodes is encoded, and the
-// extra characters given split the field's part of the link.
+// The link form of a field: only what would split the link or be decoded
+// differently is encoded ("%" and "?&=@#", and the extra characters given
+// that split the field's part of the link); blanks, other punctuation and
+// non-ASCII letters stay as they are, so the link reads as the names do.
 CZQString Encoded(const CZQString& field, const char* extra = "") {
-    CZQString encoded;
-    field.PercentEncodeUTF8ForURI(encoded);
+    static const char kSplitting[] = "%?&=@#";
     std::string out;
-    for (char c : Bytes(encoded)) {
-        bool escape = false;
-        for (const char* e = extra; *e; ++e) escape = escape || c == *e;
+    for (char c : Bytes(field)) {
+        const bool escape = c != '\0' && (std::strchr(kSplitting, c) || std::strchr(extra, c));
         if (!escape) {
             out.push_back(c);
             continue;
@@ -68,6 +69,27 @@ std::string Trimmed(const std::string& s) {
     while (first < last && IsBlank(s[first])) ++first;
     while (last > first && IsBlank(s[last - 1])) --last;
     return s.substr(first, last - first);
+}
+
+// A query value: as Encoded with "/", and its blanks at either end encoded
+// too, since the query's pairs are read trimmed.
+CZQString EncodedQueryValue(const CZQString& field) {
+    const std::string value = Bytes(Encoded(field, "/"));
+    size_t first = 0, last = value.size();
+    while (first < last && IsBlank(value[first])) ++first;
+    while (last > first && IsBlank(value[last - 1])) --last;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (i >= first && i < last) {
+            out.push_back(value[i]);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(kHex[static_cast<unsigned char>(value[i]) >> 4]);
+        out.push_back(kHex[value[i] & 15]);
+    }
+    return Text(out);
 }
 
 std::vector<std::string> NonEmptyPieces(const std::string& s, char separator) {
@@ -254,7 +276,7 @@ bool CMOXHyperlink::Build_CodeReviewLink(CZQString& link, const CMOXHyperlinkDat
     if (Build_BaseLink(link, record.m_userName, record.m_host, record.m_port)) link += "/codereview?";
     if (!record.m_branch.IsEmpty()) {
         link += "mainline=";
-        link += Encoded(record.m_branch, "/");
+        link += EncodedQueryValue(record.m_branch);
     }
     if (record.m_recordID != kNone) AppendQueryIDs(link, record.m_recordID);
     if (record.m_branchFileID != kNone) {
@@ -273,7 +295,7 @@ bool CMOXHyperlink::Build_ShelfLink(CZQString& link, const CMOXHyperlinkData_She
     if (Build_BaseLink(link, record.m_userName, record.m_host, record.m_port)) link += "/shelf?";
     if (!record.m_branch.IsEmpty()) {
         link += "mainline=";
-        link += Encoded(record.m_branch, "/");
+        link += EncodedQueryValue(record.m_branch);
     }
     if (record.m_recordID != kNone) AppendQueryIDs(link, record.m_recordID);
     return !record.m_branch.IsEmpty() && record.m_recordID != kNone;
@@ -468,7 +490,7 @@ bool CMOXHyperlink::ParseCodeReviewInfo(const CZQString& link, CZQString& mainli
     if (auto* review = dynamic_cast<CMOXHyperlinkData_CodeReview*>(record)) {
         mainline = review->m_branch;
         query += "mainline=";
-        query += Encoded(review->m_branch, "/");
+        query += EncodedQueryValue(review->m_branch);
         AppendQueryIDs(query, review->m_recordID);
         if (review->m_branchFileID != kNone) {
             query += "&branchFileID=";
@@ -487,7 +509,7 @@ bool CMOXHyperlink::ParseShelfInfo(const CZQString& link, CZQString& mainline, C
     if (auto* shelf = dynamic_cast<CMOXHyperlinkData_Shelf*>(record)) {
         mainline = shelf->m_branch;
         query += "mainline=";
-        query += Encoded(shelf->m_branch, "/");
+        query += EncodedQueryValue(shelf->m_branch);
         AppendQueryIDs(query, shelf->m_recordID);
     }
     delete record;

@@ -981,9 +981,10 @@ public slots:
 
 private:
     bool FreezeOrUnfreezeBranch(bool freeze);
-    // The mainline's minimum comment length of promotes and rebases (0
-    // without options).
-    uint32_t RollbackMinimumComment(const CZQString& mainline);
+    // The minimum comment length of promotes and rebases in the options
+    // bearing the branch's name, else the server's default mainline options
+    // (0 without options).
+    uint32_t RollbackMinimumComment(const CZQString& branch);
     // The two branches' repositories read again in the view's mainline (a
     // connect each; none when the view is gone), then the activity log.
     void RefreshAfterRollback(const CMOXSourceView* view, const CZQString& first, const CZQString& second);

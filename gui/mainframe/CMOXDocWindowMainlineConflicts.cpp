@@ -4,6 +4,7 @@
 // Fields/Workflow command (the resolution dialog on the active source view's
 // mainline; accepted, its decisions are sent, the cached definitions and
 // templates read again and the mainline activated).
+#include <QPointer>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -58,7 +59,8 @@ void CMOXDocWindow::ActivateAttachedMainline(const CZQString& mainline, QWidget*
 }
 
 void CMOXDocWindow::slotactionResolveCustomFieldsWorkflow() {
-    CMOXSourceView* view = IsLoggedIn() ? GetActiveSourceViewWindow() : nullptr;
+    // The dialog's run may close the view.
+    const QPointer<CMOXSourceView> view(IsLoggedIn() ? GetActiveSourceViewWindow() : nullptr);
     if (!view) return;
     const CZQString mainline = view->GetMainlineBranchName();
     if (mainline.IsEmpty()) return;
@@ -85,7 +87,8 @@ void CMOXDocWindow::slotactionResolveCustomFieldsWorkflow() {
 
 void CMOXDocWindow::slotactionAddExistingBaseRepo() {
     if (!IsLoggedIn() || !Comms() || !ClientCache()) return;
-    CMOXSourceView* view = GetActiveSourceViewWindow();
+    // The dialogs' runs may close the view.
+    const QPointer<CMOXSourceView> view(GetActiveSourceViewWindow());
     SetRefreshIsAllowed(false);
     bool isRDBMS = true;
     CZQString connectionName, location;
@@ -113,8 +116,9 @@ void CMOXDocWindow::slotactionAddExistingBaseRepo() {
     CMOXWorkflowList* workflowsRaw = nullptr;
     uint8_t status;
     {
-        CVRProgressDlg progress(view ? static_cast<QWidget*>(view) : this, CZQString("Add Existing Mainline Branch"),
-                                CZQString("Working..."), false, nullptr, g_ppixmapAddExistingMainlineBranch, true);
+        QWidget* parent = view ? static_cast<QWidget*>(view.data()) : this;
+        CVRProgressDlg progress(parent, CZQString("Add Existing Mainline Branch"), CZQString("Working..."), false,
+                                nullptr, g_ppixmapAddExistingMainlineBranch, true);
         progress.SetRange(0, 10);
         progress.SetValue(0);
         progress.setMinimumDuration(2000);

@@ -42,9 +42,11 @@ CZQString Formatted(const char* format, const CZQString& a, const CZQString& b =
 
 }  // namespace
 
-uint32_t CMOXDocWindow::RollbackMinimumComment(const CZQString& mainline) {
+// The comment rule of the options that bear the branch's own name; a branch
+// whose name is no mainline's takes the server's default mainline options.
+uint32_t CMOXDocWindow::RollbackMinimumComment(const CZQString& branch) {
     CMOXClientCacheManager* cache = ClientCache();
-    const std::shared_ptr<CMOXMainlineOptions> options = cache ? cache->GetMainlineOptions(mainline, true, this) : nullptr;
+    const std::shared_ptr<CMOXMainlineOptions> options = cache ? cache->GetMainlineOptions(branch, true, this) : nullptr;
     return options ? uint32_t(std::max<int16_t>(0, options->GetMinCommentLengthForPromoteRebase())) : 0;
 }
 
@@ -71,8 +73,6 @@ void CMOXDocWindow::slotactionRollbackPromote() {
     CMOXComms* comms = Comms();
     if (branch && comms) {
         const CZQString name = branch->m_name;
-        // The mainline's options give the comment rule (the branch's own
-        // name names no mainline unless it is one).
         const CZQString mainline = branch->GetMainlineName().IsEmpty() ? name : branch->GetMainlineName();
         const auto users = ClientCache()->GetUserSummaryList(this, false);
         CMOXBranchList* rawBranches = nullptr;
@@ -91,7 +91,7 @@ void CMOXDocWindow::slotactionRollbackPromote() {
             auto* copy = new CMOXUserDetailList();
             for (const CMOXUserDetail* user : *users)
                 if (user) copy->AddMOXUserDetailToList(user->Clone());
-            CRollbackPromoteRebaseDlg dialog(this, this, rawBranches, name, copy, RollbackMinimumComment(mainline));
+            CRollbackPromoteRebaseDlg dialog(this, this, rawBranches, name, copy, RollbackMinimumComment(name));
             rawBranches = nullptr;
             const CMOXBranch* chosen = dialog.exec() == QDialog::Accepted ? dialog.GetSelectedBranch() : nullptr;
             CRollbackFileResultList* rawResults = nullptr;
@@ -159,7 +159,7 @@ void CMOXDocWindow::slotactionRollbackRebase() {
             VRMessageBox(Formatted("There were no rebases to branch %s to rollback", name), this,
                          QMessageBox::Information);
         } else {
-            CRollbackPromoteRebaseDlg dialog(this, this, name, RollbackMinimumComment(mainline));
+            CRollbackPromoteRebaseDlg dialog(this, this, name, RollbackMinimumComment(name));
             if (dialog.exec() == QDialog::Accepted) {
                 CRollbackPromoteRebaseResultsDlg resultsDialog(this, this,
                                                                CRollbackPromoteRebaseResultsDlg::kRollbackRebase,

@@ -39,7 +39,7 @@ bool CMOXDocWindow::ViewMOXServerOptions(bool) {
                 CMOXOptions changed(true);
                 dialog.GetServerOptionsFromDlg(changed);
                 const CMOXResult saved = Comms()->ResultOf(ClientCache()->SetServerOptions(&changed));
-                stored = true;
+                stored = saved.Ok();
                 if (saved.Ok()) {
                     current = ClientCache()->RefreshServerOptions(this, &kind);
                     const bool thumbnails = current && current->GetEnableThumbnails();

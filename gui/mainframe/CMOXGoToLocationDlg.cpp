@@ -45,9 +45,10 @@ CMOXGoToLocationDlg::CMOXGoToLocationDlg(QWidget* parent, CMOXClientDoc* doc)
     if (g_ppixmapGoToLocation) setWindowIcon(QIcon(*g_ppixmapGoToLocation));
     MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
 
-    // A connection without a server address gives no prefill.
+    // The connection's own link; one with no server address yet gives the
+    // bare "tmox:////".
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (comms && !comms->GetServerAddress().IsEmpty()) {
+    if (comms) {
         CZQString port;
         port += static_cast<long long>(comms->GetServerPort());
         const CMOXHyperlinkData_SourceView server(CZQString(), comms->GetServerAddress(), port, CZQString(),

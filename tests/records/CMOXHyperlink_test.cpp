@@ -82,6 +82,9 @@ TEST(CMOXHyperlink, ParsesTheFormsOfTheScheme) {
         {"tmox://[fe80::1]:4900//Main//Main/web", true, {0, "", "fe80::1", "4900", "Main", "Main/web", ""}},
         {"tmox://[fe80::1%25en0]:4900//Main//Main/web", true, {0, "", "fe80::1%en0", "4900", "Main", "Main/web", ""}},
         {"tmox://myserver:4900//Dev//Main/web?VER=4", true, {0, "", "myserver", "4900", "Dev", "Main/web", "4"}},
+        // Links written with every blank and non-ASCII byte encoded still open.
+        {"tmox://myserver:4900//Rel%201.0//Main/r%C3%A9sum%C3%A9.txt", true,
+         {0, "", "myserver", "4900", "Rel 1.0", "Main/résumé.txt", ""}},
         {"tmox://myserver:4900//Dev//Main/web?rev=4", true, {0, "", "myserver", "4900", "Dev", "Main/web", ""}},
         {"tmox:////Dev//Main/web", true, {0, "", "", "", "Dev", "Main/web", ""}},
         {"tmox://myserver/codereview?mainline=Main&recordID=12", true,
@@ -144,6 +147,12 @@ TEST(CMOXHyperlink, BuildsTheFormsOfTheScheme) {
          "tmox://[fe80::1%25en0]:4900//Main//Main/web"},
         {std::make_unique<CMOXHyperlinkData_SourceView>("", "", "", "Dev", "Main/web", ""), true,
          "tmox:////Dev//Main/web"},
+        // Blanks, other punctuation and letters as they are; only what would
+        // split the link or be decoded is encoded.
+        {std::make_unique<CMOXHyperlinkData_SourceView>("", "myserver", "4900", "Rel 1.0", "Main/résumé.txt", ""),
+         true, "tmox://myserver:4900//Rel 1.0//Main/résumé.txt"},
+        {std::make_unique<CMOXHyperlinkData_SourceView>("", "myserver", "4900", "a\"*+<>b", "Main/%?&=@#.txt", ""),
+         true, "tmox://myserver:4900//a\"*+<>b//Main/%25%3F%26%3D%40%23.txt"},
         // The Go To Location prefill: connection only.
         {std::make_unique<CMOXHyperlinkData_SourceView>("", "myserver", "4900", "", "", ""), false,
          "tmox://myserver:4900//"},
@@ -185,6 +194,8 @@ TEST(CMOXHyperlink, RoundTripsEncodedFields) {
         {"an:na@x", "host", "4900", "100%25", "Main/50%off", ""},
         {"j/k", "myserver", "4900", "a&b=c?d@e", "Main/w?x#y&z", "4"},
         {"", "myserver", "4900", "Dév", "Main/résumé.txt", ""},
+        {"", "myserver", "4900", "Rel 1.0", "Main/résumé.txt", ""},
+        {"", "myserver", "4900", "a\"*+<>b", "Main/x y+z*\"<>", "5"},
         {"", "", "", "Dev", "Main/%41", ""},
     };
     for (const Row& row : rows) {
@@ -203,7 +214,7 @@ TEST(CMOXHyperlink, RoundTripsEncodedFields) {
         EXPECT_EQ(got.path, row.path);
         EXPECT_EQ(got.version, row.version);
     }
-    const std::string mainlines[] = {"Main", "50%", "a&b", "x/y", "m=n"};
+    const std::string mainlines[] = {"Main", "50%", "a&b", "x/y", "m=n", "Rel 1.0", "Dév", "a+b*c", " Main ", "\tx"};
     for (const std::string& mainline : mainlines) {
         SCOPED_TRACE(mainline);
         CZQString link;

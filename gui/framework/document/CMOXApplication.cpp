@@ -130,8 +130,6 @@ void CMOXApplication::UnregisterURLEventHandler() {
     m_linkEvents = nullptr;
 }
 
-void CMOXApplication::URLHandler(const QString& link) {
-    if (link.startsWith(QLatin1String(kLinkScheme), Qt::CaseSensitive)) emit sendURLToDocWindow(link);
-}
+void CMOXApplication::URLHandler(const QString& link) { emit sendURLToDocWindow(link); }
 
 void CMOXApplication::ApplicationCalledWithURL(const QString& link) { emit sendURLToDocWindow(link); }

@@ -75,7 +75,8 @@ signals:
     void sendURLToDocWindow(const QString& link);
 
 private:
-    // A link another start sent: only "tmox://" text is handed on.
+    // A link another start sent, handed on as it came (the main window tells
+    // a text that is no link of ours).
     void URLHandler(const QString& link);
 
     bool m_controlHeld = false;

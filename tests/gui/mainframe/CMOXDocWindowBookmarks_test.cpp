@@ -143,9 +143,9 @@ private slots:
         // Built from empty connection fields, though connected to
         // 127.0.0.1: the bookmark is the server's own record and opens in the
         // connection it is used from. "Do not switch branches" leaves a
-        // single blank (escaped) for the branch.
+        // single blank for the branch.
         QCOMPARE(proposed, QStringLiteral("Demo::src tmox:////Demo//Demo/src"));
-        QCOMPARE(notSwitching, QStringLiteral("tmox:////%20//Demo/src"));
+        QCOMPARE(notSwitching, QStringLiteral("tmox://// //Demo/src"));
         QCOMPARE(session.Sent(kAddEditBookmark), 1);
         QCOMPARE(ServerBookmarks(window), QStringList{"Demo::src"});
         QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});

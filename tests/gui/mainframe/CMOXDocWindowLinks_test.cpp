@@ -6,6 +6,7 @@
 // there before the login dialog is answered, and No the default of the
 // switch questions; the login dialog offering a link's unsaved server.
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXGoToLocationDlg.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "records/CMOXShelf.h"
@@ -80,12 +82,30 @@ private slots:
                                                     CZQString(), CZQString("here"), false, false, false);
         CMOXGoToLocationDlg dialog(&window, &window);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Go To Location"));
-        QCOMPARE(dialog.m_peditAddress->text(), connected ? QStringLiteral("tmox://myserver:4900//") : QString());
+        // Without a server address the link has no connection part.
+        QCOMPARE(dialog.m_peditAddress->text(),
+                 connected ? QStringLiteral("tmox://myserver:4900//") : QStringLiteral("tmox:////"));
         if (!preset.isEmpty()) dialog.SetLocation(CZQStringFromQString(preset));
         if (typed != QStringLiteral("<preset>")) dialog.m_peditAddress->setText(typed);
         dialog.m_buttonOK->click();
         QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(ToQString(dialog.GetLocation()), location);
+    }
+
+    // From the command of a window that never connected: the bare link.
+    void prefillOfAWindowNeverConnected() {
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true")});
+        CMOXDocWindow window;
+        QVERIFY(window.Comms()->GetServerAddress().IsEmpty());
+        QStringList prefills;
+        mainwintest::ModalAnswerer answerer([&](QDialog* dialog) {
+            if (auto* go = qobject_cast<CMOXGoToLocationDlg*>(dialog)) prefills << go->m_peditAddress->text();
+        });
+        QAction* command = window.GetActions().actionGoToLocation;
+        QVERIFY(command->isEnabled());
+        command->trigger();
+        QCOMPARE(prefills, QStringList{"tmox:////"});
+        QCOMPARE(answerer.messages(), QStringList());
     }
 
     void cancelRejectsWithoutAccept() {

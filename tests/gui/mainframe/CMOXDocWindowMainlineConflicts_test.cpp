@@ -6,12 +6,15 @@
 // mainline added back and selected; a "FieldConflict" one asked about,
 // resolved and activated; a declined resolution still activates the
 // mainline and sends nothing; the dialog's refusals; a non-RDBMS location
-// the server refuses is told.
+// the server refuses is told. The active source view closed while either
+// command's dialogs run: the command goes on without it.
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -61,6 +64,13 @@ QStringList Items(const QComboBox* combo) {
     QStringList out;
     for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
     return out;
+}
+
+// Closes the view and waits until it is gone.
+bool CloseAndWait(QPointer<CMOXSourceView>& view) {
+    if (!view) return false;
+    view->close();
+    return QTest::qWaitFor([&] { return view.isNull(); }, 20000);
 }
 
 struct Session {
@@ -280,6 +290,77 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetMainlineBranchName()), QString::fromUtf8(c.mainline),
                                       30000);
         }
+    }
+
+    // The active source view closed from inside the add dialog, the
+    // resolve question or the resolution dialog: the mainline is still
+    // added, resolved and activated, and the closed view is not used.
+    void addExistingWithTheViewClosed() {
+        for (const char* closeIn : {"add", "question", "resolve"}) {
+            Session s("Demo", {"file Demo/a.txt text 1 0 alpha", "mainline FieldConflictY"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.window->Comms()->RemoveBaseRepo("FieldConflictY", CZQString())), 0);
+            QPointer<CMOXSourceView> view(s.view);
+            s.view = nullptr;
+            QAction* command = s.actions().actionAddExistingBaseRepo;
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 30000);
+            const QString where = QString::fromLatin1(closeIn);
+            bool closed = false;
+            Driver driver({On<AddExisting>([&](AddExisting& d) {
+                               if (where == "add") closed = CloseAndWait(view);
+                               d.m_comboMainlineName->setCurrentText("FieldConflictY");
+                               d.m_buttonOK->click();
+                           }),
+                           [&](QWidget* box) {
+                               if (!qobject_cast<QMessageBox*>(box)) return false;
+                               tmoxqtest::ActFromTheEventLoop(box, [&, box] {
+                                   if (where == "question") closed = CloseAndWait(view);
+                                   Answer("&Yes")(box);
+                               });
+                               return true;
+                           },
+                           On<Resolve>([&](Resolve& d) {
+                               if (where == "resolve") closed = CloseAndWait(view);
+                               d.m_treewidgetCustomFields->selectAll();
+                               d.m_buttonAddCustomField->click();
+                               d.m_buttonClose->click();
+                           })});
+            const QStringList boxes = driver.Run([&] { command->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(where + ": " + boxes.join("|")));
+            QVERIFY2(closed, closeIn);
+            QCOMPARE(boxes, QStringList{kFieldsQuestion});
+            QVERIFY(s.IsActiveMainline("FieldConflictY"));
+            QCOMPARE(s.Count(CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow::kType), size_t(1));
+            QCOMPARE(s.Count(CMOXRequestSetBranchAttributes::kType), size_t(1));
+            QCOMPARE(s.ConflictFlags("FieldConflictY"), 0u);
+            QVERIFY(s.window->IsRefreshAllowed());
+        }
+    }
+
+    // Resolve with the source view closed from inside its dialog: the
+    // decision is sent and the mainline activated all the same.
+    void resolveWithTheViewClosed() {
+        Session s("FieldConflictX", {"mainline FieldConflictX", "file FieldConflictX/a.txt text 1 0 alpha"});
+        QVERIFY(s.ok);
+        QPointer<CMOXSourceView> view(s.view);
+        s.view = nullptr;
+        QAction* command = s.actions().actionResolveCustomFieldsWorkflow;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 30000);
+        bool closed = false;
+        Driver driver({On<Resolve>([&](Resolve& d) {
+            closed = CloseAndWait(view);
+            d.m_treewidgetCustomFields->topLevelItem(0)->setSelected(true);
+            d.m_buttonAddCustomField->click();
+            d.m_buttonClose->click();
+        })});
+        const QStringList boxes = driver.Run([&] { command->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY(closed);
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(s.Count(CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow::kType), size_t(1));
+        QCOMPARE(s.Count(CMOXRequestSetBranchAttributes::kType), size_t(1));
+        QCOMPARE(s.ConflictFlags("FieldConflictX"), 0u);
+        QVERIFY(s.window->IsRefreshAllowed());
     }
 
     // The dialog's refusals in order, then a non-RDBMS location the server

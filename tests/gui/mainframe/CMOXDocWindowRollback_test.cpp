@@ -509,16 +509,22 @@ private slots:
         }
     }
 
-    // Rollback Rebase of a branch takes the comment rule of the branch's
-    // mainline, as its rebase did (the branch's own name names no
-    // mainline's options). A view closed while the dialogs run is not used
-    // afterwards: only the activity log is refreshed.
+    // Rollback Rebase of a branch takes the comment rule of the options
+    // bearing the branch's own name: Dev is no mainline's name, so the
+    // server's default mainline options give it, whatever Demo's own ask.
+    // A view closed while the dialogs run is not used afterwards: only the
+    // activity log is refreshed.
     void rollbackRebaseOfABranch_data() {
+        QTest::addColumn<int>("mainlineAsks");
+        QTest::addColumn<int>("defaultAsks");
         QTest::addColumn<bool>("closeTheView");
-        QTest::newRow("the mainline's comment rule") << false;
-        QTest::newRow("the view closed meanwhile") << true;
+        QTest::newRow("the mainline asks more") << 10 << 0 << false;
+        QTest::newRow("the default asks more") << 0 << 10 << false;
+        QTest::newRow("the view closed meanwhile") << 10 << 0 << true;
     }
     void rollbackRebaseOfABranch() {
+        QFETCH(int, mainlineAsks);
+        QFETCH(int, defaultAsks);
         QFETCH(bool, closeTheView);
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/b.txt text 1 0 bee\\n", "--line",
@@ -537,39 +543,52 @@ private slots:
         QPointer<CMOXSourceView> view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
         QVERIFY(SelectBranch(*view, "Dev"));
-        const std::shared_ptr<CMOXMainlineOptions> options =
+        // Demo's own options and the server's default ones (those of a name
+        // no mainline bears).
+        const std::shared_ptr<CMOXMainlineOptions> demo =
             window.ClientCache()->GetMainlineOptions(CZQString("Demo"), false, nullptr);
-        QVERIFY(options);
-        options->GetOverridesNonConst().Set(CMOXOptionsOverrides::kMinCommentLengthForPromoteRebase, true);
-        options->m_minCommentLengthForPromoteRebase = 10;
+        const std::shared_ptr<CMOXMainlineOptions> defaults =
+            window.ClientCache()->GetMainlineOptions(CZQString("NoSuchMainline"), true, nullptr);
+        QVERIFY(demo && defaults && demo != defaults);
+        for (const auto& [options, asks] : {std::pair(demo, mainlineAsks), std::pair(defaults, defaultAsks)}) {
+            options->GetOverridesNonConst().Set(CMOXOptionsOverrides::kMinCommentLengthForPromoteRebase, true);
+            options->m_minCommentLengthForPromoteRebase = int16_t(asks);
+        }
         QStringList seen;
-        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
-            if (auto* first = qobject_cast<CRollbackPromoteRebaseDlg*>(dialog)) {
-                first->m_editComments->setPlainText(QStringLiteral("undo"));
-                tmoxqtest::Driver driver({});
-                seen << driver.Run([&] { first->m_buttonPreview->click(); });
-                first->m_editComments->setPlainText(QStringLiteral("undo the rebase"));
-                first->m_buttonPreview->click();
-                return;
-            }
-            auto* results = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(dialog);
-            if (!results) return;
-            results->m_listResults->topLevelItem(0)->setSelected(true);
+        const auto onResults = [&](CRollbackPromoteRebaseResultsDlg& results) {
+            seen << "results";
+            results.m_listResults->topLevelItem(0)->setSelected(true);
             tmoxqtest::Driver driver({});
-            seen << driver.Run([&] { results->m_buttonRollback->click(); });
-            seen << Rows(*results);
+            seen << driver.Run([&] { results.m_buttonRollback->click(); });
+            seen << Rows(results);
             if (closeTheView) {
                 view->close();
                 QTRY_VERIFY(!view);
             }
-            results->m_buttonClose->click();
+            results.m_buttonClose->click();
+        };
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* results = qobject_cast<CRollbackPromoteRebaseResultsDlg*>(dialog)) return onResults(*results);
+            auto* first = qobject_cast<CRollbackPromoteRebaseDlg*>(dialog);
+            if (!first) return;
+            for (const char* comment : {"undo", "undo the rebase"}) {
+                seen << QString("preview: ") + comment;
+                first->m_editComments->setPlainText(QString::fromLatin1(comment));
+                // A refused comment's box.
+                tmoxqtest::Driver driver({});
+                seen << driver.Run([&] { first->m_buttonPreview->click(); });
+                if (!first->isVisible()) return;
+            }
         });
         window.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionRollbackRebase->isEnabled(), 5000);
         window.GetActions().actionRollbackRebase->trigger();
-        QCOMPARE(seen.join("\n"), (QStringList{"Comments must be at least 10 characters long.",
-                                               "Demo/b.txt | 1.2 | Changes need to be rolled out (done)"})
-                                      .join("\n"));
+        // "undo" (4 characters) passes only a rule asking 4 or fewer.
+        QStringList expected{"preview: undo"};
+        if (defaultAsks > 4)
+            expected << "Comments must be at least 10 characters long." << "preview: undo the rebase";
+        expected << "results" << "Demo/b.txt | 1.2 | Changes need to be rolled out (done)";
+        QCOMPARE(seen.join("\n"), expected.join("\n"));
         QCOMPARE(other.FileIn("Dev", "Demo/b.txt"), QByteArray("dev b\n"));
         QCOMPARE(bool(view), !closeTheView);
         QVERIFY(window.IsRefreshAllowed());

@@ -52,6 +52,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CVRQClickableLabel.h"
 #include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/DocumentWindowTest.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -172,6 +173,38 @@ private slots:
         QCOMPARE(after->GetExpandKeywords(), !expand);
         QVERIFY(window.IsLoggedIn());
         QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // After OK the open windows are refreshed when the change was stored;
+    // a store the server refuses is told and refreshes nothing.
+    void refreshOnlyAfterAStoredChange() {
+        for (bool refused : {false, true}) {
+            tmoxtest::DevServer server;
+            std::vector<std::string> args;
+            if (refused) args = {"--fault", "error-type=" + std::to_string(kSetServerOptions)};
+            QVERIFY2(mainwintest::StartServer(server, args), server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            auto* other = new mainwintest::TestWindow(window.GetMDIArea()->viewport(), &window,
+                                                      kMOXDialogType_UserListWindow);
+            Driver change({On<CMOXServerOptionsDlg>([](CMOXServerOptionsDlg& d) {
+                d.ShowCategory("General ");
+                d.m_checkExpandKeywords->click();
+                d.m_buttonOK->click();
+            })});
+            const QStringList shown = change.Run([&] { Command(window)->trigger(); });
+            QVERIFY(change.Done());
+            if (refused) {
+                QCOMPARE(shown, QStringList{"Error setting server options: Fault switch: error reply for request "
+                                            "type 1553."});
+                QCOMPARE(other->refreshes, 0);
+            } else {
+                QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+                QCOMPARE(other->refreshes, 1);
+            }
+            QVERIFY(window.IsRefreshAllowed());
+        }
     }
 
     // A change on the Logging page goes to the server in one request and

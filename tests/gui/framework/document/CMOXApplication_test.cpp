@@ -10,8 +10,11 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/mainframe/CMOXDocWindow.h"
 #include "platform/qt/QtLinkEvents.h"
+#include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/MainWindowTest.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -112,16 +115,40 @@ private slots:
         QSignalSpy spy(moxApp, &CMOXApplication::sendURLToDocWindow);
         QVERIFY(QtLinkEventServer::HandOver(QStringLiteral("tmox://host:1/one"), 2000));
         QTRY_COMPARE(spy.count(), 1);
-        // Two links of one event arrive in order; other text never reaches the window.
+        // The items of one event arrive in order, each as it came (the main
+        // window tells one that is no link of ours).
         QVERIFY(SendRaw("tmox://host:1/two\nhttp://elsewhere\nTMOX://upper\n\ntmox://host:1/three"));
-        QTRY_COMPARE(spy.count(), 3);
-        QCOMPARE(spy[0][0].toString(), QStringLiteral("tmox://host:1/one"));
-        QCOMPARE(spy[1][0].toString(), QStringLiteral("tmox://host:1/two"));
-        QCOMPARE(spy[2][0].toString(), QStringLiteral("tmox://host:1/three"));
+        QTRY_COMPARE(spy.count(), 5);
+        QStringList received;
+        for (const QList<QVariant>& call : spy) received << call[0].toString();
+        QCOMPARE(received, (QStringList{"tmox://host:1/one", "tmox://host:1/two", "http://elsewhere", "TMOX://upper",
+                                        "tmox://host:1/three"}));
         moxApp->ApplicationCalledWithURL(QStringLiteral("anything"));
-        QCOMPARE(spy.count(), 4);
+        QCOMPARE(spy.count(), 6);
         moxApp->UnregisterURLEventHandler();
         QVERIFY(!QtLinkEventServer::HandOver(QStringLiteral("tmox://host:1/late"), 500));
+    }
+
+    // A text without our scheme sent to the running client reaches the
+    // logged-in main window (wired as the client's start wires it), which
+    // warns of it.
+    void aForeignTextSentToTheClientIsTold() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        QVERIFY(moxApp->RegisterURLEventHandler());
+        QObject::connect(moxApp, &CMOXApplication::sendURLToDocWindow, &window,
+                         &CMOXDocWindow::slotactionGoToLocationWithURL);
+        mainwintest::ModalAnswerer answerer;
+        QVERIFY(SendRaw("http://elsewhere\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.messages(), QStringList{"Invalid URL format."}, 20000);
+        QCOMPARE(answerer.icons(), QList<QMessageBox::Icon>{QMessageBox::Warning});
+        moxApp->UnregisterURLEventHandler();
     }
 
     void aConnectionSendsAtMostTheLimit() {
