@@ -968,7 +968,8 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 // Removed Items: every removed sub-repository and file. The
                 // sub-repositories are walked over the whole list, not only
                 // over as many positions as are counted above, so that none
-                // past them goes unlisted (and unrestorable).
+                // past them goes unlisted (and unrestorable); those the branch
+                // leaves out are neither counted nor listed.
                 m_treewidgetRemovedItems->clearSelection();
                 m_treewidgetRemovedItems->clear();
                 auto comment = [](const std::vector<CZQString>& texts, uint32_t at) {
@@ -977,7 +978,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 };
                 for (uint32_t i = 1; i <= subs.GetCount(); ++i) {
                     CRepositoryObj* sub = subs.FetchRepositoryObjAt(i);
-                    if (!sub || !sub->IsMarkedForDeletion()) continue;
+                    if (!sub || sub->IsExcluded() || !sub->IsMarkedForDeletion()) continue;
                     auto* row = new CMOXTreeWidgetItem(m_treewidgetRemovedItems);
                     SetShownName(row, 0, sub->m_name);
                     row->setText(1, Tr("repository"));

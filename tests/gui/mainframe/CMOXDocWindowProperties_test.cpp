@@ -525,6 +525,57 @@ private slots:
         }
     }
 
+    // Sub-repositories of a branch whose template leaves some out: A left
+    // out, B removed, C left out and removed. Only B counts among the
+    // sub-repositories, removed, and it alone is listed, so it can be
+    // restored; C, not in the branch, is neither counted nor listed.
+    void removedItemsListTheCountedSubRepositoriesOnly() {
+        propertiestest::Seeded seeded({"--line", "repo Demo/src/A", "--line", "repo Demo/src/B", "--line",
+                                       "repo Demo/src/C", "--line", "branch Dev Demo", "--line", "listbranch Dev",
+                                       "--line", "branchexclude Dev Demo/src/A", "--line",
+                                       "branchexclude Dev Demo/src/C", "--line", "removerepo Demo/src/B", "--line",
+                                       "removerepo Demo/src/C"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        window.GetSourceViewDefaults().defaultBranch = "Demo/Dev";
+        window.show();
+        CMOXSourceView* view = window.ViewMOXSource(false, false);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (ToQString(view->GetCurrentBranchName()) == QStringLiteral("Dev")) return true;
+                view->SetDefaultBranchSelection(CZQString("Demo"), CZQString("Dev"));
+                return false;
+            }(),
+            20000);
+        view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"),
+                                  20000);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        propertiestest::RepoShown shown;
+        QString total, removed;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            shown = propertiestest::ReadRepo(*info);
+            total = info->m_peditTotalSubrepos->text();
+            removed = info->m_peditRemovedSubrepos->text();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(shown.branch, QStringLiteral("Dev"));
+        QCOMPARE(total, QStringLiteral("1"));
+        QCOMPARE(removed, QStringLiteral("1"));
+        QCOMPARE(shown.removedItems, QStringList{QStringLiteral("B/repository")});
+    }
+
     // Restore of three removed files, the later two refused by the server:
     // the progress dialog counts one step per item and names the item being
     // restored; each refusal is told with its item, and the first file is
