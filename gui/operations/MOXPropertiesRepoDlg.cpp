@@ -744,13 +744,12 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     const bool mayChange = doc && CanUserDo(kChangeFileProperties);
     m_bCanRestore = doc && CanUserDo(kAddFile);
     m_bCanDestroy = doc && CanUserDo(kDestroyFile);
-    // A double-click restores only when Restore itself is offered (not on a
-    // frozen branch, not without a selection).
+    // A double-click restores whenever the user may add files, a frozen
+    // branch too: the server answers for the branch, and its refusal is shown.
     if (m_bCanRestore) {
         connect(m_buttonRestore, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotactionRepoPropRestore);
-        connect(m_treewidgetRemovedItems, &QTreeWidget::itemDoubleClicked, this, [this] {
-            if (m_buttonRestore->isEnabled()) slotactionRepoPropRestore();
-        });
+        connect(m_treewidgetRemovedItems, &QTreeWidget::itemDoubleClicked, this,
+                &CMOXPropertiesRepoDlg::slotactionRepoPropRestore);
     }
     if (m_bCanDestroy)
         connect(m_buttonDestroy, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotactionRepoPropDestroy);

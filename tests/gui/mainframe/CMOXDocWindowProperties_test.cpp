@@ -576,6 +576,60 @@ private slots:
         QCOMPARE(shown.removedItems, QStringList{QStringLiteral("B/repository")});
     }
 
+    // On a frozen branch Restore's button is off, but a double-click on a
+    // removed file's row still restores it: the comments are asked, the
+    // restore is sent, and the server's refusal is shown.
+    void aDoubleClickRestoresOnAFrozenBranch() {
+        propertiestest::Seeded seeded({"--line", "file Demo/src/old.c text 1 86400 old\\n", "--line",
+                                       "remove Demo/src/old.c", "--line", "branchattr Demo 0x1", "--fault",
+                                       "error-type=" + std::to_string(CMOXRequestUndeleteFileOrDirectory::kType)});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        bool found = false, restoreOn = true;
+        QStringList comments, boxes;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            const auto rows = info->m_treewidgetRemovedItems->findItems(QStringLiteral("old.c"), Qt::MatchExactly);
+            found = !rows.isEmpty();
+            if (!found) return info->m_buttonCancel->click();
+            mainwintest::ModalAnswerer inner(
+                [&](QDialog* nested) {
+                    if (auto* ask = qobject_cast<CGenericFilesCommentsDlg*>(nested)) {
+                        comments << ask->windowTitle() << ask->m_peditFiles->text();
+                        ask->m_peditComments->setPlainText(QStringLiteral("wanted after all"));
+                        ask->m_buttonOK->click();
+                    }
+                },
+                true);
+            info->m_ptab->setCurrentWidget(info->m_tabpageRemovedItems);
+            QTreeWidget* list = info->m_treewidgetRemovedItems;
+            list->clearSelection();
+            rows.front()->setSelected(true);
+            restoreOn = info->m_buttonRestore->isEnabled();
+            const QPoint at = list->visualItemRect(rows.front()).center();
+            // A double-click comes after the first click's press and release.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            boxes = inner.messages();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QVERIFY(found);
+        QVERIFY(!restoreOn);
+        QCOMPARE(comments, (QStringList{QStringLiteral("Restore Files / Repositories"), QStringLiteral("Demo/src/old.c")}));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.front().startsWith(QStringLiteral("Error attempting to restore old.c: ")),
+                 qPrintable(boxes.front()));
+        QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 1);
+    }
+
     // Restore of three removed files, the later two refused by the server:
     // the progress dialog counts one step per item and names the item being
     // restored; each refusal is told with its item, and the first file is
