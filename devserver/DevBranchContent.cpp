@@ -100,6 +100,13 @@ bool DevRepository::ApplyBranchDirectiveLocked(DevRepository& repo, const std::s
     if (it == repo.m_branches.end() || repo.m_mainlines.count(Fold(first)) ||
         Fold(repo.MainlineOf(second)) != it->second)
         return error = cmd + ": " + first + " is no branch of the mainline of " + second, false;
+    if (cmd == "branchexclude") {
+        // The branch's template leaves the repository out.
+        if (repo.m_repos.find(Fold(second)) == repo.m_repos.end())
+            return error = "branchexclude: no repository " + second, false;
+        repo.m_branchTemplates[Fold(first)].excluded.push_back(second);
+        return true;
+    }
     if (cmd == "branchkeep") {
         // A later version of the parent leaves the branch's file as it was,
         // until a rebase brings it.

@@ -310,7 +310,8 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_codeReviewSettings.m_onAddFiles = review.onAdd;
         SetIntegration(spelled, *record);
         WorkflowOf(spelled, *record);
-        // Its files (removed ones marked) and its direct subrepositories.
+        // Its files (removed ones marked) and its direct subrepositories
+        // (removed ones, and those the branch's template leaves out, marked).
         for (const DevFile& held : repos.front()->files) {
             auto* file = new CRepositoryFile();
             file->SetDBRecordID(held.archiveId);  // its branch file id
@@ -324,6 +325,8 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
             auto* child = new CRepositoryObjStub();
             child->m_name = DevStr(below->path.substr(spelled.size() + 1));
             child->SetDBRecordID(below->id);
+            child->SetMarkedForDeletion(below->removed);
+            if (model.IsExcludedInBranch(branch, below->path)) child->m_flags |= CRepositoryObj::kFlagExcluded;
             if (!record->AddSubRepositoryObj(child, true)) delete child;
         }
         response.SetRepository(record);

@@ -493,6 +493,8 @@ bool DevRepository::ApplyLocked(const std::string& input, std::string& error) {
 // Promote and rebase seed directives (lock held), applied by the promote
 // handlers when they are linked in:
 //   childbranch NAME PARENT   a branch whose parent is the branch PARENT
+//   branchexclude BRANCH REPO the branch's template leaves the repository
+//                             out
 //   branchkeep BRANCH PATH    the branch keeps the version of PATH it sees
 //                             now (its own line, unchanged), as it was
 //                             when the branch was made
@@ -502,7 +504,7 @@ DevRepository::BranchDirective DevRepository::s_branchDirective = nullptr;
 
 bool DevRepository::ApplyBranchContentDirective(const std::string& cmd, std::string& rest, std::string& error,
                                                 bool& ok) {
-    if ((cmd != "childbranch" && cmd != "branchfile" && cmd != "branchkeep") || !s_branchDirective) return false;
+    if ((cmd != "childbranch" && cmd != "branchfile" && cmd != "branchkeep" && cmd != "branchexclude") || !s_branchDirective) return false;
     std::string first, second;
     ok = NextWord(rest, first) && NextWord(rest, second);
     if (!ok) return error = cmd + ": missing arguments", true;

@@ -744,13 +744,12 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     const bool mayChange = doc && CanUserDo(kChangeFileProperties);
     m_bCanRestore = doc && CanUserDo(kAddFile);
     m_bCanDestroy = doc && CanUserDo(kDestroyFile);
-    // A double-click restores only when Restore itself is offered (not on a
-    // frozen branch, not without a selection).
+    // A double-click restores whenever the user may add files, a frozen
+    // branch too: the server answers for the branch, and its refusal is shown.
     if (m_bCanRestore) {
         connect(m_buttonRestore, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotactionRepoPropRestore);
-        connect(m_treewidgetRemovedItems, &QTreeWidget::itemDoubleClicked, this, [this] {
-            if (m_buttonRestore->isEnabled()) slotactionRepoPropRestore();
-        });
+        connect(m_treewidgetRemovedItems, &QTreeWidget::itemDoubleClicked, this,
+                &CMOXPropertiesRepoDlg::slotactionRepoPropRestore);
     }
     if (m_bCanDestroy)
         connect(m_buttonDestroy, &QPushButton::clicked, this, &CMOXPropertiesRepoDlg::slotactionRepoPropDestroy);
@@ -968,7 +967,8 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 // Removed Items: every removed sub-repository and file. The
                 // sub-repositories are walked over the whole list, not only
                 // over as many positions as are counted above, so that none
-                // past them goes unlisted (and unrestorable).
+                // past them goes unlisted (and unrestorable); those the branch
+                // leaves out are neither counted nor listed.
                 m_treewidgetRemovedItems->clearSelection();
                 m_treewidgetRemovedItems->clear();
                 auto comment = [](const std::vector<CZQString>& texts, uint32_t at) {
@@ -977,7 +977,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 };
                 for (uint32_t i = 1; i <= subs.GetCount(); ++i) {
                     CRepositoryObj* sub = subs.FetchRepositoryObjAt(i);
-                    if (!sub || !sub->IsMarkedForDeletion()) continue;
+                    if (!sub || sub->IsExcluded() || !sub->IsMarkedForDeletion()) continue;
                     auto* row = new CMOXTreeWidgetItem(m_treewidgetRemovedItems);
                     SetShownName(row, 0, sub->m_name);
                     row->setText(1, Tr("repository"));

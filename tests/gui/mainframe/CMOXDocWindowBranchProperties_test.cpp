@@ -443,6 +443,48 @@ private slots:
         QCOMPARE(details, 1);
     }
 
+    // A user named "All Users" stands in the user filter beside the entry
+    // that passes everyone: choosing that user's entry shows that user's
+    // events only, not every event.
+    void historyFilterByAUserNamedAllUsers() {
+        Session session({"--user", "All Users:secret", "--user", "bob:bob"});
+        QVERIFY2(session.ok(), session.error().c_str());
+        struct Step {
+            const char *user, *password, *from, *to;
+        };
+        for (const Step& step : {Step{"All Users", "secret", "Dev", "Rel"}, Step{"bob", "bob", "Rel", "Fin"}}) {
+            CMOXComms other;
+            other.SetReplyWaitSeconds(10);
+            other.SetConnectionParameters("127.0.0.1", session.m_server.port(), CZQString(), step.user,
+                                          step.password, "tests", false, false, false);
+            QCOMPARE(int(other.RenameBranch("Demo", step.from, step.to, "renamed", false, nullptr)), 0);
+            other.ServerDisconnect(true);
+        }
+        CMOXDocWindow window;
+        QVERIFY(session.Open(window, "Fin"));
+        QStringList users, rowsBefore, rowsAfter;
+        auto rows = [](CMOXPropertiesBranchDlg& d) {
+            QStringList out;
+            for (int i = 0; i < d.m_treewidgetHistory->topLevelItemCount(); ++i)
+                out << d.m_treewidgetHistory->topLevelItem(i)->text(0) + "|" +
+                           d.m_treewidgetHistory->topLevelItem(i)->text(2);
+            out.sort();
+            return out;
+        };
+        branchinfotest::BranchInfo(window, [&](CMOXPropertiesBranchDlg& d) {
+            d.m_ptab->setCurrentWidget(d.m_tabpageHistory);
+            for (int i = 0; i < d.m_comboFilterUser->count(); ++i) users << d.m_comboFilterUser->itemText(i);
+            rowsBefore = rows(d);
+            d.m_comboFilterUser->setCurrentIndex(1);
+            emit d.m_comboFilterUser->activated(1);
+            rowsAfter = rows(d);
+            d.reject();
+        });
+        QCOMPARE(users, (QStringList{"All Users", "All Users", "bob", "demo"}));
+        QCOMPARE(rowsBefore, (QStringList{"All Users|Rename", "bob|Rename", "demo|Add to branch"}));
+        QCOMPARE(rowsAfter, QStringList{"All Users|Rename"});
+    }
+
     // A branch made minutes before with tmox mkbranch: Branch Info's History
     // lists its making, by its maker, with the comment it was made with.
     void aBranchMadeWithMkbranchShowsItsMaking() {

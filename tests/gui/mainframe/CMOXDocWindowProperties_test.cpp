@@ -525,6 +525,111 @@ private slots:
         }
     }
 
+    // Sub-repositories of a branch whose template leaves some out: A left
+    // out, B removed, C left out and removed. Only B counts among the
+    // sub-repositories, removed, and it alone is listed, so it can be
+    // restored; C, not in the branch, is neither counted nor listed.
+    void removedItemsListTheCountedSubRepositoriesOnly() {
+        propertiestest::Seeded seeded({"--line", "repo Demo/src/A", "--line", "repo Demo/src/B", "--line",
+                                       "repo Demo/src/C", "--line", "branch Dev Demo", "--line", "listbranch Dev",
+                                       "--line", "branchexclude Dev Demo/src/A", "--line",
+                                       "branchexclude Dev Demo/src/C", "--line", "removerepo Demo/src/B", "--line",
+                                       "removerepo Demo/src/C"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        window.GetSourceViewDefaults().defaultBranch = "Demo/Dev";
+        window.show();
+        CMOXSourceView* view = window.ViewMOXSource(false, false);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (ToQString(view->GetCurrentBranchName()) == QStringLiteral("Dev")) return true;
+                view->SetDefaultBranchSelection(CZQString("Demo"), CZQString("Dev"));
+                return false;
+            }(),
+            20000);
+        view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"),
+                                  20000);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        propertiestest::RepoShown shown;
+        QString total, removed;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            shown = propertiestest::ReadRepo(*info);
+            total = info->m_peditTotalSubrepos->text();
+            removed = info->m_peditRemovedSubrepos->text();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(shown.branch, QStringLiteral("Dev"));
+        QCOMPARE(total, QStringLiteral("1"));
+        QCOMPARE(removed, QStringLiteral("1"));
+        QCOMPARE(shown.removedItems, QStringList{QStringLiteral("B/repository")});
+    }
+
+    // On a frozen branch Restore's button is off, but a double-click on a
+    // removed file's row still restores it: the comments are asked, the
+    // restore is sent, and the server's refusal is shown.
+    void aDoubleClickRestoresOnAFrozenBranch() {
+        propertiestest::Seeded seeded({"--line", "file Demo/src/old.c text 1 86400 old\\n", "--line",
+                                       "remove Demo/src/old.c", "--line", "branchattr Demo 0x1", "--fault",
+                                       "error-type=" + std::to_string(CMOXRequestUndeleteFileOrDirectory::kType)});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        bool found = false, restoreOn = true;
+        QStringList comments, boxes;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            const auto rows = info->m_treewidgetRemovedItems->findItems(QStringLiteral("old.c"), Qt::MatchExactly);
+            found = !rows.isEmpty();
+            if (!found) return info->m_buttonCancel->click();
+            mainwintest::ModalAnswerer inner(
+                [&](QDialog* nested) {
+                    if (auto* ask = qobject_cast<CGenericFilesCommentsDlg*>(nested)) {
+                        comments << ask->windowTitle() << ask->m_peditFiles->text();
+                        ask->m_peditComments->setPlainText(QStringLiteral("wanted after all"));
+                        ask->m_buttonOK->click();
+                    }
+                },
+                true);
+            info->m_ptab->setCurrentWidget(info->m_tabpageRemovedItems);
+            QTreeWidget* list = info->m_treewidgetRemovedItems;
+            list->clearSelection();
+            rows.front()->setSelected(true);
+            restoreOn = info->m_buttonRestore->isEnabled();
+            const QPoint at = list->visualItemRect(rows.front()).center();
+            // A double-click comes after the first click's press and release.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            boxes = inner.messages();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QVERIFY(found);
+        QVERIFY(!restoreOn);
+        QCOMPARE(comments, (QStringList{QStringLiteral("Restore Files / Repositories"), QStringLiteral("Demo/src/old.c")}));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.front().startsWith(QStringLiteral("Error attempting to restore old.c: ")),
+                 qPrintable(boxes.front()));
+        QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 1);
+    }
+
     // Restore of three removed files, the later two refused by the server:
     // the progress dialog counts one step per item and names the item being
     // restored; each refusal is told with its item, and the first file is
