@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +86,21 @@ QStringList RunWith(CMOXSetWorkingDirectoryDlg& dialog, const QString& folder, s
     Driver driver(std::move(steps));
     return driver.Run([&] { dialog.exec(); });
 }
+
+// The largest range a progress dialog showed, read at each event it gets
+// while shown and as it is hidden.
+class ProgressRange : public QObject {
+public:
+    ProgressRange() { qApp->installEventFilter(this); }
+    ~ProgressRange() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* progress = dynamic_cast<CVRProgressDlg*>(watched);
+        if (progress && (progress->isVisible() || event->type() == QEvent::Hide))
+            maximum = std::max(maximum, progress->maximum());
+        return false;
+    }
+    int maximum = 0;
+};
 
 }  // namespace
 
@@ -184,23 +199,15 @@ private slots:
         const std::string folder = s.outside.path() + "/other";
         CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(), nullptr,
                                           nullptr, true);
-        int maximum = 0;
-        QTimer sample;
-        QObject::connect(&sample, &QTimer::timeout, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* progress = dynamic_cast<CVRProgressDlg*>(widget); progress && progress->isVisible())
-                    maximum = std::max(maximum, progress->maximum());
-        });
-        sample.start(0);
+        ProgressRange range;
         bool open = false;
         const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {Answer("&Yes")}, true, &open);
-        sample.stop();
         QVERIFY2(open, qPrintable(shown.join("|")));
         QVERIFY2(shown.size() == 2, qPrintable(shown.join("|")));  // the question to make the folder, the refusal
         QVERIFY2(shown[1].startsWith("Error setting working directory: ") &&
                      shown[1].contains("Refused unsafe file name from the server: ../evil"),
                  qPrintable(shown[1]));
-        QCOMPARE(maximum, 4 + 1);  // x, y, z and the refused name
+        QCOMPARE(range.maximum, 4 + 1);  // x, y, z and the refused name
         QCOMPARE(ServerWorkDir(s, "Other", "x.txt"), folder);
         for (const char* name : {"/x.txt", "/y.txt", "/z.txt"}) QVERIFY2(Exists(folder + name), name);
         QVERIFY(!Exists(s.outside.path() + "/evil"));
