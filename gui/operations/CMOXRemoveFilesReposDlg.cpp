@@ -133,6 +133,9 @@ void CMOXRemoveFilesReposDlg::accept() {
     if (doc && !doc->ClientCache()->VerifyAndReportRequiredComments(comment.constData(), this, m_mainline,
                                                                     kCommentForRemove))
         return;
+    // The changelist option is settled before anything is asked: a
+    // "<New changelist>" is named and made on the server now.
+    if (!ProcessChangeListSelection()) return;
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (comms) comms->SetLastErrorMessage(CZQString());
     // A removal into a changelist asks nothing here.
@@ -144,7 +147,7 @@ void CMOXRemoveFilesReposDlg::accept() {
     }
     CMOXConnectionScope connection(doc);
     CMOXResult result = comms ? comms->ResultOf(connection.Status()) : CMOXResult::Of(connection.Status());
-    bool rejected = false, stayOpen = false;
+    bool rejected = false;
     if (connection.IsConnected()) {
         uint8_t listed = kCmdStatusOK;
         const bool shared = HasSharedFile(listed);
@@ -154,10 +157,6 @@ void CMOXRemoveFilesReposDlg::accept() {
             rejected = true;
         } else if (listed != kCmdStatusOK) {
             result = comms->ResultOf(listed);
-        } else if (!ProcessChangeListSelection()) {
-            // The changelist is settled only now, after every question, so
-            // that an answer that stops the removal leaves no new changelist.
-            stayOpen = true;
         } else {
             static const char* const kTitles[3][2] = {
                 {"Removing files...", "Destroying files..."},
@@ -210,7 +209,6 @@ void CMOXRemoveFilesReposDlg::accept() {
         reject();
         return;
     }
-    if (stayOpen) return;
     const uint8_t status = result.status;
     if (status == kCmdStatusOK) {
         if (m_checkShowPendingChangelistsAfter->isChecked())

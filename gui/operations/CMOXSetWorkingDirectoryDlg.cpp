@@ -317,20 +317,23 @@ CMOXResult CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
     get.options.editable = defaults.GetFlag(CMOXDialogDefaults::kGetMakeWritable);
     get.autoMerge = defaults.GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst);
     progress.SetLabelText(CZQString("Getting Files..."));
+    // Once listed, the bar counts the listed files and one step more.
     progress.SetRange(0, 2);
     progress.show();
     // The get's own text (every failure it met), else the result's.
     const CMOXResult result = get.IntoWorkingDirectories({CZQString("/")});
+    const bool anyFile = get.AnyFile();
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
     doc->AddActivityLogBlankLine();
-    // The folder is set whatever the get met: what it could not get (the
-    // listing itself, a refused or failed file while the others came) is
-    // the get's result, told as such, and the dialog closes.
-    if (!result.Ok() && !result.Cancelled()) {
+    // The repository's files could not be listed: the folder is set, only
+    // its files did not come; told as such, and the dialog closes.
+    if (!anyFile && !result.Ok() && !result.Cancelled() && result.status != kCmdStatusErrorCopyingFiles) {
         MOXShowFailure(this, CZQString("Error getting files to working directory: "), result);
         return CMOXResult();
     }
+    // A file the get refused or could not place is the dialog's failure:
+    // told with its prefix, and the dialog stays open.
     return result;
 }
 

@@ -50,6 +50,7 @@
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CRollbackFileResult.h"
 #include "protocol/CMOXRequestSession.h"
@@ -374,6 +375,17 @@ private slots:
             QCOMPARE(other.FileIn("Demo", "Demo/c.txt"), QByteArray("later\n"));
             QCOMPARE(record.All(CMOXRequestCheckinFile::kType).size(), checkInsBefore);
         } else if (merged) {
+            // The check-in goes in at once: the merge was made against the
+            // version before the promote on purpose, and is not taken for a
+            // merge with an out-of-date version to be merged again; the
+            // file's line names no merged-against version afterwards.
+            QVERIFY2(seen.filter(QRegularExpression("locally merge again")).isEmpty(), qPrintable(trace));
+            CMOXClientHiddenFile metadata{CZQString(work.path().c_str())};
+            uint64_t crc = 0;
+            CZQString version, mergedWith;
+            QVERIFY(metadata.GetMOXFileInfo("c.txt", crc, nullptr, &version, &mergedWith));
+            QCOMPARE(ToQString(version), QString("4"));
+            QVERIFY2(mergedWith.IsEmpty(), mergedWith.GetSafeStringPtr());
             QCOMPARE(three.FileAt(1), std::string("sea\n"));    // theirs: before the promote
             // The local copy: Demo now, or the user's own when kept.
             QCOMPARE(three.FileAt(2), localCopy.isEmpty() ? std::string("later\n") : localCopy.toStdString());

@@ -684,10 +684,11 @@ private slots:
                                                  "Mainline Branch\" from the Administration menu."});
     }
 
-    // A shared file removed into "<New changelist>": the shared-file
-    // warning comes first, and No ends the dialog (Rejected) before any
-    // changelist is made; Yes makes the changelist and records the removal
-    // in it (the file stays until the changelist is committed).
+    // A shared file removed into "<New changelist>": the changelist is
+    // named and made first, then the shared-file warning comes; No ends the
+    // dialog (Rejected) with nothing removed and leaves the new changelist
+    // on the server, empty; Yes records the removal in it (the file stays
+    // until the changelist is committed).
     void sharedFileIntoANewChangelist() {
         for (const bool yes : {false, true}) {
             tmoxtest::DevServer server;
@@ -713,14 +714,12 @@ private slots:
                 if (!remove) return;
                 remove->m_checkCheckInChangelist->setChecked(true);
                 remove->m_comboChangelistName->setCurrentIndex(0);  // <New changelist>
-                std::deque<tmoxqtest::Step> steps{tmoxqtest::Answer(yes ? "&Yes" : "&No")};
-                if (yes)
-                    steps.push_back(tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
-                        opened << QStringLiteral("CMOXChangelistRenameDlg");
-                        d.m_editName->setText(QStringLiteral("cleanup"));
-                        d.m_buttonOk->click();
-                    }));
-                tmoxqtest::Driver driver(steps);
+                tmoxqtest::Driver driver({tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {
+                                              inside << QStringLiteral("<changelist name>");
+                                              d.m_editName->setText(QStringLiteral("cleanup"));
+                                              d.m_buttonOk->click();
+                                          }),
+                                          tmoxqtest::Answer(yes ? "&Yes" : "&No")});
                 inside << driver.Run([&] { remove->m_buttonOK->click(); });
                 result = remove->isVisible() ? -1 : remove->result();
             });
@@ -728,13 +727,12 @@ private slots:
             QVERIFY(SelectFile(*view, QStringLiteral("a.txt")));
             QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionRemoveFile->isEnabled(), 5000);
             window.GetActions().actionRemoveFile->m_pMenuAction->trigger();
-            QVERIFY2(!inside.isEmpty() && inside[0].startsWith("One or more of the files selected to be removed is "
-                                                               "shared."),
+            QVERIFY2(inside.size() == 2 && inside[0] == "<changelist name>" &&
+                         inside[1].startsWith("One or more of the files selected to be removed is shared."),
                      qPrintable(inside.join("|")));
             QCOMPARE(result, int(yes ? QDialog::Accepted : QDialog::Rejected));
-            QCOMPARE(opened, yes ? (QStringList{"CMOXRemoveFilesReposDlg", "CMOXChangelistRenameDlg"})
-                                 : QStringList{"CMOXRemoveFilesReposDlg"});
-            QCOMPARE(ServerChangelists(window), yes ? QStringList{"cleanup:1"} : QStringList());
+            QCOMPARE(opened, QStringList{"CMOXRemoveFilesReposDlg"});
+            QCOMPARE(ServerChangelists(window), QStringList{yes ? "cleanup:1" : "cleanup:0"});
             QVERIFY(ServerItems(window, "Demo/other").contains("Demo/other/a.txt"));
             MOXOpeners::Install<CMOXNewChangelistOpener>({});
         }

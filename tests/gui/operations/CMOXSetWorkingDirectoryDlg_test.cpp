@@ -16,17 +16,20 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -68,18 +71,36 @@ bool Exists(const std::string& path) {
 std::string Metadata(const std::string& folder) { return folder + "/" + CMOXClientHiddenFile::kHiddenFileName; }
 
 // Runs the dialog with the folder typed in and OK pressed; the boxes shown.
+// openAfterOK: whether the dialog was still open once OK was done.
 QStringList RunWith(CMOXSetWorkingDirectoryDlg& dialog, const QString& folder, std::deque<tmoxqtest::Step> more,
-                    bool getFiles = false) {
-    std::deque<tmoxqtest::Step> steps{On<CMOXSetWorkingDirectoryDlg>([folder, getFiles](CMOXSetWorkingDirectoryDlg& d) {
-        if (!d.m_checkInherit->isChecked()) d.m_editWorkingDir->setText(folder);
-        d.m_checkGetFiles->setChecked(getFiles);
-        d.m_buttonOK->click();
-        if (d.isVisible()) d.reject();
-    })};
+                    bool getFiles = false, bool* openAfterOK = nullptr) {
+    std::deque<tmoxqtest::Step> steps{
+        On<CMOXSetWorkingDirectoryDlg>([folder, getFiles, openAfterOK](CMOXSetWorkingDirectoryDlg& d) {
+            if (!d.m_checkInherit->isChecked()) d.m_editWorkingDir->setText(folder);
+            d.m_checkGetFiles->setChecked(getFiles);
+            d.m_buttonOK->click();
+            if (openAfterOK) *openAfterOK = d.isVisible();
+            if (d.isVisible()) d.reject();
+        })};
     for (auto& step : more) steps.push_back(step);
     Driver driver(std::move(steps));
     return driver.Run([&] { dialog.exec(); });
 }
+
+// The largest range a progress dialog showed, read at each event it gets
+// while shown and as it is hidden.
+class ProgressRange : public QObject {
+public:
+    ProgressRange() { qApp->installEventFilter(this); }
+    ~ProgressRange() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* progress = dynamic_cast<CVRProgressDlg*>(watched);
+        if (progress && (progress->isVisible() || event->type() == QEvent::Hide))
+            maximum = std::max(maximum, progress->maximum());
+        return false;
+    }
+    int maximum = 0;
+};
 
 }  // namespace
 
@@ -164,26 +185,50 @@ private slots:
     }
 
     // Get files where the server names one file unsafely: the folder is set
-    // and the dialog closes; the other files come, the refused one is told
-    // as the get tells it (not as a failure to set the folder), and nothing
-    // is written outside the folder.
+    // and the other files come, but the refused one is the get's failure,
+    // told as a failure to set the working directory, and the dialog stays
+    // open; nothing is written outside the folder. The bar counts the listed
+    // files and one step more.
     void aRefusedFileDoesNotUnsetTheFolder() {
         std::vector<std::string> seed = Seed();
+        seed.push_back("file Other/y.txt text 1 0 y");
+        seed.push_back("file Other/z.txt text 1 0 z");
         seed.push_back("rawfile Other ../evil text 1 0 bad");
         Session s(seed);
         QVERIFY(s.LogInWithBranches());
         const std::string folder = s.outside.path() + "/other";
         CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(), nullptr,
                                           nullptr, true);
-        const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {Answer("&Yes")}, true);
-        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+        ProgressRange range;
+        bool open = false;
+        const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {Answer("&Yes")}, true, &open);
+        QVERIFY2(open, qPrintable(shown.join("|")));
         QVERIFY2(shown.size() == 2, qPrintable(shown.join("|")));  // the question to make the folder, the refusal
-        QVERIFY2(shown[1].startsWith("Error getting files to working directory: ") &&
+        QVERIFY2(shown[1].startsWith("Error setting working directory: ") &&
                      shown[1].contains("Refused unsafe file name from the server: ../evil"),
                  qPrintable(shown[1]));
+        QCOMPARE(range.maximum, 4 + 1);  // x, y, z and the refused name
         QCOMPARE(ServerWorkDir(s, "Other", "x.txt"), folder);
-        QVERIFY(Exists(folder + "/x.txt"));
+        for (const char* name : {"/x.txt", "/y.txt", "/z.txt"}) QVERIFY2(Exists(folder + name), name);
         QVERIFY(!Exists(s.outside.path() + "/evil"));
+        QCOMPARE(std::string(dialog.GetWorkDir().GetSafeStringPtr()), folder);
+    }
+
+    // Get files whose listing the server refuses: the folder is set, the
+    // listing's failure is told as a failure to get the files, and the
+    // dialog closes as accepted.
+    void aRefusedListingClosesWithTheFolderSet() {
+        Session s(Seed(), false, {"--fault", "error-type=" + std::to_string(CMOXRequestGetFileList::kType)});
+        QVERIFY(s.LogInWithBranches());
+        const std::string folder = s.outside.path() + "/other";
+        CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(), nullptr,
+                                          nullptr, true);
+        bool open = true;
+        const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {Answer("&Yes")}, true, &open);
+        QVERIFY2(!open && dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+        QVERIFY2(shown.size() == 2 && shown[1].startsWith("Error getting files to working directory: "),
+                 qPrintable(shown.join("|")));
+        QVERIFY(!Exists(folder + "/x.txt"));
         QCOMPARE(std::string(dialog.GetWorkDir().GetSafeStringPtr()), folder);
     }
 
