@@ -334,6 +334,7 @@ void CMOXCreateRepositoryDlg::accept() {
     if (!throughChangelist) m_changelist->m_chosenId = kMOXNoChangelist;
 
     uint8_t result = kCmdStatusClientFailure;
+    bool created = false;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         QString full = ToQString(ShownFieldValue(m_editParent));
@@ -355,7 +356,7 @@ void CMOXCreateRepositoryDlg::accept() {
                                                     comments, GetRepoWorkingDirectory(), inherit,
                                                     m_checkRecursive->isChecked(),
                                                     doc->GetUserOptions().GetAlwaysCreateLocalDir(), true, nullptr,
-                                                    false, nullptr);
+                                                    false, &created);
             } else {
                 result = HandleCreateRepositoryAsPartOfChangelist(
                     this, doc, m_branch, name, fullPath, GetParentRepoName(), comments, GetRepoWorkingDirectory(),
@@ -364,12 +365,13 @@ void CMOXCreateRepositoryDlg::accept() {
                 if (result != kCmdStatusOK) {
                     MOXShowFailure(this, CZQString(kErrorPrefix), comms->ResultOf(result), g_ppixmapCreateRepo);
                 }
+                created = result == kCmdStatusOK;
             }
         }
     }
-    // Anything that failed keeps the dialog open, also a working directory
-    // not set for a repository created (told only by the layers that met it).
-    if (result != kCmdStatusOK) return;
+    // A repository that exists now is never offered for another try: that
+    // could only fail as already existing.
+    if (!created && result != kCmdStatusOK) return;
     if (result == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, m_mainline, changelistId);
     QDialog::accept();

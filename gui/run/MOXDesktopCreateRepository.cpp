@@ -26,6 +26,7 @@ constexpr uint32_t kConflictRemove = 1;
 constexpr uint32_t kConflictIgnore = 2;
 
 const char kAddFailedPrefix[] = "An error occurred while trying to add the repository. ";
+const char kWorkingDirFailedPrefix[] = "The repository was created, but its working directory was not set: ";
 const char kNoFullPathText[] =
     "Error setting working directory: Could not get the full directory path from the relative directory entered.";
 const char kNoPermissionText[] = "You do not have the required permissions to %s.";
@@ -147,6 +148,10 @@ uint8_t MOXDesktopCreateRepository(QWidget* parent, CMOXClientDoc* doc, const CZ
     }
     if (created) *created = true;
     if (inherit || folder.isEmpty()) return kCmdStatusOK;
-    // A folder not set is told by the layers that set it; its status goes back.
-    return SetFolder(parent, doc, branch, fullPath, folder, allowChild, createLocalDir, checkLocalDir, silent);
+    const uint8_t set =
+        SetFolder(parent, doc, branch, fullPath, folder, allowChild, createLocalDir, checkLocalDir, silent);
+    if (set != kCmdStatusOK && !silent) {
+        MOXShowFailure(parent, CZQString(kWorkingDirFailedPrefix), comms.ResultOf(set), g_ppixmapCreateRepo);
+    }
+    return set;
 }

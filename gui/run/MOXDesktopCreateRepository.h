@@ -21,8 +21,8 @@ bool MOXIsRelativeWorkingFolder(const CZQString& typed);
 // unless inherit is set or the folder is empty; a folder that is not a full
 // path is refused before anything is sent (11). With silent nothing is
 // shown. created (when given) tells whether the repository exists now: a
-// later failure of the working directory is returned (told only by the
-// layers that set it), but the repository stays. ignoreExisting (when given) offers Ignore All for a
+// later failure of the working directory is told and returned, but the
+// repository stays. ignoreExisting (when given) offers Ignore All for a
 // repository that exists already, and is set by it.
 uint8_t MOXDesktopCreateRepository(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, const CZQString& name,
                                    const CZQString& fullPath, const CZQString& parentPath, const CZQString& comments,
