@@ -76,7 +76,7 @@ bool MOXIsTemplatedBranch(CMOXClientDoc* doc, const CZQString& mainline, const C
     CMOXBranchTreeModel* tree =
         doc ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     std::unique_ptr<CMOXBranch> record(tree ? tree->FindMOXBranchByName(branch, mainline) : nullptr);
-    return !record || (record->m_flags & CMOXBranch::kFlagTemplated) != 0;
+    return record && (record->m_flags & CMOXBranch::kFlagTemplated) != 0;
 }
 
 CMOXResult MOXExcludeRepositoryFromTemplate(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,

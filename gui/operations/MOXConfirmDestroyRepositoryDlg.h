@@ -36,9 +36,8 @@ public:
     QPushButton* m_pbuttonCancel = nullptr;
 };
 
-// Whether the branch of the mainline may have a template: flag 0x40 of its
-// record in the shared branch tree, or no record there (a branch the tree
-// cannot find may have one; excluding from a template it lacks does nothing).
+// Whether the branch of the mainline is one with a template (flag 0x40 of
+// its record in the shared branch tree); a branch the tree cannot find is not.
 bool MOXIsTemplatedBranch(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch);
 
 // After the one repository of items was destroyed: it is excluded from the

@@ -249,6 +249,47 @@ private slots:
         QCOMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QString("Demo/src"));
     }
 
+    // The server refuses the working directory (neither a conflict nor a
+    // cancel): the layers that set the folder show nothing for a plain
+    // refusal, so the operation tells it itself; the repository exists, so
+    // the dialog closes (another try could only fail as already existing).
+    void aWorkingDirectoryRefusedIsTold_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused (16)") << 16;
+        QTest::newRow("no access (22)") << 22;
+    }
+    void aWorkingDirectoryRefusedIsTold() {
+        QFETCH(int, status);
+        tmoxtest::TempDir work;
+        const QString folder = QString::fromStdString(work.path());
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.txt text 1 0 a", "--fault",
+                                                   "error-type=1574", "--fault",
+                                                   "error-status=" + std::to_string(status)}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QString stillThere;
+        Driver driver({On<CMOXCreateRepositoryDlg>([&](CMOXCreateRepositoryDlg& d) {
+            d.m_editRepoName->setText("lib");
+            if (d.m_checkInheritParent->isChecked()) d.m_checkInheritParent->click();
+            d.m_editWorkingDir->setText(folder);
+            d.m_buttonOK->click();  // runs the operation before it returns
+            if (d.isVisible()) stillThere = d.m_editRepoName->text() + " " + d.m_editWorkingDir->text();
+            if (d.isVisible()) d.m_buttonCancel->click();
+        })});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionCreateRepo->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join("|")));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("The repository was created, but its working directory was not set: "),
+                 qPrintable(shown[0]));
+        QCOMPARE(stillThere, QString());
+        QCOMPARE(ChildRepositories(*window.Comms()), QStringList{"Demo/src/lib"});
+        QVERIFY(!Mappings(*window.Comms()).contains("Demo/src/lib=" + folder));
+    }
+
     // Into a new changelist: the event on the server, no repository yet.
     void intoANewChangelist() {
         tmoxtest::DevServer server;

@@ -434,6 +434,23 @@ private slots:
         QCOMPARE(s.Removals(), size_t(0));
     }
 
+    // A removal the server refuses is told with its reason when OK sends
+    // it; the file stays on the label.
+    void aRefusedRemovalIsTold() {
+        Logged s(Seed(), {"--fault", "error-type=1573"});
+        QVERIFY(s.ok);
+        std::unique_ptr<CMOXEnhancedLabel> label = s.Label("Rel");
+        const uint32_t id = label->GetDBRecordID();
+        CMOXEditLabelDlg dialog(&s.doc, nullptr, true, label.get());
+        SelectFiles(dialog, {"a.txt"});
+        QCOMPARE(Remove(dialog, "gone"), QStringList());
+        QCOMPARE(Shown(dialog), QStringList{"b.txt@1"});
+        QCOMPARE(Accept(dialog), QStringList{"Error removing files from label: "
+                                             "Fault switch: error reply for request type 1573."});
+        QCOMPARE(s.Removals(), size_t(1));
+        QCOMPARE(s.Files(id), (QStringList{"Main:a.txt@1", "Main:b.txt@1"}));
+    }
+
     // Files come in pages of 50 under a progress dialog; its Cancel keeps
     // the dialog from showing, without a message.
     void pagedLoadingAndCancel() {

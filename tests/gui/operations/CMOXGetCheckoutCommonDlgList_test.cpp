@@ -281,6 +281,51 @@ private slots:
         QCOMPARE(script.asked, (std::vector<std::string>{"Error creating directory:\n" + blocked +
                                                          "/x\nMake sure that the drive exists and is writable."}));
     }
+
+    // Made without asking: only a full path without "." or ".." segments
+    // (a name from the server could climb out of the working folder; a
+    // relative one would land below whatever folder the client started
+    // in). Any other is reported, nothing made, and the run stops.
+    void createsOnlyAPlainFullPath() {
+        struct Row {
+            const char* name;
+            const char* folder;  // "@" is the test's folder; otherwise relative to it as the current one
+            const char* made;    // below the test's folder, null: nothing made
+        };
+        const Row rows[] = {
+            {"relative", "work/new", nullptr},
+            {"escaping", "@/w/a/../../x", nullptr},
+            {"a . segment", "@/w/./a", nullptr},
+            {"plain", "@/w/a/b", "w/a/b"},
+            {"dots in a name", "@/w/..a/b..", "w/..a/b.."},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir dir;
+            const QString base = QString::fromStdString(dir.path());
+            const QString start = QDir::currentPath();
+            QVERIFY(QDir::setCurrent(base));
+            QString folder = QString(row.folder);
+            if (folder.startsWith('@')) folder = base + folder.mid(1);
+            tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
+            bool ask = true;
+            const uint32_t answer = CMOXDesktopTransfer::CreateDir(nullptr, nullptr, CZQStringFromQString(folder),
+                                                                   "Main", "Main/new", ask, true, nullptr);
+            QDir::setCurrent(start);
+            const QStringList left = QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            if (row.made) {
+                QVERIFY2(answer == Answer::kCreate, row.name);
+                QVERIFY2(script.asked.empty(), row.name);
+                QVERIFY2(QDir(base + "/" + row.made).exists(), row.name);
+                QVERIFY2(left == QStringList{"w"}, qPrintable(left.join("|")));
+                continue;
+            }
+            QVERIFY2(answer == Answer::kCancel, row.name);
+            QVERIFY2(left.isEmpty(), qPrintable(QString(row.name) + ": " + left.join("|")));
+            QVERIFY2(script.asked == (std::vector<std::string>{"Error creating directory:\n" + folder.toStdString() +
+                                                               "\nMake sure that the drive exists and is writable."}),
+                     row.name);
+        }
+    }
 };
 
 // One file got by itself, by the state of its local copy and the policy.

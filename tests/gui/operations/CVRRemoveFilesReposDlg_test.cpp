@@ -181,9 +181,9 @@ private slots:
         }
     }
 
-    // Destroying a repository of a branch the branch tree cannot find: it
-    // may have a template, so the template question asks (destroy, or
-    // destroy and exclude); a plain removal asks the plain question.
+    // Destroying a repository of a branch the branch tree cannot find: only
+    // a branch found with a template gets the template question, so the
+    // plain destroy question asks, as the plain removal question does.
     void destroyQuestionOfABranchNotFound() {
         tmoxqtest::OperationSession s({"file Main/sub/a.txt text 1 1000 one\\n"});
         QVERIFY(s.ok);
@@ -192,7 +192,7 @@ private slots:
             const char* seen;
             int answer;
         } rows[] = {
-            {true, "template question", int(MOXConfirmDestroyRepositoryDlg::kDestroy)},
+            {true, "Are you sure you want to destroy the selected repository?", 0x400000},
             {false, "Are you sure you want to remove the selected repository?", 0x400000},
         };
         for (const auto& row : rows) {
