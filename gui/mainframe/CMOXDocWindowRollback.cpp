@@ -141,7 +141,7 @@ void CMOXDocWindow::slotactionRollbackRebase() {
         CZQString parent;
         uint8_t status = kCmdStatusOK;
         {
-            QProgressDialog progress(ToQString(Formatted("Checking for last rebase of branch %s.", ZQShownName(name))), QString(),
+            QProgressDialog progress(ToQString(Formatted("Checking for last rebase of branch %s.", name)), QString(),
                                      0, 1, this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
             progress.setWindowTitle(QStringLiteral("Rollback Rebase"));
             progress.setWindowModality(Qt::WindowModal);
