@@ -443,8 +443,7 @@ void CMOXShelveFilesDlg::BuildFinalFileListForMissingOnServer(const CMOXFileList
     if (!ZQJoinInsideFolder(LocalFolderOf(entry), entry.m_name, folder) && !entry.m_name.IsEmpty()) return;
     if (entry.m_name.IsEmpty()) folder = LocalFolderOf(entry);
     const QDir dir(ToQString(folder));
-    const QFileInfoList found =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
+    const QFileInfoList found = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& info : found) {
         const CZQString name = CZQStringFromQString(info.fileName());
         if (name.Compare(CZQString(CMOXClientHiddenFile::kHiddenFileName), false) == 0) continue;
@@ -452,7 +451,9 @@ void CMOXShelveFilesDlg::BuildFinalFileListForMissingOnServer(const CMOXFileList
         if (!relative.IsEmpty()) relative.Append("/");
         relative.Append(name);
         if (info.isDir()) {
-            if (!m_checkRecursive->isChecked()) continue;
+            // A link to a folder is not walked: one pointing at an enclosing
+            // folder would make the walk endless. Links to files are taken.
+            if (!m_checkRecursive->isChecked() || info.isSymLink()) continue;
             CMOXFileListObj below;
             below.m_flags = CMOXFileListObj::kFlagRepository;
             below.m_name = relative;

@@ -149,9 +149,7 @@ void CMOXCodeReviewListWindow::slotUpdateStatusBarCount() {
     int total = 0, unapproved = 0;
     m_pane->GetCodeReviewCounts(total, unapproved);
     CZQString text;
-    // One review reads in the singular.
-    text.Format(128, total == 1 ? "%d code review (%d unapproved)" : "%d code reviews (%d unapproved)", total,
-                unapproved);
+    text.Format(128, "%d code reviews (%d unapproved)", total, unapproved);
     m_countLabel->setText(ToQString(text));
 }
 

@@ -293,7 +293,7 @@ private slots:
             command->trigger();
             QCOMPARE(answers.messages(), QStringList());
         }
-        QCOMPARE(count(), QStringLiteral("1 code review (1 unapproved)"));
+        QCOMPARE(count(), QStringLiteral("1 code reviews (1 unapproved)"));
         QVERIFY(review("Second"));
         {
             mainwintest::ModalAnswerer answers;

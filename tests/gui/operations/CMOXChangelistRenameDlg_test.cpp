@@ -19,6 +19,8 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/issues/CMOXBrindelBrowser.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestExternalIssues.h"
 #include "records/CMOXChangelist.h"
@@ -318,6 +320,38 @@ private slots:
         QVERIFY(attach.changelist == (std::vector<std::string>{"two files|Main|pending", "checkin Main:Main/src/a.c",
                                                                "checkin Main:Main/doc/b.txt"}));
         QCOMPARE(attach.mainline, std::string("Main"));
+    }
+
+    // Attaching before the changelist exists asks the tracker settings of
+    // the files' repositories: files of two repositories whose settings
+    // conflict are refused, as the changelist would be once made.
+    void attachHonoursTheFilesRepositories() {
+        Session s({"file Main/A/a.txt text 1 1000 one\\n", "file Main/B/c.txt text 1 1000 three\\n",
+                   "integration Main/A override 3 1 1", "integration Main/B override 2 1 1"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        EnableTracker(s);
+        CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
+        CMOXFileList files;
+        for (auto [repository, name] : {std::pair<const char*, const char*>{"Main/A", "a.txt"}, {"Main/B", "c.txt"}}) {
+            auto* item = new CMOXFileListObj();
+            item->m_repositoryPath = repository;
+            item->m_name = name;
+            files.AddMOXFileListObjToList(item, false, false);
+        }
+        Dialog dialog(&s.doc, "Main", nullptr, "Main", true, nullptr);
+        dialog.m_fileList = &files;
+        dialog.m_editName->setText("two repositories");
+        bool browserShown = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXBrindelBrowser>([&](CMOXBrindelBrowser& b) {
+            browserShown = true;
+            b.reject();
+        })});
+        const QStringList boxes = driver.Run([&] { dialog.m_buttonAttach->click(); });
+        MOXOpeners::Install<CMOXAttachOpener>({});
+        QCOMPARE(boxes, QStringList{"You cannot attach the changelist because it contains files that have "
+                                    "conflicting Pelcor ALM integration settings."});
+        QVERIFY(!browserShown);
     }
 
     // The external issues chosen go to the plug-in for the new changelist

@@ -503,6 +503,36 @@ private slots:
         }
     }
 
+    // A folder the server does not know, Recursive on: its files go in,
+    // a link to a file elsewhere as well; a link up to the folder's parent
+    // is not walked, so the walk ends with those two files.
+    void folderMissingOnServerTakesLinkedFiles() {
+        Session s({"file Main/z.txt text 1 1000 zed\\n"});
+        QVERIFY(s.ok);
+        const std::string folder = s.work.file("proj");
+        tmoxtest::TempDir elsewhere;
+        Write(elsewhere.file("target.txt"), "linked\n");
+        QVERIFY(::mkdir(folder.c_str(), 0755) == 0);
+        Write(folder + "/a.txt", "one\n");
+        QVERIFY(::symlink(elsewhere.file("target.txt").c_str(), (folder + "/b.txt").c_str()) == 0);
+        QVERIFY(::symlink(s.work.path().c_str(), (folder + "/up").c_str()) == 0);
+        std::unique_ptr<CMOXFileListObj> repository = tmoxqtest::RepositoryItem("Main", folder);
+        const MainBranch branch;
+        CMOXShelveFilesDlg dialog(nullptr, &s.doc, "Main", &branch, repository.get(), true, nullptr);
+        int result = -1;
+        const QStringList shown = RunDialog(
+            dialog,
+            [](CMOXShelveFilesDlg& d) {
+                d.m_checkRecursive->setChecked(true);
+                d.m_paneShelfDetails->m_editName->setText("Linked");
+                d.m_buttonOK->click();
+            },
+            result);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(result, 1);
+        QCOMPARE(ShelvedNames(s, "Linked"), QString("a.txt,b.txt"));
+    }
+
     // A listing the server refuses at OK leaves nothing to shelve: "There
     // are no files to shelve." and the dialog closes; nothing is made on the
     // server.

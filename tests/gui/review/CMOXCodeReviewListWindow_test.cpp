@@ -85,7 +85,7 @@ private slots:
         // A review that gains the file shows after a refresh, and the count follows.
         const std::unique_ptr<CMOXFileListObj> file = tmoxqtest::MainFile("b.txt", tmoxqtest::kFileB);
         CMOXCodeReviewListWindow window(nullptr, &s.session.doc, "Main", "Main", *file);
-        QCOMPARE(window.GetCountLabel()->text(), QString("1 code review (1 unapproved)"));
+        QCOMPARE(window.GetCountLabel()->text(), QString("1 code reviews (1 unapproved)"));
         s.AddFile(gamma, "b.txt", tmoxqtest::kFileB, {1});
         window.RefreshView();
         QCOMPARE(window.GetCountLabel()->text(), QString("2 code reviews (1 unapproved)"));
