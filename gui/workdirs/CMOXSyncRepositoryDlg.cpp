@@ -167,7 +167,8 @@ void CMOXSyncRepositoryDlg::InitializeControls() {
 
 void CMOXSyncRepositoryDlg::slotSyncRepositoryChangelistToggled(unsigned int changelistId) {
     // The pending changelists stay in the order the server lists them.
-    if (GetBranch() && GetRepository()) m_changelist->Load(GetBranch()->m_name, Mainline(), changelistId, false);
+    if (GetBranch() && GetRepository())
+        m_changelist->Load(GetBranch()->m_name, Mainline(), changelistId, false);
     m_changelist->Toggled(false, CZQString(), this);
 }
 

@@ -616,7 +616,8 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
         for (const auto& w : writers) {
             for (const mode_t mode : {0640, 0444}) {
                 for (const bool refused : {false, true}) {
-                    SCOPED_TRACE(std::string(k.name) + ", " + w.name + (mode == 0444 ? ", read-only" : ", writable") +
+                    SCOPED_TRACE(std::string(k.name) + ", " + w.name +
+                                 (mode == 0444 ? ", read-only" : ", writable") +
                                  (refused ? ", folder refuses" : ""));
                     const bool dangling = k.kind == Kind::kDangling;
                     if (dangling && (w.writer == Writer::kReplaceChars || mode == 0444)) continue;
@@ -668,10 +669,12 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                     } else {
                         EXPECT_EQ(TempDir::read(target), refused ? "old contents" : fresh);
                         ASSERT_EQ(::stat(target.c_str(), &st), 0);
-                        EXPECT_EQ(st.st_mode & 0777, dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : mode);
+                        EXPECT_EQ(st.st_mode & 0777,
+                                  dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : mode);
                     }
-                    EXPECT_EQ(tmoxtest::Names(t.file("real")), dangling && refused ? std::vector<std::string>{}
-                                                                                  : std::vector<std::string>{"target.txt"})
+                    EXPECT_EQ(tmoxtest::Names(t.file("real")), dangling && refused
+                                                                   ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{"target.txt"})
                         << "no temporary is left";
                 }
             }

@@ -348,10 +348,10 @@ private slots:
         const std::string work = dir.path() + "/work";
         dir.write("work/local.txt", "new\n");
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
-                                                   "workdir demo Demo Demo/src " + work, "--line",
-                                                   "changelist Demo Demo demo pending 1600000000 b", "--line",
-                                                   "changelist Demo Demo demo pending 1600000100 a"}),
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "repo Demo/src", "--line", "workdir demo Demo Demo/src " + work,
+                              "--line", "changelist Demo Demo demo pending 1600000000 b", "--line",
+                              "changelist Demo Demo demo pending 1600000100 a"}),
                  server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
