@@ -946,7 +946,7 @@ bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
         return false;
     }
     CZQString temp, final;
-    int fd = OpenReplacement(m_name, temp, final, -1, false);
+    int fd = OpenReplacement(m_name, temp, final, -1, true);
     if (fd < 0) {
         SetError(feErrno);
         return false;
@@ -973,7 +973,7 @@ bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
     if (!source.OpenReadOnly()) return false;
     if (IsOpen()) Close();
     CZQString temp, final;
-    int fd = m_name.IsEmpty() ? -1 : OpenReplacement(m_name, temp, final, -1, false);
+    int fd = m_name.IsEmpty() ? -1 : OpenReplacement(m_name, temp, final, -1, true);
     if (fd < 0) {
         if (m_name.IsEmpty()) errno = ENOENT;
         SetError(feErrno);

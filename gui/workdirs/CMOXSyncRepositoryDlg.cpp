@@ -166,13 +166,17 @@ void CMOXSyncRepositoryDlg::InitializeControls() {
 }
 
 void CMOXSyncRepositoryDlg::slotSyncRepositoryChangelistToggled(unsigned int changelistId) {
-    if (GetBranch() && GetRepository()) m_changelist->Load(GetBranch()->m_name, Mainline(), changelistId);
+    // The pending changelists stay in the order the server lists them.
+    if (GetBranch() && GetRepository())
+        m_changelist->Load(GetBranch()->m_name, Mainline(), changelistId, false);
     m_changelist->Toggled(false, CZQString(), this);
 }
 
 bool CMOXSyncRepositoryDlg::event(QEvent* event) {
+    // The entry the combo shows is remembered, "<New changelist>" even when
+    // the push made one.
     if (event->type() == QEvent::Hide && GetClientDoc() && GetConfiguration() && m_changelist)
-        m_changelist->Remember();
+        m_changelist->Remember(false);
     return CMOXWorkingDirDiffDlg::event(event);
 }
 

@@ -97,14 +97,17 @@ uint32_t CMOXChangelistOptionGroup::FirstSelection() const {
 
 bool CMOXChangelistOptionGroup::IsChecked() const { return m_box->isChecked(); }
 
-void CMOXChangelistOptionGroup::Load(const CZQString& branch, const CZQString& mainline, uint32_t select) {
+void CMOXChangelistOptionGroup::Load(const CZQString& branch, const CZQString& mainline, uint32_t select,
+                                     bool byName) {
     if (m_list || !m_doc || !m_doc->Comms()) return;
     CMOXChangelistList* fetched = nullptr;
     m_doc->Comms()->GetChangelistsForDialogCombo(fetched, branch, mainline, nullptr);
     m_list = fetched ? fetched : new CMOXChangelistList();
     if (!fetched) return;
-    m_list->SetPrimarySort(CMOXChangelistList::kColumnName, CItemToTrackList::kAscending);
-    m_list->Sort();
+    if (byName) {
+        m_list->SetPrimarySort(CMOXChangelistList::kColumnName, CItemToTrackList::kAscending);
+        m_list->Sort();
+    }
     for (uint32_t i = 1; i <= m_list->GetCount(); ++i) {
         const CMOXChangelist* changelist = m_list->FetchChangelistAt(i);
         if (!changelist) continue;
@@ -235,9 +238,9 @@ void CMOXChangelistOptionGroup::LockTo(uint32_t id, const CZQString& branch, con
     m_combo->setEnabled(false);
 }
 
-void CMOXChangelistOptionGroup::Remember() const {
+void CMOXChangelistOptionGroup::Remember(bool chosenFirst) const {
     if (!m_doc) return;
-    uint32_t id = m_chosenId;
+    uint32_t id = chosenFirst ? m_chosenId : kMOXNoChangelist;
     if (id == kMOXNoChangelist) id = m_combo->currentData(Qt::UserRole).toUInt();
     m_doc->GetSettings().rememberLastChangelistID = id;
 }

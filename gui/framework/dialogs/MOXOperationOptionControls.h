@@ -317,9 +317,10 @@ public:
     // when remembered, else none.
     uint32_t FirstSelection() const;
     // The pending changelists of branch in mainline, fetched the first time
-    // only (an empty list kept when nothing came), sorted by name, appended
-    // with their record ids; select's entry made current.
-    void Load(const CZQString& branch, const CZQString& mainline, uint32_t select);
+    // only (an empty list kept when nothing came), sorted by name unless
+    // byName is false (then in the server's order), appended with their
+    // record ids; select's entry made current.
+    void Load(const CZQString& branch, const CZQString& mainline, uint32_t select, bool byName = true);
     // The list fetched again, so that a changelist made since is listed
     // too, and select's entry made current.
     void Reload(const CZQString& branch, const CZQString& mainline, uint32_t select);
@@ -331,8 +332,10 @@ public:
     bool Settle(const CMOXChangelistSettleRules& rules);
     // Presets: the box checked and locked on changelist id (SetEditChangelistEvent).
     void LockTo(uint32_t id, const CZQString& branch, const CZQString& mainline);
-    // The document's last-used changelist: the chosen one, else the current entry's.
-    void Remember() const;
+    // The document's last-used changelist: the chosen one, else the current
+    // entry's; with chosenFirst false, the current entry's alone (none for
+    // "<New changelist>", whatever the accept made).
+    void Remember(bool chosenFirst = true) const;
 
     bool RemembersLast() const { return m_rememberLast; }
     bool IsChecked() const;

@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/files/CZQMemFile.h"
+#include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
 
 using tmoxtest::FileSizeLimit;
@@ -585,6 +587,96 @@ TEST(CZQFileCopy, ReplacementUpToTheFoldersNameLimit) {
             } else {
                 EXPECT_FALSE(f.GetErrorText().IsEmpty());
                 EXPECT_TRUE(tmoxtest::Names(t.path()).empty()) << "nothing is made";
+            }
+        }
+    }
+}
+
+// The whole-file writers replace the file a user's link points to, through
+// any chain of links, and leave the link itself in place; a link to a file
+// not made yet makes that file. The temporary goes beside the file replaced,
+// so where that folder refuses it the old contents stay whole.
+TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
+    enum class Kind { kPlain, kLink, kChain, kDangling };
+    enum class Writer { kMemFile, kFile, kReplaceChars };
+    const struct {
+        const char* name;
+        Kind kind;
+    } kinds[] = {{"plain file", Kind::kPlain},
+                 {"link to another folder", Kind::kLink},
+                 {"chain of links", Kind::kChain},
+                 {"dangling link", Kind::kDangling}};
+    const struct {
+        const char* name;
+        Writer writer;
+    } writers[] = {{"CreateFromMemFile", Writer::kMemFile},
+                   {"CreateFromFile", Writer::kFile},
+                   {"ReplaceCharSequence", Writer::kReplaceChars}};
+    for (const auto& k : kinds) {
+        for (const auto& w : writers) {
+            for (const mode_t mode : {0640, 0444}) {
+                for (const bool refused : {false, true}) {
+                    SCOPED_TRACE(std::string(k.name) + ", " + w.name +
+                                 (mode == 0444 ? ", read-only" : ", writable") +
+                                 (refused ? ", folder refuses" : ""));
+                    const bool dangling = k.kind == Kind::kDangling;
+                    if (dangling && (w.writer == Writer::kReplaceChars || mode == 0444)) continue;
+                    TempDir t;
+                    const std::string target = t.file("real/target.txt");
+                    if (!dangling) {
+                        t.write("real/target.txt", "old contents");
+                        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+                    } else {
+                        ASSERT_EQ(::mkdir(t.file("real").c_str(), 0755), 0);
+                    }
+                    ASSERT_EQ(::mkdir(t.file("work").c_str(), 0755), 0);
+                    std::string path = t.file("work/name.txt");
+                    if (k.kind == Kind::kPlain) {
+                        path = target;
+                    } else if (k.kind == Kind::kChain) {
+                        ASSERT_EQ(::symlink("../real/target.txt", t.file("work/middle.txt").c_str()), 0);
+                        ASSERT_EQ(::symlink("middle.txt", path.c_str()), 0);
+                    } else {
+                        ASSERT_EQ(::symlink("../real/target.txt", path.c_str()), 0);
+                    }
+                    std::unique_ptr<tmoxtest::ImmutableFile> locked;
+                    if (refused) {
+                        locked.reset(new tmoxtest::ImmutableFile(t.file("real")));
+                        if (!locked->ok()) continue;  // the file system cannot refuse
+                    }
+                    const std::string fresh = "new contents";
+                    bool ok = false;
+                    CZQFile f(S(path));
+                    if (w.writer == Writer::kMemFile) {
+                        CZQMemFile mem;
+                        mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+                        ok = f.CreateFromMemFile(mem, nullptr);
+                    } else if (w.writer == Writer::kFile) {
+                        CZQFile source(S(t.write("source.txt", fresh)));
+                        ok = f.CreateFromFile(source, nullptr);
+                    } else {
+                        ok = f.ReplaceCharSequence("old", "new");
+                    }
+                    locked.reset();
+                    EXPECT_EQ(ok, !refused) << f.GetErrorText().GetSafeStringPtr();
+                    struct stat st;
+                    if (k.kind != Kind::kPlain) {
+                        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+                        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+                    }
+                    if (refused && dangling) {
+                        EXPECT_NE(::lstat(target.c_str(), &st), 0) << "nothing is made";
+                    } else {
+                        EXPECT_EQ(TempDir::read(target), refused ? "old contents" : fresh);
+                        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+                        EXPECT_EQ(st.st_mode & 0777,
+                                  dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : mode);
+                    }
+                    EXPECT_EQ(tmoxtest::Names(t.file("real")), dangling && refused
+                                                                   ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{"target.txt"})
+                        << "no temporary is left";
+                }
             }
         }
     }

@@ -7,6 +7,7 @@
 // refused add stops the push before the removals and says so; the user's
 // local files are never touched.
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTextEdit>
@@ -336,6 +337,76 @@ private slots:
         QVERIFY(openAfter);
         QVERIFY(pushed);
         QCOMPARE(FileOnServer(server, "Demo/src/local.txt"), QByteArray("new\n"));
+    }
+
+    // The push's changelist combo lists the pending changelists in the
+    // order the server gives them. Pushing into "<New changelist>" leaves
+    // "<New changelist>" remembered, so the next push offers it again, not
+    // the changelist the first push made.
+    void pushChangelistComboKeepsTheServersOrderAndTheEntryChosen() {
+        tmoxtest::TempDir dir;
+        const std::string work = dir.path() + "/work";
+        dir.write("work/local.txt", "new\n");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "repo Demo/src", "--line", "workdir demo Demo Demo/src " + work,
+                              "--line", "changelist Demo Demo demo pending 1600000000 b", "--line",
+                              "changelist Demo Demo demo pending 1600000100 a"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        CMOXDialogDefaults defaults = window.GetUserOptions().GetDialogDefaults();
+        defaults.SetValue(CMOXDialogDefaults::kChangelistUse, 1);
+        defaults.SetValue(CMOXDialogDefaults::kChangelistRememberLast, 1);
+        window.GetUserOptions().SetDialogDefaults(defaults);
+        uint32_t made = kMOXNoChangelist;
+        int asked = 0;
+        MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
+            ++asked;
+            CMOXNewChangelistResult result;
+            result.accepted = window.Comms()->NewChangelist("Demo", "made", made, "Demo") == 0;
+            result.id = made;
+            return result;
+        });
+        std::vector<QStringList> offered;
+        QStringList current, told;
+        bool pushed = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* push = qobject_cast<CMOXSyncRepositoryDlg*>(dialog);
+            if (!push) return;
+            QStringList names;
+            QComboBox* combo = push->m_comboChangelistName;
+            for (int i = 0; i < combo->count(); ++i) names << combo->itemText(i);
+            offered.push_back(names);
+            current << push->m_comboChangelistName->currentText();
+            if (offered.size() == 1) {
+                push->m_comboChangelistName->setCurrentIndex(0);
+                push->m_editComments->setPlainText(QStringLiteral("pushed"));
+                tmoxqtest::Driver driver({});
+                told = driver.Run([&] { push->m_buttonSync->click(); });
+                pushed = push->result() == QDialog::Accepted;
+            }
+            if (push->isVisible()) push->reject();
+        });
+        QAction* command = window.GetActions().actionPushToRepository;
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) dir.write("work/second.txt", "second\n");
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+            command->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(offered.size() == size_t(round + 1), 5000);
+        }
+        MOXOpeners::Install<CMOXNewChangelistOpener>({});
+        QVERIFY2(pushed && told.isEmpty() && asked == 1, qPrintable(told.join(" / ")));
+        QVERIFY(made != kMOXNoChangelist);
+        QCOMPARE(offered[0], (QStringList{"<New changelist>", "b", "a"}));
+        QCOMPARE(offered[1], (QStringList{"<New changelist>", "b", "a", "made"}));
+        QCOMPARE(current[1], QStringLiteral("<New changelist>"));
+        QCOMPARE(window.GetSettings().rememberLastChangelistID, uint32_t(kMOXNoChangelist));
     }
 
     // A file the user checked out on another computer is asked about by the
