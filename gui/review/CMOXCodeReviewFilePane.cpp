@@ -786,8 +786,7 @@ void CMOXCodeReviewFilePane::UpdateCommentButtonEnabling() {
     const bool mine = open && item && item->WasCommentLeftByUser(me) && item->IsParentReviewFileAssignedToUser(me);
     // Moved or deleted only by its writer while the file is still assigned to them.
     m_actions->actionCommentDelete->setEnabled(mine);
-    m_actions->actionCommentMove->setEnabled(mine && IsTextFileType(m_fileType) &&
-                                             m_movingCommentID == kNone);
+    m_actions->actionCommentMove->setEnabled(mine && IsTextFileType(m_fileType));
 }
 
 bool CMOXCodeReviewFilePane::MayEdit(const CMOXCodeReviewComment& comment) const {
@@ -955,12 +954,14 @@ void CMOXCodeReviewFilePane::slotDeleteComment() {
 
 void CMOXCodeReviewFilePane::slotMoveComment() {
     CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
-    if (!proxy || m_movingCommentID != kNone || !m_actions->actionCommentMove->isEnabled()) return;
+    if (!proxy || !m_actions->actionCommentMove->isEnabled()) return;
     const QModelIndex current = m_listviewComments->currentIndex();
     const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(current);
     if (!comment) return;
+    // Move again before the place is chosen: the comment chosen last is
+    // moved, once; the views are watched afresh.
+    StopWatchingMove();
     m_movingCommentID = comment->GetDBRecordID();
-    m_actions->actionCommentMove->setEnabled(false);
     for (CMOXDifferencesTextView* base : {m_paneDifferencesText->m_editOldVersion, m_paneDifferencesText->m_editNewVersion,
                                           m_paneDifferencesText->m_editCombinedDiff,
                                           m_paneDifferencesText->m_editSimpleView}) {

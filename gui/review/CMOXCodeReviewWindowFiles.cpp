@@ -170,7 +170,9 @@ void CMOXCodeReviewWindow::OpenWith_Private(int32_t kind, const CZQString& progr
 void CMOXCodeReviewWindow::SendMark(const CAdvDynamicArray& ids, bool complete, bool closeTabs) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms || ids.GetCount() == 0) return;
+    // An empty list is sent all the same: the reply decides the refresh, and
+    // the window is reloaded even when none of the files were this user's.
+    if (!comms) return;
     const uint32_t user = CurrentUserID();
     const uint8_t status = complete ? comms->MarkCodeReviewFilesComplete(m_mainlineName, m_reviewID, ids, user)
                                     : comms->UnmarkCodeReviewFilesAsComplete(m_mainlineName, m_reviewID, ids, user);

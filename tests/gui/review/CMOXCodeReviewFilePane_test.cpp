@@ -761,7 +761,9 @@ private slots:
 
     // Move from the command: the place the cursor is put next becomes the
     // comment's position once the user says Yes; No leaves it. A selection
-    // made with Shift held is read only after Shift is let go.
+    // made with Shift held is read only after Shift is let go. Move stays
+    // offered while a move waits for its place: chosen again, the comment
+    // is asked about and moved once, to a place chosen after that Move.
     void moveComments() {
         Session s({kAnn});
         QVERIFY2(s.ok, s.server.error().c_str());
@@ -815,7 +817,8 @@ private slots:
         pane.m_listviewComments->setCurrentIndex(firstRow());
         QVERIFY(move->isEnabled());
         move->trigger();
-        QVERIFY(!move->isEnabled());
+        QVERIFY(move->isEnabled());
+        move->trigger();
         select(1, 2, 2, 4);
         QCOMPARE(seen, QStringList{"Are you sure you want to move the comment?\nYou selected version 8, line 2, column 3 "
                                    "as the new location."});
@@ -861,6 +864,25 @@ private slots:
         now = held();
         QCOMPARE((std::vector<unsigned>{now->m_startLine, now->m_startColumn, now->m_endLine, now->m_endColumn}),
                  (std::vector<unsigned>{2, 1, 4, 1}));
+
+        // Move chosen again while a Shift selection still grows: that
+        // selection is dropped; the place chosen next is the one asked about.
+        seen.clear();
+        pane.m_listviewComments->setCurrentIndex(firstRow());
+        move->trigger();
+        QTest::keyPress(view, Qt::Key_Shift, Qt::ShiftModifier);
+        select(2, 0, 3, 1);
+        QVERIFY(move->isEnabled());
+        move->trigger();
+        QTest::keyRelease(view, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::processEvents();
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join("|")));
+        select(0, 1, 0, 3);
+        QTRY_COMPARE(seen, QStringList{"Are you sure you want to move the comment?\nYou selected version 8, line 1, "
+                                       "column 2 as the new location."});
+        now = held();
+        QCOMPARE((std::vector<unsigned>{now->m_startLine, now->m_startColumn, now->m_endLine, now->m_endColumn}),
+                 (std::vector<unsigned>{1, 2, 1, 4}));
     }
 
     // The comment menu's version entries: the versions of the comments on

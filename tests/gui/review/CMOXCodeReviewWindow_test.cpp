@@ -44,6 +44,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
 #include "support/TestSupport.h"
+#include "support/TextLines.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
@@ -187,6 +188,48 @@ private slots:
             ToQString(models.GetBranchTreeModel()->FindMainlineUUIDByName("Main")), 0, held.get());
         SelectFiles(window, {"b.txt"});
         QCOMPARE(Enabled(window), QStringLiteral("OWC-TFD"));
+    }
+
+    // Mark as Not Completed on files this user does not review: the
+    // request goes out with no files and the window reloads the review
+    // (here a file added behind its back shows up).
+    void unmarkWithoutOwnFilesStillAsksAndRefreshes() {
+        tmoxtest::TempDir dir;
+        const std::string record = dir.file("requests");
+        ReviewListSession s({}, {"--fault", "record=" + record});
+        QVERIFY(s.ok);
+        CMOXCodeReview review;
+        review.m_name = "Others";
+        review.m_status = CMOXCodeReview::kWorkInProgress;
+        review.m_authors.AddUInt32(tmoxqtest::kAnnID);
+        review.m_reviewers.AddUInt32(tmoxqtest::kAnnID);
+        uint32_t id = 0;
+        QCOMPARE(s.Comms().CreateCodeReview("Main", review, id), uint8_t(0));
+        QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1}));
+        // Carl alone reviews the files added from now on.
+        CMOXCodeReview edited;
+        edited.SetDBRecordID(id);
+        edited.m_name = review.m_name;
+        edited.m_status = review.m_status;
+        edited.m_authors.AddUInt32(tmoxqtest::kAnnID);
+        edited.m_reviewers.AddUInt32(tmoxqtest::kCarlID);
+        QCOMPARE(s.Comms().EditCodeReview("Main", edited), uint8_t(0));
+        QVERIFY(s.AddFile(id, "b.txt", tmoxqtest::kFileB, {1}));
+        CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+        SelectFiles(window, {"b.txt"});
+        QAction* unmark = window.GetFileActions()->actionCRFilesUnmarkAsComplete;
+        QVERIFY(unmark->isEnabled());
+        QVERIFY(s.AddFile(id, "c.txt", tmoxqtest::kFileC, {1}));
+        const auto marks = [&record] {
+            int count = 0;
+            for (const std::string& line : tmoxtest::EndedLines(tmoxtest::TempDir::read(record)))
+                if (line.rfind(std::to_string(CMOXRequestMarkFileReviewComplete::kType) + " ", 0) == 0) ++count;
+            return count;
+        };
+        tmoxqtest::Driver driver({});
+        QCOMPARE(driver.Run([&] { unmark->trigger(); }), QStringList());
+        QCOMPARE(marks(), 1);
+        QCOMPARE(ListedFiles(window), (QStringList{"a.txt", "b.txt", "c.txt"}));
     }
 
     // Deleting three files in one bundle: a refused file's reason is told
