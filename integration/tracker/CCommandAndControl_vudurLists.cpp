@@ -291,12 +291,11 @@ uint8_t CCommandAndControl_vudur::FilterGivenList(CConnectionContext* context, Q
     for (uint32_t i = 1; i <= count; ++i)
         Report(context, callback, callerData, *files.GetStringAt(i), statuses[i - 1], Included(command, statuses[i - 1]));
 
-    // The project folder's server files join the list only for the commands
-    // that list them; the others keep the status query's answer instead of
-    // failing a filter that was done.
+    // The project folder's server files join the list, and the result is then
+    // the fetch's: commands that list no server files answer 11 here.
     CZQString branch, repository;
     const CZQString& project = context->GetLocalProjPath();
-    if (!ListsServerFiles(command) || project.IsEmpty() ||
+    if (project.IsEmpty() ||
         !DetermineBranchRepository(context, project, branch, repository, nullptr, false))
         return status;
     OwnedFileList list;

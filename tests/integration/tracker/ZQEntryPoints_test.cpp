@@ -233,13 +233,16 @@ private slots:
         for (int64_t word : get.statuses) QCOMPARE(word, int64_t(1));
 
         // Check-out, check-in, undo check-out and add: the given files only,
-        // each included by the command's rule, and success although the
-        // project folder holds a metadata file.
+        // each included by the command's rule; the project folder holds a
+        // metadata file, and its listing, refused for these commands, ends
+        // the filter with 11.
+        const int64_t refused = ConvertToSCCRTNCodes(11);
+        QVERIFY(refused != 0);
         for (const auto& row : std::vector<std::pair<int32_t, bool>>{{1, true}, {2, false}, {3, false}, {4, false}}) {
             ListRecord filtered;
             QCOMPARE(ZQ(ZQPopulateList)(m_context, row.first, files.data(), count, &RecordListEntry, &filtered,
                                         nullptr, 0),
-                     int64_t(0));
+                     refused);
             QCOMPARE((row.second ? filtered.included : filtered.excluded).size(), int(texts.size()));
             QCOMPARE((row.second ? filtered.excluded : filtered.included).size(), 0);
             for (const std::string& text : texts)
