@@ -68,8 +68,8 @@ void jniCallback(const char* text, bool /*flag*/) {
     if (!cls) return;
     // The listener learns whether the text is the end of a line of its own:
     // every text the context writes is one.
-    tmoxjni::jni_CallVoidMethod(env, g_objCallback, cls, CZQString::fromUTF8(text ? text : ""), "zazoCallback",
-                                "(Ljava/lang/String;Z)V");
+    tmoxjni::jni_CallVoidMethod(env, g_objCallback, cls, CZQString::fromUTF8(text ? text : ""), true,
+                                "zazoCallback", "(Ljava/lang/String;Z)V");
     env->DeleteLocalRef(cls);
 }
 }  // namespace CommandAndControl_jniNS

@@ -269,6 +269,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         progress.setAutoClose(false);
         if (filesToCheckIn.GetCount() > 1) progress.show();
         CMOXDesktopCheckin checkin(parent, &doc, &progress);
+        checkin.cancelAllowed = options.GetCancelAllowed();
         checkin.options = zazocheckin::EngineOptions(doc, record, mainline, parent, checkin.cancelAllowed);
         if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
         checkin.changelistId = options.GetChangelistID();
@@ -285,7 +286,6 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         place.fromThisComputer = !place.askComputer;
         checkin.options.placeAnswers = &place;
         checkin.askMissing = &askMissing;
-        checkin.cancelAllowed = options.GetCancelAllowed();
         std::vector<CMOXCheckinFileResult> perFile;
         const CMOXResult checkedIn =
             zazocheckin::CheckinListedFiles(checkin, doc, *serverFiles, checkinBranches, hostFolders, perFile);

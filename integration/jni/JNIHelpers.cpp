@@ -323,6 +323,19 @@ bool jni_CallVoidMethod(JNIEnv* env, jobject object, jclass cls, jobject value, 
     return CallWith(env, object, cls, method, signature, "CallObjectMethod", value);
 }
 
+bool jni_CallVoidMethod(JNIEnv* env, jobject object, jclass cls, const CZQString& text, bool flag,
+                        const char* method, const char* signature) {
+    if (!env || !object) return false;
+    LocalRef argument(env, jni_NewJString(env, text));
+    jmethodID id = GetMethodID(env, cls, method, signature);
+    if (!id) return false;
+    jvalue values[2];
+    values[0].l = argument.get();
+    values[1].z = flag ? JNI_TRUE : JNI_FALSE;
+    env->CallVoidMethodA(object, id, values);
+    return !jni_CheckException(env, "CallObjectMethod");
+}
+
 void ReportMethodCall(const char*) {}
 
 }  // namespace tmoxjni

@@ -102,6 +102,9 @@ bool jni_CallVoidMethod(JNIEnv* env, jobject object, jclass cls, const CZQString
                         const char* signature);
 bool jni_CallVoidMethod(JNIEnv* env, jobject object, jclass cls, jobject value, const char* method,
                         const char* signature);
+// An instance void method of a String and a boolean, "(Ljava/lang/String;Z)V".
+bool jni_CallVoidMethod(JNIEnv* env, jobject object, jclass cls, const CZQString& text, bool flag,
+                        const char* method, const char* signature);
 
 // Every native calls it first with its name and a line feed; it does nothing.
 void ReportMethodCall(const char* name);

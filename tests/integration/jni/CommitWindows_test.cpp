@@ -246,6 +246,58 @@ private slots:
         QVERIFY(!QFile::exists(root + "/b.txt"));
     }
 
+    // The question about a file checked out to another folder or on another
+    // computer offers Cancel only when the host allows it; answered No, the
+    // file is not checked in and its local edit stays.
+    void checkoutPlaceQuestionFollowsTheHostsCancel_data() {
+        QTest::addColumn<bool>("cancelAllowed");
+        QTest::addColumn<QString>("place");
+        const QString computer = QSysInfo::machineHostName();
+        QTest::newRow("another folder, Cancel allowed") << true << "computer=" + computer + " /elsewhere";
+        QTest::newRow("another folder, no Cancel") << false << "computer=" + computer + " /elsewhere";
+        QTest::newRow("another computer, Cancel allowed") << true << QString("computer=far-away /elsewhere");
+        QTest::newRow("another computer, no Cancel") << false << QString("computer=far-away /elsewhere");
+    }
+    void checkoutPlaceQuestionFollowsTheHostsCancel() {
+        QFETCH(bool, cancelAllowed);
+        QFETCH(QString, place);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path() + "/demo";
+        QVERIFY(QDir().mkpath(root));
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+                               "file Demo/src/a.txt text 1 0 one\\n", "--line",
+                               "checkout ann Demo Demo/src/a.txt exclusive " + place.toStdString(), "--line",
+                               "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " +
+                                   root.toStdString()}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
+        QFile edited(root + "/a.txt");
+        QVERIFY(edited.open(QIODevice::WriteOnly) && edited.write("edited\n") == 7);
+        edited.close();
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString("0;0;0;0;0;0;0;0;0;1;;"), true);
+        options.SetCancelAllowed(cancelAllowed);
+        CZQStringList checkins;
+        checkins.AddStringToList(zazotest::Z(root + "/a.txt"));
+        const CZQStringList none;
+        {
+            tmoxqtest::PromptScript prompts({CVRMessageBox::MBNo});
+            adapter.jniZazoCommitChanges(nullptr, options, none, checkins, "edits", nullptr, nullptr);
+            QCOMPARE(int(prompts.asked.size()), 1);
+            std::vector<CVRMessageBox::ButtonId> offered = {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll,
+                                                            CVRMessageBox::MBNo, CVRMessageBox::MBNoAll};
+            if (cancelAllowed) offered.push_back(CVRMessageBox::MBCancel);
+            QVERIFY(prompts.buttons[0] == offered);
+        }
+        QVERIFY(edited.open(QIODevice::ReadOnly));
+        QCOMPARE(edited.readAll(), QByteArray("edited\n"));
+        adapter.jniZazoUninitialize();
+    }
+
     // The check-in dialog of the host's commit window lists the server's
     // files; the listing connects when the host has not.
     void advancedCheckinConnectsForItsListing() {

@@ -4,8 +4,12 @@
 // Java exception pending.
 #include <QtTest>
 
+#include <cstdarg>
+#include <vector>
+
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
+#include "integration/jni/CCommandAndControl_jni.h"
 #include "integration/jni/JNIHelpers.h"
 #include "support/qt/QtTestMain.h"
 #include "tests/integration/jni/JvmForTests.h"
@@ -59,6 +63,52 @@ QStringList Lines(JNIEnv* env, jobject object) {
         if (s) env->DeleteLocalRef(s);
     }
     env->DeleteLocalRef(array);
+    return out;
+}
+
+// Watches the instance void calls made through a thread's environment and
+// records the boolean each call with an argument array passes second; calls
+// with loose arguments are counted, their flag is unknown.
+struct VoidCallWatch {
+    static inline const JNINativeInterface_* real = nullptr;
+    static inline std::vector<bool> flags;
+    static inline int looseCalls = 0;
+    JNIEnv* env;
+    JNINativeInterface_ table;
+    explicit VoidCallWatch(JNIEnv* watched) : env(watched), table(*watched->functions) {
+        real = watched->functions;
+        flags.clear();
+        looseCalls = 0;
+        table.CallVoidMethodA = [](JNIEnv* e, jobject o, jmethodID m, const jvalue* args) {
+            flags.push_back(args[1].z == JNI_TRUE);
+            real->CallVoidMethodA(e, o, m, args);
+        };
+        table.CallVoidMethodV = [](JNIEnv* e, jobject o, jmethodID m, va_list args) {
+            ++looseCalls;
+            real->CallVoidMethodV(e, o, m, args);
+        };
+        table.CallVoidMethod = &Loose;
+        env->functions = &table;
+    }
+    static void JNICALL Loose(JNIEnv* e, jobject o, jmethodID m, ...) {
+        ++looseCalls;
+        va_list args;
+        va_start(args, m);
+        real->CallVoidMethodV(e, o, m, args);
+        va_end(args);
+    }
+    ~VoidCallWatch() { env->functions = real; }
+};
+
+// A listener method answering a String, as Qt text.
+QString ListenerText(JNIEnv* env, jobject listener, const char* method) {
+    jclass cls = env->GetObjectClass(listener);
+    jmethodID id = env->GetMethodID(cls, method, "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(env->CallObjectMethod(listener, id));
+    if (env->ExceptionCheck()) env->ExceptionDescribe();
+    env->DeleteLocalRef(cls);
+    const QString out = text ? QString::fromStdU16String(Units(env, text)) : QString("<null>");
+    if (text) env->DeleteLocalRef(text);
     return out;
 }
 
@@ -297,6 +347,30 @@ private slots:
 
     // The check-in options answer, made without a constructor and filled
     // through its setters.
+    // Each line the adapter writes during a transfer reaches the host's
+    // listener as a text and a flag set to true.
+    void theListenerGetsEachLineWithItsFlag() {
+        JNIEnv* env = tmoxjnitest::Env();
+        jobject listener = jni_AllocateObject(env, "com/corvane/tavrinmox/testing/RecordingListener");
+        QVERIFY(listener);
+        CommandAndControl_jniNS::g_objCallback = listener;
+        CommandAndControl_jniNS::g_pjnienv = env;
+        {
+            VoidCallWatch watch(env);
+            jni_TextOut("Getting a.txt", 1);
+            jni_TextOut("Getting b.txt", 3);
+        }
+        CommandAndControl_jniNS::g_objCallback = nullptr;
+        CommandAndControl_jniNS::g_pjnienv = nullptr;
+        QVERIFY(!env->ExceptionCheck());
+        // Both arguments are supplied with each call.
+        QCOMPARE(VoidCallWatch::looseCalls, 0);
+        QVERIFY(VoidCallWatch::flags == (std::vector<bool>{true, true}));
+        QCOMPARE(ListenerText(env, listener, "joined"), QString("Getting a.txt|Getting b.txt"));
+        QCOMPARE(ListenerText(env, listener, "joinedFlags"), QString("true|true"));
+        env->DeleteLocalRef(listener);
+    }
+
     void checkInOptionsResult() {
         JNIEnv* env = tmoxjnitest::Env();
         jobject options = jni_AllocateCheckInOptionsResult(env, true, 42, Text("Primary"), Text("D-1, D-2"),
