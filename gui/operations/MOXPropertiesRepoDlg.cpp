@@ -914,6 +914,10 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
             m_peditRepo->setText(ToShownQString(m_pRepoItem->m_repositoryPath));
             CZQString location, itemName;
             RequestPlace(location, itemName);
+            // The removed-items rows point into the record: they go with it,
+            // so a failed reload leaves none pointing at freed memory.
+            m_treewidgetRemovedItems->clearSelection();
+            m_treewidgetRemovedItems->clear();
             delete m_pRepository;
             m_pRepository = nullptr;
             CMOXItemProperties properties;

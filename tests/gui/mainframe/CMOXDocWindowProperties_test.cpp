@@ -50,6 +50,9 @@
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
+// Property requests the Info command makes before a Restore's reload.
+constexpr int kPropertyRequestsBeforeReload = 1;
+
 namespace propertiestest {
 
 // The property requests a devserver started with "--fault record=PATH" has
@@ -628,6 +631,54 @@ private slots:
         QVERIFY2(boxes.front().startsWith(QStringLiteral("Error attempting to restore old.c: ")),
                  qPrintable(boxes.front()));
         QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 1);
+    }
+
+    // A Restore's reload whose property request fails: the removed-items
+    // rows go with the record they pointed into, the failure is told, and
+    // History on what was selected reads nothing freed.
+    void aFailedReloadAfterRestoreLeavesNoStaleRemovedItem() {
+        propertiestest::Seeded seeded({"--line", "file Demo/src/old.c text 1 86400 old\\n", "--line",
+                                       "remove Demo/src/old.c", "--fault",
+                                       "error-type=" + std::to_string(CMOXRequestProperty::kType) + ":" +
+                                           std::to_string(kPropertyRequestsBeforeReload)});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        bool found = false;
+        int rowsLeft = -1;
+        QStringList boxes;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            const auto rows = info->m_treewidgetRemovedItems->findItems(QStringLiteral("old.c"), Qt::MatchExactly);
+            found = !rows.isEmpty();
+            if (!found) return info->m_buttonCancel->click();
+            mainwintest::ModalAnswerer inner(
+                [&](QDialog* nested) {
+                    if (auto* ask = qobject_cast<CGenericFilesCommentsDlg*>(nested)) return ask->m_buttonOK->click();
+                    nested->reject();
+                },
+                true);
+            info->m_ptab->setCurrentWidget(info->m_tabpageRemovedItems);
+            info->m_treewidgetRemovedItems->clearSelection();
+            rows.front()->setSelected(true);
+            info->m_buttonRestore->click();
+            boxes = inner.messages();
+            rowsLeft = info->m_treewidgetRemovedItems->topLevelItemCount();
+            if (QTreeWidgetItem* row = info->m_treewidgetRemovedItems->topLevelItem(0)) row->setSelected(true);
+            info->m_buttonHistory->click();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QVERIFY(found);
+        QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 1);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(rowsLeft, 0);
     }
 
     // Restore of three removed files, the later two refused by the server:
