@@ -1078,6 +1078,16 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
         }
 
         if (result.Ok() && CanUserDoGlobal(kViewSecurityGroup)) {
+            // The groups' rows and the command list point into the entries:
+            // they go first, and editing stays off until a good reply
+            // fills the entries again.
+            const bool wasModifying = m_bModifyingSecurity;
+            m_bModifyingSecurity = false;
+            m_listwidgetCommandSecurity->clear();
+            m_treewidgetGroups->clear();
+            for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
+                                                                   m_buttonDisableAll, m_checkboxForceChildSecurity})
+                widget->setEnabled(false);
             delete m_pSecurityEditInfo;
             m_pSecurityEditInfo = nullptr;
             delete m_pSecurityGroups;
@@ -1128,6 +1138,8 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                     m_buttonModify->setEnabled(false);
                 } else if (mode == 2) {
                     m_buttonModify->hide();
+                    slotSecurityModify();
+                } else if (wasModifying) {
                     slotSecurityModify();
                 }
             }

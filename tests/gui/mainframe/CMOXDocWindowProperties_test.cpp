@@ -42,6 +42,7 @@
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "protocol/CMOXRequestRepositorySecurity.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
@@ -679,6 +680,69 @@ private slots:
         QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 1);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(rowsLeft, 0);
+    }
+
+    // Security being edited, then a Restore whose reload of the security
+    // fails: the groups and their commands go with the entries they pointed
+    // into, editing is off, and Enable All, Disable All and a click on a
+    // command touch nothing freed.
+    void aFailedSecurityReloadAfterRestoreLeavesNoStaleGroup() {
+        propertiestest::Seeded seeded({"--line", "file Demo/src/old.c text 1 86400 old\\n", "--line",
+                                       "remove Demo/src/old.c", "--fault",
+                                       "member-error-type=" + std::to_string(CMOXRequestGetRepositorySecurityProperties::kType) +
+                                           ":1"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        bool editing = false;
+        int commandsBefore = -1, groupsLeft = -1, commandsLeft = -1;
+        bool enableAllOn = true;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            const auto groups = info->m_treewidgetGroups->findItems(QStringLiteral("<All other groups>"), Qt::MatchExactly);
+            const auto removed = info->m_treewidgetRemovedItems->findItems(QStringLiteral("old.c"), Qt::MatchExactly);
+            if (groups.isEmpty() || removed.isEmpty()) return info->m_buttonCancel->click();
+            info->m_ptab->setCurrentWidget(info->m_tabpageSecurity);
+            if (info->m_buttonModify->isVisible()) info->m_buttonModify->click();
+            info->m_treewidgetGroups->clearSelection();
+            groups.front()->setSelected(true);
+            editing = info->m_buttonEnableAll->isEnabled();
+            commandsBefore = info->m_listwidgetCommandSecurity->count();
+            mainwintest::ModalAnswerer inner(
+                [&](QDialog* nested) {
+                    if (auto* ask = qobject_cast<CGenericFilesCommentsDlg*>(nested)) return ask->m_buttonOK->click();
+                    nested->reject();
+                },
+                true);
+            info->m_ptab->setCurrentWidget(info->m_tabpageRemovedItems);
+            info->m_treewidgetRemovedItems->clearSelection();
+            removed.front()->setSelected(true);
+            info->m_buttonRestore->click();
+            info->m_ptab->setCurrentWidget(info->m_tabpageSecurity);
+            groupsLeft = info->m_treewidgetGroups->topLevelItemCount();
+            commandsLeft = info->m_listwidgetCommandSecurity->count();
+            enableAllOn = info->m_buttonEnableAll->isEnabled();
+            if (QTreeWidgetItem* row = info->m_treewidgetGroups->topLevelItem(0)) row->setSelected(true);
+            info->m_buttonEnableAll->click();
+            info->m_buttonDisableAll->click();
+            if (QListWidgetItem* item = info->m_listwidgetCommandSecurity->item(0))
+                emit info->m_listwidgetCommandSecurity->itemPressed(item);
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QVERIFY(editing);
+        QVERIFY(commandsBefore > 0);
+        QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 1);
+        QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestGetRepositorySecurityProperties::kType), 2);
+        QCOMPARE(groupsLeft, 0);
+        QCOMPARE(commandsLeft, 0);
+        QVERIFY(!enableAllOn);
     }
 
     // Restore of three removed files, the later two refused by the server:
