@@ -698,9 +698,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
                             m_peditRemovedSubrepos})
         SetQtWidgetReadOnly(edit, window, true);
     SetQtWidgetReadOnly(m_peditComments, window, true);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
-                                                           m_buttonDisableAll, m_checkboxForceChildSecurity})
-        widget->setEnabled(false);
+    EnableSecurityEditControls(false);
 
     m_treewidgetRemovedItems->setRootIsDecorated(false);
     m_treewidgetRemovedItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -973,8 +971,6 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 // over as many positions as are counted above, so that none
                 // past them goes unlisted (and unrestorable); those the branch
                 // leaves out are neither counted nor listed.
-                m_treewidgetRemovedItems->clearSelection();
-                m_treewidgetRemovedItems->clear();
                 auto comment = [](const std::vector<CZQString>& texts, uint32_t at) {
                     const QString shown = at >= 1 && at <= texts.size() ? ToShownQLine(texts[at - 1]) : QString();
                     return shown.trimmed();
@@ -1085,9 +1081,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
             m_bModifyingSecurity = false;
             m_listwidgetCommandSecurity->clear();
             m_treewidgetGroups->clear();
-            for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
-                                                                   m_buttonDisableAll, m_checkboxForceChildSecurity})
-                widget->setEnabled(false);
+            EnableSecurityEditControls(false);
             delete m_pSecurityEditInfo;
             m_pSecurityEditInfo = nullptr;
             delete m_pSecurityGroups;
@@ -1294,13 +1288,18 @@ void CMOXPropertiesRepoDlg::SetCheckPointer() {
     if (g_ppixmapCheck) m_listwidgetCommandSecurity->setCursor(QCursor(*g_ppixmapCheck, 5, 8));
 }
 
+void CMOXPropertiesRepoDlg::EnableSecurityEditControls(bool on) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
+                                                           m_buttonDisableAll, m_checkboxForceChildSecurity})
+        widget->setEnabled(on);
+}
+
 void CMOXPropertiesRepoDlg::slotSecurityModify() {
     if (!m_pSecurityEditInfo || !m_pSecurityItems || !CanUserDoGlobal(kEditSecurityGroup) || m_bReadOnly ||
         m_pSecurityEditInfo->m_mode == 1)
         return;
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_buttonAdd, m_buttonRemove, m_buttonEnableAll,
-                                                           m_buttonDisableAll, m_checkboxForceChildSecurity, m_buttonOK})
-        widget->setEnabled(true);
+    EnableSecurityEditControls(true);
+    m_buttonOK->setEnabled(true);
     m_buttonModify->setEnabled(false);
     m_bModifyingSecurity = true;
     slotSecurityListSelectionChanged();

@@ -181,6 +181,8 @@ public:
     void PopulateWorkflowDetails(const CMOXWorkflow* workflow);
     void RefreshShadowFolderList();
     void RefreshSecurityGroupList();
+    // Add, Remove, Enable All, Disable All and the force-child box.
+    void EnableSecurityEditControls(bool on);
     void SetCheckPointer();
 
 public slots:

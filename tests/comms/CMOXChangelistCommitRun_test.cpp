@@ -180,9 +180,7 @@ TEST_F(ChangelistCommitRunTest, CancelStopsTheQueueBeforeTheNextFile) {
         std::atomic<bool> pressed{false};
         // The start's answer waits until Cancel has been pressed (or not).
         std::thread user([&] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (q.record.Count(kStart) == 0 && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            tmoxtest::Within([&] { return q.record.Count(kStart) != 0; }, std::chrono::seconds(30));
             if (row.cancelAt == 0) pressed = true;
             gate.write("release", "");
         });
