@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeWidgetItem>
@@ -19,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -331,11 +331,13 @@ void CMOXUserOptionsDlg::slotHandlePluginErrorLinkClicked(const QString& path) {
     QString message = Tr("Cannot find the plug-in startup log: ") + path;
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (!folder.isEmpty() && zq_isdir(CZQStringFromQString(folder), 'r')) {
-        QFile probe(folder + QStringLiteral("_temp_.log"));
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // The probe is a new file of a name of its own, removed again when
+        // it goes: a file already in the folder (a probe left behind, or
+        // the user's own) is neither touched nor taken for a folder that
+        // cannot be written.
+        QTemporaryFile probe(folder + QStringLiteral("_temp_XXXXXX.log"));
+        if (!probe.open())
             message = Tr("Cannot find the plug-in startup log. The log directory is read only: ") + folder;
-        else
-            probe.remove();
     }
     VRMessageBox(CZQStringFromQString(message), this, QMessageBox::Warning);
 }

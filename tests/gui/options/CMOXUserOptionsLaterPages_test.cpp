@@ -18,6 +18,11 @@
 #include <QTimer>
 #include <QtTest>
 #include <deque>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -85,6 +90,27 @@ QVariantMap ReadStatus(const QString& root) {
     QSettings file(StatusFile(root), QSettings::NativeFormat);
     return file.value("NSServicesStatus").toMap();
 }
+
+// This thread as an ordinary user (nobody) while it lives, where the tests
+// run as root, who writes into a folder whatever its mode. Only this
+// thread's ids change (the system call itself: glibc's setresuid changes
+// every thread's); the saved id stays root's to give them back. An ordinary
+// user running the tests stays as they are.
+class OrdinaryUserThread {
+public:
+    OrdinaryUserThread() {
+        if (::geteuid() != 0) return;
+        const struct passwd* nobody = ::getpwnam("nobody");
+        m_dropped = ::syscall(SYS_setresuid, nobody ? nobody->pw_uid : 65534, nobody ? nobody->pw_uid : 65534, 0) == 0;
+    }
+    ~OrdinaryUserThread() {
+        if (m_dropped) ::syscall(SYS_setresuid, 0, 0, 0);
+    }
+    bool Ordinary() const { return ::geteuid() != 0; }
+
+private:
+    bool m_dropped = false;
+};
 
 void MakeToolFolders(const QString& root) {
     QDir().mkpath(root + "/bin");
@@ -334,6 +360,59 @@ private slots:
         QCOMPARE(ToQString(stored.FetchPluginDirAtNonConst(1)->m_path), QString("/srv/plugins"));
         QVERIFY(stored.FetchPluginDirAtNonConst(1)->m_required);
         QCOMPARE(ToQString(stored.FetchPluginDirAtNonConst(2)->m_path), QDir::toNativeSeparators(upper));
+    }
+
+    // The startup log's link with the log gone: the folder it was in is
+    // called read only only when no file can be made in it. A file of the
+    // probe's usual name left there (edited or not: the user's own) neither
+    // makes a writable folder read only nor is touched, and the probe leaves
+    // nothing behind.
+    void missingLogTellsWhetherItsFolderCanBeWritten() {
+        const struct {
+            const char* name;
+            bool writable;
+            const char* left;  // bytes of a "_temp_.log" already there, or none
+        } rows[] = {
+            {"writable", true, nullptr},
+            {"writable, an empty _temp_.log left", true, ""},
+            {"writable, the user's _temp_.log", true, "my notes\n"},
+            {"read only", false, nullptr},
+            {"read only, the user's _temp_.log", false, "my notes\n"},
+        };
+        for (const auto& row : rows) {
+            QTemporaryDir root;
+            QVERIFY(root.isValid());
+            const QString folder = root.path() + "/logs/";
+            QVERIFY(QDir().mkpath(folder));
+            const QString left = folder + "_temp_.log";
+            if (row.left) {
+                QFile file(left);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(row.left) == qint64(qstrlen(row.left)));
+            }
+            const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            // Other users may pass through the temporary folder to the logs.
+            ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+            if (!row.writable) ::chmod(QFile::encodeName(folder).constData(), 0555);
+            const QString log = folder + "MOXPluginErrorLog.txt";
+            CMOXUserOptionsDlg dialog(nullptr, nullptr);
+            QStringList shown;
+            {
+                std::unique_ptr<OrdinaryUserThread> user(row.writable ? nullptr : new OrdinaryUserThread);
+                QVERIFY2(!user || user->Ordinary(), "no ordinary user to run as");
+                shown = Driver({}).Run([&] { dialog.slotHandlePluginErrorLinkClicked(log); });
+            }
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
+            const QString expected =
+                row.writable ? "Cannot find the plug-in startup log: " + log
+                             : "Cannot find the plug-in startup log. The log directory is read only: " + folder;
+            QVERIFY2(shown == QStringList{expected}, qPrintable(QString(row.name) + ": " + shown.join('|')));
+            QVERIFY2(QDir(folder).entryList(QDir::Files | QDir::Hidden) == before, row.name);
+            if (row.left) {
+                QFile file(left);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QVERIFY2(file.readAll() == QByteArray(row.left), row.name);
+            }
+        }
     }
 
     // A folder of the server's that was not taken is listed with why, can be
