@@ -580,6 +580,42 @@ private slots:
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(MOXDesktopServices::ReadEnabled());
     }
+
+    // A change written by an OK that a later question stopped is what the
+    // box is then compared with: the box put back and OK again writes the
+    // services back as they were, where the dialog, accepted, shows them.
+    void finderChangePutBackBeforeTheLastOkIsWritten() {
+        MOXLoadAllResources();
+        QTemporaryDir root;
+        MOXDesktopServices::SetRootFolder(root.path());
+        InstallServices(root.path());
+        WriteStatus(root.path(), {});
+        MakeToolFolders(root.path() + "/tools");
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        QVERIFY(dialog.m_checkFinderAddin->isChecked());
+        bool afterStoppedOk = true;
+        QStringList shown;
+        const int result = tmoxqtest::ExecWith(
+            dialog,
+            [&] {
+                dialog.m_checkFinderAddin->click();
+                dialog.m_editJavaRuntimePath->setText(root.path() + "/missing");
+                dialog.m_buttonOK->click();
+                afterStoppedOk = MOXDesktopServices::ReadEnabled();
+                dialog.m_checkFinderAddin->click();
+                dialog.m_editJavaRuntimePath->setText(root.path() + "/tools");
+                dialog.m_editGuiffyPath->setText(root.path() + "/tools");
+                dialog.m_buttonOK->click();
+                if (dialog.isVisible()) dialog.reject();
+            },
+            {Answer("&No")}, &shown);
+        QCOMPARE(shown, QStringList{"The selected path for the Java runtime appears to be incorrect.\n"
+                                    "Would you like to continue anyway?"});
+        QVERIFY(!afterStoppedOk);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(dialog.m_checkFinderAddin->isChecked());
+        QVERIFY(MOXDesktopServices::ReadEnabled());
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXUserOptionsLaterPagesTest)
