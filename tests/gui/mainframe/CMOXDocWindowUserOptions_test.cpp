@@ -246,6 +246,40 @@ private slots:
         QVERIFY(window.IsLoggedIn());
     }
 
+    // Opened with the connection released and no proxy stored, the page has
+    // nothing to choose from; the proxies it fetches on entering can be
+    // chosen, and the choice reaches the settings file.
+    void proxiesFetchedOnThePageCanBeChosen() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+        }
+        QVERIFY(window.IsLoggedIn());
+        window.ClientCache()->GetComms().ServerDisconnect(true);
+        QVERIFY(!window.ClientCache()->GetComms().IsConnected());
+        bool choosableAtOpening = true, choosableOnThePage = false, chosen = false;
+        Driver driver({On<CMOXUserOptionsDlg>([&](CMOXUserOptionsDlg& d) {
+                           choosableAtOpening = d.m_radioProxySpecific->isEnabled();
+                           d.ShowCategory("Proxy Server");
+                           choosableOnThePage = d.m_radioProxySpecific->isEnabled();
+                           d.m_radioProxySpecific->click();
+                           chosen = d.m_radioProxySpecific->isChecked() && d.m_comboProxySpecific->isEnabled();
+                           d.m_comboProxySpecific->setCurrentText("LocalProxy");
+                           d.m_buttonOK->click();
+                       }),
+                       Answer("&Yes"), Answer("&Yes")});
+        driver.Run([&] { window.GetActions().actionUserOptions->m_pMenuAction->trigger(); });
+        QVERIFY(!choosableAtOpening);
+        QVERIFY(choosableOnThePage);
+        QVERIFY(chosen);
+        QCOMPARE(Setting("ProxyUserOption"), QString("1"));
+        QCOMPARE(Setting("ProxySpecificName"), QString("LocalProxy"));
+    }
+
     // Settings without a proxy name: OK on the Proxy Server page, nothing
     // touched, stores the proxy the combo shows, the server's first.
     void proxyNameOfSettingsWithoutOne() {
