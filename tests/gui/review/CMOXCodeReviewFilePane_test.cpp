@@ -696,6 +696,54 @@ private slots:
                  QStringLiteral("first look"));
     }
 
+    // A branch file's comments are a list of the pane's own, which no review
+    // refresh touches: another pair of versions picked fetches it again, and
+    // shows the comment addressed meanwhile (in another window) as addressed
+    // and the one added meanwhile.
+    void aBranchFilesCommentsAreFetchedAgain() {
+        Session s({kAnn});
+        QVERIFY2(s.ok, s.server.error().c_str());
+        const uint32_t fileID = s.FileNamed("a.txt")->GetDBRecordID();
+        QCOMPARE(int(s.AddComment(fileID, 8, "first look", 2, 2)), 0);
+        CMOXCodeReviewFilePane pane(nullptr, &s.doc);
+        pane.resize(900, 700);
+        pane.show();
+        auto item = std::make_unique<CMOXFileListObj>();
+        item->m_repositoryPath = kMain;
+        item->m_name = "a.txt";
+        item->m_version = "8";
+        CAdvDynamicArray versions(4);
+        QVERIFY(tmoxqtest::MessagesDuring([&] {
+                    QVERIFY(pane.SetBranchFileToPane(&pane, 0, *item, CZQString(), versions, false));
+                }).isEmpty());
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
+        const auto listed = [&] {
+            QStringList rows;
+            const QModelIndex root = pane.m_listviewComments->rootIndex();
+            for (int row = 0; row < proxy->rowCount(root); ++row)
+                if (const CMOXCodeReviewComment* c = proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, root)))
+                    rows << ToQString(c->m_text) + (c->m_addressed ? " (addressed)" : "");
+            rows.sort();
+            return rows;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"first look"}, 10000);
+        // Another window marks it addressed and adds one.
+        std::unique_ptr<CMOXCodeReviewComment> addressed(
+            proxy->GetCodeReviewCommentForIndex(proxy->index(0, 0, pane.m_listviewComments->rootIndex()))->Clone());
+        addressed->m_addressed = true;
+        addressed->m_addressedBy = kAnn;
+        QCOMPARE(int(s.Comms().AddEditCodeReviewComment(kMain, fileID, *addressed)), 0);
+        QCOMPARE(int(s.AddComment(fileID, 7, "second look", 1, 1)), 0);
+        QComboBox* picker = pane.m_paneDifferencesText->m_comboSimpleVersion;
+        QVERIFY2(!picker->isHidden() && picker->count() > 1, qPrintable(Versions(picker).join(',')));
+        const QStringList messages =
+            tmoxqtest::MessagesDuring([&] { picker->setCurrentIndex(picker->currentIndex() == 0 ? 1 : 0); });
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
+        QStringList expected{"second look"};
+        if (pane.m_checkShowAddressed->isChecked()) expected.prepend("first look (addressed)");
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, 10000);
+    }
+
     // A branch file on another user's workspace branch, which the branch
     // tree never holds: the pane asks the server for the mainline's branches
     // with every user's workspace branches, and finds its branch there.
