@@ -542,7 +542,9 @@ unsigned int CZQFile::ReadString(CZQString& line) {
     }
     SeekTo64(start + static_cast<long long>(acc.size()));
     m_eof = atEnd;
-    if (!acc.empty()) line.Initialize(acc.data(), static_cast<unsigned int>(acc.size()));
+    // The line keeps every byte taken, NUL bytes too, so that a caller that
+    // writes the lines back loses nothing and a line is never empty.
+    if (!acc.empty()) ZQSetLineBytes(line, acc.data(), acc.size());
     return line.GetLength();
 }
 

@@ -402,6 +402,62 @@ TEST(CZQFileIO, ReadStringSplitsLines) {
     }
 }
 
+// A NUL byte is part of its line: the line keeps every byte (a line that
+// begins with one is not taken for the end), and a rewrite loses nothing.
+TEST(CZQFileIO, ReadStringKeepsNulBytes) {
+    TempDir t;
+    const std::string nul(1, '\0');
+    const std::string edge = std::string(254, 'x') + nul;  // the NUL ends the first chunk
+    const std::string after = nul + std::string(300, 'y') + "\n";  // a NUL opens a long line
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::string replaced;  // after ReplaceCharSequence("a", "A")
+    } rows[] = {
+        {"at a line's start", "a\nx\n" + nul + "b\nc\n", {"a\n", "x\n", nul + "b\n", "c\n"},
+         "A\nx\n" + nul + "b\nc\n"},
+        {"inside a line", "a1\nab" + nul + "cd\nlast\n", {"a1\n", "ab" + nul + "cd\n", "last\n"},
+         "A1\nAb" + nul + "cd\nlAst\n"},
+        {"before the line end", "a" + nul + "\nz", {"a" + nul + "\n", "z"}, "A" + nul + "\nz"},
+        {"at the file's end", "a\nb" + nul, {"a\n", "b" + nul}, "A\nb" + nul},
+        {"the file only", nul, {nul}, ""},
+        {"at a chunk's edge", "a" + edge + "z\nq\n", {"a" + edge + "z\n", "q\n"}, "A" + edge + "z\nq\n"},
+        {"opening a long line", "a\n" + after + "a", {"a\n", after, "a"}, "A\n" + after + "A"},
+        {"beside a Latin-1 byte", "a\xe9" + nul + "\xe9\n", {"a\xc3\xa9" + nul + "\xc3\xa9\n"},
+         "A\xc3\xa9" + nul + "\xc3\xa9\n"},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = t.write("n" + std::to_string(i++), r.bytes);
+        for (const bool memory : {false, true}) {
+            CZQMemFile mem;
+            CZQFile disk(S(path));
+            CZQFile* f = &disk;
+            if (memory) {
+                mem.Write(r.bytes.data(), static_cast<unsigned int>(r.bytes.size()));
+                mem.SeekToBegin();
+                f = &mem;
+            } else {
+                ASSERT_TRUE(disk.OpenReadOnly());
+            }
+            std::vector<std::string> got;
+            CZQString line;
+            for (unsigned int n; got.size() < 10 && (n = f->ReadString(line)) > 0;) {
+                got.emplace_back(line.GetSafeStringPtr(), line.GetLength());
+                EXPECT_EQ(n, line.GetLength());
+                if (f->IsEOF()) break;
+            }
+            EXPECT_EQ(got, r.lines) << (memory ? "memory file" : "disk file");
+            EXPECT_EQ(f->ReadString(line), 0u);
+        }
+        CZQFile f(S(path));
+        EXPECT_EQ(f.ReplaceCharSequence("a", "A"), !r.replaced.empty());
+        EXPECT_EQ(TempDir::read(path), r.replaced.empty() ? r.bytes : r.replaced);
+    }
+}
+
 // Lines are read in chunks of 255 bytes: a CR LF split between two chunks
 // still ends one line, and a lone CR at a chunk's end still ends its line.
 TEST(CZQFileIO, ReadStringLineEndsAtChunkEdges) {
