@@ -650,11 +650,15 @@ TEST(CZQFileCopy, ReplacementUpToTheFoldersNameLimit) {
 
 // The whole-file writers replace the file a user's link points to, through
 // any chain of links, and leave the link itself in place; a link to a file
-// not made yet makes that file. The temporary goes beside the file replaced,
-// so where that folder refuses it the old contents stay whole.
+// not made yet makes that file. The temporary goes beside the file replaced;
+// where that folder refuses it, a file the user may write is written in
+// place (mode and link kept), and any other keeps its old contents whole.
+// Root is refused only by an immutable file: its rows use one, and the
+// read-only rows check what the process may write.
 TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
     enum class Kind { kPlain, kLink, kChain, kDangling };
     enum class Writer { kMemFile, kFile, kReplaceChars };
+    enum class State { kWritable, kReadOnly, kImmutable };
     const struct {
         const char* name;
         Kind kind;
@@ -668,20 +672,26 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
     } writers[] = {{"CreateFromMemFile", Writer::kMemFile},
                    {"CreateFromFile", Writer::kFile},
                    {"ReplaceCharSequence", Writer::kReplaceChars}};
+    const struct {
+        const char* name;
+        State state;
+        mode_t mode;
+    } states[] = {{"writable", State::kWritable, 0640},
+                  {"read-only", State::kReadOnly, 0444},
+                  {"immutable", State::kImmutable, 0640}};
     for (const auto& k : kinds) {
         for (const auto& w : writers) {
-            for (const mode_t mode : {0640, 0444}) {
+            for (const auto& file : states) {
                 for (const bool refused : {false, true}) {
-                    SCOPED_TRACE(std::string(k.name) + ", " + w.name +
-                                 (mode == 0444 ? ", read-only" : ", writable") +
+                    SCOPED_TRACE(std::string(k.name) + ", " + w.name + ", " + file.name +
                                  (refused ? ", folder refuses" : ""));
                     const bool dangling = k.kind == Kind::kDangling;
-                    if (dangling && (w.writer == Writer::kReplaceChars || mode == 0444)) continue;
+                    if (dangling && (w.writer == Writer::kReplaceChars || file.state != State::kWritable)) continue;
                     TempDir t;
                     const std::string target = t.file("real/target.txt");
                     if (!dangling) {
                         t.write("real/target.txt", "old contents");
-                        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+                        ASSERT_EQ(::chmod(target.c_str(), file.mode), 0);
                     } else {
                         ASSERT_EQ(::mkdir(t.file("real").c_str(), 0755), 0);
                     }
@@ -695,10 +705,15 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                     } else {
                         ASSERT_EQ(::symlink("../real/target.txt", path.c_str()), 0);
                     }
-                    std::unique_ptr<tmoxtest::ImmutableFile> locked;
+                    const bool mayWrite = !dangling && ::access(target.c_str(), W_OK) == 0;
+                    std::unique_ptr<tmoxtest::ImmutableFile> lockedFile, lockedFolder;
+                    if (file.state == State::kImmutable) {
+                        lockedFile.reset(new tmoxtest::ImmutableFile(target));
+                        if (!lockedFile->ok()) continue;  // the file system cannot refuse
+                    }
                     if (refused) {
-                        locked.reset(new tmoxtest::ImmutableFile(t.file("real")));
-                        if (!locked->ok()) continue;  // the file system cannot refuse
+                        lockedFolder.reset(new tmoxtest::ImmutableFile(t.file("real")));
+                        if (!lockedFolder->ok()) continue;
                     }
                     const std::string fresh = "new contents";
                     bool ok = false;
@@ -713,8 +728,13 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                     } else {
                         ok = f.ReplaceCharSequence("old", "new");
                     }
-                    locked.reset();
-                    EXPECT_EQ(ok, !refused) << f.GetErrorText().GetSafeStringPtr();
+                    lockedFolder.reset();
+                    lockedFile.reset();
+                    const bool written = file.state != State::kImmutable && (!refused || mayWrite);
+                    EXPECT_EQ(ok, written) << f.GetErrorText().GetSafeStringPtr();
+                    if (!ok) {
+                        EXPECT_FALSE(f.GetErrorText().IsEmpty());
+                    }
                     struct stat st;
                     if (k.kind != Kind::kPlain) {
                         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
@@ -723,10 +743,10 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                     if (refused && dangling) {
                         EXPECT_NE(::lstat(target.c_str(), &st), 0) << "nothing is made";
                     } else {
-                        EXPECT_EQ(TempDir::read(target), refused ? "old contents" : fresh);
+                        EXPECT_EQ(TempDir::read(target), written ? fresh : "old contents");
                         ASSERT_EQ(::stat(target.c_str(), &st), 0);
                         EXPECT_EQ(st.st_mode & 0777,
-                                  dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : mode);
+                                  dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : file.mode);
                     }
                     EXPECT_EQ(tmoxtest::Names(t.file("real")), dangling && refused
                                                                    ? std::vector<std::string>{}
@@ -735,6 +755,64 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                 }
             }
         }
+    }
+}
+
+// Written in place, a file that shrinks is cut to its new length, one that
+// grows takes it whole, and the file keeps its owner and its identity.
+TEST(CZQFileCopy, WholeFileWritersInPlaceKeepTheFileAndItsLength) {
+    for (const std::string& fresh : {std::string("x"), std::string(100000, 'y') + "\n"}) {
+        SCOPED_TRACE(fresh.size());
+        TempDir t;
+        const std::string target = t.write("real/target.txt", "old contents, longer than one byte\n");
+        ASSERT_EQ(::chown(target.c_str(), 1, 1) == 0 || ::geteuid() != 0, true);
+        struct stat before;
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        tmoxtest::ImmutableFile locked(t.file("real"));
+        if (!locked.ok()) GTEST_SKIP() << "the file system cannot refuse the folder";
+        CZQMemFile mem;
+        mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+        CZQFile f(S(target));
+        unsigned int crc = 0;
+        EXPECT_TRUE(f.CreateFromMemFile(mem, &crc)) << f.GetErrorText().GetSafeStringPtr();
+        EXPECT_EQ(crc, Crc(fresh));
+        EXPECT_EQ(TempDir::read(target), fresh);
+        struct stat after;
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+}
+
+// Written in place, a rewrite that does not fit is refused before the file's
+// own bytes are touched.
+TEST(CZQFileCopy, WholeFileWritersInPlaceRefuseWhatDoesNotFit) {
+    TempDir t;
+    const std::string old = "old contents\n";
+    const std::string target = t.write("real/target.txt", old);
+    const std::string big(300000, 'z');
+    const std::string source = t.write("source.txt", big);
+    tmoxtest::ImmutableFile locked(t.file("real"));
+    if (!locked.ok()) GTEST_SKIP() << "the file system cannot refuse the folder";
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "CreateFromFile" : "CreateFromMemFile");
+        CZQFile f(S(target));
+        bool ok = true;
+        {
+            FileSizeLimit limit(100000);
+            if (fromFile) {
+                CZQFile from(S(source));
+                ok = f.CreateFromFile(from, nullptr);
+            } else {
+                CZQMemFile mem;
+                mem.Write(big.data(), static_cast<unsigned int>(big.size()));
+                ok = f.CreateFromMemFile(mem, nullptr);
+            }
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(f.GetErrorText().IsEmpty());
+        EXPECT_EQ(TempDir::read(target), old);
     }
 }
 
