@@ -1457,8 +1457,18 @@ bool CZQString::LoadFromFile(CZQFile& file, bool* convertedFromLocal, int* markK
     }
     std::string bytes(static_cast<size_t>(len), '\0');
     file.SeekToBegin();
-    unsigned int got = len ? file.Read(&bytes[0], static_cast<unsigned int>(len)) : 0;
-    bytes.resize(got);
+    const unsigned int want = static_cast<unsigned int>(len);
+    const unsigned int got = want ? file.Read(&bytes[0], want) : 0;
+    // A read that fails or comes back short (a folder, a file cut while it is
+    // read) loads nothing and leaves the text as it was; one byte more tells
+    // a folder the system gives no length from a file at its end.
+    char probe;
+    if (got != want || (file.Read(&probe, 1) == 0 && !file.IsEOF())) {
+        const int e = errno;
+        file.Close();
+        errno = e;
+        return false;
+    }
     int kind = file.GetFileBOM();
     if (markKind) *markKind = kind;
     file.Close();

@@ -962,6 +962,58 @@ TEST(CZQStringLoad, LoadFromFileByMark) {
     EXPECT_STREQ(s.GetSafeStringPtr(), "k:v\n");
 }
 
+// A file whose contents end before the length taken, as one cut while it is
+// read.
+class CutWhileRead : public CZQFile {
+public:
+    using CZQFile::CZQFile;
+    int64_t GetLength64() override { return CZQFile::GetLength64() + 10; }
+};
+
+// A read that fails or comes back short loads nothing: false, the text left
+// as it was, and errno tells why a read failed.
+TEST(CZQStringLoad, AReadThatFailsOrComesBackShortLoadsNothing) {
+    TempDir t;
+    const std::string unreadable = t.write("unreadable", "secret\n");
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        bool cut;
+        bool loaded;
+        const char* text;
+    } rows[] = {
+        {"folder", t.file("folder"), false, false, "before"},
+        {"empty file", t.write("empty", ""), false, true, ""},
+        {"normal file", t.write("normal", "one\ntwo\n"), false, true, "one\ntwo\n"},
+        {"unreadable file", unreadable, false, false, "before"},
+        {"file cut while read", t.write("cut", "one\ntwo\n"), true, false, "before"},
+    };
+    ASSERT_EQ(::mkdir(t.file("folder").c_str(), 0755), 0);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (std::string(r.name) == "unreadable file" && ::access(r.path.c_str(), R_OK) == 0) continue;  // root
+        CZQString s("before");
+        CutWhileRead cut(S(r.path));
+        CZQFile plain(S(r.path));
+        errno = 0;
+        const bool loaded = r.cut ? s.LoadFromFile(cut, nullptr, nullptr) : s.LoadFromFile(plain, nullptr, nullptr);
+        const int cause = errno;
+        EXPECT_EQ(loaded, r.loaded);
+        EXPECT_EQ(tmoxtest::Text(s), r.text);
+        EXPECT_FALSE(plain.IsOpen());
+        if (!r.loaded && !r.cut) {
+            EXPECT_NE(cause, 0);
+        }
+        if (std::string(r.name) == "folder") {
+            EXPECT_EQ(cause, EISDIR);
+        }
+        // The path form alike (a file not cut).
+        CZQString byPath("before");
+        EXPECT_EQ(byPath.LoadFromFile(S(r.path), nullptr, nullptr), r.loaded || r.cut);
+    }
+}
+
 TEST(CZQStringLoad, AFileHandedInOpenIsNotLoaded) {
     TempDir t;
     const CZQString path = S(t.write("text", "one\ntwo\n"));
