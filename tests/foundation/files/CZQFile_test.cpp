@@ -648,13 +648,35 @@ TEST(CZQFileCopy, ReplacementUpToTheFoldersNameLimit) {
     }
 }
 
+// Closes a folder to new files for the life of the object: made immutable
+// where the process may do that (root), else its write bits taken away,
+// which binds any other user. ok() is false where neither refuses.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(const std::string& path) : m_path(path), m_immutable(path) {
+        if (m_immutable.ok() || ::geteuid() == 0) return;
+        m_chmodded = ::chmod(path.c_str(), 0555) == 0;
+    }
+    ~ClosedFolder() {
+        if (m_chmodded) ::chmod(m_path.c_str(), 0755);
+    }
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+    bool ok() const { return m_immutable.ok() || m_chmodded; }
+
+private:
+    std::string m_path;
+    tmoxtest::ImmutableFile m_immutable;
+    bool m_chmodded = false;
+};
+
 // The whole-file writers replace the file a user's link points to, through
 // any chain of links, and leave the link itself in place; a link to a file
 // not made yet makes that file. The temporary goes beside the file replaced;
 // where that folder refuses it, a file the user may write is written in
 // place (mode and link kept), and any other keeps its old contents whole.
-// Root is refused only by an immutable file: its rows use one, and the
-// read-only rows check what the process may write.
+// Root is refused only by an immutable file or folder: its rows use one, and
+// the read-only rows check what the process may write.
 TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
     enum class Kind { kPlain, kLink, kChain, kDangling };
     enum class Writer { kMemFile, kFile, kReplaceChars };
@@ -706,13 +728,14 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                         ASSERT_EQ(::symlink("../real/target.txt", path.c_str()), 0);
                     }
                     const bool mayWrite = !dangling && ::access(target.c_str(), W_OK) == 0;
-                    std::unique_ptr<tmoxtest::ImmutableFile> lockedFile, lockedFolder;
+                    std::unique_ptr<tmoxtest::ImmutableFile> lockedFile;
+                    std::unique_ptr<ClosedFolder> lockedFolder;
                     if (file.state == State::kImmutable) {
                         lockedFile.reset(new tmoxtest::ImmutableFile(target));
                         if (!lockedFile->ok()) continue;  // the file system cannot refuse
                     }
                     if (refused) {
-                        lockedFolder.reset(new tmoxtest::ImmutableFile(t.file("real")));
+                        lockedFolder.reset(new ClosedFolder(t.file("real")));
                         if (!lockedFolder->ok()) continue;
                     }
                     const std::string fresh = "new contents";
@@ -765,10 +788,12 @@ TEST(CZQFileCopy, WholeFileWritersInPlaceKeepTheFileAndItsLength) {
         SCOPED_TRACE(fresh.size());
         TempDir t;
         const std::string target = t.write("real/target.txt", "old contents, longer than one byte\n");
-        ASSERT_EQ(::chown(target.c_str(), 1, 1) == 0 || ::geteuid() != 0, true);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(target.c_str(), 1, 1), 0);  // another user's file
+        }
         struct stat before;
         ASSERT_EQ(::stat(target.c_str(), &before), 0);
-        tmoxtest::ImmutableFile locked(t.file("real"));
+        ClosedFolder locked(t.file("real"));
         if (!locked.ok()) GTEST_SKIP() << "the file system cannot refuse the folder";
         CZQMemFile mem;
         mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
@@ -793,7 +818,7 @@ TEST(CZQFileCopy, WholeFileWritersInPlaceRefuseWhatDoesNotFit) {
     const std::string target = t.write("real/target.txt", old);
     const std::string big(300000, 'z');
     const std::string source = t.write("source.txt", big);
-    tmoxtest::ImmutableFile locked(t.file("real"));
+    ClosedFolder locked(t.file("real"));
     if (!locked.ok()) GTEST_SKIP() << "the file system cannot refuse the folder";
     for (const bool fromFile : {false, true}) {
         SCOPED_TRACE(fromFile ? "CreateFromFile" : "CreateFromMemFile");
