@@ -542,7 +542,9 @@ unsigned int CZQFile::ReadString(CZQString& line) {
     }
     SeekTo64(start + static_cast<long long>(acc.size()));
     m_eof = atEnd;
-    if (!acc.empty()) line.Initialize(acc.data(), static_cast<unsigned int>(acc.size()));
+    // The line keeps every byte taken, NUL bytes too, so that a caller that
+    // writes the lines back loses nothing and a line is never empty.
+    if (!acc.empty()) ZQSetLineBytes(line, acc.data(), acc.size());
     return line.GetLength();
 }
 
@@ -855,6 +857,9 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
     if (folder.empty()) folder = "/";
     std::string tmpl;
     int fd;
+    // Known before the temporary is made, for a caller that writes the file
+    // in place where the folder refuses one.
+    ZQSetBytes(finalPath, final.data(), final.size());
     if (journal) {
         // A long name would not fit with the suffix; the journal knows it anyway.
         fd = ZQTempJournal::CreateNamed(folder, ZQTempJournal::StagingPrefix(final, "ZQt"), O_RDWR, 0600, tmpl);
@@ -938,6 +943,86 @@ void CZQFile::AbandonReplacement(int fd, const CZQString& tempPath) {
     errno = e;
 }
 
+namespace {
+
+// A whole-file rewrite: a temporary beside the file, renamed into place, so a
+// write failing half-way leaves the file as it was. Where the folder refuses
+// the temporary (a folder the user may not write, while the file itself may
+// be written), the file is written in place instead: formerSize then holds
+// its length before, and its mode, owner and links stay as they are.
+struct Rewrite {
+    int fd = -1;
+    CZQString temp, final;
+    off_t formerSize = -1;
+};
+
+bool FolderRefused(int e) { return e == EACCES || e == EPERM || e == EROFS; }
+
+// Opens the existing file for writing in place; room for length bytes is
+// taken first where the file system can, so that a full disk refuses the
+// rewrite before a byte of the file is changed.
+bool OpenInPlace(Rewrite& w, uint64_t length) {
+    const int refused = errno;
+    const int fd = ::open(P(w.final), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        const int e = fd < 0 && errno != ENOENT ? errno : refused;
+        if (fd >= 0) ::close(fd);
+        errno = e;
+        return false;
+    }
+    if (length > static_cast<uint64_t>(st.st_size) && ::fallocate(fd, 0, 0, static_cast<off_t>(length)) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+        const int e = errno;
+        if (::ftruncate(fd, st.st_size) != 0) {
+            // Nothing of the file's own bytes was changed.
+        }
+        ::close(fd);
+        errno = e;
+        return false;
+    }
+    w.fd = fd;
+    w.formerSize = st.st_size;
+    return true;
+}
+
+bool OpenRewrite(const CZQString& name, Rewrite& w, uint64_t length) {
+    w.fd = CZQFile::OpenReplacement(name, w.temp, w.final, -1, true);
+    if (w.fd >= 0) return true;
+    return FolderRefused(errno) && !w.final.IsEmpty() && OpenInPlace(w, length);
+}
+
+// In place: cut to what was written, fsync and close.
+bool CommitRewrite(Rewrite& w) {
+    if (w.formerSize < 0) return CZQFile::CommitReplacement(w.fd, w.temp, w.final);
+    const off_t end = ::lseek(w.fd, 0, SEEK_CUR);
+    bool ok = end >= 0 && ::ftruncate(w.fd, end) == 0 && ::fsync(w.fd) == 0;
+    int e = errno;
+    if (::close(w.fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) errno = e;
+    return ok;
+}
+
+// In place, the file gets back no shorter than it was.
+void AbandonRewrite(Rewrite& w) {
+    if (w.formerSize < 0) {
+        CZQFile::AbandonReplacement(w.fd, w.temp);
+        return;
+    }
+    const int e = errno;
+    struct stat st;
+    if (::fstat(w.fd, &st) == 0 && st.st_size > w.formerSize && ::ftruncate(w.fd, w.formerSize) != 0) {
+        // The bytes written stay; errno is the write's.
+    }
+    ::close(w.fd);
+    errno = e;
+}
+
+}  // namespace
+
 bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
     if (IsOpen()) Close();
     if (m_name.IsEmpty()) {
@@ -945,21 +1030,20 @@ bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
         SetError(feErrno);
         return false;
     }
-    CZQString temp, final;
-    int fd = OpenReplacement(m_name, temp, final, -1, true);
-    if (fd < 0) {
+    uint32_t n = source.GetLength();
+    Rewrite w;
+    if (!OpenRewrite(m_name, w, n)) {
         SetError(feErrno);
         return false;
     }
-    uint32_t n = source.GetLength();
     size_t written = 0;
-    bool ok = n == 0 || zq_writeall(fd, source.GetContents(), n, &written);
+    bool ok = n == 0 || zq_writeall(w.fd, source.GetContents(), n, &written);
     if (!ok) {
         SetError(feErrno);
-        AbandonReplacement(fd, temp);
+        AbandonRewrite(w);
         return false;
     }
-    if (!CommitReplacement(fd, temp, final)) {
+    if (!CommitRewrite(w)) {
         SetError(feErrno);
         return false;
     }
@@ -972,9 +1056,9 @@ bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
     if (source.IsOpen()) source.Close();
     if (!source.OpenReadOnly()) return false;
     if (IsOpen()) Close();
-    CZQString temp, final;
-    int fd = m_name.IsEmpty() ? -1 : OpenReplacement(m_name, temp, final, -1, true);
-    if (fd < 0) {
+    Rewrite w;
+    const int64_t length = source.GetLength64();
+    if (m_name.IsEmpty() || !OpenRewrite(m_name, w, length > 0 ? static_cast<uint64_t>(length) : 0)) {
         if (m_name.IsEmpty()) errno = ENOENT;
         SetError(feErrno);
         source.Close();
@@ -992,7 +1076,7 @@ bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
     while (ok) {
         unsigned int n = source.Read(buf.GetData(), kChunkSize);
         if (n > 0) {
-            if (!zq_writeall(fd, buf.GetData(), n, nullptr)) {
+            if (!zq_writeall(w.fd, buf.GetData(), n, nullptr)) {
                 SetError(feErrno);
                 ok = false;
                 break;
@@ -1007,10 +1091,10 @@ bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
     }
     source.Close();
     if (!ok) {
-        AbandonReplacement(fd, temp);
+        AbandonRewrite(w);
         return false;
     }
-    if (!CommitReplacement(fd, temp, final)) {
+    if (!CommitRewrite(w)) {
         SetError(feErrno);
         return false;
     }
@@ -1373,8 +1457,18 @@ bool CZQString::LoadFromFile(CZQFile& file, bool* convertedFromLocal, int* markK
     }
     std::string bytes(static_cast<size_t>(len), '\0');
     file.SeekToBegin();
-    unsigned int got = len ? file.Read(&bytes[0], static_cast<unsigned int>(len)) : 0;
-    bytes.resize(got);
+    const unsigned int want = static_cast<unsigned int>(len);
+    const unsigned int got = want ? file.Read(&bytes[0], want) : 0;
+    // A read that fails or comes back short (a folder, a file cut while it is
+    // read) loads nothing and leaves the text as it was; one byte more tells
+    // a folder the system gives no length from a file at its end.
+    char probe;
+    if (got != want || (file.Read(&probe, 1) == 0 && !file.IsEOF())) {
+        const int e = errno;
+        file.Close();
+        errno = e;
+        return false;
+    }
     int kind = file.GetFileBOM();
     if (markKind) *markKind = kind;
     file.Close();

@@ -227,6 +227,8 @@ public:
     // points to replaced; otherwise the link itself is replaced.
     // journal: the temporary is recorded (ZQTempJournal) before it is
     // made, so that a killed run's is removed by the next one.
+    // finalPath names the file to be replaced also when only the temporary
+    // could not be made.
     static int OpenReplacement(const CZQString& target, CZQString& tempPath, CZQString& finalPath, int mode,
                                bool followLink, bool journal = false);
     // The mode of a file the client places at target: a file already there

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstring>
 
+#include "foundation/files/ZQPathHelpers.h"
+
 namespace {
 const char kMemoryFileName[] = "MemoryFile";
 }  // namespace
@@ -177,7 +179,7 @@ unsigned int CZQMemFile::ReadString(CZQString& line) {
     uint32_t take = term ? static_cast<uint32_t>(term - from) + 1 : avail;
     m_position = start + take;
     if (m_position >= m_size) m_eof = true;
-    if (take) line.Initialize(from, take);
+    if (take) ZQSetLineBytes(line, from, take);  // every byte kept, NUL bytes too
     return line.GetLength();
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/CZQStringInternal.h"
 
 namespace {
 
@@ -107,6 +108,24 @@ void ZQSetBytes(CZQString& out, const char* bytes, size_t n) {
         return;
     }
     out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(bytes), static_cast<unsigned int>(n));
+}
+
+void ZQSetLineBytes(CZQString& out, const char* bytes, size_t n) {
+    using namespace czqstring_detail;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes);
+    std::string text;
+    if (n == 0 || IsLegalUTF8(p, n)) {
+        text.assign(bytes, n);
+    } else {
+        bool windows = false;
+        for (size_t i = 0; i < n && !windows; ++i) windows = CZQString::gbProbableWin1252Char[p[i]];
+        if (windows)
+            Windows1252ToUTF8(p, n, text);
+        else
+            Latin1ToUTF8(p, n, text);
+    }
+    // The counted constructor keeps every byte of legal UTF-8.
+    out = CZQString(text.data(), CheckedLength(text.size()));
 }
 
 const char* GetDirectoryFromFullFilePathname(const CZQString& path, CZQString& folder, char sep) {

@@ -44,3 +44,8 @@ bool GetDirListForDirectory(const CZQString& folder, CZQStringList& list);
 
 // Internal: sets a string to exactly these bytes (UTF-8, unchecked).
 void ZQSetBytes(CZQString& out, const char* bytes, size_t n);
+// Internal: sets a string to a line read from a file, every byte kept (NUL
+// bytes too): UTF-8 as it is, otherwise the whole line converted from
+// Windows-1252 when it holds one of its characters in 0x80-0x9F, else from
+// Latin-1.
+void ZQSetLineBytes(CZQString& out, const char* bytes, size_t n);

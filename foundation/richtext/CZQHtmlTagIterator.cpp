@@ -24,6 +24,25 @@ bool SameBytes(const CZQString& a, const char* b) {
     return a.GetLength() == n && std::memcmp(a.GetSafeStringPtr(), b, n) == 0;
 }
 
+// What the writer puts for a backslash that would stand before the closing
+// quote.
+const char kBackslashReference[] = "&#92;";
+
+// An attribute value's bytes with the writer's references decoded in one
+// pass: those AppendUnescaped knows and the backslash reference.
+void AppendValueUnescaped(std::string& out, const char* p, size_t n) {
+    const size_t refLength = sizeof kBackslashReference - 1;
+    size_t from = 0;
+    for (size_t i = 0; i + refLength <= n; ++i) {
+        if (std::memcmp(p + i, kBackslashReference, refLength) != 0) continue;
+        AppendUnescaped(out, p + from, i - from);
+        out.push_back('\\');
+        from = i + refLength;
+        i = from - 1;
+    }
+    AppendUnescaped(out, p + from, n - from);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -389,7 +408,7 @@ bool CZQHtmlTagIterator_Base::NextAttribute() {
         // The value reads back as SetCurAttributeValue was given it: the
         // references its escaping writes are decoded.
         std::string value;
-        AppendUnescaped(value, p + valueStart, static_cast<size_t>(valueEnd - valueStart));
+        AppendValueUnescaped(value, p + valueStart, static_cast<size_t>(valueEnd - valueStart));
         SetStringBytes(m_attrValue, value);
         return true;
     }
@@ -529,6 +548,12 @@ void CZQHtmlTagIterator::EscapeAttributeValue(CZQString& value) {
             case '&': out.append("&amp;"); break;
             default: out.push_back(c); break;
         }
+    }
+    // A backslash before the closing quote would make the reader take that
+    // quote for part of the value: the last one is written as a reference.
+    if (!out.empty() && out.back() == '\\') {
+        out.pop_back();
+        out.append(kBackslashReference);
     }
     if (out.size() != s.size()) SetStringBytes(value, out);
 }

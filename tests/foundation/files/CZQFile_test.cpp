@@ -402,6 +402,62 @@ TEST(CZQFileIO, ReadStringSplitsLines) {
     }
 }
 
+// A NUL byte is part of its line: the line keeps every byte (a line that
+// begins with one is not taken for the end), and a rewrite loses nothing.
+TEST(CZQFileIO, ReadStringKeepsNulBytes) {
+    TempDir t;
+    const std::string nul(1, '\0');
+    const std::string edge = std::string(254, 'x') + nul;  // the NUL ends the first chunk
+    const std::string after = nul + std::string(300, 'y') + "\n";  // a NUL opens a long line
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::string replaced;  // after ReplaceCharSequence("a", "A")
+    } rows[] = {
+        {"at a line's start", "a\nx\n" + nul + "b\nc\n", {"a\n", "x\n", nul + "b\n", "c\n"},
+         "A\nx\n" + nul + "b\nc\n"},
+        {"inside a line", "a1\nab" + nul + "cd\nlast\n", {"a1\n", "ab" + nul + "cd\n", "last\n"},
+         "A1\nAb" + nul + "cd\nlAst\n"},
+        {"before the line end", "a" + nul + "\nz", {"a" + nul + "\n", "z"}, "A" + nul + "\nz"},
+        {"at the file's end", "a\nb" + nul, {"a\n", "b" + nul}, "A\nb" + nul},
+        {"the file only", nul, {nul}, ""},
+        {"at a chunk's edge", "a" + edge + "z\nq\n", {"a" + edge + "z\n", "q\n"}, "A" + edge + "z\nq\n"},
+        {"opening a long line", "a\n" + after + "a", {"a\n", after, "a"}, "A\n" + after + "A"},
+        {"beside a Latin-1 byte", "a\xe9" + nul + "\xe9\n", {"a\xc3\xa9" + nul + "\xc3\xa9\n"},
+         "A\xc3\xa9" + nul + "\xc3\xa9\n"},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = t.write("n" + std::to_string(i++), r.bytes);
+        for (const bool memory : {false, true}) {
+            CZQMemFile mem;
+            CZQFile disk(S(path));
+            CZQFile* f = &disk;
+            if (memory) {
+                mem.Write(r.bytes.data(), static_cast<unsigned int>(r.bytes.size()));
+                mem.SeekToBegin();
+                f = &mem;
+            } else {
+                ASSERT_TRUE(disk.OpenReadOnly());
+            }
+            std::vector<std::string> got;
+            CZQString line;
+            for (unsigned int n; got.size() < 10 && (n = f->ReadString(line)) > 0;) {
+                got.emplace_back(line.GetSafeStringPtr(), line.GetLength());
+                EXPECT_EQ(n, line.GetLength());
+                if (f->IsEOF()) break;
+            }
+            EXPECT_EQ(got, r.lines) << (memory ? "memory file" : "disk file");
+            EXPECT_EQ(f->ReadString(line), 0u);
+        }
+        CZQFile f(S(path));
+        EXPECT_EQ(f.ReplaceCharSequence("a", "A"), !r.replaced.empty());
+        EXPECT_EQ(TempDir::read(path), r.replaced.empty() ? r.bytes : r.replaced);
+    }
+}
+
 // Lines are read in chunks of 255 bytes: a CR LF split between two chunks
 // still ends one line, and a lone CR at a chunk's end still ends its line.
 TEST(CZQFileIO, ReadStringLineEndsAtChunkEdges) {
@@ -592,13 +648,39 @@ TEST(CZQFileCopy, ReplacementUpToTheFoldersNameLimit) {
     }
 }
 
+// Closes a folder to new files for the life of the object: made immutable
+// where the process may do that (root), else its write bits taken away,
+// which binds any other user. ok() is false where neither refuses.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(const std::string& path) : m_path(path), m_immutable(path) {
+        if (m_immutable.ok() || ::geteuid() == 0) return;
+        m_chmodded = ::chmod(path.c_str(), 0555) == 0;
+    }
+    ~ClosedFolder() {
+        if (m_chmodded) ::chmod(m_path.c_str(), 0755);
+    }
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+    bool ok() const { return m_immutable.ok() || m_chmodded; }
+
+private:
+    std::string m_path;
+    tmoxtest::ImmutableFile m_immutable;
+    bool m_chmodded = false;
+};
+
 // The whole-file writers replace the file a user's link points to, through
 // any chain of links, and leave the link itself in place; a link to a file
-// not made yet makes that file. The temporary goes beside the file replaced,
-// so where that folder refuses it the old contents stay whole.
+// not made yet makes that file. The temporary goes beside the file replaced;
+// where that folder refuses it, a file the user may write is written in
+// place (mode and link kept), and any other keeps its old contents whole.
+// Root is refused only by an immutable file or folder: its rows use one, and
+// the read-only rows check what the process may write.
 TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
     enum class Kind { kPlain, kLink, kChain, kDangling };
     enum class Writer { kMemFile, kFile, kReplaceChars };
+    enum class State { kWritable, kReadOnly, kImmutable };
     const struct {
         const char* name;
         Kind kind;
@@ -612,20 +694,26 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
     } writers[] = {{"CreateFromMemFile", Writer::kMemFile},
                    {"CreateFromFile", Writer::kFile},
                    {"ReplaceCharSequence", Writer::kReplaceChars}};
+    const struct {
+        const char* name;
+        State state;
+        mode_t mode;
+    } states[] = {{"writable", State::kWritable, 0640},
+                  {"read-only", State::kReadOnly, 0444},
+                  {"immutable", State::kImmutable, 0640}};
     for (const auto& k : kinds) {
         for (const auto& w : writers) {
-            for (const mode_t mode : {0640, 0444}) {
+            for (const auto& file : states) {
                 for (const bool refused : {false, true}) {
-                    SCOPED_TRACE(std::string(k.name) + ", " + w.name +
-                                 (mode == 0444 ? ", read-only" : ", writable") +
+                    SCOPED_TRACE(std::string(k.name) + ", " + w.name + ", " + file.name +
                                  (refused ? ", folder refuses" : ""));
                     const bool dangling = k.kind == Kind::kDangling;
-                    if (dangling && (w.writer == Writer::kReplaceChars || mode == 0444)) continue;
+                    if (dangling && (w.writer == Writer::kReplaceChars || file.state != State::kWritable)) continue;
                     TempDir t;
                     const std::string target = t.file("real/target.txt");
                     if (!dangling) {
                         t.write("real/target.txt", "old contents");
-                        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+                        ASSERT_EQ(::chmod(target.c_str(), file.mode), 0);
                     } else {
                         ASSERT_EQ(::mkdir(t.file("real").c_str(), 0755), 0);
                     }
@@ -639,10 +727,16 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                     } else {
                         ASSERT_EQ(::symlink("../real/target.txt", path.c_str()), 0);
                     }
-                    std::unique_ptr<tmoxtest::ImmutableFile> locked;
+                    const bool mayWrite = !dangling && ::access(target.c_str(), W_OK) == 0;
+                    std::unique_ptr<tmoxtest::ImmutableFile> lockedFile;
+                    std::unique_ptr<ClosedFolder> lockedFolder;
+                    if (file.state == State::kImmutable) {
+                        lockedFile.reset(new tmoxtest::ImmutableFile(target));
+                        if (!lockedFile->ok()) continue;  // the file system cannot refuse
+                    }
                     if (refused) {
-                        locked.reset(new tmoxtest::ImmutableFile(t.file("real")));
-                        if (!locked->ok()) continue;  // the file system cannot refuse
+                        lockedFolder.reset(new ClosedFolder(t.file("real")));
+                        if (!lockedFolder->ok()) continue;
                     }
                     const std::string fresh = "new contents";
                     bool ok = false;
@@ -657,8 +751,13 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                     } else {
                         ok = f.ReplaceCharSequence("old", "new");
                     }
-                    locked.reset();
-                    EXPECT_EQ(ok, !refused) << f.GetErrorText().GetSafeStringPtr();
+                    lockedFolder.reset();
+                    lockedFile.reset();
+                    const bool written = file.state != State::kImmutable && (!refused || mayWrite);
+                    EXPECT_EQ(ok, written) << f.GetErrorText().GetSafeStringPtr();
+                    if (!ok) {
+                        EXPECT_FALSE(f.GetErrorText().IsEmpty());
+                    }
                     struct stat st;
                     if (k.kind != Kind::kPlain) {
                         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
@@ -667,10 +766,10 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                     if (refused && dangling) {
                         EXPECT_NE(::lstat(target.c_str(), &st), 0) << "nothing is made";
                     } else {
-                        EXPECT_EQ(TempDir::read(target), refused ? "old contents" : fresh);
+                        EXPECT_EQ(TempDir::read(target), written ? fresh : "old contents");
                         ASSERT_EQ(::stat(target.c_str(), &st), 0);
                         EXPECT_EQ(st.st_mode & 0777,
-                                  dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : mode);
+                                  dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : file.mode);
                     }
                     EXPECT_EQ(tmoxtest::Names(t.file("real")), dangling && refused
                                                                    ? std::vector<std::string>{}
@@ -679,6 +778,66 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
                 }
             }
         }
+    }
+}
+
+// Written in place, a file that shrinks is cut to its new length, one that
+// grows takes it whole, and the file keeps its owner and its identity.
+TEST(CZQFileCopy, WholeFileWritersInPlaceKeepTheFileAndItsLength) {
+    for (const std::string& fresh : {std::string("x"), std::string(100000, 'y') + "\n"}) {
+        SCOPED_TRACE(fresh.size());
+        TempDir t;
+        const std::string target = t.write("real/target.txt", "old contents, longer than one byte\n");
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(target.c_str(), 1, 1), 0);  // another user's file
+        }
+        struct stat before;
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        ClosedFolder locked(t.file("real"));
+        if (!locked.ok()) GTEST_SKIP() << "the file system cannot refuse the folder";
+        CZQMemFile mem;
+        mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+        CZQFile f(S(target));
+        unsigned int crc = 0;
+        EXPECT_TRUE(f.CreateFromMemFile(mem, &crc)) << f.GetErrorText().GetSafeStringPtr();
+        EXPECT_EQ(crc, Crc(fresh));
+        EXPECT_EQ(TempDir::read(target), fresh);
+        struct stat after;
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+}
+
+// Written in place, a rewrite that does not fit is refused before the file's
+// own bytes are touched.
+TEST(CZQFileCopy, WholeFileWritersInPlaceRefuseWhatDoesNotFit) {
+    TempDir t;
+    const std::string old = "old contents\n";
+    const std::string target = t.write("real/target.txt", old);
+    const std::string big(300000, 'z');
+    const std::string source = t.write("source.txt", big);
+    ClosedFolder locked(t.file("real"));
+    if (!locked.ok()) GTEST_SKIP() << "the file system cannot refuse the folder";
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "CreateFromFile" : "CreateFromMemFile");
+        CZQFile f(S(target));
+        bool ok = true;
+        {
+            FileSizeLimit limit(100000);
+            if (fromFile) {
+                CZQFile from(S(source));
+                ok = f.CreateFromFile(from, nullptr);
+            } else {
+                CZQMemFile mem;
+                mem.Write(big.data(), static_cast<unsigned int>(big.size()));
+                ok = f.CreateFromMemFile(mem, nullptr);
+            }
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(f.GetErrorText().IsEmpty());
+        EXPECT_EQ(TempDir::read(target), old);
     }
 }
 
@@ -826,6 +985,58 @@ TEST(CZQStringLoad, LoadFromFileByMark) {
 
     ASSERT_TRUE(s.LoadFromFile(S(t.write("plain", "k:v\n")), &local, &kind));
     EXPECT_STREQ(s.GetSafeStringPtr(), "k:v\n");
+}
+
+// A file whose contents end before the length taken, as one cut while it is
+// read.
+class CutWhileRead : public CZQFile {
+public:
+    using CZQFile::CZQFile;
+    int64_t GetLength64() override { return CZQFile::GetLength64() + 10; }
+};
+
+// A read that fails or comes back short loads nothing: false, the text left
+// as it was, and errno tells why a read failed.
+TEST(CZQStringLoad, AReadThatFailsOrComesBackShortLoadsNothing) {
+    TempDir t;
+    const std::string unreadable = t.write("unreadable", "secret\n");
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        bool cut;
+        bool loaded;
+        const char* text;
+    } rows[] = {
+        {"folder", t.file("folder"), false, false, "before"},
+        {"empty file", t.write("empty", ""), false, true, ""},
+        {"normal file", t.write("normal", "one\ntwo\n"), false, true, "one\ntwo\n"},
+        {"unreadable file", unreadable, false, false, "before"},
+        {"file cut while read", t.write("cut", "one\ntwo\n"), true, false, "before"},
+    };
+    ASSERT_EQ(::mkdir(t.file("folder").c_str(), 0755), 0);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (std::string(r.name) == "unreadable file" && ::access(r.path.c_str(), R_OK) == 0) continue;  // root
+        CZQString s("before");
+        CutWhileRead cut(S(r.path));
+        CZQFile plain(S(r.path));
+        errno = 0;
+        const bool loaded = r.cut ? s.LoadFromFile(cut, nullptr, nullptr) : s.LoadFromFile(plain, nullptr, nullptr);
+        const int cause = errno;
+        EXPECT_EQ(loaded, r.loaded);
+        EXPECT_EQ(tmoxtest::Text(s), r.text);
+        EXPECT_FALSE(plain.IsOpen());
+        if (!r.loaded && !r.cut) {
+            EXPECT_NE(cause, 0);
+        }
+        if (std::string(r.name) == "folder") {
+            EXPECT_EQ(cause, EISDIR);
+        }
+        // The path form alike (a file not cut).
+        CZQString byPath("before");
+        EXPECT_EQ(byPath.LoadFromFile(S(r.path), nullptr, nullptr), r.loaded || r.cut);
+    }
 }
 
 TEST(CZQStringLoad, AFileHandedInOpenIsNotLoaded) {

@@ -180,11 +180,19 @@ TEST(CZQHtmlTagIterator, WrittenValuesReadBackAsGiven) {
         {"x&copy;.png", "\"x&amp;copy;.png\""},
         {"a?x=1&y=2&amp;z", "\"a?x=1&amp;y=2&amp;amp;z\""},
         {"&#38;&quot;&", "\"&amp;#38;&amp;quot;&amp;\""},
+        {"C:\\dir\\", "\"C:\\dir&#92;\""},
+        {"a\\\\", "\"a\\&#92;\""},
+        {"a\\\\b", "\"a\\\\b\""},
+        {"\\", "\"&#92;\""},
+        {"\"", "\"&quot;\""},
+        {"x\"y", "\"x&quot;y\""},
+        {"\\\"", "\"\\&quot;\""},
+        {"a&#92;", "\"a&amp;#92;\""},
     };
     for (const auto& r : rows) {
         for (const bool insert : {false, true}) {
             SCOPED_TRACE(std::string(r.value) + (insert ? " inserted" : " set"));
-            CZQString text("<img src=old.png width=5>");
+            CZQString text("<img src=old.png width=5><br>");
             CZQHtmlTagIterator it;
             it.SetHtmlSource(text);
             ASSERT_TRUE(it.NextTag());
@@ -202,8 +210,37 @@ TEST(CZQHtmlTagIterator, WrittenValuesReadBackAsGiven) {
                 ASSERT_TRUE(again.NextTag());
                 ASSERT_TRUE(again.NextAttribute(CZQString(expected.first)));
                 EXPECT_EQ(S(again.GetAttributeValue()), expected.second);
+                ASSERT_TRUE(again.NextTag()) << "the tag still ends where it did";
+                EXPECT_EQ(S(again.GetTagName()), "br");
             }
         }
+    }
+}
+
+// Values stored by other writers read as they always did: a backslash before
+// a quote keeps that quote inside the value, and only the references the
+// writer makes are decoded.
+TEST(CZQHtmlTagIterator, StoredValuesReadAsBefore) {
+    const struct {
+        const char* html;
+        const char* name;
+        const char* value;
+    } rows[] = {
+        {"<a title=\"say \\\"hi\\\"\" href=x>", "title", "say \\\"hi\\\""},
+        {"<a title=\"say \\\"hi\\\"\" href=x>", "href", "x"},
+        {"<img src=\"C:\\dir\\a.png\" width=2>", "src", "C:\\dir\\a.png"},
+        {"<img src='it\\'s' width=2>", "src", "it\\'s"},
+        {"<img src=\"a&amp;b&#38;c\">", "src", "a&b&#38;c"},
+        {"<img src=\"a&amp;#92;\">", "src", "a&#92;"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.html);
+        CZQString text(r.html);
+        CZQHtmlTagIterator it;
+        it.SetHtmlSource(text);
+        ASSERT_TRUE(it.NextTag());
+        ASSERT_TRUE(it.NextAttribute(CZQString(r.name)));
+        EXPECT_EQ(S(it.GetAttributeValue()), r.value);
     }
 }
 
