@@ -34,6 +34,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/CGenericListSelectDlg.h"
@@ -71,6 +72,17 @@ std::vector<std::unique_ptr<CMOXRequestProperty>> RecordedPropertyRequests(const
         out.push_back(std::make_unique<CMOXRequestProperty>());
         out.back()->GetRequestDetailsFromBuffer(buffer);
     }
+    return out;
+}
+
+// The request types a devserver started with "--fault record=PATH" has
+// read, in order.
+QStringList RecordedTypes(const QString& path) {
+    QStringList out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty()) out << QString::fromLatin1(line.left(line.indexOf(' ')));
     return out;
 }
 
@@ -1089,6 +1101,95 @@ private slots:
                 asked << ToQString(sent[i]->m_location) + "|" + ToQString(sent[i]->m_itemName);
             asked.removeDuplicates();
             QVERIFY2(asked == QStringList{"Demo/src/sub|deep"}, qPrintable(QString(c.name) + ": " + asked.join(", ")));
+        }
+    }
+
+    // Info on a repository of a branch whose repository tree no view has
+    // loaded, opened as the branch comparison's Info opens it: the one
+    // opening sends the property request and fetches the branch's tree for
+    // the parent's workflow (no request for an ancestor); the workflow
+    // "Use parent repository workflow" shows is the one the parents give,
+    // decided one and two levels up. The workflow lists were read before.
+    void theParentsWorkflowOfABranchNotLoadedComesFromItsTree() {
+        struct Case {
+            const char* name;
+            const char* decides;  // the repository whose own setting is set, or null
+            int mode;
+            const char* shown;
+        };
+        const Case cases[] = {{"inherited up to the top", nullptr, 0, "Default"},
+                              {"the parent has none", "sub", 0, ""},
+                              {"the parent's parent has none", "src", 0, ""},
+                              {"the parent's parent's template", "src", 2, "Default"}};
+        for (const Case& c : cases) {
+            propertiestest::Seeded seeded(
+                {"--line", "repo Demo/src/sub", "--line", "repo Demo/src/sub/deep", "--line", "branch Side Demo", "--line", "listbranch Side"});
+            QVERIFY2(seeded.ok, seeded.server.error().c_str());
+            if (c.decides) {
+                CMOXComms other;
+                other.SetReplyWaitSeconds(10);
+                other.SetConnectionParameters("127.0.0.1", seeded.server.port(), CZQString(), "demo", "demo", "tests",
+                                              false, false, false);
+                CMOXRequestProperty set;
+                set.m_branch = "Demo";
+                set.m_location = std::string(c.decides) == "sub" ? "Demo/src" : "Demo";
+                set.m_itemName = c.decides;
+                set.m_setWorkflow = 1;
+                set.m_workflowMode = static_cast<uint8_t>(c.mode);
+                set.m_workflowTemplateId = 1;
+                CZQRequestResponse* answer = nullptr;
+                QCOMPARE(int(other.GetOrSetProperties(set, answer)), 0);
+                delete answer;
+                other.ServerDisconnect(true);
+            }
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+            QVERIFY2(view, c.name);
+            CMOXBranchRepoFileModelManager& manager = window.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+            QVERIFY2(manager.FindBranchByName("Side", "Demo"), c.name);
+            const QStringList before = propertiestest::RecordedTypes(seeded.Record());
+            bool parent = false;
+            QString name = "-";
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+                if (!info) return;
+                parent = info->m_radioUseParentWorkflow->isChecked();
+                name = info->m_editWorkflowName->text();
+                info->m_buttonCancel->click();
+            });
+            CMOXFileListObj shown;
+            shown.m_repositoryPath = "Demo/src/sub/deep";
+            shown.m_name = "deep";
+            shown.m_flags = CMOXFileListObj::kFlagRepository;
+            CMOXFileList list;
+            list.AddMOXFileListObjToList(shown.Clone(), false, false);
+            {
+                CMOXPropertiesRepoDlg dialog(&window, &shown, "Side", &window);
+                dialog.SetReposToProperties(&list, false);
+                dialog.m_bReadOnly = true;
+                dialog.exec();
+            }
+            list.EmptyListAndDeleteContents();
+            QCOMPARE(answers.dialogsSeen(), 1);
+            QVERIFY2(parent, c.name);
+            QVERIFY2(name == QString::fromUtf8(c.shown), qPrintable(QString(c.name) + ": " + name));
+            const QStringList all = propertiestest::RecordedTypes(seeded.Record());
+            const QStringList opening = all.mid(before.size());
+            const auto sent = propertiestest::RecordedPropertyRequests(seeded.Record());
+            QStringList asked;
+            for (const auto& request : sent)
+                if (ToQString(request->m_branch) == "Side")
+                    asked << ToQString(request->m_location) + "|" + ToQString(request->m_itemName);
+            const QString trace = QString(c.name) + ": " + opening.join(" ") + " / " + asked.join(", ");
+            QVERIFY2(asked == QStringList{"Demo/src/sub|deep"}, qPrintable(trace));
+            QVERIFY2(opening.count("1580") == 1 && opening.count("1686") == 1, qPrintable(trace));
+            // The tree is fetched during the property request's use of the
+            // connection, after it; the workflow templates and states, when
+            // not held yet, are read once, before the property request.
+            QVERIFY2(opening.indexOf("1580") < opening.indexOf("1686"), qPrintable(trace));
+            QVERIFY2(opening.count("1695") <= 1, qPrintable(trace));
+            QVERIFY2(!opening.contains("1695") || opening.indexOf("1695") < opening.indexOf("1580"),
+                     qPrintable(trace));
         }
     }
 
