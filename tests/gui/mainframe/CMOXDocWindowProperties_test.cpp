@@ -28,7 +28,14 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/branchdiff/CMOXBranchDiffDlg.h"
+#include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "support/qt/ModalSteps.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -84,6 +91,18 @@ QStringList RecordedTypes(const QString& path) {
     for (const QByteArray& line : file.readAll().split('\n'))
         if (!line.isEmpty()) out << QString::fromLatin1(line.left(line.indexOf(' ')));
     return out;
+}
+
+// The row of the comparison tree whose second side has that name.
+QModelIndex FindRow(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex()) {
+    for (int i = 0; i < model.rowCount(parent); ++i) {
+        const QModelIndex at = model.index(i, 0, parent);
+        const CMOXBranchDiffTreeModelItem* item = CMOXBranchDiffTreeModel::ItemOf(at);
+        if (item && item->GetRow() && ToQString(item->GetRow()->m_name2) == name) return at;
+        const QModelIndex below = FindRow(model, name, at);
+        if (below.isValid()) return below;
+    }
+    return QModelIndex();
 }
 
 // A devserver with Demo/src/main.c (text, one version); extra arguments
@@ -1105,7 +1124,7 @@ private slots:
     }
 
     // Info on a repository of a branch whose repository tree no view has
-    // loaded, opened as the branch comparison's Info opens it: the one
+    // loaded, from the branch comparison's Info on that branch's side: the one
     // opening sends the property request and fetches the branch's tree for
     // the parent's workflow (no request for an ancestor); the workflow
     // "Use parent repository workflow" shows is the one the parents give,
@@ -1146,35 +1165,41 @@ private slots:
             CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
             QVERIFY2(view, c.name);
             CMOXBranchRepoFileModelManager& manager = window.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
-            QVERIFY2(manager.FindBranchByName("Side", "Demo"), c.name);
-            const QStringList before = propertiestest::RecordedTypes(seeded.Record());
+            QVERIFY2(std::unique_ptr<CMOXBranch>(manager.FindBranchByName("Side", "Demo")), c.name);
             bool parent = false;
-            QString name = "-";
-            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
-                auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
-                if (!info) return;
-                parent = info->m_radioUseParentWorkflow->isChecked();
-                name = info->m_editWorkflowName->text();
-                info->m_buttonCancel->click();
-            });
-            CMOXFileListObj shown;
-            shown.m_repositoryPath = "Demo/src/sub/deep";
-            shown.m_name = "deep";
-            shown.m_flags = CMOXFileListObj::kFlagRepository;
-            CMOXFileList list;
-            list.AddMOXFileListObjToList(shown.Clone(), false, false);
-            {
-                CMOXPropertiesRepoDlg dialog(&window, &shown, "Side", &window);
-                dialog.SetReposToProperties(&list, false);
-                dialog.m_bReadOnly = true;
-                dialog.exec();
-            }
-            list.EmptyListAndDeleteContents();
-            QCOMPARE(answers.dialogsSeen(), 1);
+            QString name = "-", branch;
+            QStringList opening;
+            using tmoxqtest::On;
+            tmoxqtest::Driver driver({On<CMOXBranchDiffDlg>([](CMOXBranchDiffDlg& d) {
+                               d.SetBranchSelection("Side");
+                               d.m_buttonBranchDiff->click();
+                           }),
+                           On<CMOXBranchDiffResultsDlg>([&](CMOXBranchDiffResultsDlg& w) {
+                               w.slotBranchDiffExpandAll();
+                               CMOXBranchDiffTreeView* tree = w.m_pBranchDiffTreeViewBranch2;
+                               const QModelIndex at = propertiestest::FindRow(*tree->model(), "Demo/src/sub/deep");
+                               if (!at.isValid()) return w.reject();
+                               tree->setFocus();
+                               tree->selectionModel()->select(
+                                   at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                               opening = propertiestest::RecordedTypes(seeded.Record());
+                               w.m_buttonProperties->click();
+                               const QStringList after = propertiestest::RecordedTypes(seeded.Record());
+                               opening = after.mid(opening.size());
+                               w.m_buttonClose->click();
+                           }),
+                           On<CMOXPropertiesRepoDlg>([&](CMOXPropertiesRepoDlg& info) {
+                               parent = info.m_radioUseParentWorkflow->isChecked();
+                               name = info.m_editWorkflowName->text();
+                               branch = info.m_peditBranch->text();
+                               info.m_buttonCancel->click();
+                           })});
+            const QStringList boxes =
+                driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(c.name) + ": " + boxes.join(" / ")));
+            QCOMPARE(branch, QStringLiteral("Side"));
             QVERIFY2(parent, c.name);
             QVERIFY2(name == QString::fromUtf8(c.shown), qPrintable(QString(c.name) + ": " + name));
-            const QStringList all = propertiestest::RecordedTypes(seeded.Record());
-            const QStringList opening = all.mid(before.size());
             const auto sent = propertiestest::RecordedPropertyRequests(seeded.Record());
             QStringList asked;
             for (const auto& request : sent)
