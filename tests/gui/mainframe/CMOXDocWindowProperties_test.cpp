@@ -1166,6 +1166,10 @@ private slots:
             QVERIFY2(view, c.name);
             CMOXBranchRepoFileModelManager& manager = window.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
             QVERIFY2(std::unique_ptr<CMOXBranch>(manager.FindBranchByName("Side", "Demo")), c.name);
+            // The first case opens with the workflow templates and states
+            // not held (both come in one reply).
+            const bool listsHeld = &c != &cases[0];
+            if (!listsHeld) window.ClientCache()->GetClientCache().FreeWorkflowAndStateLists();
             bool parent = false;
             QString name = "-", branch;
             QStringList opening;
@@ -1212,9 +1216,8 @@ private slots:
             // connection, after it; the workflow templates and states, when
             // not held yet, are read once, before the property request.
             QVERIFY2(opening.indexOf("1580") < opening.indexOf("1686"), qPrintable(trace));
-            QVERIFY2(opening.count("1695") <= 1, qPrintable(trace));
-            QVERIFY2(!opening.contains("1695") || opening.indexOf("1695") < opening.indexOf("1580"),
-                     qPrintable(trace));
+            QVERIFY2(opening.count("1695") == (listsHeld ? 0 : 1), qPrintable(trace));
+            QVERIFY2(listsHeld || opening.indexOf("1695") < opening.indexOf("1580"), qPrintable(trace));
         }
     }
 
