@@ -140,7 +140,8 @@ public:
     int GetBranchChildCount(const CMOXBranch* branch) const;
     CMOXBranchTreeModelItem* FindBranchModelItemForBranch(const CMOXBranch* branch) const;
     CMOXBranchTreeMainlineModelItem* FindMainlineModelItemByName(const CZQString& name) const;
-    // The repository row of the branch's loaded tree, or null.
+    // The repository row of the branch's tree, or null; a tree not loaded
+    // yet is fetched (at once while synchronous fetches are forced).
     CMOXRepoTreeModelItem* FindModelItemForRepo(const CZQString& branch, const CZQString& repositoryPath) const;
 
     // ---- view controllers ----
@@ -197,6 +198,7 @@ public:
     const QMap<QString, CZQStringList*>& GetExpandedRepoPathMap() const { return m_expandedRepoPaths; }
     // While set, repository trees are fetched on the main thread.
     void SetForceSynchronousFetch(bool force) { m_forceSynchronousFetch = force; }
+    bool ForcesSynchronousFetch() const { return m_forceSynchronousFetch; }
     // The document's check for the user's cloaks in the path's mainline;
     // false without a document.
     bool IsRepoCloaked(const CZQString& branch, const CZQString& path, bool* exact = nullptr) const;

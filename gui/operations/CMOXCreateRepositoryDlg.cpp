@@ -201,8 +201,6 @@ void CMOXCreateRepositoryDlg::InitializeCtrls() {
     connect(m_buttonOK, &QPushButton::clicked, this, &CMOXCreateRepositoryDlg::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     slotInheritFromParentClicked();
-    // The user types the new repository's name first.
-    m_editRepoName->setFocus(Qt::OtherFocusReason);
 }
 
 CZQString CMOXCreateRepositoryDlg::GetRepoName() const {

@@ -95,36 +95,17 @@ const char kInvalidSuffix[] = " <invalid>";
 
 CZQString Decimal(uint64_t value) { return CZQString(std::to_string(value).c_str()); }
 
-// The workflow a repository that uses its parent's gets: going up from the
-// parent of path, the first repository that does not use its own parent's
-// gives its template's id, or 0 for no workflow; the top repository reached
-// while inheriting gives the server's default (-5). Each repository's
-// settings are its own property reply on the connection already open; a
-// failed request leaves the server's default.
-int32_t ParentWorkflowID(CMOXComms& comms, const CZQString& branch, const CZQString& path) {
-    QString at = ToQString(path);
-    for (int slash = at.lastIndexOf(QLatin1Char('/')); slash > 0; slash = at.lastIndexOf(QLatin1Char('/'))) {
-        at = at.left(slash);
-        const int up = at.lastIndexOf(QLatin1Char('/'));
-        CMOXItemProperties properties;
-        const CMOXResult result = MOXGetItemProperties(
-            comms, CZQStringFromQString(up < 0 ? at : at.left(up)), branch,
-            up < 0 ? CZQString("/") : CZQStringFromQString(at.mid(up + 1)), properties);
-        const CRepositoryObj* repository = properties.repository.get();
-        if (!result.Ok() || !repository) break;
-        if (repository->m_workflowMode == CRepositoryObj::kWorkflowOwn) return repository->m_workflowID;
-        if (repository->m_workflowMode != CRepositoryObj::kWorkflowInherit) return 0;
-    }
-    return CRepositoryObj::kDefaultWorkflowID;
-}
-
-// The workflow the repository tree records for the parent of path (its
-// repository row's effective workflow id), when the document's loaded tree
-// holds the repository and its parent.
+// The effective workflow id the repository tree records for the parent of
+// path (its repository row's workflow), or nothing when the tree holds no
+// row for the repository or its parent. The branch's tree is fetched at
+// once when it is not loaded yet (another branch than the views show).
 std::optional<int32_t> TreeParentWorkflowID(CMOXClientDoc& doc, const CZQString& branch, const CZQString& path) {
     if (!doc.ClientCache()) return std::nullopt;
-    const CMOXRepoTreeModelItem* item =
-        doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().FindModelItemForRepo(branch, path);
+    CMOXBranchRepoFileModelManager& manager = doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+    const bool wasSynchronous = manager.ForcesSynchronousFetch();
+    manager.SetForceSynchronousFetch(true);
+    const CMOXRepoTreeModelItem* item = manager.FindModelItemForRepo(branch, path);
+    manager.SetForceSynchronousFetch(wasSynchronous);
     const CMOXRepoTreeModelItem* parent = item ? item->GetParent() : nullptr;
     const CMOXFileListObj* repository = parent ? parent->GetRepository() : nullptr;
     if (!repository) return std::nullopt;
@@ -925,15 +906,12 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 m_pRepository = properties.repository.release();
                 const bool top = IsTopRepository();
                 // The workflow "Use parent repository workflow" shows: as the
-                // repository tree records it for the parent, else from the
-                // server, ancestor by ancestor (the tree of another branch
-                // may not be loaded).
+                // repository tree records it for the parent; the server's
+                // default without such a row.
                 if (!top) {
                     const std::optional<int32_t> recorded =
                         TreeParentWorkflowID(*doc, m_strBranchName, m_pRepoItem->m_repositoryPath);
-                    m_nParentWorkflowID =
-                        recorded ? *recorded
-                                 : ParentWorkflowID(*doc->Comms(), m_strBranchName, m_pRepoItem->m_repositoryPath);
+                    if (recorded) m_nParentWorkflowID = *recorded;
                 }
                 // General.
                 m_peditWorkingDir->setText(ToShownQText(properties.workingDirectory, false));

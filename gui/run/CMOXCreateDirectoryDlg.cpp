@@ -68,7 +68,9 @@ void CMOXCreateDirectoryDlg::InitializeCtrls() {
     setWindowTitle(Tr("Create Local Directory"));
     if (g_ppixmapGet) setWindowIcon(*g_ppixmapGet);
     m_pradioCreate->setChecked(true);
-    SetQtWidgetReadOnly(m_peditDirectory, palette().color(QPalette::Window), true);
+    // The read-only look only: the field keeps the no-focus policy it was
+    // built with, so neither a click nor Tab puts the focus there.
+    SetQtWidgetReadOnly(m_peditDirectory, palette().color(QPalette::Window), false);
     for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) SetQtMinimumWidthToSizeHint(button, false);
     MOXSettleOkCancel(this, m_pbuttonOK, m_pbuttonCancel);
     m_requestedWidth = 375;

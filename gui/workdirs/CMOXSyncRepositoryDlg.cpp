@@ -321,7 +321,10 @@ void CMOXSyncRepositoryDlg::accept() {
     CZQString comment = CZQStringFromQString(m_editComments->toPlainText());
     comment.TrimRight();
 
-    const bool checkIns = !lists.checkIn.empty() || !lists.checkOut.empty();
+    // The check-in minimum applies to the files the user already holds (or may
+    // check in without a check-out); those the push checks out first are not
+    // counted here.
+    const bool checkIns = !lists.checkIn.empty();
     const bool adds = lists.createRepositories.GetCount() > 0 || lists.addNames.GetCount() > 0;
     const bool removes = lists.remove.GetCount() > 0;
     const VerifyCommentLengthOption rule = CommentRule(*options, checkIns, adds, removes);

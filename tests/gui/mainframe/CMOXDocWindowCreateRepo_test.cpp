@@ -331,6 +331,35 @@ private slots:
         QCOMPARE(ToQString(event->GetComment()), QString("for the next release"));
     }
 
+    // Opened from its command, the dialog leaves the first focus to the tab
+    // order: the (read-only) branch field, then the parent, then the name.
+    void firstFocusFollowsTheTabOrder() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.txt text 1 0 a"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QString focused, next;
+        Driver driver({On<CMOXCreateRepositoryDlg>([&](CMOXCreateRepositoryDlg& d) {
+            d.activateWindow();
+            if (QTest::qWaitFor([&] { return d.focusWidget() != nullptr; }, 5000)) {
+                QWidget* first = d.focusWidget();
+                focused = first == d.m_editBranch ? "branch" : first == d.m_editRepoName ? "name" : first->objectName();
+                QWidget* second = first->nextInFocusChain();
+                next = second == d.m_editParent ? "parent" : second->objectName();
+            }
+            d.m_buttonCancel->click();
+        })});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionCreateRepo->m_pMenuAction->trigger(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(driver.Done());
+        QCOMPARE(focused, QString("branch"));
+        QCOMPARE(next, QString("parent"));
+        QVERIFY(ChildRepositories(*window.Comms()).isEmpty());
+    }
+
     // Without a selected repository nothing opens.
     void nothingWithoutARepository() {
         tmoxtest::DevServer server;

@@ -132,8 +132,9 @@ class CMOXDocWindowFirstUseTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each dialog opens with the focus where the user types first; what is
-    // typed at once reaches the server.
+    // Each dialog opens with the focus where the user types first (Create
+    // Repository in the first field of its tab order, two Tabs before the
+    // name); what is typed there reaches the server.
     void typingAtOnceFillsTheFirstField_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("Set Working Directory") << "actionSetWorkingDir";
@@ -152,7 +153,11 @@ private slots:
         bool okEnabledAfterTyping = false;
         QStringList inside;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
-            QWidget* focus = dialog->focusWidget();
+            // The first focus the toolkit gives once the dialog is active.
+            dialog->activateWindow();
+            // Without any, "<none>" below tells it.
+            const bool settled = QTest::qWaitFor([&] { return dialog->focusWidget() != nullptr; }, 5000);
+            QWidget* focus = settled ? dialog->focusWidget() : nullptr;
             focused = focus ? focus->objectName() + "/" + QString::fromUtf8(focus->metaObject()->className())
                             : QStringLiteral("<none>");
             tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes")});
@@ -161,7 +166,14 @@ private slots:
                 QTest::keyClicks(focus, QString::fromStdString(work.path()));
                 inside << driver.Run([&] { set->m_buttonOK->click(); });
             } else if (auto* create = qobject_cast<CMOXCreateRepositoryDlg*>(dialog)) {
-                expectedField = focus == create->m_editRepoName ? focused : QStringLiteral("m_editRepoName");
+                // The tab order's first field, the read-only branch; two Tabs
+                // (past the parent) reach the new name.
+                expectedField = focus == create->m_editBranch ? focused : QStringLiteral("m_editBranch");
+                for (int i = 0; i < 2 && focus; ++i) {
+                    QTest::keyClick(focus, Qt::Key_Tab);
+                    focus = QApplication::focusWidget();
+                }
+                if (focus != create->m_editRepoName) expectedField = QStringLiteral("m_editRepoName after two Tabs");
                 QTest::keyClicks(focus, QStringLiteral("typed"));
                 inside << driver.Run([&] { create->m_buttonOK->click(); });
             } else if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog)) {

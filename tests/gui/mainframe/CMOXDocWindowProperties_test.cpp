@@ -28,12 +28,20 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/branchdiff/CMOXBranchDiffDlg.h"
+#include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
+#include "gui/branchdiff/CMOXBranchDiffTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "support/qt/ModalSteps.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/CGenericListSelectDlg.h"
@@ -72,6 +80,29 @@ std::vector<std::unique_ptr<CMOXRequestProperty>> RecordedPropertyRequests(const
         out.back()->GetRequestDetailsFromBuffer(buffer);
     }
     return out;
+}
+
+// The request types a devserver started with "--fault record=PATH" has
+// read, in order.
+QStringList RecordedTypes(const QString& path) {
+    QStringList out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty()) out << QString::fromLatin1(line.left(line.indexOf(' ')));
+    return out;
+}
+
+// The row of the comparison tree whose second side has that name.
+QModelIndex FindRow(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex()) {
+    for (int i = 0; i < model.rowCount(parent); ++i) {
+        const QModelIndex at = model.index(i, 0, parent);
+        const CMOXBranchDiffTreeModelItem* item = CMOXBranchDiffTreeModel::ItemOf(at);
+        if (item && item->GetRow() && ToQString(item->GetRow()->m_name2) == name) return at;
+        const QModelIndex below = FindRow(model, name, at);
+        if (below.isValid()) return below;
+    }
+    return QModelIndex();
 }
 
 // A devserver with Demo/src/main.c (text, one version); extra arguments
@@ -1089,6 +1120,104 @@ private slots:
                 asked << ToQString(sent[i]->m_location) + "|" + ToQString(sent[i]->m_itemName);
             asked.removeDuplicates();
             QVERIFY2(asked == QStringList{"Demo/src/sub|deep"}, qPrintable(QString(c.name) + ": " + asked.join(", ")));
+        }
+    }
+
+    // Info on a repository of a branch whose repository tree no view has
+    // loaded, from the branch comparison's Info on that branch's side: the one
+    // opening sends the property request and fetches the branch's tree for
+    // the parent's workflow (no request for an ancestor); the workflow
+    // "Use parent repository workflow" shows is the one the parents give,
+    // decided one and two levels up. The workflow lists were read before.
+    void theParentsWorkflowOfABranchNotLoadedComesFromItsTree() {
+        struct Case {
+            const char* name;
+            const char* decides;  // the repository whose own setting is set, or null
+            int mode;
+            const char* shown;
+        };
+        const Case cases[] = {{"inherited up to the top", nullptr, 0, "Default"},
+                              {"the parent has none", "sub", 0, ""},
+                              {"the parent's parent has none", "src", 0, ""},
+                              {"the parent's parent's template", "src", 2, "Default"}};
+        for (const Case& c : cases) {
+            propertiestest::Seeded seeded(
+                {"--line", "repo Demo/src/sub", "--line", "repo Demo/src/sub/deep", "--line", "branch Side Demo", "--line", "listbranch Side"});
+            QVERIFY2(seeded.ok, seeded.server.error().c_str());
+            if (c.decides) {
+                CMOXComms other;
+                other.SetReplyWaitSeconds(10);
+                other.SetConnectionParameters("127.0.0.1", seeded.server.port(), CZQString(), "demo", "demo", "tests",
+                                              false, false, false);
+                CMOXRequestProperty set;
+                set.m_branch = "Demo";
+                set.m_location = std::string(c.decides) == "sub" ? "Demo/src" : "Demo";
+                set.m_itemName = c.decides;
+                set.m_setWorkflow = 1;
+                set.m_workflowMode = static_cast<uint8_t>(c.mode);
+                set.m_workflowTemplateId = 1;
+                CZQRequestResponse* answer = nullptr;
+                QCOMPARE(int(other.GetOrSetProperties(set, answer)), 0);
+                delete answer;
+                other.ServerDisconnect(true);
+            }
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+            QVERIFY2(view, c.name);
+            CMOXBranchRepoFileModelManager& manager = window.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+            QVERIFY2(std::unique_ptr<CMOXBranch>(manager.FindBranchByName("Side", "Demo")), c.name);
+            // The first case opens with the workflow templates and states
+            // not held (both come in one reply).
+            const bool listsHeld = &c != &cases[0];
+            if (!listsHeld) window.ClientCache()->GetClientCache().FreeWorkflowAndStateLists();
+            bool parent = false;
+            QString name = "-", branch;
+            QStringList opening;
+            using tmoxqtest::On;
+            tmoxqtest::Driver driver({On<CMOXBranchDiffDlg>([](CMOXBranchDiffDlg& d) {
+                               d.SetBranchSelection("Side");
+                               d.m_buttonBranchDiff->click();
+                           }),
+                           On<CMOXBranchDiffResultsDlg>([&](CMOXBranchDiffResultsDlg& w) {
+                               w.slotBranchDiffExpandAll();
+                               CMOXBranchDiffTreeView* tree = w.m_pBranchDiffTreeViewBranch2;
+                               const QModelIndex at = propertiestest::FindRow(*tree->model(), "Demo/src/sub/deep");
+                               if (!at.isValid()) return w.reject();
+                               tree->setFocus();
+                               tree->selectionModel()->select(
+                                   at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                               opening = propertiestest::RecordedTypes(seeded.Record());
+                               w.m_buttonProperties->click();
+                               const QStringList after = propertiestest::RecordedTypes(seeded.Record());
+                               opening = after.mid(opening.size());
+                               w.m_buttonClose->click();
+                           }),
+                           On<CMOXPropertiesRepoDlg>([&](CMOXPropertiesRepoDlg& info) {
+                               parent = info.m_radioUseParentWorkflow->isChecked();
+                               name = info.m_editWorkflowName->text();
+                               branch = info.m_peditBranch->text();
+                               info.m_buttonCancel->click();
+                           })});
+            const QStringList boxes =
+                driver.Run([&] { window.GetActions().actionBranchDiff->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(c.name) + ": " + boxes.join(" / ")));
+            QCOMPARE(branch, QStringLiteral("Side"));
+            QVERIFY2(parent, c.name);
+            QVERIFY2(name == QString::fromUtf8(c.shown), qPrintable(QString(c.name) + ": " + name));
+            const auto sent = propertiestest::RecordedPropertyRequests(seeded.Record());
+            QStringList asked;
+            for (const auto& request : sent)
+                if (ToQString(request->m_branch) == "Side")
+                    asked << ToQString(request->m_location) + "|" + ToQString(request->m_itemName);
+            const QString trace = QString(c.name) + ": " + opening.join(" ") + " / " + asked.join(", ");
+            QVERIFY2(asked == QStringList{"Demo/src/sub|deep"}, qPrintable(trace));
+            QVERIFY2(opening.count("1580") == 1 && opening.count("1686") == 1, qPrintable(trace));
+            // The tree is fetched during the property request's use of the
+            // connection, after it; the workflow templates and states, when
+            // not held yet, are read once, before the property request.
+            QVERIFY2(opening.indexOf("1580") < opening.indexOf("1686"), qPrintable(trace));
+            QVERIFY2(opening.count("1695") == (listsHeld ? 0 : 1), qPrintable(trace));
+            QVERIFY2(listsHeld || opening.indexOf("1695") < opening.indexOf("1580"), qPrintable(trace));
         }
     }
 

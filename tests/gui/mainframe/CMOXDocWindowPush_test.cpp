@@ -497,6 +497,81 @@ private slots:
         }
     }
 
+    // The check-in minimum holds a push's comment only when files the user
+    // already has checked out go in; an edited file the push must check out
+    // first is not held to it. A refused comment sends nothing and leaves the
+    // dialog open.
+    void pushHoldsTheCommentToTheCheckInMinimumOnlyForCheckedOutFiles() {
+        const struct {
+            const char* name;
+            bool checkedOut;  // the user holds edited.txt checked out here
+            QStringList told;
+        } rows[] = {
+            {"only a file to check out first", false, {}},
+            {"one checked-out file", true, {"Comments must be at least 5 characters long."}},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::TempDir dir;
+            const std::string work = dir.path() + "/work";
+            dir.write("work/edited.txt", "before\n");
+            {
+                CMOXClientHiddenFile metadata{CZQString(work.c_str())};
+                metadata.CreateHiddenFile("Demo", "Demo/src", "MID-1", 1);
+                const CZQString version("1");
+                const std::string path = work + "/edited.txt";
+                tmoxtest::SetFileTime(path, kRecorded);
+                CVRDateTime when;
+                when.SetDateTimeFromSeconds(kRecorded);
+                metadata.UpdateServerFileInfo("edited.txt", tmoxtest::FileCRC32(path), when, &version);
+            }
+            dir.write("work/edited.txt", "after, and longer\n");
+            tmoxtest::SetFileTime(work + "/edited.txt", kRecorded + 90);
+            std::vector<std::string> seed{"--line", "repo Demo/src", "--line",
+                                          "file Demo/src/edited.txt text 1 0 before\\n", "--line",
+                                          "workdir demo Demo Demo/src " + work};
+            if (row.checkedOut) {
+                seed.push_back("--line");
+                seed.push_back("checkout demo Demo Demo/src/edited.txt exclusive " + work);
+            }
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
+            mainwintest::SaveServer(server.port(), "demo", "demo");
+            CMOXDocWindow window;
+            CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+            QVERIFY(view);
+            QStringList rows, told;
+            bool pushed = false;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                auto* push = qobject_cast<CMOXSyncRepositoryDlg*>(dialog);
+                if (!push) return;
+                Rows(*push->GetActiveView()->model(), QModelIndex(), rows);
+                // The server's minimums, which the mainline follows.
+                const std::shared_ptr<CMOXOptions> options = window.ClientCache()->GetServerOptions(nullptr);
+                if (!options) return;
+                options->m_minCommentLengthForCheckin = 5;
+                options->m_minCommentLengthForAdd = 0;
+                options->m_minCommentLengthForRemove = 0;
+                push->m_editComments->setPlainText(QStringLiteral("ab"));
+                tmoxqtest::Driver driver({});
+                told = driver.Run([&] { push->m_buttonSync->click(); });
+                pushed = push->result() == QDialog::Accepted;
+                if (push->isVisible()) push->reject();
+            });
+            window.activateWindow();
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            QAction* command = window.GetActions().actionPushToRepository;
+            QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+            command->trigger();
+            const QString trace = QString(row.name) + ": " + rows.join(" / ") + " || " + told.join(" / ");
+            QVERIFY2(told == row.told, qPrintable(trace));
+            QVERIFY2(pushed == row.told.isEmpty(), qPrintable(trace));
+            QCOMPARE(FileOnServer(server, "Demo/src/edited.txt"),
+                     row.told.isEmpty() ? QByteArray("after, and longer\n") : QByteArray("before\n"));
+            QCOMPARE(tmoxtest::TempDir::read(work + "/edited.txt"), std::string("after, and longer\n"));
+        }
+    }
+
     // The comment rule of a push is the strictest minimum among the kinds of
     // operation that run; equal minimums keep the earlier kind.
     void commentRuleTakesTheStrictestMinimum() {

@@ -246,13 +246,33 @@ private slots:
             const CZQString folder = CZQString::fromUTF8(dir.file("new/deeper").c_str());
             bool ask = true;
             uint32_t answer = 0;
-            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCreateDirectoryDlg>([&row, &folder](CMOXCreateDirectoryDlg& dialog) {
+            QStringList focusFaults;
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCreateDirectoryDlg>([&row, &folder, &focusFaults](
+                                                                                 CMOXCreateDirectoryDlg& dialog) {
                 QCOMPARE(dialog.windowTitle(), QString("Create Local Directory"));
                 QCOMPARE(dialog.accessibleName(), QString("Create local directory dialog"));
                 QCOMPARE(dialog.m_plabelText->text() + " " + dialog.m_peditDirectory->text(),
                          "Directory: " + QDir::toNativeSeparators(ToQString(folder)));
                 QCOMPARE(dialog.buttonGroup->title(), QString("The local directory does not exist:"));
                 QVERIFY(dialog.m_pradioCreate->isChecked() && dialog.m_peditDirectory->isReadOnly());
+                // The folder field looks read-only and takes the focus neither
+                // by a click nor by Tab.
+                QLineEdit* field = dialog.m_peditDirectory;
+                if (field->palette().color(QPalette::Base) !=
+                    field->palette().color(QPalette::Disabled, QPalette::Base))
+                    focusFaults << "not read-only in look";
+                if (field->focusPolicy() != Qt::NoFocus) focusFaults << "takes focus";
+                dialog.activateWindow();
+                if (!QTest::qWaitForWindowActive(&dialog) ||
+                    !QTest::qWaitFor([&] { return dialog.focusWidget() != nullptr; }, 5000))
+                    focusFaults << "no first focus";
+                QTest::mouseClick(field, Qt::LeftButton);
+                if (QApplication::focusWidget() == field) focusFaults << "focus by a click";
+                for (int i = 0; i < 8 && QApplication::focusWidget(); ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    if (QApplication::focusWidget() == field) focusFaults << "focus by Tab";
+                }
+                dialog.m_pradioCreate->setChecked(true);
                 if (!row.radio) return dialog.reject();
                 if (std::string(row.radio) == "m_pradioCreate") dialog.m_pradioCreate->setChecked(true);
                 if (std::string(row.radio) == "m_pradioCreateAll") dialog.m_pradioCreateAll->setChecked(true);
@@ -263,6 +283,7 @@ private slots:
                 answer = CMOXDesktopTransfer::CreateDir(nullptr, nullptr, folder, "Main", "Main/new", ask, false,
                                                              nullptr);
             });
+            QVERIFY2(focusFaults.isEmpty(), qPrintable(QString(row.name) + ": " + focusFaults.join(", ")));
             QVERIFY2(answer == row.answer, row.name);
             QVERIFY2(zq_isdir(folder, 'r') == row.made, row.name);
             QVERIFY2(ask == row.askAfter, row.name);
