@@ -902,10 +902,11 @@ int CZQFile::PlacedFileMode(const CZQString& target) {
     struct stat st;
     const mode_t fresh = 0666 & ~CurrentUmask();
     const mode_t former = ::lstat(P(target), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : fresh;
-    // The write bits are the caller's to set; the read bits are at least a
-    // new file's, so that a copy the owner could not read (0200, 0000) comes
-    // back readable rather than left with no permission at all.
-    return static_cast<int>((former | (fresh & 0444)) & ~static_cast<mode_t>(0222));
+    // The write bits are the caller's to set. The owner can always read the
+    // copy placed, so one it could not read (0200, 0000) does not come back
+    // with no permission at all; nobody else gains a permission the old copy
+    // did not give.
+    return static_cast<int>((former | S_IRUSR) & ~static_cast<mode_t>(0222));
 }
 
 bool CZQFile::SetPlacedFileMode(const CZQString& path, const CZQString& target) {

@@ -816,8 +816,9 @@ TEST(CZQFileCopy, PlacedFileModeKeepsTheFileReadableByItsOwner) {
         mode_t umask;
         int placed;
     } rows[] = {
-        {"writable", 0644, 022, 0444},     {"read-only", 0444, 022, 0444}, {"write-only", 0200, 022, 0444},
-        {"no permission", 0000, 022, 0444}, {"absent", -1, 022, 0444},     {"executable", 0755, 022, 0555},
+        {"writable", 0644, 022, 0444},     {"read-only", 0444, 022, 0444}, {"write-only", 0200, 022, 0400},
+        {"no permission", 0000, 022, 0400}, {"absent", -1, 022, 0444},     {"executable", 0755, 022, 0555},
+        {"private writable, umask 022", 0600, 022, 0400}, {"group only", 0040, 022, 0440},
         {"private writable", 0600, 077, 0400}, {"write-only, umask 077", 0200, 077, 0400},
         {"no permission, umask 077", 0000, 077, 0400}, {"absent, umask 077", -1, 077, 0400},
     };

@@ -479,11 +479,12 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(CheckedOutCount(window), stillOut);
         QCOMPARE(ReadFile(path), after);
-        // A copy kept keeps its mode; one got back is read-only and has at
-        // least a new file's read bits, whatever the old copy's were.
+        // A copy kept keeps its mode; one got back is read-only, readable by
+        // its owner whatever the old copy's bits were, and gives nobody else
+        // a read bit the old copy did not.
         const int mode = Mode(path);
         QCOMPARE(mode & 0222, stillOut ? modeBefore & 0222 : 0);
-        if (!stillOut) QCOMPARE(mode & 0444, CZQFile::NewFileMode() & 0444);
+        if (!stillOut) QCOMPARE(mode & 0444, (modeBefore & 0044) | 0400);
         if (stillOut) QCOMPARE(mode, modeBefore);
     }
 
