@@ -115,7 +115,8 @@ struct CMOXTransferEvent {
                              // file name, empty for the repository)
         kFolderMissing,  // a working directory that does not exist (path)
         kFileMissing,    // a checked-out file without a local copy (text: its server path)
-        kNotSent,        // a checked-out file a stopped check-in never came to (text: its server path)
+        kNotSent,        // a checked-out file, or an item, a stopped check-in never came to (text: its
+                         // server path)
         kLeftOut,        // a checked-out file the check-in's answers about another folder or
                          // computer leave out (text: its server path)
         kNoOriginalVersion,  // an undo that cannot name the version checked out (text: file name)
@@ -1424,6 +1425,9 @@ private:
     // The open bundle of a run that ended without sending it: its check-ins
     // are reported as not sent, and it goes.
     void DropCheckinBundle();
+    // The items of a stopped check-in from the one at from on, each
+    // reported as not sent.
+    void NameItemsNotReached(const std::vector<CZQString>& items, size_t from);
     // The working directory of a listed repository for a check-in or undo;
     // false (reported) when it has none or it does not exist.
     bool OpenReturnFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText,

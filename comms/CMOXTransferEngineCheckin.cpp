@@ -252,8 +252,8 @@ bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items
     // An item that failed (each failure said) leaves the next ones to be
     // walked, unless the caller stops at it or the run must stop; in one
     // selection, a bundle the server did not take whole ends the walk too.
-    for (size_t i = 0; i < items.size() && !Stopping() && (ok || !m_options.stopAtFailedItem) &&
-                       !(shared && m_checkinBundleFailed);) {
+    size_t i = 0;
+    for (; i < items.size() && !Stopping() && (ok || !m_options.stopAtFailedItem) && !(shared && m_checkinBundleFailed);) {
         CZQString serverRepo, fileName;
         if (!shared || !NamedFileItem(items[i], serverRepo, fileName)) {
             if (!CheckinItem(items[i])) ok = false;
@@ -277,8 +277,29 @@ bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items
         if (m_bundle && !Stopping() && !m_checkinBundleFailed && !SendCheckinBundle()) ok = false;
         DropCheckinBundle();
     }
+    // A check-in that stops at a failed item names the items it never came to.
+    if (!m_undoRun && m_options.stopAtFailedItem) NameItemsNotReached(items, i);
     if (!FlushMetadata()) ok = false;
     return ok && !m_cancelled;
+}
+
+void CMOXTransferEngine::NameItemsNotReached(const std::vector<CZQString>& items, size_t from) {
+    for (size_t i = from; i < items.size(); ++i) {
+        // None was listed: each is named as given, in its server form.
+        CZQString serverRepo, fileName;
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kNotSent;
+        event.text = items[i];
+        if (DistributeServerFileAndRepoNames(m_options.repository, items[i], serverRepo, fileName) &&
+            !serverRepo.IsEmpty()) {
+            event.text = TrimSlashes(serverRepo);
+            if (!fileName.IsEmpty()) {
+                event.text += "/";
+                event.text += fileName;
+            }
+        }
+        Notify(event);
+    }
 }
 
 bool CMOXTransferEngine::NamedFileItem(const CZQString& item, CZQString& serverRepo, CZQString& fileName) const {
@@ -537,6 +558,9 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
     // The walk ended at a bundle the server did not take whole, or at a
     // cancel: what it had not sent yet stays checked out.
     bool cutShort = false;
+    // The walk ended at a repository's folder: that repository's files were
+    // refused with it; those of the repositories after it were never reached.
+    bool folderFailed = false;
     CZQString workDir;
     // A repository without a working directory whose files go from the
     // folders they were checked out to, when the user agrees.
@@ -556,6 +580,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
             if (!m_options.localDirectory.IsEmpty() &&
                 !MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, workDir)) {
                 ok = false;
+                folderFailed = cutShort = true;
                 continue;
             }
             if (workDir.IsEmpty() && !m_undoRun && m_checkin.fromCheckoutFolders &&
@@ -567,6 +592,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
             if (ok && !m_undoRun && m_checkin.repositoryCheck &&
                 !m_checkin.repositoryCheck(row->m_repositoryPath, m_workingBranch))
                 ok = false;
+            if (!ok) folderFailed = cutShort = true;
             continue;
         }
 
@@ -651,15 +677,17 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
         // and those it never came to are left checked out, and the run can
         // name them. In one selection the open bundle is the selection's.
         if (!m_checkin.itemsShareBundles) DropCheckinBundle();
+        bool inFailedFolder = folderFailed;
         for (; i <= list->GetCount(); ++i) {
             const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
             if (!row) continue;
             if (row->IsRepository()) {
                 usingRepository = m_options.recursive || !seenRepository;
                 seenRepository = true;
+                inFailedFolder = false;
                 continue;
             }
-            if (!usingRepository) continue;
+            if (!usingRepository || inFailedFolder) continue;
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kNotSent;
             event.text = row->m_repositoryPath;

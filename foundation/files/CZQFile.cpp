@@ -905,9 +905,13 @@ int CZQFile::NewFileMode() { return static_cast<int>(0666 & ~CurrentUmask()); }
 
 int CZQFile::PlacedFileMode(const CZQString& target) {
     struct stat st;
-    const mode_t former = ::lstat(P(target), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
-                                                                             : (0666 & ~CurrentUmask());
-    return static_cast<int>(former & ~static_cast<mode_t>(0222));
+    const mode_t fresh = 0666 & ~CurrentUmask();
+    const mode_t former = ::lstat(P(target), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : fresh;
+    // The write bits are the caller's to set. The owner can always read the
+    // copy placed, so one it could not read (0200, 0000) does not come back
+    // with no permission at all; nobody else gains a permission the old copy
+    // did not give.
+    return static_cast<int>((former | S_IRUSR) & ~static_cast<mode_t>(0222));
 }
 
 bool CZQFile::SetPlacedFileMode(const CZQString& path, const CZQString& target) {

@@ -232,8 +232,8 @@ public:
     static int OpenReplacement(const CZQString& target, CZQString& tempPath, CZQString& finalPath, int mode,
                                bool followLink, bool journal = false);
     // The mode of a file the client places at target: a file already there
-    // keeps its mode less the write bits; a new file gets 0666 less the
-    // umask, less the write bits. SetPlacedFileMode gives it to the file at
+    // keeps its mode less the write bits, with at least a new file's read
+    // bits added; a new file gets 0666 less the umask, less the write bits. SetPlacedFileMode gives it to the file at
     // path before that is moved to target.
     static int PlacedFileMode(const CZQString& target);
     // The mode of a new file: 0666 less the umask.

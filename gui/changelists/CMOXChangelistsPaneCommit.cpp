@@ -510,8 +510,10 @@ bool CommitRun::LeftAsItIs(const CMOXChangelistEvent& event, uint32_t position, 
             return true;
         }
         // A file of that name already in the working folder is the user's
-        // own: it is replaced only when it holds what was added.
-        if (!same && zq_access(target, 'r') && LocalCRC(target) != LocalCRC(add.m_localFilePath)) {
+        // own: it is replaced only when it holds what was added. One that is
+        // there but cannot be read cannot be shown to hold it, so it stays.
+        if (!same && CZQFile::DoesFileExist(target, false) &&
+            (!zq_access(target, 'r') || LocalCRC(target) != LocalCRC(add.m_localFilePath))) {
             m_keptEdited.AddStringToList(target);
             return true;
         }

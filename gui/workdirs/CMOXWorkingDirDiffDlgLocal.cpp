@@ -77,10 +77,18 @@ bool TakenWithFolder(const CZQString& path, const std::vector<CZQString>& folder
     return false;
 }
 
-// Makes a file (never a link's target) writable and removes it.
+// Makes a file (never a link's target) writable and removes it; a file
+// that stays (its folder refuses the delete) gets its own mode back, so a
+// read-only file is not left writable.
 bool DeleteLocalFile(const CZQString& path) {
-    if (!IsLink(path)) zq_chmod_readwrite(path);
-    return ::unlink(path.GetSafeStringPtr()) == 0;
+    struct stat st {};
+    const bool file = !IsLink(path) && ::lstat(path.GetSafeStringPtr(), &st) == 0;
+    if (file) zq_chmod_readwrite(path);
+    if (::unlink(path.GetSafeStringPtr()) == 0) return true;
+    const int error = errno;
+    if (file) ::chmod(path.GetSafeStringPtr(), st.st_mode & 07777);
+    errno = error;
+    return false;
 }
 
 // The two rows of a local move or rename: the one on the server (status 1

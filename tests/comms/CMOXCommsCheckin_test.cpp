@@ -544,6 +544,8 @@ TEST_F(CommsCheckinEngineTest, KeepingTheCheckOutLeavesTheFileWritableAndChecked
         {"release, writable copy", false, false, 0644, false},
         {"release, read-only copy", false, false, 0444, false},
         {"release, made writable", false, true, 0444, true},
+        {"keep, write-only copy", true, false, 0200, true},
+        {"release, made writable, write-only copy", false, true, 0200, true},
     };
     std::vector<std::string> seed;
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i)
@@ -571,6 +573,7 @@ TEST_F(CommsCheckinEngineTest, KeepingTheCheckOutLeavesTheFileWritableAndChecked
         EXPECT_EQ(1u, Count(CMOXTransferEvent::kCheckedIn));
         EXPECT_EQ("edited\n", tmoxtest::TempDir::read(path));
         EXPECT_EQ(row.writable, (Mode(path) & 0200) != 0) << Mode(path);
+        EXPECT_NE(0, Mode(path) & 0400) << Mode(path);  // readable by its owner
         struct stat st;
         ASSERT_EQ(0, ::stat(path.c_str(), &st));
         const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));

@@ -622,6 +622,84 @@ TEST_F(CheckinFailureTest, AFailedItemLeavesTheItemsAfterItCheckedOut) {
     EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
 }
 
+// A file item the server refuses ends the run: the two items after it are
+// named as not checked in, stay checked out and as the user left them, by
+// their state (edited or not, writable or read-only).
+TEST_F(CheckinFailureTest, TheItemsAfterAFailedFileItemAreNamed) {
+    struct Row {
+        const char* what;
+        int mode;  // of the two later files
+    } rows[] = {{"writable", 0644}, {"read-only", 0444}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        for (const std::string& name : tmoxtest::Names(m_work.path())) ::chmod(Work(name.c_str()).c_str(), 0644);
+        ASSERT_TRUE(tmoxtest::RemoveTree(m_work.path()));
+        ASSERT_EQ(0, ::mkdir(m_work.path().c_str(), 0755));
+        Start({"--fault", "member-error-type=1577"});
+        CheckOut("a.txt");
+        CheckOut("c.txt");
+        CheckOut("sub/b.txt");
+        Edit("a.txt", "one\nmine\n");
+        Edit("c.txt", "sea\nmine\n");  // sub/b.txt unedited
+        for (const char* later : {"c.txt", "sub/b.txt"})
+            ASSERT_EQ(0, ::chmod(Work(later).c_str(), static_cast<mode_t>(row.mode)));
+        auto r = Run("checkin", "ann", {"a.txt", "c.txt", "sub/b.txt", "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("Fault switch: error reply for member type 1577.\n"
+                  "check in error: These files were not checked in:\n  Main/c.txt\n  Main/sub/b.txt\n\n",
+                  r.err);
+        EXPECT_FALSE(tmoxtest::Has(r.out, Work("c.txt"))) << r.out;
+        EXPECT_FALSE(tmoxtest::Has(r.out, Work("sub/b.txt"))) << r.out;
+        EXPECT_EQ("sea\nmine\n", tmoxtest::TempDir::read(Work("c.txt")));
+        EXPECT_EQ("bee\n", tmoxtest::TempDir::read(Work("sub/b.txt")));
+        for (const char* later : {"c.txt", "sub/b.txt"}) {
+            struct stat st;
+            ASSERT_EQ(0, ::stat(Work(later).c_str(), &st));
+            EXPECT_EQ(row.mode, static_cast<int>(st.st_mode & 0777)) << later;
+            // Still ann's.
+            EXPECT_EQ(1, Run("co", "bob", {later, "-pMain", "-bMain", "-e", "-q"}).exitCode) << later;
+        }
+    }
+}
+
+// A recursive check-in over two repositories, each with its own working
+// folder, whose first one's folder is gone: the run stops there, and the
+// files of the repository after it, never reached, are named, stay checked
+// out and as the user left them.
+TEST_F(CheckinFailureTest, ARecursiveRunStoppedAtAFolderNamesTheLaterRepositoriesFiles) {
+    tmoxtest::TempDir top, sub;
+    ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-7",
+                                "--line", "file Main/a.txt text 1 1000 one\\n",
+                                "--line", "file Main/sub/b.txt text 1 1000 bee\\n",
+                                "--line", "file Main/sub/d.txt text 1 1000 dee\\n",
+                                "--line", "workdir ann Main Main " + top.path() + "/main",
+                                "--line", "workdir ann Main Main/sub " + sub.path(),
+                                "--line", "workdir bob Main Main " + m_bob.path()}))
+        << m_server.error();
+    ASSERT_EQ(0, ::mkdir((top.path() + "/main").c_str(), 0755));
+    auto r = Run("checkout", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = Run("checkout", "ann", {"/", "-pMain/sub", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    sub.write("b.txt", "bee\nmine\n");
+    ASSERT_EQ(0, ::chmod(sub.file("d.txt").c_str(), 0444));  // unedited, read-only
+    ASSERT_EQ(0, ::rename((top.path() + "/main").c_str(), (top.path() + "/moved").c_str()));
+    r = Run("checkin", "ann", {"/", "-pMain", "-bMain", "-r", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check-in error: Local directory " + top.path() + "/main does not exist.\n"
+              "check in error: These files were not checked in:\n  Main/sub/b.txt\n  Main/sub/d.txt\n\n",
+              r.err);
+    EXPECT_FALSE(tmoxtest::Has(r.out, sub.file("b.txt"))) << r.out;
+    EXPECT_EQ("bee\nmine\n", tmoxtest::TempDir::read(sub.file("b.txt")));
+    EXPECT_FALSE(IsReadOnly(sub.file("b.txt")));
+    EXPECT_EQ("dee\n", tmoxtest::TempDir::read(sub.file("d.txt")));
+    EXPECT_TRUE(IsReadOnly(sub.file("d.txt")));
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(top.path() + "/moved/a.txt"));
+    for (const char* file : {"a.txt", "sub/b.txt", "sub/d.txt"})
+        EXPECT_EQ(1, Run("co", "bob", {file, "-pMain", "-bMain", "-e", "-q"}).exitCode) << file;
+}
+
 TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) {
     Start({"--line", "allow checkin-without-checkout"});
     auto r = Run("get", "ann", {"/", "-pMain", "-bMain"});

@@ -963,6 +963,51 @@ TEST(CZQFileCopy, PlacedFileTakesTheReplacedFilesModeOnBothPaths) {
     if (!otherVolume) GTEST_SKIP() << "no second volume for the copy path";
 }
 
+// The mode a fetched file is placed with, by the mode of the copy it
+// replaces and the umask: the write bits are always cleared (the caller adds
+// the owner's for a check-out); the read bits are the old copy's with at least
+// those of a new file, so a copy its owner could not read comes back readable.
+TEST(CZQFileCopy, PlacedFileModeKeepsTheFileReadableByItsOwner) {
+    TempDir t;
+    const struct Row {
+        const char* state;
+        int existing;  // -1: no file at the path
+        mode_t umask;
+        int placed;
+    } rows[] = {
+        {"writable", 0644, 022, 0444},     {"read-only", 0444, 022, 0444}, {"write-only", 0200, 022, 0400},
+        {"no permission", 0000, 022, 0400}, {"absent", -1, 022, 0444},     {"executable", 0755, 022, 0555},
+        {"private writable, umask 022", 0600, 022, 0400}, {"group only", 0040, 022, 0440},
+        {"private writable", 0600, 077, 0400}, {"write-only, umask 077", 0200, 077, 0400},
+        {"no permission, umask 077", 0000, 077, 0400}, {"absent, umask 077", -1, 077, 0400},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        const std::string target = t.file("placed");
+        ::unlink(target.c_str());
+        if (row.existing >= 0) {
+            t.write("placed", "old");
+            ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(row.existing)), 0);
+        }
+        const mode_t saved = ::umask(row.umask);
+        const int placed = CZQFile::PlacedFileMode(S(target));
+        std::string temp = t.file("downloadXXXXXX");
+        const int fd = ::mkstemp(&temp[0]);
+        ::close(fd);
+        EXPECT_TRUE(CZQFile::SetPlacedFileMode(S(temp), S(target)));
+        ::umask(saved);
+        EXPECT_EQ(placed, row.placed);
+        struct stat st;
+        ASSERT_EQ(::stat(temp.c_str(), &st), 0);
+        EXPECT_EQ(static_cast<int>(st.st_mode & 07777), row.placed);
+        ::unlink(temp.c_str());
+        if (row.existing >= 0) {
+            ::chmod(target.c_str(), 0644);
+            EXPECT_EQ(TempDir::read(target), "old");
+        }
+    }
+}
+
 TEST(CZQStringLoad, LoadFromFileByMark) {
     TempDir t;
     CZQString s;

@@ -6,7 +6,9 @@
 // into the working folder without replacing the user's own file there; and
 // a failed automatic merge skipped, cancelled or merged locally and sent
 // again; the end refused for two files, each with a text of its own.
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDialogButtonBox>
@@ -15,6 +17,7 @@
 #include <QtTest>
 #include <deque>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +85,34 @@ std::string Recorded(const std::string& folder, const char* name) {
     if (!metadata.GetMOXFileInfo(CZQString(name), crc, nullptr, &version)) return "-";
     return tmoxtest::Text(version);
 }
+
+// The client run as an ordinary user (nobody) while the tests run as root,
+// who reads every file whatever its mode. Only this thread's ids change (the
+// system call itself: glibc's setresuid changes every thread's); the saved
+// id stays root's so that End gives them back. The folders given become
+// nobody's. An ordinary user running the tests stays as they are.
+class OrdinaryUser {
+public:
+    bool Begin(const std::vector<std::string>& folders) {
+        if (::geteuid() != 0) return true;
+        const struct passwd* nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        for (const std::string& folder : folders) {
+            if (::lchown(folder.c_str(), uid, static_cast<gid_t>(-1)) != 0) return false;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+                if (::lchown(entry.path().c_str(), uid, static_cast<gid_t>(-1)) != 0) return false;
+        }
+        m_dropped = ::syscall(SYS_setresuid, uid, uid, 0) == 0;
+        return m_dropped;
+    }
+    void End() {
+        if (m_dropped) m_dropped = ::syscall(SYS_setresuid, 0, 0, 0) != 0;
+    }
+    ~OrdinaryUser() { End(); }
+
+private:
+    bool m_dropped = false;
+};
 
 struct Commit {
     explicit Commit(const std::vector<std::string>& faults = {}) : s(kSeed, false, faults) {
@@ -328,30 +359,51 @@ private slots:
     }
 
     // An add from outside the working folder: copied in and recorded; when
-    // the working folder already holds a file of that name with other
-    // contents, that file is the user's and stays as it is (said once).
+    // the working folder already holds a file of that name, that file is the
+    // user's and stays as it is (said once) unless it holds what was added.
+    // One there that its owner cannot read (run as an ordinary user: root
+    // reads every file) cannot be shown to hold it, and stays as well.
     void addFromElsewhere() {
-        for (const bool clash : {false, true}) {
+        const struct Row {
+            const char* name;
+            const char* there;  // null: no file of that name
+            int mode;
+            bool kept;
+        } rows[] = {
+            {"no file there", nullptr, 0, false},
+            {"same contents, writable", "from outside\n", 0644, false},
+            {"other contents, writable", "my own notes\n", 0644, true},
+            {"other contents, read-only", "my own notes\n", 0444, true},
+            {"other contents, write-only", "my own notes\n", 0200, true},
+            {"same contents, no permission", "from outside\n", 0000, true},
+        };
+        for (const Row& row : rows) {
             Commit c;
-            QVERIFY(c.ok);
+            QVERIFY2(c.ok, row.name);
             const std::string source = c.s.outside.write("n.txt", "from outside\n");
-            if (clash) c.s.work.write("n.txt", "my own notes\n");
+            const std::string inWorkPath = c.s.work.file("n.txt");
+            if (row.there) {
+                c.s.work.write("n.txt", row.there);
+                QVERIFY(::chmod(inWorkPath.c_str(), static_cast<mode_t>(row.mode)) == 0);
+            }
             std::unique_ptr<CMOXChangelist> changelist = c.Make({Action<CMOXChangelistAddEvent>("n.txt", source)});
-            QVERIFY(changelist);
+            QVERIFY2(changelist, row.name);
+            const bool unreadable = row.there && !(row.mode & 0400);
+            OrdinaryUser user;
+            if (unreadable) QVERIFY2(user.Begin({c.s.work.path(), c.s.outside.path()}), row.name);
             const QStringList shown = c.Run(*changelist);
-            QVERIFY(c.committed);
+            user.End();
+            QVERIFY2(c.committed, row.name);
             QCOMPARE(c.Version("n.txt"), std::string("1"));
-            const std::string inWork = tmoxtest::TempDir::read(c.s.work.file("n.txt"));
-            QCOMPARE(inWork, std::string(clash ? "my own notes\n" : "from outside\n"));
-            QCOMPARE(Recorded(c.s.work.path(), "n.txt"), std::string(clash ? "-" : "1"));
+            ::chmod(inWorkPath.c_str(), 0644);
+            const std::string inWork = tmoxtest::TempDir::read(inWorkPath);
+            QVERIFY2(inWork == (row.kept ? row.there : "from outside\n"), row.name);
+            QVERIFY2(Recorded(c.s.work.path(), "n.txt") == (row.kept ? "-" : "1"), row.name);
             QCOMPARE(tmoxtest::TempDir::read(source), std::string("from outside\n"));
-            if (clash)
-                QVERIFY2(shown == QStringList{QString("These files changed while the changelist was committed and "
-                                                      "were left as they are:\n") +
-                                              QString::fromStdString(c.s.work.file("n.txt"))},
-                         qPrintable(shown.join("|")));
-            else
-                QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            const QStringList box{QString("These files changed while the changelist was committed and "
+                                          "were left as they are:\n") +
+                                  QString::fromStdString(inWorkPath)};
+            QVERIFY2(shown == (row.kept ? box : QStringList()), qPrintable(QString(row.name) + ": " + shown.join("|")));
         }
     }
 

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "foundation/files/CZQFile.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -403,6 +404,7 @@ private slots:
         QTest::newRow("edited, 0000, No") << true << 0000 << "&No" << QByteArray("mine") << 1;
         QTest::newRow("unedited, 0200, No") << false << 0200 << "&No" << QByteArray("alpha") << 1;
         QTest::newRow("edited, 0200, Yes") << true << 0200 << "&Yes" << QByteArray("alpha") << 0;
+        QTest::newRow("edited, 0000, Yes") << true << 0000 << "&Yes" << QByteArray("alpha") << 0;
         QTest::newRow("unedited, 0644") << false << 0644 << "" << QByteArray("alpha") << 0;
     }
     void undoCheckOutOfAnUnreadableCopy() {
@@ -477,9 +479,12 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         QCOMPARE(CheckedOutCount(window), stillOut);
         QCOMPARE(ReadFile(path), after);
-        // A copy kept keeps its mode; one got back is read-only.
+        // A copy kept keeps its mode; one got back is read-only, readable by
+        // its owner whatever the old copy's bits were, and gives nobody else
+        // a read bit the old copy did not.
         const int mode = Mode(path);
         QCOMPARE(mode & 0222, stillOut ? modeBefore & 0222 : 0);
+        if (!stillOut) QCOMPARE(mode & 0444, (modeBefore & 0044) | 0400);
         if (stillOut) QCOMPARE(mode, modeBefore);
     }
 

@@ -430,6 +430,7 @@ private slots:
             {{"extra", "deep"}, true, true, false, {}, {"extra"}},
             {{"extra", "x.txt"}, false, false, true, {"extra", "extra/x.txt"}, {}},
             {{"x.txt", "local.txt"}, false, true, true, {"extra/x.txt"}, {"local.txt"}},
+            {{"x.txt", "local.txt"}, false, false, true, {"extra/x.txt"}, {"local.txt"}},
         };
         for (const auto& row : rows) {
             const QString name = row.selection.join(',') + (row.listView ? " list" : "") +
@@ -460,8 +461,14 @@ private slots:
             ::chmod((root + "/extra").c_str(), 0755);
             for (const QString& path : row.gone)
                 QVERIFY2(!tmoxtest::Exists(root + "/" + path.toStdString()), qPrintable(name + ": " + path));
-            if (!row.gone.contains("extra"))
+            if (!row.gone.contains("extra")) {
                 QVERIFY2(tmoxtest::TempDir::read(root + "/extra/x.txt") == "x\n", qPrintable(name));
+                // A file that could not go keeps its mode: read-only stays read-only.
+                struct stat st {};
+                QVERIFY2(::stat((root + "/extra/x.txt").c_str(), &st) == 0, qPrintable(name));
+                QVERIFY2(int(st.st_mode & 07777) == (row.fileReadOnly ? 0444 : 0644),
+                         qPrintable(name + ": " + QString::number(st.st_mode & 07777, 8)));
+            }
             QCOMPARE(tmoxtest::TempDir::read(root + "/edited.txt"), std::string("after, longer\n"));
             QCOMPARE(tmoxtest::TempDir::read(root + "/sub/s.txt"), std::string("s\n"));
             if (!row.gone.contains("local.txt"))
