@@ -88,6 +88,28 @@ bool ContainsNoCase(const CZQString& text, const char* part) {
 
 CZQString Text(const char* utf8) { return CZQString::fromUTF8(utf8 ? utf8 : ""); }
 
+// The host's format with its first "%s" filled with text and each "%%" made
+// "%", as a printf with that one argument would; every other directive (a
+// second "%s" too) stays as typed, since no argument exists for it.
+QString FilledWithOneText(const QString& format, const QString& text) {
+    QString out;
+    bool filled = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar next = i + 1 < format.size() ? format.at(i + 1) : QChar();
+        if (format.at(i) == QLatin1Char('%') && next == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++i;
+        } else if (format.at(i) == QLatin1Char('%') && next == QLatin1Char('s') && !filled) {
+            out += text;
+            filled = true;
+            ++i;
+        } else {
+            out += format.at(i);
+        }
+    }
+    return out;
+}
+
 // The user's dialog defaults, read again from the settings file: what the
 // user saved since the IDE connected holds for this call.
 const CMOXDialogDefaults& StoredDefaults(CConnectionContext* context) {
@@ -269,13 +291,9 @@ bool CCommandAndControl_jni::BuildErrorMessage(const CZQString& format, uint8_t 
     CZQString error = m_context->GetLastServerErrorMessage();
     if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
     if (error.IsEmpty()) return false;
-    // The format is the host's own text with one "%s"; only that one is
-    // filled, whatever else it holds.
     const QString pattern = QString::fromUtf8(format.GetSafeStringPtr(), static_cast<int>(format.GetLength()));
-    const int at = pattern.indexOf(QLatin1String("%s"));
     const QString errorText = QString::fromUtf8(error.GetSafeStringPtr(), static_cast<int>(error.GetLength()));
-    const QString message = at < 0 ? pattern : pattern.left(at) + errorText + pattern.mid(at + 2);
-    m_context->SetLastErrorMessage(message.toUtf8().constData());
+    m_context->SetLastErrorMessage(FilledWithOneText(pattern, errorText).toUtf8().constData());
     return true;
 }
 
