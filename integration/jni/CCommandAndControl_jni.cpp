@@ -13,6 +13,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "integration/core/ZazoClientProgram.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/QtInitCapsule.h"
 #include "integration/core/ZazoHostKinds.h"
@@ -78,8 +79,6 @@ namespace {
 
 // The one guard of every adapter operation; it lives as long as the library.
 QtInitCapsule g_qtCapsule;
-
-const char kDefaultClientPath[] = "/Applications/Tavrin MOX/Tavrin MOX Client.app";
 
 bool ContainsNoCase(const CZQString& text, const char* part) {
     return QString::fromUtf8(text.GetSafeStringPtr(), static_cast<int>(text.GetLength()))
@@ -274,8 +273,8 @@ uint8_t CCommandAndControl_jni::jniZazoCloseProject() {
 void CCommandAndControl_jni::RunClient() {
     if (!m_context) return;
     CMOXClientDoc& doc = m_context->GetDocument();
-    CZQString command = doc.GetSettings().applicationDirectoryPath;
-    if (command.IsEmpty()) command.SafeFormat("\"%s\"", kDefaultClientPath);
+    const CZQString command = ZazoClientLaunchCommand(doc.GetSettings().applicationDirectoryPath);
+    if (command.IsEmpty()) return;
     const CZQString none;
     doc.LaunchExternalApp(command, none, none, none, none, none, none, none);
 }
