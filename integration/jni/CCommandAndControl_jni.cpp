@@ -13,6 +13,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "integration/core/ZazoClientProgram.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/QtInitCapsule.h"
 #include "integration/core/ZazoHostKinds.h"
@@ -79,14 +80,34 @@ namespace {
 // The one guard of every adapter operation; it lives as long as the library.
 QtInitCapsule g_qtCapsule;
 
-const char kDefaultClientPath[] = "/Applications/Tavrin MOX/Tavrin MOX Client.app";
-
 bool ContainsNoCase(const CZQString& text, const char* part) {
     return QString::fromUtf8(text.GetSafeStringPtr(), static_cast<int>(text.GetLength()))
         .contains(QLatin1String(part), Qt::CaseInsensitive);
 }
 
 CZQString Text(const char* utf8) { return CZQString::fromUTF8(utf8 ? utf8 : ""); }
+
+// The host's format with its first "%s" filled with text and each "%%" made
+// "%", as a printf with that one argument would; every other directive (a
+// second "%s" too) stays as typed, since no argument exists for it.
+QString FilledWithOneText(const QString& format, const QString& text) {
+    QString out;
+    bool filled = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar next = i + 1 < format.size() ? format.at(i + 1) : QChar();
+        if (format.at(i) == QLatin1Char('%') && next == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++i;
+        } else if (format.at(i) == QLatin1Char('%') && next == QLatin1Char('s') && !filled) {
+            out += text;
+            filled = true;
+            ++i;
+        } else {
+            out += format.at(i);
+        }
+    }
+    return out;
+}
 
 // The user's dialog defaults, read again from the settings file: what the
 // user saved since the IDE connected holds for this call.
@@ -252,8 +273,8 @@ uint8_t CCommandAndControl_jni::jniZazoCloseProject() {
 void CCommandAndControl_jni::RunClient() {
     if (!m_context) return;
     CMOXClientDoc& doc = m_context->GetDocument();
-    CZQString command = doc.GetSettings().applicationDirectoryPath;
-    if (command.IsEmpty()) command.SafeFormat("\"%s\"", kDefaultClientPath);
+    const CZQString command = ZazoClientLaunchCommand(doc.GetSettings().applicationDirectoryPath);
+    if (command.IsEmpty()) return;
     const CZQString none;
     doc.LaunchExternalApp(command, none, none, none, none, none, none, none);
 }
@@ -269,13 +290,9 @@ bool CCommandAndControl_jni::BuildErrorMessage(const CZQString& format, uint8_t 
     CZQString error = m_context->GetLastServerErrorMessage();
     if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
     if (error.IsEmpty()) return false;
-    // The format is the host's own text with one "%s"; only that one is
-    // filled, whatever else it holds.
     const QString pattern = QString::fromUtf8(format.GetSafeStringPtr(), static_cast<int>(format.GetLength()));
-    const int at = pattern.indexOf(QLatin1String("%s"));
     const QString errorText = QString::fromUtf8(error.GetSafeStringPtr(), static_cast<int>(error.GetLength()));
-    const QString message = at < 0 ? pattern : pattern.left(at) + errorText + pattern.mid(at + 2);
-    m_context->SetLastErrorMessage(message.toUtf8().constData());
+    m_context->SetLastErrorMessage(FilledWithOneText(pattern, errorText).toUtf8().constData());
     return true;
 }
 

@@ -130,21 +130,20 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
     const CZQString commentText = Text(comment);
     const uint32_t codeReview = checkin ? checkin->m_codeReviewID : 0xFFFFFFFFu;
 
-    // The connection the repositories of the adds and the listing below
-    // need already (the host may not have opened one).
-    CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
-    const uint8_t connected = connection.Status();
+    // One use of the connection for the whole commit, made where the server
+    // is first needed: the listing of the check-ins, the issue-tracker
+    // links, else the adds (the host may not have opened one).
+    std::unique_ptr<CMOXConnectionScope> connection;
+    const auto connect = [&]() -> uint8_t {
+        if (!connection) connection.reset(new CMOXConnectionScope(m_context->ConnectScope(parent, true, false)));
+        return connection->Status();
+    };
 
-    // The adds: per file its branch, repository, name and local path; the
-    // repositories of new local folders are made with the commit's comment
-    // (the add options of the stored defaults).
+    // The adds: per file its branch, repository, name and local path.
     CZQStringList addBranches, addRepositories, addNames, addPaths;
-    if (adding) {
-        CZazoAddOptions addOptions(StoredDefaults(m_context));
-        if (CMOXAddEventOptions* add = addOptions.GetAddOptions()) add->SetComment(commentText);
-        ProcessLocalFileList(m_context, parent, filesToAdd, connected == 0 ? &addOptions : nullptr, nullptr,
-                             addBranches, &addRepositories, nullptr, &addNames, &addPaths, nullptr, false);
-    }
+    if (adding)
+        ProcessLocalFileList(m_context, parent, filesToAdd, nullptr, nullptr, addBranches, &addRepositories, nullptr,
+                             &addNames, &addPaths, nullptr, false);
     const CZQString* addBranch = addBranches.GetStringAt(1);
 
     // The check-ins: the server's entries of the files, which the check-in
@@ -157,7 +156,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         ProcessLocalFileList(m_context, parent, filesToCheckIn, nullptr, nullptr, checkinBranches, nullptr,
                              &serverPaths, nullptr, &checkinPaths, nullptr, true);
         hostFolders = zazocheckin::HostFolders(serverPaths, checkinPaths);
-        if (connected == 0) {
+        if (connect() == 0) {
             CMOXFileList* list = nullptr;
             CZQString listText;
             const CZQString* first = checkinBranches.GetStringAt(1);
@@ -168,10 +167,13 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         }
     }
 
-    // The issue-tracker links of the whole commit, asked for first.
+    // The issue-tracker links of the whole commit, asked for before anything
+    // changes on the server. The link dialog learns the server's tracker
+    // settings over the connection, so it is made first: without it the
+    // links would be skipped unasked.
     CMOXAttachActionList attach;
     CMOXFixDefectActionList fix;
-    if (options.GetPromptForIntegration()) {
+    if (options.GetPromptForIntegration() && connect() == 0) {
         CMOXFileList subject;
         if (serverFiles)
             for (uint32_t i = 1; i <= serverFiles->GetCount(); ++i)
@@ -206,19 +208,24 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         }
     }
 
-    uint8_t status = 0;
-    if (connected != 0) {
-        // Nothing can be added without the server: the host learns which
-        // files stayed local, and the commit reports this failure even when
-        // a check-in goes through later.
-        status = connected;
-        for (uint32_t i = 1; i <= filesToAdd.GetCount(); ++i)
-            if (const CZQString* path = filesToAdd.GetStringAt(i)) {
-                CZQString line;
-                line.SafeFormat("Not added (no connection to the server): %s", path->GetSafeStringPtr());
-                m_context->WriteToTextOut(line, kZazoTextError);
+    // Without the server nothing is added; the commit keeps this failure
+    // even when a check-in goes through later.
+    const uint8_t connected = connect();
+    uint8_t status = connected;
+    if (connected == 0 && adding) {
+        // The repositories of new local folders are made first, with the
+        // commit's comment (outside a changelist of the stored defaults).
+        CZazoAddOptions defaults(StoredDefaults(m_context));
+        if (defaults.GetChangelistID() == CZazoActionOptions::kNoChangelist) {
+            CZQString made;
+            for (uint32_t i = 1; i <= addPaths.GetCount(); ++i) {
+                const CZQString* repository = addRepositories.GetStringAt(i);
+                if (!repository || (i > 1 && *repository == made)) continue;
+                made = *repository;
+                CreateRepositoryForAdd(m_context, parent, addBranch ? *addBranch : branch, made,
+                                       FolderOf(*addPaths.GetStringAt(i)), commentText);
             }
-    } else if (adding) {
+        }
         CMOXAddEventOptions add;
         add.m_checkOutAfterAdd = checkin && checkin->m_keepCheckedOut;
         add.m_exclusiveCheckOut = checkin && checkin->m_keepCheckedOut;
@@ -316,17 +323,10 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             }
             if (statuses) statuses->AddUInt32(entry);
         }
-    } else if (checkingIn) {
-        // Without the server's entries nothing was checked in: the host
-        // learns which files stayed as they were, and the commit fails.
-        if (status == 0) status = listed;
-        const char* why = connected != 0 ? "no connection to the server" : "the server did not list them";
-        for (uint32_t i = 1; i <= filesToCheckIn.GetCount(); ++i)
-            if (const CZQString* path = filesToCheckIn.GetStringAt(i)) {
-                CZQString line;
-                line.SafeFormat("Not checked in (%s): %s", why, path->GetSafeStringPtr());
-                m_context->WriteToTextOut(line, kZazoTextError);
-            }
+    } else if (checkingIn && status == 0) {
+        // Without the server's entries nothing was checked in: the commit
+        // fails with the listing's status.
+        status = listed;
     }
     FreeFileList(serverFiles.release());
     attach.EmptyListAndDeleteContents();

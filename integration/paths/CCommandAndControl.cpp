@@ -360,16 +360,7 @@ bool CCommandAndControl::ProcessLocalFileList(CConnectionContext* context, QWidg
                     cachedBranch = branch;
                     cachedRepository = repository;
                 }
-                if (createRepositories) {
-                    const uint8_t made = CreateRepository(parent, &context->GetDocument(), branch, repository,
-                                                          Z(folder), addComment, true);
-                    if (made != kCmdStatusOK && made != kCmdStatusRepositoryAlreadyExists) {
-                        CZQString text;
-                        MOXGetDefaultErrorTextForCmdStatus(made, text);
-                        Tell(context, "Unable to create repository \"" + Str(repository) + "\": " + Str(text),
-                             kZazoTextError);
-                    }
-                }
+                if (createRepositories) CreateRepositoryForAdd(context, parent, branch, repository, Z(folder), addComment);
             }
         }
         if (resolved && mainline) {
@@ -409,6 +400,16 @@ bool CCommandAndControl::ProcessLocalFileList(CConnectionContext* context, QWidg
         if (fileNames) fileNames->AddStringToList(Z(fileName));
     }
     return true;
+}
+
+void CCommandAndControl::CreateRepositoryForAdd(CConnectionContext* context, QWidget* parent, const CZQString& branch,
+                                                const CZQString& repository, const CZQString& localFolder,
+                                                const CZQString& comment) {
+    const uint8_t made = CreateRepository(parent, &context->GetDocument(), branch, repository, localFolder, comment, true);
+    if (made == kCmdStatusOK || made == kCmdStatusRepositoryAlreadyExists) return;
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(made, text);
+    Tell(context, "Unable to create repository \"" + Str(repository) + "\": " + Str(text), kZazoTextError);
 }
 
 bool CCommandAndControl::ProcessBrindelFileList(CConnectionContext* /*context*/, QWidget* /*parent*/,

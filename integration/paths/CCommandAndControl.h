@@ -47,6 +47,11 @@ public:
     virtual uint8_t CreateRepository(QWidget* parent, CMOXClientDoc* document, const CZQString& branch,
                                      const CZQString& repositoryPath, const CZQString& localFolder,
                                      const CZQString& comment, bool createParents);
+    // Makes the repository of a local folder whose files are to be added
+    // (its missing parents too); a refusal is told on the context's output
+    // and the caller goes on.
+    void CreateRepositoryForAdd(CConnectionContext* context, QWidget* parent, const CZQString& branch,
+                                const CZQString& repository, const CZQString& localFolder, const CZQString& comment);
     // Checks a host's local folder against the known working directories.
     virtual void LocalPathChecking(CConnectionContext* context, QWidget* parent, const CZQString& localFolder);
     // The server's entries under the host's local folders. False when the

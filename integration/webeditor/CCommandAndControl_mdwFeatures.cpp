@@ -5,12 +5,11 @@
 
 #include <QWidget>
 
-#include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "integration/core/CConnectionContext.h"
+#include "integration/core/ZazoClientProgram.h"
 #include "integration/options/CZazoActionOptions.h"
 
 namespace {
@@ -19,24 +18,6 @@ struct ParentWidget {
     QWidget* widget = nullptr;
     ~ParentWidget() { delete widget; }
 };
-
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The desktop client built with this library: beside it, or in the build
-// tree's gui/ folder next to the library's folder. Empty when neither.
-std::string BuiltClientProgram() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&BuiltClientProgram), &info) || !info.dli_fname) return std::string();
-    std::string folder(info.dli_fname);
-    const size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-    for (const std::string& candidate : {folder + "/TavrinMOXClient", folder + "/../gui/TavrinMOXClient"})
-        if (Exists(candidate)) return candidate;
-    return std::string();
-}
 
 }  // namespace
 
@@ -80,14 +61,8 @@ uint8_t CCommandAndControl_mdw::VR_Annotate(CConnectionContext* context, const c
 
 uint8_t CCommandAndControl_mdw::VR_LaunchTavrinMOX(CConnectionContext* context, const char*, const char*, int) {
     if (!context) return 71;
-    CZQString command = context->GetSettings().applicationDirectoryPath;
-    if (command.IsEmpty()) {
-        // This system's client is the program built with the library, in
-        // place of the application bundle of the editor's platform.
-        const std::string built = BuiltClientProgram();
-        command = CZQString::fromUTF8(("\"" + built + "\"").c_str());
-        if (built.empty()) return 0;
-    }
+    const CZQString command = ZazoClientLaunchCommand(context->GetSettings().applicationDirectoryPath);
+    if (command.IsEmpty()) return 0;
     const CZQString none;
     context->LaunchExternalApp(command, none, none, none, none, none, none, none);
     return 0;

@@ -49,6 +49,30 @@ private slots:
         QCOMPARE(ToQString(context.GetLastErrorMessage()), message);
     }
 
+    // The host's format is filled as a printf with the one error text
+    // would fill it: its first "%s" takes the text and "%%" gives "%"; any
+    // directive without an argument of its own stays as typed.
+    void theFormatTakesOneText_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("%s") << "%s" << "It is locked.";
+        QTest::newRow("100%% %s") << "100%% %s" << "100% It is locked.";
+        QTest::newRow("%s %s") << "%s %s" << "It is locked. %s";
+        QTest::newRow("%d %s") << "%d %s" << "%d It is locked.";
+        QTest::newRow("no directive") << "Get failed." << "Get failed.";
+        QTest::newRow("a last lone %") << "%s 5%" << "It is locked. 5%";
+    }
+    void theFormatTakesOneText() {
+        QFETCH(QString, format);
+        QFETCH(QString, message);
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CConnectionContext& context = *adapter.GetContext();
+        context.GetDocument().Comms()->SetLastErrorMessage(CZQString("It is locked."));
+        QVERIFY(adapter.BuildErrorMessage(CZQStringFromQString(format), kCmdStatusRecordNotFound, true));
+        QCOMPARE(ToQString(context.GetLastErrorMessage()), message);
+    }
+
     void withoutContextOnlyStatusZeroSucceeds() {
         CCommandAndControl_jni adapter;
         QVERIFY(adapter.BuildErrorMessage(CZQString("%s"), kCmdStatusOK, false));

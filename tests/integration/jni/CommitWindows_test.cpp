@@ -8,11 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QSysInfo>
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
@@ -21,6 +24,9 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "integration/core/CConnectionContext.h"
+#include "gui/issues/CMOXAttachToBrindelDlg.h"
+#include "gui/issues/CMOXBrindelBrowser.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "integration/options/CZazoCheckinOptions.h"
@@ -369,8 +375,136 @@ private slots:
         QCOMPARE(entries, QStringList{"a.txt"});
     }
 
+    // The issue-tracker links are asked for over the commit's connection,
+    // also when the host has opened none, and before anything changes on
+    // the server: "Cancel Check In" leaves the new local folder's repository
+    // unmade and the file unadded.
+    void linksAreAskedOnTheCommitsConnection_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("links chosen") << false;
+        QTest::newRow("Cancel Check In") << true;
+    }
+    void linksAreAskedOnTheCommitsConnection() {
+        QFETCH(bool, cancel);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+                               "serveroption tracker", "--line",
+                               "trackeritem dfct 201 10 0 ann.tracker - Crash on save|10|High"}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(work.path(), "Demo", "Demo/src"));
+        QVERIFY(QDir().mkpath(work.path() + "/fresh"));
+        const QString added = work.path() + "/fresh/new.txt";
+        QFile file(added);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine\n") == 5);
+        file.close();
+        CZQStringList adds;
+        adds.AddStringToList(zazotest::Z(added));
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString("1;0;0;0;0;0;0;0;0;1;;"), true);
+        QStringList asked;
+        const tmoxqtest::Step answer = [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog) return false;
+            asked << modal->metaObject()->className();
+            auto* attach = dynamic_cast<CMOXAttachToBrindelDlg*>(dialog);
+            auto* browser = dynamic_cast<CMOXBrindelBrowser*>(dialog);
+            tmoxqtest::ActFromTheEventLoop(dialog, [dialog, attach, browser, cancel]() {
+                if (browser && browser->m_treewidgetDefects->topLevelItemCount() > 0) {
+                    QTreeWidgetItem* defect = browser->m_treewidgetDefects->topLevelItem(0);
+                    browser->m_treewidgetDefects->setCurrentItem(defect);
+                    defect->setSelected(true);
+                }
+                if (!attach) dialog->accept();
+                else if (cancel) attach->m_buttonCancelOperation->click();
+                else dialog->accept();
+            });
+            return true;
+        };
+        const CZQStringList none;
+        uint8_t status = 255;
+        Driver({answer, answer}).Run([&] {
+            status = adapter.jniZazoCommitChanges(nullptr, options, adds, none, "linked", nullptr, nullptr);
+        });
+        QVERIFY2(asked == (QStringList{"CMOXBrindelBrowser", "CMOXAttachToBrindelDlg"}),
+                 qPrintable(asked.join(QLatin1Char('|'))));
+        QCOMPARE(int(status), cancel ? 76 : 0);
+        CConnectionContext asker(CZQString("Dreamweaver"), false);
+        QCOMPARE(int(asker.Connect(nullptr, false, false)), 0);
+        CMOXFileList* raw = nullptr;
+        const uint8_t listed =
+            asker.Comms()->GetFileList(CMOXFileListQuery(CZQString("Demo/src/fresh"), CZQString("Demo")), raw);
+        std::unique_ptr<CMOXFileList> files(raw);
+        asker.Disconnect(true);
+        QCOMPARE(listed == 0, !cancel);
+        QCOMPARE(files && files->FindMOXFileListObj(CZQString("Demo/src/fresh"), CZQString("new.txt"), true) != nullptr,
+                 !cancel);
+        adapter.jniZazoUninitialize();
+    }
+
+    // A commit that did not do all it was asked fails, whichever part
+    // failed first: an add the user cancelled at its refusal followed by a
+    // good check-in, or a check-in refused after good adds.
+    // The part that went through stays done; no line beyond the refused
+    // file's own is written.
+    void aPartlyFailedCommitFails_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<bool>("checkedIn");
+        QTest::newRow("add refused and cancelled, check-in through") << "error-type=1556" << false << true;
+        QTest::newRow("check-in refused, add through") << "error-type=1557" << true << false;
+    }
+    void aPartlyFailedCommitFails() {
+        QFETCH(QString, fault);
+        QFETCH(bool, added);
+        QFETCH(bool, checkedIn);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path() + "/demo";
+        QVERIFY(QDir().mkpath(root));
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {
+            "--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+            "file Demo/src/a.txt text 1 0 one\\n", "--line", "file Demo/src/b.txt text 1 0 two\\n", "--line",
+            "checkout ann Demo Demo/src/a.txt exclusive " + root.toStdString(), "--line",
+            "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " + root.toStdString()};
+        args.insert(args.end(), {"--fault", fault.toStdString()});
+        QVERIFY2(server.Start(args), server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
+        for (const char* name : {"/new.txt", "/a.txt"}) {
+            QFile file(root + name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine\n") == 5);
+        }
+        CZQStringList adds, checkins;
+        adds.AddStringToList(zazotest::Z(root + "/new.txt"));
+        // Two files, so that the check-in lists them on the server.
+        checkins.AddStringToList(zazotest::Z(root + "/a.txt"));
+        checkins.AddStringToList(zazotest::Z(root + "/b.txt"));
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString("0;0;0;0;0;0;0;0;0;1;;"), true);
+        CAdvDynamicArray array(4);
+        // The question about the refused add is answered Cancel.
+        tmoxqtest::PromptScript prompts({CVRMessageBox::MBCancel});
+        const uint8_t status =
+            adapter.jniZazoCommitChanges(nullptr, options, adds, checkins, "partly", nullptr, &array);
+        // Only the refused file is told: a refused add is named, nothing
+        // else is.
+        QStringList said;
+        for (uint32_t i = 1; i <= adapter.GetOutputLines().GetCount(); ++i)
+            said << zazotest::Q(*adapter.GetOutputLines().GetStringAt(i));
+        QVERIFY2(status != 0, qPrintable(QString::number(status) + ": " + said.join('|')));
+        QCOMPARE(array.GetCount() > 0 && array.GetUInt32At(1) == 0, checkedIn);
+        QCOMPARE(said.filter(QStringLiteral("Error on Add")).isEmpty(), added);
+        QVERIFY2(said.filter(QStringLiteral("Not ")).isEmpty(), qPrintable(said.join('|')));
+    }
+
     // The server is gone: nothing is added or checked in, the commit fails
-    // and names every file, and the local files stay as they were.
+    // with the connect's status, and the local files stay as they were.
     void withoutTheServer() {
         QTemporaryDir work;
         QVERIFY(work.isValid());
@@ -413,8 +547,9 @@ private slots:
         QStringList said;
         for (uint32_t i = 1; i <= adapter.GetOutputLines().GetCount(); ++i)
             said << zazotest::Q(*adapter.GetOutputLines().GetStringAt(i));
-        QVERIFY2(said.contains("Not added (no connection to the server): " + added), qPrintable(said.join('|')));
-        QVERIFY2(said.contains("Not checked in (no connection to the server): " + edited), qPrintable(said.join('|')));
+        // The failed connect is the commit's failure; the commit writes no
+        // line of its own about it.
+        QVERIFY2(said.filter(QStringLiteral("Not ")).isEmpty(), qPrintable(said.join('|')));
         for (const QString& path : {added, edited}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));

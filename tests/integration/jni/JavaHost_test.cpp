@@ -121,7 +121,7 @@ private slots:
     }
 
     // The server is gone before the commit adds its two new files: the
-    // commit fails, names both files, and leaves them in place.
+    // commit fails with the connect's status and leaves them in place.
     void commitWithoutTheServer() {
         JavaRun run;
         QVERIFY(run.Start());

@@ -474,6 +474,27 @@ private slots:
         adapter.SCS_Disconnect(site, status);
     }
 
+    // A connect to another site makes the new site current, but the
+    // editor still holds the first site's context: it answers until the
+    // editor disconnects it, and each disconnect frees its own context once.
+    void anotherSiteLeavesTheFirstOneUsable() {
+        QVERIFY(StartSite());
+        CCommandAndControl_mdw adapter;
+        uint8_t status = 71;
+        char name[64], version[64], description[64];
+        adapter.SCS_GetAgentInfo(name, version, description, "Dreamweaver 4.0 [en]", status);
+        void* first = nullptr;
+        void* second = nullptr;
+        QVERIFY(adapter.SCS_Connect(&first, "Site", status));
+        QVERIFY(adapter.SCS_Connect(&second, "Other", status));
+        QVERIFY(first && second && first != second);
+        auto* site = static_cast<CConnectionContext*>(first);
+        QVERIFY(adapter.SCS_GetRootFolderLength(site, status) > 0);
+        QCOMPARE(int(status), 0);
+        adapter.SCS_Disconnect(site, status);
+        adapter.SCS_Disconnect(static_cast<CConnectionContext*>(second), status);
+    }
+
     // The launch starts the program the settings name (a recorder here).
     void launchStartsTheConfiguredClient() {
         QVERIFY(StartSite());

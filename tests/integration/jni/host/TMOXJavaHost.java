@@ -350,7 +350,9 @@ public final class TMOXJavaHost {
             RC, 2, new String[] {one, two}, 0, new String[0], "two new files", "", "");
         check(r != null && r.m_iCmdStatus != 0 && !r.m_fSuccess, "a commit without the server fails: " + describe(r));
         String all = r == null || r.m_astrResults == null ? "" : String.join("\n", r.m_astrResults);
-        check(all.contains(one) && all.contains(two), "the skipped files are named: " + all);
+        // The failed connect is the commit's failure: it writes no line of
+        // its own about the files it left.
+        check(!all.contains("Not added"), "no line of the commit's own: " + all);
         check(Files.exists(Paths.get(one)) && Files.exists(Paths.get(two)), "the new files stay");
     }
 
