@@ -1261,10 +1261,12 @@ public:
 TEST(CZQStringLoad, AFileTooLargeForMemoryLoadsNothing) {
     TempDir t;
     const std::string path = t.write("large", "a few bytes\n");
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* before = std::getenv("ASAN_OPTIONS");
-    const std::string options =
-        std::string(before ? before : "") + ":allocator_may_return_null=1:max_allocation_size_mb=1024";
+    const char* set = std::getenv("ASAN_OPTIONS");
+    const bool had = set != nullptr;
+    const std::string before = had ? set : "";
+    const std::string options = before + ":allocator_may_return_null=1:max_allocation_size_mb=1024";
     ::setenv("ASAN_OPTIONS", options.c_str(), 1);
     const auto load = [&path] {
         long pages = 0;
@@ -1283,7 +1285,8 @@ TEST(CZQStringLoad, AFileTooLargeForMemoryLoadsNothing) {
         std::_Exit(loaded ? 1 : cause != ENOMEM ? 2 : tmoxtest::Text(s) != "before" ? 3 : file.IsOpen() ? 4 : 0);
     };
     EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "");
-    if (before) ::setenv("ASAN_OPTIONS", before, 1);
+    GTEST_FLAG_SET(death_test_style, style);
+    if (had) ::setenv("ASAN_OPTIONS", before.c_str(), 1);
     else ::unsetenv("ASAN_OPTIONS");
 }
 
