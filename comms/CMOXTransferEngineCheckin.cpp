@@ -16,7 +16,9 @@
 // The local step after a check-in: the version the server sent back (or the
 // working file itself) becomes the working file, with the reply's time and
 // the read-only state the check-in asks for.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,6 +65,14 @@ using MOXPathUtils::TrimSlashes;
 using MOXPathUtils::Z;
 
 namespace {
+
+// Whether the file at path opens for reading (errno tells why not).
+bool CanBeRead(const CZQString& path) {
+    const int fd = ::open(path.GetSafeStringPtr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
 
 CZQString RepositoryOf(const CZQString& serverPath) {
     const int slash = serverPath.ReverseFind('/');
@@ -558,6 +568,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
     // The walk ended at a bundle the server did not take whole, or at a
     // cancel: what it had not sent yet stays checked out.
     bool cutShort = false;
+    bool unreadable = false;  // a copy there that could not be read: the run fails, the others go
     // The walk ended at a repository's folder: that repository's files were
     // refused with it; those of the repositories after it were never reached.
     bool folderFailed = false;
@@ -642,11 +653,18 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
             ok = QueueUndo(serverPath, workDir, row->m_version);
             continue;
         }
-        if (!zq_isfile(localPath, 'r')) {
+        // Missing is not there (or no file); a copy that is there but cannot
+        // be read goes on to the read, which tells why.
+        if (!zq_isfile(localPath, 'f')) {
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kFileMissing;
             event.text = serverPath;
             Notify(event);
+            continue;
+        }
+        if (!CanBeRead(localPath)) {
+            Error("Could not read the local file " + Std(localPath) + ": " + std::strerror(errno), localPath);
+            unreadable = true;
             continue;
         }
         bool merged = false, unchanged = false;
@@ -697,7 +715,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
         }
     }
     // In one selection the open bundle waits for the next items' files.
-    if (!m_undoRun && m_checkin.itemsShareBundles) return ok && !Stopping();
+    if (!m_undoRun && m_checkin.itemsShareBundles) return ok && !unreadable && !Stopping();
     // A check-in cancelled by its question sends nothing more; an undo sends
     // what it queued.
     if (m_bundle && (m_undoRun || ok) && !Stopping() && !(m_undoRun ? SendUndoBundle() : SendCheckinBundle()))
@@ -706,7 +724,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
     m_memberDirs.clear();
     m_memberVersions.clear();
     m_memberSent.clear();
-    return ok && !Stopping();
+    return ok && !unreadable && !Stopping();
 }
 
 bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CMOXFileListObj& row, bool& merged,
@@ -1979,7 +1997,7 @@ bool CMOXTransferEngine::SendUndoBundle() {
         if (m_options.metadataFiles)
             FollowServerRename(localPath, Exists(localPath), file->m_firstFileId, request->m_filePath);
         const bool link = file->m_fileType == kMOXFileTypeSymlink;
-        if (!zq_access(dir, 'r')) zq_mkdir(dir, true);
+        if (!zq_access(dir, 'f')) zq_mkdir(dir, true);
         // Placed by rename: writable when asked, else read-only.
         const int mode = link ? -1 : (CZQFile::PlacedFileMode(localPath) | (m_uncheckout.makeWritable ? 0200 : 0));
         int error = 0;

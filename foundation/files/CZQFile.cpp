@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQMemFile.h"
@@ -992,8 +994,26 @@ bool OpenInPlace(Rewrite& w, uint64_t length) {
 
 bool OpenRewrite(const CZQString& name, Rewrite& w, uint64_t length) {
     w.fd = CZQFile::OpenReplacement(name, w.temp, w.final, -1, true);
-    if (w.fd >= 0) return true;
-    return FolderRefused(errno) && !w.final.IsEmpty() && OpenInPlace(w, length);
+    if (w.fd < 0) return FolderRefused(errno) && !w.final.IsEmpty() && OpenInPlace(w, length);
+    struct stat st;
+    if (::stat(P(w.final), &st) != 0) return true;  // a new file
+    // The rename needs only the folder's permission: a file this user may
+    // not write (read-only, say) is refused as opening it for writing would
+    // be, and keeps its contents.
+    if (::faccessat(AT_FDCWD, P(w.final), W_OK, AT_EACCESS) != 0) {
+        const int e = errno;
+        CZQFile::AbandonReplacement(w.fd, w.temp);
+        w.fd = -1;
+        errno = e;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_nlink < 2) return true;
+    // A file with other names: the rename would leave them on the old
+    // contents, so it is written in place and every name sees the new ones.
+    CZQFile::AbandonReplacement(w.fd, w.temp);
+    w.fd = -1;
+    w.temp = "";
+    return OpenInPlace(w, length);
 }
 
 // In place: cut to what was written, fsync and close.
@@ -1211,13 +1231,11 @@ int CZQFile::OpenTempFilename(CZQString& name, const CZQString& folder) {
 }
 
 bool CZQFile::CreateTemporaryFileWithExtension(CZQString& name, const char* extension) {
-    std::string tmpl = "/tmp/ZQfXXXXXX";
-    int suffix = 0;
-    if (extension && *extension) {
-        tmpl += ".";
-        tmpl += extension;
-        suffix = static_cast<int>(std::strlen(extension)) + 1;
-    }
+    // The name is the temporary's, a dot and the extension, the dot even
+    // where the extension is empty.
+    std::string tmpl = "/tmp/ZQfXXXXXX.";
+    if (extension) tmpl += extension;
+    const int suffix = static_cast<int>(extension ? std::strlen(extension) : 0) + 1;
     if (std::strchr(extension ? extension : "", '/')) {
         name = "";
         return false;
@@ -1450,6 +1468,40 @@ bool CZQString::LoadFromFile(const CZQString& path, bool* convertedFromLocal, in
     return LoadFromFile(f, convertedFromLocal, markKind);
 }
 
+namespace {
+
+// The loaded bytes as text by their mark's kind (the conversions of a file
+// load); false where they give no text.
+bool DecodeLoaded(CZQString& out, const unsigned char* u, unsigned int n, int kind, bool* convertedFromLocal) {
+    if (CZQString::IsLegalUTF8String(u, n)) {
+        if (convertedFromLocal) *convertedFromLocal = false;
+        if (n > 0) out.SetFromUTF8WithLength(u, n);
+        return true;
+    }
+    if (convertedFromLocal) *convertedFromLocal = kind == 0;
+    switch (kind) {
+        case CZQFile::fbUTF8:
+            out.SetFromUTF8WithLength(u, n);
+            return true;
+        case CZQFile::fbUTF16LE:
+        case CZQFile::fbUTF16BE: {
+            size_t units = n / 2;
+            std::basic_string<unsigned short> w(units, 0);
+            std::memcpy(&w[0], u, units * 2);
+            out.SetFromUCS2(w.data(), static_cast<unsigned int>(units), kind == CZQFile::fbUTF16BE);
+            return true;
+        }
+        case CZQFile::fbUTF32LE:
+        case CZQFile::fbUTF32BE:
+            return false;
+        default:
+            out.SetFromLocal8Bit(reinterpret_cast<const char*>(u), n);
+            return out.GetLength() != 0;
+    }
+}
+
+}  // namespace
+
 bool CZQString::LoadFromFile(CZQFile& file, bool* convertedFromLocal, int* markKind) {
     DropCache();
     // A file handed in open is refused, as its second open fails.
@@ -1459,49 +1511,34 @@ bool CZQString::LoadFromFile(CZQFile& file, bool* convertedFromLocal, int* markK
         file.Close();
         return false;
     }
-    std::string bytes(static_cast<size_t>(len), '\0');
-    file.SeekToBegin();
     const unsigned int want = static_cast<unsigned int>(len);
-    const unsigned int got = want ? file.Read(&bytes[0], want) : 0;
-    // A read that fails or comes back short (a folder, a file cut while it is
-    // read) loads nothing and leaves the text as it was; one byte more tells
-    // a folder the system gives no length from a file at its end.
-    char probe;
-    if (got != want || (file.Read(&probe, 1) == 0 && !file.IsEOF())) {
-        const int e = errno;
-        file.Close();
-        errno = e;
-        return false;
-    }
-    int kind = file.GetFileBOM();
-    if (markKind) *markKind = kind;
-    file.Close();
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (IsLegalUTF8String(u, static_cast<unsigned int>(bytes.size()))) {
-        if (convertedFromLocal) *convertedFromLocal = false;
-        if (bytes.empty()) *this = "";
-        else SetFromUTF8WithLength(u, static_cast<unsigned int>(bytes.size()));
-        return true;
-    }
-    if (convertedFromLocal) *convertedFromLocal = kind == 0;
-    switch (kind) {
-        case CZQFile::fbUTF8:
-            SetFromUTF8WithLength(u, static_cast<unsigned int>(bytes.size()));
-            return true;
-        case CZQFile::fbUTF16LE:
-        case CZQFile::fbUTF16BE: {
-            size_t units = bytes.size() / 2;
-            std::basic_string<unsigned short> w(units, 0);
-            std::memcpy(&w[0], bytes.data(), units * 2);
-            SetFromUCS2(w.data(), static_cast<unsigned int>(units), kind == CZQFile::fbUTF16BE);
-            return true;
-        }
-        case CZQFile::fbUTF32LE:
-        case CZQFile::fbUTF32BE:
-            *this = "";
+    // Memory too short for the file (or its text) loads nothing: false with
+    // ENOMEM, the text as it was.
+    try {
+        CZQBuffer bytes(want + 1);
+        file.SeekToBegin();
+        const unsigned int got = want ? file.Read(bytes.GetData(), want) : 0;
+        // A read that fails or comes back short (a folder, a file cut while it is
+        // read) loads nothing and leaves the text as it was; one byte more tells
+        // a folder the system gives no length from a file at its end.
+        char probe;
+        if (got != want || (file.Read(&probe, 1) == 0 && !file.IsEOF())) {
+            const int e = errno;
+            file.Close();
+            errno = e;
             return false;
-        default:
-            SetFromLocal8Bit(bytes.c_str(), static_cast<unsigned int>(bytes.size()));
-            return GetLength() != 0;
+        }
+        bytes.GetData()[want] = 0;
+        int kind = file.GetFileBOM();
+        if (markKind) *markKind = kind;
+        file.Close();
+        CZQString out;
+        const bool loaded = DecodeLoaded(out, bytes.GetData(), want, kind, convertedFromLocal);
+        *this = std::move(out);
+        return loaded;
+    } catch (const std::bad_alloc&) {
+        if (file.IsOpen()) file.Close();
+        errno = ENOMEM;
+        return false;
     }
 }

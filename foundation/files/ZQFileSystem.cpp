@@ -395,15 +395,22 @@ bool RemoveContentsAt(int dfd, bool makeWritable) {
         }
         // chmod on a link would change its target. A mode that cannot be
         // changed shows as the entry that cannot be removed, below.
-        if (makeWritable && !S_ISLNK(st.st_mode)) {
-            const int changed = ::fchmodat(fd, e->d_name, (st.st_mode & 07777) | 0200, 0);
-            (void)changed;
-        }
+        const bool madeWritable = makeWritable && !S_ISLNK(st.st_mode) && !(st.st_mode & 0200) &&
+                                  ::fchmodat(fd, e->d_name, (st.st_mode & 07777) | 0200, 0) == 0;
         if (S_ISDIR(st.st_mode)) {
             int sub = ::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             ok = sub >= 0 && RemoveContentsAt(sub, makeWritable) && ::unlinkat(fd, e->d_name, AT_REMOVEDIR) == 0;
         } else {
             ok = ::unlinkat(fd, e->d_name, 0) == 0;
+        }
+        // An entry that stays gets its own mode back: a read-only file is
+        // not left writable by a removal that failed.
+        if (!ok && madeWritable) {
+            const int err = errno;
+            if (::fchmodat(fd, e->d_name, st.st_mode & 07777, 0) != 0) {
+                // Gone meanwhile or no longer ours: nothing to give back.
+            }
+            errno = err;
         }
     }
     int err = errno;

@@ -7,8 +7,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -513,6 +518,17 @@ TEST(CZQFileTemp, TemporaryFilesAndFolders) {
     EXPECT_EQ(e.substr(e.size() - 4), ".txt");
     EXPECT_EQ(::access(e.c_str(), R_OK), 0);
     ::unlink(e.c_str());
+    // An empty extension still follows its dot.
+    for (const char* none : {"", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(none ? "empty extension" : "no extension");
+        ASSERT_TRUE(CZQFile::CreateTemporaryFileWithExtension(ext, none));
+        e = ext.GetSafeStringPtr();
+        EXPECT_EQ(e.substr(0, 8), "/tmp/ZQf");
+        EXPECT_EQ(e.size(), std::string("/tmp/ZQfXXXXXX.").size());
+        EXPECT_EQ(e.back(), '.');
+        EXPECT_EQ(::access(e.c_str(), R_OK), 0);
+        ::unlink(e.c_str());
+    }
 
     CZQFile f;
     CZQString folder = S(t.path());
@@ -572,6 +588,49 @@ TEST(CZQFileNames, ChecksAndReadOnlyFlags) {
     EXPECT_EQ(total, 5);
 }
 
+// A folder holding links to folders above it (itself, its parent) has the
+// size of its real files: a link to a folder is not walked into, so the walk
+// ends, where walking every link would go round the loop until the path
+// outgrew the system's limit, each turn of two loops doubling the work. The
+// walk runs in a child that is stopped at a deadline, so a walk that does not
+// end fails the test instead of holding the run.
+TEST(CZQFileNames, DirectorySizeEndsAtLinksToFoldersAbove) {
+    TempDir t;
+    t.write("sz/a", "12345");
+    t.write("sz/sub/b", "123");
+    t.write("elsewhere/c", "1234567");
+    ASSERT_EQ(::symlink("..", t.file("sz/sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink(".", t.file("sz/here").c_str()), 0);
+    ASSERT_EQ(::symlink("../elsewhere", t.file("sz/other").c_str()), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        double total = 0;
+        const bool ok = CZQFile::GetDirectorySize(S(t.file("sz")), total, true);
+        const double sent = ok ? total : -1;
+        const ssize_t n = ::write(out[1], &sent, sizeof sent);
+        std::_Exit(n == static_cast<ssize_t>(sizeof sent) ? 0 : 1);
+    }
+    ::close(out[1]);
+    int status = 0;
+    pid_t ended = 0;
+    for (int tenths = 0; tenths < 200 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++tenths)
+        ::usleep(100000);
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    double total = -2;
+    const ssize_t got = ::read(out[0], &total, sizeof total);
+    ::close(out[0]);
+    ASSERT_EQ(ended, child) << "the walk did not end within 20 seconds";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof total));
+    EXPECT_EQ(total, 8) << "the real files' 5 and 3 bytes";
+}
+
 TEST(CZQFileCopy, ReplacementKeepsTheOldFileWhenWritingFails) {
     TempDir t;
     std::string target = t.write("target", "old contents");
@@ -629,11 +688,13 @@ TEST(CZQFileCopy, ReplacementUpToTheFoldersNameLimit) {
                 t.write(name, "old contents");
                 ASSERT_EQ(::chmod(t.file(name).c_str(), mode), 0);
             }
+            // A file the user may not write (read-only, for anyone but root) is refused.
+            const bool replaced = r.replaced && ::access(t.file(name).c_str(), W_OK) == 0;
             CZQMemFile mem;
             mem.Write("new contents", 12);
             CZQFile f(S(t.file(name)));
-            EXPECT_EQ(f.CreateFromMemFile(mem, nullptr), r.replaced) << f.GetErrorText().GetSafeStringPtr();
-            if (r.replaced) {
+            EXPECT_EQ(f.CreateFromMemFile(mem, nullptr), replaced) << f.GetErrorText().GetSafeStringPtr();
+            if (replaced) {
                 EXPECT_EQ(TempDir::read(t.file(name)), "new contents");
                 struct stat st;
                 ASSERT_EQ(::stat(t.file(name).c_str(), &st), 0);
@@ -642,7 +703,12 @@ TEST(CZQFileCopy, ReplacementUpToTheFoldersNameLimit) {
                     << "no temporary is left";
             } else {
                 EXPECT_FALSE(f.GetErrorText().IsEmpty());
-                EXPECT_TRUE(tmoxtest::Names(t.path()).empty()) << "nothing is made";
+                EXPECT_EQ(tmoxtest::Names(t.path()), r.replaced ? std::vector<std::string>{name}
+                                                                : std::vector<std::string>{})
+                    << "nothing is made or left";
+                if (r.replaced) {
+                    EXPECT_EQ(TempDir::read(t.file(name)), "old contents");
+                }
             }
         }
     }
@@ -670,15 +736,48 @@ private:
     bool m_chmodded = false;
 };
 
+// Runs this thread as an ordinary user (nobody) for the life of the object
+// when the tests run as root, who may write any file whatever its mode
+// (Give makes a folder and all below it nobody's first). Only this thread's
+// ids change (the system call itself), and the saved id stays root's so that
+// the end gives them back. ok() is false where the ids could not change.
+class OrdinaryUser {
+public:
+    static constexpr uid_t kUid = 65534;
+    OrdinaryUser() {
+        if (::geteuid() == 0) m_dropped = ::syscall(SYS_setresuid, kUid, kUid, 0) == 0;
+    }
+    ~OrdinaryUser() {
+        if (m_dropped && ::syscall(SYS_setresuid, 0, 0, 0) != 0) std::abort();
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+    bool ok() const { return m_dropped || ::geteuid() != 0; }
+
+    static bool Give(const std::string& path) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || ::lchown(path.c_str(), kUid, kUid) != 0) return false;
+        if (!S_ISDIR(st.st_mode)) return true;
+        for (const std::string& name : tmoxtest::Names(path))
+            if (!Give(path + "/" + name)) return false;
+        return true;
+    }
+
+private:
+    bool m_dropped = false;
+};
+
 // The whole-file writers replace the file a user's link points to, through
 // any chain of links, and leave the link itself in place; a link to a file
 // not made yet makes that file. The temporary goes beside the file replaced;
-// where that folder refuses it, a file the user may write is written in
-// place (mode and link kept), and any other keeps its old contents whole.
-// Root is refused only by an immutable file or folder: its rows use one, and
-// the read-only rows check what the process may write.
+// where that folder refuses it, the file is written in place (mode and link
+// kept). A file with a second name (a hard link) is written in place too, so
+// both names show the new contents. A file the user may not write (read-only
+// for anyone but root, immutable for root too) is refused and keeps its old
+// contents whole, whatever the folder allows. Each row runs as the tests run
+// and, where that is root, as an ordinary user.
 TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
-    enum class Kind { kPlain, kLink, kChain, kDangling };
+    enum class Kind { kPlain, kLink, kChain, kDangling, kHardLink };
     enum class Writer { kMemFile, kFile, kReplaceChars };
     enum class State { kWritable, kReadOnly, kImmutable };
     const struct {
@@ -687,7 +786,8 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
     } kinds[] = {{"plain file", Kind::kPlain},
                  {"link to another folder", Kind::kLink},
                  {"chain of links", Kind::kChain},
-                 {"dangling link", Kind::kDangling}};
+                 {"dangling link", Kind::kDangling},
+                 {"file with a second hard link", Kind::kHardLink}};
     const struct {
         const char* name;
         Writer writer;
@@ -701,80 +801,108 @@ TEST(CZQFileCopy, WholeFileWritersReplaceTheFileALinkPointsTo) {
     } states[] = {{"writable", State::kWritable, 0640},
                   {"read-only", State::kReadOnly, 0444},
                   {"immutable", State::kImmutable, 0640}};
-    for (const auto& k : kinds) {
-        for (const auto& w : writers) {
-            for (const auto& file : states) {
-                for (const bool refused : {false, true}) {
-                    SCOPED_TRACE(std::string(k.name) + ", " + w.name + ", " + file.name +
-                                 (refused ? ", folder refuses" : ""));
-                    const bool dangling = k.kind == Kind::kDangling;
-                    if (dangling && (w.writer == Writer::kReplaceChars || file.state != State::kWritable)) continue;
-                    TempDir t;
-                    const std::string target = t.file("real/target.txt");
-                    if (!dangling) {
-                        t.write("real/target.txt", "old contents");
-                        ASSERT_EQ(::chmod(target.c_str(), file.mode), 0);
-                    } else {
-                        ASSERT_EQ(::mkdir(t.file("real").c_str(), 0755), 0);
+    for (const bool ordinary : {false, true}) {
+        if (ordinary && ::geteuid() != 0) continue;  // the run's own user is one already
+        for (const auto& k : kinds) {
+            for (const auto& w : writers) {
+                for (const auto& file : states) {
+                    for (const bool refused : {false, true}) {
+                        SCOPED_TRACE(std::string(k.name) + ", " + w.name + ", " + file.name +
+                                     (refused ? ", folder refuses" : "") + (ordinary ? ", ordinary user" : ""));
+                        const bool dangling = k.kind == Kind::kDangling;
+                        if (dangling && (w.writer == Writer::kReplaceChars || file.state != State::kWritable))
+                            continue;
+                        TempDir t;
+                        const std::string target = t.file("real/target.txt");
+                        if (!dangling) {
+                            t.write("real/target.txt", "old contents");
+                            ASSERT_EQ(::chmod(target.c_str(), file.mode), 0);
+                        } else {
+                            ASSERT_EQ(::mkdir(t.file("real").c_str(), 0755), 0);
+                        }
+                        ASSERT_EQ(::mkdir(t.file("work").c_str(), 0755), 0);
+                        const std::string fresh = "new contents";
+                        t.write("source.txt", fresh);
+                        std::string path = t.file("work/name.txt");
+                        if (k.kind == Kind::kPlain) {
+                            path = target;
+                        } else if (k.kind == Kind::kHardLink) {
+                            path = target;
+                            ASSERT_EQ(::link(target.c_str(), t.file("work/name.txt").c_str()), 0);
+                        } else if (k.kind == Kind::kChain) {
+                            ASSERT_EQ(::symlink("../real/target.txt", t.file("work/middle.txt").c_str()), 0);
+                            ASSERT_EQ(::symlink("middle.txt", path.c_str()), 0);
+                        } else {
+                            ASSERT_EQ(::symlink("../real/target.txt", path.c_str()), 0);
+                        }
+                        struct stat st, before;
+                        const bool existed = ::stat(target.c_str(), &before) == 0;
+                        std::unique_ptr<tmoxtest::ImmutableFile> lockedFile;
+                        std::unique_ptr<ClosedFolder> lockedFolder;
+                        std::unique_ptr<OrdinaryUser> user;
+                        // The files become nobody's; the locks are made as root.
+                        if (ordinary) {
+                            ASSERT_TRUE(OrdinaryUser::Give(t.path()));
+                        }
+                        if (file.state == State::kImmutable) {
+                            lockedFile.reset(new tmoxtest::ImmutableFile(target));
+                            if (!lockedFile->ok()) continue;  // the file system cannot refuse
+                        }
+                        if (refused) {
+                            lockedFolder.reset(new ClosedFolder(t.file("real")));
+                            if (!lockedFolder->ok()) continue;
+                        }
+                        if (ordinary) {
+                            user.reset(new OrdinaryUser());
+                            ASSERT_TRUE(user->ok());
+                        }
+                        const bool mayWrite = !dangling && ::access(target.c_str(), W_OK) == 0;
+                        bool ok = false;
+                        CZQFile f(S(path));
+                        if (w.writer == Writer::kMemFile) {
+                            CZQMemFile mem;
+                            mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+                            ok = f.CreateFromMemFile(mem, nullptr);
+                        } else if (w.writer == Writer::kFile) {
+                            CZQFile source(S(t.file("source.txt")));
+                            ok = f.CreateFromFile(source, nullptr);
+                        } else {
+                            ok = f.ReplaceCharSequence("old", "new");
+                        }
+                        user.reset();
+                        lockedFolder.reset();
+                        lockedFile.reset();
+                        const bool written = dangling ? !refused : file.state != State::kImmutable && mayWrite;
+                        EXPECT_EQ(ok, written) << f.GetErrorText().GetSafeStringPtr();
+                        if (!ok) {
+                            EXPECT_FALSE(f.GetErrorText().IsEmpty());
+                        }
+                        if (k.kind != Kind::kPlain && k.kind != Kind::kHardLink) {
+                            ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+                            EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+                        }
+                        if (refused && dangling) {
+                            EXPECT_NE(::lstat(target.c_str(), &st), 0) << "nothing is made";
+                        } else {
+                            EXPECT_EQ(TempDir::read(target), written ? fresh : "old contents");
+                            ASSERT_EQ(::stat(target.c_str(), &st), 0);
+                            EXPECT_EQ(st.st_mode & 0777,
+                                      dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : file.mode);
+                            if (existed && !written) {
+                                EXPECT_EQ(st.st_ino, before.st_ino) << "the file itself stays";
+                            }
+                        }
+                        if (k.kind == Kind::kHardLink) {
+                            EXPECT_EQ(TempDir::read(t.file("work/name.txt")), written ? fresh : "old contents")
+                                << "both names show the same contents";
+                            EXPECT_EQ(st.st_ino, before.st_ino);
+                            EXPECT_EQ(st.st_nlink, 2u);
+                        }
+                        EXPECT_EQ(tmoxtest::Names(t.file("real")), dangling && refused
+                                                                       ? std::vector<std::string>{}
+                                                                       : std::vector<std::string>{"target.txt"})
+                            << "no temporary is left";
                     }
-                    ASSERT_EQ(::mkdir(t.file("work").c_str(), 0755), 0);
-                    std::string path = t.file("work/name.txt");
-                    if (k.kind == Kind::kPlain) {
-                        path = target;
-                    } else if (k.kind == Kind::kChain) {
-                        ASSERT_EQ(::symlink("../real/target.txt", t.file("work/middle.txt").c_str()), 0);
-                        ASSERT_EQ(::symlink("middle.txt", path.c_str()), 0);
-                    } else {
-                        ASSERT_EQ(::symlink("../real/target.txt", path.c_str()), 0);
-                    }
-                    const bool mayWrite = !dangling && ::access(target.c_str(), W_OK) == 0;
-                    std::unique_ptr<tmoxtest::ImmutableFile> lockedFile;
-                    std::unique_ptr<ClosedFolder> lockedFolder;
-                    if (file.state == State::kImmutable) {
-                        lockedFile.reset(new tmoxtest::ImmutableFile(target));
-                        if (!lockedFile->ok()) continue;  // the file system cannot refuse
-                    }
-                    if (refused) {
-                        lockedFolder.reset(new ClosedFolder(t.file("real")));
-                        if (!lockedFolder->ok()) continue;
-                    }
-                    const std::string fresh = "new contents";
-                    bool ok = false;
-                    CZQFile f(S(path));
-                    if (w.writer == Writer::kMemFile) {
-                        CZQMemFile mem;
-                        mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
-                        ok = f.CreateFromMemFile(mem, nullptr);
-                    } else if (w.writer == Writer::kFile) {
-                        CZQFile source(S(t.write("source.txt", fresh)));
-                        ok = f.CreateFromFile(source, nullptr);
-                    } else {
-                        ok = f.ReplaceCharSequence("old", "new");
-                    }
-                    lockedFolder.reset();
-                    lockedFile.reset();
-                    const bool written = file.state != State::kImmutable && (!refused || mayWrite);
-                    EXPECT_EQ(ok, written) << f.GetErrorText().GetSafeStringPtr();
-                    if (!ok) {
-                        EXPECT_FALSE(f.GetErrorText().IsEmpty());
-                    }
-                    struct stat st;
-                    if (k.kind != Kind::kPlain) {
-                        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-                        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
-                    }
-                    if (refused && dangling) {
-                        EXPECT_NE(::lstat(target.c_str(), &st), 0) << "nothing is made";
-                    } else {
-                        EXPECT_EQ(TempDir::read(target), written ? fresh : "old contents");
-                        ASSERT_EQ(::stat(target.c_str(), &st), 0);
-                        EXPECT_EQ(st.st_mode & 0777,
-                                  dangling ? static_cast<mode_t>(CZQFile::NewFileMode()) : file.mode);
-                    }
-                    EXPECT_EQ(tmoxtest::Names(t.file("real")), dangling && refused
-                                                                   ? std::vector<std::string>{}
-                                                                   : std::vector<std::string>{"target.txt"})
-                        << "no temporary is left";
                 }
             }
         }
@@ -914,6 +1042,41 @@ TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     CZQFile bad(S(escaping));
     EXPECT_FALSE(bad.MoveMOXTempFileToLocalFile(S(keep), true));
     EXPECT_EQ(TempDir::read(keep), "mine");
+}
+
+// A file whose reads fail after the first ones, as a disk failing part-way.
+class FailingRead : public CZQFile {
+public:
+    FailingRead(const CZQString& name, int good) : CZQFile(name), m_good(good) {}
+    unsigned int Read(void* buffer, unsigned int n) override {
+        if (m_good-- > 0) return CZQFile::Read(buffer, n);
+        SetErrorText("Input/output error");
+        return 0;
+    }
+
+private:
+    int m_good;
+};
+
+// A replacement whose read fails part-way leaves the file as it was: the
+// lines read so far are not written back in place of the whole file.
+TEST(CZQFileCopy, ReplaceCharSequenceLeavesTheFileAloneWhenAReadFails) {
+    TempDir t;
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "old line " + std::to_string(i) + "\n";
+    for (const int good : {0, 1, 3}) {
+        SCOPED_TRACE(std::to_string(good) + " reads before the failure");
+        const std::string path = t.write("r", text);
+        FailingRead f(S(path), good);
+        EXPECT_FALSE(f.ReplaceCharSequence("old", "new"));
+        EXPECT_FALSE(f.GetErrorText().IsEmpty());
+        EXPECT_EQ(TempDir::read(path), text);
+        EXPECT_FALSE(f.IsOpen());
+    }
+    // Reads that all succeed rewrite it.
+    FailingRead whole(S(t.file("r")), 1000);
+    EXPECT_TRUE(whole.ReplaceCharSequence("old", "new"));
+    EXPECT_EQ(TempDir::read(t.file("r")).substr(0, 11), "new line 0\n");
 }
 
 // A downloaded file placed at its path takes the mode of the file it
@@ -1082,6 +1245,49 @@ TEST(CZQStringLoad, AReadThatFailsOrComesBackShortLoadsNothing) {
         CZQString byPath("before");
         EXPECT_EQ(byPath.LoadFromFile(S(r.path), nullptr, nullptr), r.loaded || r.cut);
     }
+}
+
+// A file that gives a length near the 4 GiB bound, more than memory takes.
+class TooLargeForMemory : public CZQFile {
+public:
+    using CZQFile::CZQFile;
+    int64_t GetLength64() override { return 0xFFFFFFF0LL; }
+};
+
+// A file too large for the memory there is loads nothing: false with ENOMEM,
+// the text as it was, the file closed, and nothing thrown. The load runs in
+// a child under a memory bound (the sanitizer's allocation bound, else the
+// address-space limit), which no real allocation of the length reaches.
+TEST(CZQStringLoad, AFileTooLargeForMemoryLoadsNothing) {
+    TempDir t;
+    const std::string path = t.write("large", "a few bytes\n");
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* set = std::getenv("ASAN_OPTIONS");
+    const bool had = set != nullptr;
+    const std::string before = had ? set : "";
+    const std::string options = before + ":allocator_may_return_null=1:max_allocation_size_mb=1024";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    const auto load = [&path] {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t bound = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (1ull << 30);
+        const struct rlimit limit = {bound, bound};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(9);
+        CZQString s("before");
+        TooLargeForMemory file(S(path));
+        errno = 0;
+        const bool loaded = s.LoadFromFile(file, nullptr, nullptr);
+        const int cause = errno;
+        std::_Exit(loaded ? 1 : cause != ENOMEM ? 2 : tmoxtest::Text(s) != "before" ? 3 : file.IsOpen() ? 4 : 0);
+    };
+    EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    if (had) ::setenv("ASAN_OPTIONS", before.c_str(), 1);
+    else ::unsetenv("ASAN_OPTIONS");
 }
 
 TEST(CZQStringLoad, AFileHandedInOpenIsNotLoaded) {

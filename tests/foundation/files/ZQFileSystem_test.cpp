@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/datetime/CVRDateTime.h"
+#include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
 
 using tmoxtest::TempDir;
@@ -134,6 +135,45 @@ TEST(ZQFileSystem, RecursiveRemovalHandlesReadOnlyEntriesAndNeverFollowsLinks) {
     ASSERT_EQ(::stat(keep.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
     EXPECT_FALSE(zq_rmdir_recursive(S(t.file("tree")), true)) << "already gone";
+}
+
+// An entry made writable to be removed gets its mode back when the removal
+// fails: a read-only file in a folder that refuses the removal (immutable),
+// and a read-only folder holding a file that cannot go, stay read-only with
+// their contents. Only root can make a file immutable.
+TEST(ZQFileSystem, RecursiveRemovalGivesAnEntryThatStaysItsMode) {
+    const struct Row {
+        const char* name;
+        const char* entry;   // the read-only entry that stays, below tree/
+        const char* locked;  // made immutable
+        const char* file;    // whose contents stay
+        mode_t mode;
+    } rows[] = {
+        {"read-only file in a folder that refuses", "closed/ro.txt", "closed", "closed/ro.txt", 0444},
+        {"read-only folder holding a file that stays", "ro", "ro/locked.txt", "ro/locked.txt", 0555},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir t;
+        const std::string file = t.write(std::string("tree/") + row.file, "precious");
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        const std::string entry = t.file(std::string("tree/") + row.entry);
+        ASSERT_EQ(::chmod(entry.c_str(), row.mode), 0);
+        bool removed = true;
+        {
+            tmoxtest::ImmutableFile locked(t.file(std::string("tree/") + row.locked));
+            if (!locked.ok()) GTEST_SKIP() << "the file system or the user cannot make a file immutable";
+            removed = zq_rmdir_recursive(S(t.file("tree")), true);
+        }
+        EXPECT_FALSE(removed);
+        struct stat st;
+        ASSERT_EQ(::stat(entry.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, row.mode);
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(TempDir::read(file), "precious");
+        ::chmod(t.file("tree/ro").c_str(), 0755);
+    }
 }
 
 TEST(ZQFileSystem, ScansListEntriesWithoutChangingTheWorkingFolder) {

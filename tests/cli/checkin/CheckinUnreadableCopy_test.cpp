@@ -1,0 +1,127 @@
+// A checked-out copy its owner may not read (mode 0200) is there, not
+// missing: tmox checkin says why it cannot be read and keeps the copy and
+// its check-out; tmox uncheckout in a folder the user may not list says so.
+// Root reads every file, so the client runs as an ordinary user here.
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <string>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Has;
+
+class CheckinUnreadableCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) return;  // already an ordinary user: the client runs as it is
+        const struct passwd* nobody = ::getpwnam("nobody");
+        if (::access("/usr/bin/setpriv", X_OK) != 0 || !nobody)
+            GTEST_SKIP() << "setpriv or the user nobody is missing: the client cannot run as an ordinary user";
+        const std::string program = tmoxtest::TmoxProgramPath();
+        for (std::string path = program; !path.empty() && path != "/"; path = path.substr(0, path.rfind('/'))) {
+            struct stat st;
+            if (::stat(path.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH))
+                GTEST_SKIP() << path << " cannot be reached by an ordinary user: the client cannot run as one";
+            const size_t slash = path.rfind('/');
+            if (slash == 0 || slash == std::string::npos) break;
+        }
+        m_uid = nobody->pw_uid;
+        m_gid = nobody->pw_gid;
+        m_prefix = {"--reuid=" + std::to_string(m_uid), "--regid=" + std::to_string(m_gid), "--clear-groups",
+                    program};
+        for (const std::string& dir : {m_home.path(), m_work.path()})
+            ASSERT_EQ(0, ::chown(dir.c_str(), m_uid, m_gid)) << dir;
+    }
+    void Start() {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                    "file Main/a.txt text 1 1000 one\\n", "--line",
+                                    "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
+                                    "workdir ann Main Main " + m_work.path(), "--line",
+                                    "workdir ann Main Main/sub " + m_work.path() + "/sub"}))
+            << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(const char* command, std::vector<std::string> items) {
+        std::vector<std::string> args = m_prefix;
+        args.push_back(command);
+        args.insert(args.end(), items.begin(), items.end());
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        if (m_prefix.empty()) {
+            args.erase(args.begin());
+            return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "");
+        }
+        return tmoxtest::RunProgram("/usr/bin/setpriv", args, "");
+    }
+    // Who holds Main/<name> checked out, by the server's listing.
+    bool CheckedOut(const char* name) {
+        auto r = Run("ls", {name, "-pMain", "-bMain", "-l"});
+        return Has(r.out, "ann");
+    }
+    std::vector<std::string> m_prefix;  // setpriv's arguments and the client, when run as root
+    uid_t m_uid = ::geteuid();
+    gid_t m_gid = ::getegid();
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+// Checked in, an edited copy its owner may not read is named with the
+// system's reason, not as missing; nothing goes in, the copy stays as it was
+// and checked out, and the run fails. Readable again, it goes in.
+TEST_F(CheckinUnreadableCopyTest, AnUnreadableCopyIsToldUnreadableNotMissing) {
+    Start();
+    auto r = Run("checkout", {"a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    const std::string path = m_work.file("a.txt");
+    m_work.write("a.txt", "my edit\n");
+    struct utimbuf times = {1500000000, 1500000000};
+    ASSERT_EQ(0, ::utime(path.c_str(), &times));
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0200));
+    r = Run("checkin", {"a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    EXPECT_EQ("check in error: Could not read the local file " + path + ": Permission denied\n\n", r.err);
+    EXPECT_FALSE(Has(r.out, "(version 2)")) << r.out;
+    struct stat st;
+    ASSERT_EQ(0, ::stat(path.c_str(), &st));
+    EXPECT_EQ(0200u, st.st_mode & 07777);
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    EXPECT_EQ("my edit\n", tmoxtest::TempDir::read(path));
+    r = Run("checkin", {"a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, path + " (version 2)")) << r.out;
+}
+
+// Undone, a check-out in a folder that is there though its owner may not
+// list it (mode 0300) is told with that cause, not as a folder to make, and
+// the user's copy stays as it was, checked out.
+TEST_F(CheckinUnreadableCopyTest, AnUndoInAFolderThatCannotBeListedTellsWhy) {
+    Start();
+    auto r = Run("checkout", {"b.txt", "-pMain/sub", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    const std::string folder = m_work.file("sub");
+    const std::string path = m_work.file("sub/b.txt");
+    m_work.write("sub/b.txt", "my edit\n");
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 0300));
+    r = Run("uncheckout", {"b.txt", "-pMain/sub", "-bMain"});
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    EXPECT_EQ("uncheckout error: Cannot read directory " + folder +
+                  ": Permission denied. Its files are left checked out.\n\n",
+              r.err);
+    EXPECT_EQ("my edit\n", tmoxtest::TempDir::read(path));
+    r = Run("uncheckout", {"b.txt", "-pMain/sub", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("bee\n", tmoxtest::TempDir::read(path)) << "still checked out, so the undo takes it back";
+}
+
+}  // namespace
