@@ -503,6 +503,77 @@ private slots:
         QVERIFY2(said.filter(QStringLiteral("Not ")).isEmpty(), qPrintable(said.join('|')));
     }
 
+    // The server refuses the listing of the files to check in (the only
+    // listing the commit sends, 1659): without the server's entries nothing
+    // is checked in, and the commit fails with the listing's own status,
+    // whichever the server gave, and no changelists are shown. The edits
+    // stay.
+    void refusedListingFailsTheCommit_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<int>("wanted");
+        QTest::newRow("refused") << QStringList{"error-type=1659"} << 16;
+        QTest::newRow("refused, no rights") << QStringList{"error-type=1659", "error-status=5"} << 5;
+    }
+    void refusedListingFailsTheCommit() {
+        QFETCH(QStringList, faults);
+        QFETCH(int, wanted);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path() + "/demo", record = work.path() + "/requests.txt";
+        QVERIFY(QDir().mkpath(root));
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {
+            "--user", "ann:pw", "--fault", "record=" + record.toStdString(), "--line", "mainline Demo", "--line",
+            "repo Demo/src", "--line", "file Demo/src/a.txt text 1 0 one\\n", "--line",
+            "checkout ann Demo Demo/src/a.txt exclusive " + root.toStdString(), "--line",
+            "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " + root.toStdString()};
+        for (const QString& fault : faults) args.insert(args.end(), {"--fault", fault.toStdString()});
+        QVERIFY2(server.Start(args), server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
+        const QString edited = root + "/a.txt";
+        {
+            QFile file(edited);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine\n") == 5);
+        }
+        CZQStringList checkins;
+        checkins.AddStringToList(zazotest::Z(edited));
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        // The pending changelists would be shown after a good commit.
+        CZazoCheckinOptions options(CZQString("0;0;0;0;0;0;0;0;1;1;;"), true);
+        CAdvDynamicArray array(4);
+        const CZQStringList none;
+        uint8_t status = 0;
+        QStringList shown;
+        Driver driver(std::deque<tmoxqtest::Step>{});
+        driver.Otherwise([&shown](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog) return false;
+            shown << modal->metaObject()->className();
+            tmoxqtest::ActFromTheEventLoop(dialog, [dialog]() { dialog->reject(); });
+            return true;
+        });
+        driver.Run([&] {
+            status = adapter.jniZazoCommitChanges(nullptr, options, none, checkins, "refused", nullptr, &array);
+        });
+        QCOMPARE(int(status), wanted);
+        QVERIFY2(!shown.contains("CMOXChangelistsDlg"), qPrintable(shown.join('|')));
+        QCOMPARE(int(array.GetCount()), 0);
+        // The commit's one listing was the refused request; no check-in was sent.
+        QList<int> types;
+        QFile requests(record);
+        QVERIFY(requests.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : requests.readAll().split('\n'))
+            if (!line.isEmpty()) types << line.left(line.indexOf(' ')).toInt();
+        QCOMPARE(types.count(1659), 1);
+        QVERIFY(!types.contains(1577));
+        QFile file(edited);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("mine\n"));
+        adapter.jniZazoUninitialize();
+    }
+
     // The server is gone: nothing is added or checked in, the commit fails
     // with the connect's status, and the local files stay as they were.
     void withoutTheServer() {

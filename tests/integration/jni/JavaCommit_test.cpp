@@ -81,10 +81,13 @@ struct CommitRun {
 };
 
 bool Passed(const tmoxtest::ProgramResult& run) {
+    // The dialog driver's own failures (a dialog left waiting under a
+    // progress dialog) are the test's.
+    const bool driverFailed = run.err.find("modal driver:") != std::string::npos;
     const bool jniWarnings = run.out.find("WARNING in native method") != std::string::npos ||
                              run.err.find("WARNING in native method") != std::string::npos ||
                              run.out.find("FATAL ERROR in native method") != std::string::npos;
-    if (run.exitCode != 0 || run.out.find("DONE") == std::string::npos || jniWarnings) {
+    if (run.exitCode != 0 || run.out.find("DONE") == std::string::npos || jniWarnings || driverFailed) {
         qWarning("exit %d\n--- out\n%s\n--- err\n%s", run.exitCode, run.out.c_str(), run.err.c_str());
         return false;
     }
@@ -127,6 +130,14 @@ private slots:
         QTest::newRow("a refused file")
             << "refused" << QStringList{"fault:member-error-type=1577:1"} << "CMOXChangelistsDlg\treject\n"
             << Counts{{1556, 1}, {1577, 2}} << QList<int>{1652};
+        // An add refused as a file that exists, answered Skip: alone (no
+        // progress dialog), or the second of two (in one bundle).
+        QTest::newRow("a refused add")
+            << "refusedSoleAdd" << QStringList{"fault:error-type=1556", "fault:error-status=57"}
+            << "QMessageBox\tclick Skip\n" << Counts{{1556, 1}} << QList<int>{1577};
+        QTest::newRow("a refused second add")
+            << "refusedAdd" << QStringList{"fault:member-error-type=1556:1", "fault:error-status=57"}
+            << "QMessageBox\tclick Skip\n" << Counts{{1556, 2}} << QList<int>{1577};
         QTest::newRow("another user's file")
             << "skipped" << QStringList{"checkout bob Demo Demo/src/b.txt exclusive /elsewhere"} << QString()
             << Counts{{1577, 1}} << QList<int>{1556};

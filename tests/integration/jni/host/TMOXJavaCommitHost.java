@@ -172,6 +172,28 @@ public final class TMOXJavaCommitHost {
         check(driverStepsLeft() == 1, "no changelists after a failed commit");
     }
 
+    // The server refuses the add of the last of the new files (one alone,
+    // or the second of two) as one that exists: its question comes above
+    // the add's progress dialog, and Skip passes the file over. The files
+    // before it are added, the refused one is named and stays as it was.
+    private static void refusedAdd(Path folder, boolean alone) throws Exception {
+        String one = folder.resolve("new one.txt").toString();
+        String two = folder.resolve("new two.txt").toString();
+        write(one, "1\n");
+        write(two, "2\n");
+        String[] adds = alone ? new String[] {two} : new String[] {one, two};
+        TMOXCommandResult r = commit(adds, new String[0], PLAIN);
+        System.err.println("refused add: " + text(r));
+        want(r, 0, "a commit with a skipped add");
+        check(driverStepsLeft() == 0, "the question was answered");
+        check(lines(r).equals("Error on Add with file \"" + two + "\": Fault switch: error reply for "
+                              + (alone ? "request" : "member") + " type 1556."),
+              "only the refused file is named: " + lines(r));
+        check(alone || controlled(one), "the first file is on the server");
+        check(!controlled(two), "the refused file is not added");
+        check(read(two).equals("2\n"), "the refused file stays");
+    }
+
     // A file another user holds is skipped: reported, and the commit goes on.
     private static void skippedFile(Path folder) throws Exception {
         String a = editedA(folder);
@@ -225,6 +247,8 @@ public final class TMOXJavaCommitHost {
             case "cancel": cancelledCommit(folder); break;
             case "refused": refusedFile(folder); break;
             case "skipped": skippedFile(folder); break;
+            case "refusedAdd": refusedAdd(folder, false); break;
+            case "refusedSoleAdd": refusedAdd(folder, true); break;
             case "changelists": pendingChangelists(folder); break;
             case "advanced": advancedCheckin(folder); break;
             default: check(false, "unknown scenario " + scenario);
