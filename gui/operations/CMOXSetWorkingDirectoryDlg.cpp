@@ -32,6 +32,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/run/CMOXDesktopGet.h"
+#include "gui/run/MOXDesktopCreateRepository.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
@@ -42,10 +43,6 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("SetWorkingDirectory", text); }
 
 const char kErrorPrefix[] = "Error setting working directory: ";
-const char kMetadataFilesText[] =
-    "An error occurred when trying to create the necessary Tavrin MOX files for the new\n"
-    "working directory.  Make sure that you have permission to access the specified directory,\n"
-    "and that the drive is not full.  This may affect your ability to use this repository.";
 
 QPushButton* Button(QWidget* parent, const char* text, const char* name, const char* description) {
     auto* button = new QPushButton(Tr(text), parent);
@@ -339,7 +336,7 @@ CMOXResult CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
 
 bool CMOXSetWorkingDirectoryDlg::Report(const CMOXResult& result, bool closeOnCancel) {
     if (result.status == kCmdStatusCannotEditHiddenFile) {
-        VRMessageBox(CZQString(kMetadataFilesText), this, QMessageBox::Warning);
+        VRMessageBox(CZQString(kMOXWorkingFolderFilesText), this, QMessageBox::Warning);
         return true;
     }
     MOXShowFailure(this, CZQString(kErrorPrefix), result);

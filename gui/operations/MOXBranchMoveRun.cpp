@@ -164,7 +164,11 @@ bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* 
                 accepted = true;
                 TakeBack(parent, *results);
             }
-            if (results->m_bForceLogoff) forceLogoff = true;
+            // A promote takes the last results dialog's demand as it stands
+            // (a preview's asked log-off is dropped by a real run's results
+            // that did not ask); a rebase's demand is only ever raised.
+            if (promote) forceLogoff = results->m_bForceLogoff;
+            else if (results->m_bForceLogoff) forceLogoff = true;
         } else if (status != kCmdStatusCancelled) {
             ReportNoFiles(ask, doc, parent);
         }

@@ -55,8 +55,9 @@ struct MOXBranchMoveReply {
 
 // Runs the ask. accepted is set when a preview's results dialog was
 // accepted; then a promote or rebase dialog given as parent takes the
-// results' comments and label choice. forceLogoff is set (never cleared)
-// when the results dialog demanded a log-off. True when the server took the
+// results' comments and label choice. forceLogoff takes a promote's
+// results dialog's log-off demand (cleared when it made none); a rebase's
+// only sets it (never cleared). True when the server took the
 // request (status 0 or 24) or a real run was cancelled; a cancelled preview
 // gives true too, but for a rebase whose connection kept an error text.
 // False for every other failure, after its message. reply, when not null,

@@ -19,6 +19,10 @@
 
 const char* const kMOXCreateRepoRelativeFolderText =
     "Error setting working directory: The working directory must be a full path, such as /home/me/src.";
+const char* const kMOXWorkingFolderFilesText =
+    "An error occurred when trying to create the necessary Tavrin MOX files for the new\n"
+    "working directory.  Make sure that you have permission to access the specified directory,\n"
+    "and that the drive is not full.  This may affect your ability to use this repository.";
 
 namespace {
 
@@ -150,7 +154,11 @@ uint8_t MOXDesktopCreateRepository(QWidget* parent, CMOXClientDoc* doc, const CZ
     if (inherit || folder.isEmpty()) return kCmdStatusOK;
     const uint8_t set =
         SetFolder(parent, doc, branch, fullPath, folder, allowChild, createLocalDir, checkLocalDir, silent);
-    if (set != kCmdStatusOK && !silent) {
+    if (silent) return set;
+    // The server holds the mapping; only the folder's own files are missing.
+    if (set == kCmdStatusCannotEditHiddenFile) {
+        VRMessageBox(CZQString(kMOXWorkingFolderFilesText), parent, QMessageBox::Warning);
+    } else if (set != kCmdStatusOK) {
         MOXShowFailure(parent, CZQString(kWorkingDirFailedPrefix), comms.ResultOf(set), g_ppixmapCreateRepo);
     }
     return set;

@@ -12,6 +12,9 @@ class QWidget;
 
 // A working directory that is not a full path.
 extern const char* const kMOXCreateRepoRelativeFolderText;
+// A working directory the server has set whose folder could not be given
+// its metadata file (83).
+extern const char* const kMOXWorkingFolderFilesText;
 
 // Whether a typed working folder is relative (resolved against whatever
 // folder the client was started from): refused before anything is sent.
@@ -22,8 +25,9 @@ bool MOXIsRelativeWorkingFolder(const CZQString& typed);
 // path is refused before anything is sent (11). With silent nothing is
 // shown. created (when given) tells whether the repository exists now: a
 // later failure of the working directory is told and returned, but the
-// repository stays. ignoreExisting (when given) offers Ignore All for a
-// repository that exists already, and is set by it.
+// repository stays; a folder set on the server but left without its
+// metadata file (83) is told as such. ignoreExisting (when given) offers
+// Ignore All for a repository that exists already, and is set by it.
 uint8_t MOXDesktopCreateRepository(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, const CZQString& name,
                                    const CZQString& fullPath, const CZQString& parentPath, const CZQString& comments,
                                    const CZQString& workingDir, bool inherit, bool allowChild, bool createLocalDir,

@@ -249,24 +249,43 @@ private slots:
         QCOMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QString("Demo/src"));
     }
 
-    // The server refuses the working directory (neither a conflict nor a
-    // cancel): the layers that set the folder show nothing for a plain
-    // refusal, so the operation tells it itself; the repository exists, so
-    // the dialog closes (another try could only fail as already existing).
-    void aWorkingDirectoryRefusedIsTold_data() {
-        QTest::addColumn<int>("status");
-        QTest::newRow("refused (16)") << 16;
-        QTest::newRow("no access (22)") << 22;
+    // The working directory's step told as it ended: a server refusal (16,
+    // 22) as not set, with no mapping; a folder the server took but whose
+    // metadata file cannot be written (a directory in its place, 83) with
+    // the metadata files' text, the mapping standing; a good one silent.
+    // The dialog closes once the repository exists.
+    void theWorkingDirectoryStepIsToldAsItEnded_data() {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<bool>("metadataBlocked");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("mapped");
+        const QString notSet("The repository was created, but its working directory was not set: ");
+        QTest::newRow("refused (16)") << 16 << false << notSet << false;
+        QTest::newRow("no access (22)") << 22 << false << notSet << false;
+        QTest::newRow("metadata unwritable (83)")
+            << 0 << true
+            << QString("An error occurred when trying to create the necessary Tavrin MOX files for the new\n"
+                       "working directory.  Make sure that you have permission to access the specified "
+                       "directory,\nand that the drive is not full.  This may affect your ability to use this "
+                       "repository.")
+            << true;
+        QTest::newRow("good") << 0 << false << QString() << true;
     }
-    void aWorkingDirectoryRefusedIsTold() {
-        QFETCH(int, status);
+    void theWorkingDirectoryStepIsToldAsItEnded() {
+        QFETCH(int, refusal);
+        QFETCH(bool, metadataBlocked);
+        QFETCH(QString, told);
+        QFETCH(bool, mapped);
         tmoxtest::TempDir work;
         const QString folder = QString::fromStdString(work.path());
+        if (metadataBlocked) QVERIFY(QDir(folder).mkdir(".MyMOXServerInfo"));
+        std::vector<std::string> options{"--line", "file Demo/src/a.txt text 1 0 a"};
+        if (refusal) {
+            options.insert(options.end(),
+                           {"--fault", "error-type=1574", "--fault", "error-status=" + std::to_string(refusal)});
+        }
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.txt text 1 0 a", "--fault",
-                                                   "error-type=1574", "--fault",
-                                                   "error-status=" + std::to_string(status)}),
-                 server.error().c_str());
+        QVERIFY2(mainwintest::StartServer(server, options), server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
@@ -282,12 +301,16 @@ private slots:
         })});
         const QStringList shown = driver.Run([&] { window.GetActions().actionCreateRepo->m_pMenuAction->trigger(); });
         QVERIFY2(driver.Done(), qPrintable(shown.join("|")));
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].startsWith("The repository was created, but its working directory was not set: "),
-                 qPrintable(shown[0]));
+        if (told.isEmpty()) {
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        } else {
+            QCOMPARE(shown.size(), 1);
+            if (metadataBlocked) QCOMPARE(shown[0], told);
+            else QVERIFY2(shown[0].startsWith(told), qPrintable(shown[0]));
+        }
         QCOMPARE(stillThere, QString());
         QCOMPARE(ChildRepositories(*window.Comms()), QStringList{"Demo/src/lib"});
-        QVERIFY(!Mappings(*window.Comms()).contains("Demo/src/lib=" + folder));
+        QCOMPARE(Mappings(*window.Comms()).contains("Demo/src/lib=" + folder), mapped);
     }
 
     // Into a new changelist: the event on the server, no repository yet.

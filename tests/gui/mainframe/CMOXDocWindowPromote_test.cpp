@@ -273,6 +273,51 @@ private slots:
         QCOMPARE(session.VersionIn("Demo", "a.txt"), QStringLiteral("2"));
     }
 
+    // A log-off asked in a results dialog: the promote's last results dialog
+    // decides. One asked in the preview's results and not in the real run's
+    // is dropped (the session stays); one the real run's results ask for
+    // logs off.
+    void theLastResultsDialogDecidesTheLogOff_data() {
+        QTest::addColumn<bool>("previewAsks");
+        QTest::addColumn<bool>("realAsks");
+        QTest::addColumn<bool>("loggedOff");
+        QTest::newRow("asked in the preview, cleared in the real results") << true << false << false;
+        QTest::newRow("asked in the real results") << false << true << true;
+    }
+    void theLastResultsDialogDecidesTheLogOff() {
+        QFETCH(bool, previewAsks);
+        QFETCH(bool, realAsks);
+        QFETCH(bool, loggedOff);
+        Session session;
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Dev"), session.error().c_str());
+        QStringList titles;
+        Driver driver({On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) {
+                           d.m_form.editComments->setPlainText("to the mainline");
+                           d.m_form.buttonPreview->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           titles << d.windowTitle();
+                           d.m_bForceLogoff = previewAsks;
+                           d.m_buttonDoAll->click();
+                       }),
+                       On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                           titles << d.windowTitle();
+                           d.m_bForceLogoff = realAsks;
+                           d.reject();
+                       })});
+        const QStringList boxes =
+            driver.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
+        QCOMPARE(titles, (QStringList{"Promote Preview", "Promote Status"}));
+        QCOMPARE(session.Sent(CMOXRequestPromoteBranch::kType), 2);
+        // The log-off comes queued: a marker queued after it has run once it has.
+        bool settled = false;
+        QMetaObject::invokeMethod(&window, [&] { settled = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(settled);
+        QTRY_COMPARE(window.IsLoggedIn(), !loggedOff);
+    }
+
     // The mainline is refused before any dialog, for both commands.
     void mainlineRefused() {
         Session session;

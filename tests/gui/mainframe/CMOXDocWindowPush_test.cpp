@@ -35,6 +35,7 @@
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -264,6 +265,87 @@ private slots:
         QVERIFY(record.ReadLast(CMOXRequestSaveBrindelEventActions::kType, saved));
         QVERIFY(saved.m_fixActions.Get() && saved.m_fixActions.Get()->GetCount() == 1);
         QCOMPARE(saved.m_fixActions.Get()->GetFixDefectAction(1)->m_itemRecordID, 201);
+    }
+
+    // A push that checks in an edited file and adds a new one, with a fix
+    // action chosen with Attach: both files are linked to the item, and the
+    // fix is saved once (by the check-in), not again by the add.
+    void checkInAndAddPushSavesEachFixOnce() {
+        tmoxtest::TempDir dir;
+        const std::string work = dir.path() + "/work";
+        dir.write("work/edited.txt", "before\n");
+        {
+            CMOXClientHiddenFile metadata{CZQString(work.c_str())};
+            metadata.CreateHiddenFile("Demo", "Demo/src", "MID-1", 1);
+            const CZQString version("1");
+            const std::string path = work + "/edited.txt";
+            tmoxtest::SetFileTime(path, kRecorded);
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(kRecorded);
+            metadata.UpdateServerFileInfo("edited.txt", tmoxtest::FileCRC32(path), when, &version);
+        }
+        dir.write("work/edited.txt", "after, and longer\n");
+        tmoxtest::SetFileTime(work + "/edited.txt", kRecorded + 90);
+        dir.write("work/local.txt", "new\n");
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> seed{"--line", "repo Demo/src", "--line",
+                                      "file Demo/src/edited.txt text 1 0 before\\n", "--line",
+                                      "workdir demo Demo Demo/src " + work, "--line",
+                                      "trackeritem dfct 201 10 0 - - Crash on save|High|Open"};
+        for (const std::string& arg : record.ServerArgs()) seed.push_back(arg);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        window.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        // As the attach dialog leaves it: the item attached to every file
+        // pushed, and its fix entered.
+        MOXOpeners::Install<CMOXAttachOpener>([](const CMOXAttachRequest& request) {
+            auto* attach = new CMOXAttachAction();
+            attach->m_itemRecordID = 201;
+            request.attachActions->AddAttachActionToList(attach);
+            auto* fix = new CMOXFixDefectAction();
+            fix->m_itemRecordID = 201;
+            fix->m_itemNumber = 10;
+            request.fixActions->AddFixDefectActionToList(fix);
+            return CMOXAttachOutcome::kAccepted;
+        });
+        QStringList rows, told;
+        bool pushed = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* push = qobject_cast<CMOXSyncRepositoryDlg*>(dialog);
+            if (!push) return;
+            Rows(*push->GetActiveView()->model(), QModelIndex(), rows);
+            push->m_buttonAttach->click();
+            push->m_editComments->setPlainText(QStringLiteral("pushed"));
+            tmoxqtest::Driver driver({});
+            told = driver.Run([&] { push->m_buttonSync->click(); });
+            pushed = push->result() == QDialog::Accepted;
+            if (push->isVisible()) push->reject();
+        });
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QAction* command = window.GetActions().actionPushToRepository;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        command->trigger();
+        MOXOpeners::Install<CMOXAttachOpener>({});
+        const QString trace = rows.join(" / ") + " || " + told.join(" / ");
+        QVERIFY2(pushed && told.isEmpty(), qPrintable(trace));
+        QVERIFY2(rows.contains("edited.txt: Check In") && rows.contains("local.txt: Add file"), qPrintable(trace));
+        QCOMPARE(FileOnServer(server, "Demo/src/edited.txt"), QByteArray("after, and longer\n"));
+        QCOMPARE(FileOnServer(server, "Demo/src/local.txt"), QByteArray("new\n"));
+        // Every fix of item 201 the server was asked to save, over all saves.
+        int fixesSaved = 0;
+        for (const std::string& hex : record.All(CMOXRequestSaveBrindelEventActions::kType)) {
+            CMOXRequestSaveBrindelEventActions saved;
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(hex, saved));
+            for (uint32_t i = 1; saved.m_fixActions.Get() && i <= saved.m_fixActions.Get()->GetCount(); ++i)
+                if (saved.m_fixActions.Get()->GetFixDefectAction(i)->m_itemRecordID == 201) ++fixesSaved;
+        }
+        QCOMPARE(fixesSaved, 1);
     }
 
     // The push dialog's Attach runs the attach dialog without a button that
