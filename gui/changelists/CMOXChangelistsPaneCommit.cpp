@@ -264,7 +264,8 @@ CMOXChangelistCommitRun::Hooks CommitRun::MakeHooks(CMOXChangelistCommitRun& run
     };
     hooks.ending = [this] {
         m_progress->SetLabelText(CZQString("Committing changelist to server..."));
-        m_progress->setCancelEnabled(false);
+        // The end of the queue cannot be stopped: no Cancel is offered.
+        m_progress->RemoveCancelButton();
         ProcessEvents();
     };
     return hooks;
