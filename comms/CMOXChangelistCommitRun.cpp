@@ -314,8 +314,8 @@ CMOXResult CMOXChangelistCommitRun::Queue(const CMOXChangelistCommitOptions& opt
         m_stage = Stage::kStart;
         return result;
     }
-    // Cancel is looked at before each action goes (a Cancel pressed while
-    // the queue was being opened sends nothing) and once all have gone.
+    // Cancel is looked at after each action has gone: the next one is not
+    // sent, and after the last no end is asked for.
     const auto cancelled = [&] {
         if (!hooks.cancelled || !hooks.cancelled()) return false;
         m_stage = Stage::kCancelled;
@@ -324,7 +324,6 @@ CMOXResult CMOXChangelistCommitRun::Queue(const CMOXChangelistCommitOptions& opt
     for (uint32_t i = 1; i <= options.changelist->GetEventCount(); ++i) {
         CMOXChangelistEvent* action = options.changelist->GetEventAtNonConst(i);
         if (!action) continue;
-        if (cancelled()) return CMOXResult::Of(kCmdStatusCancelled);
         if (hooks.sending) hooks.sending(*action, i);
         result = Upload(*action, options);
         if (!result.Ok()) {
@@ -333,8 +332,8 @@ CMOXResult CMOXChangelistCommitRun::Queue(const CMOXChangelistCommitOptions& opt
             GetFullFilePathnameFromDirectoryAndFilename(action->m_repository, action->m_name, result.path);
             return result;
         }
+        if (cancelled()) return CMOXResult::Of(kCmdStatusCancelled);
     }
-    if (cancelled()) return CMOXResult::Of(kCmdStatusCancelled);
     if (hooks.ending) hooks.ending();
     result = End();
     if (!result.Ok()) m_stage = Stage::kEnd;

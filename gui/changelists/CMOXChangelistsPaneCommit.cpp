@@ -264,7 +264,8 @@ CMOXChangelistCommitRun::Hooks CommitRun::MakeHooks(CMOXChangelistCommitRun& run
     };
     hooks.ending = [this] {
         m_progress->SetLabelText(CZQString("Committing changelist to server..."));
-        m_progress->setCancelEnabled(false);
+        // The end of the queue cannot be stopped: no Cancel is offered.
+        m_progress->RemoveCancelButton();
         ProcessEvents();
     };
     return hooks;
@@ -328,6 +329,7 @@ CMOXResult CommitRun::Connect(CMOXChangelistCommitRun& run) {
     m_progress->SetLabelText(Cat("Committing changelist \"", ZQShownName(m_changelist->m_name), "\""));
     m_progress->show();
     m_progress->setRange(0, count + 2);
+    m_progress->setValue(0);  // one step on per action sent
     delete m_results;
     m_results = nullptr;
     m_connection.reset(new CMOXConnectionScope(*m_doc));

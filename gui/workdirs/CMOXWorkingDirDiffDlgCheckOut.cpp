@@ -20,6 +20,9 @@
 namespace {
 
 constexpr uint32_t kMembersPerBundle = 31;
+// A refused check-out's text holds at most this many bytes with its
+// terminator: a long path is cut, never mid-character.
+constexpr unsigned long kCheckOutFailureBytes = 1048;
 
 CZQString FullPath(const CMOXFileListObj& file) {
     CZQString path(file.m_repositoryPath);
@@ -90,6 +93,7 @@ void CMOXWorkingDirDiffDlg::ProcessCheckOutBundle(CMOXProgressDlg* progress, boo
                 if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(memberStatus, error);
                 text += QLatin1Char('\n') + ToQString(error);
             }
+            truncateQStringAfterByte(text, kCheckOutFailureBytes - 1);
             const int maximum = progress ? progress->maximum() : 0;
             const char* first = !progress || maximum > 1 ? "&Skip" : "OK";
             const char* second = !progress || maximum >= 2 ? "Skip &All" : nullptr;

@@ -44,12 +44,25 @@ CZQString ParentOf(const CZQString& path) {
     return CZQString(slash == std::string::npos ? "" : text.substr(0, slash).c_str());
 }
 
-CZQString Format(const char* format, const CZQString& a, const CZQString& b = CZQString()) {
+// The questions before a delete or a move on the disk hold at most this
+// many bytes with their terminator: a long path is cut, never mid-character.
+constexpr unsigned long kLocalQuestionBytes = 1024;
+
+CZQString Question(QString text) {
+    truncateQStringAfterByte(text, kLocalQuestionBytes - 1);
+    return CZQStringFromQString(text);
+}
+
+QString Filled(const char* format, const CZQString& a, const CZQString& b) {
     QString text = QString::fromUtf8(format);
     text.replace(text.indexOf(QStringLiteral("%s")), 2, ToShownQText(a, false));
     const int second = text.indexOf(QStringLiteral("%s"));
     if (second >= 0) text.replace(second, 2, ToShownQText(b, false));
-    return CZQStringFromQString(text);
+    return text;
+}
+
+CZQString Format(const char* format, const CZQString& a, const CZQString& b = CZQString()) {
+    return CZQStringFromQString(Filled(format, a, b));
 }
 
 bool IsLink(const CZQString& path) {
@@ -174,7 +187,8 @@ void CMOXWorkingDirDiffDlg::slotRemove() {
                                          "There is no undo available.\nAre you sure you want to delete these "
                                          "files?"))
                 .arg(items.size());
-    if (!VRMessageBoxYesNo(CZQStringFromQString(question), this, false)) return;
+    if (!VRMessageBoxYesNo(Question(question), this, false, CZQString(kMOXProductName), QMessageBox::Warning))
+        return;
 
     QStringList failed;
     {
@@ -229,7 +243,9 @@ void CMOXWorkingDirDiffDlg::slotMoveOrRenameLocal() {
                         "available.\nAre you sure you would like to rename the local file?"
                       : "You are about to move the local file from \"%s\" to \"%s\".\nThere is no undo "
                         "available.\nAre you sure you would like to move the local file?");
-    if (!VRMessageBoxYesNo(Format(question, source, target), this, false)) return;
+    if (!VRMessageBoxYesNo(Question(Filled(question, source, target)), this, false, CZQString(kMOXProductName),
+                           QMessageBox::Warning))
+        return;
 
     auto fail = [this](const CZQString& text) { VRMessageBox(text, this, QMessageBox::Warning); };
     if (!IsInsideWorkingFolder(source, folder) || !IsInsideWorkingFolder(target, folder)) {

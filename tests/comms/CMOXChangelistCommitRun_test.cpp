@@ -155,7 +155,8 @@ TEST_F(ChangelistCommitRunTest, AnUploadRefusedMidwayOrCancelledStopsTheRun) {
     }
 }
 
-// Cancel pressed while the queue is being opened sends no file; pressed
+// Cancel is looked at once a file has gone: pressed while the queue is
+// being opened, the first file still goes and the next does not; pressed
 // while a file goes, the next is not sent; pressed during the last, no end
 // is asked for. Each stops with 76, the local files as the user left them
 // and no check-in left recorded as under way in their folder.
@@ -165,7 +166,7 @@ TEST_F(ChangelistCommitRunTest, CancelStopsTheQueueBeforeTheNextFile) {
         uint32_t cancelAt;  // 0: while the queue opens; else while that file goes
         std::vector<uint16_t> sent;
     } rows[] = {
-        {"while the queue opens", 0, {kStart}},
+        {"while the queue opens", 0, {kStart, kUpload}},
         {"while the first file goes", 1, {kStart, kUpload}},
         {"while the last file goes", 2, {kStart, kUpload, kUpload}},
     };

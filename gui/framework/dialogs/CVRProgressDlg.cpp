@@ -126,6 +126,13 @@ void CVRProgressDlg::setCancelEnabled(bool enable) {
     }
 }
 
+void CVRProgressDlg::RemoveCancelButton() {
+    m_cancellable = false;
+    if (!m_cancelButton) return;
+    m_cancelButton = nullptr;
+    setCancelButton(nullptr);  // deletes the button
+}
+
 void CVRProgressDlg::SetSingleFileMode(bool followBytes) {
     if (m_byteCountChoiceMade) return;
     m_showByteCounts = followBytes;

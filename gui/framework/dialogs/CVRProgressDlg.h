@@ -42,6 +42,9 @@ public:
     // Shortens a label wider than the label widget in the middle.
     virtual void setLabelText(const QString& text);
     void setCancelEnabled(bool enable);
+    // Takes the Cancel button away for the rest of the run (the dialog then
+    // closes only once done); setCancelEnabled(true) offers a new one.
+    void RemoveCancelButton();
     // The single-file mode, chosen once per dialog: on, the bar follows the
     // bytes of the one transfer; off, it counts files. Later calls keep the
     // first choice (the communications layer's as well).

@@ -136,6 +136,41 @@ private slots:
         QCOMPARE(c.Recent(), 1);
     }
 
+    // While the end of the queue runs (the server holds its answer) the
+    // progress offers no Cancel button any more, and its bar has moved once
+    // per file sent (two of four).
+    void theEndOfTheQueueOffersNoCancel() {
+        tmoxtest::TempDir gate;
+        const std::string release = gate.file("release");
+        Setup c({"--fault", "hold=1656:" + release});
+        QVERIFY(c.ok);
+        bool seen = false, cancelShown = true;
+        int value = -1, maximum = -1;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* progress = dynamic_cast<CVRProgressDlg*>(widget))
+                    if (!seen && progress->isVisible() &&
+                        progress->labelText() == "Committing changelist to server...") {
+                        seen = true;
+                        cancelShown = false;
+                        for (QPushButton* button : progress->findChildren<QPushButton*>())
+                            cancelShown = cancelShown || button->isVisible();
+                        value = progress->value();
+                        maximum = progress->maximum();
+                        gate.write("release", "");
+                    }
+        });
+        timer.start(0);
+        const QStringList shown = c.Commit();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(seen);
+        QVERIFY(!cancelShown);
+        QCOMPARE(maximum, 4);
+        QCOMPARE(value, 2);
+        QCOMPARE(c.Version("a.txt"), std::string("2"));
+    }
+
     // The connection is cut while the files are sent (the server closes it
     // at the second file's upload): the failure is told, nothing is
     // committed or listed as committed; the next commit, on a new

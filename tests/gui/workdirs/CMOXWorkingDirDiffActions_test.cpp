@@ -684,6 +684,62 @@ private slots:
         }
     }
 
+    // The question before a local rename is cut to 1023 bytes, never inside
+    // a character: at the limit it is whole, one past it loses its last
+    // byte, and a two-byte letter of the target's path across the cut goes
+    // whole. Answered No, nothing moves.
+    void theLocalRenameQuestionIsCutAtACharacterBoundary() {
+        const QByteArray letter("\xc3\xa9");
+        enum class Cut { kNone, kLastByte, kInLetter };
+        const struct {
+            Cut cut;
+            int shown;
+        } rows[] = {{Cut::kNone, 1023}, {Cut::kLastByte, 1023}, {Cut::kInLetter, 1022}};
+        for (const auto& row : rows) {
+            tmoxtest::TempDir dir;
+            // The working folder below folders of two-byte letters, and the
+            // local file's name padded, until the question has the row's cut.
+            auto question = [&](int letters, int pad, std::string& work, std::string& name) {
+                work = dir.path() + "/work";
+                for (int i = 0; i < letters; i += 100) {
+                    work += "/";
+                    for (int j = i; j < std::min(letters, i + 100); ++j) work += letter.toStdString();
+                }
+                name = "local" + std::string(pad, 'x') + ".txt";
+                return QByteArray::fromStdString("You are about to rename the local file from \"" + work + "/" +
+                                                 name + "\" to \"" + work +
+                                                 "/gone.txt\".\nThere is no undo available.\nAre you sure "
+                                                 "you would like to rename the local file?");
+            };
+            std::string work, name;
+            QByteArray whole;
+            bool found = false;
+            for (int letters = 0; letters < 600 && !found; ++letters)
+                for (int pad = 0; pad < 4 && !found; ++pad) {
+                    whole = question(letters, pad, work, name);
+                    found = row.cut == Cut::kNone       ? whole.size() == 1023
+                            : row.cut == Cut::kLastByte ? whole.size() == 1024
+                                                        : whole.size() > 1100 && (whole[1023] & 0xC0) == 0x80;
+                }
+            QVERIFY(found);
+            const std::string local = work.substr(dir.path().size() + 1) + "/" + name;
+            dir.write(local, "mine\n");
+            Served served;
+            QVERIFY2(served.Start(work, {"file Main/src/gone.txt text 1 0 g"}), served.server.error().c_str());
+            TestDlg& dialog = *served.dialog;
+            SelectServed(dialog, {QString::fromStdString(name), "gone.txt"});
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            const QStringList texts = Driver({tmoxqtest::AnswerNotingIcon("&No", icon)}).Run([&] {
+                dialog.slotMoveOrRenameLocal();
+            });
+            QCOMPARE(texts.size(), 1);
+            QCOMPARE(texts.first().toUtf8(), whole.left(row.shown).trimmed());
+            QCOMPARE(icon, QMessageBox::Warning);
+            QCOMPARE(tmoxtest::TempDir::read(dir.file(local)), std::string("mine\n"));
+            QVERIFY(!tmoxtest::Exists(work + "/gone.txt"));
+        }
+    }
+
     void checkInChecksOutFirstAtTheRecordedVersion() {
         tmoxtest::TempDir dir;
         const std::string work = dir.path() + "/work";

@@ -352,9 +352,12 @@ private slots:
             if (row.target == Target::kEditedReadOnly) ::chmod(target.c_str(), 0444);
             if (row.sourceReadOnly) ::chmod(source.c_str(), 0444);
             filled.Select({"local.txt", "gone.txt"});
-            std::deque<tmoxqtest::Step> steps{Answer("&Yes")};
+            // The question before the rename shows the warning picture.
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            std::deque<tmoxqtest::Step> steps{tmoxqtest::AnswerNotingIcon("&Yes", icon)};
             if (row.replace) steps.push_back(Answer(row.replace));
             const QStringList texts = Driver(steps).Run([&] { filled.dialog.slotMoveOrRenameLocal(); });
+            QCOMPARE(icon, QMessageBox::Warning);
             QVERIFY2(!texts.isEmpty() &&
                          texts.first().startsWith("You are about to rename the local file from \"" +
                                                   QString::fromStdString(source) + "\" to \""),
@@ -382,10 +385,14 @@ private slots:
         // Answered No: nothing goes.
         filled.Select({"local.txt", "outside", "q\"a,b&<c>.txt"});
         QVERIFY(filled.dialog.m_buttonRemove->isEnabled());
-        QStringList texts = Driver({Answer("&No")}).Run([&] { filled.dialog.slotRemove(); });
+        // The question shows the warning picture.
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList texts =
+            Driver({tmoxqtest::AnswerNotingIcon("&No", icon)}).Run([&] { filled.dialog.slotRemove(); });
         QCOMPARE(texts,
                  QStringList{"You are about to delete the 3 selected files from your computer.\nThere is no "
                              "undo available.\nAre you sure you want to delete these files?"});
+        QCOMPARE(icon, QMessageBox::Warning);
         QVERIFY(tmoxtest::Exists(filled.fixture.root + "/local.txt"));
         // Yes: the files and the link go, what it points at stays.
         ::chmod((filled.fixture.root + "/local.txt").c_str(), 0444);
@@ -397,7 +404,9 @@ private slots:
         // A local-only folder with a link inside: the folder goes, the
         // link's target stays.
         filled.Select({"extra"});
-        texts = Driver({Answer("&Yes")}).Run([&] { filled.dialog.slotRemove(); });
+        icon = QMessageBox::NoIcon;
+        texts = Driver({tmoxqtest::AnswerNotingIcon("&Yes", icon)}).Run([&] { filled.dialog.slotRemove(); });
+        QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(texts,
                  QStringList{"You are about to delete the selected directory from your computer.\nThere is "
                              "no undo available.\nAre you sure you want to delete this directory?"});
@@ -541,6 +550,60 @@ private slots:
             QCOMPARE(bundles, row.bundles);
             // Nothing was written locally.
             QVERIFY(!tmoxtest::Exists(dir.file("f1.txt")));
+        }
+    }
+
+    // A refused check-out's text is cut to 1047 bytes, never inside a
+    // character: at the limit it is whole, one past it loses its last byte,
+    // and a two-byte letter across the cut goes whole.
+    void aRefusedCheckOutsTextIsCutAtACharacterBoundary() {
+        const QByteArray head("Unable to check out the following file: \nMain/src/");
+        const QByteArray tail(" \nIt is locked by another user.");
+        const QByteArray letter("\xc3\xa9");  // a two-byte letter
+        const struct {
+            int total;  // the whole text's bytes
+            bool letterAtCut;
+            int shown;
+        } rows[] = {{1047, false, 1047}, {1048, false, 1047}, {1100, true, 1046}, {1100, false, 1047}};
+        for (const auto& row : rows) {
+            // The name: a's, then (for a letter at the cut) two-byte letters
+            // whose bytes 1046 and 1047 of the text are one letter.
+            QByteArray name;
+            const int room = row.total - head.size() - tail.size() - 4;  // ".txt"
+            if (row.letterAtCut) {
+                const int plain = 1046 - head.size();
+                name = QByteArray(plain, 'a');
+                while (name.size() + letter.size() <= room) name += letter;
+            } else {
+                name = QByteArray(room, 'a');
+            }
+            name += ".txt";
+            const QByteArray whole = head + name + tail;
+            if (!row.letterAtCut) QCOMPARE(whole.size(), row.total);
+            tmoxtest::TempDir dir;
+            tmoxtest::DevServer server;
+            const std::string path = "Main/src/" + name.toStdString();
+            const std::vector<std::string> args{"--user", "ann:pw", "--user", "bob:pw",
+                                                "--line", "mainline Main MID-1",
+                                                "--line", "file " + path + " text 1 0 a",
+                                                "--line", "checkout bob Main " + path + " exclusive /elsewhere",
+                                                "--line", "workdir ann Main Main/src " + dir.path()};
+            QVERIFY2(server.Start(args), server.error().c_str());
+            CMOXClientDoc doc;
+            QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+            std::unique_ptr<CMOXBranch> branch(MainBranch());
+            std::unique_ptr<CMOXFileListObj> repository(Repo("Main/src", 1, 0, dir.path()));
+            TestDlg dialog(nullptr, &doc, branch.get(), repository.get());
+            std::unique_ptr<CMOXFileListObj> file(File("Main/src", name.constData(), 100, 1, "1"));
+            std::vector<CMOXFileListObj*> files{file.get()}, received;
+            CZQStringList versions;
+            versions.AddStringToList("1");
+            const QStringList texts = Driver({Answer("&Skip")}).Run([&] {
+                dialog.ProcessCheckOuts(nullptr, versions, files, received);
+            });
+            QCOMPARE(texts.size(), 1);
+            QCOMPARE(texts.first().toUtf8(), whole.left(row.shown).trimmed());
+            QVERIFY(received.empty());
         }
     }
 

@@ -112,6 +112,14 @@ inline Step Answer(const QString& button) {
     };
 }
 
+// Answer, noting the icon of the standard message box it answers.
+inline Step AnswerNotingIcon(const QString& button, QMessageBox::Icon& icon) {
+    return [button, &icon](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) icon = box->icon();
+        return Answer(button)(modal);
+    };
+}
+
 // The windows a step's action runs on (or is about to run on) now: the
 // driver neither answers them again nor gives up on them meanwhile. Their
 // addresses only, never followed.
