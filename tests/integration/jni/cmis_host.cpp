@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
         return adapter.jniCmisGetCheckInOptions(CZQString("Demo"), paths, changelist, tracker, defects, testCases,
                                                 others, comment);
     });
+    // The host's end.
+    bridge.Shutdown();
     std::printf("accepted: %s\ncomment: %s\n", accepted ? "yes" : "no", comment.GetSafeStringPtr());
     std::fflush(stdout);
     return accepted ? 0 : 1;
