@@ -350,7 +350,10 @@ bool CCommandAndControl_jni::jniCmisGetCheckInOptions(const CZQString& branch, c
                                                       uint32_t& changelistID, CZQString& trackerName,
                                                       CZQString& defects, CZQString& testCases, CZQString& others,
                                                       CZQString& comment) {
-    if (!m_context) return true;
+    // Inside the call's frame: an Eclipse-family host has no Qt application
+    // between calls, and the dialog needs one.
+    Frame frame(*this);
+    if (!frame.HasContext()) return true;
     const CZQString* first = paths.GetStringAt(1);
     if (!first) return false;
     const QString root = QString::fromUtf8(first->GetSafeStringPtr()).section(QLatin1Char('/'), 0, 0,

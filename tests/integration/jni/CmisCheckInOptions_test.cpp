@@ -13,6 +13,7 @@
 #include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "records/CMOXAttachAction.h"
+#include "support/RunProgram.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -138,6 +139,28 @@ private slots:
         QCOMPARE(out.defects, CZQString("5;3;12"));
         QCOMPARE(out.testCases, CZQString("7"));
         QCOMPARE(out.others, CZQString("9"));
+    }
+
+    // A host of the Eclipse family keeps no Qt application of its own
+    // between calls: with the bridge's application, and with none once the
+    // host has ended the bridge, the call has one for its dialog, which is
+    // answered, and the options come back (the host program is ended if it
+    // shows nothing for a while).
+    void anEclipseHostIsAskedInAnApplication_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("between");
+        QTest::newRow("bridge running") << "running" << "yes";
+        QTest::newRow("bridge ended") << "ended" << "no";
+    }
+    void anEclipseHostIsAskedInAnApplication() {
+        QFETCH(QString, mode);
+        QFETCH(QString, between);
+        const tmoxtest::ProgramResult run = tmoxtest::RunProgram(TMOX_CMIS_HOST, {mode.toStdString()});
+        const QString out = QString::fromStdString(run.out);
+        QVERIFY2(run.exitCode == 0, (run.out + run.err).c_str());
+        QVERIFY2(out.contains("application between calls: " + between +
+                              "\naccepted: yes\ncomment: from the host\n"),
+                 run.out.c_str());
     }
 };
 

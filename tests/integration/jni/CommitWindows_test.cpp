@@ -574,6 +574,56 @@ private slots:
         adapter.jniZazoUninitialize();
     }
 
+    // Two files refused by the server, each for a reason of its own (the
+    // server's merge fails, and its text names the file): each file's line
+    // carries its own reason, not the last one the server gave.
+    void eachRefusedFileHasItsOwnReason() {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path() + "/demo";
+        QVERIFY(QDir().mkpath(root));
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src"};
+        for (const char* name : {"a.txt", "b.txt"})
+            args.insert(args.end(), {"--line", std::string("file Demo/src/") + name + " text 1 0 one\\n", "--line",
+                                     std::string("checkout ann Demo Demo/src/") + name + " exclusive " +
+                                         root.toStdString()});
+        args.insert(args.end(), {"--line",
+                                 "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " +
+                                     root.toStdString(),
+                                 "--fault", "auto-merge-fails=" + work.filePath("unmerged").toStdString()});
+        QVERIFY2(server.Start(args), server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
+        CZQStringList checkins;
+        for (const char* name : {"/a.txt", "/b.txt"}) {
+            QFile file(root + name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine\n") == 5);
+            checkins.AddStringToList(zazotest::Z(file.fileName()));
+        }
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString("0;0;0;0;0;0;0;0;0;1;;"), true);
+        CAdvDynamicArray array(4);
+        const CZQStringList none;
+        // Each file's offer to merge it here is declined.
+        tmoxqtest::PromptScript prompts({CVRMessageBox::MBNo, CVRMessageBox::MBNo});
+        const uint8_t status =
+            adapter.jniZazoCommitChanges(nullptr, options, none, checkins, "refused", nullptr, &array);
+        QStringList said;
+        for (uint32_t i = 1; i <= adapter.GetOutputLines().GetCount(); ++i)
+            said << zazotest::Q(*adapter.GetOutputLines().GetStringAt(i));
+        QVERIFY2(status != 0, qPrintable(said.join('|')));
+        QList<uint> got;
+        for (uint32_t i = 1; i <= array.GetCount(); ++i) got << array.GetUInt32At(i);
+        QCOMPARE(got, (QList<uint>{24, 24}));
+        QCOMPARE(said, (QStringList{
+                           "Error on Check In with file \"Demo/src/a.txt\": The changes to Demo/src/a.txt conflict "
+                           "with version 1.",
+                           "Error on Check In with file \"Demo/src/b.txt\": The changes to Demo/src/b.txt conflict "
+                           "with version 1."}));
+    }
+
     // The server is gone: nothing is added or checked in, the commit fails
     // with the connect's status, and the local files stay as they were.
     void withoutTheServer() {

@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <string>
+#include <vector>
+
 #include <dlfcn.h>
 
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/ZazoClientProgram.h"
 #include "integration/jni/CCommandAndControl_jni.h"
+#include "support/RunProgram.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -53,29 +57,45 @@ private slots:
     }
 
     // Without a setting the client built with the library starts: a
-    // stand-in program in its place beside the library (the build tree's
-    // own client, if built, lies one folder over and is not started).
+    // stand-in program in its place beside the library. The lookup goes by
+    // the library's folder, so the test runs itself again from a folder of
+    // its own holding links to the program and the library (when that is a
+    // shared one) and the stand-in; the build tree is left as it is.
     void withoutTheSettingTheBuiltClientStarts() {
+        const QByteArray childMarker = qgetenv("TMOX_RUN_CLIENT_MARKER");
+        if (!childMarker.isEmpty()) {
+            CCommandAndControl_jni adapter;
+            QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+            adapter.GetContext()->GetDocument().GetSettings().applicationDirectoryPath = CZQString();
+            adapter.RunClient();
+            QTRY_VERIFY_WITH_TIMEOUT(QFile(QString::fromUtf8(childMarker)).size() > 0, 20000);
+            return;
+        }
         Dl_info info{};
         QVERIFY(dladdr(reinterpret_cast<void*>(&ZazoClientLaunchCommand), &info) && info.dli_fname);
-        const QString program = QFileInfo(QString::fromUtf8(info.dli_fname)).absolutePath() + "/TavrinMOXClient";
-        if (QFile::exists(program)) QSKIP("a client program already lies beside the library");
+        const QFileInfo library(QString::fromUtf8(info.dli_fname));
+        const QFileInfo self(QCoreApplication::applicationFilePath());
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        const QString folder = dir.filePath("lib");
+        QVERIFY(QDir().mkpath(folder));
+        const QString program = folder + "/" + self.fileName();
+        QVERIFY(QFile::link(self.absoluteFilePath(), program));
+        std::vector<std::string> env;
+        if (library.canonicalFilePath() != self.canonicalFilePath()) {
+            QVERIFY(QFile::link(library.canonicalFilePath(), folder + "/" + library.fileName()));
+            env.push_back("LD_LIBRARY_PATH=" + folder.toStdString());
+        }
         const QString marker = dir.filePath("started");
-        QVERIFY(WriteStarter(program, marker));
-        struct Removed {
-            QString path;
-            ~Removed() { QFile::remove(path); }
-        } removed{program};
-        CCommandAndControl_jni adapter;
-        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
-        adapter.GetContext()->GetDocument().GetSettings().applicationDirectoryPath = CZQString();
-        adapter.RunClient();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile(marker).size() > 0, 20000);
+        const QString client = folder + "/TavrinMOXClient";
+        QVERIFY(WriteStarter(client, marker));
+        env.push_back("TMOX_RUN_CLIENT_MARKER=" + marker.toStdString());
+        const tmoxtest::ProgramResult run = tmoxtest::RunProgram(
+            program.toStdString(), {"RunClientTest", "withoutTheSettingTheBuiltClientStarts"}, std::string(), env);
+        QVERIFY2(run.exitCode == 0, (run.out + run.err).c_str());
         QFile written(marker);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(written.readAll()).trimmed(), program);
+        QCOMPARE(QString::fromUtf8(written.readAll()).trimmed(), client);
     }
 
     void withoutContextNothingStarts() {

@@ -29,6 +29,19 @@ add_dependencies(tmox-bridge-host tavrinmox_java tavrinmox_jni_test_java)
 target_link_options(tmox-bridge-host PRIVATE -no-pie)
 add_dependencies(${TMOX_TEST_TARGET} tmox-bridge-host)
 
+# A host of the Eclipse family (no Qt application between calls, its Java
+# machine in the process) asking for the document management check-in
+# options; the test runs it and reads what came back.
+add_executable(tmox-cmis-host "${CMAKE_CURRENT_LIST_DIR}/cmis_host.cpp")
+target_link_libraries(tmox-cmis-host PRIVATE tmoxintegration "${TMOX_JVM_LIBRARY}")
+target_include_directories(tmox-cmis-host PRIVATE "${CMAKE_SOURCE_DIR}")
+target_link_options(tmox-cmis-host PRIVATE "-Wl,-rpath,${TMOX_JVM_DIR}" -no-pie)
+target_compile_definitions(tmox-cmis-host PRIVATE
+  "TMOX_JNI_TEST_CLASSPATH=\"$<TARGET_PROPERTY:tavrinmox_java,JAR_FILE>:$<TARGET_PROPERTY:tavrinmox_jni_test_java,JAR_FILE>\"")
+add_dependencies(tmox-cmis-host tavrinmox_java tavrinmox_jni_test_java)
+add_dependencies(${TMOX_TEST_TARGET} tmox-cmis-host)
+target_compile_definitions(${TMOX_TEST_TARGET} PRIVATE "TMOX_CMIS_HOST=\"$<TARGET_FILE:tmox-cmis-host>\"")
+
 # The stand-in Java development environment (host/): a plain Java program
 # that loads the integration library by path, run by JavaHost_test under
 # the VM's JNI checks, with a small Qt library of its own loaded first that
