@@ -1,5 +1,8 @@
 #include "protocol/CZQRequestFileTransfer.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <memory>
 
 #include "foundation/files/CZQFile.h"
@@ -179,6 +182,16 @@ bool CZQRequestFileTransfer::ValidateRequestDetails() {
     if (!m_localPath.IsEmpty() && m_localFile->Exists()) {
         if (m_size == 0 && m_offset == 0) m_size = m_localFile->GetLength64();
         return true;
+    }
+    // A file that is there but cannot be opened for reading fails the
+    // request, with the system's reason in the local file's error text:
+    // sent without contents it would go in as an empty file.
+    const int openError = errno;
+    struct stat st;
+    if (!m_localPath.IsEmpty() && ::stat(m_localPath.GetSafeStringPtr(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        errno = openError ? openError : EACCES;
+        m_localFile->SetError(CZQFile::feErrno);
+        return false;
     }
     m_size = 0;
     ClearFileFollowsFlag();
