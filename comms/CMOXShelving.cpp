@@ -6,7 +6,6 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXChannelExchange.h"
-#include "foundation/files/CZQFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -98,12 +97,8 @@ bool CMOXShelving::Prepare(CMOXRequestShelveFile& request) {
     MOXStampForSession(request, m_channel.SessionId());
     if (request.ValidateRequest()) return true;
     // Sent without its contents the file would be shelved empty.
-    CZQString why("Could not read the local file ");
-    why.Append(request.GetLocalFilename());
-    why.Append(": ");
-    why.Append(request.GetLocalFile() ? request.GetLocalFile()->GetErrorText() : CZQString("unreadable"));
     m_status = kCmdStatusGeneralError;
-    Notify(CMOXShelvingEvent::kRefused, &request, m_status, why);
+    Notify(CMOXShelvingEvent::kRefused, &request, m_status, request.UnreadableLocalFileText());
     return false;
 }
 

@@ -117,6 +117,26 @@ void CZQFileTransferInfo::EnsureLocalFile() {
     }
 }
 
+CZQString CZQFileTransferInfo::UnreadableLocalFileText() const {
+    CZQString text("Could not read the local file ");
+    text.Append(m_localPath);
+    text.Append(": ");
+    const CZQString reason = m_localFile ? m_localFile->GetErrorText() : CZQString();
+    text.Append(reason.IsEmpty() ? CZQString("it cannot be opened") : reason);
+    return text;
+}
+
+bool CZQFileTransferInfo::LocalFileCannotBeRead() const {
+    if (m_localPath.IsEmpty() || !m_localFile || m_localFile->IsOpen() || m_localFile->IsMemFile()) return false;
+    struct stat st;
+    if (::stat(m_localPath.GetSafeStringPtr(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (m_localFile->OpenReadOnly()) {
+        m_localFile->Close();
+        return false;
+    }
+    return true;
+}
+
 void CZQFileTransferInfo::ClearLocalFilename() {
     m_localPath.Empty(0);
     if (m_localFile) m_localFile->Initialize(CZQString());
@@ -183,16 +203,8 @@ bool CZQRequestFileTransfer::ValidateRequestDetails() {
         if (m_size == 0 && m_offset == 0) m_size = m_localFile->GetLength64();
         return true;
     }
-    // A file that is there but cannot be opened for reading fails the
-    // request, with the system's reason in the local file's error text:
-    // sent without contents it would go in as an empty file.
-    const int openError = errno;
-    struct stat st;
-    if (!m_localPath.IsEmpty() && ::stat(m_localPath.GetSafeStringPtr(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-        errno = openError ? openError : EACCES;
-        m_localFile->SetError(CZQFile::feErrno);
-        return false;
-    }
+    // Sent without contents, a file that is there would go in as empty.
+    if (LocalFileCannotBeRead()) return false;
     m_size = 0;
     ClearFileFollowsFlag();
     return true;
