@@ -138,9 +138,11 @@ TEST_F(CheckinUnreadableCopyTest, AnUnreadableFileIsNeitherAddedNorShelvedAsEmpt
         const char* file;
         std::vector<std::string> args;
         std::vector<std::string> listing;  // the server's listing, which must not name the file afterwards
+        std::string told;                  // what comes before the file's path in the error
     } rows[] = {
-        {"new.txt", {"add", "", "-pMain", "-bMain", "-c-"}, {"ls", "-pMain", "-bMain"}},
-        {"a.txt", {"shelf", "a.txt", "-nS", "-pMain", "-bMain"}, {"lsshelf", "S", "-pMain", "-bMain"}},
+        {"new.txt", {"add", "", "-pMain", "-bMain", "-c-"}, {"ls", "-pMain", "-bMain"}, "add error: ["},
+        {"a.txt", {"shelf", "a.txt", "-nS", "-pMain", "-bMain"}, {"lsshelf", "S", "-pMain", "-bMain"},
+         "Could not read the local file "},
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.args[0]);
@@ -150,7 +152,7 @@ TEST_F(CheckinUnreadableCopyTest, AnUnreadableFileIsNeitherAddedNorShelvedAsEmpt
         ASSERT_EQ(0, ::chmod(path.c_str(), 0200));
         r = Run(row.args[0].c_str(), {row.args.begin() + 1, row.args.end()});
         EXPECT_NE(0, r.exitCode) << r.out << r.err;
-        EXPECT_TRUE(Has(r.err, path)) << r.err;
+        EXPECT_TRUE(Has(r.err, row.told + path)) << r.err;
         auto l = Run(row.listing[0].c_str(), {row.listing.begin() + 1, row.listing.end()});
         EXPECT_FALSE(Has(l.out, row.file)) << l.out << l.err;
         struct stat st;
