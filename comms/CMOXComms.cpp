@@ -1,6 +1,8 @@
 // The object, its connection parameters and the request step.
 #include "comms/CMOXComms.h"
 
+#include <cstring>
+
 #include "comms/MOXChannelExchange.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -8,6 +10,7 @@
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestBundledRequest.h"
+#include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
 #include "records/CMOXChangelist.h"
@@ -182,8 +185,14 @@ uint8_t CMOXComms::ConnectionLost() {
         if (reason.EndsWith(generic))
             reason = reason.Left(static_cast<int>(reason.GetLength() - generic.GetLength()));
         reason.StripWhiteSpace();
-        m_lastError = "A file could not be received";
-        if (!reason.IsEmpty()) {
+        // A local file that could not be read for sending says so itself.
+        static const char kUnread[] = "Could not read the local file ";
+        const bool unread = std::strncmp(reason.GetSafeStringPtr(), kUnread, sizeof kUnread - 1) == 0;
+        if (unread && reason.EndsWith(".")) reason = reason.Left(static_cast<int>(reason.GetLength() - 1));
+        m_lastError = unread ? reason : CZQString("A file could not be received");
+        if (unread) {
+            // told whole above
+        } else if (!reason.IsEmpty()) {
             m_lastError += ": ";
             m_lastError += reason;
         } else {
@@ -215,12 +224,38 @@ void CMOXComms::NoteReachable(bool reachable) {
     if (m_reachabilityObserver) m_reachabilityObserver(reachable);
 }
 
+// A bundle's file members are checked once more before anything goes out:
+// one whose local file is there but cannot be read would reach the server
+// without contents, as an empty file.
+bool CMOXComms::BundleMembersReadable(CZQRequest& request) {
+    auto* bundle = dynamic_cast<CZQRequestBundledRequest*>(&request);
+    for (uint32_t i = 1; bundle && i <= bundle->GetRequestCount(); ++i) {
+        auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(bundle->GetRequestAt(i));
+        if (transfer && transfer->HasRequestFlags(CZQReqBuffer::kFlagFileFollows) && transfer->LocalFileCannotBeRead()) {
+            m_lastError = transfer->UnreadableLocalFileText();
+            return false;
+        }
+    }
+    return true;
+}
+
 uint8_t CMOXComms::SendStep(CZQRequest* request) {
     m_lastError = CZQString();
-    if (!request || !m_socket || !m_socket->IsConnected() || !request->ValidateRequest()) {
+    if (!request || !m_socket || !m_socket->IsConnected()) {
         m_lastError = !request ? "No request." : "Not connected to the server.";
         return CMOXCommsStatus::kBusy;
     }
+    if (!request->ValidateRequest()) {
+        // A local file that is there but cannot be read: nothing is sent,
+        // and the file is named with the system's reason.
+        if (auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(request)) {
+            m_lastError = transfer->UnreadableLocalFileText();
+            return kCmdStatusErrorCopyingFiles;
+        }
+        m_lastError = "Not connected to the server.";
+        return CMOXCommsStatus::kBusy;
+    }
+    if (!BundleMembersReadable(*request)) return kCmdStatusErrorCopyingFiles;
     request->SetSessionId(m_sessionId);
     if (request->GetRequestId() == 0) request->SetRequestId(CZQRequest::GenerateRequestId());
     if (!request->ValidateRequest()) return CMOXCommsStatus::kBusy;

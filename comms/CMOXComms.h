@@ -1940,6 +1940,9 @@ private:
     // The halves of the request step: the request validated, stamped and
     // sent; its reply received and judged.
     uint8_t SendStep(CZQRequest* request);
+    // False, the file named in the last error, when a file member of a
+    // bundle has a local file that is there but cannot be read.
+    bool BundleMembersReadable(CZQRequest& request);
     uint8_t ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply);
     // The socket dropped after a broken send or receive: 10.
     uint8_t ConnectionLost();

@@ -83,7 +83,7 @@ void CMOXShelving::Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveF
     m_context.notify(event);
 }
 
-void CMOXShelving::Prepare(CMOXRequestShelveFile& request) const {
+bool CMOXShelving::Prepare(CMOXRequestShelveFile& request) {
     request.m_shelfId = m_options.shelfId;
     request.m_shelfName =
         m_options.shelfId == 0xFFFFFFFFu || m_options.nameWithId ? m_options.shelfName : CZQString();
@@ -95,6 +95,11 @@ void CMOXShelving::Prepare(CMOXRequestShelveFile& request) const {
     request.SetFileName(request.m_shelfFileName);
     if (request.m_fileType == kMOXFileTypeMacBinary) request.SetResourceForkFile(true);
     MOXStampForSession(request, m_channel.SessionId());
+    if (request.ValidateRequest()) return true;
+    // Sent without its contents the file would be shelved empty.
+    m_status = kCmdStatusGeneralError;
+    Notify(CMOXShelvingEvent::kRefused, &request, m_status, request.UnreadableLocalFileText());
+    return false;
 }
 
 namespace {
@@ -118,8 +123,7 @@ uint8_t CMOXShelving::Queue(const CMOXShelvingFile& file) { return Queue(Request
 uint8_t CMOXShelving::ShelveAlone(const CMOXShelvingFile& file) { return ShelveAlone(RequestFor(file)); }
 
 uint8_t CMOXShelving::Queue(std::unique_ptr<CMOXRequestShelveFile> request) {
-    if (!request) return m_status;
-    Prepare(*request);
+    if (!request || !Prepare(*request)) return m_status;
     if (!m_bundle) {
         m_bundle = m_replacements ? std::move(m_replacements) : NewBundle();
         m_bytes = 0;
@@ -131,8 +135,7 @@ uint8_t CMOXShelving::Queue(std::unique_ptr<CMOXRequestShelveFile> request) {
 }
 
 uint8_t CMOXShelving::ShelveAlone(std::unique_ptr<CMOXRequestShelveFile> request) {
-    if (!request) return m_status;
-    Prepare(*request);
+    if (!request || !Prepare(*request)) return m_status;
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = kCmdStatusOK;
     CZQString errorText;
@@ -262,7 +265,7 @@ uint8_t CMOXShelving::AskToReplace(const CMOXRequestShelveFile& request) {
     }
     std::unique_ptr<CMOXRequestShelveFile> again(request.CloneFields());
     again->m_replace = 1;
-    Prepare(*again);
+    if (!Prepare(*again)) return m_status;
     if (!m_replacements) m_replacements = NewBundle();
     m_replacements->AddRequest(again.release());
     Notify(CMOXShelvingEvent::kReplacing, &request, kCmdStatusFileAlreadyExists, CZQString());

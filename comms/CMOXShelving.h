@@ -134,7 +134,9 @@ public:
     static CZQString ShelvedPath(const CMOXRequestShelveFile& request);
 
 private:
-    void Prepare(CMOXRequestShelveFile& request) const;
+    // Fills in the run's fields and checks the request; false (the file
+    // told refused) when its local file is there but cannot be read.
+    bool Prepare(CMOXRequestShelveFile& request);
     uint8_t SendBundle(std::unique_ptr<CMOXRequestBundledRequests> bundle);
     // One reply; false when the examination stops.
     bool HandleReply(CMOXRequestShelveFile& request, class CZQRequestResponse* reply);

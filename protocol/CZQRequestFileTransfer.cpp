@@ -1,5 +1,8 @@
 #include "protocol/CZQRequestFileTransfer.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <memory>
 
 #include "foundation/files/CZQFile.h"
@@ -114,6 +117,26 @@ void CZQFileTransferInfo::EnsureLocalFile() {
     }
 }
 
+CZQString CZQFileTransferInfo::UnreadableLocalFileText() const {
+    CZQString text("Could not read the local file ");
+    text.Append(m_localPath);
+    text.Append(": ");
+    const CZQString reason = m_localFile ? m_localFile->GetErrorText() : CZQString();
+    text.Append(reason.IsEmpty() ? CZQString("it cannot be opened") : reason);
+    return text;
+}
+
+bool CZQFileTransferInfo::LocalFileCannotBeRead() const {
+    if (m_localPath.IsEmpty() || !m_localFile || m_localFile->IsOpen() || m_localFile->IsMemFile()) return false;
+    struct stat st;
+    if (::stat(m_localPath.GetSafeStringPtr(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (m_localFile->OpenReadOnly()) {
+        m_localFile->Close();
+        return false;
+    }
+    return true;
+}
+
 void CZQFileTransferInfo::ClearLocalFilename() {
     m_localPath.Empty(0);
     if (m_localFile) m_localFile->Initialize(CZQString());
@@ -180,6 +203,8 @@ bool CZQRequestFileTransfer::ValidateRequestDetails() {
         if (m_size == 0 && m_offset == 0) m_size = m_localFile->GetLength64();
         return true;
     }
+    // Sent without contents, a file that is there would go in as empty.
+    if (LocalFileCannotBeRead()) return false;
     m_size = 0;
     ClearFileFollowsFlag();
     return true;

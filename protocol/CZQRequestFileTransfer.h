@@ -74,6 +74,14 @@ public:
     // agrees, else 0.
     int GetLocalWriteError() const { return m_localWriteError; }
     void SetLocalWriteError(int error) { m_localWriteError = error; }
+    // "Could not read the local file <path>: <reason>", the reason the
+    // local file object's error text: what the user is told when the
+    // contents cannot be read for sending.
+    CZQString UnreadableLocalFileText() const;
+    // True when the local file is there (not a folder) but cannot be opened
+    // for reading, the system's reason then in the local file's error text:
+    // such a file must not go out as one without contents.
+    bool LocalFileCannotBeRead() const;
 
 protected:
     // Deletes an owned local file object, removes and deletes the compressed

@@ -277,6 +277,7 @@ bool CZQSocketInd::SendFileContents(CZQRequest& request, ZQSocketCallback callba
     const int64_t size = info->GetFileSize() < 0 ? 0 : info->GetFileSize();
     uint32_t crc = 0;
     int64_t sent = 0;
+    if (file) file->SetError(CZQFile::feClearError);
     if (file) {
         if (!request.IsResponse() && info->IsResourceForkFile() && file != packed) {
             sent = SendFromMacFile(*file, static_cast<uint32_t>(info->GetFileOffset()), static_cast<uint32_t>(size),
@@ -285,13 +286,22 @@ bool CZQSocketInd::SendFileContents(CZQRequest& request, ZQSocketCallback callba
             sent = SendFromFile(*file, info->GetFileOffset(), size, &crc, callback, info->GetFileName());
         }
     }
-    if (sent < size) {
+    // A file that could not be opened or read fails the transfer with the
+    // system's reason, an empty one included: its contents are not known.
+    const bool unread = file && file != packed && !file->GetErrorText().IsEmpty();
+    if (sent < size || unread) {
         // The peer counts on exactly size bytes; the CRC word 1 makes it
         // reject what it got.
         crc = 1;
         if (m_errorCode != socketErrSystem || !IsErrorLatched()) {
             SendResyncString(size - sent);
-            SetError(socketErrFileTransfer, "Error reading from file. ");
+            if (unread) {
+                CZQString why = info->UnreadableLocalFileText();
+                why.Append(". ");
+                SetError(socketErrFileTransfer, why.GetSafeStringPtr());
+            } else {
+                SetError(socketErrFileTransfer, "Error reading from file. ");
+            }
         }
     }
     SendFileCRC(crc);

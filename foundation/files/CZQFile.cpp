@@ -427,13 +427,14 @@ int64_t CZQFile::GetLength64() {
         }
         return static_cast<int64_t>(st.st_size);
     }
-    int fd = ::open(P(m_name), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    int64_t n = 0;
-    if (::fstat(fd, &st) == 0) n = static_cast<int64_t>(st.st_size);
-    else SetError(feErrno);
-    ::close(fd);
-    return n;
+    // A closed file is measured by its name: a file this user may not read
+    // still has its length, and one that cannot be had sets the error text,
+    // so that 0 is never taken for the size of a file that is there.
+    if (::stat(P(m_name), &st) != 0) {
+        SetError(feErrno);
+        return 0;
+    }
+    return static_cast<int64_t>(st.st_size);
 }
 
 uint32_t CZQFile::GetLength() {

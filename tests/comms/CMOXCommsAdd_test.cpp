@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <memory>
@@ -380,6 +381,64 @@ TEST_F(CommsAddTest, BundledMemberNotPlaced) {
     EXPECT_TRUE(reply->GetResponseAt(2)->HasRequestFlags(CZQReqBuffer::kFlagFailure));
     EXPECT_EQ("user's own\n", TempDir::read(m_dir.file("work/c2.txt")));
     EXPECT_EQ("new\n", TempDir::read(m_dir.file("work/c3.txt")));
+}
+
+// A member whose local file is there but may not be read (mode 0200, this
+// thread run as an ordinary user: root reads every file) stops the bundle
+// before anything is sent: the file is named with the system's reason,
+// nothing is stored, and the file keeps its mode. Readable again, the same
+// files go in, so none of them was stored before.
+TEST_F(CommsAddTest, BundledMemberThatCannotBeReadStopsTheBundle) {
+    Start();
+    const std::string path = m_dir.write("outside/u2.txt", "my work\n");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0200));
+    for (const std::string& p : {m_dir.path(), m_dir.file("outside"), path})
+        ASSERT_EQ(0, ::chown(p.c_str(), 65534, 65534)) << p;
+    const auto bundleOf = [&] {
+        std::unique_ptr<CMOXRequestBundledRequests> bundle(new CMOXRequestBundledRequests());
+        for (const char* name : {"u1.txt", "u2.txt"}) {
+            std::unique_ptr<CMOXRequestAddFile> member(new CMOXRequestAddFile());
+            member->SetLocalFilename(CZQString::fromUTF8(m_dir.file(std::string("outside/") + name).c_str()));
+            member->m_event.m_repository = "Main";
+            member->m_event.m_name = name;
+            member->m_event.m_fileType = kMOXFileTypeText;
+            member->ValidateRequest();
+            bundle->AddRequest(member.release());
+        }
+        return bundle;
+    };
+    m_dir.write("outside/u1.txt", "new\n");
+    int32_t answer = 0;
+    Asker asker;
+    CMOXRequestBundledRequestsResp* reply = nullptr;
+    uint8_t status = 0;
+    {
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(0, ::syscall(SYS_setresuid, 65534, 65534, 0)) << "this thread cannot become an ordinary user";
+        }
+        std::unique_ptr<CMOXRequestBundledRequests> bundle = bundleOf();
+        status = m_comms.AddMultipleFiles(asker.Callback(), *bundle, reply, answer, nullptr, false);
+        if (root) {
+            ASSERT_EQ(0, ::syscall(SYS_setresuid, 0, 0, 0));
+        }
+    }
+    std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
+    EXPECT_EQ(kCmdStatusErrorCopyingFiles, status);
+    EXPECT_EQ("Could not read the local file " + path + ": Permission denied", Text(m_comms.GetLastErrorMessage()));
+    EXPECT_EQ(0200u, ModeOf(path));
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    std::unique_ptr<CMOXRequestBundledRequests> again = bundleOf();
+    asker.answers = {kYesToAll};
+    CMOXRequestBundledRequestsResp* second = nullptr;
+    EXPECT_EQ(0, m_comms.AddMultipleFiles(asker.Callback(), *again, second, answer, nullptr, false))
+        << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXRequestBundledRequestsResp> secondOwned(second);
+    ASSERT_TRUE(second);
+    for (uint32_t i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(second->GetResponseAt(i)) << i;
+        EXPECT_EQ(0, second->GetResponseAt(i)->GetCommandStatus()) << i << " was stored by the first bundle";
+    }
 }
 
 // A bundled get: the first member's error text is the last error text even

@@ -1,6 +1,8 @@
 #include "protocol/CZQRequestFileTransfer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -82,6 +84,56 @@ TEST_F(FileTransfer, RequestValidationCompletesTheSize) {
     CZQRequestFileTransfer empty(1556);
     EXPECT_TRUE(empty.ValidateRequest());
     EXPECT_FALSE(empty.HasRequestFlags(0x10));
+}
+
+// A local file that is there but may not be read (mode 0200, run as an
+// ordinary user: root reads every file) fails the request's validation with
+// the file named and the system's reason, instead of going out without
+// contents as an empty file; a missing file still goes out without
+// contents, a readable one with its size.
+TEST_F(FileTransfer, RequestValidationFailsForAFileThatCannotBeRead) {
+    const CZQString unreadable = WriteFile("unreadable.txt", "seven!\n");
+    ASSERT_EQ(0, ::chmod(unreadable.GetSafeStringPtr(), 0200));
+    const CZQString readable = WriteFile("readable.txt", "seven!\n");
+    const uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const char* name : {"", "unreadable.txt", "readable.txt"})
+            ASSERT_EQ(0, ::chown((dir.path() + (*name ? "/" : "") + name).c_str(), nobody, nobody));
+        ASSERT_EQ(0, ::syscall(SYS_setresuid, nobody, nobody, 0)) << "this thread cannot become an ordinary user";
+    }
+    struct Row {
+        const char* name;
+        CZQString path;
+        bool valid;
+        int64_t size;
+        bool fileFollows;
+    } rows[] = {
+        {"unreadable file", unreadable, false, 0, true},
+        {"readable file", readable, true, 7, true},
+        {"missing file", Path("absent"), true, 0, false},
+    };
+    std::string texts[3];
+    bool valid[3], follows[3];
+    int64_t sizes[3];
+    for (int i = 0; i < 3; ++i) {
+        CZQRequestFileTransfer req(1556);
+        req.SetLocalFilename(rows[i].path);
+        valid[i] = req.ValidateRequest();
+        sizes[i] = req.GetFileSize();
+        follows[i] = req.HasRequestFlags(0x10);
+        texts[i] = req.UnreadableLocalFileText().GetSafeStringPtr();
+    }
+    if (root) {
+        ASSERT_EQ(0, ::syscall(SYS_setresuid, 0, 0, 0));
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(rows[i].valid, valid[i]);
+        EXPECT_EQ(rows[i].size, sizes[i]);
+        EXPECT_EQ(rows[i].fileFollows, follows[i]);
+    }
+    EXPECT_EQ("Could not read the local file " + dir.file("unreadable.txt") + ": Permission denied", texts[0]);
 }
 
 TEST_F(FileTransfer, ResponseValidation) {

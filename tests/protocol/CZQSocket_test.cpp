@@ -674,6 +674,22 @@ TEST_F(SocketPairTest, UnreadableContentsArePaddedAndRejected) {
     EXPECT_EQ(tmoxtest::Names(m_temp.path()), std::vector<std::string>{"short.bin"});
 }
 
+// A file that cannot be opened when its contents go out (gone or made
+// unreadable since the request was checked) fails the transfer with the
+// file named and the system's reason, though its size was 0: the receiver
+// is then cut off by the sender, which tells the user why.
+TEST_F(SocketPairTest, AFileThatCannotBeOpenedForSendingFailsTheTransfer) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    const std::string gone = m_temp.file("gone.bin");
+    TestUpload upload;
+    upload.SetLocalFilename(CZQString::fromUTF8(gone.c_str()));
+    upload.SetLocalFile(new CZQFile(CZQString::fromUTF8(gone.c_str())), true);
+    ASSERT_EQ(0, upload.GetFileSize());
+    EXPECT_FALSE(m_a.SendRequest(&upload, nullptr));
+    EXPECT_EQ(Text(m_a.GetErrorText()),
+              "Could not read the local file " + gone + ": No such file or directory. File Transfer Error.");
+}
+
 TEST_F(SocketPairTest, StreamedFileSizeCapHoldsAtItsLimit) {
     const uint32_t size = 3 * 8192 + 5;
     const std::string source = m_temp.write("capped.bin", Random(size, 9));

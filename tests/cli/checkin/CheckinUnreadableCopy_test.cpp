@@ -124,4 +124,42 @@ TEST_F(CheckinUnreadableCopyTest, AnUndoInAFolderThatCannotBeListedTellsWhy) {
     EXPECT_EQ("bee\n", tmoxtest::TempDir::read(path)) << "still checked out, so the undo takes it back";
 }
 
+// A local file its owner may not read (mode 0200) is never sent as empty
+// contents: adding it as a new file or shelving a checked-out copy names the
+// file, stores nothing on the server, fails the run and leaves the file with
+// its mode and contents.
+TEST_F(CheckinUnreadableCopyTest, AnUnreadableFileIsNeitherAddedNorShelvedAsEmpty) {
+    Start();
+    auto r = Run("checkout", {"a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    m_work.write("a.txt", "my edit\n");
+    m_work.write("new.txt", "my work\n");
+    struct Row {
+        const char* file;
+        std::vector<std::string> args;
+        std::vector<std::string> listing;  // the server's listing, which must not name the file afterwards
+        std::string told;                  // what comes before the file's path in the error
+    } rows[] = {
+        {"new.txt", {"add", "", "-pMain", "-bMain", "-c-"}, {"ls", "-pMain", "-bMain"}, "add error: ["},
+        {"a.txt", {"shelf", "a.txt", "-nS", "-pMain", "-bMain"}, {"lsshelf", "S", "-pMain", "-bMain"},
+         "Could not read the local file "},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.args[0]);
+        const std::string path = m_work.file(row.file);
+        if (row.args[1].empty()) row.args[1] = path;
+        ASSERT_EQ(0, ::chown(path.c_str(), m_uid, m_gid));
+        ASSERT_EQ(0, ::chmod(path.c_str(), 0200));
+        r = Run(row.args[0].c_str(), {row.args.begin() + 1, row.args.end()});
+        EXPECT_NE(0, r.exitCode) << r.out << r.err;
+        EXPECT_TRUE(Has(r.err, row.told + path)) << r.err;
+        auto l = Run(row.listing[0].c_str(), {row.listing.begin() + 1, row.listing.end()});
+        EXPECT_FALSE(Has(l.out, row.file)) << l.out << l.err;
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(0200u, st.st_mode & 07777);
+        EXPECT_EQ(8, st.st_size);
+    }
+}
+
 }  // namespace

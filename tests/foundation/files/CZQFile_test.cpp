@@ -767,6 +767,36 @@ private:
     bool m_dropped = false;
 };
 
+// A closed file's length is its size on disk even where this user may not
+// read it (mode 0200, as an ordinary user), so it is never taken for an
+// empty file; a length that cannot be had (no such file) is 0 with the
+// system's reason in the error text. An open file is measured as it is.
+TEST(CZQFileLength, AClosedFileIsMeasuredWhetherOrNotItCanBeRead) {
+    tmoxtest::TempDir t;
+    const std::string path = t.file("unreadable.txt");
+    t.write("unreadable.txt", "seven!\n");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0200));
+    ASSERT_TRUE(OrdinaryUser::Give(t.path()));
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.ok());
+        CZQFile file(CZQString(path.c_str()));
+        EXPECT_FALSE(file.OpenReadOnly()) << "readable, so the row shows nothing";
+        file.SetError(CZQFile::feClearError);
+        EXPECT_EQ(7, file.GetLength64());
+        EXPECT_EQ(7u, file.GetLength());
+        EXPECT_FALSE(file.IsEmpty());
+        EXPECT_TRUE(file.GetErrorText().IsEmpty()) << file.GetErrorText().GetSafeStringPtr();
+        CZQFile missing(CZQString(t.file("missing.txt").c_str()));
+        EXPECT_EQ(0, missing.GetLength64());
+        EXPECT_STREQ("No such file or directory", missing.GetErrorText().GetSafeStringPtr());
+    }
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    CZQFile file(CZQString(path.c_str()));
+    ASSERT_TRUE(file.OpenReadOnly());
+    EXPECT_EQ(7, file.GetLength64());
+}
+
 // The whole-file writers replace the file a user's link points to, through
 // any chain of links, and leave the link itself in place; a link to a file
 // not made yet makes that file. The temporary goes beside the file replaced;
