@@ -190,9 +190,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
 
         const uint32_t count = localPaths.GetCount();
         CMOXProgressDlg progress(parent, CZQString(kAddingFilesTitle), false, g_ppixmapAddFile);
-        progress.setAutoClose(false);
-        progress.setRange(0, static_cast<int>(count));
-        if (count >= 2) progress.show();
+        ZazoPrepareAddProgress(progress, count);
 
         std::unique_ptr<CMOXAddEventOptions> defaults;
         const CMOXAddEventOptions* eventOptions = options.IsValid() ? options.GetAddOptions() : nullptr;
@@ -203,7 +201,10 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         bool askWhenExists = options.GetAskWhenExists();
         bool askWhenDeletedExists = options.GetAskWhenDeletedExists();
         std::vector<CMOXResult> perFile;  // each file's own result, its refusal's text
-        status = MOXDesktopAdd(parent, context, branch, mainline, repositories, localPaths,
+        // The add's questions belong to its progress dialog, as in the
+        // desktop's add: asked on the host's window, they would wait under
+        // the modal progress dialog once it shows.
+        status = MOXDesktopAdd(&progress, context, branch, mainline, repositories, localPaths,
                                fileNames, *eventOptions, options.GetChangelistID(), progress,
                                &dialogAttachActions, &askWhenExists, &askWhenDeletedExists,
                                options.GetCancelAllowed(), &perFile, nullptr,
