@@ -201,10 +201,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         bool askWhenExists = options.GetAskWhenExists();
         bool askWhenDeletedExists = options.GetAskWhenDeletedExists();
         std::vector<CMOXResult> perFile;  // each file's own result, its refusal's text
-        // The add's questions belong to its progress dialog, as in the
-        // desktop's add: asked on the host's window, they would wait under
-        // the modal progress dialog once it shows.
-        status = MOXDesktopAdd(&progress, context, branch, mainline, repositories, localPaths,
+        status = MOXDesktopAdd(parent, context, branch, mainline, repositories, localPaths,
                                fileNames, *eventOptions, options.GetChangelistID(), progress,
                                &dialogAttachActions, &askWhenExists, &askWhenDeletedExists,
                                options.GetCancelAllowed(), &perFile, nullptr,

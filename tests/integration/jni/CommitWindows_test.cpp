@@ -447,7 +447,9 @@ private slots:
 
     // A commit that did not do all it was asked fails, whichever part
     // failed first: an add the user cancelled at its refusal followed by a
-    // good check-in, or a check-in refused after good adds.
+    // good check-in, or good adds followed by a refused listing of the
+    // files to check in (the server's entries missing, nothing is checked
+    // in).
     // The part that went through stays done; no line beyond the refused
     // file's own is written.
     void aPartlyFailedCommitFails_data() {
@@ -455,7 +457,7 @@ private slots:
         QTest::addColumn<bool>("added");
         QTest::addColumn<bool>("checkedIn");
         QTest::newRow("add refused and cancelled, check-in through") << "error-type=1556" << false << true;
-        QTest::newRow("check-in refused, add through") << "error-type=1557" << true << false;
+        QTest::newRow("listing of the files to check in refused, add through") << "error-type=1557" << true << false;
     }
     void aPartlyFailedCommitFails() {
         QFETCH(QString, fault);
