@@ -7,7 +7,6 @@
 // All and Cancel, a missing entry, the guards without a context or paths,
 // and closing a project on a connected and an idle context.
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -141,19 +140,6 @@ struct AddFixture {
         return metadata.GetMOXFileInfo(Z(name), checksum);
     }
     int UseCount() { return context->Comms()->GetUseCount(); }
-};
-
-// The showings of the add's "Adding files" progress dialog while it lives.
-struct AddProgressShowings : QObject {
-    int count = 0;
-    AddProgressShowings() { qApp->installEventFilter(this); }
-    ~AddProgressShowings() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show && object->inherits("QProgressDialog") &&
-            static_cast<QWidget*>(object)->windowTitle() == QLatin1String("Adding files"))
-            ++count;
-        return false;
-    }
 };
 
 CZazoAddOptions DefaultAddOptions() {
@@ -622,7 +608,7 @@ private slots:
         const QString refused = files == 1 ? first : second;
         CZQStringList paths;
         FillList(paths, files == 1 ? QStringList{first} : QStringList{first, second});
-        AddProgressShowings showings;
+        zazotest::AddProgressShowings showings;
         uint8_t status = 255;
         const QStringList boxes = Driver({Answer("&Skip")}).Run([&]() {
             status = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
