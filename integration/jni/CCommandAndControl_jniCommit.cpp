@@ -239,12 +239,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
 
         const uint32_t count = addPaths.GetCount();
         CMOXProgressDlg progress(parent, CZQString("Adding files"), false, g_ppixmapAddFile);
-        progress.setAutoClose(false);
-        progress.setRange(0, static_cast<int>(count));
-        if (count < 2)
-            progress.reset();
-        else
-            progress.show();
+        ZazoPrepareAddProgress(progress, count);
         std::vector<CMOXResult> added;  // each file's own result, its refusal's text
         // The add's questions belong to its progress dialog, as in the
         // desktop's add: the dialog (modal, and shown by its own timer once

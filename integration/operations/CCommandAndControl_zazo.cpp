@@ -190,9 +190,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
 
         const uint32_t count = localPaths.GetCount();
         CMOXProgressDlg progress(parent, CZQString(kAddingFilesTitle), false, g_ppixmapAddFile);
-        progress.setAutoClose(false);
-        progress.setRange(0, static_cast<int>(count));
-        if (count >= 2) progress.show();
+        ZazoPrepareAddProgress(progress, count);
 
         std::unique_ptr<CMOXAddEventOptions> defaults;
         const CMOXAddEventOptions* eventOptions = options.IsValid() ? options.GetAddOptions() : nullptr;

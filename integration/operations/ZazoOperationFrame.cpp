@@ -1,6 +1,9 @@
 #include "integration/operations/ZazoOperationFrame.h"
 
+#include <limits>
+
 #include "foundation/containers/CZQStringList.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "records/CMOXEventOptions.h"
@@ -18,6 +21,14 @@ void ZazoReportRefusedAdds(CConnectionContext* context, const std::vector<CMOXRe
         if (file.Ok() || file.status == kCmdStatusAlreadyCheckedOut || file.path.IsEmpty()) continue;
         CFileActionError::ReportError(context, file.text, file.path, CFileActionError::FileAdd, file.status);
     }
+}
+
+void ZazoPrepareAddProgress(CMOXProgressDlg& progress, uint32_t count) {
+    progress.setAutoClose(false);
+    progress.setRange(0, static_cast<int>(count));
+    if (count >= 2) return progress.show();
+    progress.reset();
+    progress.setMinimumDuration(std::numeric_limits<int>::max());
 }
 
 ZazoGetSelection ZazoSelectionOfGet(const CMOXGetEventOptions* get) {

@@ -10,6 +10,7 @@
 #include "foundation/text/CZQString.h"
 
 class CConnectionContext;
+class CMOXProgressDlg;
 class CMOXGetEventOptions;
 class CVRDateTime;
 class CZQStringList;
@@ -24,6 +25,12 @@ uint8_t ZazoFinishWithResult(CConnectionContext* context, uint8_t status, const 
 // One error line per file an add refused, each with its own refusal's text
 // (52, a file that already holds the state asked for, is no failure).
 void ZazoReportRefusedAdds(CConnectionContext* context, const std::vector<CMOXResult>& perFile);
+
+// Sets up an add's progress dialog for its count of files: shown at once
+// for two or more; for one it never shows, not even when the add sets a
+// value after its reset (which starts Qt's show timer) or waits in a
+// question: its show delay is longer than any run.
+void ZazoPrepareAddProgress(CMOXProgressDlg& progress, uint32_t count);
 
 // The label, moment or workflow state a get names; all unset without one.
 struct ZazoGetSelection {

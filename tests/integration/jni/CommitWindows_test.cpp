@@ -447,7 +447,9 @@ private slots:
 
     // A commit that did not do all it was asked fails, whichever part
     // failed first: an add the user cancelled at its refusal followed by a
-    // good check-in, or a check-in refused after good adds.
+    // good check-in, or good adds followed by a refused listing of the
+    // files to check in (the server's entries missing, nothing is checked
+    // in).
     // The part that went through stays done; no line beyond the refused
     // file's own is written.
     void aPartlyFailedCommitFails_data() {
@@ -455,7 +457,7 @@ private slots:
         QTest::addColumn<bool>("added");
         QTest::addColumn<bool>("checkedIn");
         QTest::newRow("add refused and cancelled, check-in through") << "error-type=1556" << false << true;
-        QTest::newRow("check-in refused, add through") << "error-type=1557" << true << false;
+        QTest::newRow("listing of the files to check in refused, add through") << "error-type=1557" << true << false;
     }
     void aPartlyFailedCommitFails() {
         QFETCH(QString, fault);
@@ -501,6 +503,52 @@ private slots:
         QCOMPARE(array.GetCount() > 0 && array.GetUInt32At(1) == 0, checkedIn);
         QCOMPARE(said.filter(QStringLiteral("Error on Add")).isEmpty(), added);
         QVERIFY2(said.filter(QStringLiteral("Not ")).isEmpty(), qPrintable(said.join('|')));
+    }
+
+    // A commit's add the server refuses as a file that exists asks about
+    // it in a box on top, answered Skip: with one file to add no add
+    // progress dialog shows at any time (before, during or after the
+    // question), with two it does. The refused file stays as it was.
+    void aRefusedAddIsAskedOnTop_data() {
+        QTest::addColumn<int>("files");
+        QTest::newRow("one file") << 1;
+        QTest::newRow("two files, the second refused") << 2;
+    }
+    void aRefusedAddIsAskedOnTop() {
+        QFETCH(int, files);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path() + "/demo";
+        QVERIFY(QDir().mkpath(root));
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = {
+            "--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+            "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " + root.toStdString(),
+            "--fault", files == 1 ? "error-type=1556" : "member-error-type=1556:1", "--fault", "error-status=57"};
+        QVERIFY2(server.Start(args), server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
+        CZQStringList adds, checkins;
+        for (int i = 1; i <= files; ++i) {
+            QFile file(root + QStringLiteral("/new%1.txt").arg(i));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine\n") == 5);
+            adds.AddStringToList(zazotest::Z(file.fileName()));
+        }
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZazoCheckinOptions options(CZQString("0;0;0;0;0;0;0;0;0;1;;"), true);
+        CAdvDynamicArray array(4);
+        zazotest::AddProgressShowings showings;
+        const QStringList boxes = Driver({tmoxqtest::Answer("&Skip")}).Run([&]() {
+            adapter.jniZazoCommitChanges(nullptr, options, adds, checkins, "adds", nullptr, &array);
+        });
+        QVERIFY2(boxes.size() == 1 && boxes.first().contains(QStringLiteral("new%1.txt").arg(files)),
+                 qPrintable(boxes.join(" | ")));
+        QCOMPARE(showings.count > 0, files == 2);
+        QFile refused(root + QStringLiteral("/new%1.txt").arg(files));
+        QVERIFY(refused.open(QIODevice::ReadOnly));
+        QCOMPARE(refused.readAll(), QByteArray("mine\n"));
+        adapter.jniZazoUninitialize();
     }
 
     // The server refuses the listing of the files to check in (the only

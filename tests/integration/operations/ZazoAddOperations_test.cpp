@@ -8,6 +8,7 @@
 // and closing a project on a connected and an idle context.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -580,6 +581,49 @@ private slots:
         for (const QString& path : QStringList{first, second}.mid(0, lines))
             expected << "Error on Add with file \"" + path + "\": General error";
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), expected);
+    }
+
+    // A file the server refuses as one that exists is asked about in a box
+    // the user can reach, on top: alone (no progress dialog shows, before,
+    // during or after the question) or the second of two in one bundle
+    // (the box over the progress dialog). Skip keeps the file as it was,
+    // not added; the other file goes in.
+    void aRefusedFilesQuestionIsOnTop_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("progressShown");
+        QTest::newRow("one file") << "error-type=1556" << 1 << false;
+        QTest::newRow("the second of two") << "member-error-type=1556:1" << 2 << true;
+    }
+    void aRefusedFilesQuestionIsOnTop() {
+        QFETCH(QString, fault);
+        QFETCH(int, files);
+        QFETCH(bool, progressShown);
+        AddFixture f;
+        QVERIFY(f.Start({"--fault", fault.toStdString(), "--fault", "error-status=57"}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        const QString first = f.Write("one.txt", "one\n");
+        const QString second = f.Write("two.txt", "two\n");
+        const QString refused = files == 1 ? first : second;
+        CZQStringList paths;
+        FillList(paths, files == 1 ? QStringList{first} : QStringList{first, second});
+        zazotest::AddProgressShowings showings;
+        uint8_t status = 255;
+        const QStringList boxes = Driver({Answer("&Skip")}).Run([&]() {
+            status = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(" | ")));
+        QVERIFY2(boxes.first().contains(QFileInfo(refused).fileName()), qPrintable(boxes.first()));
+        QCOMPARE(int(status), 0);
+        QCOMPARE(showings.count > 0, progressShown);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError).size(), 1);
+        QFile kept(refused);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(files == 1 ? "one\n" : "two\n"));
+        QVERIFY(!f.InMetadata(QFileInfo(refused).fileName()));
+        QCOMPARE(f.InMetadata("one.txt"), files == 2);
+        QCOMPARE(f.UseCount(), f.baseline);
     }
 
     // Two files refused for two reasons (a deny trigger on each of their

@@ -4,6 +4,8 @@
 // operations object as each host family's adapter is.
 #pragma once
 
+#include <QApplication>
+#include <QEvent>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
@@ -89,5 +91,18 @@ inline bool ServerListsName(const char* repository, const char* name) {
         if (list->FetchMOXFileListObjAt(i)->m_name == name) return true;
     return false;
 }
+
+// The showings of the add's "Adding files" progress dialog while it lives.
+struct AddProgressShowings : QObject {
+    int count = 0;
+    AddProgressShowings() { qApp->installEventFilter(this); }
+    ~AddProgressShowings() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->inherits("QProgressDialog") &&
+            static_cast<QWidget*>(object)->windowTitle() == QLatin1String("Adding files"))
+            ++count;
+        return false;
+    }
+};
 
 }  // namespace zazotest
