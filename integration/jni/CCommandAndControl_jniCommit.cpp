@@ -241,11 +241,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         CMOXProgressDlg progress(parent, CZQString("Adding files"), false, g_ppixmapAddFile);
         ZazoPrepareAddProgress(progress, count);
         std::vector<CMOXResult> added;  // each file's own result, its refusal's text
-        // The add's questions belong to its progress dialog, as in the
-        // desktop's add: the dialog (modal, and shown by its own timer once
-        // a value is set, even after a reset) would otherwise come over a
-        // question asked on the host's window, which then waits under it.
-        status = MOXDesktopAdd(&progress, &doc, addBranch ? *addBranch : branch, mainline,
+        status = MOXDesktopAdd(parent, &doc, addBranch ? *addBranch : branch, mainline,
                                addRepositories, addPaths, addNames, add,
                                options.GetChangelistID(), progress, &attach, nullptr, nullptr,
                                true, &added, nullptr, &fix, nullptr);
