@@ -126,11 +126,13 @@ void MOXBranchMoveReply::HandOut(CMOXFileList** sourceOut, CMOXFileList** destin
 // Whether a cancel came with words of its own: the connection fills in the
 // status's default text ("Operation cancelled.") when the server gave none or
 // the user stopped the transfer, and that one says nothing the cancel did not.
+namespace {
 bool KeptCancelText(const CMOXResult& outcome) {
     CZQString plain;
     MOXGetDefaultErrorTextForCmdStatus(outcome.status, plain);
     return !outcome.text.IsEmpty() && outcome.text != plain;
 }
+}  // namespace
 
 bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* parent, bool& accepted,
                       bool& forceLogoff, MOXBranchMoveReply* replyOut) {

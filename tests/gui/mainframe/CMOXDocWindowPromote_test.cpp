@@ -373,6 +373,45 @@ private slots:
         QVERIFY(window.IsLoggedIn());
     }
 
+    // A rebase preview the server answers as cancelled (76): with the
+    // connection's text the box shows it and the dialog stays open for
+    // another try; a bare cancel shows nothing and closes it.
+    void aCancelledRebasePreviewShowsOnlyTheConnectionsText_data() {
+        QTest::addColumn<bool>("withText");
+        QTest::addColumn<int>("rebaseDialogsMet");
+        QTest::addColumn<QString>("boxes");
+        QTest::newRow("with a text") << true << 2 << "Fault switch: error reply for request type 1569.";
+        QTest::newRow("without a text") << false << 1 << "";
+    }
+    void aCancelledRebasePreviewShowsOnlyTheConnectionsText() {
+        QFETCH(bool, withText);
+        QFETCH(int, rebaseDialogsMet);
+        QFETCH(QString, boxes);
+        std::vector<std::string> faults{"--fault", "error-type=" + std::to_string(CMOXRequestRebaseBranch::kType),
+                                        "--fault", "error-status=76"};
+        if (!withText) faults.insert(faults.end(), {"--fault", "error-silent"});
+        Session session(faults);
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Feat"), session.error().c_str());
+        int met = 0;
+        std::deque<tmoxqtest::Step> steps{On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) {
+            ++met;
+            d.m_form.buttonPreview->click();
+        })};
+        if (rebaseDialogsMet > 1)
+            steps.push_back(On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) {
+                ++met;
+                d.reject();
+            }));
+        Driver driver(steps);
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionRebaseBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QCOMPARE(shown.join(" / "), boxes);
+        QCOMPARE(met, rebaseDialogsMet);
+        QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 1);
+    }
+
     // The mainline is refused before any dialog, for both commands.
     void mainlineRefused() {
         Session session;
