@@ -123,6 +123,17 @@ void MOXBranchMoveReply::HandOut(CMOXFileList** sourceOut, CMOXFileList** destin
     give(reasons, reasonsOut);
 }
 
+// Whether a cancel came with words of its own: the connection fills in the
+// status's default text ("Operation cancelled.") when the server gave none or
+// the user stopped the transfer, and that one says nothing the cancel did not.
+namespace {
+bool KeptCancelText(const CMOXResult& outcome) {
+    CZQString plain;
+    MOXGetDefaultErrorTextForCmdStatus(outcome.status, plain);
+    return !outcome.text.IsEmpty() && outcome.text != plain;
+}
+}  // namespace
+
 bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* parent, bool& accepted,
                       bool& forceLogoff, MOXBranchMoveReply* replyOut) {
     accepted = false;
@@ -177,9 +188,12 @@ bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* 
                      QMessageBox::NoIcon);
     } else {
         // The failure's own text alone when it came with one, else the
-        // status's after the prefix.
-        const bool told = !outcome.text.IsEmpty();
-        if (told)
+        // status's after the prefix. A cancel is silent unless the
+        // connection kept words of its own about it.
+        const bool told = outcome.Cancelled() ? KeptCancelText(outcome) : !outcome.text.IsEmpty();
+        if (told && outcome.Cancelled())
+            VRMessageBox(outcome.text, parent, QMessageBox::NoIcon);
+        else if (told)
             MOXTellFailureText(doc, parent, outcome.text, outcome, QMessageBox::NoIcon);
         else
             MOXShowStatusFailure(parent, CZQString(texts.errorPrefix), outcome);

@@ -318,6 +318,100 @@ private slots:
         QTRY_COMPARE(window.IsLoggedIn(), !loggedOff);
     }
 
+    // A promote the server answers as cancelled (76): the connection's text
+    // about it is shown in a box of its own, a bare cancel shows nothing;
+    // either way the dialog closes and no results dialog opens. The real run
+    // (the preview answered as usual, Do All) cancelled shows nothing, text
+    // or not.
+    void aCancelledPromoteShowsOnlyTheConnectionsText_data() {
+        QTest::addColumn<QString>("errorType");
+        QTest::addColumn<bool>("withText");
+        QTest::addColumn<int>("resultsDialogs");
+        QTest::addColumn<QStringList>("boxes");
+        const QString preview = QString::number(CMOXRequestPromoteBranch::kType);
+        const QString real = preview + ":1";
+        QTest::newRow("preview cancelled with a text")
+            << preview << true << 0
+            << QStringList{"Fault switch: error reply for request type 1568."};
+        QTest::newRow("preview cancelled without a text") << preview << false << 0 << QStringList{};
+        QTest::newRow("real run cancelled with a text") << real << true << 1 << QStringList{};
+        QTest::newRow("real run cancelled without a text") << real << false << 1 << QStringList{};
+    }
+    void aCancelledPromoteShowsOnlyTheConnectionsText() {
+        QFETCH(QString, errorType);
+        QFETCH(bool, withText);
+        QFETCH(int, resultsDialogs);
+        QFETCH(QStringList, boxes);
+        std::vector<std::string> faults{"--fault", "error-type=" + errorType.toStdString(), "--fault",
+                                        "error-status=76"};
+        if (!withText) faults.insert(faults.end(), {"--fault", "error-silent"});
+        Session session(faults);
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Dev"), session.error().c_str());
+        int promoteDialogs = 0, results = 0;
+        std::deque<tmoxqtest::Step> steps{On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) {
+            ++promoteDialogs;
+            d.m_form.editComments->setPlainText("to the mainline");
+            d.m_form.buttonPreview->click();
+        })};
+        if (resultsDialogs)
+            steps.push_back(On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
+                ++results;
+                d.m_buttonDoAll->click();
+            }));
+        Driver driver(steps);
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QCOMPARE(shown.join(" / "), boxes.join(" / "));
+        QCOMPARE(promoteDialogs, 1);
+        QCOMPARE(results, resultsDialogs);
+        // The command came back: the dialog is closed.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<CMOXPromoteBranchDlg*>(w) || !w->isVisible());
+        QCOMPARE(session.Sent(CMOXRequestPromoteBranch::kType), resultsDialogs ? 2 : 1);
+        QVERIFY(window.IsLoggedIn());
+    }
+
+    // A rebase preview the server answers as cancelled (76): with the
+    // connection's text the box shows it and the dialog stays open for
+    // another try; a bare cancel shows nothing and closes it.
+    void aCancelledRebasePreviewShowsOnlyTheConnectionsText_data() {
+        QTest::addColumn<bool>("withText");
+        QTest::addColumn<int>("rebaseDialogsMet");
+        QTest::addColumn<QString>("boxes");
+        QTest::newRow("with a text") << true << 2 << "Fault switch: error reply for request type 1569.";
+        QTest::newRow("without a text") << false << 1 << "";
+    }
+    void aCancelledRebasePreviewShowsOnlyTheConnectionsText() {
+        QFETCH(bool, withText);
+        QFETCH(int, rebaseDialogsMet);
+        QFETCH(QString, boxes);
+        std::vector<std::string> faults{"--fault", "error-type=" + std::to_string(CMOXRequestRebaseBranch::kType),
+                                        "--fault", "error-status=76"};
+        if (!withText) faults.insert(faults.end(), {"--fault", "error-silent"});
+        Session session(faults);
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Feat"), session.error().c_str());
+        int met = 0;
+        std::deque<tmoxqtest::Step> steps{On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) {
+            ++met;
+            d.m_form.buttonPreview->click();
+        })};
+        if (rebaseDialogsMet > 1)
+            steps.push_back(On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) {
+                ++met;
+                d.reject();
+            }));
+        Driver driver(steps);
+        const QStringList shown =
+            driver.Run([&] { window.GetActions().actionRebaseBranch->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
+        QCOMPARE(shown.join(" / "), boxes);
+        QCOMPARE(met, rebaseDialogsMet);
+        QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 1);
+    }
+
     // The mainline is refused before any dialog, for both commands.
     void mainlineRefused() {
         Session session;
