@@ -392,6 +392,7 @@ bool CMOXCLICheckin::RunCheckin() {
     options.signature = m_signature.get();
     options.metadataFiles = !IsInterfaceBuild();
     options.stopAtFailedItem = true;
+    options.unreadableIsMissing = true;
     if (m_runChangelist != 0xFFFFFFFFu)
         options.addToChangelist = [this](CMOXChangelistCheckInEvent& event) {
             return AddEventToChangelist(event, m_runChangelist, m_mainline);
