@@ -245,7 +245,16 @@ bool CMOXCLICheckin::ProcessCommand() {
     if ((m_stateId != 0 && m_runChangelist == 0xFFFFFFFFu && !m_skipPrompts) || !m_stateName.IsEmpty())
         ok = PrepareWorkflowState(m_mainline, m_stateName, m_stateId, m_signature);
     // The tracker items and the external issues the files are attached to.
-    if (ok && m_tracker->AnyNumbers()) ok = PrepareTrackerAttachments(TrimSlashes(serverRepo));
+    // Tracker settings that cannot be read check nothing in and the run of
+    // check-ins is ended; any other tracker failure ends the command here.
+    if (ok && m_tracker->AnyNumbers()) {
+        ok = m_tracker->RetrieveSettings(TrimSlashes(serverRepo), m_branch);
+        if (ok && !m_tracker->PrepareItems(TrimSlashes(serverRepo))) {
+            m_signature.reset();
+            FlushOutput();
+            return false;
+        }
+    }
     if (ok && m_externalIssueIds.GetCount() > 0) {
         m_external.reset(new CMOXExternalIssueAttachmentList());
         CMOXCLIMakeExternalAttachments(m_externalIssueIds, m_trackerConnection, *m_external);
@@ -392,6 +401,7 @@ bool CMOXCLICheckin::RunCheckin() {
     options.signature = m_signature.get();
     options.metadataFiles = !IsInterfaceBuild();
     options.stopAtFailedItem = true;
+    options.unreadableIsMissing = true;
     if (m_runChangelist != 0xFFFFFFFFu)
         options.addToChangelist = [this](CMOXChangelistCheckInEvent& event) {
             return AddEventToChangelist(event, m_runChangelist, m_mainline);
@@ -449,11 +459,6 @@ void CMOXCLICheckin::TellNotSent() {
     }
 }
 
-bool CMOXCLICheckin::PrepareTrackerAttachments(const CZQString& repository) {
-    // A repository whose settings cannot be read checks nothing in.
-    if (!m_tracker->RetrieveSettings(repository, m_branch)) return false;
-    return m_tracker->PrepareItems(repository);
-}
 
 bool CMOXCLICheckin::CheckTrackerRepository(const CZQString& repository, const CZQString& branch) {
     if (!m_tracker->RetrieveSettings(repository, branch)) return false;

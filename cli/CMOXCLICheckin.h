@@ -114,9 +114,6 @@ protected:
     // once it is over: the run did not do all it was asked.
     std::vector<CZQString> m_notSent;
 
-    // The tracker preparation for the command's repository; false with the
-    // message.
-    bool PrepareTrackerAttachments(const CZQString& repository);
     // The settings of a repository met in the run against the options.
     bool CheckTrackerRepository(const CZQString& repository, const CZQString& branch);
 };

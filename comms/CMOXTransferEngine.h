@@ -452,6 +452,11 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // and the run goes on as if the bundle had gone through. Unset (the
     // command line): it is a refusal like any other.
     bool undoOfFileNotCheckedOutPasses = false;
+    // Set (the command line): a checked-out copy that is there but cannot
+    // be read is told as missing (kFileMissing) and skipped as one. Unset
+    // (the desktop client): it is a local failure that names the system's
+    // reason, and the run fails; the other files still go.
+    bool unreadableIsMissing = false;
     uint32_t stateId = 0;
     uint32_t codeReviewId = 0xFFFFFFFFu;
     const CElectronicSignature* signature = nullptr;  // every request points to it

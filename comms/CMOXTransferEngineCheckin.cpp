@@ -654,16 +654,20 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
             continue;
         }
         // Missing is not there (or no file); a copy that is there but cannot
-        // be read goes on to the read, which tells why.
-        if (!zq_isfile(localPath, 'f')) {
+        // be read is either told as missing or named with the system's
+        // reason. Nothing of it is sent either way and it stays checked out.
+        const bool there = zq_isfile(localPath, 'f');
+        const bool readable = there && CanBeRead(localPath);
+        const int readError = errno;
+        if (!there || (!readable && m_checkin.unreadableIsMissing)) {
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kFileMissing;
             event.text = serverPath;
             Notify(event);
             continue;
         }
-        if (!CanBeRead(localPath)) {
-            Error("Could not read the local file " + Std(localPath) + ": " + std::strerror(errno), localPath);
+        if (!readable) {
+            Error("Could not read the local file " + Std(localPath) + ": " + std::strerror(readError), localPath);
             unreadable = true;
             continue;
         }

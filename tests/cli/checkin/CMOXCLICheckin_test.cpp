@@ -24,6 +24,9 @@
 #include "foundation/files/ZQCrc32.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestSession.h"
@@ -1344,6 +1347,50 @@ TEST_F(CheckinTrackerTest, ARefusedLookupOfTheLinkSettingsNamesWhereItLooked) {
         EXPECT_EQ("", r.out);
         EXPECT_EQ(row.err + "\n", r.err);  // the message, and the line end the run writes after it
         EXPECT_TRUE(LinkedVersions(0x64666374, 1).empty());
+    }
+}
+
+// A tracker step that fails checks nothing in. Settings that cannot be
+// read still end the run of transactions; a failure after them (the
+// connection unknown or its list refused, the items refused) ends the
+// command there, with nothing more sent.
+TEST_F(CheckinTrackerTest, OnlyARefusedSettingsLookUpStillEndsTheRun) {
+    const uint16_t kProperty = CMOXRequestProperty::kType;
+    const uint16_t kConnections = CMOXRequestFetchZQDatabaseConfigurationList::kType;
+    const uint16_t kItems = CMOXRequestFetchZQCoreItemDataForAttach::kType;
+    const uint16_t kCheckin = CMOXRequestCheckinFile::kType;
+    const uint16_t kDone = CMOXRequestDoneWithMultipleTransactions::kType;
+    const struct {
+        const char* name;
+        std::vector<std::string> fault;
+        const char* connection;
+        int exitCode;
+        std::vector<uint16_t> steps;
+    } rows[] = {
+        {"settings refused", {"--fault", "error-type=1580"}, "-sMain Tracker", 1, {kProperty, kDone}},
+        {"unknown connection", {}, "-sNoConn", 1, {kProperty, kConnections}},
+        {"connections refused", {"--fault", "error-type=1563"}, "-sMain Tracker", 1, {kProperty, kConnections}},
+        {"items refused", {"--fault", "error-type=1554"}, "-sMain Tracker", 1, {kProperty, kConnections, kItems}},
+        // The repository's settings are looked at again before its files.
+        {"linked", {}, "-sMain Tracker", 0, {kProperty, kConnections, kItems, kProperty, kCheckin, kDone}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_server.Stop();
+        tmoxtest::RequestRecord record;
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--line", "checkout ann Main Main/a.txt exclusive " + m_work.path()});
+        args.insert(args.end(), row.fault.begin(), row.fault.end());
+        Start(args);
+        Edit("a.txt", "tracked\n");
+        auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-a1", row.connection, "-iann.tracker:t"});
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
+        EXPECT_EQ(row.steps, record.Sequence({kProperty, kConnections, kItems, kCheckin, kDone})) << r.err;
+        // Not checked in: the edit stays, writable and checked out.
+        if (row.exitCode != 0) {
+            EXPECT_EQ("tracked\n", tmoxtest::TempDir::read(Work("a.txt")));
+            EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+        }
     }
 }
 

@@ -45,6 +45,7 @@ protected:
     void Start() {
         ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
                                     "file Main/a.txt text 1 1000 one\\n", "--line",
+                                    "file Main/c.txt text 1 1000 sea\\n", "--line",
                                     "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
                                     "workdir ann Main Main " + m_work.path(), "--line",
                                     "workdir ann Main Main/sub " + m_work.path() + "/sub"}))
@@ -64,8 +65,8 @@ protected:
     }
     // Who holds Main/<name> checked out, by the server's listing.
     bool CheckedOut(const char* name) {
-        auto r = Run("ls", {name, "-pMain", "-bMain", "-l"});
-        return Has(r.out, "ann");
+        auto r = Run("ls", {name, "-pMain", "-bMain", "-v"});
+        return Has(r.out, "checked out by ann");
     }
     std::vector<std::string> m_prefix;  // setpriv's arguments and the client, when run as root
     uid_t m_uid = ::geteuid();
@@ -75,22 +76,27 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
-// Checked in, an edited copy its owner may not read is named with the
-// system's reason, not as missing; nothing goes in, the copy stays as it was
-// and checked out, and the run fails. Readable again, it goes in.
-TEST_F(CheckinUnreadableCopyTest, AnUnreadableCopyIsToldUnreadableNotMissing) {
+// Checked in, an edited copy its owner may not read is told as one that
+// cannot be found: nothing of it goes in, the copy stays as it was and
+// checked out, the other files of the run still go, and the run fails.
+// Readable again, it goes in.
+TEST_F(CheckinUnreadableCopyTest, AnUnreadableCopyIsSkippedAsOneThatCannotBeFound) {
     Start();
-    auto r = Run("checkout", {"a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    auto r = Run("checkout", {"a.txt", "c.txt", "-pMain", "-bMain", "-c-", "-q"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     const std::string path = m_work.file("a.txt");
-    m_work.write("a.txt", "my edit\n");
     struct utimbuf times = {1500000000, 1500000000};
-    ASSERT_EQ(0, ::utime(path.c_str(), &times));
+    for (const char* name : {"a.txt", "c.txt"}) {
+        m_work.write(name, "my edit\n");
+        ASSERT_EQ(0, ::utime(m_work.file(name).c_str(), &times));
+    }
     ASSERT_EQ(0, ::chmod(path.c_str(), 0200));
-    r = Run("checkin", {"a.txt", "-pMain", "-bMain", "-c-"});
+    r = Run("checkin", {"a.txt", "c.txt", "-pMain", "-bMain", "-c-"});
     EXPECT_EQ(1, r.exitCode) << r.out;
-    EXPECT_EQ("check in error: Could not read the local file " + path + ": Permission denied\n\n", r.err);
-    EXPECT_FALSE(Has(r.out, "(version 2)")) << r.out;
+    EXPECT_EQ("  Unable to check in file Main/a.txt because it cannot be found in the check out directory.\n\n", r.err);
+    EXPECT_FALSE(Has(r.out, path + " (version")) << r.out;
+    EXPECT_TRUE(Has(r.out, m_work.file("c.txt") + " (version 2)")) << r.out;
+    EXPECT_TRUE(CheckedOut("a.txt"));
     struct stat st;
     ASSERT_EQ(0, ::stat(path.c_str(), &st));
     EXPECT_EQ(0200u, st.st_mode & 07777);
