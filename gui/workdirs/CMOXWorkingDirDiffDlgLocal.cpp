@@ -18,6 +18,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -53,12 +54,12 @@ CZQString Question(QString text) {
     return CZQStringFromQString(text);
 }
 
+// The text with its "%s" filled by the paths in order. A path that holds
+// "%s" itself stays as it is, so the question names the real paths.
 QString Filled(const char* format, const CZQString& a, const CZQString& b) {
-    QString text = QString::fromUtf8(format);
-    text.replace(text.indexOf(QStringLiteral("%s")), 2, ToShownQText(a, false));
-    const int second = text.indexOf(QStringLiteral("%s"));
-    if (second >= 0) text.replace(second, 2, ToShownQText(b, false));
-    return text;
+    const std::string text = ZQFillPlaceholders(
+        format, {ToShownQText(a, false).toStdString(), ToShownQText(b, false).toStdString()});
+    return QString::fromStdString(text);
 }
 
 CZQString Format(const char* format, const CZQString& a, const CZQString& b = CZQString()) {

@@ -2,14 +2,16 @@
 // Rename Server and Shelve take from a selection and where they stop, View, the
 // arguments the dialogs of other parts receive and the refresh after they
 // accept; through the devserver, Get of files of one and of several
-// repositories, and Check In with the check-outs it sends first. The user's
-// local files stay as they were whenever an action is refused or cancelled.
+// repositories, Check In with the check-outs it sends first, and the texts of
+// a local rename or move whose paths hold "%s". The user's local files stay as they were whenever an action is refused or cancelled.
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QApplication>
 #include <QCursor>
 #include <QtTest>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -737,6 +739,88 @@ private slots:
             QCOMPARE(icon, QMessageBox::Warning);
             QCOMPARE(tmoxtest::TempDir::read(dir.file(local)), std::string("mine\n"));
             QVERIFY(!tmoxtest::Exists(work + "/gone.txt"));
+        }
+    }
+
+    // A "%s" in a path is text like any other: the question and the failure
+    // boxes of a local rename or move name the real paths, each "%s" of a
+    // text filled once. What is in the target's way (made after the listing)
+    // stays, and so does the local file unless it moved.
+    void theLocalRenameTextsKeepAPercentSInAPath() {
+        enum class InTheWay { kNothing, kFolderAtTarget, kFileAtSub };
+        const QString rename = QStringLiteral(
+            "You are about to rename the local file from \"<w>/a%sb.txt\" to \"<w>/gone.txt\".\nThere is no "
+            "undo available.\nAre you sure you would like to rename the local file?");
+        const QString move = QStringLiteral(
+            "You are about to move the local file from \"<w>/a%sb.txt\" to \"<w>/<to>/a%sb.txt\".\nThere is "
+            "no undo available.\nAre you sure you would like to move the local file?");
+        const struct {
+            const char* folder;  // the working folder, below the test's folder
+            const char* server;  // the file missing locally, below Main/src
+            InTheWay way;
+            QStringList answers;
+            QStringList texts;  // "<w>" the working folder
+            bool moved;
+        } rows[] = {
+            {"work", "gone.txt", InTheWay::kNothing, {"&No"}, {rename}, false},
+            {"w%sk", "gone.txt", InTheWay::kNothing, {"&No"}, {rename}, false},
+            {"w%sk", "gone.txt", InTheWay::kNothing, {"&Yes"}, {rename}, true},
+            {"w%sk",
+             "gone.txt",
+             InTheWay::kFolderAtTarget,
+             {"&Yes", "&Yes", "OK"},
+             {rename, "The local file \"<w>/gone.txt\" already exists.\nDo you want to replace it?",
+              "Unable to replace the local file \"<w>/gone.txt\"."},
+             false},
+            {"w%sk",
+             "sub/a%sb.txt",
+             InTheWay::kFileAtSub,
+             {"&Yes", "OK"},
+             {QString(move).replace("<to>", "sub"), "Unable to rename \"<w>/a%sb.txt\" to \"<w>/sub/a%sb.txt\"."},
+             false},
+            {"w%sk",
+             "sub/deeper/a%sb.txt",
+             InTheWay::kFileAtSub,
+             {"&Yes", "OK"},
+             {QString(move).replace("<to>", "sub/deeper"), "Unable to create the directory \"<w>/sub/deeper\"."},
+             false},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::TempDir dir;
+            const std::string work = dir.path() + "/" + row.folder;
+            dir.write(std::string(row.folder) + "/a%sb.txt", "mine\n");
+            Served served;
+            QVERIFY2(served.Start(work, {std::string("file Main/src/") + row.server + " text 1 0 g"}),
+                     served.server.error().c_str());
+            TestDlg& dialog = *served.dialog;
+            const std::string server = row.server;
+            const QString name = QString::fromStdString(server.substr(server.rfind('/') + 1));
+            SelectServed(dialog, {"a%sb.txt", name});
+            QVERIFY(dialog.m_buttonResolveMissing->isEnabled());
+            QAction* command = dialog.m_buttonResolveMissing->menu()->actions().first();
+            QCOMPARE(command->text(), QString(row.way == InTheWay::kFileAtSub ? "Move Local..." : "Rename Local..."));
+            if (row.way == InTheWay::kFolderAtTarget) dir.write(std::string(row.folder) + "/gone.txt/own.txt", "own\n");
+            if (row.way == InTheWay::kFileAtSub) dir.write(std::string(row.folder) + "/sub", "own\n");
+            std::deque<tmoxqtest::Step> steps;
+            for (const QString& answer : row.answers) steps.push_back(Answer(answer));
+            const QStringList texts = Driver(steps).Run([&] { command->trigger(); });
+            QStringList expected;
+            for (const QString& text : row.texts)
+                expected << QString(text).replace("<w>", QString::fromStdString(work));
+            QCOMPARE(texts, expected);
+            const std::string target = work + "/" + server;
+            if (row.moved) {
+                QCOMPARE(tmoxtest::TempDir::read(target), std::string("mine\n"));
+                QVERIFY(!tmoxtest::Exists(work + "/a%sb.txt"));
+            } else {
+                QCOMPARE(tmoxtest::TempDir::read(work + "/a%sb.txt"), std::string("mine\n"));
+            }
+            if (row.way == InTheWay::kNothing && !row.moved) QVERIFY(!tmoxtest::Exists(target));
+            if (row.way == InTheWay::kFolderAtTarget)
+                QCOMPARE(tmoxtest::TempDir::read(work + "/gone.txt/own.txt"), std::string("own\n"));
+            if (row.way == InTheWay::kFileAtSub)
+                QCOMPARE(tmoxtest::TempDir::read(work + "/sub"), std::string("own\n"));
+            QCOMPARE(dialog.m_refreshes, row.moved ? 1 : 0);
         }
     }
 
