@@ -202,6 +202,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         flaggedTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-bare-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberBareTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "empty-reply-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        emptyReplyTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "bare-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         bareTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
@@ -978,6 +980,14 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_
         }
         connection.ReplyError(request, m_options.faults.errorStatus, text, m_options.faults.errorReplyType);
         return;
+    }
+    if (m_options.faults.emptyReplyTypes.count(type)) {
+        // Answered done (status 0) with a reply that holds no entries; nothing is carried out.
+        if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
+            CMOXRequestBundledRequestsResp empty;
+            connection.Reply(*bundle, empty);
+            return;
+        }
     }
     if (m_options.faults.bareTypes.count(type) && !dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
         CZQRequestResponse bare;

@@ -80,6 +80,8 @@ struct DevFaults {
     std::set<uint16_t> flaggedTypes;
     // member-bare-type=N: bundle members of type N are answered done, with a reply that carries nothing
     std::set<uint16_t> memberBareTypes;
+    // empty-reply-type=N: a bundle whose last member is of type N is answered done with no member replies
+    std::set<uint16_t> emptyReplyTypes;
     // bare-type=N: requests of type N are answered done, with a reply that carries nothing
     std::set<uint16_t> bareTypes;
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry

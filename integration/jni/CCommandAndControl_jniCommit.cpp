@@ -33,6 +33,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
@@ -152,6 +153,7 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
     std::map<std::string, CZQString> hostFolders;
     std::unique_ptr<CMOXFileList> serverFiles;
     uint8_t listed = 0;
+    bool missing = false;  // a file to check in that the server does not hold
     if (checkingIn) {
         ProcessLocalFileList(m_context, parent, filesToCheckIn, nullptr, nullptr, checkinBranches, nullptr,
                              &serverPaths, nullptr, &checkinPaths, nullptr, true);
@@ -162,8 +164,13 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             const CZQString* first = checkinBranches.GetStringAt(1);
             listed = FetchFileListForBranch(m_context, first ? *first : CZQString(), serverPaths, list, listText, 0,
                                             true, false, CZQString(), false, nullptr, 0);
-            if (listed == 0) serverFiles.reset(list);
-            else FreeFileList(list);
+            if (listed == 0) {
+                // The listing names each file it cannot find and leaves it out.
+                missing = !list || list->GetCount() < serverPaths.GetCount();
+                serverFiles.reset(list);
+            } else {
+                FreeFileList(list);
+            }
         }
     }
 
@@ -323,6 +330,9 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         // fails with the listing's status.
         status = listed;
     }
+    // A file left out as not on the server was not checked in: the commit
+    // fails although the others went through.
+    if (status == 0 && missing) status = kCmdStatusRecordNotFound;
     FreeFileList(serverFiles.release());
     attach.EmptyListAndDeleteContents();
     fix.EmptyListAndDeleteContents();

@@ -130,24 +130,25 @@ private slots:
 
     // b.txt is not checked out: skipped (231), a.txt checked in; the host
     // has opened no connection of its own. A file the server does not hold
-    // is named and nothing is checked in.
+    // is named and left out, and the commit fails (6) although the other
+    // files are checked in.
     void statusPerCheckedInFile_data() {
-        QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("commit");
         QTest::addColumn<QList<uint>>("statuses");
         QTest::addColumn<QStringList>("lines");
+        const QString gone = "File \"Demo/gone/x.txt\" could not be found in Tavrin: (CmdStatus=6), Record not found; "
+                             "the selected item may not exist.";
         QTest::newRow("checked in and skipped")
-            << "" << QStringList{"a.txt", "b.txt"} << QList<uint>{0, 231}
+            << QStringList{"a.txt", "b.txt"} << 0 << QList<uint>{0, 231}
             << QStringList{"New Version=2", "Error on Check In with file \"Demo/src/b.txt\": File skipped."};
-        // The listing reports the file and leaves it out: nothing to check in.
-        QTest::newRow("not on the server")
-            << "gone" << QStringList{"x.txt"} << QList<uint>()
-            << QStringList{"File \"Demo/gone/x.txt\" could not be found in Tavrin: (CmdStatus=6), Record not found; "
-                           "the selected item may not exist."};
+        QTest::newRow("not on the server") << QStringList{"gone/x.txt"} << 6 << QList<uint>() << QStringList{gone};
+        QTest::newRow("one checked in, one not on the server")
+            << QStringList{"a.txt", "gone/x.txt"} << 6 << QList<uint>{0} << QStringList{gone, "New Version=2"};
     }
     void statusPerCheckedInFile() {
-        QFETCH(QString, folder);
         QFETCH(QStringList, names);
+        QFETCH(int, commit);
         QFETCH(QList<uint>, statuses);
         QFETCH(QStringList, lines);
         QTemporaryDir work;
@@ -165,10 +166,9 @@ private slots:
         zazotest::SaveLogin(server, "ann", "pw");
         QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
         QVERIFY(zazotest::MakeWorkingDirectory(root + "/gone", "Demo", "Demo/gone"));
-        const QString dir = folder.isEmpty() ? root : root + QLatin1Char('/') + folder;
         CZQStringList checkins;
         for (const QString& name : names) {
-            QFile file(dir + QLatin1Char('/') + name);
+            QFile file(root + QLatin1Char('/') + name);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("edited\n") == 7);
             checkins.AddStringToList(zazotest::Z(file.fileName()));
         }
@@ -178,7 +178,7 @@ private slots:
         CAdvDynamicArray array(4);
         const CZQStringList none;
         const uint8_t status = adapter.jniZazoCommitChanges(nullptr, options, none, checkins, "edits", nullptr, &array);
-        QCOMPARE(int(status), 0);
+        QCOMPARE(int(status), commit);
         QList<uint> got;
         for (uint32_t i = 1; i <= array.GetCount(); ++i) got << array.GetUInt32At(i);
         QCOMPARE(got, statuses);
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(said, lines);
         // The local edits stay.
         for (const QString& name : names) {
-            QFile file(dir + QLatin1Char('/') + name);
+            QFile file(root + QLatin1Char('/') + name);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("edited\n"));
         }

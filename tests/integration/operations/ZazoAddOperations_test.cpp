@@ -827,6 +827,25 @@ private slots:
         QCOMPARE(f.UseCount(), f.baseline);
     }
 
+    // A bundle answered done with no member replies created nothing it can
+    // show: the run fails instead of going on as if the repositories were made.
+    void anEmptyBundleReplyFails() {
+        AddFixture f;
+        QVERIFY(f.Start({"--fault", "empty-reply-type=1570"}));
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList paths;
+        FillList(paths, {"Demo/src/r1", "Demo/src/r2"});
+        uint8_t result = 0;
+        const QStringList boxes = Driver({}).Run([&]() {
+            result = adapter.AddRepositories(f.context.get(), nullptr, options, CZQString("Demo"), paths, paths);
+        });
+        QCOMPARE(int(result), int(kCmdStatusClientFailure));
+        QCOMPARE(Unwrapped(boxes), QStringList{"Error adding files: Unknown error: cmdStat=255."});
+        QCOMPARE(ReadRecord(f.record).memberCounts, QList<int>{2});
+        QCOMPARE(f.UseCount(), f.baseline);
+    }
+
     void existsQuestionBreaksLongPaths_data() {
         QTest::addColumn<int>("length");
         QTest::newRow("50 bytes: on the first line") << 50;
