@@ -388,16 +388,16 @@ bool CMOXCLIShelf::ProcessCommand() {
     // 7. The last bundle and the end of the run.
     m_shelving->Flush();
     m_shelving->Finish();
-    // A run that put nothing on the shelf because the server refused each
-    // file it was sent did nothing it was asked: it names the files and fails.
+    // A run that put nothing on the shelf because each file was refused by
+    // the server or could not be read did nothing it was asked: it names the
+    // files and fails.
     const bool nothingShelved = !m_shelving->ShelfChanged() && !m_refused.empty();
     m_shelving.reset();
-    // The files the server refused, when others went in, are named too:
+    // The files not shelved, when others went in, are named too:
     // the run did not do all it was asked.
     if (!m_refused.empty()) {
         m_lastCommandStatus = m_refusedStatus;
-        m_message.Append(nothingShelved ? "shelf error: The server refused every file; nothing was shelved:\n"
-                                        : "shelf error: The server refused these files; they were not shelved:\n");
+        m_message.Append(RefusedHeading(nothingShelved));
         for (const auto& [path, reason] : m_refused) {
             m_message.Append("  ");
             m_message.Append(ZQShownName(path));
@@ -425,6 +425,19 @@ bool CMOXCLIShelf::ProcessCommand() {
     }
     MOXEndMultipleTransactions(channel);
     return ok && !m_exchangeFailed && !m_folderRefused && !m_notAFile;
+}
+
+const char* CMOXCLIShelf::RefusedHeading(bool nothingShelved) const {
+    if (m_notSent == 0)
+        return nothingShelved ? "shelf error: The server refused every file; nothing was shelved:\n"
+                              : "shelf error: The server refused these files; they were not shelved:\n";
+    if (m_notSent == m_refused.size())
+        return nothingShelved ? "shelf error: These files could not be read; nothing was shelved:\n"
+                              : "shelf error: These files could not be read; they were not shelved:\n";
+    return nothingShelved ? "shelf error: These files could not be read or the server refused them; nothing was "
+                            "shelved:\n"
+                          : "shelf error: These files could not be read or the server refused them; they were not "
+                            "shelved:\n";
 }
 
 bool CMOXCLIShelf::QueueFile(const CMOXShelvingFile& file) {
@@ -724,6 +737,7 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
             if (reason.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, reason);
             m_refused.emplace_back(event.path, reason);
             m_refusedStatus = event.status;
+            if (event.notSent) ++m_notSent;
             break;
         }
     }

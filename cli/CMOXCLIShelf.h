@@ -43,6 +43,9 @@ protected:
     // Hands a file to the run, making the named shelf first when it is
     // still to be made; false (said) when it could not be made.
     bool QueueFile(const struct CMOXShelvingFile& file);
+    // The first line before the files that were not shelved: it blames the
+    // server only for the files the server refused.
+    const char* RefusedHeading(bool nothingShelved) const;
     // Asks about a file the shelf holds already.
     CMOXTransferAnswer AskReplaceConflict(const CZQString& path);
     // What the shelving run reports: the files left in the shelf, those
@@ -75,9 +78,11 @@ protected:
     CZQStringList m_newRepositories;
     std::unique_ptr<CMOXShelving> m_shelving;  // requests are queued into it (the run of ProcessCommand)
     bool m_exchangeFailed = false;
-    // The files the server refused, each with its reason, in reply order.
+    // The files not shelved, each with its reason, in order: refused by the
+    // server, or never sent because their local file could not be read.
     std::vector<std::pair<CZQString, CZQString>> m_refused;
     uint8_t m_refusedStatus = 0;  // the status of the last refusal
+    size_t m_notSent = 0;         // of those, the files whose local file could not be read (never sent)
     // The files shelved whose version asked for could not replace the local
     // file, each with what was said of it.
     std::vector<std::pair<CZQString, CZQString>> m_notPutBack;

@@ -67,12 +67,14 @@ CZQString CMOXShelving::ShelvedPath(const CMOXRequestShelveFile& request) {
 }
 
 void CMOXShelving::Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveFile* request, uint8_t status,
-                          const CZQString& text, bool shelved, std::vector<CZQString> unanswered) const {
+                          const CZQString& text, bool shelved, std::vector<CZQString> unanswered,
+                          bool notSent) const {
     if (!m_context.notify) return;
     CMOXShelvingEvent event;
     event.kind = kind;
     event.request = request;
     event.shelved = shelved;
+    event.notSent = notSent;
     event.unanswered = std::move(unanswered);
     if (request) {
         event.path = ShelvedPath(*request);
@@ -98,7 +100,7 @@ bool CMOXShelving::Prepare(CMOXRequestShelveFile& request) {
     if (request.ValidateRequest()) return true;
     // Sent without its contents the file would be shelved empty.
     m_status = kCmdStatusGeneralError;
-    Notify(CMOXShelvingEvent::kRefused, &request, m_status, request.UnreadableLocalFileText());
+    Notify(CMOXShelvingEvent::kRefused, &request, m_status, request.UnreadableLocalFileText(), false, {}, true);
     return false;
 }
 

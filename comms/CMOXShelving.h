@@ -86,6 +86,8 @@ struct CMOXShelvingEvent {
     // kRefused: the server took the file; only the version asked back could
     // not replace the local file, which is as it was.
     bool shelved = false;
+    // kRefused: its local file could not be read, so it was never sent.
+    bool notSent = false;
     // kExchangeFailed: the shelved paths of the files sent that no answer
     // came for (in the shelf or not: not known; their local files as they were).
     std::vector<CZQString> unanswered;
@@ -144,7 +146,7 @@ private:
     bool Cancelled() const { return m_context.cancelled && m_context.cancelled(); }
     void Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveFile* request, uint8_t status,
                 const CZQString& text, bool shelved = false,
-                std::vector<CZQString> unanswered = std::vector<CZQString>()) const;
+                std::vector<CZQString> unanswered = std::vector<CZQString>(), bool notSent = false) const;
 
     CMOXTransferChannel& m_channel;
     CMOXShelvingOptions m_options;

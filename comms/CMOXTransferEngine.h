@@ -1358,8 +1358,9 @@ private:
     bool AnswerRefusal(uint8_t status, const CZQString& path, const CZQString& text, CZQRequest* request);
     // An empty add bundle becomes the current one.
     void StartAddBundle();
-    // The retry of an add refused with 60, for the next batch.
-    void QueueOverwrite(const CMOXRequestAddFile& failed, const CZQString& path);
+    // The retry of an add refused with 60, for the next batch; false (the
+    // file named) when its local file can no longer be read.
+    bool QueueOverwrite(const CMOXRequestAddFile& failed, const CZQString& path);
     // Sends the current bundle, then every retry bundle it leaves behind
     // while the run goes on; keep: a retry bundle that is not full stays
     // for the next files.

@@ -666,13 +666,14 @@ bool CMOXTransferEngine::AnswerRefusal(uint8_t status, const CZQString& path, co
                                        CZQRequest* request) {
     const CMOXAddAnswer answer = m_addOptions.refused(status, path, text);
     auto* file = dynamic_cast<CMOXRequestAddFile*>(request);
-    if (answer == CMOXAddAnswer::kOverwrite && status == kCmdStatusRemovedFileExists && file)
-        QueueOverwrite(*file, path);
+    if (answer == CMOXAddAnswer::kOverwrite && status == kCmdStatusRemovedFileExists && file &&
+        !QueueOverwrite(*file, path))
+        return false;
     if (answer == CMOXAddAnswer::kStop) m_addStopped = true;
     return answer != CMOXAddAnswer::kStop;
 }
 
-void CMOXTransferEngine::QueueOverwrite(const CMOXRequestAddFile& failed, const CZQString& path) {
+bool CMOXTransferEngine::QueueOverwrite(const CMOXRequestAddFile& failed, const CZQString& path) {
     std::unique_ptr<CMOXRequestAddFile> retry(new CMOXRequestAddFile());
     const CMOXChangelistAddEvent& was = failed.m_event;
     CMOXChangelistAddEvent& event = retry->m_event;
@@ -699,10 +700,16 @@ void CMOXTransferEngine::QueueOverwrite(const CMOXRequestAddFile& failed, const 
     retry->AttachSignature(m_addOptions.signature);
     retry->SetSessionId(m_channel.SessionId());
     retry->SetRequestId(CZQRequest::GenerateRequestId());
-    if (!retry->ValidateRequest()) return;
+    // A file that can no longer be read is not sent again without its
+    // contents: it is named with the reason, and the run fails.
+    if (!retry->ValidateRequest()) {
+        Error(Std(retry->UnreadableLocalFileText()), path);
+        return false;
+    }
     m_retryBytes += retry->GetFileSize();
     m_retryPaths.push_back(path);
     m_retries.push_back(std::move(retry));
+    return true;
 }
 
 bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse* member,

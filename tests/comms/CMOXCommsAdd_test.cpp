@@ -441,6 +441,65 @@ TEST_F(CommsAddTest, BundledMemberThatCannotBeReadStopsTheBundle) {
     }
 }
 
+// A file the server holds removed (60), answered with an overwrite, whose
+// local file can no longer be read when the retry is built (mode 0200, this
+// thread an ordinary user from the answer on: root reads every file): the
+// retry is not sent without contents; the file is named with the system's
+// reason and the run fails. Readable again, the overwrite makes version 2,
+// so nothing was stored before; the file kept its mode and contents.
+TEST_F(CommsAddTest, OverwriteOfARemovedFileThatCannotBeReadIsToldAndFails) {
+    Start({"--line", "file Main/r.txt text 1 1000 old\\n", "--line", "remove Main/r.txt"});
+    const std::string path = m_dir.write("outside/r.txt", "my work\n");
+    for (const std::string& p : {m_dir.path(), m_dir.file("outside"), path})
+        ASSERT_EQ(0, ::chown(p.c_str(), 65534, 65534)) << p;
+    const bool root = ::geteuid() == 0;
+    const std::vector<CMOXAddEntry> entries = {
+        {CZQString::fromUTF8(path.c_str()), CZQString::fromUTF8(m_dir.file("outside").c_str()), "Main", "Main"}};
+    CMOXAddOptions options;
+    options.getAfterAdd = false;
+    options.goOnStatuses = {kCmdStatusRemovedFileExists};
+    bool unreadable = true;
+    std::vector<uint8_t> refusals;
+    options.refused = [&](uint8_t status, const CZQString&, const CZQString&) {
+        refusals.push_back(status);
+        if (unreadable) {
+            EXPECT_EQ(0, ::chmod(path.c_str(), 0200));
+            if (root) {
+                EXPECT_EQ(0, ::syscall(SYS_setresuid, 65534, 65534, 0));
+            }
+        }
+        return CMOXAddAnswer::kOverwrite;
+    };
+    std::vector<std::string> errors;
+    bool added = false;
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kError) errors.push_back(Text(event.text));
+        if (event.kind == CMOXTransferEvent::kFile) added = true;
+    };
+    const uint8_t status = m_comms.AddFiles(entries, options, context);
+    if (root) {
+        ASSERT_EQ(0, ::syscall(SYS_setresuid, 0, 0, 0));
+    }
+    EXPECT_NE(0, status);
+    EXPECT_EQ(std::vector<uint8_t>{kCmdStatusRemovedFileExists}, refusals);
+    EXPECT_EQ(std::vector<std::string>{"Could not read the local file " + path + ": Permission denied"}, errors);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(0200u, ModeOf(path));
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    EXPECT_EQ("my work\n", TempDir::read(path));
+    unreadable = false;
+    refusals.clear();
+    errors.clear();
+    EXPECT_EQ(0, m_comms.AddFiles(entries, options, context)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_TRUE(errors.empty());
+    CMOXRequestGetFileResp* raw = nullptr;
+    ASSERT_EQ(0, m_comms.GetFileToTemp("Main", "Main/r.txt", kEOLUnix, raw));
+    std::unique_ptr<CMOXRequestGetFileResp> got(raw);
+    EXPECT_EQ("my work\n", TempDir::read(Text(got->GetLocalFilename())));
+    EXPECT_EQ("2", Text(got->m_fileText)) << "an empty copy was stored by the first run";
+}
+
 // A bundled get: the first member's error text is the last error text even
 // when the exchange succeeded; byte counts show only for one member.
 TEST_F(CommsAddTest, BundledGetSetsTheFirstMemberText) {

@@ -145,10 +145,13 @@ TEST_F(CheckinUnreadableCopyTest, AnUnreadableFileIsNeitherAddedNorShelvedAsEmpt
         std::vector<std::string> args;
         std::vector<std::string> listing;  // the server's listing, which must not name the file afterwards
         std::string told;                  // what comes before the file's path in the error
+        std::string first;                 // the error's first line, when it has one of its own
     } rows[] = {
-        {"new.txt", {"add", "", "-pMain", "-bMain", "-c-"}, {"ls", "-pMain", "-bMain"}, "add error: ["},
+        {"new.txt", {"add", "", "-pMain", "-bMain", "-c-"}, {"ls", "-pMain", "-bMain"}, "add error: [", ""},
+        // Nothing was sent: the server is not blamed.
         {"a.txt", {"shelf", "a.txt", "-nS", "-pMain", "-bMain"}, {"lsshelf", "S", "-pMain", "-bMain"},
-         "Could not read the local file "},
+         "  Main/a.txt - Could not read the local file ",
+         "shelf error: These files could not be read; nothing was shelved:\n"},
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.args[0]);
@@ -159,6 +162,8 @@ TEST_F(CheckinUnreadableCopyTest, AnUnreadableFileIsNeitherAddedNorShelvedAsEmpt
         r = Run(row.args[0].c_str(), {row.args.begin() + 1, row.args.end()});
         EXPECT_NE(0, r.exitCode) << r.out << r.err;
         EXPECT_TRUE(Has(r.err, row.told + path)) << r.err;
+        EXPECT_EQ(0u, r.err.find(row.first)) << r.err;
+        EXPECT_FALSE(Has(r.err, "server")) << r.err;
         auto l = Run(row.listing[0].c_str(), {row.listing.begin() + 1, row.listing.end()});
         EXPECT_FALSE(Has(l.out, row.file)) << l.out << l.err;
         struct stat st;
