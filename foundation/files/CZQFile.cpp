@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQMemFile.h"
@@ -892,7 +893,8 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
         m = st.st_mode & 07777;
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
             if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                // Not ours to give away; the file keeps our ownership.
+                // Not ours to give away: the temporary stays ours, and a
+                // whole-file rewrite writes such a file in place instead.
             }
         }
     } else {
@@ -1008,9 +1010,14 @@ bool OpenRewrite(const CZQString& name, Rewrite& w, uint64_t length) {
         errno = e;
         return false;
     }
-    if (!S_ISREG(st.st_mode) || st.st_nlink < 2) return true;
-    // A file with other names: the rename would leave them on the old
-    // contents, so it is written in place and every name sees the new ones.
+    // The temporary could not be given the file's owner and group (only root
+    // may give a file away): placed, it would become this user's file, and
+    // its owner could lose access to it. Such a file is written in place and
+    // keeps them; so is a file with other names, which the rename would
+    // leave on the old contents.
+    struct stat made;
+    const bool sameOwner = ::fstat(w.fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
+    if (!S_ISREG(st.st_mode) || (st.st_nlink < 2 && sameOwner)) return true;
     CZQFile::AbandonReplacement(w.fd, w.temp);
     w.fd = -1;
     w.temp = "";
@@ -1420,7 +1427,23 @@ CZQString CZQFile::GetExtensionFromName(const CZQString& name) {
     return out;
 }
 
-bool CZQFile::GetDirectorySize(const CZQString& folder, double& total, bool recurse) {
+namespace {
+
+// The folders from the top of a size walk down to the one being read, by
+// device and inode.
+using FolderWalk = std::vector<std::pair<dev_t, ino_t>>;
+
+bool OnWalk(const FolderWalk& walk, const struct stat& st) {
+    for (const auto& id : walk)
+        if (id.first == st.st_dev && id.second == st.st_ino) return true;
+    return false;
+}
+
+// Adds the sizes below folder (whose own ids are last on walk). A link to a
+// folder is walked into like the folder itself, unless that folder is already
+// on the walk (a link to itself or to a folder above): walking it again would
+// go round the loop without end.
+bool AddFolderSize(const CZQString& folder, double& total, bool recurse, FolderWalk& walk) {
     if (!zq_isdir(folder, 'r')) return true;
     std::string base = Str(folder);
     if (base.empty() || base.back() != '/') base += '/';
@@ -1434,20 +1457,27 @@ bool CZQFile::GetDirectorySize(const CZQString& folder, double& total, bool recu
         std::string full = base + n;
         struct stat st;
         if (::stat(full.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            struct stat lst;
-            // Links to folders are not descended, so a link loop cannot recurse forever.
-            if (recurse && ::lstat(full.c_str(), &lst) == 0 && !S_ISLNK(lst.st_mode)) {
-                CZQString sub;
-                ZQSetBytes(sub, full.data(), full.size());
-                ok = GetDirectorySize(sub, total, true);
-            }
-        } else {
+        if (!S_ISDIR(st.st_mode)) {
             total += static_cast<double>(st.st_size);
+        } else if (recurse && !OnWalk(walk, st)) {
+            CZQString sub;
+            ZQSetBytes(sub, full.data(), full.size());
+            walk.emplace_back(st.st_dev, st.st_ino);
+            ok = AddFolderSize(sub, total, true, walk);
+            walk.pop_back();
         }
     } while (ok && zq_scandirnext(d, name));
     bool closed = zq_scandirclose(d);
     return ok && closed;
+}
+
+}  // namespace
+
+bool CZQFile::GetDirectorySize(const CZQString& folder, double& total, bool recurse) {
+    struct stat st;
+    if (::stat(P(folder), &st) != 0) return true;
+    FolderWalk walk{{st.st_dev, st.st_ino}};
+    return AddFolderSize(folder, total, recurse, walk);
 }
 
 const char* CZQFile::RemovePathFromName(CZQString& path) {

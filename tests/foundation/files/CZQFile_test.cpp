@@ -589,11 +589,12 @@ TEST(CZQFileNames, ChecksAndReadOnlyFlags) {
 }
 
 // A folder holding links to folders above it (itself, its parent) has the
-// size of its real files: a link to a folder is not walked into, so the walk
-// ends, where walking every link would go round the loop until the path
-// outgrew the system's limit, each turn of two loops doubling the work. The
-// walk runs in a child that is stopped at a deadline, so a walk that does not
-// end fails the test instead of holding the run.
+// size of its real files and of a folder it links to elsewhere: a link to a
+// folder already on the walk is not walked into again, so the walk ends,
+// where walking every link would go round the loop until the path outgrew
+// the system's limit, each turn of two loops doubling the work. The walk
+// runs in a child that is stopped at a deadline, so a walk that does not end
+// fails the test instead of holding the run.
 TEST(CZQFileNames, DirectorySizeEndsAtLinksToFoldersAbove) {
     TempDir t;
     t.write("sz/a", "12345");
@@ -628,7 +629,7 @@ TEST(CZQFileNames, DirectorySizeEndsAtLinksToFoldersAbove) {
     ASSERT_EQ(ended, child) << "the walk did not end within 20 seconds";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_EQ(got, static_cast<ssize_t>(sizeof total));
-    EXPECT_EQ(total, 8) << "the real files' 5 and 3 bytes";
+    EXPECT_EQ(total, 15) << "the real files' 5 and 3 bytes and the 7 of the folder linked outside";
 }
 
 TEST(CZQFileCopy, ReplacementKeepsTheOldFileWhenWritingFails) {
@@ -965,6 +966,97 @@ TEST(CZQFileCopy, WholeFileWritersInPlaceKeepTheFileAndItsLength) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+}
+
+// With OrdinaryUser (made after it, so ended before it), this thread's group
+// is nobody's too (65534, the saved id root's), with no other groups.
+class OrdinaryGroup {
+public:
+    static constexpr gid_t kGid = 65534;
+    OrdinaryGroup() {
+        if (::geteuid() != 0) return;
+        const int n = ::syscall(SYS_getgroups, 0, nullptr);
+        m_groups.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        if (n < 0 || ::syscall(SYS_getgroups, n, m_groups.data()) != n) return;
+        m_dropped = ::syscall(SYS_setgroups, 0, nullptr) == 0;
+        m_dropped = m_dropped && ::syscall(SYS_setresgid, kGid, kGid, 0) == 0;
+    }
+    ~OrdinaryGroup() {
+        if (m_dropped && (::syscall(SYS_setresgid, 0, 0, 0) != 0 ||
+                          ::syscall(SYS_setgroups, m_groups.size(), m_groups.data()) != 0))
+            std::abort();
+    }
+    OrdinaryGroup(const OrdinaryGroup&) = delete;
+    OrdinaryGroup& operator=(const OrdinaryGroup&) = delete;
+    bool ok() const { return m_dropped; }
+
+private:
+    std::vector<gid_t> m_groups;
+    bool m_dropped = false;
+};
+
+// A user who may write a file but could not give a new one its owner and
+// group (another user's file it may write through its group or as anyone,
+// or its own file in a group it is not in) rewrites it in place: the file
+// keeps its owner, group and mode, and so its owner keeps access to it. A
+// temporary renamed over it would be this user's file, in this user's group.
+TEST(CZQFileCopy, WholeFileWritersKeepTheOwnerAndGroupOfAFileWrittenByAnother) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make another user's file";
+    const struct {
+        const char* name;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    } files[] = {{"another user's file, written through its group", 1234, OrdinaryGroup::kGid, 0660},
+                 {"another user's file, writable by all", 1234, 1234, 0666},
+                 {"own file in a group the writer is not in", OrdinaryUser::kUid, 1234, 0640}};
+    enum class Writer { kMemFile, kFile, kReplaceChars };
+    const struct {
+        const char* name;
+        Writer writer;
+    } writers[] = {{"CreateFromMemFile", Writer::kMemFile},
+                   {"CreateFromFile", Writer::kFile},
+                   {"ReplaceCharSequence", Writer::kReplaceChars}};
+    for (const auto& file : files) {
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(file.name) + ", " + w.name);
+            TempDir t;
+            const std::string target = t.write("shared/target.txt", "old contents");
+            const std::string fresh = "new contents";
+            t.write("source.txt", fresh);
+            ASSERT_TRUE(OrdinaryUser::Give(t.path()));
+            ASSERT_EQ(::chown(target.c_str(), file.uid, file.gid), 0);
+            ASSERT_EQ(::chmod(target.c_str(), file.mode), 0);
+            struct stat before, after;
+            ASSERT_EQ(::stat(target.c_str(), &before), 0);
+            bool ok = false;
+            CZQFile f(S(target));
+            {
+                OrdinaryGroup group;
+                OrdinaryUser user;
+                ASSERT_TRUE(group.ok() && user.ok());
+                if (w.writer == Writer::kMemFile) {
+                    CZQMemFile mem;
+                    mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+                    ok = f.CreateFromMemFile(mem, nullptr);
+                } else if (w.writer == Writer::kFile) {
+                    CZQFile source(S(t.file("source.txt")));
+                    ok = f.CreateFromFile(source, nullptr);
+                } else {
+                    ok = f.ReplaceCharSequence("old", "new");
+                }
+            }
+            EXPECT_TRUE(ok) << f.GetErrorText().GetSafeStringPtr();
+            EXPECT_EQ(TempDir::read(target), fresh);
+            ASSERT_EQ(::stat(target.c_str(), &after), 0);
+            EXPECT_EQ(after.st_uid, file.uid);
+            EXPECT_EQ(after.st_gid, file.gid);
+            EXPECT_EQ(after.st_mode & 07777, file.mode);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+            EXPECT_EQ(tmoxtest::Names(t.file("shared")), std::vector<std::string>{"target.txt"})
+                << "no temporary is left";
+        }
     }
 }
 
