@@ -25,6 +25,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/workdirs/CMOXFileListShared.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXBranch.h"
@@ -169,9 +170,17 @@ void CMOXWorkingDirDiffDlg::slotRemove() {
         return;
     }
 
-    const bool repository = items.first()->IsRepository();
+    // The rows in repository order (repository path, then repositories
+    // before files): the question follows the first of them, and the
+    // deletion runs in this order, a folder before what lies in it.
+    CMOXFileListShared list;
+    for (const CMOXWorkingDirDiffModelItem* item : items)
+        if (item->GetRecord()) list.AddMOXFileListObjToList(item->GetRecord(), true, true);
+    const int count = static_cast<int>(list.GetCount());
+    if (count == 0) return;
+    const bool repository = list.FetchMOXFileListObjAt(1)->IsRepository();
     QString question;
-    if (items.size() == 1)
+    if (count == 1)
         question = repository ? QStringLiteral(
                                     "You are about to delete the selected directory from your computer.\n"
                                     "There is no undo available.\nAre you sure you want to delete this "
@@ -187,7 +196,7 @@ void CMOXWorkingDirDiffDlg::slotRemove() {
                         : QStringLiteral("You are about to delete the %1 selected files from your computer.\n"
                                          "There is no undo available.\nAre you sure you want to delete these "
                                          "files?"))
-                .arg(items.size());
+                .arg(count);
     if (!VRMessageBoxYesNo(Question(question), this, false, CZQString(kMOXProductName), QMessageBox::Warning))
         return;
 
@@ -196,8 +205,8 @@ void CMOXWorkingDirDiffDlg::slotRemove() {
         CVRChangeCursor wait(Qt::WaitCursor);
         // The folders deleted so far: a row that lay inside one went with it.
         std::vector<CZQString> deletedFolders;
-        for (const CMOXWorkingDirDiffModelItem* item : items) {
-            const CMOXFileListObj* record = item->GetRecord();
+        for (int index = 1; index <= count; ++index) {
+            const CMOXFileListObj* record = list.FetchMOXFileListObjAt(static_cast<uint32_t>(index));
             const bool isFolder = record->IsRepository();
             const CZQString path =
                 isFolder ? MOXLocalFolderOf(*record) : Joined(MOXLocalFolderOf(*record), record->m_name);

@@ -431,6 +431,8 @@ private slots:
             bool folderLocked;   // extra not writable
             QStringList failed;  // below the working folder
             QStringList gone;
+            QString question = QString();  // empty: by the first selected row
+            bool answerNo = false;
         } rows[] = {
             {{"extra", "x.txt"}, false, false, false, {}, {"extra"}},
             {{"extra", "x.txt"}, true, false, false, {}, {"extra"}},
@@ -440,6 +442,11 @@ private slots:
             {{"extra", "x.txt"}, false, false, true, {"extra", "extra/x.txt"}, {}},
             {{"x.txt", "local.txt"}, false, true, true, {"extra/x.txt"}, {"local.txt"}},
             {{"x.txt", "local.txt"}, false, false, true, {"extra/x.txt"}, {"local.txt"}},
+            // A folder and a file beside it: the file's repository comes
+            // first, so the question speaks of files.
+            {{"extra", "extra.txt"}, false, false, false, {}, {"extra", "extra.txt"}, kFiles},
+            {{"extra", "extra.txt"}, true, false, false, {}, {"extra", "extra.txt"}, kFiles},
+            {{"extra", "extra.txt"}, false, true, false, {}, {}, kFiles, true},
         };
         for (const auto& row : rows) {
             const QString name = row.selection.join(',') + (row.listView ? " list" : "") +
@@ -447,6 +454,7 @@ private slots:
             Filled filled;
             const std::string root = filled.fixture.root;
             filled.fixture.dir.write("work/extra/deep/y.txt", "y\n");
+            filled.fixture.dir.write("work/extra.txt", "e\n");
             filled.Compare();
             if (row.fileReadOnly) ::chmod((root + "/extra/x.txt").c_str(), 0444);
             std::unique_ptr<tmoxtest::ImmutableFile> locked;
@@ -458,8 +466,11 @@ private slots:
             if (row.listView) filled.dialog.slotViewToggled(true);
             filled.Select(row.selection);
             QVERIFY2(filled.dialog.m_buttonRemove->isEnabled(), qPrintable(name));
-            const QStringList texts = Driver({Answer("&Yes")}).Run([&] { filled.dialog.slotRemove(); });
-            QStringList expected{row.selection.first() == "extra" ? kFolders : kFiles};
+            const QStringList texts =
+                Driver({Answer(row.answerNo ? "&No" : "&Yes")}).Run([&] { filled.dialog.slotRemove(); });
+            QStringList expected{!row.question.isEmpty()           ? row.question
+                                 : row.selection.first() == "extra" ? kFolders
+                                                                    : kFiles};
             if (!row.failed.isEmpty()) {
                 QStringList paths;
                 for (const QString& path : row.failed) paths << QString::fromStdString(root) + "/" + path;
@@ -482,6 +493,8 @@ private slots:
             QCOMPARE(tmoxtest::TempDir::read(root + "/sub/s.txt"), std::string("s\n"));
             if (!row.gone.contains("local.txt"))
                 QCOMPARE(tmoxtest::TempDir::read(root + "/local.txt"), std::string("new\n"));
+            if (!row.gone.contains("extra.txt"))
+                QCOMPARE(tmoxtest::TempDir::read(root + "/extra.txt"), std::string("e\n"));
         }
     }
 
