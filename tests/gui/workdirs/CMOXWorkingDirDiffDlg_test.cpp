@@ -338,10 +338,12 @@ private slots:
             bool sourceReadOnly;
             const char* replace;  // the answer to the replace question, when asked
             bool renamed;
+            bool folderLocked = false;  // the working folder immutable: the rename fails
         } rows[] = {
             {Target::kAbsent, false, nullptr, true},       {Target::kAbsent, true, nullptr, true},
             {Target::kEdited, false, "&No", false},        {Target::kEdited, false, "&Yes", true},
             {Target::kEditedReadOnly, true, "&No", false}, {Target::kEditedReadOnly, false, "&Yes", true},
+            {Target::kAbsent, true, nullptr, false, true},
         };
         for (const auto& row : rows) {
             Filled filled;
@@ -352,6 +354,11 @@ private slots:
             if (row.target == Target::kEditedReadOnly) ::chmod(target.c_str(), 0444);
             if (row.sourceReadOnly) ::chmod(source.c_str(), 0444);
             filled.Select({"local.txt", "gone.txt"});
+            std::unique_ptr<tmoxtest::ImmutableFile> locked;
+            if (row.folderLocked) {
+                locked.reset(new tmoxtest::ImmutableFile(filled.fixture.root));
+                if (!locked->ok()) continue;  // no immutable flag here
+            }
             // The question before the rename shows the warning picture.
             QMessageBox::Icon icon = QMessageBox::NoIcon;
             std::deque<tmoxqtest::Step> steps{tmoxqtest::AnswerNotingIcon("&Yes", icon)};
@@ -362,8 +369,18 @@ private slots:
                          texts.first().startsWith("You are about to rename the local file from \"" +
                                                   QString::fromStdString(source) + "\" to \""),
                      qPrintable(texts.join('|')));
-            QCOMPARE(texts.size(), row.replace ? 2 : 1);
-            if (row.renamed) {
+            QCOMPARE(texts.size(), 1 + (row.replace ? 1 : 0) + (row.folderLocked ? 1 : 0));
+            locked.reset();
+            if (row.folderLocked) {
+                QCOMPARE(texts.last(), "Unable to rename \"" + QString::fromStdString(source) + "\" to \"" +
+                                           QString::fromStdString(target) + "\".");
+                // The file to move keeps its contents and is read-only again.
+                QVERIFY(!tmoxtest::Exists(target));
+                QCOMPARE(tmoxtest::TempDir::read(source), std::string("new\n"));
+                struct stat st {};
+                QVERIFY(::stat(source.c_str(), &st) == 0);
+                QCOMPARE(int(st.st_mode & 07777), 0444);
+            } else if (row.renamed) {
                 QCOMPARE(tmoxtest::TempDir::read(target), std::string("new\n"));
                 QVERIFY(!tmoxtest::Exists(source));
                 QCOMPARE(tmoxtest::IsReadOnly(target), row.sourceReadOnly);
