@@ -110,7 +110,7 @@ void CMOXWorkingDirDiffDlg::ProcessCheckOutBundle(CMOXProgressDlg* progress, boo
             if (!file || FullPath(*file) != member.filePath) continue;
             file->m_flags |= CMOXFileListObj::kFlagCheckedOutByMe | CMOXFileListObj::kFlagCheckedOut;
             file->m_checkedOutBy = comms->GetUserName();
-            file->m_checkedOutVersion = member.checkedOutVersion.IsEmpty() ? member.version : member.checkedOutVersion;
+            file->m_checkedOutVersion = member.checkedOutVersion;
             file->m_checkoutComputer = comms->GetClientDescription();
             received.push_back(file);
             break;
