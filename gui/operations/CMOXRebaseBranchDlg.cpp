@@ -82,9 +82,15 @@ bool CMOXRebaseBranchDlg::CheckBasis() {
             "Unable to to retrieve a list of valid labels from the server. \nYou will not be able to Rebase "
             "by label.");
     if (basis == MOXBranchMoveForm::kTimestamp) {
-        const QDateTime chosen = m_form.editTimestamp->dateTime();
-        QDateTime now = QDateTime::currentDateTime();
-        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        // The edit keeps milliseconds it does not show and the request carries
+        // whole seconds, so both sides are compared to the second: a time in
+        // the current second is not in the future.
+        const auto toSecond = [](QDateTime when) {
+            when.setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
+            return when;
+        };
+        const QDateTime chosen = toSecond(m_form.editTimestamp->dateTime());
+        const QDateTime now = toSecond(QDateTime::currentDateTime());
         if (chosen > now) return warn("You must select a date/time that is current or in the past.");
     }
     return true;

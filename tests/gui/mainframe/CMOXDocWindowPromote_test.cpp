@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -460,6 +462,53 @@ private slots:
         QCOMPARE(seen.rows, (QStringList{"Demo/src/b.txt|User action required|Auto-merge conflict"}));
         QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 2);
         QCOMPARE(session.VersionIn("Feat", "b.txt"), QStringLiteral("1.1"));
+    }
+
+    // The Timestamp basis: a time in the current second (with 999 ms the edit
+    // does not show) is not in the future and goes to the server; the next
+    // second is refused with the warning and nothing is sent. The steps start
+    // in the first half of a second, so the clock cannot reach the next one
+    // between setting the edit and the check.
+    void rebaseTimestampUpToTheCurrentSecond() {
+        const struct {
+            const char* name;
+            int secondsOn;
+            int msec;
+            QString boxes;
+            int sent;
+        } rows[] = {
+            {"the current second, 999 ms", 0, 999, "", 1},
+            {"the next second", 1, 0, "You must select a date/time that is current or in the past.", 0},
+        };
+        for (const auto& row : rows) {
+            Session session;
+            CMOXDocWindow window;
+            QVERIFY2(session.Open(window, "Feat"), session.error().c_str());
+            bool early = false;
+            std::deque<tmoxqtest::Step> steps{On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) {
+                QElapsedTimer deadline;
+                deadline.start();
+                while (QTime::currentTime().msec() >= 500 && deadline.elapsed() < 2000) QThread::yieldCurrentThread();
+                const QDateTime now = QDateTime::currentDateTime();
+                early = now.time().msec() < 500;
+                QDateTime chosen = now.addSecs(row.secondsOn);
+                chosen.setTime(QTime(chosen.time().hour(), chosen.time().minute(), chosen.time().second(), row.msec));
+                d.m_form.comboBasis->setCurrentIndex(MOXBranchMoveForm::kTimestamp);
+                d.m_form.editTimestamp->setDateTime(chosen);
+                d.m_form.buttonPreview->click();
+            })};
+            if (row.sent)
+                steps.push_back(On<CMOXPromoteRebaseFailedDlg>([](CMOXPromoteRebaseFailedDlg& d) { d.reject(); }));
+            else
+                steps.push_back(On<CMOXRebaseBranchDlg>([](CMOXRebaseBranchDlg& d) { d.reject(); }));
+            Driver driver(steps);
+            const QStringList shown =
+                driver.Run([&] { window.GetActions().actionRebaseBranch->m_pMenuAction->trigger(); });
+            QVERIFY2(early, row.name);
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY2(shown.join(" / ") == row.boxes, qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY2(session.Sent(CMOXRequestRebaseBranch::kType) == row.sent, row.name);
+        }
     }
 
     // The rebase run as the results dialog's commands call it: a preview of
