@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -1015,9 +1016,13 @@ bool OpenRewrite(const CZQString& name, Rewrite& w, uint64_t length) {
     // its owner could lose access to it. Such a file is written in place and
     // keeps them; so is a file with other names, which the rename would
     // leave on the old contents.
+    // A file with extended attributes (its access list among them) is
+    // written in place too: the temporary carries only the mode, so the
+    // rename would drop them and the list's grants with them.
     struct stat made;
     const bool sameOwner = ::fstat(w.fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
-    if (!S_ISREG(st.st_mode) || (st.st_nlink < 2 && sameOwner)) return true;
+    const bool attributes = ::listxattr(P(w.final), nullptr, 0) > 0;
+    if (!S_ISREG(st.st_mode) || (st.st_nlink < 2 && sameOwner && !attributes)) return true;
     CZQFile::AbandonReplacement(w.fd, w.temp);
     w.fd = -1;
     w.temp = "";

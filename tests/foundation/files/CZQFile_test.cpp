@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1054,6 +1056,64 @@ TEST(CZQFileCopy, WholeFileWritersKeepTheOwnerAndGroupOfAFileWrittenByAnother) {
             EXPECT_EQ(after.st_gid, file.gid);
             EXPECT_EQ(after.st_mode & 07777, file.mode);
             EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+            EXPECT_EQ(tmoxtest::Names(t.file("shared")), std::vector<std::string>{"target.txt"})
+                << "no temporary is left";
+        }
+    }
+}
+
+// A file with an extended attribute (an access list is one) is written in
+// place and keeps it; a file without one still goes through the temporary.
+TEST(CZQFileCopy, WholeFileWritersKeepTheExtendedAttributesOfAFile) {
+    enum class Writer { kMemFile, kFile, kReplaceChars };
+    const struct {
+        const char* name;
+        Writer writer;
+    } writers[] = {{"CreateFromMemFile", Writer::kMemFile},
+                   {"CreateFromFile", Writer::kFile},
+                   {"ReplaceCharSequence", Writer::kReplaceChars}};
+    const std::string note = "kept";
+    for (const bool attribute : {true, false}) {
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(attribute ? "with" : "without") + " an attribute, " + w.name);
+            TempDir t;
+            const std::string target = t.write("shared/target.txt", "old contents");
+            const std::string fresh = "new contents";
+            t.write("source.txt", fresh);
+            if (attribute) {
+                const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                const int set = ::fsetxattr(fd, "user.note", note.data(), note.size(), 0);
+                const int e = errno;
+                ::close(fd);
+                if (set != 0) GTEST_SKIP() << "the file system refuses user attributes: " << std::strerror(e);
+            }
+            struct stat before, after;
+            ASSERT_EQ(::stat(target.c_str(), &before), 0);
+            bool ok = false;
+            CZQFile f(S(target));
+            if (w.writer == Writer::kMemFile) {
+                CZQMemFile mem;
+                mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+                ok = f.CreateFromMemFile(mem, nullptr);
+            } else if (w.writer == Writer::kFile) {
+                CZQFile source(S(t.file("source.txt")));
+                ok = f.CreateFromFile(source, nullptr);
+            } else {
+                ok = f.ReplaceCharSequence("old", "new");
+            }
+            EXPECT_TRUE(ok) << f.GetErrorText().GetSafeStringPtr();
+            EXPECT_EQ(TempDir::read(target), fresh);
+            ASSERT_EQ(::stat(target.c_str(), &after), 0);
+            if (attribute) {
+                EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+                char value[16] = {};
+                const ssize_t n = ::getxattr(target.c_str(), "user.note", value, sizeof value);
+                EXPECT_EQ(n >= 0 ? std::string(value, static_cast<size_t>(n)) : std::string("(none)"), note);
+            } else {
+                EXPECT_NE(after.st_ino, before.st_ino) << "written through a temporary";
+            }
+            EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
             EXPECT_EQ(tmoxtest::Names(t.file("shared")), std::vector<std::string>{"target.txt"})
                 << "no temporary is left";
         }
