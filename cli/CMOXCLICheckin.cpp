@@ -406,13 +406,17 @@ bool CMOXCLICheckin::RunCheckin() {
         options.addToChangelist = [this](CMOXChangelistCheckInEvent& event) {
             return AddEventToChangelist(event, m_runChangelist, m_mainline);
         };
-    options.otherFolder = [this](const CMOXOtherFolderQuestion& question) {
+    // "No all" holds for the rest of the run: the later items' files checked
+    // out to other folders are skipped unasked.
+    bool noToAll = false;
+    options.otherFolder = [this, &noToAll](const CMOXOtherFolderQuestion& question) {
+        if (noToAll) return CMOXTransferAnswer::kNoToAll;
         switch (AskCheckoutDirectory(question.serverPath, question.checkoutDir, question.workDir)) {
             case 'y': return CMOXTransferAnswer::kYes;
             case 'Y': return CMOXTransferAnswer::kYesToAll;
             case 'n': return CMOXTransferAnswer::kNo;
             case 'c': return CMOXTransferAnswer::kCancel;
-            default: return CMOXTransferAnswer::kNoToAll;
+            default: noToAll = true; return CMOXTransferAnswer::kNoToAll;
         }
     };
     options.repositoryCheck = [this](const CZQString& repository, const CZQString& branch) {

@@ -453,7 +453,8 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // command line): it is a refusal like any other.
     bool undoOfFileNotCheckedOutPasses = false;
     // Set (the command line): a checked-out copy that is there but cannot
-    // be read is told as missing (kFileMissing) and skipped as one. Unset
+    // be read is told as missing (kFileMissing) and skipped as one, and a
+    // working folder that cannot be read as a missing folder. Unset
     // (the desktop client): it is a local failure that names the system's
     // reason, and the run fails; the other files still go.
     bool unreadableIsMissing = false;

@@ -428,6 +428,15 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
         Notify(event);
         return false;
     }
+    // A missing folder, or one that cannot be read where an unreadable copy
+    // counts as missing, is told as missing; nothing of it is sent.
+    if (mustExist && !zq_isdir(workDir, 'r') && (m_checkin.unreadableIsMissing || !zq_isdir(workDir, 'f'))) {
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kFolderMissing;
+        event.path = workDir;
+        Notify(event);
+        return false;
+    }
     // A folder that is there but cannot be read, or whose metadata file
     // cannot take the files' lines, is named with its cause before anything
     // of it is sent: the server would hold what the folder does not record.
@@ -437,13 +446,6 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
                                     : std::string();
     if (!trouble.empty()) {
         Error(trouble + (m_undoRun ? ". Its files are left checked out." : ". Its files are not checked in."));
-        return false;
-    }
-    if (mustExist && !zq_isdir(workDir, 'r')) {
-        CMOXTransferEvent event;
-        event.kind = CMOXTransferEvent::kFolderMissing;
-        event.path = workDir;
-        Notify(event);
         return false;
     }
     if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);

@@ -788,6 +788,51 @@ TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTh
     }
 }
 
+// "No all" holds for the whole run: a later item's file checked out to
+// another folder is skipped without a question, and the run stands.
+TEST_F(CheckinUnchangedTest, NoToAllToTheFolderQuestionHoldsForTheLaterItems) {
+    Start({"--line", "checkout ann Main Main/a.txt shared /elsewhere", "--line",
+           "checkout ann Main Main/c.txt shared /elsewhere"});
+    auto r = Run("get", "ann", {"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (const char* file : {"a.txt", "c.txt"}) {
+        ::chmod(Work(file).c_str(), 0644);
+        Edit(file, "moved\n");
+    }
+    r = Run("checkin", "ann", {"a.txt", "c.txt", "-pMain", "-bMain", "-c-"}, "na\n");
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("The file Main/a.txt is checked out to /elsewhere, \nbut you are checking in from " + m_work.path() +
+                  ". \n\nContinue with Check In? ( Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))",
+              r.out.substr(0, r.out.find("(c))") + 4));
+    EXPECT_EQ(std::string::npos, r.out.find("Main/c.txt")) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("(version 2)")) << r.out;
+    EXPECT_EQ("", r.err);
+    for (const char* file : {"a.txt", "c.txt"}) {
+        r = Run("get", "bob", {file, "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_NE("moved\n", tmoxtest::TempDir::read(m_bob.file(file))) << file;
+    }
+}
+
+// The recorded time has whole seconds: an edit saved in the second of the
+// check-out, so carrying the recorded time, is still checked in.
+TEST_F(CheckinTest, AnEditCarryingTheRecordedSecondIsCheckedIn) {
+    Start();
+    CheckOut("a.txt");
+    struct stat st;
+    ASSERT_EQ(0, ::stat(Work("a.txt").c_str(), &st));
+    m_work.write("a.txt", "same second\n");
+    struct utimbuf times = {st.st_mtime, st.st_mtime};
+    ASSERT_EQ(0, ::utime(Work("a.txt").c_str(), &times));
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check in to Main:\n  " + Work("a.txt") + " (version 2)\n", r.out);
+    EXPECT_EQ("same second\n", tmoxtest::TempDir::read(Work("a.txt")));
+    r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("same second\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+}
+
 TEST_F(CheckinTest, AChangelistGetsACheckInEventInsteadOfANewVersion) {
     Start();
     CheckOut("a.txt");
