@@ -127,9 +127,9 @@ std::string TrimSeparators(std::string s) {
     return s;
 }
 
-bool IsReadableFile(const CZQString& path) {
+bool IsRegularFile(const CZQString& path) {
     struct stat st;
-    return ::stat(Std(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(Std(path).c_str(), R_OK) == 0;
+    return ::stat(Std(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // One line from standard input without its line end; false at the end.
@@ -365,7 +365,9 @@ bool CMOXCLIShelf::ProcessCommand() {
     for (uint32_t i = 1; ok && i <= m_newPaths.GetCount(); ++i) {
         const CZQString& path = *m_newPaths.GetStringAt(i);
         const bool link = zq_issymlink(path);
-        if (!IsReadableFile(path) && !link) continue;
+        // A file that cannot be read is queued all the same: the shelving
+        // refuses it before sending and the run names it with the others.
+        if (!IsRegularFile(path) && !link) continue;
         const std::string full = Std(path);
         std::string base = Std(*m_newBaseDirs.GetStringAt(i));
         while (base.size() > 1 && base.back() == '/') base.pop_back();

@@ -774,7 +774,9 @@ void CMOXLocalFiles::FilterFilesWithWildCards(CZQStringList& paths, const CZQStr
         const CZQString* path = paths.GetStringAt(i);
         if (!path) continue;
         bool keep;
-        if (zq_isfile(*path, 'r')) {
+        // A file is matched by its name whether or not it can be read: the
+        // caller tells an unreadable one, never passes it over.
+        if (zq_isfile(*path, 'e')) {
             CZQString dir, name;
             SplitPath(*path, dir, name);
             keep = wildcard.IsMatch(name);

@@ -94,6 +94,7 @@ struct AddRun {
     std::map<std::string, size_t> positions{};  // local path -> file index
     std::vector<int> statuses{};                // per file index, -1 while unanswered
     std::vector<CZQString> texts{};             // per file index, the server's text of a refusal
+    CZQString localFailure{};                   // the first local failure the run met, naming its file
 
     bool Several() const { return progress.Maximum() > 1; }
     void Step() {
@@ -124,6 +125,12 @@ struct AddRun {
         CZQString line("Added file ");
         line += Z(Slashed(event.path));
         doc->AddActivityLogLine(line);
+    }
+    // A local failure (a file that can no longer be read when sent again,
+    // say): the file's result, and the run's reason should it fail for it.
+    void Failed(const CMOXTransferEvent& event) {
+        if (localFailure.IsEmpty()) localFailure = event.text;
+        if (!event.path.IsEmpty()) Set(event.path, kCmdStatusErrorCopyingFiles, event.text);
     }
     // A warning under the add-file icon, its third button answering Escape.
     int Ask(const std::string& text, std::vector<Button> buttons) const {
@@ -367,6 +374,7 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     context.cancelled = [&run] { return run.Cancelled(); };
     context.notify = [&run](const CMOXTransferEvent& event) {
         if (event.kind == CMOXTransferEvent::kFile) run.Added(event);
+        if (event.kind == CMOXTransferEvent::kError) run.Failed(event);
     };
     context.askLocal = [&run](CMOXLocalQuestion& question) { return run.AnswerLocal(question); };
     uint8_t status = comms.AddFiles(entries, add, context);
@@ -425,5 +433,13 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
         }
     }
     doc->AddActivityLogBlankLine();
+    // A run that failed after a local failure (a file that could not be
+    // read when sent again after its refusal was answered) ends for it: its
+    // reason names the file, not the refusal answered or whatever the
+    // connection said last.
+    if (status != kCmdStatusOK && status != kCmdStatusCancelled && !run.localFailure.IsEmpty()) {
+        status = kCmdStatusErrorCopyingFiles;
+        comms.SetLastErrorMessage(run.localFailure);
+    }
     return status;
 }

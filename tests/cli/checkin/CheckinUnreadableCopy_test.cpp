@@ -173,4 +173,48 @@ TEST_F(CheckinUnreadableCopyTest, AnUnreadableFileIsNeitherAddedNorShelvedAsEmpt
     }
 }
 
+// A new file the server does not know goes the way of a tracked one when it
+// cannot be read: shelved alone or beside a readable one, it is named under
+// the same heading, the run fails, nothing empty is shelved and the file
+// keeps its contents and mode.
+TEST_F(CheckinUnreadableCopyTest, AnUnreadableNewFileIsNamedAndNotShelved) {
+    Start();
+    struct Row {
+        std::vector<std::string> args;
+        const char* shelf;
+        const char* readable;  // a readable new file shelved beside it, when there is one
+        std::string first;
+    } rows[] = {
+        {{"n2.txt", "-nS1"}, "S1", nullptr, "shelf error: These files could not be read; nothing was shelved:\n"},
+        {{"n*.txt", "-i", "-nS2"}, "S2", "n1.txt",
+         "shelf error: These files could not be read; they were not shelved:\n"},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.shelf);
+        m_work.write("n1.txt", "readable\n");
+        m_work.write("n2.txt", "my work\n");
+        const std::string path = m_work.file("n2.txt");
+        for (const char* name : {"n1.txt", "n2.txt"})
+            ASSERT_EQ(0, ::chown(m_work.file(name).c_str(), m_uid, m_gid));
+        ASSERT_EQ(0, ::chmod(path.c_str(), 0200));
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"-pMain", "-bMain"});
+        auto r = Run("shelf", args);
+        EXPECT_NE(0, r.exitCode) << r.out << r.err;
+        EXPECT_TRUE(Has(r.err, "  Main/n2.txt - Could not read the local file " + path)) << r.err;
+        EXPECT_TRUE(Has(r.err, "Permission denied")) << r.out << r.err;
+        EXPECT_EQ(0u, r.err.find(row.first)) << r.err;
+        auto l = Run("lsshelf", {std::string("-n") + row.shelf, "-pMain", "-bMain"});
+        EXPECT_FALSE(Has(l.out, "n2.txt")) << l.out << l.err;
+        if (row.readable) {
+            EXPECT_TRUE(Has(l.out, row.readable)) << l.out << l.err;
+        }
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(0200u, st.st_mode & 07777);
+        EXPECT_EQ(8, st.st_size);
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+    }
+}
+
 }  // namespace

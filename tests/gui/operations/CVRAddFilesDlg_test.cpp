@@ -11,6 +11,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
@@ -525,6 +527,43 @@ private slots:
         std::unique_ptr<CMOXRequestGetFileResp> got(raw);
         QCOMPARE(tmoxtest::TempDir::read(tmoxtest::Text(got->GetLocalFilename())), std::string("mine\n"));
         QCOMPARE(tmoxtest::Text(got->m_fileText), std::string("2"));
+    }
+
+    // Overwrite answered for a removed file that can no longer be read by
+    // then (its mode set to 0200 as the question is answered, the client an
+    // ordinary user): nothing of it is sent, and the add dialog's failure
+    // box names the file and the reason. The file keeps its contents and
+    // mode.
+    void overwriteOfAFileThatCanNoLongerBeReadNamesItInTheFailure() {
+        Session s({"file Main/f1.txt text 1 1000 old\\n", "remove Main/f1.txt"});
+        QVERIFY(s.ok);
+        const std::string path = s.work.write("f1.txt", "mine\n");
+        const bool root = ::geteuid() == 0;
+        for (const std::string& p : {s.work.path(), path})
+            QCOMPARE(::chown(p.c_str(), 65534, 65534), 0);
+        std::vector<std::string> asked;
+        CMOXDesktopPrompt::SetHook([&](const CZQString& text, const std::vector<Button>&, const CZQString&) {
+            asked.push_back(text.GetSafeStringPtr());
+            ::chmod(path.c_str(), 0200);
+            // This thread only: the server and the test's other threads stay root.
+            if (root) ::syscall(SYS_setresuid, 65534, 65534, 0);
+            return int(CVRMessageBox::MBOverwrite);
+        });
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        const uint8_t status = s.Add({"f1.txt"}, progress);
+        if (root) QCOMPARE(int(::syscall(SYS_setresuid, 0, 0, 0)), 0);
+        CMOXDesktopPrompt::SetHook({});
+        QCOMPARE(asked.size(), size_t(1));
+        QVERIFY(asked[0].find("A deleted file by that name already exists") != std::string::npos);
+        QVERIFY(status != 0);
+        const std::string box = tmoxtest::Text(MOXFailureText("Error adding files: ", s.doc.Comms()->ResultOf(status)));
+        QCOMPARE(QString::fromStdString(box),
+                 QString::fromStdString("Error adding files: Could not read the local file " + path + ": Permission denied"));
+        QCOMPARE(s.statuses, std::vector<uint8_t>{uint8_t(status)});
+        QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), 1);
+        QCOMPARE(Mode(path), 0200);
+        QCOMPARE(::chmod(path.c_str(), 0644), 0);
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("mine\n"));
     }
 
     // A reply naming a working directory outside the folder the files came
