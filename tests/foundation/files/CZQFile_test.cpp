@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <glob.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -361,6 +362,32 @@ TEST(CZQFileIO, OpenModesReadWriteAndSeek) {
     EXPECT_FALSE(rw.Remove());
 }
 
+TEST(CZQFileIO, WriteStringNamesAnErrorOnlyWhenAWriteFails) {
+    TempDir t;
+    CZQString p = S(t.file("w"));
+    CZQFile f(p);
+    ASSERT_TRUE(f.Open(0x10));
+    // A string longer than its width is written whole; an error left in
+    // errno by an earlier call is not this write's.
+    errno = ENOENT;
+    EXPECT_EQ(f.WriteString("ab", 1), 2u);
+    EXPECT_STREQ(f.GetErrorText().GetSafeStringPtr(), "");
+    errno = ENOENT;
+    EXPECT_EQ(f.WriteString(S("cd"), 1), 2u);
+    EXPECT_STREQ(f.GetErrorText().GetSafeStringPtr(), "");
+    f.Close();
+    EXPECT_EQ(TempDir::read(p.GetSafeStringPtr()), "abcd");
+
+    // A write that fails names its cause.
+    CZQFile ro(p);
+    ASSERT_TRUE(ro.OpenReadOnly());
+    errno = 0;
+    EXPECT_EQ(ro.WriteString("ab", 1), 0u);
+    EXPECT_STRNE(ro.GetErrorText().GetSafeStringPtr(), "");
+    ro.Close();
+    EXPECT_EQ(TempDir::read(p.GetSafeStringPtr()), "abcd");
+}
+
 TEST(CZQFileIO, DescriptorZeroIsAnOpenFile) {
     TempDir t;
     std::string path = t.write("f", "data");
@@ -531,6 +558,23 @@ TEST(CZQFileTemp, TemporaryFilesAndFolders) {
         EXPECT_EQ(::access(e.c_str(), R_OK), 0);
         ::unlink(e.c_str());
     }
+
+    // An extension that names a folder would place the file elsewhere.
+    auto leftInTmp = [] {
+        glob_t g{};
+        size_t n = ::glob("/tmp/ZQf??????.[ax]*", 0, nullptr, &g) == 0 ? g.gl_pathc : 0;
+        ::globfree(&g);
+        return n;
+    };
+    const size_t before = leftInTmp();
+    for (const char* bad : {"a/b", "x/../../etc/y", "/", "x/"}) {
+        SCOPED_TRACE(bad);
+        ext = "left";
+        EXPECT_FALSE(CZQFile::CreateTemporaryFileWithExtension(ext, bad));
+        EXPECT_STREQ(ext.GetSafeStringPtr(), "");
+    }
+    EXPECT_NE(::access("/etc/y", F_OK), 0);
+    EXPECT_EQ(leftInTmp(), before);
 
     CZQFile f;
     CZQString folder = S(t.path());
