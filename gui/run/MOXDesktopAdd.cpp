@@ -94,7 +94,7 @@ struct AddRun {
     std::map<std::string, size_t> positions{};  // local path -> file index
     std::vector<int> statuses{};                // per file index, -1 while unanswered
     std::vector<CZQString> texts{};             // per file index, the server's text of a refusal
-    CZQString localFailure{};                   // the first local failure the run met, naming its file
+    CZQString stoppedBy{};                      // the local failure of a file that ended the run, its text
 
     bool Several() const { return progress.Maximum() > 1; }
     void Step() {
@@ -126,11 +126,14 @@ struct AddRun {
         line += Z(Slashed(event.path));
         doc->AddActivityLogLine(line);
     }
-    // A local failure (a file that can no longer be read when sent again,
-    // say): the file's result, and the run's reason should it fail for it.
+    // A local failure naming its file (one that can no longer be read when
+    // sent again) is the file's result and ends the run: the run's reason,
+    // should it fail. One without a file (a folder passed over) lets the run
+    // go on, and whatever fails after it gives the run its own reason.
     void Failed(const CMOXTransferEvent& event) {
-        if (localFailure.IsEmpty()) localFailure = event.text;
-        if (!event.path.IsEmpty()) Set(event.path, kCmdStatusErrorCopyingFiles, event.text);
+        if (event.path.IsEmpty()) return;
+        if (stoppedBy.IsEmpty()) stoppedBy = event.text;
+        Set(event.path, kCmdStatusErrorCopyingFiles, event.text);
     }
     // A warning under the add-file icon, its third button answering Escape.
     int Ask(const std::string& text, std::vector<Button> buttons) const {
@@ -375,6 +378,8 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     context.notify = [&run](const CMOXTransferEvent& event) {
         if (event.kind == CMOXTransferEvent::kFile) run.Added(event);
         if (event.kind == CMOXTransferEvent::kError) run.Failed(event);
+        // A refusal after it: the run did not end for the local failure.
+        if (event.kind == CMOXTransferEvent::kServerError) run.stoppedBy = CZQString();
     };
     context.askLocal = [&run](CMOXLocalQuestion& question) { return run.AnswerLocal(question); };
     uint8_t status = comms.AddFiles(entries, add, context);
@@ -433,13 +438,13 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
         }
     }
     doc->AddActivityLogBlankLine();
-    // A run that failed after a local failure (a file that could not be
-    // read when sent again after its refusal was answered) ends for it: its
-    // reason names the file, not the refusal answered or whatever the
-    // connection said last.
-    if (status != kCmdStatusOK && status != kCmdStatusCancelled && !run.localFailure.IsEmpty()) {
+    // A run ended by a file's local failure (one that could not be read when
+    // sent again after its refusal was answered): its reason names the file,
+    // not the refusal answered. Any other failure keeps its own status and
+    // the connection's text (a lost connection, a log-off).
+    if (status != kCmdStatusOK && status != kCmdStatusCancelled && !run.stoppedBy.IsEmpty()) {
         status = kCmdStatusErrorCopyingFiles;
-        comms.SetLastErrorMessage(run.localFailure);
+        comms.SetLastErrorMessage(run.stoppedBy);
     }
     return status;
 }

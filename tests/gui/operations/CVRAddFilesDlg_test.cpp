@@ -566,6 +566,26 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(path), std::string("mine\n"));
     }
 
+    // A folder passed over before anything is sent (its metadata file is a
+    // folder) does not end the run: the connection lost after the batch of
+    // the other files was sent gives the run its own status and text, not
+    // the folder's, so the add dialog's outage handling still sees it.
+    void aConnectionLostAfterAFolderPassedOverKeepsItsOwnStatus() {
+        Session s({"--fault drop-after=2000"});
+        QVERIFY(s.ok);
+        s.work.write("sub/x.txt", "x\n");
+        const std::string metadata = s.work.file(std::string("sub/") + CMOXClientHiddenFile::kHiddenFileName);
+        QCOMPARE(::mkdir(metadata.c_str(), 0755), 0);
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        const uint8_t status = s.Add({"sub/x.txt", "f1.txt", "f2.txt"}, progress);
+        // The two files of the working directory were sent, then the
+        // connection closed before their replies.
+        QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), 2);
+        QCOMPARE(int(status), int(kCmdStatusCommunicationError));
+        const std::string box = tmoxtest::Text(MOXFailureText("Error adding files: ", s.doc.Comms()->ResultOf(status)));
+        QCOMPARE(QString::fromStdString(box), QString("Error adding files: Socket closed."));
+    }
+
     // A reply naming a working directory outside the folder the files came
     // from: nothing is written there, the copy failure is asked about and
     // the local files stay as they were.
