@@ -663,8 +663,7 @@ TEST(CZQFileNames, DirectorySizeEndsAtLinksToFoldersAbove) {
     ::close(out[1]);
     int status = 0;
     pid_t ended = 0;
-    for (int tenths = 0; tenths < 200 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++tenths)
-        ::usleep(100000);
+    tmoxtest::Within([&] { return (ended = ::waitpid(child, &status, WNOHANG)) != 0; }, std::chrono::seconds(20));
     if (ended == 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
