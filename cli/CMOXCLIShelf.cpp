@@ -525,17 +525,20 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
                 continue;
             }
             if (m_includeNew) {
+                // An item naming the repository takes every new file of each
+                // folder the walk reaches; a wildcard takes only the files it
+                // matches there, as the server listed only those (a tracked
+                // file it did not list must not pass for a new one); a plain
+                // file name takes none.
                 const bool namesEntry =
                     itemText == "/" || pattern.IsEmpty() || item.Compare(repoPath, false) == 0;
                 bool collected = true;
-                if (i == 1 && !namesEntry) {
-                    if (HasWildcard(Std(pattern)))
-                        collected = GetLocalFiles(directory, repoPath, pattern, m_newPaths, m_newBaseDirs,
-                                                  m_newRepositories);
-                } else {
+                if (namesEntry)
                     collected = GetLocalFiles(directory, repoPath, CZQString(), m_newPaths, m_newBaseDirs,
                                               m_newRepositories);
-                }
+                else if (HasWildcard(Std(pattern)))
+                    collected = GetLocalFiles(directory, repoPath, pattern, m_newPaths, m_newBaseDirs,
+                                              m_newRepositories);
                 if (!collected) return false;
             }
             continue;

@@ -1489,6 +1489,71 @@ TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
     EXPECT_FALSE(IsReadOnly(work.file("g1.txt")));
 }
 
+// With -i, the new files of each folder a walk reaches are the ones the
+// item names: every file for the repository, the files a wildcard matches,
+// none for a plain file name. A tracked file, edited or not, is never sent
+// as a new one. Each row: the shelf's words and every file the server
+// received (repository path and name, new or edited).
+TEST(ShelfNewFiles, EachFolderGivesOnlyTheNewFilesTheItemNames) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    std::vector<std::string> seed = {"--line", "mainline Main", "--line", "workdir ann Main Main " + work.path()};
+    for (const char* file : {"Main/keep.c", "Main/sub/s.txt", "Main/sub/u.txt", "Main/sub/t.c",
+                             "Main/sub/deep/d.md", "Main/sub/deep/v.txt"})
+        seed.insert(seed.end(), {"--line", std::string("file ") + file + " text 1 1000 tracked\\n"});
+    const tmoxtest::RecordedServer server(seed);
+    ASSERT_TRUE(server.Started()) << server.Error();
+    ASSERT_EQ(0, server.Tmox({"get", "/", "-pMain", "-bMain", "-r"}).exitCode);
+    const std::string edited = work.file("sub/s.txt");
+    ::chmod(edited.c_str(), 0644);
+    work.write("sub/s.txt", "tracked\nmine\n");
+    Touch(edited, 1600000000);
+    for (const char* name : {"n.txt", "n.c", "sub/n2.txt", "sub/n2.c", "sub/deep/n3.txt", "sub/deep/n3.c"})
+        work.write(name, "new\n");
+    const std::set<std::string> allNew = {"Main/n.txt new",           "Main/n.c new",
+                                          "Main/sub/n2.txt new",      "Main/sub/n2.c new",
+                                          "Main/sub/deep/n3.txt new", "Main/sub/deep/n3.c new"};
+    std::set<std::string> everything = allNew;
+    everything.insert("Main/sub/s.txt edited");
+    const struct Row {
+        std::vector<std::string> words;
+        std::set<std::string> received;
+    } rows[] = {
+        {{"*.txt", "-r", "-i"},
+         {"Main/n.txt new", "Main/sub/n2.txt new", "Main/sub/deep/n3.txt new", "Main/sub/s.txt edited"}},
+        {{"sub/*.c", "-r", "-i"}, {"Main/sub/n2.c new", "Main/sub/deep/n3.c new"}},
+        {{"*.txt", "-i"}, {"Main/n.txt new"}},
+        {{"s.txt", "-r", "-i"}, {"Main/sub/s.txt edited"}},
+        {{"/", "-r", "-i"}, everything},
+    };
+    int shelf = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.words[0] + " " + row.words[1]);
+        ::unlink(server.Record().Path().c_str());
+        std::vector<std::string> words = {"shelf"};
+        words.insert(words.end(), row.words.begin(), row.words.end());
+        words.insert(words.end(), {"-nS" + std::to_string(++shelf), "-pMain", "-bMain"});
+        const tmoxtest::InFolder in(work.path());
+        const ProgramResult r = server.Tmox(words);
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("", r.err);
+        std::set<std::string> received;
+        for (const std::string& hex : server.Record().All(CMOXRequestShelveFile::kType)) {
+            CMOXRequestShelveFile request;
+            ASSERT_TRUE(tmoxtest::RequestRecord::ReadHex(hex, request)) << hex;
+            std::string path = request.m_repositoryPath.GetSafeStringPtr();
+            if (!request.m_relativePath.IsEmpty()) path += std::string("/") + request.m_relativePath.GetSafeStringPtr();
+            path += std::string("/") + request.m_shelfFileName.GetSafeStringPtr();
+            // A tracked file goes with the version it was edited from.
+            received.insert(path + (request.m_versionText.IsEmpty() ? " new" : " edited"));
+        }
+        EXPECT_EQ(row.received, received);
+    }
+    // The local files are as they were.
+    EXPECT_EQ("tracked\nmine\n", tmoxtest::TempDir::read(edited));
+    EXPECT_EQ("tracked\n", tmoxtest::TempDir::read(work.file("sub/t.c")));
+}
+
 // A conflict answered "ya": the copies that replace the files already in
 // the shelf go out as a bundle of their own right after the reply of the
 // bundle they came from, and every file queued after the answer asks to
