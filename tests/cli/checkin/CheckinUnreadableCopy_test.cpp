@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,16 @@ protected:
         for (const std::string& dir : {m_home.path(), m_work.path()})
             ASSERT_EQ(0, ::chown(dir.c_str(), m_uid, m_gid)) << dir;
     }
-    void Start() {
-        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                    "file Main/a.txt text 1 1000 one\\n", "--line",
-                                    "file Main/c.txt text 1 1000 sea\\n", "--line",
-                                    "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
-                                    "workdir ann Main Main " + m_work.path(), "--line",
-                                    "workdir ann Main Main/sub " + m_work.path() + "/sub"}))
-            << m_server.error();
+    // The server, with more arguments of its own (fault switches) when given.
+    void Start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "file Main/c.txt text 1 1000 sea\\n", "--line",
+                                         "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
+                                         "workdir ann Main Main " + m_work.path(), "--line",
+                                         "workdir ann Main Main/sub " + m_work.path() + "/sub"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
     tmoxtest::ProgramResult Run(const char* command, std::vector<std::string> items) {
         std::vector<std::string> args = m_prefix;
@@ -214,6 +217,62 @@ TEST_F(CheckinUnreadableCopyTest, AnUnreadableNewFileIsNamedAndNotShelved) {
         EXPECT_EQ(0200u, st.st_mode & 07777);
         EXPECT_EQ(8, st.st_size);
         ASSERT_EQ(0, ::unlink(path.c_str()));
+    }
+}
+
+// Files that could not be read and files the server refused in one run go
+// under one heading that names both causes, each file with its own reason,
+// and the run fails: "nothing was shelved" when no file went in, "they were
+// not shelved" beside a file that did. Each row: the server's fault, the
+// readable new files (the unreadable n2.txt is always there) and what the
+// run says, whole (WORK stands for the working folder; the message ends
+// with an empty line).
+TEST_F(CheckinUnreadableCopyTest, UnreadableAndRefusedFilesAreNamedUnderOneHeading) {
+    const std::string refused = "Fault switch: error reply for member type 1789.";
+    const struct Row {
+        const char* fault;
+        std::vector<const char*> readable;
+        std::vector<const char*> inShelf;
+        std::string said;
+    } rows[] = {
+        {"member-error-type=1789", {"n1.txt"}, {},
+         "shelf error: These files could not be read or the server refused them; nothing was shelved:\n"
+         "  Main/n2.txt - Could not read the local file WORK/n2.txt: Permission denied\n"
+         "  Main/n1.txt - " + refused + "\n\n"},
+        {"member-error-at=1789:1", {"n1.txt", "n3.txt"}, {"n3.txt"},
+         "shelf error: These files could not be read or the server refused them; they were not shelved:\n"
+         "  Main/n2.txt - Could not read the local file WORK/n2.txt: Permission denied\n"
+         "  Main/n1.txt - " + refused + "\n\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        m_server.Stop();
+        Start({"--fault", row.fault});
+        for (const char* name : {"n1.txt", "n2.txt", "n3.txt"}) ::unlink(m_work.file(name).c_str());
+        std::vector<std::string> names(row.readable.begin(), row.readable.end());
+        names.push_back("n2.txt");
+        for (const std::string& name : names) {
+            m_work.write(name, "my work\n");
+            ASSERT_EQ(0, ::chown(m_work.file(name).c_str(), m_uid, m_gid));
+        }
+        const std::string unreadable = m_work.file("n2.txt");
+        ASSERT_EQ(0, ::chmod(unreadable.c_str(), 0200));
+        auto r = Run("shelf", {"n*.txt", "-i", "-nS", "-pMain", "-bMain"});
+        EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+        EXPECT_EQ("", r.out);
+        std::string said = row.said;
+        said.replace(said.find("WORK"), 4, m_work.path());
+        EXPECT_EQ(said, r.err);
+        auto l = Run("lsshelf", {"-nS", "-pMain", "-bMain"});
+        for (const std::string& name : names) {
+            const bool in = std::find(row.inShelf.begin(), row.inShelf.end(), name) != row.inShelf.end();
+            EXPECT_EQ(in, Has(l.out, "Main/" + name)) << name << "\n" << l.out << l.err;
+            EXPECT_EQ("my work\n", tmoxtest::TempDir::read(m_work.file(name))) << name;
+        }
+        struct stat st;
+        ASSERT_EQ(0, ::stat(unreadable.c_str(), &st));
+        EXPECT_EQ(0200u, st.st_mode & 07777);
+        EXPECT_EQ(8, st.st_size);
     }
 }
 
