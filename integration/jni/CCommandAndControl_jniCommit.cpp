@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,49 @@ void CloseProgress(CMOXProgressDlg& progress) {
         progress.reset();
     else
         progress.setValue(progress.maximum());
+}
+
+// Rows in the list's own order: repository path, kind, then name, under the
+// list's case rule.
+struct ListOrder {
+    const CMOXFileList* list;
+    bool operator()(const CMOXFileListObj* a, const CMOXFileListObj* b) const {
+        return list->Compare(const_cast<CMOXFileListObj*>(a), const_cast<CMOXFileListObj*>(b)) ==
+               kCompareLess;
+    }
+};
+
+// A file the host names twice is checked in once, where it first stands:
+// the listing's later rows of the same file are dropped.
+void DropRepeatedFiles(CMOXFileList& list) {
+    std::set<const CMOXFileListObj*, ListOrder> seen(ListOrder{&list});
+    for (uint32_t i = 1; i <= list.GetCount();) {
+        CMOXFileListObj* row = list.FetchMOXFileListObjAt(i);
+        if (!row || seen.insert(row).second) {
+            ++i;
+            continue;
+        }
+        list.RemoveItemsAt(1, i);
+        delete row;
+    }
+}
+
+// Whether a server path names a file the listing does not hold (the
+// listing names each file it cannot find and leaves it out).
+bool NamesAFileNotListed(const CMOXFileList* list, const CZQStringList& serverPaths) {
+    if (!list) return serverPaths.GetCount() > 0;
+    std::set<const CMOXFileListObj*, ListOrder> held(ListOrder{list});
+    for (uint32_t i = 1; i <= list->GetCount(); ++i)
+        if (const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i)) held.insert(row);
+    for (uint32_t i = 1; i <= serverPaths.GetCount(); ++i) {
+        const CZQString path = serverPaths.GetStringAt(i) ? *serverPaths.GetStringAt(i) : CZQString();
+        const int slash = path.ReverseFind('/');
+        CMOXFileListObj probe;
+        probe.m_repositoryPath = slash < 0 ? CZQString() : path.Left(slash);
+        probe.m_name = path.Right(static_cast<int>(path.GetLength()) - slash - 1);
+        if (held.find(&probe) == held.end()) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -165,8 +209,8 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             listed = FetchFileListForBranch(m_context, first ? *first : CZQString(), serverPaths, list, listText, 0,
                                             true, false, CZQString(), false, nullptr, 0);
             if (listed == 0) {
-                // The listing names each file it cannot find and leaves it out.
-                missing = !list || list->GetCount() < serverPaths.GetCount();
+                if (list) DropRepeatedFiles(*list);
+                missing = NamesAFileNotListed(list, serverPaths);
                 serverFiles.reset(list);
             } else {
                 FreeFileList(list);

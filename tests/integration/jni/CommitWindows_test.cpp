@@ -145,6 +145,13 @@ private slots:
         QTest::newRow("not on the server") << QStringList{"gone/x.txt"} << 6 << QList<uint>() << QStringList{gone};
         QTest::newRow("one checked in, one not on the server")
             << QStringList{"a.txt", "gone/x.txt"} << 6 << QList<uint>{0} << QStringList{gone, "New Version=2"};
+        // A file named twice is checked in once; a file not on the server
+        // beside it still fails the commit.
+        QTest::newRow("the same file twice")
+            << QStringList{"a.txt", "a.txt"} << 0 << QList<uint>{0} << QStringList{"New Version=2"};
+        QTest::newRow("the same file twice, one not on the server")
+            << QStringList{"a.txt", "gone/x.txt", "a.txt"} << 6 << QList<uint>{0}
+            << QStringList{gone, "New Version=2"};
     }
     void statusPerCheckedInFile() {
         QFETCH(QStringList, names);
