@@ -406,18 +406,24 @@ bool CMOXCLICheckin::RunCheckin() {
         options.addToChangelist = [this](CMOXChangelistCheckInEvent& event) {
             return AddEventToChangelist(event, m_runChangelist, m_mainline);
         };
-    // "No all" holds for the rest of the run: the later items' files checked
-    // out to other folders are skipped unasked.
-    bool noToAll = false;
-    options.otherFolder = [this, &noToAll](const CMOXOtherFolderQuestion& question) {
-        if (noToAll) return CMOXTransferAnswer::kNoToAll;
-        switch (AskCheckoutDirectory(question.serverPath, question.checkoutDir, question.workDir)) {
-            case 'y': return CMOXTransferAnswer::kYes;
-            case 'Y': return CMOXTransferAnswer::kYesToAll;
-            case 'n': return CMOXTransferAnswer::kNo;
-            case 'c': return CMOXTransferAnswer::kCancel;
-            default: noToAll = true; return CMOXTransferAnswer::kNoToAll;
+    // "Yes all" and "No all" hold for the rest of the run: the later items'
+    // files checked out to other folders are checked in, or skipped, unasked.
+    bool answeredAll = false;
+    CMOXTransferAnswer toAll = CMOXTransferAnswer::kNoToAll;
+    options.otherFolder = [this, &answeredAll, &toAll](const CMOXOtherFolderQuestion& question) {
+        if (answeredAll) return toAll;
+        const char answer = AskCheckoutDirectory(question.serverPath, question.checkoutDir, question.workDir);
+        switch (answer) {
+            case 'y':
+                return CMOXTransferAnswer::kYes;
+            case 'n':
+                return CMOXTransferAnswer::kNo;
+            case 'c':
+                return CMOXTransferAnswer::kCancel;
         }
+        answeredAll = true;
+        toAll = answer == 'Y' ? CMOXTransferAnswer::kYesToAll : CMOXTransferAnswer::kNoToAll;
+        return toAll;
     };
     options.repositoryCheck = [this](const CZQString& repository, const CZQString& branch) {
         const bool ok = CheckTrackerRepository(repository, branch);

@@ -788,29 +788,43 @@ TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTh
     }
 }
 
-// "No all" holds for the whole run: a later item's file checked out to
-// another folder is skipped without a question, and the run stands.
-TEST_F(CheckinUnchangedTest, NoToAllToTheFolderQuestionHoldsForTheLaterItems) {
-    Start({"--line", "checkout ann Main Main/a.txt shared /elsewhere", "--line",
-           "checkout ann Main Main/c.txt shared /elsewhere"});
-    auto r = Run("get", "ann", {"/", "-pMain", "-bMain"});
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    for (const char* file : {"a.txt", "c.txt"}) {
-        ::chmod(Work(file).c_str(), 0644);
-        Edit(file, "moved\n");
-    }
-    r = Run("checkin", "ann", {"a.txt", "c.txt", "-pMain", "-bMain", "-c-"}, "na\n");
-    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
-    EXPECT_EQ("The file Main/a.txt is checked out to /elsewhere, \nbut you are checking in from " + m_work.path() +
-                  ". \n\nContinue with Check In? ( Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))",
-              r.out.substr(0, r.out.find("(c))") + 4));
-    EXPECT_EQ(std::string::npos, r.out.find("Main/c.txt")) << r.out;
-    EXPECT_EQ(std::string::npos, r.out.find("(version 2)")) << r.out;
-    EXPECT_EQ("", r.err);
-    for (const char* file : {"a.txt", "c.txt"}) {
-        r = Run("get", "bob", {file, "-pMain", "-bMain"});
+// "Yes all" and "No all" hold for the whole run: a later item's file checked
+// out to another folder is checked in, or skipped, without a question (the
+// input ends after the one answer), and the run stands.
+TEST_F(CheckinUnchangedTest, AnAllAnswerToTheFolderQuestionHoldsForTheLaterItems) {
+    const struct Row {
+        const char* input;
+        bool checkedIn;
+    } rows[] = {{"ya\n", true}, {"na\n", false}};
+    const std::string question =
+        "The file Main/a.txt is checked out to /elsewhere, \nbut you are checking in from " + m_work.path() +
+        ". \n\nContinue with Check In? ( Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        m_server.Stop();
+        Start({"--line", "checkout ann Main Main/a.txt shared /elsewhere", "--line",
+               "checkout ann Main Main/c.txt shared /elsewhere"});
+        for (const char* file : {"a.txt", "c.txt"}) ::unlink(Work(file).c_str());  // the previous row's
+        auto r = Run("get", "ann", {"/", "-pMain", "-bMain"});
         ASSERT_EQ(0, r.exitCode) << r.err;
-        EXPECT_NE("moved\n", tmoxtest::TempDir::read(m_bob.file(file))) << file;
+        for (const char* file : {"a.txt", "c.txt"}) {
+            ::chmod(Work(file).c_str(), 0644);
+            Edit(file, "moved\n");
+        }
+        r = Run("checkin", "ann", {"a.txt", "c.txt", "-pMain", "-bMain", "-c-"}, row.input);
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("", r.err);
+        if (row.checkedIn)
+            EXPECT_EQ(question + "check in to Main:\n  " + Work("a.txt") + " (version 2)\n  " +
+                          Work("c.txt") + " (version 2)\n",
+                      r.out);
+        else
+            EXPECT_EQ(question, r.out);
+        for (const char* file : {"a.txt", "c.txt"}) {
+            r = Run("get", "bob", {file, "-pMain", "-bMain"});
+            ASSERT_EQ(0, r.exitCode) << r.err;
+            EXPECT_EQ(row.checkedIn, tmoxtest::TempDir::read(m_bob.file(file)) == "moved\n") << file;
+        }
     }
 }
 
