@@ -738,8 +738,10 @@ void CZQString::SetFromUTF8(const unsigned char* text) {
     SetBytes(text, CheckedLength(std::strlen(reinterpret_cast<const char*>(text))));
 }
 
+// Every counted byte is kept, a NUL first or inside included: these are the
+// bytes of a file, a wire field or a line, not a C string.
 void CZQString::SetFromUTF8WithLength(const unsigned char* text, unsigned int count) {
-    if (!text || count == 0 || text[0] == 0) {
+    if (!text || count == 0) {
         SetBytes("", 0);
         return;
     }
@@ -929,7 +931,7 @@ void CZQString::AppendUCS2(unsigned short unit) {
 }
 
 void CZQString::AppendRawBytes(const char* bytes, int count) {
-    if (!bytes || count < 1 || bytes[0] == 0) return;
+    if (!bytes || count < 1) return;
     AppendBytes(bytes, static_cast<uint32_t>(count));
 }
 

@@ -528,6 +528,43 @@ TEST(CZQStringStorage, Appending) {
     EXPECT_EQ(Bytes(self), "ababbab");
 }
 
+// The counted readers keep every byte they are given, a NUL first, inside or
+// last included; only a count of nothing gives nothing.
+TEST(CZQStringStorage, CountedBytesAreKeptWhole) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int count;
+        std::string kept;
+    };
+    const std::vector<Row> rows = {
+        {"NUL first", std::string("\0ab", 3), 3, std::string("\0ab", 3)},
+        {"NUL inside", std::string("a\0b", 3), 3, std::string("a\0b", 3)},
+        {"NUL last", std::string("ab\0", 3), 3, std::string("ab\0", 3)},
+        {"NUL only", std::string("\0", 1), 1, std::string("\0", 1)},
+        {"empty", std::string(), 0, std::string()},
+        {"count 0", "ab", 0, std::string()},
+        {"count below the bytes", std::string("\0ab", 3), 2, std::string("\0a", 2)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZQString set("old");
+        set.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(row.bytes.data()),
+                                  static_cast<unsigned int>(row.count));
+        EXPECT_EQ(Bytes(set), row.kept);
+        CZQString appended("p");
+        appended.AppendRawBytes(row.bytes.data(), row.count);
+        EXPECT_EQ(Bytes(appended), "p" + row.kept);
+        Probe probe;
+        probe.AppendRawBytes(row.bytes.data(), row.count);
+        EXPECT_EQ(Bytes(probe), row.kept);
+        EXPECT_TRUE(probe.Terminated());
+    }
+    CZQString unchanged("p");
+    unchanged.AppendRawBytes("ab", -1);
+    EXPECT_EQ(Bytes(unchanged), "p");
+}
+
 TEST(CZQStringStorage, ScanFrom) {
     CZQString s;
     s.ScanFrom("  alpha beta", false, CZQString::ctNone);
