@@ -1149,13 +1149,16 @@ bool CZQString::IsLegalUTF8Sequence(const unsigned char* bytes, unsigned int len
 }
 
 bool CZQString::IsProbableWindows1252String(const char* text) {
-    return IsProbableWindows1252String(text, 0xFFFFFFFF);
+    return text && IsProbableWindows1252String(text, static_cast<unsigned int>(std::strlen(text)));
 }
 
+// Judges every counted byte, past a NUL too (a line read from a file may hold
+// one); a count of 0xFFFFFFFF means up to the first NUL.
 bool CZQString::IsProbableWindows1252String(const char* text, unsigned int count) {
     if (!text) return false;
+    if (count == 0xFFFFFFFF) return IsProbableWindows1252String(text);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    for (unsigned int i = 0; i < count && p[i]; ++i)
+    for (unsigned int i = 0; i < count; ++i)
         if (gbProbableWin1252Char[p[i]]) return true;
     return false;
 }

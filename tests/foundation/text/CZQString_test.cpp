@@ -228,6 +228,37 @@ TEST(CZQStringEncoding, LegalityHelpers) {
     EXPECT_EQ(CZQString::strnlenCompat("abc", 10), 3ul);
 }
 
+// A counted judgement reads every byte given, past a NUL too; the C string
+// form and a count of 0xFFFFFFFF stop at the first NUL.
+TEST(CZQStringEncoding, ProbableWindows1252JudgesTheWholeCount) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        unsigned int count;
+        bool probable;
+    };
+    const std::vector<Row> rows = {
+        {"flagged byte after a NUL first", std::string("\0\x93", 2), 2, true},
+        {"flagged byte after a NUL inside", std::string("a\0\x93", 3), 3, true},
+        {"flagged byte before a NUL last", std::string("\x93\0", 2), 2, true},
+        {"NUL bytes only", std::string("\0\0", 2), 2, false},
+        {"unflagged bytes around a NUL", std::string("\xE9\0\xA0", 3), 3, false},
+        {"flagged byte just past the count", std::string("a\0\x93", 3), 2, false},
+        {"empty", std::string(), 0, false},
+        {"count 0", "\x93", 0, false},
+        {"up to the first NUL", std::string("a\0\x93", 3), 0xFFFFFFFFu, false},
+        {"up to the first NUL, flagged before it", std::string("\x93\0", 2), 0xFFFFFFFFu, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CZQString::IsProbableWindows1252String(row.bytes.c_str(), row.count), row.probable);
+    }
+    EXPECT_FALSE(CZQString::IsProbableWindows1252String(std::string("a\0\x93", 3).c_str()));
+    EXPECT_TRUE(CZQString::IsProbableWindows1252String("say \x93hi\x94"));
+    EXPECT_FALSE(CZQString::IsProbableWindows1252String(nullptr));
+    EXPECT_FALSE(CZQString::IsProbableWindows1252String(nullptr, 3));
+}
+
 TEST(CZQStringEncoding, ForceValidUTF8KeepsOtherBytes) {
     CZQString s;
     s.SetFromUTF8(reinterpret_cast<const unsigned char*>("a\xFF" "b\xC3"));
