@@ -78,8 +78,8 @@ public:
     // local file object's error text: what the user is told when the
     // contents cannot be read for sending.
     CZQString UnreadableLocalFileText() const;
-    // True when the local file is there (not a folder) but cannot be opened
-    // for reading, the system's reason then in the local file's error text:
+    // True when the local file is there but cannot be opened for reading, or
+    // is a folder, the system's reason then in the local file's error text:
     // such a file must not go out as one without contents.
     bool LocalFileCannotBeRead() const;
 
