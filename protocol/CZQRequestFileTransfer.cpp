@@ -129,7 +129,7 @@ void CZQFileTransferInfo::EnsureLocalFile() {
 }
 
 CZQString CZQFileTransferInfo::UnreadableLocalFileText() const {
-    CZQString text("Could not read the local file ");
+    CZQString text(kUnreadableLocalFile);
     text.Append(m_localPath);
     text.Append(": ");
     const CZQString reason = m_localFile ? m_localFile->GetErrorText() : CZQString();
