@@ -186,17 +186,19 @@ uint8_t CMOXComms::ConnectionLost() {
             reason = reason.Left(static_cast<int>(reason.GetLength() - generic.GetLength()));
         reason.StripWhiteSpace();
         // A local file that could not be read for sending says so itself.
-        static const char kUnread[] = "Could not read the local file ";
-        const bool unread = std::strncmp(reason.GetSafeStringPtr(), kUnread, sizeof kUnread - 1) == 0;
-        if (unread && reason.EndsWith(".")) reason = reason.Left(static_cast<int>(reason.GetLength() - 1));
-        m_lastError = unread ? reason : CZQString("A file could not be received");
+        const char* const unreadText = CZQFileTransferInfo::kUnreadableLocalFile;
+        const bool unread = std::strncmp(reason.GetSafeStringPtr(), unreadText, std::strlen(unreadText)) == 0;
         if (unread) {
-            // told whole above
-        } else if (!reason.IsEmpty()) {
-            m_lastError += ": ";
-            m_lastError += reason;
+            if (reason.EndsWith(".")) reason = reason.Left(static_cast<int>(reason.GetLength() - 1));
+            m_lastError = reason;
         } else {
-            m_lastError += ".";
+            m_lastError = "A file could not be received";
+            if (!reason.IsEmpty()) {
+                m_lastError += ": ";
+                m_lastError += reason;
+            } else {
+                m_lastError += ".";
+            }
         }
     } else {
         // The socket's own text says what broke; a socket that gave none

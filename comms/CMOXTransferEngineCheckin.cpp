@@ -669,7 +669,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
             continue;
         }
         if (!readable) {
-            Error("Could not read the local file " + Std(localPath) + ": " + std::strerror(readError), localPath);
+            Error(CZQFileTransferInfo::kUnreadableLocalFile + Std(localPath) + ": " + std::strerror(readError), localPath);
             unreadable = true;
             continue;
         }

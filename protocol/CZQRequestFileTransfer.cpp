@@ -25,6 +25,17 @@ int64_t PackedNativeFileSize(const CZQString& path) {
     return file.GetLength64();
 }
 
+// A folder at the path opens for reading but holds no contents to send: it is
+// refused as a file that cannot be read, with the system's reason.
+bool RefusedAsFolder(const CZQString& path, CZQFile& file) {
+    struct stat st;
+    if (path.IsEmpty() || file.IsMemFile() || ::stat(path.GetSafeStringPtr(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    errno = EISDIR;
+    file.SetError(CZQFile::feErrno);
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -118,7 +129,7 @@ void CZQFileTransferInfo::EnsureLocalFile() {
 }
 
 CZQString CZQFileTransferInfo::UnreadableLocalFileText() const {
-    CZQString text("Could not read the local file ");
+    CZQString text(kUnreadableLocalFile);
     text.Append(m_localPath);
     text.Append(": ");
     const CZQString reason = m_localFile ? m_localFile->GetErrorText() : CZQString();
@@ -128,8 +139,9 @@ CZQString CZQFileTransferInfo::UnreadableLocalFileText() const {
 
 bool CZQFileTransferInfo::LocalFileCannotBeRead() const {
     if (m_localPath.IsEmpty() || !m_localFile || m_localFile->IsOpen() || m_localFile->IsMemFile()) return false;
+    if (RefusedAsFolder(m_localPath, *m_localFile)) return true;
     struct stat st;
-    if (::stat(m_localPath.GetSafeStringPtr(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (::stat(m_localPath.GetSafeStringPtr(), &st) != 0) return false;
     if (m_localFile->OpenReadOnly()) {
         m_localFile->Close();
         return false;
@@ -198,6 +210,7 @@ bool CZQRequestFileTransfer::ClearRequestDetails() {
 
 bool CZQRequestFileTransfer::ValidateRequestDetails() {
     EnsureLocalFile();
+    if (!m_localFile->IsOpen() && RefusedAsFolder(m_localPath, *m_localFile)) return false;
     if (m_resourceFork && !m_localPath.IsEmpty()) m_size = PackedNativeFileSize(m_localPath);
     if (!m_localPath.IsEmpty() && m_localFile->Exists()) {
         if (m_size == 0 && m_offset == 0) m_size = m_localFile->GetLength64();

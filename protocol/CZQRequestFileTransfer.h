@@ -76,10 +76,12 @@ public:
     void SetLocalWriteError(int error) { m_localWriteError = error; }
     // "Could not read the local file <path>: <reason>", the reason the
     // local file object's error text: what the user is told when the
-    // contents cannot be read for sending.
+    // contents cannot be read for sending. The text begins with
+    // kUnreadableLocalFile.
+    static constexpr char kUnreadableLocalFile[] = "Could not read the local file ";
     CZQString UnreadableLocalFileText() const;
-    // True when the local file is there (not a folder) but cannot be opened
-    // for reading, the system's reason then in the local file's error text:
+    // True when the local file is there but cannot be opened for reading, or
+    // is a folder, the system's reason then in the local file's error text:
     // such a file must not go out as one without contents.
     bool LocalFileCannotBeRead() const;
 

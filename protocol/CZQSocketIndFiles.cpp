@@ -523,7 +523,10 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
     const uint32_t received = uint32_t(word[0]) | (uint32_t(word[1]) << 8) | (uint32_t(word[2]) << 16) |
                               (uint32_t(word[3]) << 24);
     info->SetFileCRC(received);
-    if (!cancelled && received != computed && received != 0 && computed != 0) {
+    // A computed 0 stands for no CRC, except for contents of no bytes, whose
+    // CRC it is: a word other than 0 after them is a mismatch too.
+    const bool computedKnown = computed != 0 || size == 0;
+    if (!cancelled && received != computed && received != 0 && computedKnown) {
         if (!inMemory && destination->GetCRC32Using8kBuffer() == received) {
             info->SetFileCRC(computed);
         } else {

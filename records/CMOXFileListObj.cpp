@@ -306,10 +306,9 @@ uint32_t CMOXFileListObj::ReadWholeRow(const uint8_t* p, uint32_t n, std::vector
         const uint32_t length = layout.length[k];
         const uint8_t* bytes = p + at;
         if (copy) {
-            // An empty one (or one that starts with a NUL, which reads as
-            // empty) borrows no bytes of the row; one empty already (most
-            // rows have no check-out) stays as it is.
-            if (length == 0 || bytes[0] == 0) {
+            // An empty one borrows no bytes of the row; one empty already
+            // (most rows have no check-out) stays as it is.
+            if (length == 0) {
                 if (!out.IsEmpty()) out.BorrowTerminatedBytes(kNoText, 0);
                 return;
             }
@@ -327,7 +326,7 @@ uint32_t CMOXFileListObj::ReadWholeRow(const uint8_t* p, uint32_t n, std::vector
             else if (!out.IsEmpty()) out.SetFromUTF8WithLength(nullptr, 0);
             return;
         }
-        if (own && bytes[0] != 0 && out.GetLength() == length && std::memcmp(out.GetSafeStringPtr(), bytes, length) == 0)
+        if (own && out.GetLength() == length && std::memcmp(out.GetSafeStringPtr(), bytes, length) == 0)
             return;
         out.SetFromUTF8WithLength(bytes, length);
     };

@@ -738,8 +738,10 @@ void CZQString::SetFromUTF8(const unsigned char* text) {
     SetBytes(text, CheckedLength(std::strlen(reinterpret_cast<const char*>(text))));
 }
 
+// Every counted byte is kept, a NUL first or inside included: these are the
+// bytes of a file, a wire field or a line, not a C string.
 void CZQString::SetFromUTF8WithLength(const unsigned char* text, unsigned int count) {
-    if (!text || count == 0 || text[0] == 0) {
+    if (!text || count == 0) {
         SetBytes("", 0);
         return;
     }
@@ -929,7 +931,7 @@ void CZQString::AppendUCS2(unsigned short unit) {
 }
 
 void CZQString::AppendRawBytes(const char* bytes, int count) {
-    if (!bytes || count < 1 || bytes[0] == 0) return;
+    if (!bytes || count < 1) return;
     AppendBytes(bytes, static_cast<uint32_t>(count));
 }
 
@@ -1147,13 +1149,16 @@ bool CZQString::IsLegalUTF8Sequence(const unsigned char* bytes, unsigned int len
 }
 
 bool CZQString::IsProbableWindows1252String(const char* text) {
-    return IsProbableWindows1252String(text, 0xFFFFFFFF);
+    return text && IsProbableWindows1252String(text, static_cast<unsigned int>(std::strlen(text)));
 }
 
+// Judges every counted byte, past a NUL too (a line read from a file may hold
+// one); a count of 0xFFFFFFFF means up to the first NUL.
 bool CZQString::IsProbableWindows1252String(const char* text, unsigned int count) {
     if (!text) return false;
+    if (count == 0xFFFFFFFF) return IsProbableWindows1252String(text);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    for (unsigned int i = 0; i < count && p[i]; ++i)
+    for (unsigned int i = 0; i < count; ++i)
         if (gbProbableWin1252Char[p[i]]) return true;
     return false;
 }

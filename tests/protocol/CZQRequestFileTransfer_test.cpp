@@ -89,10 +89,13 @@ TEST_F(FileTransfer, RequestValidationCompletesTheSize) {
 // A local file that is there but may not be read (mode 0200, run as an
 // ordinary user: root reads every file) fails the request's validation with
 // the file named and the system's reason, instead of going out without
-// contents as an empty file; a missing file still goes out without
-// contents, a readable one with its size.
+// contents as an empty file; a folder fails alike, not measured as a file;
+// a missing file still goes out without contents, a readable one with its
+// size.
 TEST_F(FileTransfer, RequestValidationFailsForAFileThatCannotBeRead) {
     const CZQString unreadable = WriteFile("unreadable.txt", "seven!\n");
+    const CZQString folder = Path("folder");
+    ASSERT_EQ(0, ::mkdir(folder.GetSafeStringPtr(), 0755));
     ASSERT_EQ(0, ::chmod(unreadable.GetSafeStringPtr(), 0200));
     const CZQString readable = WriteFile("readable.txt", "seven!\n");
     const uid_t nobody = 65534;
@@ -112,11 +115,13 @@ TEST_F(FileTransfer, RequestValidationFailsForAFileThatCannotBeRead) {
         {"unreadable file", unreadable, false, 0, true},
         {"readable file", readable, true, 7, true},
         {"missing file", Path("absent"), true, 0, false},
+        {"folder", folder, false, 0, true},
     };
-    std::string texts[3];
-    bool valid[3], follows[3];
-    int64_t sizes[3];
-    for (int i = 0; i < 3; ++i) {
+    constexpr int count = static_cast<int>(sizeof rows / sizeof rows[0]);
+    std::string texts[count];
+    bool valid[count], follows[count];
+    int64_t sizes[count];
+    for (int i = 0; i < count; ++i) {
         CZQRequestFileTransfer req(1556);
         req.SetLocalFilename(rows[i].path);
         valid[i] = req.ValidateRequest();
@@ -127,13 +132,14 @@ TEST_F(FileTransfer, RequestValidationFailsForAFileThatCannotBeRead) {
     if (root) {
         ASSERT_EQ(0, ::syscall(SYS_setresuid, 0, 0, 0));
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(rows[i].name);
         EXPECT_EQ(rows[i].valid, valid[i]);
         EXPECT_EQ(rows[i].size, sizes[i]);
         EXPECT_EQ(rows[i].fileFollows, follows[i]);
     }
     EXPECT_EQ("Could not read the local file " + dir.file("unreadable.txt") + ": Permission denied", texts[0]);
+    EXPECT_EQ("Could not read the local file " + dir.file("folder") + ": Is a directory", texts[3]);
 }
 
 TEST_F(FileTransfer, ResponseValidation) {

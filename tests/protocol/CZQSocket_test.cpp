@@ -1476,6 +1476,82 @@ TEST_F(SocketPairTest, ADownloadCutShortIsAFileTransferError) {
     }
 }
 
+// The CRC word after the contents is checked at every size, no bytes
+// included (the CRC of no bytes is 0): a word that is not the contents' CRC
+// fails the transfer with error 6 and leaves no file, as a mismatch does;
+// the right word, or 0 (none sent), hands the file on.
+TEST_F(SocketPairTest, TheCRCWordIsCheckedAtEverySize) {
+    auto crcOf = [](const std::string& bytes) {
+        unsigned crc = 0;
+        CZQFile::baseCRC32(bytes.data(), static_cast<int>(bytes.size()), crc);
+        return static_cast<uint32_t>(crc);
+    };
+    const struct Row {
+        const char* name;
+        std::string contents;
+        uint32_t word;
+        bool accepted;
+    } rows[] = {
+        {"0 bytes, their CRC", "", 0, true},
+        {"0 bytes, the word of a file that could not be read", "", 1, false},
+        {"0 bytes, the CRC of other bytes", "", crcOf("a"), false},
+        {"1 byte, its CRC", "a", crcOf("a"), true},
+        {"1 byte, another word", "a", crcOf("a") ^ 1, false},
+        {"1 byte, no CRC sent", "a", 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string source = m_temp.write("sent.bin", row.contents);
+        // The stream an upload of the file makes: frame, contents, CRC word.
+        std::string stream;
+        {
+            int fds[2];
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+            CZQSocket from, to;
+            from.Attach(fds[0]);
+            to.Attach(fds[1]);
+            TestUpload upload;
+            upload.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+            upload.SetFileName("sent.bin");
+            ASSERT_TRUE(upload.ValidateRequestDetails());
+            ASSERT_TRUE(from.SendRequest(&upload, nullptr));
+            from.Close();
+            char buffer[8192];
+            for (int n; (n = to.Receive(buffer, sizeof buffer, 0, 5)) > 0;) stream.append(buffer, n);
+        }
+        ASSERT_EQ(stream.size(), 16 + BodyLengthOf(stream) + 12 + row.contents.size() + 4);
+        for (int i = 0; i < 4; ++i) stream[stream.size() - 4 + i] = static_cast<char>((row.word >> (8 * i)) & 0xFF);
+
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        CZQSocket from, to;
+        from.Attach(fds[0]);
+        to.Attach(fds[1]);
+        to.AddFlags(CZQSocketInd::kFlagConnectReceived);
+        const std::string tempFolder = m_temp.path() + "/temps" + std::to_string(&row - rows);
+        ASSERT_EQ(0, ::mkdir(tempFolder.c_str(), 0700));
+        to.SetTempFilePrefix(CZQString::fromUTF8(tempFolder.c_str()));
+        ASSERT_EQ(from.Send(stream.data(), static_cast<uint32_t>(stream.size()), 0), static_cast<int>(stream.size()));
+        CZQRequest* out = nullptr;
+        const bool received = to.ReceiveRequest(&out, 5, false, nullptr);
+        std::unique_ptr<CZQRequest> owned(out);
+        if (row.accepted) {
+            auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(out);
+            EXPECT_TRUE(received) << Text(to.GetErrorText());
+            ASSERT_NE(transfer, nullptr);
+            EXPECT_EQ(tmoxtest::TempDir::read(Text(transfer->GetLocalFilename())), row.contents);
+            EXPECT_EQ(transfer->GetFileCRC(), row.word);
+            CZQFile(transfer->GetLocalFilename()).Remove();
+        } else {
+            EXPECT_FALSE(received);
+            EXPECT_TRUE(to.IsErrorLatched());
+            EXPECT_EQ(6, to.GetErrorCode());
+            EXPECT_EQ("File Transfer Error.", Text(to.GetErrorText()));
+        }
+        EXPECT_EQ(0u, EntriesIn(tempFolder));
+    }
+}
+
 // A file that reads short is sent as far as its last whole chunk read, and
 // the CRC word is then 1, whatever the chunks before it held.
 TEST_F(SocketPairTest, AShortReadMakesTheCRCWordOne) {

@@ -314,8 +314,8 @@ TEST(CMOXFileListObj, AWholeRowReadsAsItsMembersRead) {
             EXPECT_TRUE(ReadRow(part, true, a) == ReadRow(part, false, b)) << "cut at " << cut;
         }
     }
-    // Text with NUL bytes: a string that begins with one reads as empty, one
-    // with a NUL inside keeps all its bytes; in a fresh row or a reused one.
+    // Text with NUL bytes keeps all its bytes, one that begins with a NUL as
+    // one with a NUL inside; in a fresh row or a reused one.
     CMOXFileListObj nul;
     nul.CopyFrom(plain);
     nul.m_name.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>("a\0b"), 3);
@@ -326,7 +326,7 @@ TEST(CMOXFileListObj, AWholeRowReadsAsItsMembersRead) {
         ReadRow(inner, true, *into);
         EXPECT_EQ(S(into->m_name), std::string("a\0b", 3));
         ReadRow(leading, true, *into);
-        EXPECT_EQ(S(into->m_name), "");
+        EXPECT_EQ(S(into->m_name), std::string("\0\0b", 3));
     }
 }
 
@@ -357,6 +357,8 @@ TEST(CMOXFileListObj, ABorrowingReadReadsAsItsMembersRead) {
     toEnd[baseLength] = 5 + 1 + 25;
     std::string pastEnd = toEnd;
     pastEnd[baseLength] = 5 + 1 + 25 + 1;
+    std::unique_ptr<CMOXFileListObj> leadingNul(Item("Main/src", "x"));
+    leadingNul->m_name.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>("\0n"), 2);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // Texts are read alike in either encoding when they are ASCII (the
     // lengths below make a text of the bytes after it).
@@ -372,6 +374,8 @@ TEST(CMOXFileListObj, ABorrowingReadReadsAsItsMembersRead) {
         {"a folder again", WireOf(*folder), true},
         {"texts longer than the block held", WireOf(*longNames), true},
         {"a short row after them", WireOf(*file), true},
+        {"a name that begins with a NUL", WireOf(*leadingNul), true, false},
+        {"a file after it", WireOf(*file), true},
         {"a share base and no working directory", WireOf(*renamed), true},
         {"a default row", WireOf(CMOXFileListObj()), true},
         {"custom field values", WireOf(*std::unique_ptr<CMOXFileListObj>(FullItem())), true},

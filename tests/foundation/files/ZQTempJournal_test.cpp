@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -752,6 +753,46 @@ TEST(TempJournal, ARunInAProcessNumberSpaceOfItsOwnKeepsItsLinesWhileItRuns) {
     EXPECT_EQ("a.txt;1;2;0;|3|4", intents[0].text);
     EXPECT_EQ(1u, ZQTempJournal::Recover(dir.path()));
     EXPECT_TRUE(tmoxtest::Names(dir.path()).empty());
+}
+
+// A forked child that runs as another user than its parent did when it made
+// its temporaries keeps a journal of its own user's: its journal is judged
+// by the user it runs as now. Run by root, which alone can become another.
+TEST(TempJournal, AForkedChildRunningAsAnotherUserKeepsAJournalOfItsOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run a child as another user";
+    TempDir mine, theirs;
+    {
+        ZQTempJournal::Hold hold;
+        std::string made;
+        const int fd = ZQTempJournal::CreateNamed(mine.path(), ".a.txt.ZQt", O_RDWR, 0600, made);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        ASSERT_EQ(0, ::unlink(made.c_str()));
+        ZQTempJournal::Forget(made);
+    }
+    const uid_t nobody = 65534;
+    ASSERT_EQ(0, ::chown(theirs.path().c_str(), nobody, nobody));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            _exit(2);
+        ZQTempJournal::Hold hold;
+        std::string made;
+        const int fd = ZQTempJournal::CreateNamed(theirs.path(), ".b.txt.ZQt", O_RDWR, 0600, made);
+        _exit(fd >= 0 && ZQTempJournal::Intend(theirs.path(), '=', {"b.txt;1;2;0;|3|4"}) ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: its temporary or intent was refused; 2: it could not become the user";
+    struct stat st;
+    ASSERT_EQ(0, ::lstat(Journal(theirs).c_str(), &st));
+    EXPECT_EQ(nobody, st.st_uid);
+    const std::string journal = TempDir::read(Journal(theirs));
+    EXPECT_NE(std::string::npos, journal.find(".b.txt.ZQt")) << journal;
+    EXPECT_NE(std::string::npos, journal.find("b.txt;1;2;0;|3|4")) << journal;
 }
 
 // A run that settles many intents in one folder (a get of a large folder,

@@ -228,6 +228,37 @@ TEST(CZQStringEncoding, LegalityHelpers) {
     EXPECT_EQ(CZQString::strnlenCompat("abc", 10), 3ul);
 }
 
+// A counted judgement reads every byte given, past a NUL too; the C string
+// form and a count of 0xFFFFFFFF stop at the first NUL.
+TEST(CZQStringEncoding, ProbableWindows1252JudgesTheWholeCount) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        unsigned int count;
+        bool probable;
+    };
+    const std::vector<Row> rows = {
+        {"flagged byte after a NUL first", std::string("\0\x93", 2), 2, true},
+        {"flagged byte after a NUL inside", std::string("a\0\x93", 3), 3, true},
+        {"flagged byte before a NUL last", std::string("\x93\0", 2), 2, true},
+        {"NUL bytes only", std::string("\0\0", 2), 2, false},
+        {"unflagged bytes around a NUL", std::string("\xE9\0\xA0", 3), 3, false},
+        {"flagged byte just past the count", std::string("a\0\x93", 3), 2, false},
+        {"empty", std::string(), 0, false},
+        {"count 0", "\x93", 0, false},
+        {"up to the first NUL", std::string("a\0\x93", 3), 0xFFFFFFFFu, false},
+        {"up to the first NUL, flagged before it", std::string("\x93\0", 2), 0xFFFFFFFFu, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CZQString::IsProbableWindows1252String(row.bytes.c_str(), row.count), row.probable);
+    }
+    EXPECT_FALSE(CZQString::IsProbableWindows1252String(std::string("a\0\x93", 3).c_str()));
+    EXPECT_TRUE(CZQString::IsProbableWindows1252String("say \x93hi\x94"));
+    EXPECT_FALSE(CZQString::IsProbableWindows1252String(nullptr));
+    EXPECT_FALSE(CZQString::IsProbableWindows1252String(nullptr, 3));
+}
+
 TEST(CZQStringEncoding, ForceValidUTF8KeepsOtherBytes) {
     CZQString s;
     s.SetFromUTF8(reinterpret_cast<const unsigned char*>("a\xFF" "b\xC3"));
@@ -526,6 +557,43 @@ TEST(CZQStringStorage, Appending) {
     self += self;
     self.Append(self.GetSafeStringPtr() + 1);
     EXPECT_EQ(Bytes(self), "ababbab");
+}
+
+// The counted readers keep every byte they are given, a NUL first, inside or
+// last included; only a count of nothing gives nothing.
+TEST(CZQStringStorage, CountedBytesAreKeptWhole) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int count;
+        std::string kept;
+    };
+    const std::vector<Row> rows = {
+        {"NUL first", std::string("\0ab", 3), 3, std::string("\0ab", 3)},
+        {"NUL inside", std::string("a\0b", 3), 3, std::string("a\0b", 3)},
+        {"NUL last", std::string("ab\0", 3), 3, std::string("ab\0", 3)},
+        {"NUL only", std::string("\0", 1), 1, std::string("\0", 1)},
+        {"empty", std::string(), 0, std::string()},
+        {"count 0", "ab", 0, std::string()},
+        {"count below the bytes", std::string("\0ab", 3), 2, std::string("\0a", 2)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZQString set("old");
+        set.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(row.bytes.data()),
+                                  static_cast<unsigned int>(row.count));
+        EXPECT_EQ(Bytes(set), row.kept);
+        CZQString appended("p");
+        appended.AppendRawBytes(row.bytes.data(), row.count);
+        EXPECT_EQ(Bytes(appended), "p" + row.kept);
+        Probe probe;
+        probe.AppendRawBytes(row.bytes.data(), row.count);
+        EXPECT_EQ(Bytes(probe), row.kept);
+        EXPECT_TRUE(probe.Terminated());
+    }
+    CZQString unchanged("p");
+    unchanged.AppendRawBytes("ab", -1);
+    EXPECT_EQ(Bytes(unchanged), "p");
 }
 
 TEST(CZQStringStorage, ScanFrom) {
