@@ -646,8 +646,10 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
         // That folder's metadata file records the file.
         if (fromCheckoutFolder && !OpenReturnFolder(fileDir, *unsetRepository, answer->m_resultText, true)) continue;
         if (checkoutDir) {
-            const bool all = choice == CMOXTransferAnswer::kYesToAll;
-            if ((row->m_flags & CMOXFileListObj::kFlagShared) && (m_undoRun || all))
+            // The file goes (a yes, once or to all): the later rows that are
+            // other shares of it are the same file, neither asked about nor
+            // sent again.
+            if (row->m_flags & CMOXFileListObj::kFlagShared)
                 list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
             if (m_undoRun) row->SetCheckoutWorkDir(workDir);
         }

@@ -32,10 +32,12 @@
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
@@ -840,6 +842,119 @@ TEST_F(CheckinRunTest, RemoveLocalCopyKeepsAnEditMadeInFlight) {
                                             CZQString("2"), status, false);
                 EXPECT_EQ("modified", Text(status)) << "method " << method;
             }
+        }
+    }
+}
+
+namespace {
+
+// Makes every file row of the check-in's listing a share of one file (a
+// base outside the listing), which the development server's rows never
+// are: the same name, check-out place and share base.
+class SharingChannel : public CMOXTransferChannel {
+public:
+    explicit SharingChannel(CMOXTransferChannel& inner) : m_inner(inner) {}
+    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                  CZQString& errorText, bool bundle) override {
+        const bool ok = m_inner.Exchange(request, reply, status, errorText, bundle);
+        auto* listing = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+        CMOXFileList* list = listing ? listing->GetFileList() : nullptr;
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+            if (!row || !row->IsFile()) continue;
+            row->m_flags |= CMOXFileListObj::kFlagShared;
+            row->SetSharedBaseName(CZQString("Main/Base/s.txt"));
+        }
+        return ok;
+    }
+    bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override {
+        return m_inner.SendRequest(request, status, errorText, bundle);
+    }
+    bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                      CZQString& errorText, bool bundle) override {
+        return m_inner.ReceiveReply(request, reply, status, errorText, bundle);
+    }
+    uint32_t SessionId() const override { return m_inner.SessionId(); }
+    CZQSocket* Socket() override { return m_inner.Socket(); }
+
+private:
+    CMOXTransferChannel& m_inner;
+};
+
+}  // namespace
+
+// Two shares of one file, both checked out to another folder and edited in
+// the working folder: once a yes (to this file or to all) lets the first
+// go, the second is the same file, neither asked about nor checked in
+// again; a no leaves the first out and the second is asked about in turn.
+// Every share left out keeps the user's edit.
+TEST_F(CheckinRunTest, ASharedFileLetThroughFromAnotherFolderGoesOnce) {
+    const struct Row {
+        const char* what;
+        std::vector<CMOXTransferAnswer> answers;  // in the order asked; the last one repeats
+        size_t asked;
+        std::vector<std::string> sent;  // the server paths checked in
+        size_t leftOut;
+    } rows[] = {
+        {"yes", {CMOXTransferAnswer::kYes}, 1, {"Main/A/s.txt"}, 0},
+        {"yes to all", {CMOXTransferAnswer::kYesToAll}, 1, {"Main/A/s.txt"}, 0},
+        {"no", {CMOXTransferAnswer::kNo}, 2, {}, 2},
+        {"no, then yes", {CMOXTransferAnswer::kNo, CMOXTransferAnswer::kYes}, 2, {"Main/B/s.txt"}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir work, other;
+        tmoxtest::RequestRecord record;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                 "workdir ann Main Main " + work.path(), "--line",
+                                 "file Main/A/s.txt text 1 1000 one\\n", "--line",
+                                 "file Main/B/s.txt text 1 1000 one\\n", "--line",
+                                 "checkout ann Main Main/A/s.txt exclusive " + other.path(), "--line",
+                                 "checkout ann Main Main/B/s.txt exclusive " + other.path()});
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret",
+                                                   "tests", false, false, false));
+        ASSERT_EQ(0, comms.ServerConnect(false));
+        work.write("A/s.txt", "edited A\n");
+        work.write("B/s.txt", "edited B\n");
+
+        size_t asked = 0;
+        CMOXCheckinRunOptions options = Session::Options();
+        options.items = {CZQString("/")};
+        options.checkin.recursive = true;
+        options.checkin.otherFolder = [&](const CMOXOtherFolderQuestion& question) {
+            EXPECT_EQ(other.path(), Text(question.checkoutDir));
+            const size_t at = std::min(asked++, row.answers.size() - 1);
+            return row.answers[at];
+        };
+        size_t leftOut = 0;
+        CMOXTransferContext context;
+        context.notify = [&](const CMOXTransferEvent& event) {
+            if (event.kind == CMOXTransferEvent::kLeftOut) ++leftOut;
+        };
+        CMOXCommsChannel road(comms);
+        SharingChannel sharing(road);
+        CMOXCheckinRun run(sharing, context);
+        const CMOXResult result = run.Run(options);
+        EXPECT_EQ(kCmdStatusOK, result.status) << Text(result.text);
+        EXPECT_EQ(row.asked, asked);
+        EXPECT_EQ(row.leftOut, leftOut);
+        std::vector<std::string> sent;
+        for (const std::string& hex : record.All(CMOXRequestCheckinFile::kType)) {
+            CMOXRequestCheckinFile request;
+            tmoxtest::RequestRecord::ReadHex(hex, request);
+            sent.push_back(Text(request.m_event.m_repository) + "/" + Text(request.m_event.m_name));
+        }
+        EXPECT_EQ(row.sent, sent);
+        for (const char* name : {"A", "B"}) {
+            const std::string serverPath = std::string("Main/") + name + "/s.txt";
+            if (std::find(sent.begin(), sent.end(), serverPath) != sent.end()) continue;
+            EXPECT_EQ("edited " + std::string(name) + "\n",
+                      tmoxtest::TempDir::read(work.file(std::string(name) + "/s.txt")));
         }
     }
 }
