@@ -460,6 +460,8 @@ bool CMOXTransferEngine::QueueAdd(std::unique_ptr<CZQRequest> request, const CZQ
 
 void CMOXTransferEngine::StartAddBundle() {
     m_bundle.reset(new CMOXRequestBundledRequests());
+    // A batch of adds goes with the flag after the member count cleared.
+    m_bundle->SetBundleFlag(false);
     // The server goes on with the other members after these statuses.
     m_bundle->GetMemberBytes().assign(m_addOptions.goOnStatuses.begin(), m_addOptions.goOnStatuses.end());
     m_addPaths.clear();

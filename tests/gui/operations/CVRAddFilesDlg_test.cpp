@@ -177,6 +177,14 @@ private slots:
         CMOXRequestBundledRequests sent;
         QVERIFY(s.record.ReadLast(CMOXRequestBundledRequests::kType, sent));
         QCOMPARE(sent.GetMemberBytes(), (std::vector<uint8_t>{57, 60, 147}));
+        QVERIFY(!sent.GetBundleFlag());
+        // On the wire: the member count, the cleared flag, three statuses.
+        const int last = files > 31 ? files - 31 : files;
+        const unsigned char count[4] = {static_cast<unsigned char>(last), 0, 0, 0};
+        const std::string tail = tmoxtest::BytesHex(count, 4) + "00" + "03000000" + "393c93";
+        const std::string hex = s.record.Last(CMOXRequestBundledRequests::kType);
+        QVERIFY2(hex.size() >= tail.size() && hex.compare(hex.size() - tail.size(), tail.size(), tail) == 0,
+                 hex.c_str());
     }
 
     // A file that exists on the server is refused within its bundle; the
