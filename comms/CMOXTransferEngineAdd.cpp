@@ -696,8 +696,6 @@ bool CMOXTransferEngine::QueueOverwrite(const CMOXRequestAddFile& failed, const 
     event.m_label = was.m_label;
     event.m_updateLabelWithVersion = was.m_updateLabelWithVersion;
     event.m_stateID = was.m_stateID;
-    // The server names the working directory of this computer in its reply.
-    event.m_computer = was.m_computer;
     event.m_overwriteIfFoundRemoved = true;
     retry->AttachSignature(m_addOptions.signature);
     retry->SetSessionId(m_channel.SessionId());

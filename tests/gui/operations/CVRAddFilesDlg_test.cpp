@@ -522,9 +522,30 @@ private slots:
         if (!overwritten) return;
         // The retry: restore if deleted, the file's own fields, no custom
         // field values; it goes in a bundle of one after the batch.
-        CMOXRequestAddFile retry;
+        CMOXRequestAddFile retry, failed;
         QVERIFY(s.record.ReadLast(CMOXRequestAddFile::kType, retry));
+        const std::vector<std::string> adds = s.record.All(CMOXRequestAddFile::kType);
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(adds[files == 1 ? 0 : 1], failed));
         QVERIFY(retry.m_event.m_overwriteIfFoundRemoved);
+        // Copied from the failed request: these fields, not the computer's name.
+        const CMOXChangelistAddEvent& was = failed.m_event;
+        const CMOXChangelistAddEvent& again = retry.m_event;
+        QCOMPARE(tmoxtest::Text(was.m_name), removed);
+        QVERIFY(!was.m_computer.IsEmpty());
+        QVERIFY(again.m_computer.IsEmpty());
+        QCOMPARE(tmoxtest::Text(again.m_repository), tmoxtest::Text(was.m_repository));
+        QCOMPARE(tmoxtest::Text(again.m_branch), tmoxtest::Text(was.m_branch));
+        QCOMPARE(tmoxtest::Text(again.m_localFilePath), tmoxtest::Text(was.m_localFilePath));
+        QCOMPARE(again.m_checkOutAfterAdd, was.m_checkOutAfterAdd);
+        QCOMPARE(again.m_exclusiveCheckOut, was.m_exclusiveCheckOut);
+        QCOMPARE(again.m_doNotGetAfterAdd, was.m_doNotGetAfterAdd);
+        QCOMPARE(int(again.m_eolFormat), int(was.m_eolFormat));
+        QCOMPARE(int(again.m_fileType), int(was.m_fileType));
+        QVERIFY(again.m_dateTime == was.m_dateTime);
+        QCOMPARE(again.m_makeWritable, was.m_makeWritable);
+        QCOMPARE(tmoxtest::Text(again.m_label), tmoxtest::Text(was.m_label));
+        QCOMPARE(again.m_updateLabelWithVersion, was.m_updateLabelWithVersion);
+        QCOMPARE(again.m_stateID, was.m_stateID);
         QCOMPARE(tmoxtest::Text(retry.m_event.m_name), removed);
         QCOMPARE(tmoxtest::Text(retry.m_event.GetComment()), std::string("new"));
         QCOMPARE(int(retry.m_event.GetCustomFieldValues().GetCount()), 0);
