@@ -491,7 +491,7 @@ int OpenLocked(const std::string& folder, bool create, int folderFd = -1, struct
             named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
             // This system makes its journal a file of the user's that no
             // one else may read.
-            static const uid_t us = ::geteuid();
+            const uid_t us = ::geteuid();
             if (!S_ISREG(held.st_mode) || (held.st_mode & 077) != 0 || held.st_uid != us) {
                 ::close(fd);
                 WarnNotAJournal(folder);
@@ -1804,7 +1804,7 @@ size_t RemoveUnjournalled(const std::string& folder, int folderFd,
     for (const Line& line : lines)
         if (!line.kind) named.insert(line.name);
     const int dir = fromFd >= 0 ? fromFd : AT_FDCWD;
-    static const uid_t us = ::geteuid();
+    const uid_t us = ::geteuid();
     size_t removed = 0;
     for (const std::string& name : staged) {
         if (named.count(name) || IsRecorded(Join(folder, name)) || IsFree(Join(folder, name))) continue;
