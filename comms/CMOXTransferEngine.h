@@ -642,6 +642,8 @@ namespace CMOXAddDirectoryAnswer {
 constexpr int32_t kYes = 0x4000;        // create it, ask again next time
 constexpr int32_t kYesToAll = 0x100000;  // create without asking from now on
 constexpr int32_t kCancel = 0x400000;
+constexpr int32_t kNo = 0x10000;        // the question about a folder that cannot be read only
+constexpr int32_t kNoToAll = 0x200000;  // the same: no more asking this run
 }  // namespace CMOXAddDirectoryAnswer
 
 // "The following local directory does not exist: \n%s \nDo you want to
@@ -743,11 +745,15 @@ struct CMOXAddOptions {
     std::vector<uint8_t> goOnStatuses = {57, 59};
     // Set: a member the server refused, or an added file that could not be
     // placed (29), is handed here instead of being reported (path: the local
-    // path; text: the server's or the placing step's text). kOverwrite, for
+    // path; shown: the working copy, the folder the reply names joined with
+    // the file's name, or the local path where it names none; text: the
+    // server's or the placing step's text). kOverwrite, for
     // a file refused with 60 (a removed file of that name), sends it again
     // with the next batch as an overwrite of the removed file (restore if
     // deleted set; no custom field values, code review or attach actions).
-    std::function<CMOXAddAnswer(uint8_t status, const CZQString& path, const CZQString& text)> refused;
+    std::function<CMOXAddAnswer(uint8_t status, const CZQString& path, const CZQString& shown,
+                                const CZQString& text)>
+        refused;
     // Set: the folder a returned copy of the local file at path, added into
     // the repository of the branch, must stay inside
     // (CMOXAddLocalWork::workingFolder).
@@ -758,6 +764,16 @@ struct CMOXAddOptions {
     // run, Cancel ends it after the batch).
     bool createWithoutAsking = true;
     CMOXAddDirectoryAsk askDirectory;
+    // Set: an added file placed into a working folder that cannot be read
+    // by the time it is recorded there is recorded after this question
+    // (kMOXAddDirectoryQuestion; kYes or kYesToAll make the folder, kNo or
+    // kNoToAll leave the file's local recording out, the All answers
+    // holding for the run), or with the folder made at once under
+    // createWithoutAsking.
+    CMOXAddDirectoryAsk askUnreadable;
+    // Told of each added file placed into the working folder its reply
+    // names (path: the local file), before it is recorded there.
+    std::function<void(const CZQString& path)> placed;
     // A run that sends exactly one request sends it alone, without a bundle.
     bool singleWithoutBundle = false;
 };
@@ -1354,9 +1370,11 @@ private:
     std::unique_ptr<CZQRequest> BuildAddFile(const CMOXAddEntry& entry, const CZQString& repository,
                                              const CZQString& name, bool link, bool& valid);
     bool SkipAdd(CMOXAddSkip why, const CZQString& path, const CZQString& name) const;
-    // A refused member handed to the options' refused callback; false ends
-    // the run. An overwrite answer to 60 queues the retry.
-    bool AnswerRefusal(uint8_t status, const CZQString& path, const CZQString& text, CZQRequest* request);
+    // A refused member handed to the options' refused callback (shown: the
+    // working copy it is about); false ends the run. An overwrite answer to
+    // 60 queues the retry.
+    bool AnswerRefusal(uint8_t status, const CZQString& path, const CZQString& shown, const CZQString& text,
+                       CZQRequest* request);
     // An empty add bundle becomes the current one.
     void StartAddBundle();
     // The retry of an add refused with 60, for the next batch; false (the
@@ -1369,6 +1387,9 @@ private:
     // Places an added file's returned copy and queues its metadata line
     // (done: both happened).
     bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply, bool& done);
+    // Whether an added file is recorded in a working folder that cannot be
+    // read (made first), as askUnreadable answers.
+    bool MayRecordInUnreadable(const CZQString& folder);
     // openedFd: folder opened as a folder without following its last
     // component (O_NOFOLLOW | O_DIRECTORY), else -1.
     bool IsInsideTargetRoot(const CZQString& folder, int openedFd = -1);
@@ -1666,6 +1687,7 @@ private:
     bool m_addSent = false;    // an add exchange of this run went out
     bool m_addStopped = false;  // a refusal was answered Cancel: the bundle's later answers are passed over
     int32_t m_addDirectoryAnswer = 0;  // the run's answer to the missing-folder question
+    int32_t m_addUnreadableAnswer = 0;  // the run's answer to the unreadable-folder question
     std::vector<CZQString> m_addPaths;  // the local path of each queued add
     // Retries (overwrites of removed files) of the batch being answered,
     // with their local paths and sizes: the next bundle starts with them.

@@ -118,9 +118,11 @@ std::string TargetIn(const std::string& folder, const CMOXRequestAddFile& reques
                       Std(name));
         return std::string();
     }
-    if (!zq_isdir(Z(folder), 'r')) {
+    // Only a missing folder is made here; one that cannot be read is asked
+    // about when the file is recorded there.
+    if (!zq_isdir(Z(folder), 'f')) {
         if (!MayCreate(folder, work, answer)) return cancelled = true, std::string();
-        if (!zq_mkdir(Z(folder), true) && !zq_isdir(Z(folder), 'r')) {
+        if (!zq_mkdir(Z(folder), true) && !zq_isdir(Z(folder), 'f')) {
             errorText = Z("Cannot create the directory " + folder);
             return std::string();
         }
@@ -224,6 +226,17 @@ bool IsAlreadyExists(uint8_t status) {
     return status == kCmdStatusFileAlreadyExists || status == kCmdStatusRepositoryAlreadyExists;
 }
 
+// The working copy an answer is about: the folder it names joined with the
+// file's name ("\" read as "/"), or else the local file.
+CZQString WorkingCopyOf(const CZQString& folder, const CZQRequest* request, const CZQString& localPath) {
+    auto* file = dynamic_cast<const CMOXRequestAddFile*>(request);
+    if (folder.IsEmpty() || !file) return localPath;
+    const CZQString name = file->GetFileName().IsEmpty() ? file->m_event.m_name : file->GetFileName();
+    CZQString joined;
+    GetFullFilePathnameFromDirectoryAndFilename(folder, name, joined);
+    return Z(Slashed(joined));
+}
+
 // Byte-exact: trailing "/" and "\" removed.
 CZQString TrimmedRepository(const CZQString& in) {
     std::string s = Std(in);
@@ -240,6 +253,7 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_addSent = false;
     m_addStopped = false;
     m_addDirectoryAnswer = CMOXAddDirectoryAnswer::kYes;
+    m_addUnreadableAnswer = CMOXAddDirectoryAnswer::kYes;
     // An add cut off in one of the folders (after the server took its files,
     // before they were recorded) is finished first; the files it recorded
     // are added already.
@@ -460,6 +474,8 @@ bool CMOXTransferEngine::QueueAdd(std::unique_ptr<CZQRequest> request, const CZQ
 
 void CMOXTransferEngine::StartAddBundle() {
     m_bundle.reset(new CMOXRequestBundledRequests());
+    // A batch of adds goes with the flag after the member count cleared.
+    m_bundle->SetBundleFlag(false);
     // The server goes on with the other members after these statuses.
     m_bundle->GetMemberBytes().assign(m_addOptions.goOnStatuses.begin(), m_addOptions.goOnStatuses.end());
     m_addPaths.clear();
@@ -662,9 +678,9 @@ bool CMOXTransferEngine::EndAddsRefusedAfterKilled(CMOXRequestBundledRequests& b
     return FlushMetadata() && ok;
 }
 
-bool CMOXTransferEngine::AnswerRefusal(uint8_t status, const CZQString& path, const CZQString& text,
-                                       CZQRequest* request) {
-    const CMOXAddAnswer answer = m_addOptions.refused(status, path, text);
+bool CMOXTransferEngine::AnswerRefusal(uint8_t status, const CZQString& path, const CZQString& shown,
+                                       const CZQString& text, CZQRequest* request) {
+    const CMOXAddAnswer answer = m_addOptions.refused(status, path, shown, text);
     auto* file = dynamic_cast<CMOXRequestAddFile*>(request);
     if (answer == CMOXAddAnswer::kOverwrite && status == kCmdStatusRemovedFileExists && file &&
         !QueueOverwrite(*file, path))
@@ -694,8 +710,6 @@ bool CMOXTransferEngine::QueueOverwrite(const CMOXRequestAddFile& failed, const 
     event.m_label = was.m_label;
     event.m_updateLabelWithVersion = was.m_updateLabelWithVersion;
     event.m_stateID = was.m_stateID;
-    // The server names the working directory of this computer in its reply.
-    event.m_computer = was.m_computer;
     event.m_overwriteIfFoundRemoved = true;
     retry->AttachSignature(m_addOptions.signature);
     retry->SetSessionId(m_channel.SessionId());
@@ -762,7 +776,12 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
     }
     if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
         const uint8_t status = member->GetCommandStatus();
-        if (m_addOptions.refused) return AnswerRefusal(status, localPath, member->GetErrorTextRef(), request);
+        if (m_addOptions.refused) {
+            auto* answer = dynamic_cast<const CMOXRequestAddFileResp*>(member);
+            const CZQString shown =
+                WorkingCopyOf(answer ? answer->m_workingDirectory : CZQString(), request, localPath);
+            return AnswerRefusal(status, localPath, shown, member->GetErrorTextRef(), request);
+        }
         CZQString text = member->GetErrorTextRef();
         if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
         text += ": ";
@@ -807,15 +826,24 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     }
     if (placed != kCmdStatusOK) {
         if (m_addOptions.refused)
-            return AnswerRefusal(kStatusNotPlaced, request.m_event.m_localFilePath, errorText, nullptr);
+            return AnswerRefusal(kStatusNotPlaced, request.m_event.m_localFilePath,
+                                 WorkingCopyOf(reply.m_workingDirectory, &request, request.m_event.m_localFilePath),
+                                 errorText, nullptr);
         Error(Std(errorText));
         return false;
     }
+    if (m_addOptions.placed) m_addOptions.placed(request.m_event.m_localFilePath);
     // The placed file: in the reply's folder, under the file's name.
     const std::string folder = WithoutTrailingSlashes(Slashed(reply.m_workingDirectory));
     const CZQString name = request.GetFileName().IsEmpty() ? request.m_event.m_name : request.GetFileName();
     const CZQString target = Z(folder + "/" + Std(name));
     const CZQString workDir = Z(folder);
+    // A folder that cannot be read and is not to be made: the file stays
+    // added and placed, unrecorded, and the run goes on.
+    if (m_addOptions.askUnreadable && !zq_isdir(workDir, 'r') && !MayRecordInUnreadable(workDir)) {
+        done = true;
+        return true;
+    }
     const CZQString repository = Z(WithoutTrailingSlashes(Std(request.m_event.m_repository)));
     const CZQString& branch = request.m_event.m_branch;
     CMOXClientHiddenFile header(workDir);
@@ -854,6 +882,19 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     if (meta && !meta->Queue(target, crc, modified, reply.m_fileText, reply.m_firstFileId, reply.m_secondFileId))
         return MetadataNotWritten();
     done = true;
+    return true;
+}
+
+bool CMOXTransferEngine::MayRecordInUnreadable(const CZQString& folder) {
+    int32_t& answer = m_addUnreadableAnswer;
+    if (!m_addOptions.createWithoutAsking && answer != CMOXAddDirectoryAnswer::kYesToAll) {
+        if (answer == CMOXAddDirectoryAnswer::kNoToAll) return false;
+        std::string question = kMOXAddDirectoryQuestion;
+        question.replace(question.find("%s"), 2, Std(folder));
+        answer = m_addOptions.askUnreadable(Z(question));
+        if (answer != CMOXAddDirectoryAnswer::kYes && answer != CMOXAddDirectoryAnswer::kYesToAll) return false;
+    }
+    zq_mkdir(folder, true);
     return true;
 }
 

@@ -88,7 +88,8 @@ struct AddRun {
     bool reportExisting = true;
     bool reportRemoved = true;
     bool reportOther = true;
-    bool cancelled = false;
+    bool cancelled = false;                     // an answer's Cancel, or the progress dialog's
+    bool answeredStop = false;                  // a question answered Cancel (or OK for 234)
     bool askSwitch = true;                      // the folder question: until Yes All
     bool switchRefused = false;                 // No to it ends the run at once
     std::map<std::string, size_t> positions{};  // local path -> file index
@@ -121,9 +122,12 @@ struct AddRun {
     void Added(const CMOXTransferEvent& event) {
         Set(event.path, kCmdStatusOK);
         Step();
-        if (!getAfterAdd || !doc) return;
+    }
+    // A file placed into the working folder its reply names, to be
+    // recorded there: the activity log's line.
+    void Placed(const CZQString& path) {
         CZQString line("Added file ");
-        line += Z(Slashed(event.path));
+        line += Z(Slashed(path));
         doc->AddActivityLogLine(line);
     }
     // A local failure naming its file (one that can no longer be read when
@@ -139,12 +143,14 @@ struct AddRun {
     int Ask(const std::string& text, std::vector<Button> buttons) const {
         return CMOXDesktopPrompt::Warn(parent, Z(text), buttons, g_ppixmapAddFile, 2);
     }
-    // The question for a refused file and what the run does after it.
-    CMOXAddAnswer Refused(uint8_t status, const CZQString& path, const CZQString& serverText) {
+    // The question for a refused file (path: its local file; copy: the
+    // working copy the question names) and what the run does after it.
+    CMOXAddAnswer Refused(uint8_t status, const CZQString& path, const CZQString& copy,
+                          const CZQString& serverText) {
         if (cancelled) return CMOXAddAnswer::kStop;
         Set(path, status, serverText);
         Step();
-        const std::string shown = ZQShownName(Slashed(path));
+        const std::string shown = ZQShownName(Slashed(copy));
         std::string why = Std(serverText);
         if (why.empty() && status != kCmdStatusInvalidParameter) {
             CZQString text;
@@ -166,7 +172,7 @@ struct AddRun {
                 break;
             case kCmdStatusErrorCopyingFiles:
                 flag = &g_fReportCopyErrors;
-                text = ZQFillPlaceholders(zq_isfile(path, 'w') ? kMOXAddCopyFailedText : kMOXAddCopyDeniedText, {shown});
+                text = ZQFillPlaceholders(zq_isfile(copy, 'w') ? kMOXAddCopyFailedText : kMOXAddCopyDeniedText, {shown});
                 break;
             case kCmdStatusFileAlreadyExists:
             case kCmdStatusRepositoryAlreadyExists:
@@ -228,13 +234,13 @@ struct AddRun {
             case CMOXAddSkip::kTooLarge: text = kMOXAddTooLargeFileText; break;
         }
         if (cancelled) return;
-        Refused(kCmdStatusInvalidParameter, path, text ? CZQString(text) : CZQString());
+        Refused(kCmdStatusInvalidParameter, path, path, text ? CZQString(text) : CZQString());
         // The file's result says why in the words of its question.
         const std::string shown = ZQShownName(Slashed(path));
         Set(path, kCmdStatusInvalidParameter, Z(ZQFillPlaceholders(text ? text : kMOXAddUnreadableText, {shown})));
     }
     CMOXAddAnswer Cancel() {
-        cancelled = true;
+        cancelled = answeredStop = true;
         return CMOXAddAnswer::kStop;
     }
     // A missing working folder the server's copy goes into: Yes, Yes All
@@ -246,8 +252,21 @@ struct AddRun {
             CZQString(kMOXAddDirectoryTitle));
         if (answer == CVRMessageBox::MBYes) return CMOXAddDirectoryAnswer::kYes;
         if (answer == CVRMessageBox::MBYesAll) return CMOXAddDirectoryAnswer::kYesToAll;
-        cancelled = true;
+        cancelled = answeredStop = true;
         return CMOXAddDirectoryAnswer::kCancel;
+    }
+    // The working folder a placed file is to be recorded in cannot be read:
+    // Yes, Yes All (no more asking this run), No or No All (the same).
+    int32_t AskUnreadable(const CZQString& question) {
+        const int answer = CMOXDesktopPrompt::Ask(
+            parent, question, {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBNo, CVRMessageBox::MBNoAll},
+            1, g_ppixmapAddFile);
+        switch (answer) {
+            case CVRMessageBox::MBYes: return CMOXAddDirectoryAnswer::kYes;
+            case CVRMessageBox::MBYesAll: return CMOXAddDirectoryAnswer::kYesToAll;
+            case CVRMessageBox::MBNoAll: return CMOXAddDirectoryAnswer::kNoToAll;
+            default: return CMOXAddDirectoryAnswer::kNo;
+        }
     }
     // A working folder of another branch or repository, through the
     // document's question.
@@ -342,8 +361,8 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     add.bundleMaxMembers = CMOXDesktopTransfer::kBundleMaxMembers;
     add.singleWithoutBundle = true;
     add.goOnStatuses = {kCmdStatusFileAlreadyExists, kCmdStatusRemovedFileExists, kCmdStatusTriggerScriptFailed};
-    add.refused = [&run](uint8_t status, const CZQString& path, const CZQString& text) {
-        return run.Refused(status, path, text);
+    add.refused = [&run](uint8_t status, const CZQString& path, const CZQString& copy, const CZQString& text) {
+        return run.Refused(status, path, copy, text);
     };
     // A Cancel there ends the run before the next file (context.cancelled).
     add.skipped = [&run](CMOXAddSkip why, const CZQString& path, const CZQString&) { run.Skipped(why, path); };
@@ -365,6 +384,8 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     };
     add.createWithoutAsking = doc->GetUserOptions().GetAlwaysCreateLocalDir();
     add.askDirectory = [&run](const CZQString& question) { return run.AskDirectory(question); };
+    add.askUnreadable = [&run](const CZQString& question) { return run.AskUnreadable(question); };
+    add.placed = [&run](const CZQString& path) { run.Placed(path); };
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != 0xFFFFFFFFu) {
         events.reset(new CMOXChangelistEventList());
@@ -387,8 +408,10 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     // nothing of the run's end is done.
     if (run.switchRefused) return kCmdStatusCancelled;
     // Every refusal was answered: only a cancel or a failure without an
-    // answer ends the run with a status.
-    if (run.cancelled || progress.WasCancelled()) status = kCmdStatusCancelled;
+    // answer ends the run with a status. A cancel of the progress dialog
+    // leaves a failure its own status (a lost connection stays 10).
+    if (run.answeredStop || (status == kCmdStatusOK && (run.cancelled || progress.WasCancelled())))
+        status = kCmdStatusCancelled;
     if (reportExisting) *reportExisting = run.reportExisting;
     if (reportRemoved) *reportRemoved = run.reportRemoved;
     if (reportOtherErrors) *reportOtherErrors = run.reportOther;

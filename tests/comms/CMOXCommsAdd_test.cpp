@@ -460,7 +460,7 @@ TEST_F(CommsAddTest, OverwriteOfARemovedFileThatCannotBeReadIsToldAndFails) {
     options.goOnStatuses = {kCmdStatusRemovedFileExists};
     bool unreadable = true;
     std::vector<uint8_t> refusals;
-    options.refused = [&](uint8_t status, const CZQString&, const CZQString&) {
+    options.refused = [&](uint8_t status, const CZQString&, const CZQString&, const CZQString&) {
         refusals.push_back(status);
         if (unreadable) {
             EXPECT_EQ(0, ::chmod(path.c_str(), 0200));

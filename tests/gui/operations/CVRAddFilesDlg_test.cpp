@@ -33,11 +33,13 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestSession.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
+#include "support/OrdinaryUser.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -67,11 +69,12 @@ private:
 };
 
 struct Session {
-    // Logged in, the document holds the server's branch model.
-    explicit Session(const std::vector<std::string>& lines, bool logIn = false) {
+    // Logged in, the document holds the server's branch model; unmapped,
+    // Main has no working directory on the server.
+    explicit Session(const std::vector<std::string>& lines, bool logIn = false, bool mapped = true) {
         std::vector<std::string> args = record.ServerArgs();
-        args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
-                                 "workdir ann Main Main " + work.path()});
+        args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-1"});
+        if (mapped) args.insert(args.end(), {"--line", "workdir ann Main Main " + work.path()});
         for (const std::string& line : lines) {
             // "--fault x=y" is a server option, anything else a model line.
             const size_t blank = line.find(' ');
@@ -132,6 +135,13 @@ std::vector<std::string> Numbered(int count) {
     return names;
 }
 
+// The copy failure's question for a working copy that cannot be written.
+std::string DeniedCopyText(const std::string& path) {
+    return "An error occurred while copying the files \n\t" + path +
+           " \nto the working directory due to a lack of security access. \nThe file was still added to the "
+           "repository, but you may encounter problems when trying to work with it.";
+}
+
 int Mode(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
@@ -177,6 +187,14 @@ private slots:
         CMOXRequestBundledRequests sent;
         QVERIFY(s.record.ReadLast(CMOXRequestBundledRequests::kType, sent));
         QCOMPARE(sent.GetMemberBytes(), (std::vector<uint8_t>{57, 60, 147}));
+        QVERIFY(!sent.GetBundleFlag());
+        // On the wire: the member count, the cleared flag, three statuses.
+        const int last = files > 31 ? files - 31 : files;
+        const unsigned char count[4] = {static_cast<unsigned char>(last), 0, 0, 0};
+        const std::string tail = tmoxtest::BytesHex(count, 4) + "00" + "03000000" + "393c93";
+        const std::string hex = s.record.Last(CMOXRequestBundledRequests::kType);
+        QVERIFY2(hex.size() >= tail.size() && hex.compare(hex.size() - tail.size(), tail.size(), tail) == 0,
+                 hex.c_str());
     }
 
     // A file that exists on the server is refused within its bundle; the
@@ -514,9 +532,30 @@ private slots:
         if (!overwritten) return;
         // The retry: restore if deleted, the file's own fields, no custom
         // field values; it goes in a bundle of one after the batch.
-        CMOXRequestAddFile retry;
+        CMOXRequestAddFile retry, failed;
         QVERIFY(s.record.ReadLast(CMOXRequestAddFile::kType, retry));
+        const std::vector<std::string> adds = s.record.All(CMOXRequestAddFile::kType);
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(adds[files == 1 ? 0 : 1], failed));
         QVERIFY(retry.m_event.m_overwriteIfFoundRemoved);
+        // Copied from the failed request: these fields, not the computer's name.
+        const CMOXChangelistAddEvent& was = failed.m_event;
+        const CMOXChangelistAddEvent& again = retry.m_event;
+        QCOMPARE(tmoxtest::Text(was.m_name), removed);
+        QVERIFY(!was.m_computer.IsEmpty());
+        QVERIFY(again.m_computer.IsEmpty());
+        QCOMPARE(tmoxtest::Text(again.m_repository), tmoxtest::Text(was.m_repository));
+        QCOMPARE(tmoxtest::Text(again.m_branch), tmoxtest::Text(was.m_branch));
+        QCOMPARE(tmoxtest::Text(again.m_localFilePath), tmoxtest::Text(was.m_localFilePath));
+        QCOMPARE(again.m_checkOutAfterAdd, was.m_checkOutAfterAdd);
+        QCOMPARE(again.m_exclusiveCheckOut, was.m_exclusiveCheckOut);
+        QCOMPARE(again.m_doNotGetAfterAdd, was.m_doNotGetAfterAdd);
+        QCOMPARE(int(again.m_eolFormat), int(was.m_eolFormat));
+        QCOMPARE(int(again.m_fileType), int(was.m_fileType));
+        QVERIFY(again.m_dateTime == was.m_dateTime);
+        QCOMPARE(again.m_makeWritable, was.m_makeWritable);
+        QCOMPARE(tmoxtest::Text(again.m_label), tmoxtest::Text(was.m_label));
+        QCOMPARE(again.m_updateLabelWithVersion, was.m_updateLabelWithVersion);
+        QCOMPARE(again.m_stateID, was.m_stateID);
         QCOMPARE(tmoxtest::Text(retry.m_event.m_name), removed);
         QCOMPARE(tmoxtest::Text(retry.m_event.GetComment()), std::string("new"));
         QCOMPARE(int(retry.m_event.GetCustomFieldValues().GetCount()), 0);
@@ -596,9 +635,9 @@ private slots:
         Answers answers(std::deque<int>{int(CVRMessageBox::MBSkipAll)});
         CMOXProgressDlg progress(nullptr, "Add", true);
         QCOMPARE(int(s.Add(Numbered(2), progress)), 0);
+        // Named where the reply would have it, which cannot be written.
         QCOMPARE(answers.asked.size(), size_t(1));
-        QVERIFY2(answers.asked[0].find("Unable to copy the following file to the working directory") == 0,
-                 answers.asked[0].c_str());
+        QCOMPARE(answers.asked[0], DeniedCopyText(elsewhere.file("f1.txt")));
         QVERIFY(::access(elsewhere.file("f1.txt").c_str(), F_OK) != 0);
         QVERIFY(::access(elsewhere.file(".MyMOXServerInfo").c_str(), F_OK) != 0);
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("f1.txt")), std::string("f1.txt\n"));
@@ -637,8 +676,7 @@ private slots:
         QVERIFY(::access(source.file("sub/.MyMOXServerInfo").c_str(), F_OK) != 0);
         if (otherComputer) {
             QCOMPARE(answers.asked.size(), size_t(1));
-            QVERIFY2(answers.asked[0].find("Unable to copy the following file to the working directory") == 0,
-                     answers.asked[0].c_str());
+            QCOMPARE(answers.asked[0], DeniedCopyText(elsewhere.file("f1.txt")));
             QVERIFY(::access(s.work.file("sub/f1.txt").c_str(), F_OK) != 0);
             g_fReportCopyErrors = true;
             return;
@@ -649,6 +687,134 @@ private slots:
         const std::string meta = tmoxtest::TempDir::read(s.work.file("sub/.MyMOXServerInfo"));
         QVERIFY(meta.find("\nf1.txt;") != std::string::npos);
         QVERIFY(meta.find("\nf2.txt;") != std::string::npos);
+    }
+
+    // A copy that cannot be put into the mapped working folder (a folder
+    // the client, an ordinary user, cannot write, or a different file of
+    // the user's in the way) is asked about naming the working copy, the
+    // text chosen by whether that path can be written; the local file and
+    // the user's file stay as they were.
+    void aCopyNotPlacedInTheMappedFolderIsAskedAboutThere_data() {
+        QTest::addColumn<bool>("fileInTheWay");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("folder cannot be written")
+            << false
+            << "An error occurred while copying the files \n\t%1 \nto the working directory due to a lack of security "
+               "access. \nThe file was still added to the repository, but you may encounter problems when trying to "
+               "work with it.";
+        QTest::newRow("the user's file in the way")
+            << true
+            << "Unable to copy the following file to the working directory: \n\t%1 \nThe file was still added to the "
+               "repository, but you may encounter problems when trying to work with it.";
+    }
+    void aCopyNotPlacedInTheMappedFolderIsAskedAboutThere() {
+        QFETCH(bool, fileInTheWay);
+        QFETCH(QString, text);
+        tmoxtest::TempDir source;
+        Session s({"repo Main/sub"}, true);
+        QVERIFY(s.ok);
+        QCOMPARE(::mkdir(s.work.file("sub").c_str(), 0755), 0);
+        const std::string local = source.write("sub/f1.txt", "sub/f1.txt\n");
+        source.write("sub/f2.txt", "sub/f2.txt\n");
+        const std::string target = s.work.file("sub/f1.txt");
+        if (fileInTheWay) {
+            s.work.write("sub/f1.txt", "theirs\n");
+            ::chmod(local.c_str(), 0444);
+        }
+        tmoxtest::OrdinaryUser user;
+        QVERIFY(user.Begin({source.path(), s.work.path()}));
+        if (!fileInTheWay) ::chmod(s.work.file("sub").c_str(), 0555);
+        Answers answers(std::deque<int>{int(CVRMessageBox::MBSkipAll)});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        const uint8_t status = s.AddFrom(source, {"sub/f1.txt", "sub/f2.txt"}, progress);
+        ::chmod(s.work.file("sub").c_str(), 0755);
+        user.End();
+        g_fReportCopyErrors = true;
+        QCOMPARE(int(status), 0);
+        QCOMPARE(s.statuses, (std::vector<uint8_t>{29, uint8_t(fileInTheWay ? 0 : 29)}));
+        QCOMPARE(answers.asked.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(answers.asked[0]), text.arg(QString::fromStdString(target)));
+        QCOMPARE(tmoxtest::TempDir::read(local), std::string("sub/f1.txt\n"));
+        QCOMPARE(tmoxtest::Exists(target), fileInTheWay);
+        if (fileInTheWay) QCOMPARE(tmoxtest::TempDir::read(target), std::string("theirs\n"));
+    }
+
+    // "Added file " goes to the activity log for each file placed into the
+    // working directory the reply names, to be recorded there; a reply
+    // naming none (Main not mapped) leaves the file unrecorded and logs no
+    // such line.
+    void anAddedFileIsLoggedWhereItIsRecorded_data() {
+        QTest::addColumn<bool>("mapped");
+        QTest::newRow("reply names a working directory") << true;
+        QTest::newRow("reply names none") << false;
+    }
+    void anAddedFileIsLoggedWhereItIsRecorded() {
+        QFETCH(bool, mapped);
+        Session s({}, false, mapped);
+        QVERIFY(s.ok);
+        Answers answers;
+        s.doc.ClearActivityLog();
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(Numbered(2), progress)), 0);
+        QCOMPARE(s.statuses, (std::vector<uint8_t>{0, 0}));
+        QVERIFY(answers.asked.empty());
+        const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
+        const std::string expected =
+            mapped ? "Added file " + s.work.file("f1.txt") + "\nAdded file " + s.work.file("f2.txt") + "\n\n" : "";
+        QCOMPARE(QString::fromStdString(log), QString::fromStdString(expected));
+        QCOMPARE(tmoxtest::Exists(s.work.file(".MyMOXServerInfo")), mapped);
+    }
+
+    // The working folder the copies went into cannot be read by the client
+    // (an ordinary user; the folder may be written and searched): each file
+    // is placed, and before it is recorded the user is asked: Yes and Yes
+    // All go on to record it (Yes All for the rest of the run), which fails
+    // in a folder that cannot be read (the run's status 29); No and No All
+    // leave it unrecorded and the run succeeds (No All silently for the
+    // rest of the run); without asking when the user's options say to make
+    // folders. Every copy stays placed.
+    void aWorkingFolderThatCannotBeReadIsAskedAboutBeforeRecording_data() {
+        QTest::addColumn<int>("answer");  // 0: the option, no question
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("tried");
+        QTest::newRow("yes") << int(CVRMessageBox::MBYes) << 2 << true;
+        QTest::newRow("yes all") << int(CVRMessageBox::MBYesAll) << 1 << true;
+        QTest::newRow("no") << int(CVRMessageBox::MBNo) << 2 << false;
+        QTest::newRow("no all") << int(CVRMessageBox::MBNoAll) << 1 << false;
+        QTest::newRow("made without asking") << 0 << 0 << true;
+    }
+    void aWorkingFolderThatCannotBeReadIsAskedAboutBeforeRecording() {
+        QFETCH(int, answer);
+        QFETCH(int, asked);
+        QFETCH(bool, tried);
+        tmoxtest::TempDir source;
+        Session s({"repo Main/sub"}, true);
+        QVERIFY(s.ok);
+        s.doc.GetUserOptions().SetAlwaysCreateLocalDir(answer == 0);
+        const std::string folder = s.work.file("sub");
+        QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+        source.write("sub/f1.txt", "sub/f1.txt\n");
+        source.write("sub/f2.txt", "sub/f2.txt\n");
+        tmoxtest::OrdinaryUser user;
+        QVERIFY(user.Begin({source.path(), s.work.path()}));
+        ::chmod(folder.c_str(), 0300);
+        Answers answers(std::deque<int>(2, answer));
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        const uint8_t status = s.AddFrom(source, {"sub/f1.txt", "sub/f2.txt"}, progress);
+        ::chmod(folder.c_str(), 0755);
+        user.End();
+        QCOMPARE(int(status), tried ? int(kCmdStatusErrorCopyingFiles) : 0);
+        QCOMPARE(s.statuses, (std::vector<uint8_t>{0, 0}));
+        QCOMPARE(int(answers.asked.size()), asked);
+        for (size_t i = 0; i < answers.asked.size(); ++i) {
+            QCOMPARE(answers.asked[i],
+                     "The following local directory does not exist: \n" + folder + " \nDo you want to create it?");
+            QCOMPARE(answers.buttons[i], (std::vector<Button>{CVRMessageBox::MBYes, CVRMessageBox::MBYesAll,
+                                                              CVRMessageBox::MBNo, CVRMessageBox::MBNoAll}));
+        }
+        QCOMPARE(tmoxtest::TempDir::read(folder + "/f1.txt"), std::string("sub/f1.txt\n"));
+        QCOMPARE(tmoxtest::TempDir::read(folder + "/f2.txt"), std::string("sub/f2.txt\n"));
+        QVERIFY(tmoxtest::ReadMetadataLines(folder).empty());
     }
 
     // The working folder the copies go into is missing: it is made after
@@ -837,6 +1003,37 @@ private slots:
         QVERIFY(CMOXClientHiddenFile(CZQString(s.work.path().c_str()))
                     .GetMOXMainlineUUIDAndBranchRepoID(mainlineId, branchRepoId));
         QCOMPARE(tmoxtest::Text(mainlineId), std::string("MID-1"));
+    }
+
+    // The progress dialog cancelled while a bundle's answers are handled
+    // (as the first file's working folder, which cannot be read, is asked
+    // about and Yes answered), the recording there then failing: the run
+    // keeps that failure's status, 29, not the cancel's.
+    void aCancelledProgressLeavesAFailureItsStatus() {
+        tmoxtest::TempDir source;
+        Session s({"repo Main/sub"}, true);
+        QVERIFY(s.ok);
+        const std::string folder = s.work.file("sub");
+        QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+        source.write("sub/f1.txt", "sub/f1.txt\n");
+        source.write("sub/f2.txt", "sub/f2.txt\n");
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        std::vector<std::string> asked;
+        CMOXDesktopPrompt::SetHook([&](const CZQString& text, const std::vector<Button>&, const CZQString&) {
+            asked.push_back(text.GetSafeStringPtr());
+            progress.cancel();
+            return int(CVRMessageBox::MBYesAll);
+        });
+        tmoxtest::OrdinaryUser user;
+        QVERIFY(user.Begin({source.path(), s.work.path()}));
+        ::chmod(folder.c_str(), 0300);
+        const uint8_t status = s.AddFrom(source, {"sub/f1.txt", "sub/f2.txt"}, progress);
+        ::chmod(folder.c_str(), 0755);
+        user.End();
+        CMOXDesktopPrompt::SetHook({});
+        QCOMPARE(asked.size(), size_t(1));
+        QVERIFY(progress.WasCancelled());
+        QCOMPARE(int(status), int(kCmdStatusErrorCopyingFiles));
     }
 
     // Cancel of the progress dialog during the first bundle takes effect
