@@ -1623,8 +1623,9 @@ void CMOXTransferEngine::QueueGet(ItemWalk& walk, const CMOXFileListObj& listed,
     pending.localPath = walk.localPath;
     // The placed file keeps the mode of the file it replaces, less the
     // write bits (a new file: 0666 less the umask), with the owner's
-    // write bit when it is to be editable.
-    pending.mode = (S_ISREG(st.st_mode) ? (st.st_mode & 07777) : static_cast<mode_t>(m_newFileMode)) &
+    // write bit when it is to be editable. Its owner can always read it, so
+    // a copy it could not read (0200, 0000) does not come back unreadable.
+    pending.mode = ((S_ISREG(st.st_mode) ? (st.st_mode & 07777) : static_cast<mode_t>(m_newFileMode)) | S_IRUSR) &
                    ~static_cast<mode_t>(0222);
     if (pending.writable) pending.mode |= 0200;
     pending.replaces = exists;

@@ -97,12 +97,16 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-// The mode a file written over target gets: that of the regular file there,
-// else a new file's (0666 less the umask).
-mode_t ReplacedFileMode(const std::string& target) {
+// The mode a file placed over target gets: that of the regular file there
+// (through a link when followLink), else a new file's (0666 less the umask).
+// Its owner can always read it, so a copy it could not read (0200, 0000, or
+// a umask that takes the owner's read bit) does not come back with no
+// permission at all; nobody else gains a permission the old copy did not give.
+mode_t ReplacedFileMode(const std::string& target, bool followLink) {
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-    return 0666 & ~CurrentUmask();
+    const int found = followLink ? ::stat(target.c_str(), &st) : ::lstat(target.c_str(), &st);
+    const mode_t former = found == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    return former | S_IRUSR;
 }
 
 }  // namespace
@@ -910,14 +914,8 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
 int CZQFile::NewFileMode() { return static_cast<int>(0666 & ~CurrentUmask()); }
 
 int CZQFile::PlacedFileMode(const CZQString& target) {
-    struct stat st;
-    const mode_t fresh = 0666 & ~CurrentUmask();
-    const mode_t former = ::lstat(P(target), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : fresh;
-    // The write bits are the caller's to set. The owner can always read the
-    // copy placed, so one it could not read (0200, 0000) does not come back
-    // with no permission at all; nobody else gains a permission the old copy
-    // did not give.
-    return static_cast<int>((former | S_IRUSR) & ~static_cast<mode_t>(0222));
+    // The write bits are the caller's to set.
+    return static_cast<int>(ReplacedFileMode(Str(target), false) & ~static_cast<mode_t>(0222));
 }
 
 bool CZQFile::SetPlacedFileMode(const CZQString& path, const CZQString& target) {
@@ -970,8 +968,8 @@ bool FolderRefused(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
 // Opens the existing file for writing in place; room for length bytes is
 // taken first where the file system can, so that a full disk refuses the
-// rewrite before a byte of the file is changed.
-bool OpenInPlace(Rewrite& w, uint64_t length) {
+// rewrite before a byte of the file is changed. mode >= 0 is given to it.
+bool OpenInPlace(Rewrite& w, uint64_t length, int mode) {
     const int refused = errno;
     const int fd = ::open(P(w.final), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
@@ -991,14 +989,18 @@ bool OpenInPlace(Rewrite& w, uint64_t length) {
         errno = e;
         return false;
     }
+    if (mode >= 0 && static_cast<mode_t>(mode) != (st.st_mode & 07777) && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        // Another's file: it keeps its own mode.
+    }
     w.fd = fd;
     w.formerSize = st.st_size;
     return true;
 }
 
-bool OpenRewrite(const CZQString& name, Rewrite& w, uint64_t length) {
-    w.fd = CZQFile::OpenReplacement(name, w.temp, w.final, -1, true);
-    if (w.fd < 0) return FolderRefused(errno) && !w.final.IsEmpty() && OpenInPlace(w, length);
+// mode < 0 keeps an existing file's mode (a new file's: 0666 less the umask).
+bool OpenRewrite(const CZQString& name, Rewrite& w, uint64_t length, int mode) {
+    w.fd = CZQFile::OpenReplacement(name, w.temp, w.final, mode, true);
+    if (w.fd < 0) return FolderRefused(errno) && !w.final.IsEmpty() && OpenInPlace(w, length, mode);
     struct stat st;
     if (::stat(P(w.final), &st) != 0) return true;  // a new file
     // The rename needs only the folder's permission: a file this user may
@@ -1026,7 +1028,7 @@ bool OpenRewrite(const CZQString& name, Rewrite& w, uint64_t length) {
     CZQFile::AbandonReplacement(w.fd, w.temp);
     w.fd = -1;
     w.temp = "";
-    return OpenInPlace(w, length);
+    return OpenInPlace(w, length, mode);
 }
 
 // In place: cut to what was written, fsync and close.
@@ -1060,27 +1062,26 @@ void AbandonRewrite(Rewrite& w) {
 
 }  // namespace
 
-bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
-    if (IsOpen()) Close();
-    if (m_name.IsEmpty()) {
-        errno = ENOENT;
-        SetError(feErrno);
-        return false;
-    }
-    uint32_t n = source.GetLength();
+bool CZQFile::RewriteWhole(const CZQString& path, const void* data, size_t n, int mode, bool* openFailed) {
+    if (openFailed) *openFailed = true;
     Rewrite w;
-    if (!OpenRewrite(m_name, w, n)) {
-        SetError(feErrno);
+    if (path.IsEmpty()) {
+        errno = ENOENT;
         return false;
     }
-    size_t written = 0;
-    bool ok = n == 0 || zq_writeall(w.fd, source.GetContents(), n, &written);
-    if (!ok) {
-        SetError(feErrno);
+    if (!OpenRewrite(path, w, n, mode)) return false;
+    if (openFailed) *openFailed = false;
+    if (n > 0 && !zq_writeall(w.fd, data, n)) {
         AbandonRewrite(w);
         return false;
     }
-    if (!CommitRewrite(w)) {
+    return CommitRewrite(w);
+}
+
+bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
+    if (IsOpen()) Close();
+    uint32_t n = source.GetLength();
+    if (!RewriteWhole(m_name, source.GetContents(), n)) {
         SetError(feErrno);
         return false;
     }
@@ -1095,7 +1096,7 @@ bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
     if (IsOpen()) Close();
     Rewrite w;
     const int64_t length = source.GetLength64();
-    if (m_name.IsEmpty() || !OpenRewrite(m_name, w, length > 0 ? static_cast<uint64_t>(length) : 0)) {
+    if (m_name.IsEmpty() || !OpenRewrite(m_name, w, length > 0 ? static_cast<uint64_t>(length) : 0, -1)) {
         if (m_name.IsEmpty()) errno = ENOENT;
         SetError(feErrno);
         source.Close();
@@ -1194,11 +1195,16 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
 
 bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink, const CZQString* workFolder) {
     if (!isSymLink) {
-        // The file placed gets the mode a copy over the target gives (the
-        // replaced file's, else a new file's), also when rename() moves the
-        // temporary file with its own mode.
-        ::chmod(P(m_name), ReplacedFileMode(Str(localPath)));
-        return Rename(localPath, true);
+        // The file placed gets the replaced file's mode (else a new file's),
+        // readable by its owner, also when rename() moves the temporary file
+        // with its own mode or a copy to another volume takes the old one's.
+        const mode_t mode = ReplacedFileMode(Str(localPath), true);
+        ::chmod(P(m_name), mode);
+        if (!Rename(localPath, true)) return false;
+        struct stat st;
+        if (::lstat(P(localPath), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != mode)
+            ::chmod(P(localPath), mode);
+        return true;
     }
     if (IsOpen()) Close();
     // The link target is checked to stay inside the working folder (else the

@@ -232,13 +232,24 @@ public:
     static int OpenReplacement(const CZQString& target, CZQString& tempPath, CZQString& finalPath, int mode,
                                bool followLink, bool journal = false);
     // The mode of a file the client places at target: a file already there
-    // keeps its mode less the write bits, with at least a new file's read
-    // bits added; a new file gets 0666 less the umask, less the write bits. SetPlacedFileMode gives it to the file at
-    // path before that is moved to target.
+    // keeps its mode less the write bits, a new file gets 0666 less the umask
+    // less the write bits; either way with the owner's read bit added.
+    // SetPlacedFileMode gives it to the file at path before that is moved to
+    // target.
     static int PlacedFileMode(const CZQString& target);
     // The mode of a new file: 0666 less the umask.
     static int NewFileMode();
     static bool SetPlacedFileMode(const CZQString& path, const CZQString& target);
+    // Writes n bytes as the whole new contents of path (made when missing),
+    // as CreateFromMemFile does: a link at path is followed; a temporary
+    // beside the file is renamed over it, or, where that would lose the
+    // file's owner, group, other names or extended attributes (or the folder
+    // refuses the temporary), the file is written in place. A file the user
+    // may not write is refused. mode < 0 keeps an existing file's mode (a new
+    // file gets 0666 less the umask); mode >= 0 is given to the file.
+    // openFailed (when given) tells a failure before a byte was written.
+    static bool RewriteWhole(const CZQString& path, const void* data, size_t n, int mode = -1,
+                             bool* openFailed = nullptr);
     // fsync (unless sync is false), close and rename; on failure the
     // temporary file is removed.
     static bool CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath, bool sync = true);

@@ -46,27 +46,10 @@ CZQString FromBytes(const std::string& s) {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
-// Writes bytes whole through a temporary file; errno tells a failure.
+// Writes bytes as the file's whole contents, keeping its owner, group, other
+// names and extended attributes; errno tells a failure.
 bool WriteWhole(const CZQString& path, const std::string& bytes, int mode, bool& openFailed) {
-    CZQString temp, final;
-    openFailed = false;
-    int fd = CZQFile::OpenReplacement(path, temp, final, mode, true);
-    if (fd < 0) {
-        openFailed = true;
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = EIO;
-            CZQFile::AbandonReplacement(fd, temp);
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    return CZQFile::CommitReplacement(fd, temp, final);
+    return CZQFile::RewriteWhole(path, bytes.data(), bytes.size(), mode, &openFailed);
 }
 
 // The text of a settings file: its bytes less the mark, UTF-16 and UTF-32

@@ -339,14 +339,7 @@ bool ReplaceFileContents(const CZQString& path, const void* data, size_t n) {
     const std::string p = Str(path);
     struct stat st;
     if (::stat(p.c_str(), &st) == 0 && ::access(p.c_str(), W_OK) != 0) return false;
-    CZQString temp, final;
-    const int fd = CZQFile::OpenReplacement(path, temp, final, -1, true);
-    if (fd < 0) return false;
-    if (n > 0 && !zq_writeall(fd, data, n)) {
-        CZQFile::AbandonReplacement(fd, temp);
-        return false;
-    }
-    return CZQFile::CommitReplacement(fd, temp, final);
+    return CZQFile::RewriteWhole(path, data, n);
 }
 
 bool ReplaceWithSymbolicLink(const CZQString& linkText, const CZQString& localPath, CZQString& error) {

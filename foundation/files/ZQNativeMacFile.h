@@ -61,11 +61,11 @@ bool MakeSymbolicLinkFromFile(const CZQString& targetFile, const CZQString& loca
 // what is there, so a failure leaves the old file or link. False, with the
 // reason in error, for an empty target or one holding a NUL.
 bool ReplaceWithSymbolicLink(const CZQString& linkText, const CZQString& localPath, CZQString& error);
-// Replaces the contents of the file at path (made when missing) with n bytes:
-// they go to a temporary file beside the real file (a link at path is
-// followed, so it stays a link) that is renamed over it, keeping its mode.
-// An existing file the user may not write is refused. False leaves the file
-// as it was.
+// Replaces the contents of the file at path (made when missing) with n bytes
+// (CZQFile::RewriteWhole): a link at path is followed, so it stays a link, and
+// the file keeps its mode, owner, group, other names and attributes. An
+// existing file the user may not write is refused. False leaves the file as
+// it was.
 bool ReplaceFileContents(const CZQString& path, const void* data, size_t n);
 
 bool HasMacBinaryHeader(CZQFile& file);

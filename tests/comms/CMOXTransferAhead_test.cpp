@@ -580,6 +580,48 @@ private:
     std::function<void()> m_change;
 };
 
+// A get over a copy its owner could not read (mode 0200 or 0000) leaves the
+// fetched file readable by its owner, with the old copy's mode less the write
+// bits otherwise; a copy the user edited and keeps (answered no) stays as
+// they left it, its contents and mode.
+TEST(TransferAheadTest, AGetOverACopyItsOwnerCouldNotReadLeavesItReadable) {
+    const struct Row {
+        mode_t mode;
+        bool edited;
+        mode_t placed;  // of the file afterwards
+    } rows[] = {
+        {0644, false, 0444}, {0444, false, 0444}, {0200, false, 0400}, {0000, false, 0400},
+        {0644, true, 0644},  {0444, true, 0444},  {0200, true, 0200},  {0000, true, 0000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.mode) + (row.edited ? " (octal), edited" : " (octal), as fetched"));
+        tmoxtest::TempDir dir;
+        Server s(0, Folders(dir, {"a/x.txt"}));
+        ASSERT_TRUE(s.ok) << s.server.error();
+        // An edited copy is the user's (not as the last get left it).
+        if (row.edited)
+            Local(dir, "a/x.txt", "edited\n", row.mode);
+        else
+            Recorded(dir, "a/x.txt", "mine\n", row.mode);
+        LoggedRun run;
+        run.context.ask = [&](CMOXTransferAsk, const CZQString&) { return !row.edited; };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = Z(dir.path());
+        const bool ok = run.Get(s, options);
+        const std::string x = dir.file("a/x.txt");
+        struct stat st;
+        ASSERT_EQ(0, ::stat(x.c_str(), &st));
+        EXPECT_EQ(row.placed, st.st_mode & 07777);
+        ::chmod(x.c_str(), 0644);
+        if (row.edited) {
+            EXPECT_EQ("edited\n", tmoxtest::TempDir::read(x));
+        } else {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ("server x.txt\n", tmoxtest::TempDir::read(x));
+        }
+    }
+}
+
 // A local copy the user changes between the walk's look and its placing
 // (while its bundle travels, or while the run asks about it) is left as
 // the user made it, reported as skipped and not asked about afterwards; an

@@ -86,28 +86,17 @@ bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedForma
 }
 
 VRSaveOutcome VRWriteReportFile(const CZQString& path, const CZQString& report) {
-    // The report goes into a temporary file beside the target, renamed over
-    // it once written whole: a short write never leaves a partial file where
-    // the user's old one was. A file the user may not write stays refused.
+    // The report replaces the file's contents whole: a short write never
+    // leaves a partial file where the user's old one was, and the file keeps
+    // its owner, group, other names and attributes. A file the user may not
+    // write stays refused.
     const std::string target(path.GetSafeStringPtr(), path.GetLength());
     if (target.empty() || (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0))
         return VRSaveOutcome::kNotOpened;
-    CZQString tempPath, finalPath;
-    const int fd = CZQFile::OpenReplacement(path, tempPath, finalPath, -1, true);
-    if (fd < 0) return VRSaveOutcome::kNotOpened;
-    const char* data = report.GetSafeStringPtr();
-    size_t left = report.GetLength();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            CZQFile::AbandonReplacement(fd, tempPath);
-            return VRSaveOutcome::kNotWritten;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    return CZQFile::CommitReplacement(fd, tempPath, finalPath) ? VRSaveOutcome::kSaved : VRSaveOutcome::kNotWritten;
+    bool openFailed = false;
+    if (CZQFile::RewriteWhole(path, report.GetSafeStringPtr(), report.GetLength(), -1, &openFailed))
+        return VRSaveOutcome::kSaved;
+    return openFailed ? VRSaveOutcome::kNotOpened : VRSaveOutcome::kNotWritten;
 }
 
 bool VRSaveReportFile(QWidget* parent, const CZQString& path, const CZQString& report) {

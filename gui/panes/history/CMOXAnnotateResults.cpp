@@ -599,20 +599,10 @@ bool CMOXAnnotateController::SaveAnnotationAs(const CZQString& path, bool html, 
     else
         m_model.FormatAnnotationAsText(m_branch, m_path, text, view);
     const QByteArray bytes = text.toUtf8();
-    // The user's file is replaced whole: a failed write leaves it as it was.
-    CZQString temp, final;
-    const int fd = CZQFile::OpenReplacement(path, temp, final, -1, true);
-    if (fd < 0) return false;
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (n <= 0) {
-            CZQFile::AbandonReplacement(fd, temp);
-            return false;
-        }
-        written += n;
-    }
-    return CZQFile::CommitReplacement(fd, temp, final);
+    // The user's file gets the export as its whole contents: a failed write
+    // leaves it as it was, and it keeps its owner, group, other names and
+    // attributes.
+    return CZQFile::RewriteWhole(path, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 bool CMOXAnnotateController::PrintAnnotation(CMOXClientDoc* doc, QWidget* parent, const CMOXTreeView* view) const {

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -1306,48 +1307,79 @@ TEST(CZQFileCopy, ReplaceCharSequenceLeavesTheFileAloneWhenAReadFails) {
 
 // A downloaded file placed at its path takes the mode of the file it
 // replaces, else that of a new file (0666 less the umask), whether it is
-// renamed there or copied from another volume.
+// renamed there or copied from another volume, and its owner can always read
+// it: a copy it could not read (0200, 0000) or a umask without the owner's
+// read bit does not leave the placed file unreadable. An edited copy is
+// replaced by the download as one that was not; a download that is gone
+// leaves the user's copy, its contents and mode as they were.
 TEST(CZQFileCopy, PlacedFileTakesTheReplacedFilesModeOnBothPaths) {
     TempDir t;
     struct stat shm, here;
     const bool otherVolume = ::stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && ::access("/dev/shm", W_OK) == 0 &&
                              ::stat(t.path().c_str(), &here) == 0 && shm.st_dev != here.st_dev;
-    const mode_t saved = ::umask(022);
     const struct Row {
         const char* state;
         int existing;  // -1: no file at the path
+        mode_t umask;
+        bool downloaded;  // false: the download is gone before it is placed
         mode_t placed;
     } rows[] = {
-        {"absent", -1, 0644},
-        {"writable", 0664, 0664},
-        {"read-only", 0444, 0444},
+        {"absent", -1, 022, true, 0644},
+        {"writable", 0664, 022, true, 0664},
+        {"mode 0644", 0644, 022, true, 0644},
+        {"read-only", 0444, 022, true, 0444},
+        {"write-only", 0200, 022, true, 0600},
+        {"no permission", 0000, 022, true, 0400},
+        {"absent, umask 0222", -1, 0222, true, 0444},
+        {"absent, umask 0477", -1, 0477, true, 0600},
+        {"write-only, download gone", 0200, 022, false, 0200},
+        {"mode 0644, download gone", 0644, 022, false, 0644},
     };
     for (const bool copied : {false, true}) {
         if (copied && !otherVolume) continue;
         for (const Row& row : rows) {
-            SCOPED_TRACE(std::string(row.state) + (copied ? ", copied" : ", renamed"));
-            const std::string target = t.file(std::string("placed-") + row.state);
-            ::unlink(target.c_str());
-            if (row.existing >= 0) {
-                t.write(std::string("placed-") + row.state, "old");
-                ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(row.existing)), 0);
+            for (const bool edited : {false, true}) {
+                if (edited && row.existing < 0) continue;
+                SCOPED_TRACE(std::string(row.state) + (edited ? ", edited" : ", not edited") +
+                             (copied ? ", copied" : ", renamed"));
+                const std::string name = std::string("placed-") + row.state;
+                const std::string target = t.file(name);
+                ::unlink(target.c_str());
+                const std::string mine = edited ? "edited by the user" : "old";
+                if (row.existing >= 0) {
+                    t.write(name, mine);
+                    if (!edited) {
+                        // Not edited: its time is the one recorded long ago;
+                        // an edited one was changed in this very second.
+                        const struct timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+                        ASSERT_EQ(::utimes(target.c_str(), old), 0);
+                    }
+                    ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(row.existing)), 0);
+                }
+                std::string temp = copied ? "/dev/shm/tmoxXXXXXX" : t.file("downloadXXXXXX");
+                const int fd = ::mkstemp(&temp[0]);  // 0600, as a download's is
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::write(fd, "new", 3), 3);
+                ::close(fd);
+                if (!row.downloaded) ::unlink(temp.c_str());
+                const mode_t saved = ::umask(row.umask);
+                CZQFile file(S(temp));
+                const bool moved = file.MoveMOXTempFileToLocalFile(S(target), false);
+                ::umask(saved);
+                EXPECT_EQ(moved, row.downloaded);
+                struct stat st;
+                ASSERT_EQ(::stat(target.c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, row.placed);
+                if (row.downloaded) {
+                    EXPECT_NE(st.st_mode & S_IRUSR, 0u) << "the placed file cannot be read by its owner";
+                }
+                ::chmod(target.c_str(), st.st_mode | S_IRUSR);
+                EXPECT_EQ(TempDir::read(target), row.downloaded ? "new" : mine);
+                EXPECT_NE(::access(temp.c_str(), F_OK), 0);
+                ::unlink(temp.c_str());
             }
-            std::string temp = copied ? "/dev/shm/tmoxXXXXXX" : t.file("downloadXXXXXX");
-            const int fd = ::mkstemp(&temp[0]);  // 0600, as a download's is
-            ASSERT_GE(fd, 0);
-            ASSERT_EQ(::write(fd, "new", 3), 3);
-            ::close(fd);
-            CZQFile file(S(temp));
-            EXPECT_TRUE(file.MoveMOXTempFileToLocalFile(S(target), false));
-            EXPECT_EQ(TempDir::read(target), "new");
-            EXPECT_NE(::access(temp.c_str(), F_OK), 0);
-            struct stat st;
-            ASSERT_EQ(::stat(target.c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, row.placed);
-            ::unlink(temp.c_str());
         }
     }
-    ::umask(saved);
     if (!otherVolume) GTEST_SKIP() << "no second volume for the copy path";
 }
 

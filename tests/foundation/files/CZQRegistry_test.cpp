@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -165,6 +166,67 @@ TEST(CZQRegistry, FailedSaveKeepsTheOldFileAndTheCachedValue) {
     EXPECT_FALSE(nowhere.SetProperty("a", "b", 0));
     std::string err = nowhere.GetErrorText().GetSafeStringPtr();
     EXPECT_EQ(err.rfind("Configuration file error [" + t.file("no/such/dir/s.conf") + "]: ", 0), 0u) << err;
+}
+
+// A save writes the settings file's contents, so the file stays the one it
+// was: a second name for it (a hard link) sees the new settings, and an
+// extended attribute on it (an access list is one) stays; its mode is the
+// store's (a user's settings stay private), and a save that does not fit
+// leaves the file, its other name and its attribute as they were.
+TEST(CZQRegistry, ASaveKeepsTheFileItsOtherNamesAndItsAttributes) {
+    const struct Row {
+        const char* state;
+        bool secondName, attribute;
+    } rows[] = {
+        {"plain", false, false},
+        {"with a second name", true, false},
+        {"with an attribute", false, true},
+        {"with both", true, true},
+    };
+    const std::string note = "kept";
+    for (const Row& row : rows) {
+        for (const auto location : {CZQRegistryInd::kLocationSystem, CZQRegistryInd::kLocationUser}) {
+            for (const bool fits : {true, false}) {
+                const bool user = location == CZQRegistryInd::kLocationUser;
+                SCOPED_TRACE(std::string(row.state) + (user ? ", user's" : ", system's") + (fits ? "" : ", too big"));
+                TempDir t;
+                const std::string path = t.write("dot/s.conf", "key:old\n");
+                ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+                const std::string other = t.file("other.conf");
+                if (row.secondName) {
+                    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+                }
+                if (row.attribute && ::setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) != 0)
+                    GTEST_SKIP() << "the file system refuses user attributes";
+                struct stat before, after;
+                ASSERT_EQ(::stat(path.c_str(), &before), 0);
+                CZQRegistry r(CZQRegistryInd::kDialogLayouts, location, path.c_str());
+                ASSERT_TRUE(r.Init());
+                const std::string value = fits ? std::string("new") : std::string(5000, 'n');
+                {
+                    FileSizeLimit limit(fits ? 1 << 20 : 64);
+                    EXPECT_EQ(r.SetProperty("key", value.c_str(), 0), fits) << r.GetErrorText().GetSafeStringPtr();
+                }
+                const std::string expected = fits ? "key:new\n" : "key:old\n";
+                EXPECT_EQ(TempDir::read(path), expected);
+                if (row.secondName) {
+                    EXPECT_EQ(TempDir::read(other), expected) << "the other name";
+                }
+                ASSERT_EQ(::stat(path.c_str(), &after), 0);
+                if (row.secondName || row.attribute) {
+                    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+                }
+                EXPECT_EQ(after.st_nlink, before.st_nlink);
+                EXPECT_EQ(after.st_mode & 07777, fits && user ? 0600u : 0644u);
+                if (row.attribute) {
+                    char got[16] = {};
+                    const ssize_t n = ::getxattr(path.c_str(), "user.note", got, sizeof got);
+                    EXPECT_EQ(n >= 0 ? std::string(got, static_cast<size_t>(n)) : std::string("(none)"), note);
+                }
+                EXPECT_EQ(tmoxtest::Names(t.file("dot")), std::vector<std::string>{"s.conf"}) << "no temporary is left";
+            }
+        }
+    }
 }
 
 TEST(CZQRegistry, OnlyCacheModeWritesOnceOnDestruction) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
@@ -338,6 +339,54 @@ TEST(NativeMacLinks, LinkFromFirstLine) {
     CZQString error;
     EXPECT_FALSE(MakeSymbolicLinkFromFile(S(temp), S(dir.path() + "/work/sub/dir"), nullptr, error));
     EXPECT_EQ(TempDir::read(dir.path() + "/work/sub/dir/inside"), "x");
+}
+
+// Replacing a file's contents (a text pane's save, a saved list or image)
+// writes that file: a second name for it (a hard link) sees the new
+// contents, an extended attribute on it (an access list is one) and its mode
+// stay; a write that does not fit leaves the old contents under both names.
+TEST(NativeMacReplace, ReplaceFileContentsKeepsTheFileItsOtherNamesAndItsAttributes) {
+    const struct Row {
+        const char* state;
+        bool secondName, attribute;
+    } rows[] = {{"with a second name", true, false}, {"with an attribute", false, true}, {"with both", true, true}};
+    for (const Row& row : rows) {
+        for (const bool fits : {true, false}) {
+            SCOPED_TRACE(std::string(row.state) + (fits ? "" : ", too big"));
+            TempDir t;
+            const std::string path = t.write("dot/f.txt", "the user's text\n");
+            const std::string other = t.file("other.txt");
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            if (row.secondName) {
+                ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+            }
+            if (row.attribute && ::setxattr(path.c_str(), "user.note", "kept", 4, 0) != 0)
+                GTEST_SKIP() << "the file system refuses user attributes";
+            struct stat before, after;
+            ASSERT_EQ(::stat(path.c_str(), &before), 0);
+            const std::string fresh = fits ? std::string("new text\n") : std::string(5000, 'n');
+            bool replaced;
+            {
+                tmoxtest::FileSizeLimit limit(fits ? 1 << 20 : 64);
+                replaced = ReplaceFileContents(S(path), fresh.data(), fresh.size());
+            }
+            EXPECT_EQ(replaced, fits);
+            const std::string expected = fits ? fresh : std::string("the user's text\n");
+            EXPECT_EQ(TempDir::read(path), expected);
+            if (row.secondName) {
+                EXPECT_EQ(TempDir::read(other), expected);
+            }
+            ASSERT_EQ(::stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+            EXPECT_EQ(after.st_mode & 07777, 0640u);
+            if (row.attribute) {
+                char got[16] = {};
+                const ssize_t n = ::getxattr(path.c_str(), "user.note", got, sizeof got);
+                EXPECT_EQ(n >= 0 ? std::string(got, static_cast<size_t>(n)) : std::string("(none)"), "kept");
+            }
+            EXPECT_EQ(tmoxtest::Names(t.file("dot")), std::vector<std::string>{"f.txt"}) << "no temporary is left";
+        }
+    }
 }
 
 TEST(NativeMacAppDir, ProgramFolderAndSetting) {

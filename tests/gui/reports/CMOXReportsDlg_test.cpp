@@ -20,6 +20,8 @@
 #include <QtTest>
 #include <deque>
 
+#include <sys/stat.h>
+
 #include "support/qt/ReportsTest.h"
 #include "support/qt/DocumentWindowTest.h"
 #include "foundation/files/CZQFile.h"
@@ -704,6 +706,8 @@ private slots:
             const char* saveAs;  // null: opened; "": cancelled
             const char* message;
             bool kept;  // the downloaded result stays in the temporary folder
+            int existing = -1;  // the mode of a file already at the name chosen, -1: none
+            int placed = -1;    // the mode the saved result then has
         } rows[] = {
             {"text opened", "plain", nullptr, nullptr, false},
             {"script saved", "script", "result.sh", nullptr, false},
@@ -712,6 +716,12 @@ private slots:
              "The report result could not be saved as ", true},
             {"path as type refused", "escape", nullptr, "Error generating report: The report result's file type",
              false},
+            // Saved over a file already there: its mode stays, and its owner
+            // can read the result even where it could not read the old file.
+            {"script saved over a file of mode 0644", "script", "over-0644.sh", nullptr, false, 0644, 0644},
+            {"script saved over a read-only file", "script", "over-0444.sh", nullptr, false, 0444, 0444},
+            {"script saved over a write-only file", "script", "over-0200.sh", nullptr, false, 0200, 0600},
+            {"script saved over a file of mode 0000", "script", "over-0000.sh", nullptr, false, 0000, 0400},
         };
         for (const auto& row : rows) {
             Session session(Seed({"--line", "reportresult script sh echo hello", "--line",
@@ -725,7 +735,15 @@ private slots:
                 d.reject();
             })};
             const QString target = row.saveAs && *row.saveAs ? saved.filePath(row.saveAs) : QString();
+            if (row.existing >= 0) {
+                QFile old(target);
+                QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the user's old result") > 0);
+                old.close();
+                QVERIFY(::chmod(QFile::encodeName(target).constData(), static_cast<mode_t>(row.existing)) == 0);
+            }
             if (row.saveAs) steps.push_back(tmoxqtest::ChooseFile(target));
+            // The file dialog asks before a file already there is replaced.
+            if (row.existing >= 0) steps.push_back(tmoxqtest::Answer(QStringLiteral("&Yes")));
             // Downloads land in the temporary folder as ZQf* with the result's type.
             const QDir downloads(QStringLiteral("/tmp"));
             const QStringList before = downloads.entryList({QStringLiteral("ZQf*.sh")}, QDir::Files);
@@ -748,7 +766,10 @@ private slots:
                 }
                 continue;
             }
-            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            const QStringList asked = row.existing >= 0 ? QStringList{QFileInfo(target).fileName() +
+                                                                      " already exists.\nDo you want to replace it?"}
+                                                        : QStringList();
+            QVERIFY2(shown == asked, qPrintable(shown.join("|")));
             if (!row.saveAs) {
                 const QList<QStringList> starts = handler.Starts(1);
                 QVERIFY2(starts.size() == 1, row.name);
@@ -762,9 +783,17 @@ private slots:
             // Never opened: saved, or kept after a cancelled Save As.
             QVERIFY2(handler.Starts().isEmpty(), row.name);
             if (!target.isEmpty()) {
+                struct stat st;
+                QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
+                if (row.existing >= 0) {
+                    QCOMPARE(int(st.st_mode & 07777), row.placed);
+                    ::chmod(QFile::encodeName(target).constData(), st.st_mode | S_IRUSR);
+                } else {
+                    // A new file saved as: the user's to edit (0666 less the umask).
+                    QVERIFY2(st.st_mode & S_IWUSR, row.name);
+                }
+                QVERIFY2(st.st_mode & S_IRUSR, row.name);
                 QCOMPARE(Contents(target), QByteArray("echo hello"));
-                // A new file saved as: the user's to edit (0666 less the umask).
-                QVERIFY2(QFileInfo(target).permissions() & QFileDevice::WriteOwner, row.name);
                 // The folder is remembered for reports' results, and the
                 // next Save As starts in it.
                 const QString canonical = QDir(saved.path()).canonicalPath();

@@ -17,6 +17,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -336,6 +338,74 @@ private slots:
         QVERIFY(!VRSaveReportFile(nullptr, CZQStringFromQString(folder + "/missing/report.csv"), report));
         QCOMPARE(boxes(), 2);
         QCOMPARE(entries(), (QStringList{"new.csv", "old.csv"}));
+    }
+
+    // A report saved over a file writes that file's contents: a second name
+    // for it (a hard link) sees the report, an extended attribute on it (an
+    // access list is one) stays, and so does its mode; a write cut short by
+    // the file-size limit leaves the old contents under both names.
+    void reportFilesKeepTheFileTheyOverwrite_data() {
+        QTest::addColumn<bool>("secondName");
+        QTest::addColumn<bool>("attribute");
+        QTest::addColumn<bool>("fits");
+        for (const bool fits : {true, false}) {
+            const char* tail = fits ? "" : ", cut short";
+            QTest::addRow("a second name%s", tail) << true << false << fits;
+            QTest::addRow("an attribute%s", tail) << false << true << fits;
+            QTest::addRow("both%s", tail) << true << true << fits;
+        }
+    }
+    void reportFilesKeepTheFileTheyOverwrite() {
+        QFETCH(bool, secondName);
+        QFETCH(bool, attribute);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        const QByteArray old = QFile::encodeName(dir.filePath("old.csv"));
+        const QByteArray other = QFile::encodeName(dir.filePath("other.csv"));
+        const QByteArray mine("the user's old report\n");
+        {
+            QFile file(QString::fromLocal8Bit(old));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(mine) == mine.size());
+        }
+        QCOMPARE(::chmod(old.constData(), 0640), 0);
+        if (secondName) QCOMPARE(::link(old.constData(), other.constData()), 0);
+        if (attribute && ::setxattr(old.constData(), "user.note", "kept", 4, 0) != 0)
+            QSKIP("the file system refuses user attributes");
+        struct stat before, after;
+        QCOMPARE(::stat(old.constData(), &before), 0);
+        tmoxqtest::Driver boxCloser({});
+        boxCloser.Start();
+        CZQString report("name,version\nmain.c,3\n");
+        if (!fits)
+            for (int i = 0; i < 100; ++i) report += "main.c,3\n";
+        struct rlimit saved;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 64;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = VRSaveReportFile(nullptr, CZQStringFromQString(QString::fromLocal8Bit(old)), report);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, previous);
+        QCOMPARE(written, fits);
+        QCOMPARE(boxCloser.Messages().size(), fits ? 0 : 1);
+        auto read = [](const QByteArray& path) {
+            QFile file(QString::fromLocal8Bit(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray expected = fits ? QByteArray("name,version\nmain.c,3\n") : mine;
+        QCOMPARE(read(old), expected);
+        if (secondName) QCOMPARE(read(other), expected);
+        QCOMPARE(::stat(old.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(int(after.st_mode & 0777), 0640);
+        if (attribute) {
+            char got[16] = {};
+            const ssize_t n = ::getxattr(old.constData(), "user.note", got, sizeof got);
+            QCOMPARE(QByteArray(got, n > 0 ? int(n) : 0), QByteArray("kept"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                 secondName ? 2 : 1);
     }
 };
 TMOX_QTEST_CLASS(SaveAsTest)

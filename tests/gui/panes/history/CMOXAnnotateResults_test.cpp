@@ -17,6 +17,10 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -426,6 +430,50 @@ private slots:
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QVERIFY(QString::fromUtf8(file.readAll()).contains(start));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{written});
+    }
+
+    // Save As over a file the user answers Yes for writes that file's
+    // contents: a second name for it (a hard link) sees the export, an
+    // extended attribute on it (an access list is one) and its mode stay.
+    void saveAsOverAFileKeepsTheFile_data() {
+        QTest::addColumn<bool>("secondName");
+        QTest::addColumn<bool>("attribute");
+        QTest::newRow("a second name") << true << false;
+        QTest::newRow("an attribute") << false << true;
+    }
+    void saveAsOverAFileKeepsTheFile() {
+        QFETCH(bool, secondName);
+        QFETCH(bool, attribute);
+        tmoxtest::TempDir dir;
+        const std::string old = dir.write("report.txt", "the user's old export\n");
+        const std::string other = dir.file("other.txt");
+        QCOMPARE(::chmod(old.c_str(), 0640), 0);
+        if (secondName) QCOMPARE(::link(old.c_str(), other.c_str()), 0);
+        if (attribute && ::setxattr(old.c_str(), "user.note", "kept", 4, 0) != 0)
+            QSKIP("the file system refuses user attributes");
+        struct stat before, after;
+        QCOMPARE(::stat(old.c_str(), &before), 0);
+        CMOXClientDoc doc;
+        CMOXAnnotateResultsWindow window(nullptr, &doc);
+        Fill(window);
+        tmoxqtest::Driver driver({tmoxqtest::ChooseFileWithFilter(QString::fromStdString(old),
+                                                                  QStringLiteral("Space Delimited (*.txt)")),
+                                  tmoxqtest::Answer(QStringLiteral("&Yes"))});
+        QCOMPARE(driver.Run([&] { window.m_buttonSaveAs->click(); }),
+                 QStringList{QString::fromStdString(old) + " already exists.\nDo you want to replace it?"});
+        QVERIFY(driver.Done());
+        const std::string written = tmoxtest::TempDir::read(old);
+        QVERIFY2(written.find("User") != std::string::npos, written.c_str());
+        if (secondName) QCOMPARE(tmoxtest::TempDir::read(other), written);
+        QCOMPARE(::stat(old.c_str(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(int(after.st_mode & 0777), 0640);
+        if (attribute) {
+            char got[16] = {};
+            const ssize_t n = ::getxattr(old.c_str(), "user.note", got, sizeof got);
+            QCOMPARE(QByteArray(got, n > 0 ? int(n) : 0), QByteArray("kept"));
+        }
+        QCOMPARE(tmoxtest::Names(dir.path()).size(), size_t(secondName ? 2 : 1));
     }
 
     // The header menu: Timestamp hidden at first; hiding every optional
