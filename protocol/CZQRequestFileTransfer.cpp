@@ -269,6 +269,7 @@ bool CZQRequestFileTransferResponse::ClearRequestDetails() {
 
 bool CZQRequestFileTransferResponse::ValidateRequestDetails() {
     EnsureLocalFile();
+    if (!m_localFile->IsOpen() && RefusedAsFolder(m_localPath, *m_localFile)) return false;
     if (m_size == 0 && m_offset == 0 && !m_localPath.IsEmpty()) {
         m_size = m_localFile->GetLength64();
         return true;
@@ -331,8 +332,7 @@ CZQRequestFileTransferWithMIMEResponse::CZQRequestFileTransferWithMIMEResponse()
 }
 
 bool CZQRequestFileTransferWithMIMEResponse::ValidateRequestDetails() {
-    CZQRequestFileTransferResponse::ValidateRequestDetails();
-    return true;
+    return CZQRequestFileTransferResponse::ValidateRequestDetails();
 }
 
 int CZQRequestFileTransferWithMIMEResponse::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {

@@ -748,12 +748,23 @@ void CZQString::SetFromUTF8WithLength(const unsigned char* text, unsigned int co
     SetBytes(text, CheckedLength(count));
 }
 
+namespace {
+
+// The bytes a counted 8-bit text is made of: every counted byte, a NUL first
+// or inside included (these are a file's line or a wire field, not a C
+// string); a count of 0xFFFFFFFF stands for "up to the first NUL".
+size_t CountedBytes(const char* text, unsigned int count) {
+    return count == 0xFFFFFFFF ? std::strlen(text) : count;
+}
+
+}  // namespace
+
 void CZQString::SetFromLatin1(const char* text, unsigned int count) {
     if (!text) {
         SetBytes("", 0);
         return;
     }
-    size_t n = strnlenCompat(text, count);
+    size_t n = CountedBytes(text, count);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     if (ZQIsAscii(p, n)) {
         SetBytes(p, static_cast<uint32_t>(n));
@@ -771,7 +782,7 @@ void CZQString::SetFromWindows1252(const char* text, unsigned int count) {
         SetBytes("", 0);
         return;
     }
-    size_t n = strnlenCompat(text, count);
+    size_t n = CountedBytes(text, count);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     if (ZQIsAscii(p, n)) {
         SetBytes(p, static_cast<uint32_t>(n));

@@ -142,6 +142,45 @@ TEST_F(FileTransfer, RequestValidationFailsForAFileThatCannotBeRead) {
     EXPECT_EQ("Could not read the local file " + dir.file("folder") + ": Is a directory", texts[3]);
 }
 
+// A folder named as the file a response sends is refused as the request
+// refuses it, not measured as a file of the folder's size; the MIME response
+// validates as the file-transfer response does.
+TEST_F(FileTransfer, ResponseValidationFailsForAFolder) {
+    const CZQString folder = Path("folder");
+    ASSERT_EQ(0, ::mkdir(folder.GetSafeStringPtr(), 0755));
+    struct Row {
+        const char* name;
+        CZQString path;
+        int64_t presetSize;
+        bool valid;
+        int64_t size;
+        bool fileFollows;
+    };
+    const Row rows[] = {
+        {"folder", folder, 0, false, 0, true},
+        {"folder with a size given", folder, 10, false, 10, true},
+        {"readable file", WriteFile("readable.txt", "seven!\n"), 0, true, 7, true},
+        {"missing file with a size given", Path("absent"), 10, true, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZQRequestFileTransferResponse resp(1558);
+        CZQRequestFileTransferWithMIMEResponse mime;
+        mime.SetRequestType(1700);
+        for (CZQRequestFileTransferResponse* r : {&resp, static_cast<CZQRequestFileTransferResponse*>(&mime)}) {
+            r->SetLocalFilename(row.path);
+            r->SetFileSize(row.presetSize);
+            EXPECT_EQ(row.valid, r->ValidateRequest());
+            EXPECT_EQ(row.size, r->GetFileSize());
+            EXPECT_EQ(row.fileFollows, r->HasRequestFlags(0x10));
+            if (!row.valid) {
+                EXPECT_EQ("Could not read the local file " + dir.file("folder") + ": Is a directory",
+                          std::string(r->UnreadableLocalFileText().GetSafeStringPtr()));
+            }
+        }
+    }
+}
+
 TEST_F(FileTransfer, ResponseValidation) {
     CZQRequestFileTransferResponse resp(1558);
     resp.SetLocalFilename(WriteFile("r", Text(700)));

@@ -596,6 +596,50 @@ TEST(CZQStringStorage, CountedBytesAreKeptWhole) {
     EXPECT_EQ(Bytes(unchanged), "p");
 }
 
+// The counted 8-bit readers convert every byte they are given, NULs included,
+// as the counted UTF-8 reader keeps them; the C-string forms stop at the first
+// NUL (a count of 0xFFFFFFFF means the same).
+TEST(CZQStringStorage, CountedEightBitBytesAreKeptWhole) {
+    constexpr unsigned kToNul = 0xFFFFFFFF;
+    struct Row {
+        const char* name;
+        std::string bytes;
+        unsigned count;
+        std::string latin1;
+        std::string windows1252;
+    };
+    const std::vector<Row> rows = {
+        {"NUL first", std::string("\0\xE9", 2), 2, std::string("\0\xC3\xA9", 3), std::string("\0\xC3\xA9", 3)},
+        {"NUL inside", std::string("a\0\x93z", 4), 4, std::string("a\0\xC2\x93z", 5),
+         std::string("a\0\xE2\x80\x9Cz", 6)},
+        {"NUL inside ASCII", std::string("a\0b", 3), 3, std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"NUL last", std::string("\xE9\0", 2), 2, std::string("\xC3\xA9\0", 3), std::string("\xC3\xA9\0", 3)},
+        {"count below the bytes", std::string("\0\xE9z", 3), 2, std::string("\0\xC3\xA9", 3),
+         std::string("\0\xC3\xA9", 3)},
+        {"count 0", std::string("\xE9", 1), 0, std::string(), std::string()},
+        {"to the first NUL", std::string("\x93\0z", 3), kToNul, "\xC2\x93", "\xE2\x80\x9C"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZQString latin1("old");
+        latin1.SetFromLatin1(row.bytes.c_str(), row.count);
+        EXPECT_EQ(Bytes(latin1), row.latin1);
+        CZQString windows1252("old");
+        windows1252.SetFromWindows1252(row.bytes.c_str(), row.count);
+        EXPECT_EQ(Bytes(windows1252), row.windows1252);
+        EXPECT_EQ(Bytes(CZQString(CZQString::ctLatin1, row.bytes.c_str(), row.count)), row.latin1);
+        EXPECT_EQ(Bytes(CZQString(CZQString::ctWindows1252, row.bytes.c_str(), row.count)), row.windows1252);
+        EXPECT_EQ(Bytes(CZQString::fromLatin1(row.bytes.c_str(), row.count)), row.latin1);
+    }
+    const std::string cString("\x93\0z", 3);
+    CZQString latin1;
+    latin1.SetFromLatin1(cString.c_str());
+    EXPECT_EQ(Bytes(latin1), "\xC2\x93");
+    CZQString windows1252;
+    windows1252.SetFromWindows1252(cString.c_str());
+    EXPECT_EQ(Bytes(windows1252), "\xE2\x80\x9C");
+}
+
 TEST(CZQStringStorage, ScanFrom) {
     CZQString s;
     s.ScanFrom("  alpha beta", false, CZQString::ctNone);
