@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/app/MOXDocumentParts.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "support/TestSupport.h"
 
 namespace tmoxqtest {
@@ -125,8 +126,12 @@ int main(int argc, char** argv) {
                 status = RunClass(it->first, it->second, rest);
             }
         } else {
+            // The pictures a class loads and leaves are unloaded before the
+            // next, which loads its own as it does alone.
+            const bool picturesAtStart = g_ppixmapUsers != nullptr;
             bool first = true;
             for (const auto& entry : Classes()) {
+                if (!first && !picturesAtStart) MOXUnloadAllResources();
                 if (!first && !EmptyTempHome()) {
                     std::fprintf(stderr, "cannot empty the temporary HOME\n");
                     status = 2;
