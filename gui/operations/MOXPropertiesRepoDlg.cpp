@@ -1126,11 +1126,12 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 doc->Comms()->GetShadowFolderStubList(&m_strBranchName, &m_pRepoItem->m_repositoryPath, shadows));
             if (result.Ok() && shadows) {
                 m_pShadowFolders = shadows;
-                RefreshShadowFolderList();
             } else if (shadows) {
                 shadows->EmptyListAndDeleteContents();
                 delete shadows;
             }
+            // The rows point into the list: a failed reload leaves none behind.
+            RefreshShadowFolderList();
         }
         connection->Release();
     }

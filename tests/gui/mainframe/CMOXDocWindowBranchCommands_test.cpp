@@ -6,6 +6,8 @@
 // dialogs the tool commands open.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -25,9 +27,11 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/workdirs/CAddEditWorkingDirectoryDlg.h"
 #include "gui/workdirs/CEditWorkingDirectoriesDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOXCloakedRepoList.h"
 #include "support/DevServer.h"
@@ -533,6 +537,56 @@ private slots:
         std::unique_ptr<CMOXBranchList> ownBranches(branches);
         QVERIFY(!mappings || mappings->GetCount() == 0);
         QTRY_COMPARE(view->GetWorkDirLabel()->text(), QStringLiteral(" Working Directory: <none>"));
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // Working Directories, Edit on this computer's mapping, a folder whose
+    // metadata file cannot be written (a folder in its place): the server
+    // takes the setting, the metadata files' warning is shown in the edit
+    // dialog's own words, and the edit still counts as done (the list and
+    // the server hold the new folder).
+    void anEditWhoseMetadataCannotBeWrittenWarnsAndKeepsTheSetting() {
+        tmoxtest::TempDir work;
+        const std::string before = work.file("before"), after = work.file("after");
+        QVERIFY(QDir().mkpath(QString::fromStdString(after) + "/" + CMOXClientHiddenFile::kHiddenFileName));
+        Session session({"--line", "workdir demo Dev Demo/src " + before});
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window);
+        QVERIFY2(view, session.error().c_str());
+        CMOXAction* command = window.GetActions().actionEditWorkingDirectories;
+        QVERIFY(command->isEnabled());
+        QStringList folders;
+        Driver driver({
+            On<CEditWorkingDirectoriesDlg>([](CEditWorkingDirectoriesDlg& d) {
+                d.m_treewidgetWorkDirs->selectAll();
+                d.m_buttonEdit->click();
+            }),
+            On<CAddEditWorkingDirectoryDlg>([&](CAddEditWorkingDirectoryDlg& a) {
+                a.m_peditWorkingDir->setText(QString::fromStdString(after));
+                a.m_pbuttonOK->click();
+            }),
+            Answer("OK"),
+            On<CEditWorkingDirectoriesDlg>([&](CEditWorkingDirectoriesDlg& d) {
+                for (int i = 0; i < d.m_treewidgetWorkDirs->topLevelItemCount(); ++i)
+                    folders << d.m_treewidgetWorkDirs->topLevelItem(i)->text(3);
+                d.m_buttonClose->click();
+            }),
+        });
+        const QStringList messages = driver.Run([&] { command->m_pMenuAction->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(messages,
+                 QStringList{QStringLiteral(
+                     "An error occurred when trying to create the necessary Tavrin MOX files for the new working "
+                     "directory.  Make sure that you have permission to access the specified directory, and that "
+                     "the drive is not full.  This may affect your ability to use this repository.")});
+        QCOMPARE(folders, QStringList{QString::fromStdString(after)});
+        CMOXWorkingDirList* mappings = nullptr;
+        CMOXBranchList* branches = nullptr;
+        QCOMPARE(window.Comms()->GetWorkingDirectories(mappings, branches), uint8_t(0));
+        std::unique_ptr<CMOXWorkingDirList> ownMappings(mappings);
+        std::unique_ptr<CMOXBranchList> ownBranches(branches);
+        QVERIFY(mappings && mappings->GetCount() == 1);
+        QCOMPARE(ToQString(mappings->FetchMOXWorkingDirListObjAt(1)->m_localDirectory), QString::fromStdString(after));
         QVERIFY(window.IsRefreshAllowed());
     }
 

@@ -51,6 +51,8 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestRepositorySecurity.h"
+#include "protocol/CMOXRequestShadowFolder.h"
+#include "records/CShadowFolderStub.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
@@ -711,6 +713,63 @@ private slots:
         QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 1);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(rowsLeft, 0);
+    }
+
+    // A Restore's reload whose shadow-folder request fails: the shadow
+    // rows go with the list they pointed into, the failure is told, and
+    // reading each row's folder (as a refresh or a click would) reads
+    // nothing freed.
+    void aFailedShadowReloadAfterRestoreLeavesNoStaleShadowRow() {
+        propertiestest::Seeded seeded({"--line", "file Demo/old.c text 1 86400 old\\n", "--line", "remove Demo/old.c",
+                                       "--fault",
+                                       "error-type=" + std::to_string(CMOXRequestGetShadowFolderStubList::kType) + ":1"});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        QStringList before, after, boxes;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
+            if (!info) return;
+            // Each row's text and the folder its record names.
+            const auto rows = [info] {
+                QStringList out;
+                for (int i = 0; i < info->m_treewidgetShadows->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem* row = info->m_treewidgetShadows->topLevelItem(i);
+                    const auto* shadow = static_cast<const CShadowFolderStub*>(row->data(0, Qt::UserRole).value<void*>());
+                    out << row->text(0) + QLatin1Char('|') + (shadow ? ToQString(shadow->m_shadowPath) : QString());
+                }
+                return out;
+            };
+            before = rows();
+            const auto removed = info->m_treewidgetRemovedItems->findItems(QStringLiteral("old.c"), Qt::MatchExactly);
+            if (removed.isEmpty()) return info->m_buttonCancel->click();
+            mainwintest::ModalAnswerer inner(
+                [&](QDialog* nested) {
+                    if (auto* ask = qobject_cast<CGenericFilesCommentsDlg*>(nested)) return ask->m_buttonOK->click();
+                    nested->reject();
+                },
+                true);
+            info->m_ptab->setCurrentWidget(info->m_tabpageRemovedItems);
+            info->m_treewidgetRemovedItems->clearSelection();
+            removed.front()->setSelected(true);
+            info->m_buttonRestore->click();
+            boxes = inner.messages();
+            info->m_ptab->setCurrentWidget(info->m_tabpageShadows);
+            after = rows();
+            info->m_buttonCancel->click();
+        });
+        window.GetActions().actionProperties->m_pMenuAction->trigger();
+        QCOMPARE(answers.dialogsSeen(), 1);
+        QCOMPARE(before, (QStringList{"/srv/shadow/web|/srv/shadow/web", "/srv/shadow/web2|/srv/shadow/web2"}));
+        QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestUndeleteFileOrDirectory::kType), 1);
+        QCOMPARE(mainwintest::RecordedRequests(seeded.Record(), CMOXRequestGetShadowFolderStubList::kType), 2);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.front().startsWith(QStringLiteral("Error getting repository info: ")), qPrintable(boxes.front()));
+        QCOMPARE(after, QStringList());
     }
 
     // Security being edited, then a Restore whose reload of the security

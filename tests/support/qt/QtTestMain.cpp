@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/app/MOXDocumentParts.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "support/TestSupport.h"
 
 namespace tmoxqtest {
@@ -28,15 +29,8 @@ std::map<std::string, Factory>& Classes() {
 std::string gHome;
 AppFactory gAppFactory = nullptr;
 
-// A temporary HOME with the XDG folders inside it; the runtime folder is 0700
-// as Qt wants it.
-bool MakeTempHome() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tmox-qtest-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return false;
-    gHome = buf.data();
+// The XDG folders inside the HOME; the runtime folder is 0700 as Qt wants it.
+bool MakeHomeFolders() {
     const std::pair<const char*, const char*> dirs[] = {{"XDG_CONFIG_HOME", "/.config"},
                                                         {"XDG_CACHE_HOME", "/.cache"},
                                                         {"XDG_DATA_HOME", "/.local"},
@@ -48,6 +42,23 @@ bool MakeTempHome() {
         setenv(var, path.c_str(), 1);
     }
     return true;
+}
+
+// A temporary HOME with the XDG folders inside it.
+bool MakeTempHome() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tmox-qtest-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return false;
+    gHome = buf.data();
+    return MakeHomeFolders();
+}
+
+// The same HOME emptied, as a class run alone finds it: the settings and
+// layouts one class saved there never reach the next.
+bool EmptyTempHome() {
+    return tmoxtest::RemoveTree(gHome) && mkdir(gHome.c_str(), 0700) == 0 && MakeHomeFolders();
 }
 
 int RunClass(const std::string& name, Factory factory, const QStringList& args) {
@@ -115,7 +126,20 @@ int main(int argc, char** argv) {
                 status = RunClass(it->first, it->second, rest);
             }
         } else {
-            for (const auto& entry : Classes()) status += RunClass(entry.first, entry.second, rest);
+            // The pictures a class loads and leaves are unloaded before the
+            // next, which loads its own as it does alone.
+            const bool picturesAtStart = g_ppixmapUsers != nullptr;
+            bool first = true;
+            for (const auto& entry : Classes()) {
+                if (!first && !picturesAtStart) MOXUnloadAllResources();
+                if (!first && !EmptyTempHome()) {
+                    std::fprintf(stderr, "cannot empty the temporary HOME\n");
+                    status = 2;
+                    break;
+                }
+                first = false;
+                status += RunClass(entry.first, entry.second, rest);
+            }
         }
     }
     tmoxtest::RemoveTree(gHome);

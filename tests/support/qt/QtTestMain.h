@@ -8,6 +8,9 @@
 // Each run gets a QApplication (or the program's own application class, see
 // TMOX_QTEST_APPLICATION) and a temporary HOME (and XDG folders), removed
 // at exit, so settings files written by the code under test land there.
+// Running every class, the HOME is emptied and the client's pictures
+// unloaded before each class after the first, so that each starts as it
+// does alone.
 #pragma once
 
 #include <QApplication>
