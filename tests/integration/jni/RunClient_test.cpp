@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
 #include <dlfcn.h>
+#include <signal.h>
 
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
@@ -21,11 +24,12 @@
 
 namespace {
 
-// An executable script at path that writes its own name into marker.
+// An executable script at path that writes its process id into marker.pid,
+// then its own name into marker.
 bool WriteStarter(const QString& path, const QString& marker) {
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly)) return false;
-    script.write(QStringLiteral("#!/bin/sh\necho \"$0\" > '%1'\n").arg(marker).toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1.pid'\necho \"$0\" > '%1'\n").arg(marker).toUtf8());
     script.close();
     return script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -69,6 +73,15 @@ private slots:
             adapter.GetContext()->GetDocument().GetSettings().applicationDirectoryPath = CZQString();
             adapter.RunClient();
             QTRY_VERIFY_WITH_TIMEOUT(QFile(QString::fromUtf8(childMarker)).size() > 0, 20000);
+            // The launch's process object goes when its program has ended and
+            // been collected; this run ends only then, so that the leak check
+            // at its exit does not find it still waiting.
+            QFile pidFile(QString::fromUtf8(childMarker) + ".pid");
+            QVERIFY(pidFile.open(QIODevice::ReadOnly));
+            const pid_t starter = static_cast<pid_t>(pidFile.readAll().trimmed().toLong());
+            QVERIFY(starter > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(starter, 0) != 0 && errno == ESRCH, 20000);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return;
         }
         Dl_info info{};
