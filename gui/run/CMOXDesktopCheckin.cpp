@@ -159,7 +159,7 @@ struct CheckinQuestions {
                 Log(event.path, event.version, event.outcome == CMOXTransferEvent::kFetched);
                 if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() &&
                     !Cancelled())
-                    CMOXDesktopPrompt::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
+                    CMOXDesktopPrompt::Inform(BoxParent(), event.text);
                 return;
             case CMOXTransferEvent::kUncheckedOut:
                 if (event.outcome != CMOXTransferEvent::kSkipped) Log(event.path, CZQString());
@@ -736,7 +736,7 @@ uint8_t CheckInOneFile(const OneFileCheckin& one, const CMOXFileListObj& item, C
     const CZQString& replyText = reply.text;
     if (status == CMOXTransferEngine::kStatusCheckedInWithMessage && reply.replied) {
         const CZQString& message = replyText.IsEmpty() ? comms.GetLastErrorMessage() : replyText;
-        if (!message.IsEmpty()) CMOXDesktopPrompt::Ask(one.parent, message, {B::MBOK});
+        if (!message.IsEmpty()) CMOXDesktopPrompt::Inform(one.parent, message);
     } else if (status == kCmdStatusTriggerScriptFailed && reply.replied) {
         const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(localPath), Std(replyText)});
         const int answer = CMOXDesktopPrompt::Ask(one.parent, Z(text), {B::MBSkip, B::MBCancel},

@@ -68,6 +68,15 @@ int CMOXDesktopPrompt::Warn(QWidget* parent, const CZQString& text, const std::v
     return offered ? answer : static_cast<int>(CVRMessageBox::MBCancel);
 }
 
+void CMOXDesktopPrompt::Inform(QWidget* parent, const CZQString& text) {
+    const CZQString title(kMOXProductName);
+    if (HookSet()) {
+        PromptHook()(text, {CVRMessageBox::MBOK}, title);
+        return;
+    }
+    VRMessageBox(text, parent, QMessageBox::Information, nullptr, title);
+}
+
 int CMOXDesktopPrompt::AskBox(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
                               const std::vector<const char*>& captions, const CZQString& title, int defaultIndex,
                               QPixmap* windowIcon) {

@@ -44,6 +44,9 @@ public:
     // answer not offered, is Cancel.
     static int Warn(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,
                     QPixmap* windowIcon = nullptr, int escapeIndex = -1);
+    // A message with OK in an information box titled with the product's
+    // name (through the hook while it is set, as a question with OK only).
+    static void Inform(QWidget* parent, const CZQString& text);
 
 private:
     static int AskBox(QWidget* parent, const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& buttons,

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -846,6 +847,40 @@ private slots:
             QVERIFY2(tmoxtest::TempDir::read(work.file("a.txt")) == "edited\n", row.name);
             QVERIFY2(!tmoxtest::IsReadOnly(work.file("a.txt")), row.name);
         }
+    }
+
+    // OK on a file the server takes with a message (90): the message, as
+    // the server gave it, in an information box titled "Tavrin MOX", and
+    // nothing else; the file is checked in and the dialog closes accepted.
+    void aMessageWithTheCheckInIsShownForInformation() {
+        ::setenv("TMOX_DEVSERVER_CHECKIN_MESSAGE", "Remember the release notes.", 1);
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        ::unsetenv("TMOX_DEVSERVER_CHECKIN_MESSAGE");
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+        CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+        std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+        dialog.SetFilesToCheckin(list.get());
+        DeleteList(list);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        int result = -1;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([](CMOXCheckInDlg& d) {
+                                      d.m_editComments->setPlainText("work");
+                                      d.m_buttonOK->click();
+                                      if (d.isVisible()) d.reject();
+                                  }),
+                                  tmoxqtest::NoteInformation(icon, title)});
+        const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+        QCOMPARE(shown, QStringList{QStringLiteral("Remember the release notes.")});
+        QCOMPARE(int(icon), int(QMessageBox::Information));
+        QCOMPARE(title, QStringLiteral(" Tavrin MOX"));
+        QCOMPARE(result, int(QDialog::Accepted));
+        std::string by, version;
+        s.ServerState("a.txt", by, version);
+        QCOMPARE(by + "@" + version, std::string("@2"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
     }
 
     // Two files, the second refused: the dialog stays open and lists only

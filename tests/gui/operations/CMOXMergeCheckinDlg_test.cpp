@@ -3,6 +3,7 @@
 // content, Cancel ends the check-out and puts the checked-out version back;
 // Yes sends one check-in request.
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -25,6 +26,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
@@ -129,6 +131,42 @@ private slots:
         s.ServerState("a.txt", by, latest);
         QCOMPARE(QString::fromStdString(by), QString());
         QCOMPARE(QString::fromStdString(latest), QString("2"));
+    }
+
+    // Yes on a file the server takes with a message (90): the message, as
+    // the server gave it, in an information box titled "Tavrin MOX"; the
+    // file is checked in and the dialog closes accepted, with no failure
+    // box.
+    void aMessageWithTheCheckInIsShownForInformation() {
+        ::setenv("TMOX_DEVSERVER_CHECKIN_MESSAGE", "Remember the release notes.", 1);
+        tmoxqtest::OperationSession s({"file Main/a.txt text 1 1000 one\\n"});
+        ::unsetenv("TMOX_DEVSERVER_CHECKIN_MESSAGE");
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+        const std::string path = s.work.write("a.txt", "merged\n");
+        const struct timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+        CMOXFileListObj item;
+        item.m_repositoryPath = "Main";
+        item.m_name = "a.txt";
+        item.m_version = "1";
+        item.m_flags = CMOXFileListObj::kFlagCheckedOut;
+        item.m_checkedOutBy = "ann";
+        item.m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+        CMOXMergeCheckinDlg dialog(&s.doc, "Main", &item, CZQString(), nullptr);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        tmoxqtest::Driver driver({tmoxqtest::NoteInformation(icon, title)});
+        const QStringList shown = driver.Run([&] { dialog.m_buttonYes->click(); });
+        QCOMPARE(shown, QStringList{QStringLiteral("Remember the release notes.")});
+        QCOMPARE(int(icon), int(QMessageBox::Information));
+        QCOMPARE(title, QStringLiteral(" Tavrin MOX"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        std::string by, latest;
+        s.ServerState("a.txt", by, latest);
+        QCOMPARE(QString::fromStdString(by), QString());
+        QCOMPARE(QString::fromStdString(latest), QString("2"));
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(path)), QString("merged\n"));
     }
 
     // A metadata line that records a local merge against the server's

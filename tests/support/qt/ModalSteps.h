@@ -112,6 +112,18 @@ inline Step Answer(const QString& button) {
     };
 }
 
+// Takes a standard message box: notes its icon and title and presses OK.
+inline Step NoteInformation(QMessageBox::Icon& icon, QString& title) {
+    return [&icon, &title](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->button(QMessageBox::Ok)) return false;
+        icon = box->icon();
+        title = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    };
+}
+
 // Answer, noting the icon of the standard message box it answers.
 inline Step AnswerNotingIcon(const QString& button, QMessageBox::Icon& icon) {
     return [button, &icon](QWidget* modal) {
