@@ -371,6 +371,7 @@ void CMOXCLICheckin::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kNotSent: m_notSent.push_back(event.text); return;
         default: return;
     }
+    if (!m_message.IsEmpty()) m_messageLineOpen = m_message[int(m_message.GetLength() - 1)] != '\n';
     FlushOutput();
 }
 
@@ -453,6 +454,7 @@ bool CMOXCLICheckin::RunCheckin() {
     CMOXCLITransferChannel channel;
     CMOXCheckinRun checkin(channel, context);
     m_notSent.clear();
+    m_messageLineOpen = false;
     const CMOXResult result = checkin.Run(run, std::move(hooks));
     TellNotSent();
     FlushOutput();
@@ -461,6 +463,10 @@ bool CMOXCLICheckin::RunCheckin() {
 
 void CMOXCLICheckin::TellNotSent() {
     if (m_notSent.empty()) return;
+    // A refused exchange's text ends without a line end, written already
+    // or still to be.
+    if (m_message.IsEmpty() && m_messageLineOpen) m_message.Append("\n");
+    m_message.StartLine();
     m_message.Append("check in error: These files were not checked in:\n");
     for (const CZQString& path : m_notSent) {
         m_message.Append("  ");

@@ -113,6 +113,8 @@ protected:
     // The checked-out files a stopped run never sent (server paths), named
     // once it is over: the run did not do all it was asked.
     std::vector<CZQString> m_notSent;
+    // The last message written ended without a line end.
+    bool m_messageLineOpen = false;
 
     // The settings of a repository met in the run against the options.
     bool CheckTrackerRepository(const CZQString& repository, const CZQString& branch);

@@ -666,6 +666,31 @@ TEST_F(CheckinFailureTest, TheItemsAfterAFailedFileItemAreNamed) {
     }
 }
 
+// A bundle the server refuses as a whole: its text, then the files not
+// checked in under a heading on a line of its own; the three files stay
+// checked out and as the user left them.
+TEST_F(CheckinFailureTest, TheFilesOfARefusedBundleAreNamedOnTheirOwnLines) {
+    Start({"--fault", "error-type=1577"});
+    CheckOut("a.txt");
+    CheckOut("c.txt");
+    CheckOut("sub/b.txt");
+    Edit("a.txt", "one\nmine\n");
+    Edit("c.txt", "sea\nmine\n");  // sub/b.txt unedited
+    auto r = Run("checkin", "ann", {"a.txt", "c.txt", "sub/b.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("Fault switch: error reply for request type 1577.\n"
+              "check in error: These files were not checked in:\n  Main/c.txt\n  Main/sub/b.txt\n\n",
+              r.err);
+    EXPECT_EQ("one\nmine\n", tmoxtest::TempDir::read(Work("a.txt")));
+    EXPECT_EQ("sea\nmine\n", tmoxtest::TempDir::read(Work("c.txt")));
+    EXPECT_EQ("bee\n", tmoxtest::TempDir::read(Work("sub/b.txt")));
+    for (const char* name : {"a.txt", "c.txt", "sub/b.txt"}) {
+        EXPECT_FALSE(IsReadOnly(Work(name))) << name;
+        // Still ann's.
+        EXPECT_EQ(1, Run("co", "bob", {name, "-pMain", "-bMain", "-e", "-q"}).exitCode) << name;
+    }
+}
+
 // A recursive check-in over two repositories, each with its own working
 // folder, whose first one's folder is gone: the run stops there, and the
 // files of the repository after it, never reached, are named, stay checked
