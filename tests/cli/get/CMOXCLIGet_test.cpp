@@ -237,7 +237,8 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         {"-wprompt", "", 0444, 0277, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wprompt", "", 0, 0277, "one\ntwo\n", 0400, "a.txt\n", ""},
         {"-wprompt", "", 0, 0, "one\ntwo\n", 0444, "a.txt\n", ""},
-        {"-wreplace", "", 0200, 022, "one\ntwo\n", 0, "a.txt\n", ""},
+        // A copy its owner could not read comes back readable by its owner.
+        {"-wreplace", "", 0200, 022, "one\ntwo\n", 0400, "a.txt\n", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.option) + " input " + row.input + " mode " + std::to_string(row.before));
