@@ -130,8 +130,9 @@ private slots:
 
     // The first line end decides the line ends a save writes, however far
     // into the file it lies and even where its bytes sit on both sides of
-    // the 255-byte chunks it is read in. The user's option always differs
-    // from the file's own line ends.
+    // the 255-byte chunks it is read in (bytes counted from 0, the mark's
+    // included). The user's option always differs from the file's own line
+    // ends; every row that fails is named.
     void longFirstLineKeepsItsLineEnds() {
         const auto utf16 = [](const QString& text, bool bigEndian) {
             QByteArray out(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2);
@@ -163,6 +164,7 @@ private slots:
              ys(254) + "\rb\rc\r"},
             {"CR only, first CR at byte 254, the file's last", ys(254) + "\r", kEOLWindows, ys(254) + "\rc\r"},
         };
+        QStringList failedRows;
         for (const auto& row : rows) {
             QTemporaryDir folder;
             const QString path = folder.filePath(QStringLiteral("file.txt"));
@@ -174,9 +176,9 @@ private slots:
             pane->m_buttonSave->click();
             QVERIFY2(!pane->m_texteditViewer->document()->isModified(), row.name);
             const QByteArray saved = ReadAll(path);
-            QVERIFY2(saved == row.saved, qPrintable(QString::fromLatin1(row.name) + QStringLiteral(": ") +
-                                                    QString::fromLatin1(saved.right(24).toHex(' '))));
+            if (saved != row.saved) failedRows << QString::fromLatin1(row.name);
         }
+        QVERIFY2(failedRows.isEmpty(), qPrintable(failedRows.join(QStringLiteral(" | "))));
     }
 
     void cursorLabelNamesTheMark() {
