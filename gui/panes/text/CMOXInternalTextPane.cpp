@@ -94,6 +94,21 @@ QByteArray Local8BitBytes(const QString& text) {
     return QByteArray(utf8.GetLocal8BitPtr());
 }
 
+// True when the chunk holds nothing but NULs after position `at`.
+bool OnlyNulsAfter(const QByteArray& chunk, int at) {
+    for (int i = at + 1; i < chunk.size(); ++i)
+        if (chunk.at(i) != '\0') return false;
+    return true;
+}
+
+// The file's next byte that is not a NUL, or a NUL at its end.
+char NextNonNulByte(QFile& file) {
+    char c = '\0';
+    while (file.getChar(&c))
+        if (c != '\0') return c;
+    return '\0';
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the form
@@ -257,9 +272,11 @@ CMOXInternalTextPane::~CMOXInternalTextPane() { delete m_highlighter; }
 int CMOXInternalTextPane::DetectEOLStyle(const CZQString& localPath) {
     QFile file(ToQString(localPath));
     if (!file.open(QIODevice::ReadOnly)) return kEOLUndetermined;
-    // The first line: up to the first line feed of a 255-byte chunk, else up
-    // to the first carriage return in it. The NUL halves of UTF-16 line ends
-    // do not count.
+    // The first line: up to the first line feed of the first 255-byte chunk
+    // that holds a line end, else up to the first carriage return in it. The
+    // chunks are read on past a long first line, so that it keeps its file's
+    // line ends rather than taking the user's option. The NUL halves of
+    // UTF-16 line ends do not count.
     QByteArray line;
     for (;;) {
         const QByteArray chunk = file.read(255);
@@ -267,7 +284,11 @@ int CMOXInternalTextPane::DetectEOLStyle(const CZQString& localPath) {
         int end = chunk.indexOf('\n');
         if (end < 0) end = chunk.indexOf('\r');
         line += end < 0 ? chunk : chunk.left(end + 1);
-        if (end >= 0) break;
+        if (end < 0) continue;
+        // A carriage return at the chunk's end (or with only the NUL half of
+        // a UTF-16 unit after it) may have its line feed in the next bytes.
+        if (chunk.at(end) == '\r' && OnlyNulsAfter(chunk, end) && NextNonNulByte(file) == '\n') line += '\n';
+        break;
     }
     line.replace('\0', QByteArray());
     if (line.endsWith("\r\n")) return kEOLWindows;

@@ -97,9 +97,10 @@ public:
     // True when the local 8-bit encoding holds every character of the text
     // and the text has no NUL.
     static bool Local8BitKeepsText(const QString& text);
-    // The line-end style of a file's first line (the first line feed in its
-    // first 255 bytes, else the first carriage return): 0 CR LF, 1 LF, 2 CR,
-    // else kEOLUndetermined.
+    // The line-end style of a file's first line (the first line feed in the
+    // first 255-byte chunk that holds a line end, else that chunk's first
+    // carriage return, taken with a line feed right after it even where that
+    // is in the next chunk): 0 CR LF, 1 LF, 2 CR, else kEOLUndetermined.
     static int DetectEOLStyle(const CZQString& localPath);
 
     // Set by the host before setText.

@@ -128,6 +128,59 @@ private slots:
         }
     }
 
+    // The first line end decides the line ends a save writes, however far
+    // into the file it lies and even where its bytes sit on both sides of
+    // the 255-byte chunks it is read in (bytes counted from 0, the mark's
+    // included). The user's option always differs from the file's own line
+    // ends; every row that fails is named.
+    void longFirstLineKeepsItsLineEnds() {
+        const auto utf16 = [](const QString& text, bool bigEndian) {
+            QByteArray out(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2);
+            for (const QChar c : text) {
+                const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode() & 0xFF);
+                out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+            }
+            return out;
+        };
+        const auto ys = [](int n) { return QByteArray(n, 'y'); };
+        const QString y126 = QString(126, QLatin1Char('y')), y125 = QString(125, QLatin1Char('y'));
+        const struct {
+            const char* name;
+            QByteArray original;
+            eEOLFormat option;
+            QByteArray saved;  // after "c" and a line end are appended
+        } rows[] = {
+            {"CR LF, first CR at byte 253", ys(253) + "\r\nb\r\n", kEOLUnix, ys(253) + "\r\nb\r\nc\r\n"},
+            {"CR LF, first CR at byte 254, LF in the next chunk", ys(254) + "\r\nb\r\n", kEOLUnix,
+             ys(254) + "\r\nb\r\nc\r\n"},
+            {"CR LF, first CR at byte 255", ys(255) + "\r\nb\r\n", kEOLMac, ys(255) + "\r\nb\r\nc\r\n"},
+            {"CR LF, first line of 300 bytes", ys(300) + "\r\nb\r\n", kEOLUnix, ys(300) + "\r\nb\r\nc\r\n"},
+            {"UTF-16 little-endian CR LF, CR at byte 254", utf16(y126 + "\r\nb\r\n", false), kEOLUnix,
+             utf16(y126 + "\r\nb\r\nc\r\n", false)},
+            {"UTF-16 big-endian CR LF, CR at byte 253, LF at 255", utf16(y125 + "\r\nb\r\n", true), kEOLMac,
+             utf16(y125 + "\r\nb\r\nc\r\n", true)},
+            {"LF only, first LF at byte 255", ys(255) + "\nb\n", kEOLWindows, ys(255) + "\nb\nc\n"},
+            {"CR only, first CR at byte 254, a line after it", ys(254) + "\rb\r", kEOLWindows,
+             ys(254) + "\rb\rc\r"},
+            {"CR only, first CR at byte 254, the file's last", ys(254) + "\r", kEOLWindows, ys(254) + "\rc\r"},
+        };
+        QStringList failedRows;
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("file.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            CMOXClientDoc doc;
+            doc.GetUserOptions().SetEOLFormat(row.option);
+            auto pane = OpenPane(&doc, path);
+            AppendText(*pane, QStringLiteral("c\n"));
+            pane->m_buttonSave->click();
+            QVERIFY2(!pane->m_texteditViewer->document()->isModified(), row.name);
+            const QByteArray saved = ReadAll(path);
+            if (saved != row.saved) failedRows << QString::fromLatin1(row.name);
+        }
+        QVERIFY2(failedRows.isEmpty(), qPrintable(failedRows.join(QStringLiteral(" | "))));
+    }
+
     void cursorLabelNamesTheMark() {
         const struct {
             QByteArray bytes;
