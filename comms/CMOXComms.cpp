@@ -372,12 +372,6 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
         text = "Socket Error: ";
         text += m_socket->GetErrorText();
         text += ".\n";
-        // A local file that could not be read is named with the system's
-        // reason: the transport's words do not say which file it was.
-        if (CZQFileTransferInfo* unread = UnreadLocalFile(&request)) {
-            text += unread->UnreadableLocalFileText();
-            text += ".\n";
-        }
         MarkConsoleLost();
         return false;
     }

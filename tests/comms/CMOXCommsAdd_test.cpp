@@ -444,9 +444,8 @@ TEST_F(CommsAddTest, BundledMemberThatCannotBeReadStopsTheBundle) {
 
 // A file removed after its request was checked, as its contents go out,
 // fails the add alone or in a bundle: the file is named with the system's
-// reason, and the failure is local, never taken for an outage. On the
-// console's road the transport's words come first, the file named after
-// them.
+// reason, and the failure is local, never taken for an outage. The
+// console's road gives the transport's words alone.
 TEST_F(CommsAddTest, AFileGoneAsItsContentsGoOutIsNamed) {
     Start();
     struct RemoveAtProgress : tmoxtest::QuietProgress {
@@ -484,9 +483,7 @@ TEST_F(CommsAddTest, AFileGoneAsItsContentsGoOutIsNamed) {
             CZQString text;
             EXPECT_FALSE(m_comms.ConsoleSend(*request, nullptr, status, text));
             EXPECT_EQ(0, status);
-            const std::string named =
-                "Could not read the local file " + remover.path + ": No such file or directory.\n";
-            EXPECT_EQ("Socket Error: Error reading from file. File Transfer Error..\n" + named, Text(text));
+            EXPECT_EQ("Socket Error: Error reading from file. File Transfer Error..\n", Text(text));
             EXPECT_FALSE(Exists(remover.path));
             break;
         } else {
