@@ -1,9 +1,8 @@
 // The object, its connection parameters and the request step.
 #include "comms/CMOXComms.h"
 
-#include <cstring>
-
 #include "comms/MOXChannelExchange.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
@@ -174,7 +173,29 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
     return ReceiveStep(*request, reply);
 }
 
-uint8_t CMOXComms::ConnectionLost() {
+namespace {
+
+// The file member of a request just sent whose local file could not be
+// opened or read as its contents went out: its file object keeps the
+// system's reason (members after it were not sent, those before it read).
+CZQFileTransferInfo* UnreadLocalFile(CZQRequest* sent) {
+    const auto unread = [](CZQRequest* request) -> CZQFileTransferInfo* {
+        auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(request);
+        if (!transfer || !transfer->HasRequestFlags(CZQReqBuffer::kFlagFileFollows)) return nullptr;
+        const CZQFile* file = transfer->GetLocalFile();
+        return file && !file->GetErrorText().IsEmpty() ? transfer : nullptr;
+    };
+    if (CZQFileTransferInfo* transfer = unread(sent)) return transfer;
+    auto* bundle = dynamic_cast<CZQRequestBundledRequest*>(sent);
+    for (uint32_t i = 1; bundle && i <= bundle->GetRequestCount(); ++i) {
+        if (CZQFileTransferInfo* transfer = unread(bundle->GetRequestAt(i))) return transfer;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+uint8_t CMOXComms::ConnectionLost(CZQRequest* sent) {
     const int code = m_socket->GetErrorCode();
     const bool interrupted = code == socketErrAborted && m_interruptRequested;
     if (interrupted) {
@@ -185,12 +206,10 @@ uint8_t CMOXComms::ConnectionLost() {
         if (reason.EndsWith(generic))
             reason = reason.Left(static_cast<int>(reason.GetLength() - generic.GetLength()));
         reason.StripWhiteSpace();
-        // A local file that could not be read for sending says so itself.
-        const char* const unreadText = CZQFileTransferInfo::kUnreadableLocalFile;
-        const bool unread = std::strncmp(reason.GetSafeStringPtr(), unreadText, std::strlen(unreadText)) == 0;
-        if (unread) {
-            if (reason.EndsWith(".")) reason = reason.Left(static_cast<int>(reason.GetLength() - 1));
-            m_lastError = reason;
+        // A local file that could not be read for sending is named with the
+        // system's reason.
+        if (CZQFileTransferInfo* unread = UnreadLocalFile(sent)) {
+            m_lastError = unread->UnreadableLocalFileText();
         } else {
             m_lastError = "A file could not be received";
             if (!reason.IsEmpty()) {
@@ -263,7 +282,7 @@ uint8_t CMOXComms::SendStep(CZQRequest* request) {
     if (!request->ValidateRequest()) return CMOXCommsStatus::kBusy;
     InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
     if (!m_socket->SendRequest(request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched())
-        return ConnectionLost();
+        return ConnectionLost(request);
     return CMOXCommsStatus::kOK;
 }
 

@@ -1944,8 +1944,9 @@ private:
     // bundle has a local file that is there but cannot be read.
     bool BundleMembersReadable(CZQRequest& request);
     uint8_t ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply);
-    // The socket dropped after a broken send or receive: 10.
-    uint8_t ConnectionLost();
+    // The socket dropped after a broken send or receive: 10; a local file
+    // of the request sent that could not be read is named.
+    uint8_t ConnectionLost(CZQRequest* sent = nullptr);
     // The console's logon on a connected socket.
     uint8_t ConsoleLogon(const CMOXConsoleConnection& how, CMOXConsoleLogon& logon);
     // A console exchange whose reply did not come (or broke off): marks the

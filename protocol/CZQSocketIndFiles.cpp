@@ -295,13 +295,9 @@ bool CZQSocketInd::SendFileContents(CZQRequest& request, ZQSocketCallback callba
         crc = 1;
         if (m_errorCode != socketErrSystem || !IsErrorLatched()) {
             SendResyncString(size - sent);
-            if (unread) {
-                CZQString why = info->UnreadableLocalFileText();
-                why.Append(". ");
-                SetError(socketErrFileTransfer, why.GetSafeStringPtr());
-            } else {
-                SetError(socketErrFileTransfer, "Error reading from file. ");
-            }
+            // The file is not named here: its file object keeps the
+            // system's reason for the sender, which knows the file.
+            SetError(socketErrFileTransfer, "Error reading from file. ");
         }
     }
     SendFileCRC(crc);

@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -438,6 +439,62 @@ TEST_F(CommsAddTest, BundledMemberThatCannotBeReadStopsTheBundle) {
     for (uint32_t i = 1; i <= 2; ++i) {
         ASSERT_TRUE(second->GetResponseAt(i)) << i;
         EXPECT_EQ(0, second->GetResponseAt(i)->GetCommandStatus()) << i << " was stored by the first bundle";
+    }
+}
+
+// A file removed after its request was checked, as its contents go out,
+// fails the add alone or in a bundle: the file is named with the system's
+// reason, and the failure is local, never taken for an outage. The
+// console's road gives the transport's words alone.
+TEST_F(CommsAddTest, AFileGoneAsItsContentsGoOutIsNamed) {
+    Start();
+    struct RemoveAtProgress : tmoxtest::QuietProgress {
+        std::string path;
+        void SetLabelText(const CZQString&) override {
+            if (!path.empty()) std::remove(path.c_str());
+        }
+    } remover;
+    m_comms.Progress().generic = &remover;
+    std::vector<bool> told;
+    m_comms.SetReachabilityObserver([&](bool reachable) { told.push_back(reachable); });
+    for (const char* road : {"alone", "bundled", "console"}) {
+        SCOPED_TRACE(road);
+        const bool bundled = road == std::string("bundled");
+        const bool console = road == std::string("console");
+        ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+        told.clear();
+        std::unique_ptr<CMOXRequestAddFile> request =
+            Request("Other", bundled ? "b.txt" : "a.txt", "my work\n");
+        ASSERT_TRUE(request->ValidateRequest());
+        remover.path = Text(request->GetLocalFilename());
+        Asker asker;
+        int32_t answer = 0;
+        uint8_t status = 0;
+        if (bundled) {
+            CMOXRequestBundledRequests bundle;
+            std::unique_ptr<CMOXRequestAddFile> first = Request("Other", "b0.txt", "kept\n");
+            ASSERT_TRUE(first->ValidateRequest());
+            bundle.AddRequest(first.release());
+            bundle.AddRequest(request.release());
+            CMOXRequestBundledRequestsResp* reply = nullptr;
+            status = m_comms.AddMultipleFiles(asker.Callback(), bundle, reply, answer, nullptr, false);
+            delete reply;
+        } else if (console) {
+            CZQString text;
+            EXPECT_FALSE(m_comms.ConsoleSend(*request, nullptr, status, text));
+            EXPECT_EQ(0, status);
+            EXPECT_EQ("Socket Error: Error reading from file. File Transfer Error..\n", Text(text));
+            EXPECT_FALSE(Exists(remover.path));
+            break;
+        } else {
+            status = Add(*request, asker, answer);
+        }
+        EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(status));
+        EXPECT_EQ("Could not read the local file " + remover.path + ": No such file or directory",
+                  Text(m_comms.GetLastErrorMessage()));
+        EXPECT_EQ(std::vector<bool>{}, told);
+        EXPECT_FALSE(Exists(remover.path));
+        remover.path.clear();
     }
 }
 

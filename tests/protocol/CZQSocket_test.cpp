@@ -675,9 +675,9 @@ TEST_F(SocketPairTest, UnreadableContentsArePaddedAndRejected) {
 }
 
 // A file that cannot be opened when its contents go out (gone or made
-// unreadable since the request was checked) fails the transfer with the
-// file named and the system's reason, though its size was 0: the receiver
-// is then cut off by the sender, which tells the user why.
+// unreadable since the request was checked) fails the transfer, though its
+// size was 0, with the socket's read failure; the system's reason stays
+// with the file object for the sender, which names the file.
 TEST_F(SocketPairTest, AFileThatCannotBeOpenedForSendingFailsTheTransfer) {
     m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
     const std::string gone = m_temp.file("gone.bin");
@@ -686,8 +686,9 @@ TEST_F(SocketPairTest, AFileThatCannotBeOpenedForSendingFailsTheTransfer) {
     upload.SetLocalFile(new CZQFile(CZQString::fromUTF8(gone.c_str())), true);
     ASSERT_EQ(0, upload.GetFileSize());
     EXPECT_FALSE(m_a.SendRequest(&upload, nullptr));
-    EXPECT_EQ(Text(m_a.GetErrorText()),
-              "Could not read the local file " + gone + ": No such file or directory. File Transfer Error.");
+    EXPECT_EQ(Text(m_a.GetErrorText()), "Error reading from file. File Transfer Error.");
+    EXPECT_EQ(m_a.GetErrorCode(), 6);
+    EXPECT_EQ("No such file or directory", Text(upload.GetLocalFile()->GetErrorText()));
 }
 
 TEST_F(SocketPairTest, StreamedFileSizeCapHoldsAtItsLimit) {

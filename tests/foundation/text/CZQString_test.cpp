@@ -107,6 +107,32 @@ TEST(CZQStringEncoding, Latin1Form) {
     EXPECT_FALSE(p.HasCache());
 }
 
+// A lead byte 0xC2 or 0xC3 makes one Latin-1 character only with the
+// continuation byte after it; before any other byte, or at the end, it is
+// a "?" and the byte after it stays what it is. (Each text holds a proper
+// pair: one without a continuation byte is handed back as it is.)
+TEST(CZQStringEncoding, Latin1FormJoinsALeadOnlyWithAContinuation) {
+    const struct Row {
+        const char* utf8;
+        const char* latin1;
+    } rows[] = {
+        // a lead before a plain letter, at the end, before another lead
+        {"\xC3" "A\xC3\xA9", "?A\xE9"},
+        {"\xC3\xA9" "ab\xC3", "\xE9" "ab?"},
+        {"\xC2\xC3\xA9", "?\xE9"},
+        // proper pairs, the continuation bytes' limits, one past each
+        {"\xC3\xA9" "t\xC3\xA9", "\xE9t\xE9"},
+        {"\xC2\x80\xC3\xBF", "\x80\xFF"},
+        {"\xC3\xA9\xC3\xC0" "x", "\xE9??x"},
+        {"\xC3\xA9\xC3\x7F", "\xE9?\x7F"},
+    };
+    for (const Row& row : rows) {
+        CZQString s;
+        s.SetFromUTF8(reinterpret_cast<const unsigned char*>(row.utf8));
+        EXPECT_EQ(std::string(row.latin1), std::string(s.GetLatin1Ptr())) << row.utf8;
+    }
+}
+
 TEST(CZQStringEncoding, UTF16RoundTripAndErrors) {
     CZQString s("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     const unsigned short* u = s.GetUCS2Ptr();
