@@ -250,6 +250,11 @@ public:
     // openFailed (when given) tells a failure before a byte was written.
     static bool RewriteWhole(const CZQString& path, const void* data, size_t n, int mode = -1,
                              bool* openFailed = nullptr);
+    // What takes room for length bytes in fd before a file is written in
+    // place: 0, or the errno (EOPNOTSUPP where the file system cannot).
+    // Tests give their own (nullptr: the file system's) and get the last.
+    using RoomReserver = int (*)(int fd, off_t length);
+    static RoomReserver SetRoomReserver(RoomReserver reserve);
     // fsync (unless sync is false), close and rename; on failure the
     // temporary file is removed.
     static bool CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath, bool sync = true);
