@@ -1019,7 +1019,8 @@ bool KeepFormer(Rewrite& w, int fd, off_t length) {
         if (length <= kKeptInMemory) {
             w.kept.resize(static_cast<size_t>(length));
             for (off_t at = 0; at < length;) {
-                const ssize_t got = ::pread(fd, &w.kept[static_cast<size_t>(at)], static_cast<size_t>(length - at), at);
+                const size_t want = static_cast<size_t>(length - at);
+                const ssize_t got = ::pread(fd, &w.kept[static_cast<size_t>(at)], want, at);
                 if (got < 0 && errno == EINTR) continue;
                 if (got <= 0) {
                     if (got == 0) errno = EIO;
@@ -1061,8 +1062,10 @@ bool OpenInPlace(Rewrite& w, uint64_t length, int mode) {
         errno = e;
         return false;
     }
-    const int reserved = length > static_cast<uint64_t>(st.st_size) ? gReserve(fd, static_cast<off_t>(length)) : 0;
-    if (reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG || (readable && !KeepFormer(w, fd, st.st_size))) {
+    const bool longer = length > static_cast<uint64_t>(st.st_size);
+    const int reserved = longer ? gReserve(fd, static_cast<off_t>(length)) : 0;
+    const bool noRoom = reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG;
+    if (noRoom || (readable && !KeepFormer(w, fd, st.st_size))) {
         const int e = reserved ? reserved : errno;
         if (::ftruncate(fd, st.st_size) != 0) {
             // Nothing of the file's own bytes was changed.
@@ -1128,7 +1131,8 @@ void PutBackFormer(Rewrite& w) {
     if (ok && w.keptFd >= 0) ok = CopyBytes(w.keptFd, w.fd, reached);
     else if (ok && reached > 0) ok = zq_writeall(w.fd, w.kept.data(), static_cast<size_t>(reached));
     struct stat st;
-    if (ok && ::fstat(w.fd, &st) == 0 && st.st_size > w.formerSize && ::ftruncate(w.fd, w.formerSize) != 0) {
+    ok = ok && ::fstat(w.fd, &st) == 0;
+    if (ok && st.st_size > w.formerSize && ::ftruncate(w.fd, w.formerSize) != 0) {
         // The old bytes are back; a longer tail stays.
     }
     if (ok) ::fsync(w.fd);

@@ -244,8 +244,10 @@ public:
     // as CreateFromMemFile does: a link at path is followed; a temporary
     // beside the file is renamed over it, or, where that would lose the
     // file's owner, group, other names or extended attributes (or the folder
-    // refuses the temporary), the file is written in place. A file the user
-    // may not write is refused. mode < 0 keeps an existing file's mode (a new
+    // refuses the temporary), the file is written in place, its old bytes
+    // kept (in memory, or for a large file a copy in the temporary folder)
+    // and put back should a write fail. A file the user may not write is
+    // refused. mode < 0 keeps an existing file's mode (a new
     // file gets 0666 less the umask); mode >= 0 is given to the file.
     // openFailed (when given) tells a failure before a byte was written.
     static bool RewriteWhole(const CZQString& path, const void* data, size_t n, int mode = -1,

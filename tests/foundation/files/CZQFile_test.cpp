@@ -1253,7 +1253,8 @@ TEST(CZQFileCopy, WholeFileWritersInPlacePutTheOldBytesBackWhenAWriteFails) {
                         if (why == Why::kSecondName) {
                             ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
                         }
-                        if (why == Why::kAttribute && ::setxattr(target.c_str(), "user.note", "kept", 4, 0) != 0) {
+                        if (why == Why::kAttribute &&
+                            ::setxattr(target.c_str(), "user.note", "kept", 4, 0) != 0) {
                             GTEST_SKIP() << "the file system refuses user attributes";
                         }
                         if (ordinary && ::geteuid() == 0) {
@@ -1272,7 +1273,8 @@ TEST(CZQFileCopy, WholeFileWritersInPlacePutTheOldBytesBackWhenAWriteFails) {
                         CZQFile f(S(target));
                         bool ok = false;
                         {
-                            std::unique_ptr<FileSizeLimit> limit(r.cut ? new FileSizeLimit(r.cut) : nullptr);
+                            std::unique_ptr<FileSizeLimit> limit(r.cut ? new FileSizeLimit(r.cut)
+                                                                       : nullptr);
                             if (fromFile) {
                                 CZQFile from(S(t.file("source.txt")));
                                 ok = f.CreateFromFile(from, nullptr);

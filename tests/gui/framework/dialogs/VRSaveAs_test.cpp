@@ -357,9 +357,13 @@ private slots:
                 const bool fits = kind == 0, shorter = kind == 2;
                 const char* tail = fits ? "" : shorter ? ", shorter, cut short" : ", cut short";
                 const char* room = reservable ? "" : ", no room reserved";
-                QTest::addRow("a second name%s%s", tail, room) << true << false << fits << reservable << shorter;
-                QTest::addRow("an attribute%s%s", tail, room) << false << true << fits << reservable << shorter;
-                QTest::addRow("both%s%s", tail, room) << true << true << fits << reservable << shorter;
+                const auto row = [&](const char* what, bool secondName, bool attribute) {
+                    QTest::addRow("%s%s%s", what, tail, room)
+                        << secondName << attribute << fits << reservable << shorter;
+                };
+                row("a second name", true, false);
+                row("an attribute", false, true);
+                row("both", true, true);
             }
         }
     }
@@ -389,8 +393,8 @@ private slots:
         if (!fits && !shorter)
             for (int i = 0; i < 100; ++i) report += "main.c,3\n";
         // Where the file system cannot reserve room (NFSv3, FUSE).
-        const CZQFile::RoomReserver reserver =
-            CZQFile::SetRoomReserver(reservable ? nullptr : static_cast<CZQFile::RoomReserver>([](int, off_t) { return EOPNOTSUPP; }));
+        const CZQFile::RoomReserver none = [](int, off_t) { return EOPNOTSUPP; };
+        const CZQFile::RoomReserver reserver = CZQFile::SetRoomReserver(reservable ? nullptr : none);
         struct rlimit saved;
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
