@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -962,16 +963,98 @@ struct Rewrite {
     int fd = -1;
     CZQString temp, final;
     off_t formerSize = -1;
+    // Written in place, the file's bytes before: held here for a small
+    // file, else in an unnamed copy in the temporary folder (keptFd).
+    std::string kept;
+    int keptFd = -1;
 };
 
 bool FolderRefused(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
+int ReserveRoom(int fd, off_t length) { return ::fallocate(fd, 0, 0, length) == 0 ? 0 : errno; }
+
+CZQFile::RoomReserver gReserve = ReserveRoom;
+
+// Up to this many bytes of a file written in place are held in memory; a
+// larger file's are copied to the temporary folder, on another file system
+// as a rule, so that a full disk under the file does not stop the copy.
+constexpr off_t kKeptInMemory = 8 << 20;
+
+bool CopyBytes(int from, int to, off_t length) {
+    const off_t chunk = CZQFile::kChunkSize;
+    CZQBuffer buf;
+    buf.GrowTo(chunk, false);
+    for (off_t at = 0; at < length;) {
+        const size_t want = static_cast<size_t>(std::min<off_t>(chunk, length - at));
+        const ssize_t got = ::pread(from, buf.GetData(), want, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            return false;
+        }
+        if (!zq_writeall(to, buf.GetData(), static_cast<size_t>(got))) return false;
+        at += got;
+    }
+    return true;
+}
+
+// An unnamed file in the user's temporary folder: nothing is left there
+// when the program ends, however it ends.
+int UnnamedTemporary() {
+    CZQString path;
+    CZQFile::GetTempDirectoryPath(path);
+    std::string folder = Str(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    std::string name = folder + "/.ZQkXXXXXX";
+    fd = ::mkostemp(&name[0], O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
+}
+
+// Keeps the length bytes of the file at fd before they are written over.
+bool KeepFormer(Rewrite& w, int fd, off_t length) {
+    try {
+        if (length <= kKeptInMemory) {
+            w.kept.resize(static_cast<size_t>(length));
+            for (off_t at = 0; at < length;) {
+                const size_t want = static_cast<size_t>(length - at);
+                const ssize_t got = ::pread(fd, &w.kept[static_cast<size_t>(at)], want, at);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) {
+                    if (got == 0) errno = EIO;
+                    return false;
+                }
+                at += got;
+            }
+            return true;
+        }
+        w.keptFd = UnnamedTemporary();
+        if (w.keptFd >= 0 && CopyBytes(fd, w.keptFd, length)) return true;
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+    const int e = errno;
+    if (w.keptFd >= 0) ::close(w.keptFd);
+    w.keptFd = -1;
+    errno = e;
+    return false;
+}
+
 // Opens the existing file for writing in place; room for length bytes is
 // taken first where the file system can, so that a full disk refuses the
-// rewrite before a byte of the file is changed. mode >= 0 is given to it.
+// rewrite before a byte of the file is changed. Not every file system can
+// (and one that copies on write needs new room even for shorter contents),
+// so the file's bytes are kept too, to be put back should a write fail; a
+// rewrite whose old bytes cannot be kept is refused. mode >= 0 is given to it.
 bool OpenInPlace(Rewrite& w, uint64_t length, int mode) {
     const int refused = errno;
-    const int fd = ::open(P(w.final), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(P(w.final), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // A file the user may write but not read: its bytes cannot be kept.
+    const bool readable = fd >= 0 || errno != EACCES;
+    if (!readable) fd = ::open(P(w.final), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         const int e = fd < 0 && errno != ENOENT ? errno : refused;
@@ -979,9 +1062,11 @@ bool OpenInPlace(Rewrite& w, uint64_t length, int mode) {
         errno = e;
         return false;
     }
-    if (length > static_cast<uint64_t>(st.st_size) && ::fallocate(fd, 0, 0, static_cast<off_t>(length)) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
-        const int e = errno;
+    const bool longer = length > static_cast<uint64_t>(st.st_size);
+    const int reserved = longer ? gReserve(fd, static_cast<off_t>(length)) : 0;
+    const bool noRoom = reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG;
+    if (noRoom || (readable && !KeepFormer(w, fd, st.st_size))) {
+        const int e = reserved ? reserved : errno;
         if (::ftruncate(fd, st.st_size) != 0) {
             // Nothing of the file's own bytes was changed.
         }
@@ -1031,11 +1116,51 @@ bool OpenRewrite(const CZQString& name, Rewrite& w, uint64_t length, int mode) {
     return OpenInPlace(w, length, mode);
 }
 
+void ForgetFormer(Rewrite& w) {
+    if (w.keptFd >= 0) ::close(w.keptFd);
+    w.keptFd = -1;
+    std::string().swap(w.kept);
+}
+
+// In place, the bytes written so far (up to where the write reached) are
+// written back as they were, and the file is cut back to its length.
+void PutBackFormer(Rewrite& w) {
+    off_t reached = ::lseek(w.fd, 0, SEEK_CUR);
+    if (reached < 0 || reached > w.formerSize) reached = w.formerSize;
+    bool ok = ::lseek(w.fd, 0, SEEK_SET) == 0;
+    if (ok && w.keptFd >= 0) ok = CopyBytes(w.keptFd, w.fd, reached);
+    else if (ok && reached > 0) ok = zq_writeall(w.fd, w.kept.data(), static_cast<size_t>(reached));
+    struct stat st;
+    ok = ok && ::fstat(w.fd, &st) == 0;
+    if (ok && st.st_size > w.formerSize && ::ftruncate(w.fd, w.formerSize) != 0) {
+        // The old bytes are back; a longer tail stays.
+    }
+    if (ok) ::fsync(w.fd);
+}
+
+// Abandoned in place, the file gets back its bytes and its length.
+void AbandonRewrite(Rewrite& w) {
+    if (w.formerSize < 0) {
+        CZQFile::AbandonReplacement(w.fd, w.temp);
+        return;
+    }
+    const int e = errno;
+    PutBackFormer(w);
+    ForgetFormer(w);
+    ::close(w.fd);
+    errno = e;
+}
+
 // In place: cut to what was written, fsync and close.
 bool CommitRewrite(Rewrite& w) {
     if (w.formerSize < 0) return CZQFile::CommitReplacement(w.fd, w.temp, w.final);
     const off_t end = ::lseek(w.fd, 0, SEEK_CUR);
     bool ok = end >= 0 && ::ftruncate(w.fd, end) == 0 && ::fsync(w.fd) == 0;
+    if (!ok) {
+        AbandonRewrite(w);
+        return false;
+    }
+    ForgetFormer(w);
     int e = errno;
     if (::close(w.fd) != 0 && ok) {
         ok = false;
@@ -1045,22 +1170,11 @@ bool CommitRewrite(Rewrite& w) {
     return ok;
 }
 
-// In place, the file gets back no shorter than it was.
-void AbandonRewrite(Rewrite& w) {
-    if (w.formerSize < 0) {
-        CZQFile::AbandonReplacement(w.fd, w.temp);
-        return;
-    }
-    const int e = errno;
-    struct stat st;
-    if (::fstat(w.fd, &st) == 0 && st.st_size > w.formerSize && ::ftruncate(w.fd, w.formerSize) != 0) {
-        // The bytes written stay; errno is the write's.
-    }
-    ::close(w.fd);
-    errno = e;
-}
-
 }  // namespace
+
+CZQFile::RoomReserver CZQFile::SetRoomReserver(RoomReserver reserve) {
+    return std::exchange(gReserve, reserve ? reserve : ReserveRoom);
+}
 
 bool CZQFile::RewriteWhole(const CZQString& path, const void* data, size_t n, int mode, bool* openFailed) {
     if (openFailed) *openFailed = true;

@@ -244,12 +244,19 @@ public:
     // as CreateFromMemFile does: a link at path is followed; a temporary
     // beside the file is renamed over it, or, where that would lose the
     // file's owner, group, other names or extended attributes (or the folder
-    // refuses the temporary), the file is written in place. A file the user
-    // may not write is refused. mode < 0 keeps an existing file's mode (a new
+    // refuses the temporary), the file is written in place, its old bytes
+    // kept (in memory, or for a large file a copy in the temporary folder)
+    // and put back should a write fail. A file the user may not write is
+    // refused. mode < 0 keeps an existing file's mode (a new
     // file gets 0666 less the umask); mode >= 0 is given to the file.
     // openFailed (when given) tells a failure before a byte was written.
     static bool RewriteWhole(const CZQString& path, const void* data, size_t n, int mode = -1,
                              bool* openFailed = nullptr);
+    // What takes room for length bytes in fd before a file is written in
+    // place: 0, or the errno (EOPNOTSUPP where the file system cannot).
+    // Tests give their own (nullptr: the file system's) and get the last.
+    using RoomReserver = int (*)(int fd, off_t length);
+    static RoomReserver SetRoomReserver(RoomReserver reserve);
     // fsync (unless sync is false), close and rename; on failure the
     // temporary file is removed.
     static bool CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath, bool sync = true);

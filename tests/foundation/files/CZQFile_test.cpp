@@ -1195,6 +1195,125 @@ TEST(CZQFileCopy, WholeFileWritersInPlaceRefuseWhatDoesNotFit) {
     }
 }
 
+// Makes every reservation of room report that the file system cannot take
+// it (as NFSv3 and FUSE do) for the life of the object.
+class NoReservation {
+public:
+    NoReservation() : m_previous(CZQFile::SetRoomReserver([](int, off_t) { return EOPNOTSUPP; })) {}
+    ~NoReservation() { CZQFile::SetRoomReserver(m_previous); }
+    NoReservation(const NoReservation&) = delete;
+    NoReservation& operator=(const NoReservation&) = delete;
+
+private:
+    CZQFile::RoomReserver m_previous;
+};
+
+// A file written in place (it has a second name, an extended attribute, or
+// a folder closed to new files) whose write fails part-way (the file-size
+// limit stops it at a chosen byte) gets its old bytes back under every name
+// and the failure is reported, whether or not room could be reserved first
+// and whether the new contents are longer or not; a write that succeeds
+// keeps the second name, the attribute and the file's inode. Each row runs
+// as root and as an ordinary user.
+TEST(CZQFileCopy, WholeFileWritersInPlacePutTheOldBytesBackWhenAWriteFails) {
+    enum class Why { kSecondName, kAttribute, kClosedFolder };
+    const std::string small = "the user's old contents, not yet saved elsewhere\n";
+    const std::string large = std::string(9 << 20, 'o') + "\n";  // kept outside memory
+    const struct {
+        const char* name;
+        const std::string& old;
+        size_t length;  // of the new contents
+        rlim_t cut;     // the byte the write stops at; 0: it does not stop
+    } rows[] = {
+        {"longer, cut past the old end", small, 300, 100},
+        {"longer, cut inside the old bytes", small, 300, 10},
+        {"shorter, cut part-way", small, 20, 10},
+        {"as long, cut part-way", small, small.size(), 25},
+        {"longer, written", small, 300, 0},
+        {"shorter, written", small, 20, 0},
+        {"a large file, shorter, cut part-way", large, 100, 50},
+        {"a large file, longer, cut past the old end", large, large.size() + 100, large.size() + 50},
+    };
+    for (const bool reservable : {true, false}) {
+        for (const Why why : {Why::kSecondName, Why::kAttribute, Why::kClosedFolder}) {
+            for (const bool ordinary : {false, true}) {
+                for (const bool fromFile : {false, true}) {
+                    for (const auto& r : rows) {
+                        SCOPED_TRACE(std::string(r.name) + (reservable ? "" : ", no reservation") +
+                                     (why == Why::kSecondName  ? ", a second name"
+                                      : why == Why::kAttribute ? ", an attribute"
+                                                               : ", a closed folder") +
+                                     (ordinary ? ", an ordinary user" : "") +
+                                     (fromFile ? ", CreateFromFile" : ", CreateFromMemFile"));
+                        TempDir t;
+                        const std::string target = t.write("real/target.txt", r.old);
+                        const std::string other = t.file("real/other.txt");
+                        const std::string fresh(r.length, 'n');
+                        t.write("source.txt", fresh);
+                        if (why == Why::kSecondName) {
+                            ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+                        }
+                        if (why == Why::kAttribute &&
+                            ::setxattr(target.c_str(), "user.note", "kept", 4, 0) != 0) {
+                            GTEST_SKIP() << "the file system refuses user attributes";
+                        }
+                        if (ordinary && ::geteuid() == 0) {
+                            ASSERT_TRUE(OrdinaryUser::Give(t.path()));
+                        }
+                        struct stat before, after;
+                        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+                        std::unique_ptr<OrdinaryUser> user(ordinary ? new OrdinaryUser : nullptr);
+                        if (user && !user->ok()) GTEST_SKIP() << "the ids cannot change";
+                        std::unique_ptr<ClosedFolder> locked;
+                        if (why == Why::kClosedFolder) {
+                            locked.reset(new ClosedFolder(t.file("real")));
+                            if (!locked->ok()) GTEST_SKIP() << "the file system cannot refuse the folder";
+                        }
+                        std::unique_ptr<NoReservation> none(reservable ? nullptr : new NoReservation);
+                        CZQFile f(S(target));
+                        bool ok = false;
+                        {
+                            std::unique_ptr<FileSizeLimit> limit(r.cut ? new FileSizeLimit(r.cut)
+                                                                       : nullptr);
+                            if (fromFile) {
+                                CZQFile from(S(t.file("source.txt")));
+                                ok = f.CreateFromFile(from, nullptr);
+                            } else {
+                                CZQMemFile mem;
+                                mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+                                ok = f.CreateFromMemFile(mem, nullptr);
+                            }
+                        }
+                        none.reset();
+                        locked.reset();
+                        user.reset();
+                        EXPECT_EQ(ok, r.cut == 0);
+                        EXPECT_EQ(f.GetErrorText().IsEmpty(), r.cut == 0);
+                        const std::string expected = r.cut ? r.old : fresh;
+                        EXPECT_TRUE(TempDir::read(target) == expected) << "the file's contents";
+                        if (why == Why::kSecondName) {
+                            EXPECT_TRUE(TempDir::read(other) == expected) << "its second name's";
+                        }
+                        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+                        EXPECT_EQ(after.st_ino, before.st_ino);
+                        EXPECT_EQ(after.st_uid, before.st_uid);
+                        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+                        if (why == Why::kAttribute) {
+                            char value[16] = {};
+                            const ssize_t n = ::getxattr(target.c_str(), "user.note", value, sizeof value);
+                            EXPECT_EQ(std::string(value, n > 0 ? static_cast<size_t>(n) : 0), "kept");
+                        }
+                        const std::vector<std::string> names =
+                            why == Why::kSecondName ? std::vector<std::string>{"other.txt", "target.txt"}
+                                                    : std::vector<std::string>{"target.txt"};
+                        EXPECT_EQ(tmoxtest::Names(t.file("real")), names) << "no temporary is left";
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     TempDir t;
     std::string path = t.write("r", "alpha beta\nbeta gamma\n");

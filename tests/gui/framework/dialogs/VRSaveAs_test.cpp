@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <memory>
 #include <signal.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CVRDialog.h"
@@ -348,17 +350,29 @@ private slots:
         QTest::addColumn<bool>("secondName");
         QTest::addColumn<bool>("attribute");
         QTest::addColumn<bool>("fits");
-        for (const bool fits : {true, false}) {
-            const char* tail = fits ? "" : ", cut short";
-            QTest::addRow("a second name%s", tail) << true << false << fits;
-            QTest::addRow("an attribute%s", tail) << false << true << fits;
-            QTest::addRow("both%s", tail) << true << true << fits;
+        QTest::addColumn<bool>("reservable");
+        QTest::addColumn<bool>("shorter");
+        for (const bool reservable : {true, false}) {
+            for (const int kind : {0, 1, 2}) {
+                const bool fits = kind == 0, shorter = kind == 2;
+                const char* tail = fits ? "" : shorter ? ", shorter, cut short" : ", cut short";
+                const char* room = reservable ? "" : ", no room reserved";
+                const auto row = [&](const char* what, bool secondName, bool attribute) {
+                    QTest::addRow("%s%s%s", what, tail, room)
+                        << secondName << attribute << fits << reservable << shorter;
+                };
+                row("a second name", true, false);
+                row("an attribute", false, true);
+                row("both", true, true);
+            }
         }
     }
     void reportFilesKeepTheFileTheyOverwrite() {
         QFETCH(bool, secondName);
         QFETCH(bool, attribute);
         QFETCH(bool, fits);
+        QFETCH(bool, reservable);
+        QFETCH(bool, shorter);
         QTemporaryDir dir;
         const QByteArray old = QFile::encodeName(dir.filePath("old.csv"));
         const QByteArray other = QFile::encodeName(dir.filePath("other.csv"));
@@ -375,18 +389,22 @@ private slots:
         QCOMPARE(::stat(old.constData(), &before), 0);
         tmoxqtest::Driver boxCloser({});
         boxCloser.Start();
-        CZQString report("name,version\nmain.c,3\n");
-        if (!fits)
+        CZQString report(shorter ? "name,version\nmain\n" : "name,version\nmain.c,3\n");
+        if (!fits && !shorter)
             for (int i = 0; i < 100; ++i) report += "main.c,3\n";
+        // Where the file system cannot reserve room (NFSv3, FUSE).
+        const CZQFile::RoomReserver none = [](int, off_t) { return EOPNOTSUPP; };
+        const CZQFile::RoomReserver reserver = CZQFile::SetRoomReserver(reservable ? nullptr : none);
         struct rlimit saved;
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = saved;
-        small.rlim_cur = 64;
+        small.rlim_cur = shorter ? 10 : 64;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
         const bool written = VRSaveReportFile(nullptr, CZQStringFromQString(QString::fromLocal8Bit(old)), report);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         ::signal(SIGXFSZ, previous);
+        CZQFile::SetRoomReserver(reserver);
         QCOMPARE(written, fits);
         QCOMPARE(boxCloser.Messages().size(), fits ? 0 : 1);
         auto read = [](const QByteArray& path) {
