@@ -109,6 +109,19 @@ mode_t ReplacedFileMode(const std::string& target, bool followLink) {
     return former | S_IRUSR;
 }
 
+// Gives the file about to be placed over target the owner and group of the
+// regular file there, where the process may (root, or a group the user is
+// in); where it may not, the file stays the process's.
+void TakeReplacedOwner(const std::string& path, const std::string& target) {
+    struct stat st, own;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::lstat(path.c_str(), &own) != 0 || !S_ISREG(own.st_mode)) return;
+    if (own.st_uid == st.st_uid && own.st_gid == st.st_gid) return;
+    if (::lchown(path.c_str(), st.st_uid, st.st_gid) != 0 && ::lchown(path.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Not ours to give away (EPERM): the placed file stays ours.
+    }
+}
+
 }  // namespace
 
 CZQFile::fileBOM CZQFile::DetectFileBOM(const uint8_t* b, size_t n) {
@@ -1198,7 +1211,10 @@ bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymL
         // The file placed gets the replaced file's mode (else a new file's),
         // readable by its owner, also when rename() moves the temporary file
         // with its own mode or a copy to another volume takes the old one's.
+        // Its owner and group too, where the process may give them; the
+        // mode is set after, as a change of owner clears the set-id bits.
         const mode_t mode = ReplacedFileMode(Str(localPath), true);
+        TakeReplacedOwner(Str(m_name), Str(localPath));
         ::chmod(P(m_name), mode);
         if (!Rename(localPath, true)) return false;
         struct stat st;
