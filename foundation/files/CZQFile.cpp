@@ -109,19 +109,6 @@ mode_t ReplacedFileMode(const std::string& target, bool followLink) {
     return former | S_IRUSR;
 }
 
-// Gives the file about to be placed over target the owner and group of the
-// regular file there, where the process may (root, or a group the user is
-// in); where it may not, the file stays the process's.
-void TakeReplacedOwner(const std::string& path, const std::string& target) {
-    struct stat st, own;
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (::lstat(path.c_str(), &own) != 0 || !S_ISREG(own.st_mode)) return;
-    if (own.st_uid == st.st_uid && own.st_gid == st.st_gid) return;
-    if (::lchown(path.c_str(), st.st_uid, st.st_gid) != 0 && ::lchown(path.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0) {
-        // Not ours to give away (EPERM): the placed file stays ours.
-    }
-}
-
 }  // namespace
 
 CZQFile::fileBOM CZQFile::DetectFileBOM(const uint8_t* b, size_t n) {
@@ -903,18 +890,21 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
         if (injected) errno = injected;
     }
     if (fd < 0) return -1;
+    // The file replaced keeps its owner and group where the process may
+    // give them, whatever mode the caller asks for.
     struct stat st;
+    const bool replaces = ::stat(final.c_str(), &st) == 0;
+    if (replaces && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not ours to give away: the temporary stays ours, and a
+            // whole-file rewrite writes such a file in place instead.
+        }
+    }
     mode_t m;
     if (mode >= 0) {
         m = static_cast<mode_t>(mode);
-    } else if (::stat(final.c_str(), &st) == 0) {
+    } else if (replaces) {
         m = st.st_mode & 07777;
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                // Not ours to give away: the temporary stays ours, and a
-                // whole-file rewrite writes such a file in place instead.
-            }
-        }
     } else {
         m = 0666 & ~CurrentUmask();
     }
@@ -933,6 +923,20 @@ int CZQFile::PlacedFileMode(const CZQString& target) {
 
 bool CZQFile::SetPlacedFileMode(const CZQString& path, const CZQString& target) {
     return ::chmod(P(path), static_cast<mode_t>(PlacedFileMode(target))) == 0;
+}
+
+bool CZQFile::TakeReplacedOwner(const CZQString& path, const CZQString& target) {
+    // An unnamed file's path is a link to it, followed; a named one is not.
+    const std::string p = Str(path);
+    const bool unnamed = IsUnnamedPath(path);
+    struct stat st, own;
+    if (::lstat(P(target), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if ((unnamed ? ::stat(p.c_str(), &own) : ::lstat(p.c_str(), &own)) != 0 || !S_ISREG(own.st_mode)) return false;
+    if (own.st_uid == st.st_uid && own.st_gid == st.st_gid) return false;
+    const auto give = unnamed ? ::chown : ::lchown;
+    // Not ours to give away (EPERM): the owner at least keeps the group.
+    if (give(p.c_str(), st.st_uid, st.st_gid) == 0) return true;
+    return own.st_gid != st.st_gid && give(p.c_str(), static_cast<uid_t>(-1), st.st_gid) == 0;
 }
 
 bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath, bool sync) {
@@ -1214,7 +1218,7 @@ bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymL
         // Its owner and group too, where the process may give them; the
         // mode is set after, as a change of owner clears the set-id bits.
         const mode_t mode = ReplacedFileMode(Str(localPath), true);
-        TakeReplacedOwner(Str(m_name), Str(localPath));
+        TakeReplacedOwner(m_name, localPath);
         ::chmod(P(m_name), mode);
         if (!Rename(localPath, true)) return false;
         struct stat st;

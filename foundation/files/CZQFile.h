@@ -240,6 +240,11 @@ public:
     // The mode of a new file: 0666 less the umask.
     static int NewFileMode();
     static bool SetPlacedFileMode(const CZQString& path, const CZQString& target);
+    // Gives the file at path, about to be moved to target, the owner and
+    // group of the regular file there where the process may (root; a group
+    // the user is in); else it stays the process's. True when they changed
+    // (which clears set-id bits: its mode is set after).
+    static bool TakeReplacedOwner(const CZQString& path, const CZQString& target);
     // Writes n bytes as the whole new contents of path (made when missing),
     // as CreateFromMemFile does: a link at path is followed; a temporary
     // beside the file is renamed over it, or, where that would lose the
