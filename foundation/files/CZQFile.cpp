@@ -1234,7 +1234,7 @@ bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymL
         m_error = error;
         return false;
     }
-    ::unlink(P(m_name));
+    // The file holding the target stays; it is the caller's to remove.
     return true;
 }
 

@@ -148,11 +148,12 @@ public:
 
     // ---- other members ----
     bool OpenReadWriteAppend();
-    // Puts this temporary file at localPath: renamed there (with the mode of
-    // the file it replaces, else 0666 less the umask), or with isSymLink
-    // made a symbolic link to the text it holds (MakeSymbolicLinkFromFile:
-    // the target must stay inside workFolder, or without one inside the
-    // link's own folder), the temporary file then removed.
+    // Puts this temporary file at localPath: renamed there (with the mode,
+    // owner and group of the file it replaces where the process may give
+    // them, else 0666 less the umask), or with isSymLink made a symbolic
+    // link to the text it holds (MakeSymbolicLinkFromFile: the target must
+    // stay inside workFolder, or without one inside the link's own folder),
+    // the temporary file then left for the caller to remove.
     bool MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink, const CZQString* workFolder = nullptr);
     bool ReplaceCharSequence(const char* find, const char* replacement);
     unsigned int GetCRC32Using8kBuffer();

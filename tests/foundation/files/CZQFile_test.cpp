@@ -1228,7 +1228,7 @@ TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     char buf[64] = {0};
     ASSERT_GT(::readlink(local.c_str(), buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "target/path");  // the line end is not part of the target
-    EXPECT_NE(::access(linkText.c_str(), F_OK), 0);  // the temporary file went
+    EXPECT_EQ(TempDir::read(linkText), "target/path\n");  // the file holding the target stays
 
     // With a working folder a link below it may lead anywhere inside it, and
     // nowhere outside.
