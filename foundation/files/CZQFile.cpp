@@ -1096,7 +1096,8 @@ bool CZQFile::RewriteWhole(const CZQString& path, const void* data, size_t n, in
 }
 
 bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
-    if (IsOpen()) Close();
+    // A file already open is refused, as Open refuses it, and left as it is.
+    if (IsOpen()) return false;
     uint32_t n = source.GetLength();
     if (!RewriteWhole(m_name, source.GetContents(), n)) {
         SetError(feErrno);
@@ -1107,10 +1108,9 @@ bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
 }
 
 bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
-    if (&source == this) return false;
+    if (&source == this || IsOpen()) return false;
     if (source.IsOpen()) source.Close();
     if (!source.OpenReadOnly()) return false;
-    if (IsOpen()) Close();
     Rewrite w;
     const int64_t length = source.GetLength64();
     if (m_name.IsEmpty() || !OpenRewrite(m_name, w, length > 0 ? static_cast<uint64_t>(length) : 0, -1)) {

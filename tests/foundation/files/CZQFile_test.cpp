@@ -678,6 +678,36 @@ TEST(CZQFileNames, DirectorySizeEndsAtLinksToFoldersAbove) {
     EXPECT_EQ(total, 15) << "the real files' 5 and 3 bytes and the 7 of the folder linked outside";
 }
 
+// A file object already open refuses to be written whole from a memory file
+// or another file, as it refuses to be opened again; the file, open or not
+// (edited, read-only), keeps its bytes, and the object stays open.
+TEST(CZQFileCopy, AnOpenFileIsNotWrittenWholeOverItself) {
+    TempDir t;
+    const std::string src = t.write("src", "new contents");
+    for (const bool fromFile : {false, true}) {
+        for (const int open : {static_cast<int>(CZQFile::kOpenReadOnly), CZQFile::kOpenWrite | CZQFile::kOpenNoTruncate}) {
+            for (const mode_t mode : {0644u, 0444u}) {
+                SCOPED_TRACE(std::string(fromFile ? "from a file" : "from memory") +
+                             (open == CZQFile::kOpenReadOnly ? ", open to read" : ", open to write") +
+                             (mode == 0444 ? ", read-only" : ", writable"));
+                const std::string target = t.write("target", "edited by the user");
+                ASSERT_EQ(0, ::chmod(target.c_str(), mode));
+                CZQFile f(S(target));
+                if (open != CZQFile::kOpenReadOnly && mode == 0444 && ::geteuid() != 0) continue;
+                ASSERT_TRUE(open == CZQFile::kOpenReadOnly ? f.OpenReadOnly() : f.Open(CZQFile::kOpenWrite | CZQFile::kOpenNoTruncate));
+                CZQMemFile mem;
+                mem.Write("new contents", 12);
+                CZQFile source(S(src));
+                EXPECT_FALSE(fromFile ? f.CreateFromFile(source, nullptr) : f.CreateFromMemFile(mem, nullptr));
+                EXPECT_TRUE(f.IsOpen());
+                f.Close();
+                ::chmod(target.c_str(), 0644);
+                EXPECT_EQ(TempDir::read(target), "edited by the user");
+            }
+        }
+    }
+}
+
 TEST(CZQFileCopy, ReplacementKeepsTheOldFileWhenWritingFails) {
     TempDir t;
     std::string target = t.write("target", "old contents");
