@@ -1200,9 +1200,19 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
         m_name = newPath;
         return zq_access(m_name, 'f');
     }
+    // Another name of the same file: rename() leaves both names as they
+    // are, so the old one is removed after it.
+    struct stat from, to;
+    const bool sameFile = ::lstat(P(m_name), &from) == 0 && !S_ISDIR(from.st_mode) && from.st_nlink > 1 &&
+                          ::lstat(P(newPath), &to) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino;
     // rename() first, then a copy written beside the target and renamed over
     // it, so a failure leaves the target as it was; forks travel with the data.
     if (!MacSafeFileRename(m_name, newPath, overwrite)) {
+        m_error = "Error copying Mac files.";
+        return false;
+    }
+    if (sameFile && ::lstat(P(m_name), &from) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino &&
+        ::unlink(P(m_name)) != 0) {
         m_error = "Error copying Mac files.";
         return false;
     }

@@ -1225,6 +1225,41 @@ TEST(CZQFileCopy, WholeFileWritersInPlaceRefuseWhatDoesNotFit) {
     }
 }
 
+// Renaming or placing a file onto another name of the same file (a hard
+// link) leaves it under the new name only, as a move to any other name does;
+// a name spelled another way for the same entry keeps the file.
+TEST(CZQFileCopy, RenamingOntoAnotherNameOfTheSameFileRemovesTheOldName) {
+    const struct Row {
+        const char* how;
+        bool place;      // MoveMOXTempFileToLocalFile, else Rename
+        bool hardLink;   // else the same entry spelled through "./"
+        mode_t mode;
+    } rows[] = {
+        {"rename onto a hard link", false, true, 0644},
+        {"rename onto a read-only hard link", false, true, 0444},
+        {"place onto a hard link", true, true, 0644},
+        {"place onto a read-only hard link", true, true, 0444},
+        {"rename onto the same entry", false, false, 0644},
+        {"place onto the same entry", true, false, 0644},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        TempDir t;
+        const std::string a = t.write("a", "the user's bytes");
+        ASSERT_EQ(0, ::chmod(a.c_str(), row.mode));
+        const std::string b = row.hardLink ? t.file("b") : t.path() + "/./a";
+        if (row.hardLink) {
+            ASSERT_EQ(0, ::link(a.c_str(), b.c_str()));
+        }
+        CZQFile f(S(a));
+        EXPECT_TRUE(row.place ? f.MoveMOXTempFileToLocalFile(S(b), false) : f.Rename(S(b), true));
+        EXPECT_EQ(::access(a.c_str(), F_OK) == 0, !row.hardLink);
+        ::chmod(b.c_str(), 0644);
+        EXPECT_EQ(TempDir::read(b), "the user's bytes");
+        EXPECT_EQ(tmoxtest::Names(t.path()).size(), 1u);
+    }
+}
+
 TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     TempDir t;
     std::string path = t.write("r", "alpha beta\nbeta gamma\n");
