@@ -482,11 +482,12 @@ TEST(CZQRegistry, ASaveNeverReplacesASettingsFileThatCouldNotBeOpened) {
         if (row.state == kFolder) {
             EXPECT_TRUE(S_ISDIR(st.st_mode));
         }
-        if (row.after) {
-            EXPECT_EQ(TempDir::read(path), row.after);
-        }
         if (row.state == kWriteOnly) {
             EXPECT_EQ(st.st_mode & 0777, 0200u);
+            ::chmod(path.c_str(), 0600);  // to be read here by any user
+        }
+        if (row.after) {
+            EXPECT_EQ(TempDir::read(path), row.after);
         }
     }
 }
