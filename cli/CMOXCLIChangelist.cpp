@@ -705,6 +705,7 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
             m_placeCause = LinkLeadsOut(got.Path(), target, workFolder.IsEmpty() ? folder : workFolder);
         return false;
     }
-    got.Release();
+    // A link's target was read from the download, which goes with `got`.
+    if (!link) got.Release();
     return true;
 }

@@ -447,6 +447,8 @@ bool CMOXCLIMerge::ProcessCommand() {
         const CZQString folder = CMOXCLIPathUtils::TrimSlashes(workDir);
         CZQFile placed(Z(output));
         written = placed.MoveMOXTempFileToLocalFile(Z(working), true, &folder);
+        // The merged text is the link's target now.
+        if (written) ::unlink(output.c_str());
     } else if (written) {
         written = ::rename(output.c_str(), working.c_str()) == 0;
     }

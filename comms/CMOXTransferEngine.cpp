@@ -2859,7 +2859,11 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
         // stays as it was until then, so a crash cannot leave an old copy
         // looking writable.
         const bool unnamed = CZQFile::IsUnnamedPath(temp);
-        if (modeSet) {
+        // The placed file keeps the replaced one's owner and group where the
+        // process may give them; a new owner clears set-id bits, so the mode
+        // is set again then.
+        const bool owned = CZQFile::TakeReplacedOwner(temp, localPathZ);
+        if (modeSet && !owned) {
         } else if (mode < 0) {
             CZQFile::SetPlacedFileMode(temp, localPathZ);
         } else {

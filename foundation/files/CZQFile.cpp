@@ -891,18 +891,21 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
         if (injected) errno = injected;
     }
     if (fd < 0) return -1;
+    // The file replaced keeps its owner and group where the process may
+    // give them, whatever mode the caller asks for.
     struct stat st;
+    const bool replaces = ::stat(final.c_str(), &st) == 0;
+    if (replaces && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not ours to give away: the temporary stays ours, and a
+            // whole-file rewrite writes such a file in place instead.
+        }
+    }
     mode_t m;
     if (mode >= 0) {
         m = static_cast<mode_t>(mode);
-    } else if (::stat(final.c_str(), &st) == 0) {
+    } else if (replaces) {
         m = st.st_mode & 07777;
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                // Not ours to give away: the temporary stays ours, and a
-                // whole-file rewrite writes such a file in place instead.
-            }
-        }
     } else {
         m = 0666 & ~CurrentUmask();
     }
@@ -921,6 +924,20 @@ int CZQFile::PlacedFileMode(const CZQString& target) {
 
 bool CZQFile::SetPlacedFileMode(const CZQString& path, const CZQString& target) {
     return ::chmod(P(path), static_cast<mode_t>(PlacedFileMode(target))) == 0;
+}
+
+bool CZQFile::TakeReplacedOwner(const CZQString& path, const CZQString& target) {
+    // An unnamed file's path is a link to it, followed; a named one is not.
+    const std::string p = Str(path);
+    const bool unnamed = IsUnnamedPath(path);
+    struct stat st, own;
+    if (::lstat(P(target), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if ((unnamed ? ::stat(p.c_str(), &own) : ::lstat(p.c_str(), &own)) != 0 || !S_ISREG(own.st_mode)) return false;
+    if (own.st_uid == st.st_uid && own.st_gid == st.st_gid) return false;
+    const auto give = unnamed ? ::chown : ::lchown;
+    // Not ours to give away (EPERM): the owner at least keeps the group.
+    if (give(p.c_str(), st.st_uid, st.st_gid) == 0) return true;
+    return own.st_gid != st.st_gid && give(p.c_str(), static_cast<uid_t>(-1), st.st_gid) == 0;
 }
 
 bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath, bool sync) {
@@ -1193,7 +1210,8 @@ bool CZQFile::RewriteWhole(const CZQString& path, const void* data, size_t n, in
 }
 
 bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
-    if (IsOpen()) Close();
+    // A file already open is refused, as Open refuses it, and left as it is.
+    if (IsOpen()) return false;
     uint32_t n = source.GetLength();
     if (!RewriteWhole(m_name, source.GetContents(), n)) {
         SetError(feErrno);
@@ -1204,10 +1222,9 @@ bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
 }
 
 bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
-    if (&source == this) return false;
+    if (&source == this || IsOpen()) return false;
     if (source.IsOpen()) source.Close();
     if (!source.OpenReadOnly()) return false;
-    if (IsOpen()) Close();
     Rewrite w;
     const int64_t length = source.GetLength64();
     if (m_name.IsEmpty() || !OpenRewrite(m_name, w, length > 0 ? static_cast<uint64_t>(length) : 0, -1)) {
@@ -1297,9 +1314,19 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
         m_name = newPath;
         return zq_access(m_name, 'f');
     }
+    // Another name of the same file: rename() leaves both names as they
+    // are, so the old one is removed after it.
+    struct stat from, to;
+    const bool sameFile = ::lstat(P(m_name), &from) == 0 && !S_ISDIR(from.st_mode) && from.st_nlink > 1 &&
+                          ::lstat(P(newPath), &to) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino;
     // rename() first, then a copy written beside the target and renamed over
     // it, so a failure leaves the target as it was; forks travel with the data.
     if (!MacSafeFileRename(m_name, newPath, overwrite)) {
+        m_error = "Error copying Mac files.";
+        return false;
+    }
+    if (sameFile && ::lstat(P(m_name), &from) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino &&
+        ::unlink(P(m_name)) != 0) {
         m_error = "Error copying Mac files.";
         return false;
     }
@@ -1312,7 +1339,10 @@ bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymL
         // The file placed gets the replaced file's mode (else a new file's),
         // readable by its owner, also when rename() moves the temporary file
         // with its own mode or a copy to another volume takes the old one's.
+        // Its owner and group too, where the process may give them; the
+        // mode is set after, as a change of owner clears the set-id bits.
         const mode_t mode = ReplacedFileMode(Str(localPath), true);
+        TakeReplacedOwner(m_name, localPath);
         ::chmod(P(m_name), mode);
         if (!Rename(localPath, true)) return false;
         struct stat st;
@@ -1328,7 +1358,7 @@ bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymL
         m_error = error;
         return false;
     }
-    ::unlink(P(m_name));
+    // The file holding the target stays; it is the caller's to remove.
     return true;
 }
 

@@ -148,11 +148,12 @@ public:
 
     // ---- other members ----
     bool OpenReadWriteAppend();
-    // Puts this temporary file at localPath: renamed there (with the mode of
-    // the file it replaces, else 0666 less the umask), or with isSymLink
-    // made a symbolic link to the text it holds (MakeSymbolicLinkFromFile:
-    // the target must stay inside workFolder, or without one inside the
-    // link's own folder), the temporary file then removed.
+    // Puts this temporary file at localPath: renamed there (with the mode,
+    // owner and group of the file it replaces where the process may give
+    // them, else 0666 less the umask), or with isSymLink made a symbolic
+    // link to the text it holds (MakeSymbolicLinkFromFile: the target must
+    // stay inside workFolder, or without one inside the link's own folder),
+    // the temporary file then left for the caller to remove.
     bool MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink, const CZQString* workFolder = nullptr);
     bool ReplaceCharSequence(const char* find, const char* replacement);
     unsigned int GetCRC32Using8kBuffer();
@@ -240,6 +241,11 @@ public:
     // The mode of a new file: 0666 less the umask.
     static int NewFileMode();
     static bool SetPlacedFileMode(const CZQString& path, const CZQString& target);
+    // Gives the file at path, about to be moved to target, the owner and
+    // group of the regular file there where the process may (root; a group
+    // the user is in); else it stays the process's. True when they changed
+    // (which clears set-id bits: its mode is set after).
+    static bool TakeReplacedOwner(const CZQString& path, const CZQString& target);
     // Writes n bytes as the whole new contents of path (made when missing),
     // as CreateFromMemFile does: a link at path is followed; a temporary
     // beside the file is renamed over it, or, where that would lose the

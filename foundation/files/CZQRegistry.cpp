@@ -309,9 +309,14 @@ int32_t CZQRegistry::InitFromFile(const CZQString& path, AssocArray& cache, LLis
         m_lineTooLong = false;
     }
     const int fd = ::open(path.GetSafeStringPtr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int openError = fd < 0 ? errno : 0;
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0) ::close(fd);
+        // A file that is there but could not be read (not the user's to
+        // read, a FIFO, a folder) is never saved over: its settings would
+        // be lost. Only a missing file is made by the next save.
+        if (ours && openError != ENOENT && openError != ENOTDIR) m_unreadable = true;
         m_error = "Could not read configuration file: ";
         m_error.Append(path);
         m_error.Append("\n");

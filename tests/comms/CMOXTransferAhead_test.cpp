@@ -622,6 +622,41 @@ TEST(TransferAheadTest, AGetOverACopyItsOwnerCouldNotReadLeavesItReadable) {
     }
 }
 
+// A get run by root over another user's copy leaves the fetched file that
+// user's, in that user's group, with the mode a get gives it, whether the
+// copy was read-only or writable, edited (and replaced when asked) or not.
+TEST(TransferAheadTest, AGetByRootKeepsTheOwnerAndGroupOfTheCopyItReplaces) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+    const struct Row {
+        mode_t mode;
+        bool edited;
+        mode_t placed;
+    } rows[] = {{0444, false, 0444}, {0644, false, 0444}, {0644, true, 0444}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.mode) + (row.edited ? " (octal), edited" : " (octal), as fetched"));
+        tmoxtest::TempDir dir;
+        Server s(0, Folders(dir, {"a/x.txt"}));
+        ASSERT_TRUE(s.ok) << s.server.error();
+        if (row.edited)
+            Local(dir, "a/x.txt", "edited\n", row.mode);
+        else
+            Recorded(dir, "a/x.txt", "mine\n", row.mode);
+        const std::string x = dir.file("a/x.txt");
+        ASSERT_EQ(0, ::chown(x.c_str(), 65534, 65534));
+        LoggedRun run;
+        run.context.ask = [&](CMOXTransferAsk, const CZQString&) { return true; };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = Z(dir.path());
+        EXPECT_TRUE(run.Get(s, options));
+        struct stat st;
+        ASSERT_EQ(0, ::stat(x.c_str(), &st));
+        EXPECT_EQ(65534u, st.st_uid);
+        EXPECT_EQ(65534u, st.st_gid);
+        EXPECT_EQ(row.placed, st.st_mode & 07777);
+        EXPECT_EQ("server x.txt\n", tmoxtest::TempDir::read(x));
+    }
+}
+
 // A local copy the user changes between the walk's look and its placing
 // (while its bundle travels, or while the run asks about it) is left as
 // the user made it, reported as skipped and not asked about afterwards; an

@@ -678,6 +678,36 @@ TEST(CZQFileNames, DirectorySizeEndsAtLinksToFoldersAbove) {
     EXPECT_EQ(total, 15) << "the real files' 5 and 3 bytes and the 7 of the folder linked outside";
 }
 
+// A file object already open refuses to be written whole from a memory file
+// or another file, as it refuses to be opened again; the file, open or not
+// (edited, read-only), keeps its bytes, and the object stays open.
+TEST(CZQFileCopy, AnOpenFileIsNotWrittenWholeOverItself) {
+    TempDir t;
+    const std::string src = t.write("src", "new contents");
+    for (const bool fromFile : {false, true}) {
+        for (const int open : {static_cast<int>(CZQFile::kOpenReadOnly), CZQFile::kOpenWrite | CZQFile::kOpenNoTruncate}) {
+            for (const mode_t mode : {0644u, 0444u}) {
+                SCOPED_TRACE(std::string(fromFile ? "from a file" : "from memory") +
+                             (open == CZQFile::kOpenReadOnly ? ", open to read" : ", open to write") +
+                             (mode == 0444 ? ", read-only" : ", writable"));
+                const std::string target = t.write("target", "edited by the user");
+                ASSERT_EQ(0, ::chmod(target.c_str(), mode));
+                CZQFile f(S(target));
+                if (open != CZQFile::kOpenReadOnly && mode == 0444 && ::geteuid() != 0) continue;
+                ASSERT_TRUE(open == CZQFile::kOpenReadOnly ? f.OpenReadOnly() : f.Open(CZQFile::kOpenWrite | CZQFile::kOpenNoTruncate));
+                CZQMemFile mem;
+                mem.Write("new contents", 12);
+                CZQFile source(S(src));
+                EXPECT_FALSE(fromFile ? f.CreateFromFile(source, nullptr) : f.CreateFromMemFile(mem, nullptr));
+                EXPECT_TRUE(f.IsOpen());
+                f.Close();
+                ::chmod(target.c_str(), 0644);
+                EXPECT_EQ(TempDir::read(target), "edited by the user");
+            }
+        }
+    }
+}
+
 TEST(CZQFileCopy, ReplacementKeepsTheOldFileWhenWritingFails) {
     TempDir t;
     std::string target = t.write("target", "old contents");
@@ -1314,6 +1344,41 @@ TEST(CZQFileCopy, WholeFileWritersInPlacePutTheOldBytesBackWhenAWriteFails) {
     }
 }
 
+// Renaming or placing a file onto another name of the same file (a hard
+// link) leaves it under the new name only, as a move to any other name does;
+// a name spelled another way for the same entry keeps the file.
+TEST(CZQFileCopy, RenamingOntoAnotherNameOfTheSameFileRemovesTheOldName) {
+    const struct Row {
+        const char* how;
+        bool place;      // MoveMOXTempFileToLocalFile, else Rename
+        bool hardLink;   // else the same entry spelled through "./"
+        mode_t mode;
+    } rows[] = {
+        {"rename onto a hard link", false, true, 0644},
+        {"rename onto a read-only hard link", false, true, 0444},
+        {"place onto a hard link", true, true, 0644},
+        {"place onto a read-only hard link", true, true, 0444},
+        {"rename onto the same entry", false, false, 0644},
+        {"place onto the same entry", true, false, 0644},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        TempDir t;
+        const std::string a = t.write("a", "the user's bytes");
+        ASSERT_EQ(0, ::chmod(a.c_str(), row.mode));
+        const std::string b = row.hardLink ? t.file("b") : t.path() + "/./a";
+        if (row.hardLink) {
+            ASSERT_EQ(0, ::link(a.c_str(), b.c_str()));
+        }
+        CZQFile f(S(a));
+        EXPECT_TRUE(row.place ? f.MoveMOXTempFileToLocalFile(S(b), false) : f.Rename(S(b), true));
+        EXPECT_EQ(::access(a.c_str(), F_OK) == 0, !row.hardLink);
+        ::chmod(b.c_str(), 0644);
+        EXPECT_EQ(TempDir::read(b), "the user's bytes");
+        EXPECT_EQ(tmoxtest::Names(t.path()).size(), 1u);
+    }
+}
+
 TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     TempDir t;
     std::string path = t.write("r", "alpha beta\nbeta gamma\n");
@@ -1347,7 +1412,7 @@ TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     char buf[64] = {0};
     ASSERT_GT(::readlink(local.c_str(), buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "target/path");  // the line end is not part of the target
-    EXPECT_NE(::access(linkText.c_str(), F_OK), 0);  // the temporary file went
+    EXPECT_EQ(TempDir::read(linkText), "target/path\n");  // the file holding the target stays
 
     // With a working folder a link below it may lead anywhere inside it, and
     // nowhere outside.
@@ -1494,6 +1559,105 @@ TEST(CZQFileCopy, PlacedFileTakesTheReplacedFilesModeOnBothPaths) {
                 }
                 ::chmod(target.c_str(), st.st_mode | S_IRUSR);
                 EXPECT_EQ(TempDir::read(target), row.downloaded ? "new" : mine);
+                EXPECT_NE(::access(temp.c_str(), F_OK), 0);
+                ::unlink(temp.c_str());
+            }
+        }
+    }
+    if (!otherVolume) GTEST_SKIP() << "no second volume for the copy path";
+}
+
+// Runs this thread as nobody (65534) in group 65534 with the one
+// supplementary group given, when the tests run as root; ends as root again.
+class NobodyInGroup {
+public:
+    explicit NobodyInGroup(gid_t extra) {
+        const int n = ::syscall(SYS_getgroups, 0, nullptr);
+        m_groups.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        if (n < 0 || ::syscall(SYS_getgroups, n, m_groups.data()) != n) return;
+        const gid_t groups[] = {65534, extra};
+        m_dropped = ::syscall(SYS_setgroups, 2, groups) == 0 && ::syscall(SYS_setresgid, 65534, 65534, 0) == 0 &&
+                    ::syscall(SYS_setresuid, 65534, 65534, 0) == 0;
+    }
+    ~NobodyInGroup() {
+        if (::syscall(SYS_setresuid, 0, 0, 0) != 0 || ::syscall(SYS_setresgid, 0, 0, 0) != 0 ||
+            ::syscall(SYS_setgroups, m_groups.size(), m_groups.data()) != 0)
+            std::abort();
+    }
+    NobodyInGroup(const NobodyInGroup&) = delete;
+    NobodyInGroup& operator=(const NobodyInGroup&) = delete;
+    bool ok() const { return m_dropped; }
+
+private:
+    std::vector<gid_t> m_groups;
+    bool m_dropped = false;
+};
+
+// A placed file gets the owner and group of the file it replaces where the
+// process may give them (root; an ordinary user for a group it is in), on
+// the rename path as on the copy from another volume; where it may not, it
+// is the user's own, and the placing still succeeds.
+TEST(CZQFileCopy, PlacedFileTakesTheReplacedFilesOwnerAndGroupWhereItMay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making other users' files needs root";
+    TempDir t;
+    ASSERT_EQ(0, ::chown(t.path().c_str(), 65534, 65534));
+    struct stat shm, here;
+    const bool otherVolume = ::stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) &&
+                             ::stat(t.path().c_str(), &here) == 0 && shm.st_dev != here.st_dev;
+    const struct Row {
+        const char* who;
+        bool asUser;  // nobody with supplementary group 100, else root
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        uid_t placedUid;
+        gid_t placedGid;
+    } rows[] = {
+        {"root over nobody's file", false, 65534, 65534, 0664, 65534, 65534},
+        {"root over nobody's read-only file", false, 65534, 65534, 0444, 65534, 65534},
+        {"root over a file of nobody in group 100", false, 65534, 100, 0640, 65534, 100},
+        {"user over its file in a group it is in", true, 65534, 100, 0664, 65534, 100},
+        {"user over its read-only file in a group it is in", true, 65534, 100, 0444, 65534, 100},
+        {"user over its file in a group it is not in", true, 65534, 0, 0664, 65534, 65534},
+        {"user over root's file", true, 0, 0, 0666, 65534, 65534},
+    };
+    for (const bool copied : {false, true}) {
+        if (copied && !otherVolume) continue;
+        for (const Row& row : rows) {
+            for (const bool edited : {false, true}) {
+                SCOPED_TRACE(std::string(row.who) + (edited ? ", edited" : ", not edited") +
+                             (copied ? ", copied" : ", renamed"));
+                const std::string target = t.file("work.txt");
+                ::unlink(target.c_str());
+                t.write("work.txt", edited ? "edited by the user" : "old");
+                if (!edited) {
+                    const struct timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+                    ASSERT_EQ(::utimes(target.c_str(), old), 0);
+                }
+                ASSERT_EQ(0, ::chown(target.c_str(), row.uid, row.gid));
+                ASSERT_EQ(0, ::chmod(target.c_str(), row.mode));
+                std::string temp = copied ? "/dev/shm/tmoxXXXXXX" : t.file("downloadXXXXXX");
+                bool moved = false;
+                {
+                    std::unique_ptr<NobodyInGroup> user;
+                    if (row.asUser) {
+                        user.reset(new NobodyInGroup(100));
+                        ASSERT_TRUE(user->ok());
+                    }
+                    const int fd = ::mkstemp(&temp[0]);
+                    ASSERT_GE(fd, 0);
+                    ASSERT_EQ(::write(fd, "new", 3), 3);
+                    ::close(fd);
+                    CZQFile file(S(temp));
+                    moved = file.MoveMOXTempFileToLocalFile(S(target), false);
+                }
+                EXPECT_TRUE(moved);
+                struct stat st;
+                ASSERT_EQ(::stat(target.c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, row.placedUid);
+                EXPECT_EQ(st.st_gid, row.placedGid);
+                EXPECT_EQ(st.st_mode & 07777, row.mode);
+                EXPECT_EQ(TempDir::read(target), "new");
                 EXPECT_NE(::access(temp.c_str(), F_OK), 0);
                 ::unlink(temp.c_str());
             }

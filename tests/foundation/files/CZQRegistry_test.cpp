@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/containers/LArray.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestSupport.h"
 
 using tmoxtest::FileSizeLimit;
@@ -424,6 +425,70 @@ TEST(CZQRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
                   "Configuration file error [" + path + "]: the file could not be read, so it is left as it is");
         EXPECT_EQ(TempDir::read(path), bytes);
         EXPECT_EQ(Get(r, "a"), "<absent>");
+    }
+}
+
+// A settings file that is there but cannot be opened (not the user's to
+// read, a FIFO, a folder) is never saved over; a missing one is made and a
+// readable one keeps every pair. Run as an ordinary user, for whom a 0200
+// file cannot be read.
+TEST(CZQRegistry, ASaveNeverReplacesASettingsFileThatCouldNotBeOpened) {
+    enum State { kMissing, kReadable, kWriteOnly, kFifo, kFolder };
+    const std::string old = "KeepA:1\nKeepB:2\n";
+    const struct {
+        State state;
+        const char* name;
+        bool saved;
+        const char* after;  // the file's bytes after the save (regular files)
+    } rows[] = {
+        {kMissing, "missing", true, "New:x\n"},
+        {kReadable, "readable", true, "New:x\nKeepB:2\nKeepA:1\n"},
+        {kWriteOnly, "mode 0200", false, "KeepA:1\nKeepB:2\n"},
+        {kFifo, "FIFO", false, nullptr},
+        {kFolder, "folder", false, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir t;
+        const std::string path = t.file("s.conf");
+        if (row.state == kReadable || row.state == kWriteOnly) t.write("s.conf", old);
+        if (row.state == kWriteOnly) {
+            ASSERT_EQ(0, ::chmod(path.c_str(), 0200));
+        }
+        if (row.state == kFifo) {
+            ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+        }
+        if (row.state == kFolder) {
+            ASSERT_EQ(0, ::mkdir(path.c_str(), 0700));
+        }
+        bool saved = false;
+        {
+            tmoxtest::OrdinaryUser user;
+            ASSERT_TRUE(user.Begin({t.path()}));
+            CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+            EXPECT_EQ(r.Init() != 0, row.state == kReadable);
+            saved = r.SetProperty("New", "x", 0);
+            if (!row.saved) {
+                EXPECT_EQ(std::string(r.GetErrorText().GetSafeStringPtr()),
+                          "Configuration file error [" + path + "]: the file could not be read, so it is left as it is");
+            }
+        }
+        EXPECT_EQ(saved, row.saved);
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+        if (row.state == kFifo) {
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        if (row.state == kFolder) {
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+        }
+        if (row.state == kWriteOnly) {
+            EXPECT_EQ(st.st_mode & 0777, 0200u);
+            ::chmod(path.c_str(), 0600);  // to be read here by any user
+        }
+        if (row.after) {
+            EXPECT_EQ(TempDir::read(path), row.after);
+        }
     }
 }
 
