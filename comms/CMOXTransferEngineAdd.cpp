@@ -28,6 +28,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
+#include "foundation/text/StringUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
@@ -327,6 +328,23 @@ CZQString LastComponentOf(const CZQString& path) {
     return Z(slash == std::string::npos ? s : s.substr(slash + 1));
 }
 
+// The actions chosen for files still to be added name no version (and a
+// placeholder or no file at all): each of those goes with every added file,
+// keyed by that file's qualified name. An action on a version is not for an
+// add.
+void CopyAddAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,
+                          const CZQString& repository, const CZQString& name, CMOXAttachActionList& out) {
+    CZQString qualified;
+    ConstructTavrinToVIZor5QualifiedFilename(branch, repository, name, qualified);
+    for (uint32_t a = 1; a <= templates.GetCount(); ++a) {
+        const CMOXAttachAction* action = templates.GetAttachAction(a);
+        if (!action || action->m_version != 0) continue;
+        CMOXAttachAction* copy = action->Clone();
+        copy->m_qualifiedFileName = qualified;
+        out.AddAttachActionToList(copy);
+    }
+}
+
 int64_t SizeOf(const CZQString& path) {
     struct stat st;
     return ::lstat(Std(path).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
@@ -433,7 +451,8 @@ std::unique_ptr<CZQRequest> CMOXTransferEngine::BuildAddFile(const CMOXAddEntry&
     event.m_stateID = o.stateId;
     event.m_codeReviewID = o.codeReviewId;
     request->AttachSignature(o.signature);
-    if (o.attachActions && CopyAttachActions(*o.attachActions, entry.branch, repository, name, event.m_attachActions)) {
+    if (o.attachActions && o.attachActions->GetCount() > 0) {
+        CopyAddAttachActions(*o.attachActions, entry.branch, repository, name, event.m_attachActions);
         request->m_attachToIssues = 1;
         request->m_issueTrackerCookie = o.issueTrackerCookie;
         m_attachedToIssues = true;
