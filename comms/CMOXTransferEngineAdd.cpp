@@ -251,7 +251,6 @@ CZQString TrimmedRepository(const CZQString& in) {
 bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_attachedToIssues = false;
     m_singleAdd = false;
-    m_addSent = false;
     m_addStopped = false;
     m_addDirectoryAnswer = CMOXAddDirectoryAnswer::kYes;
     m_addUnreadableAnswer = CMOXAddDirectoryAnswer::kYes;
@@ -290,6 +289,8 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
             for (const CZQString& path : recorded) finished.insert(Std(path));
         }
     }
+    // A list of exactly one file sends its request alone, whatever its size.
+    m_singleAdd = m_addOptions.singleWithoutBundle && entries.size() == 1;
     for (const CMOXAddEntry& entry : entries) {
         if (Stopping()) return false;
         if (finished.count(Std(entry.path))) continue;
@@ -304,7 +305,6 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     // A run stopped at its last path (a question about it answered Cancel)
     // sends none of the files it queued.
     if (Stopping()) return false;
-    m_singleAdd = m_addOptions.singleWithoutBundle && !m_addSent;
     const bool ok = FlushAddsAndRetries(false);
     m_singleAdd = false;
     return ok && refused.empty();
@@ -524,7 +524,6 @@ bool CMOXTransferEngine::FlushAdds() {
     if (!bundle) return FlushMetadata();
     const bool single = m_singleAdd;
     m_singleAdd = false;
-    m_addSent = true;
     // What the adds are to make of their files goes into the folders'
     // journals first, as a check-in's (with no version listed before): a run
     // cut off once the server took them, before their files were recorded,

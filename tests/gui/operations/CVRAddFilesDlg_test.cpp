@@ -106,7 +106,8 @@ struct Session {
                 slash == std::string::npos ? "Main" : "Main/" + name.substr(0, slash);
             repositories.AddStringToList(repository.c_str());
             files.AddStringToList(path.c_str());
-            list.AddStringToList(name.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+            if (list.GetCount() < namesKept)
+                list.AddStringToList(name.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
         }
         progress.SetRange(0, static_cast<int>(names.size()));
         progress.SetValue(0);
@@ -128,8 +129,10 @@ struct Session {
     CMOXClientDoc doc;
     std::vector<CMOXResult> results;
     std::vector<uint8_t> statuses;
-    // The tracker items chosen for the add.
+    // The tracker items chosen for the add; the names list's entries past
+    // namesKept are missing.
     const CMOXAttachActionList* attachActions = nullptr;
+    uint32_t namesKept = 0xFFFFFFFFu;
     bool ok = false;
 };
 
@@ -199,6 +202,39 @@ private slots:
         const std::string hex = s.record.Last(CMOXRequestBundledRequests::kType);
         QVERIFY2(hex.size() >= tail.size() && hex.compare(hex.size() - tail.size(), tail.size(), tail) == 0,
                  hex.c_str());
+    }
+
+    // A list of two or more files goes in bundles, also when one of them
+    // is passed over for a missing name; a list of one file sends its
+    // request alone, also past the bundle's byte limit.
+    void twoOrMoreFilesGoInABundle_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("namesKept");
+        QTest::addColumn<int>("bytes");  // of f1.txt; 0: its name
+        QTest::addColumn<int>("bundles");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("2 files, the second's name missing") << 2 << 1 << 0 << 1 << 1;
+        QTest::newRow("1 file of 6,000,000 bytes") << 1 << 1 << 6000000 << 0 << 1;
+        QTest::newRow("1 file of 6,000,001 bytes") << 1 << 1 << 6000001 << 0 << 1;
+        QTest::newRow("2 files, the first of 6,000,001 bytes") << 2 << 2 << 6000001 << 2 << 2;
+    }
+    void twoOrMoreFilesGoInABundle() {
+        QFETCH(int, files);
+        QFETCH(int, namesKept);
+        QFETCH(int, bytes);
+        QFETCH(int, bundles);
+        QFETCH(int, sent);
+        Session s({});
+        QVERIFY(s.ok);
+        Answers answers;
+        if (bytes) s.work.write("f1.txt", std::string(static_cast<size_t>(bytes), 'x'));
+        s.namesKept = static_cast<uint32_t>(namesKept);
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(Numbered(files), progress)), 0);
+        QVERIFY(answers.asked.empty());
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), bundles);
+        QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), sent);
+        QCOMPARE(s.statuses[0], uint8_t(0));
     }
 
     // The tracker items chosen in the add's "Attach to ..." name the added
