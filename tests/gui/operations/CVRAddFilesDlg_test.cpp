@@ -161,11 +161,12 @@ class CVRAddFilesDlgTest : public QObject {
 
 private slots:
     // Files go out 31 to an exchange; each is placed read-only and gets
-    // its metadata line; the metadata file itself is never sent.
+    // its metadata line; the metadata file itself is never sent (listed
+    // with one file, that file goes in a bundle of one).
     void addsInBundles_data() {
         QTest::addColumn<int>("files");
         QTest::addColumn<int>("bundles");
-        QTest::newRow("1 file, no bundle") << 1 << 0;
+        QTest::newRow("1 file, a bundle of one") << 1 << 1;
         QTest::newRow("2 files, one bundle") << 2 << 1;
         QTest::newRow("31 files, one bundle") << 31 << 1;
         QTest::newRow("32 files, two bundles") << 32 << 2;
