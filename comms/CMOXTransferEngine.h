@@ -774,7 +774,7 @@ struct CMOXAddOptions {
     // Told of each added file placed into the working folder its reply
     // names (path: the local file), before it is recorded there.
     std::function<void(const CZQString& path)> placed;
-    // A run that sends exactly one request sends it alone, without a bundle.
+    // A list of exactly one file sends its request alone, without a bundle.
     bool singleWithoutBundle = false;
 };
 
@@ -1683,8 +1683,7 @@ private:
     bool m_cancelled = false;
     bool m_itemNotFound = false;
     CMOXAddOptions m_addOptions;
-    bool m_singleAdd = false;  // the last flush of a run that sent nothing before it
-    bool m_addSent = false;    // an add exchange of this run went out
+    bool m_singleAdd = false;  // the run's one request goes without a bundle
     bool m_addStopped = false;  // a refusal was answered Cancel: the bundle's later answers are passed over
     int32_t m_addDirectoryAnswer = 0;  // the run's answer to the missing-folder question
     int32_t m_addUnreadableAnswer = 0;  // the run's answer to the unreadable-folder question

@@ -28,6 +28,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
+#include "foundation/text/StringUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
@@ -250,7 +251,6 @@ CZQString TrimmedRepository(const CZQString& in) {
 bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_attachedToIssues = false;
     m_singleAdd = false;
-    m_addSent = false;
     m_addStopped = false;
     m_addDirectoryAnswer = CMOXAddDirectoryAnswer::kYes;
     m_addUnreadableAnswer = CMOXAddDirectoryAnswer::kYes;
@@ -289,6 +289,8 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
             for (const CZQString& path : recorded) finished.insert(Std(path));
         }
     }
+    // A list of exactly one file sends its request alone, whatever its size.
+    m_singleAdd = m_addOptions.singleWithoutBundle && entries.size() == 1;
     for (const CMOXAddEntry& entry : entries) {
         if (Stopping()) return false;
         if (finished.count(Std(entry.path))) continue;
@@ -303,7 +305,6 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     // A run stopped at its last path (a question about it answered Cancel)
     // sends none of the files it queued.
     if (Stopping()) return false;
-    m_singleAdd = m_addOptions.singleWithoutBundle && !m_addSent;
     const bool ok = FlushAddsAndRetries(false);
     m_singleAdd = false;
     return ok && refused.empty();
@@ -325,6 +326,23 @@ CZQString LastComponentOf(const CZQString& path) {
     const std::string s = WithoutTrailingSlashes(Std(path));
     const size_t slash = s.rfind('/');
     return Z(slash == std::string::npos ? s : s.substr(slash + 1));
+}
+
+// The actions chosen for files still to be added name no version (and a
+// placeholder or no file at all): each of those goes with every added file,
+// keyed by that file's qualified name. An action on a version is not for an
+// add.
+void CopyAddAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,
+                          const CZQString& repository, const CZQString& name, CMOXAttachActionList& out) {
+    CZQString qualified;
+    ConstructTavrinToVIZor5QualifiedFilename(branch, repository, name, qualified);
+    for (uint32_t a = 1; a <= templates.GetCount(); ++a) {
+        const CMOXAttachAction* action = templates.GetAttachAction(a);
+        if (!action || action->m_version != 0) continue;
+        CMOXAttachAction* copy = action->Clone();
+        copy->m_qualifiedFileName = qualified;
+        out.AddAttachActionToList(copy);
+    }
 }
 
 int64_t SizeOf(const CZQString& path) {
@@ -433,7 +451,8 @@ std::unique_ptr<CZQRequest> CMOXTransferEngine::BuildAddFile(const CMOXAddEntry&
     event.m_stateID = o.stateId;
     event.m_codeReviewID = o.codeReviewId;
     request->AttachSignature(o.signature);
-    if (o.attachActions && CopyAttachActions(*o.attachActions, entry.branch, repository, name, event.m_attachActions)) {
+    if (o.attachActions && o.attachActions->GetCount() > 0) {
+        CopyAddAttachActions(*o.attachActions, entry.branch, repository, name, event.m_attachActions);
         request->m_attachToIssues = 1;
         request->m_issueTrackerCookie = o.issueTrackerCookie;
         m_attachedToIssues = true;
@@ -505,7 +524,6 @@ bool CMOXTransferEngine::FlushAdds() {
     if (!bundle) return FlushMetadata();
     const bool single = m_singleAdd;
     m_singleAdd = false;
-    m_addSent = true;
     // What the adds are to make of their files goes into the folders'
     // journals first, as a check-in's (with no version listed before): a run
     // cut off once the server took them, before their files were recorded,

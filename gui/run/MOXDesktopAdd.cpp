@@ -359,7 +359,8 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     // The desktop client's adds leave the request's cookie as it is.
     add.issueTrackerCookie = 0xFFFFFFFFu;
     add.bundleMaxMembers = CMOXDesktopTransfer::kBundleMaxMembers;
-    add.singleWithoutBundle = true;
+    // Two or more files go in bundles, also when only one of them is sent.
+    add.singleWithoutBundle = files.GetCount() == 1;
     add.goOnStatuses = {kCmdStatusFileAlreadyExists, kCmdStatusRemovedFileExists, kCmdStatusTriggerScriptFailed};
     add.refused = [&run](uint8_t status, const CZQString& path, const CZQString& copy, const CZQString& text) {
         return run.Refused(status, path, copy, text);

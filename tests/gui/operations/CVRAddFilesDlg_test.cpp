@@ -34,6 +34,8 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestSession.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangeObject.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEventOptions.h"
@@ -104,14 +106,15 @@ struct Session {
                 slash == std::string::npos ? "Main" : "Main/" + name.substr(0, slash);
             repositories.AddStringToList(repository.c_str());
             files.AddStringToList(path.c_str());
-            list.AddStringToList(name.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+            if (list.GetCount() < namesKept)
+                list.AddStringToList(name.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
         }
         progress.SetRange(0, static_cast<int>(names.size()));
         progress.SetValue(0);
         CMOXAddEventOptions options;
         options.SetComment("new  ");
         return Keep(MOXDesktopAdd(nullptr, &doc, "Main", "Main", repositories, files, list,
-                                  options, changelist, progress, nullptr, reportExisting, nullptr,
+                                  options, changelist, progress, attachActions, reportExisting, nullptr,
                                   allowCancel, &results, nullptr));
     }
     // The statuses of the run's per-file results; the run's status.
@@ -126,6 +129,10 @@ struct Session {
     CMOXClientDoc doc;
     std::vector<CMOXResult> results;
     std::vector<uint8_t> statuses;
+    // The tracker items chosen for the add; the names list's entries past
+    // namesKept are missing.
+    const CMOXAttachActionList* attachActions = nullptr;
+    uint32_t namesKept = 0xFFFFFFFFu;
     bool ok = false;
 };
 
@@ -154,11 +161,12 @@ class CVRAddFilesDlgTest : public QObject {
 
 private slots:
     // Files go out 31 to an exchange; each is placed read-only and gets
-    // its metadata line; the metadata file itself is never sent.
+    // its metadata line; the metadata file itself is never sent (listed
+    // with one file, that file goes in a bundle of one).
     void addsInBundles_data() {
         QTest::addColumn<int>("files");
         QTest::addColumn<int>("bundles");
-        QTest::newRow("1 file, no bundle") << 1 << 0;
+        QTest::newRow("1 file, a bundle of one") << 1 << 1;
         QTest::newRow("2 files, one bundle") << 2 << 1;
         QTest::newRow("31 files, one bundle") << 31 << 1;
         QTest::newRow("32 files, two bundles") << 32 << 2;
@@ -195,6 +203,102 @@ private slots:
         const std::string hex = s.record.Last(CMOXRequestBundledRequests::kType);
         QVERIFY2(hex.size() >= tail.size() && hex.compare(hex.size() - tail.size(), tail.size(), tail) == 0,
                  hex.c_str());
+    }
+
+    // A list of two or more files goes in bundles, also when one of them
+    // is passed over for a missing name; a list of one file sends its
+    // request alone, also past the bundle's byte limit.
+    void twoOrMoreFilesGoInABundle_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("namesKept");
+        QTest::addColumn<int>("bytes");  // of f1.txt; 0: its name
+        QTest::addColumn<int>("bundles");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("2 files, the second's name missing") << 2 << 1 << 0 << 1 << 1;
+        QTest::newRow("1 file of 6,000,000 bytes") << 1 << 1 << 6000000 << 0 << 1;
+        QTest::newRow("1 file of 6,000,001 bytes") << 1 << 1 << 6000001 << 0 << 1;
+        QTest::newRow("2 files, the first of 6,000,001 bytes") << 2 << 2 << 6000001 << 2 << 2;
+    }
+    void twoOrMoreFilesGoInABundle() {
+        QFETCH(int, files);
+        QFETCH(int, namesKept);
+        QFETCH(int, bytes);
+        QFETCH(int, bundles);
+        QFETCH(int, sent);
+        Session s({});
+        QVERIFY(s.ok);
+        Answers answers;
+        if (bytes) s.work.write("f1.txt", std::string(static_cast<size_t>(bytes), 'x'));
+        s.namesKept = static_cast<uint32_t>(namesKept);
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(Numbered(files), progress)), 0);
+        QVERIFY(answers.asked.empty());
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), bundles);
+        QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), sent);
+        QCOMPARE(s.statuses[0], uint8_t(0));
+    }
+
+    // The tracker items chosen in the add's "Attach to ..." name the added
+    // files by a placeholder and no version: every add request is marked
+    // and carries each such item keyed by its own file, and the items are
+    // linked to the new versions. An item on a file version is not for an
+    // add.
+    void theChosenItemsAreAttachedToEveryAddedFile_data() {
+        QTest::addColumn<QList<int>>("versions");  // of the actions
+        QTest::addColumn<int>("carried");          // actions per request
+        QTest::newRow("a placeholder, no version") << QList<int>{0} << 1;
+        QTest::newRow("no file named, no version") << QList<int>{-1} << 1;
+        QTest::newRow("a placeholder on version 3") << QList<int>{3} << 0;
+        QTest::newRow("both") << QList<int>{3, 0} << 1;
+    }
+    void theChosenItemsAreAttachedToEveryAddedFile() {
+        QFETCH(QList<int>, versions);
+        QFETCH(int, carried);
+        Session s({}, true);
+        QVERIFY(s.ok);
+        // As in the desktop's window: the run's requests share a connection,
+        // where the server queues the attachments for the commit.
+        s.doc.Comms()->SetDelayedDisconnectMode(true);
+        Answers answers;
+        CMOXAttachActionList actions;
+        for (int version : versions) {
+            auto* action = new CMOXAttachAction(
+                CZQString(version < 0 ? "" : "Main::Main/<all added files>"), 101);
+            action->m_version = version < 0 ? 0 : version;
+            action->m_trackerDatabase.SetConnectionName(CZQString("Main Tracker"));
+            actions.AddAttachActionToList(action);
+        }
+        s.attachActions = &actions;
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.Add(Numbered(2), progress)), 0);
+        QVERIFY(answers.asked.empty());
+        const std::vector<std::string> adds = s.record.All(CMOXRequestAddFile::kType);
+        QCOMPARE(adds.size(), size_t(2));
+        for (size_t i = 0; i < adds.size(); ++i) {
+            CMOXRequestAddFile add;
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(adds[i], add));
+            QCOMPARE(int(add.m_attachToIssues), 1);
+            const CMOXAttachActionList& carriedActions = add.m_event.m_attachActions;
+            QCOMPARE(int(carriedActions.GetCount()), carried);
+            if (!carried) continue;
+            const CMOXAttachAction* action = carriedActions.GetAttachAction(1);
+            QCOMPARE(tmoxtest::Text(action->m_qualifiedFileName), "Main::Main/f" + std::to_string(i + 1) + ".txt");
+            QCOMPARE(action->m_version, 0);
+            QCOMPARE(action->m_itemRecordID, 101u);
+        }
+        // The links the server made for defect 1.
+        CMOXChangeObjectList* raw = nullptr;
+        QCOMPARE(int(s.doc.Comms()->GetChangeObjectListForZQCoreItem(CZQString("Main"), CZQString(),
+                                                                     CMOXAttachAction::kItemKindDefect, 1, raw)),
+                 0);
+        std::unique_ptr<CMOXChangeObjectList> links(raw);
+        QVERIFY(links);
+        QCOMPARE(int(links->GetCount()), 2 * carried);
+        for (uint32_t i = 1; i <= links->GetCount(); ++i) {
+            QVERIFY(tmoxtest::Text(links->FetchChangeObjectAt(i)->m_filePath).find("Main/f") != std::string::npos);
+            QCOMPARE(links->FetchChangeObjectAt(i)->m_endVersion, 1u);
+        }
+        links->EmptyListAndDeleteContents();
     }
 
     // A file that exists on the server is refused within its bundle; the
