@@ -1453,6 +1453,9 @@ private:
     // The open bundle of a run that ended without sending it: its check-ins
     // are reported as not sent, and it goes.
     void DropCheckinBundle();
+    // Reports each check-in (and undone check-out) of bundle as not sent, in
+    // the bundle's order.
+    void NameBundleNotSent(const CMOXRequestBundledRequests& bundle);
     // The items of a stopped check-in from the one at from on, each
     // reported as not sent.
     void NameItemsNotReached(const std::vector<CZQString>& items, size_t from);
@@ -1525,9 +1528,12 @@ private:
     void JoinExternalAttachments(const CMOXRequestCheckinFile& request, const CZQString& version);
     void EndCheckinLocalFile(const CZQString& localPath, bool link) const;
     bool SendUndoBundle();
-    // Exchanges a bundle; false (reported, the run stops) without a bundle reply.
+    // Exchanges a bundle; false (reported, the run stops) without a bundle
+    // reply. refused, when given, tells whether the server answered and
+    // refused the bundle as a whole (so that none of it was carried out),
+    // rather than the exchange being lost or cancelled.
     bool ExchangeBundle(CMOXRequestBundledRequests& bundle, std::unique_ptr<CZQRequestResponse>& reply,
-                        CMOXRequestBundledRequestsResp*& answer);
+                        CMOXRequestBundledRequestsResp*& answer, bool* refused = nullptr);
     // Reports the repository of the next results when it is another.
     void AnnounceRepository(const CZQString& repository);
     // The undo walk over the files the options' nextFile names.

@@ -149,13 +149,17 @@ uint8_t CMOXTransferEngine::PlaceCheckedInFile(const CMOXRequestCheckinFile& req
 // ---------------------------------------------------------------- the walks
 
 bool CMOXTransferEngine::ExchangeBundle(CMOXRequestBundledRequests& bundle, std::unique_ptr<CZQRequestResponse>& reply,
-                                        CMOXRequestBundledRequestsResp*& answer) {
+                                        CMOXRequestBundledRequestsResp*& answer, bool* refused) {
     CZQString errorText;
     uint8_t status = kCmdStatusOK;
     const bool sent = m_channel.Exchange(bundle, reply, status, errorText, true);
     answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (refused)
+        *refused = !sent && status != kCmdStatusOK && status != kCmdStatusCancelled &&
+                   status != kCmdStatusCommunicationError;
     if (sent && answer) return true;
-    // What the server did with the members is not known: nothing local changes.
+    // Refused as a whole, or what the server did with the members is not
+    // known: nothing local changes.
     ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
                 CZQString());
     m_exchangeFailed = true;
@@ -359,8 +363,17 @@ void CMOXTransferEngine::PickNamedFiles(CMOXFileList& listing, const CZQString& 
 }
 
 void CMOXTransferEngine::DropCheckinBundle() {
-    for (uint32_t i = 1; m_bundle && i <= m_bundle->GetRequestCount(); ++i) {
-        const CZQRequest* request = m_bundle->GetRequestAt(i);
+    if (m_bundle) NameBundleNotSent(*m_bundle);
+    m_bundle.reset();
+    m_bundleBytes = 0;
+    m_memberDirs.clear();
+    m_memberVersions.clear();
+    m_memberSent.clear();
+}
+
+void CMOXTransferEngine::NameBundleNotSent(const CMOXRequestBundledRequests& bundle) {
+    for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
+        const CZQRequest* request = bundle.GetRequestAt(i);
         CMOXTransferEvent event;
         event.kind = CMOXTransferEvent::kNotSent;
         if (auto* checkin = dynamic_cast<const CMOXRequestCheckinFile*>(request)) {
@@ -374,11 +387,6 @@ void CMOXTransferEngine::DropCheckinBundle() {
         }
         Notify(event);
     }
-    m_bundle.reset();
-    m_bundleBytes = 0;
-    m_memberDirs.clear();
-    m_memberVersions.clear();
-    m_memberSent.clear();
 }
 
 CMOXTransferAnswer CMOXTransferEngine::DecideCheckoutPlace(
@@ -961,7 +969,13 @@ bool CMOXTransferEngine::SendCheckinBundle() {
         bundle->GetMemberBytes() = {kCmdStatusTriggerScriptFailed, kCmdStatusUnresolvedMergeConflicts};
     std::unique_ptr<CZQRequestResponse> reply;
     CMOXRequestBundledRequestsResp* answer = nullptr;
-    if (!ExchangeBundle(*bundle, reply, answer)) return false;
+    bool refused = false;
+    if (!ExchangeBundle(*bundle, reply, answer, &refused)) {
+        // Refused as a whole, none of its files was checked in: each is
+        // named with the others the run left undone.
+        if (refused) NameBundleNotSent(*bundle);
+        return false;
+    }
     bool ok = true;
     // The intents of the members whose work is done: answered, and refused
     // or put back and recorded. The others' stay for the next command there.

@@ -666,28 +666,56 @@ TEST_F(CheckinFailureTest, TheItemsAfterAFailedFileItemAreNamed) {
     }
 }
 
-// A bundle the server refuses as a whole: its text, then the files not
-// checked in under a heading on a line of its own; the three files stay
-// checked out and as the user left them.
+// A bundle the server refuses as a whole: its text, then every file of it
+// under the heading of the files not checked in, each once, on a line of its
+// own and in the listing's order, whether the files came as named items or
+// as one folder item; the files stay checked out and as the user left them
+// (edited or not).
 TEST_F(CheckinFailureTest, TheFilesOfARefusedBundleAreNamedOnTheirOwnLines) {
-    Start({"--fault", "error-type=1577"});
-    CheckOut("a.txt");
-    CheckOut("c.txt");
-    CheckOut("sub/b.txt");
-    Edit("a.txt", "one\nmine\n");
-    Edit("c.txt", "sea\nmine\n");  // sub/b.txt unedited
-    auto r = Run("checkin", "ann", {"a.txt", "c.txt", "sub/b.txt", "-pMain", "-bMain", "-c-"});
-    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
-    EXPECT_EQ("Fault switch: error reply for request type 1577.\n"
-              "check in error: These files were not checked in:\n  Main/c.txt\n  Main/sub/b.txt\n\n",
-              r.err);
-    EXPECT_EQ("one\nmine\n", tmoxtest::TempDir::read(Work("a.txt")));
-    EXPECT_EQ("sea\nmine\n", tmoxtest::TempDir::read(Work("c.txt")));
-    EXPECT_EQ("bee\n", tmoxtest::TempDir::read(Work("sub/b.txt")));
-    for (const char* name : {"a.txt", "c.txt", "sub/b.txt"}) {
-        EXPECT_FALSE(IsReadOnly(Work(name))) << name;
-        // Still ann's.
-        EXPECT_EQ(1, Run("co", "bob", {name, "-pMain", "-bMain", "-e", "-q"}).exitCode) << name;
+    Start({"--fault", "error-type=1577", "--line", "file Main/dir/d.txt text 1 1000 dee\\n", "--line",
+           "file Main/dir/e.txt text 1 1000 eel\\n", "--line", "file Main/dir/f.txt text 1 1000 fee\\n", "--line",
+           "workdir ann Main Main/dir " + m_work.path() + "/dir"});
+    struct File {
+        const char* name;
+        const char* edit;  // null: left as checked out
+        const char* content;
+    };
+    const struct Row {
+        std::vector<std::string> items;
+        std::vector<File> files;
+        const char* named;
+    } rows[] = {
+        {{"a.txt", "c.txt", "sub/b.txt"},
+         {{"a.txt", "one\nmine\n", "one\nmine\n"},
+          {"c.txt", "sea\nmine\n", "sea\nmine\n"},
+          {"sub/b.txt", nullptr, "bee\n"}},
+         "  Main/a.txt\n  Main/c.txt\n  Main/sub/b.txt\n"},
+        {{"dir/"},
+         {{"dir/d.txt", "dee\nmine\n", "dee\nmine\n"},
+          {"dir/e.txt", nullptr, "eel\n"},
+          {"dir/f.txt", "fee\nmine\n", "fee\nmine\n"}},
+         "  Main/dir/d.txt\n  Main/dir/e.txt\n  Main/dir/f.txt\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.items[0]);
+        for (const File& file : row.files) {
+            CheckOut(file.name);
+            if (file.edit) Edit(file.name, file.edit);
+        }
+        std::vector<std::string> args = row.items;
+        for (const char* option : {"-pMain", "-bMain", "-c-"}) args.push_back(option);
+        auto r = Run("checkin", "ann", args);
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(std::string("Fault switch: error reply for request type 1577.\n"
+                              "check in error: These files were not checked in:\n") +
+                      row.named + "\n",
+                  r.err);
+        for (const File& file : row.files) {
+            EXPECT_EQ(file.content, tmoxtest::TempDir::read(Work(file.name))) << file.name;
+            EXPECT_FALSE(IsReadOnly(Work(file.name))) << file.name;
+            // Still ann's.
+            EXPECT_EQ(1, Run("co", "bob", {file.name, "-pMain", "-bMain", "-e", "-q"}).exitCode) << file.name;
+        }
     }
 }
 
