@@ -109,6 +109,38 @@ char NextNonNulByte(QFile& file) {
     return '\0';
 }
 
+// The file's next UTF-16 code unit in the given byte order; -1 at its end.
+int NextUtf16Unit(QFile& file, bool bigEndian) {
+    char b[2];
+    if (file.read(b, 2) != 2) return -1;
+    const int first = static_cast<unsigned char>(b[0]), second = static_cast<unsigned char>(b[1]);
+    return bigEndian ? (first << 8 | second) : (second << 8 | first);
+}
+
+// The first line end of a UTF-16 file, read as whole code units after the
+// mark (a character such as U+300A holds a 0x0A byte but is no line feed):
+// the first line feed among the units that begin in the first 255-byte chunk
+// holding a line end, else that chunk's first carriage return, taken with
+// the unit right after it wherever that lies.
+int DetectUtf16EOLStyle(QFile& file, bool bigEndian) {
+    if (!file.seek(2)) return CMOXInternalTextPane::kEOLUndetermined;
+    qint64 chunk = 0, afterCR = -1;
+    int previous = -1;
+    for (;;) {
+        const qint64 at = file.pos();
+        const int unit = NextUtf16Unit(file, bigEndian);
+        if ((unit < 0 || at / 255 != chunk) && afterCR >= 0) {
+            const bool lineFeedNext = file.seek(afterCR) && NextUtf16Unit(file, bigEndian) == '\n';
+            return lineFeedNext ? kEOLWindows : kEOLMac;
+        }
+        if (unit < 0) return CMOXInternalTextPane::kEOLUndetermined;
+        chunk = at / 255;
+        if (unit == '\n') return previous == '\r' ? kEOLWindows : kEOLUnix;
+        if (unit == '\r' && afterCR < 0) afterCR = file.pos();
+        previous = unit;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the form
@@ -272,11 +304,14 @@ CMOXInternalTextPane::~CMOXInternalTextPane() { delete m_highlighter; }
 int CMOXInternalTextPane::DetectEOLStyle(const CZQString& localPath) {
     QFile file(ToQString(localPath));
     if (!file.open(QIODevice::ReadOnly)) return kEOLUndetermined;
+    // A UTF-16 file is told by its mark, as the host reads it.
+    const CZQFile::fileBOM mark = CZQFile::GetFileBOM(localPath);
+    if (mark == CZQFile::fbUTF16LE || mark == CZQFile::fbUTF16BE)
+        return DetectUtf16EOLStyle(file, mark == CZQFile::fbUTF16BE);
     // The first line: up to the first line feed of the first 255-byte chunk
     // that holds a line end, else up to the first carriage return in it. The
     // chunks are read on past a long first line, so that it keeps its file's
-    // line ends rather than taking the user's option. The NUL halves of
-    // UTF-16 line ends do not count.
+    // line ends rather than taking the user's option. NUL bytes do not count.
     QByteArray line;
     for (;;) {
         const QByteArray chunk = file.read(255);

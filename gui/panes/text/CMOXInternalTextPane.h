@@ -100,7 +100,8 @@ public:
     // The line-end style of a file's first line (the first line feed in the
     // first 255-byte chunk that holds a line end, else that chunk's first
     // carriage return, taken with a line feed right after it even where that
-    // is in the next chunk): 0 CR LF, 1 LF, 2 CR, else kEOLUndetermined.
+    // is in the next chunk; in a UTF-16 file, whole code units in its mark's
+    // byte order): 0 CR LF, 1 LF, 2 CR, else kEOLUndetermined.
     static int DetectEOLStyle(const CZQString& localPath);
 
     // Set by the host before setText.

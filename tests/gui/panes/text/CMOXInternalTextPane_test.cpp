@@ -131,8 +131,9 @@ private slots:
     // The first line end decides the line ends a save writes, however far
     // into the file it lies and even where its bytes sit on both sides of
     // the 255-byte chunks it is read in (bytes counted from 0, the mark's
-    // included). The user's option always differs from the file's own line
-    // ends; every row that fails is named.
+    // included); a UTF-16 file's line ends are whole units, whatever bytes
+    // its other characters hold. The user's option always differs from the
+    // file's own line ends; every row that fails is named.
     void longFirstLineKeepsItsLineEnds() {
         const auto utf16 = [](const QString& text, bool bigEndian) {
             QByteArray out(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2);
@@ -144,6 +145,8 @@ private slots:
         };
         const auto ys = [](int n) { return QByteArray(n, 'y'); };
         const QString y126 = QString(126, QLatin1Char('y')), y125 = QString(125, QLatin1Char('y'));
+        const QString brackets = QStringLiteral("\u300Aa\u300B"), cDot = QStringLiteral("\u010A"),
+                      corner = QStringLiteral("\u300D"), corners = QString(130, QChar(0x300D));
         const struct {
             const char* name;
             QByteArray original;
@@ -163,6 +166,17 @@ private slots:
             {"CR only, first CR at byte 254, a line after it", ys(254) + "\rb\r", kEOLWindows,
              ys(254) + "\rb\rc\r"},
             {"CR only, first CR at byte 254, the file's last", ys(254) + "\r", kEOLWindows, ys(254) + "\rc\r"},
+            // Characters with a 0x0A or 0x0D byte in their UTF-16 unit.
+            {"UTF-16 little-endian CR LF, first line with U+300A", utf16(brackets + "\r\nb\r\n", false), kEOLUnix,
+             utf16(brackets + "\r\nb\r\nc\r\n", false)},
+            {"UTF-16 big-endian CR LF, first line with U+010A", utf16(cDot + "\r\nb\r\n", true), kEOLUnix,
+             utf16(cDot + "\r\nb\r\nc\r\n", true)},
+            {"UTF-16 little-endian LF, 130 U+300D before it", utf16(corners + "\nb\n", false), kEOLWindows,
+             utf16(corners + "\nb\nc\n", false)},
+            {"UTF-16 big-endian LF unit at bytes 254-255, U+300D before it",
+             utf16(corner + y125 + "\nb\n", true), kEOLWindows, utf16(corner + y125 + "\nb\nc\n", true)},
+            {"UTF-16 little-endian CR unit at bytes 254-255, U+010A after it", utf16(y126 + "\r" + cDot + "\r", false),
+             kEOLWindows, utf16(y126 + "\r" + cDot + "\rc\r", false)},
         };
         QStringList failedRows;
         for (const auto& row : rows) {
