@@ -175,22 +175,44 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
 
 namespace {
 
+// The reason given for a local file that came to an end before the length
+// that went out with it had been read: the system sets no error of its own
+// for the end of a file.
+constexpr char kLocalFileBecameShorter[] = "it became shorter while it was sent";
+
+// Whether the plain contents of the local file (not a compressed copy or a
+// packed one) no longer reach the end of what was announced for them.
+bool LocalFileBecameShorter(CZQFileTransferInfo& transfer) {
+    CZQFile* file = transfer.GetLocalFile();
+    if (transfer.IsCompressed() || transfer.IsResourceForkFile() || transfer.GetLocalFilename().IsEmpty() ||
+        file->IsMemFile())
+        return false;
+    return file->GetLength64() < transfer.GetFileOffset() + transfer.GetFileSize();
+}
+
 // The file member of a request just sent whose local file could not be
-// opened or read as its contents went out: its file object keeps the
-// system's reason (members after it were not sent, those before it read).
-CZQFileTransferInfo* UnreadLocalFile(CZQRequest* sent) {
-    const auto unread = [](CZQRequest* request) -> CZQFileTransferInfo* {
+// opened or read as its contents went out (members after it were not sent,
+// those before it read), with the system's reason: the file object's error
+// text, or the file's end come too soon.
+CZQString UnreadLocalFileText(CZQRequest* sent) {
+    const auto unread = [](CZQRequest* request) -> CZQString {
         auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(request);
-        if (!transfer || !transfer->HasRequestFlags(CZQReqBuffer::kFlagFileFollows)) return nullptr;
-        const CZQFile* file = transfer->GetLocalFile();
-        return file && !file->GetErrorText().IsEmpty() ? transfer : nullptr;
+        if (!transfer || !transfer->HasRequestFlags(CZQReqBuffer::kFlagFileFollows)) return CZQString();
+        CZQFile* file = transfer->GetLocalFile();
+        if (!file) return CZQString();
+        if (!file->GetErrorText().IsEmpty()) return transfer->UnreadableLocalFileText();
+        if (!LocalFileBecameShorter(*transfer)) return CZQString();
+        CZQString text(CZQFileTransferInfo::kUnreadableLocalFile);
+        text.Append(transfer->GetLocalFilename());
+        text.Append(": ");
+        text.Append(kLocalFileBecameShorter);
+        return text;
     };
-    if (CZQFileTransferInfo* transfer = unread(sent)) return transfer;
+    CZQString text = unread(sent);
     auto* bundle = dynamic_cast<CZQRequestBundledRequest*>(sent);
-    for (uint32_t i = 1; bundle && i <= bundle->GetRequestCount(); ++i) {
-        if (CZQFileTransferInfo* transfer = unread(bundle->GetRequestAt(i))) return transfer;
-    }
-    return nullptr;
+    for (uint32_t i = 1; text.IsEmpty() && bundle && i <= bundle->GetRequestCount(); ++i)
+        text = unread(bundle->GetRequestAt(i));
+    return text;
 }
 
 }  // namespace
@@ -208,8 +230,9 @@ uint8_t CMOXComms::ConnectionLost(CZQRequest* sent) {
         reason.StripWhiteSpace();
         // A local file that could not be read for sending is named with the
         // system's reason.
-        if (CZQFileTransferInfo* unread = UnreadLocalFile(sent)) {
-            m_lastError = unread->UnreadableLocalFileText();
+        const CZQString unread = UnreadLocalFileText(sent);
+        if (!unread.IsEmpty()) {
+            m_lastError = unread;
         } else {
             m_lastError = "A file could not be received";
             if (!reason.IsEmpty()) {

@@ -498,6 +498,65 @@ TEST_F(CommsAddTest, AFileGoneAsItsContentsGoOutIsNamed) {
     }
 }
 
+// A file cut short after its request was checked, as its contents go out
+// (emptied, or one byte short of the length that went out with it), fails
+// the add alone or in a bundle as a file that could not be read, named,
+// never as a file that could not be received; the failure is local, never
+// taken for an outage. The bundle's first member, sent whole, is not named.
+TEST_F(CommsAddTest, AFileCutShortAsItsContentsGoOutIsNamed) {
+    Start();
+    struct TruncateAtProgress : tmoxtest::QuietProgress {
+        std::string path;
+        off_t length = 0;
+        void SetLabelText(const CZQString&) override {
+            if (!path.empty()) {
+                EXPECT_EQ(0, ::truncate(path.c_str(), length)) << path;
+            }
+        }
+    } cutter;
+    m_comms.Progress().generic = &cutter;
+    std::vector<bool> told;
+    m_comms.SetReachabilityObserver([&](bool reachable) { told.push_back(reachable); });
+    const struct Row {
+        bool bundled;
+        off_t length;
+        const char* left;
+    } rows[] = {{false, 0, ""}, {false, 7, "my work"}, {true, 0, ""}, {true, 7, "my work"}};
+    int n = 0;
+    for (const Row& r : rows) {
+        const std::string name = "cut" + std::to_string(n++) + ".txt";
+        SCOPED_TRACE(name + (r.bundled ? " bundled" : " alone"));
+        ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+        told.clear();
+        std::unique_ptr<CMOXRequestAddFile> request = Request("Other", name, "my work\n");
+        ASSERT_TRUE(request->ValidateRequest());
+        const std::string path = Text(request->GetLocalFilename());
+        Asker asker;
+        int32_t answer = 0;
+        uint8_t status = 0;
+        cutter.path = path;
+        cutter.length = r.length;
+        if (r.bundled) {
+            CMOXRequestBundledRequests bundle;
+            std::unique_ptr<CMOXRequestAddFile> first = Request("Other", "whole" + name, "kept\n");
+            ASSERT_TRUE(first->ValidateRequest());
+            bundle.AddRequest(first.release());
+            bundle.AddRequest(request.release());
+            CMOXRequestBundledRequestsResp* reply = nullptr;
+            status = m_comms.AddMultipleFiles(asker.Callback(), bundle, reply, answer, nullptr, false);
+            delete reply;
+        } else {
+            status = Add(*request, asker, answer);
+        }
+        cutter.path.clear();
+        EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(status));
+        EXPECT_EQ("Could not read the local file " + path + ": it became shorter while it was sent",
+                  Text(m_comms.GetLastErrorMessage()));
+        EXPECT_EQ(std::vector<bool>{}, told);
+        EXPECT_EQ(r.left, TempDir::read(path));
+    }
+}
+
 // A file the server holds removed (60), answered with an overwrite, whose
 // local file can no longer be read when the retry is built (mode 0200, this
 // thread an ordinary user from the answer on: root reads every file): the
