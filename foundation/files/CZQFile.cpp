@@ -984,6 +984,9 @@ struct Rewrite {
     // file, else in an unnamed copy in the temporary folder (keptFd).
     std::string kept;
     int keptFd = -1;
+    // False for a file this user may write but not read: nothing of it
+    // was kept, so nothing can be put back.
+    bool keptWhole = false;
 };
 
 bool FolderRefused(int e) { return e == EACCES || e == EPERM || e == EROFS; }
@@ -991,6 +994,10 @@ bool FolderRefused(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 int ReserveRoom(int fd, off_t length) { return ::fallocate(fd, 0, 0, length) == 0 ? 0 : errno; }
 
 CZQFile::RoomReserver gReserve = ReserveRoom;
+
+int SyncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+CZQFile::Syncer gSync = SyncFile;
 
 // Up to this many bytes of a file written in place are held in memory; a
 // larger file's are copied to the temporary folder, on another file system
@@ -1096,6 +1103,7 @@ bool OpenInPlace(Rewrite& w, uint64_t length, int mode) {
     }
     w.fd = fd;
     w.formerSize = st.st_size;
+    w.keptWhole = readable;
     return true;
 }
 
@@ -1140,15 +1148,20 @@ void ForgetFormer(Rewrite& w) {
 }
 
 // In place, the bytes written so far (up to where the write reached) are
-// written back as they were, and the file is cut back to its length.
+// written back as they were, and the file is cut back to its length. A file
+// already cut shorter (a commit whose sync failed) gets all its old bytes
+// back. A file whose bytes were not kept is only cut back.
 void PutBackFormer(Rewrite& w) {
-    off_t reached = ::lseek(w.fd, 0, SEEK_CUR);
-    if (reached < 0 || reached > w.formerSize) reached = w.formerSize;
-    bool ok = ::lseek(w.fd, 0, SEEK_SET) == 0;
-    if (ok && w.keptFd >= 0) ok = CopyBytes(w.keptFd, w.fd, reached);
-    else if (ok && reached > 0) ok = zq_writeall(w.fd, w.kept.data(), static_cast<size_t>(reached));
     struct stat st;
-    ok = ok && ::fstat(w.fd, &st) == 0;
+    bool ok = ::fstat(w.fd, &st) == 0;
+    if (ok && w.keptWhole) {
+        off_t reached = st.st_size < w.formerSize ? w.formerSize : ::lseek(w.fd, 0, SEEK_CUR);
+        if (reached < 0 || reached > w.formerSize) reached = w.formerSize;
+        ok = ::lseek(w.fd, 0, SEEK_SET) == 0;
+        if (ok && w.keptFd >= 0) ok = CopyBytes(w.keptFd, w.fd, reached);
+        else if (ok && reached > 0) ok = zq_writeall(w.fd, w.kept.data(), static_cast<size_t>(reached));
+        ok = ok && ::fstat(w.fd, &st) == 0;
+    }
     if (ok && st.st_size > w.formerSize && ::ftruncate(w.fd, w.formerSize) != 0) {
         // The old bytes are back; a longer tail stays.
     }
@@ -1172,8 +1185,10 @@ void AbandonRewrite(Rewrite& w) {
 bool CommitRewrite(Rewrite& w) {
     if (w.formerSize < 0) return CZQFile::CommitReplacement(w.fd, w.temp, w.final);
     const off_t end = ::lseek(w.fd, 0, SEEK_CUR);
-    bool ok = end >= 0 && ::ftruncate(w.fd, end) == 0 && ::fsync(w.fd) == 0;
+    int synced = 0;
+    bool ok = end >= 0 && ::ftruncate(w.fd, end) == 0 && (synced = gSync(w.fd)) == 0;
     if (!ok) {
+        if (synced) errno = synced;
         AbandonRewrite(w);
         return false;
     }
@@ -1192,6 +1207,8 @@ bool CommitRewrite(Rewrite& w) {
 CZQFile::RoomReserver CZQFile::SetRoomReserver(RoomReserver reserve) {
     return std::exchange(gReserve, reserve ? reserve : ReserveRoom);
 }
+
+CZQFile::Syncer CZQFile::SetSyncer(Syncer sync) { return std::exchange(gSync, sync ? sync : SyncFile); }
 
 bool CZQFile::RewriteWhole(const CZQString& path, const void* data, size_t n, int mode, bool* openFailed) {
     if (openFailed) *openFailed = true;

@@ -263,6 +263,10 @@ public:
     // Tests give their own (nullptr: the file system's) and get the last.
     using RoomReserver = int (*)(int fd, off_t length);
     static RoomReserver SetRoomReserver(RoomReserver reserve);
+    // What flushes a file written in place to disk once it is cut to its
+    // new length: 0, or the errno. Tests give their own (nullptr: fsync).
+    using Syncer = int (*)(int fd);
+    static Syncer SetSyncer(Syncer sync);
     // fsync (unless sync is false), close and rename; on failure the
     // temporary file is removed.
     static bool CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath, bool sync = true);

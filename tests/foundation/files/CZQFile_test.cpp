@@ -1344,6 +1344,117 @@ TEST(CZQFileCopy, WholeFileWritersInPlacePutTheOldBytesBackWhenAWriteFails) {
     }
 }
 
+// Writes the whole of fresh to target with CreateFromFile (from source,
+// which holds fresh) or CreateFromMemFile.
+bool WriteWhole(const std::string& target, const std::string& fresh, bool fromFile, const std::string& source) {
+    CZQFile f(S(target));
+    if (fromFile) {
+        CZQFile from(S(source));
+        return f.CreateFromFile(from, nullptr);
+    }
+    CZQMemFile mem;
+    mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+    return f.CreateFromMemFile(mem, nullptr);
+}
+
+// A file the user may write but not read (0200, an ordinary user), written
+// in place (it has a second name) whose write fails part-way: its old bytes
+// could not be kept, so only what the write reached is new; the file keeps
+// its former length, every byte past that is its own, and the failure is
+// reported.
+TEST(CZQFileCopy, AFileThatMayNotBeReadIsCutBackToItsLengthWhenAWriteFailsInPlace) {
+    const std::string old = "0123456789ABCDEFGHIJ the user's old contents\n";
+    const struct {
+        const char* name;
+        size_t length;  // of the new contents
+        rlim_t cut;     // the byte the write stops at
+    } rows[] = {
+        {"longer, cut inside the old bytes", 300, 10},
+        {"shorter, cut part-way", 20, 10},
+        {"longer, cut past the old end", 300, 100},
+    };
+    for (const bool fromFile : {false, true}) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (fromFile ? ", CreateFromFile" : ", CreateFromMemFile"));
+            TempDir t;
+            const std::string target = t.write("real/target.txt", old);
+            const std::string other = t.file("real/other.txt");
+            ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+            ASSERT_EQ(::chmod(target.c_str(), 0200), 0);
+            if (::geteuid() == 0) {
+                ASSERT_TRUE(OrdinaryUser::Give(t.path()));
+            }
+            const std::string fresh(r.length, 'n');
+            const std::string source = t.write("source.txt", fresh);
+            bool ok = true;
+            {
+                OrdinaryUser user;
+                if (!user.ok()) GTEST_SKIP() << "the ids cannot change";
+                NoReservation none;
+                FileSizeLimit limit(r.cut);
+                ok = WriteWhole(target, fresh, fromFile, source);
+            }
+            EXPECT_FALSE(ok);
+            ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+            const size_t reached = std::min<size_t>(r.cut, old.size());
+            const std::string expected = fresh.substr(0, reached) + old.substr(reached);
+            EXPECT_EQ(TempDir::read(target), expected);
+            EXPECT_EQ(TempDir::read(other), expected);
+        }
+    }
+}
+
+// Makes every sync of a file written in place fail with EIO for the life of
+// the object.
+class FailingSync {
+public:
+    FailingSync() : m_previous(CZQFile::SetSyncer([](int) { return EIO; })) {}
+    ~FailingSync() { CZQFile::SetSyncer(m_previous); }
+    FailingSync(const FailingSync&) = delete;
+    FailingSync& operator=(const FailingSync&) = delete;
+
+private:
+    CZQFile::Syncer m_previous;
+};
+
+// A file written in place (a second name) whose sync fails once it is cut
+// to its new length gets all its old bytes back, under both names, however
+// much shorter or longer the new contents are, and the failure is reported.
+TEST(CZQFileCopy, WholeFileWritersInPlacePutTheOldBytesBackWhenTheSyncFails) {
+    const std::string small = "0123456789ABCDEFGHIJ";
+    const std::string large = std::string(9 << 20, 'o') + "\n";  // kept outside memory
+    const struct {
+        const char* name;
+        const std::string& old;
+        size_t length;  // of the new contents
+    } rows[] = {
+        {"shorter", small, 3},
+        {"empty", small, 0},
+        {"longer", small, 40},
+        {"a large file, shorter", large, 100},
+    };
+    for (const bool fromFile : {false, true}) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (fromFile ? ", CreateFromFile" : ", CreateFromMemFile"));
+            TempDir t;
+            const std::string target = t.write("real/target.txt", r.old);
+            const std::string other = t.file("real/other.txt");
+            ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+            const std::string fresh(r.length, 'n');
+            const std::string source = t.write("source.txt", fresh);
+            bool ok = true;
+            {
+                FailingSync failing;
+                ok = WriteWhole(target, fresh, fromFile, source);
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(TempDir::read(target) == r.old) << "the file's contents";
+            EXPECT_TRUE(TempDir::read(other) == r.old) << "its second name's";
+            EXPECT_EQ(tmoxtest::Names(t.file("real")), (std::vector<std::string>{"other.txt", "target.txt"}));
+        }
+    }
+}
+
 // Renaming or placing a file onto another name of the same file (a hard
 // link) leaves it under the new name only, as a move to any other name does;
 // a name spelled another way for the same entry keeps the file.
