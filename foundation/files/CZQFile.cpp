@@ -1072,7 +1072,9 @@ bool KeepFormer(Rewrite& w, int fd, off_t length) {
 // rewrite before a byte of the file is changed. Not every file system can
 // (and one that copies on write needs new room even for shorter contents),
 // so the file's bytes are kept too, to be put back should a write fail; a
-// rewrite whose old bytes cannot be kept is refused. mode >= 0 is given to it.
+// rewrite whose old bytes cannot be kept (no memory, no temporary room) is
+// refused. A file this user may write but not read has no bytes to keep: a
+// failed write only cuts it back to its length. mode >= 0 is given to it.
 bool OpenInPlace(Rewrite& w, uint64_t length, int mode) {
     const int refused = errno;
     int fd = ::open(P(w.final), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -23,11 +23,14 @@ enum MOXOutputFormat { kOutputTabDelimited = 1, kOutputHTML = 2, kOutputCommaSep
 bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedFormats, int* chosenFormat,
                         QFileDialog::Options options, CMOXBrowsePathMgr* browsePaths = nullptr,
                         int browseKind = 0);
-// Writes a report into path: a temporary file beside it renamed over it
-// once every byte is written, so a failed write leaves the old file as it
-// was (an existing file keeps its mode; a link's target is replaced). Not
-// opened: a target the user may not write, or a folder that takes no file;
-// not written: a short write or a failed rename.
+// Writes a report into path through the whole-file rewrite: a temporary
+// file beside it renamed over it once every byte is written, or, for a file
+// with other names, attributes or another owner, or in a folder that takes
+// no new file, the file itself written in place with its old bytes put back
+// should a write fail; either way a failed write leaves a file the user can
+// read as it was (an existing file keeps its mode; a link's target is
+// replaced). Not opened: a target the user may not write, or a new file in
+// a folder that takes none; not written: a short write or a failed rename.
 enum class VRSaveOutcome { kSaved, kNotOpened, kNotWritten };
 VRSaveOutcome VRWriteReportFile(const CZQString& path, const CZQString& report);
 // Writes as above; a failure says so over parent ("Unable to save the
