@@ -94,21 +94,6 @@ QByteArray Local8BitBytes(const QString& text) {
     return QByteArray(utf8.GetLocal8BitPtr());
 }
 
-// True when the chunk holds nothing but NULs after position `at`.
-bool OnlyNulsAfter(const QByteArray& chunk, int at) {
-    for (int i = at + 1; i < chunk.size(); ++i)
-        if (chunk.at(i) != '\0') return false;
-    return true;
-}
-
-// The file's next byte that is not a NUL, or a NUL at its end.
-char NextNonNulByte(QFile& file) {
-    char c = '\0';
-    while (file.getChar(&c))
-        if (c != '\0') return c;
-    return '\0';
-}
-
 // The file's next UTF-16 code unit in the given byte order; -1 at its end.
 int NextUtf16Unit(QFile& file, bool bigEndian) {
     char b[2];
@@ -311,7 +296,8 @@ int CMOXInternalTextPane::DetectEOLStyle(const CZQString& localPath) {
     // The first line: up to the first line feed of the first 255-byte chunk
     // that holds a line end, else up to the first carriage return in it. The
     // chunks are read on past a long first line, so that it keeps its file's
-    // line ends rather than taking the user's option. NUL bytes do not count.
+    // line ends rather than taking the user's option. Every byte counts as it
+    // is, NUL bytes included.
     QByteArray line;
     for (;;) {
         const QByteArray chunk = file.read(255);
@@ -320,12 +306,13 @@ int CMOXInternalTextPane::DetectEOLStyle(const CZQString& localPath) {
         if (end < 0) end = chunk.indexOf('\r');
         line += end < 0 ? chunk : chunk.left(end + 1);
         if (end < 0) continue;
-        // A carriage return at the chunk's end (or with only the NUL half of
-        // a UTF-16 unit after it) may have its line feed in the next bytes.
-        if (chunk.at(end) == '\r' && OnlyNulsAfter(chunk, end) && NextNonNulByte(file) == '\n') line += '\n';
+        // A carriage return at the chunk's end may have its line feed in the
+        // file's next byte.
+        char next = '\0';
+        const bool crAtChunkEnd = end == chunk.size() - 1 && chunk.at(end) == '\r';
+        if (crAtChunkEnd && file.getChar(&next) && next == '\n') line += '\n';
         break;
     }
-    line.replace('\0', QByteArray());
     if (line.endsWith("\r\n")) return kEOLWindows;
     if (line.endsWith('\n')) return kEOLUnix;
     if (line.endsWith('\r')) return kEOLMac;

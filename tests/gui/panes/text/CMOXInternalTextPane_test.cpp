@@ -147,36 +147,47 @@ private slots:
         const QString y126 = QString(126, QLatin1Char('y')), y125 = QString(125, QLatin1Char('y'));
         const QString brackets = QStringLiteral("\u300Aa\u300B"), cDot = QStringLiteral("\u010A"),
                       corner = QStringLiteral("\u300D"), corners = QString(130, QChar(0x300D));
+        const QByteArray nul(1, '\0');
         const struct {
             const char* name;
             QByteArray original;
             eEOLFormat option;
-            QByteArray saved;  // after "c" and a line end are appended
+            int style;         // detected from the file
+            QByteArray saved;  // after "c" and a line end are appended; empty: not compared
         } rows[] = {
-            {"CR LF, first CR at byte 253", ys(253) + "\r\nb\r\n", kEOLUnix, ys(253) + "\r\nb\r\nc\r\n"},
-            {"CR LF, first CR at byte 254, LF in the next chunk", ys(254) + "\r\nb\r\n", kEOLUnix,
+            {"CR LF, first CR at byte 253", ys(253) + "\r\nb\r\n", kEOLUnix, 0, ys(253) + "\r\nb\r\nc\r\n"},
+            {"CR LF, first CR at byte 254, LF in the next chunk", ys(254) + "\r\nb\r\n", kEOLUnix, 0,
              ys(254) + "\r\nb\r\nc\r\n"},
-            {"CR LF, first CR at byte 255", ys(255) + "\r\nb\r\n", kEOLMac, ys(255) + "\r\nb\r\nc\r\n"},
-            {"CR LF, first line of 300 bytes", ys(300) + "\r\nb\r\n", kEOLUnix, ys(300) + "\r\nb\r\nc\r\n"},
-            {"UTF-16 little-endian CR LF, CR at byte 254", utf16(y126 + "\r\nb\r\n", false), kEOLUnix,
+            {"CR LF, first CR at byte 255", ys(255) + "\r\nb\r\n", kEOLMac, 0, ys(255) + "\r\nb\r\nc\r\n"},
+            {"CR LF, first line of 300 bytes", ys(300) + "\r\nb\r\n", kEOLUnix, 0,
+             ys(300) + "\r\nb\r\nc\r\n"},
+            {"UTF-16 little-endian CR LF, CR at byte 254", utf16(y126 + "\r\nb\r\n", false), kEOLUnix, 0,
              utf16(y126 + "\r\nb\r\nc\r\n", false)},
             {"UTF-16 big-endian CR LF, CR at byte 253, LF at 255", utf16(y125 + "\r\nb\r\n", true), kEOLMac,
-             utf16(y125 + "\r\nb\r\nc\r\n", true)},
-            {"LF only, first LF at byte 255", ys(255) + "\nb\n", kEOLWindows, ys(255) + "\nb\nc\n"},
-            {"CR only, first CR at byte 254, a line after it", ys(254) + "\rb\r", kEOLWindows,
+             0, utf16(y125 + "\r\nb\r\nc\r\n", true)},
+            {"LF only, first LF at byte 255", ys(255) + "\nb\n", kEOLWindows, 1, ys(255) + "\nb\nc\n"},
+            {"CR only, first CR at byte 254, a line after it", ys(254) + "\rb\r", kEOLWindows, 2,
              ys(254) + "\rb\rc\r"},
-            {"CR only, first CR at byte 254, the file's last", ys(254) + "\r", kEOLWindows, ys(254) + "\rc\r"},
+            {"CR only, first CR at byte 254, the file's last", ys(254) + "\r", kEOLWindows, 2,
+             ys(254) + "\rc\r"},
             // Characters with a 0x0A or 0x0D byte in their UTF-16 unit.
             {"UTF-16 little-endian CR LF, first line with U+300A", utf16(brackets + "\r\nb\r\n", false), kEOLUnix,
-             utf16(brackets + "\r\nb\r\nc\r\n", false)},
-            {"UTF-16 big-endian CR LF, first line with U+010A", utf16(cDot + "\r\nb\r\n", true), kEOLUnix,
+             0, utf16(brackets + "\r\nb\r\nc\r\n", false)},
+            {"UTF-16 big-endian CR LF, first line with U+010A", utf16(cDot + "\r\nb\r\n", true), kEOLUnix, 0,
              utf16(cDot + "\r\nb\r\nc\r\n", true)},
-            {"UTF-16 little-endian LF, 130 U+300D before it", utf16(corners + "\nb\n", false), kEOLWindows,
+            {"UTF-16 little-endian LF, 130 U+300D before it", utf16(corners + "\nb\n", false), kEOLWindows, 1,
              utf16(corners + "\nb\nc\n", false)},
             {"UTF-16 big-endian LF unit at bytes 254-255, U+300D before it",
-             utf16(corner + y125 + "\nb\n", true), kEOLWindows, utf16(corner + y125 + "\nb\nc\n", true)},
-            {"UTF-16 little-endian CR unit at bytes 254-255, U+010A after it", utf16(y126 + "\r" + cDot + "\r", false),
-             kEOLWindows, utf16(y126 + "\r" + cDot + "\rc\r", false)},
+             utf16(corner + y125 + "\nb\n", true), kEOLWindows, 1, utf16(corner + y125 + "\nb\nc\n", true)},
+            {"UTF-16 little-endian CR unit at bytes 254-255, U+010A after it",
+             utf16(y126 + "\r" + cDot + "\r", false), kEOLWindows, 2,
+             utf16(y126 + "\r" + cDot + "\rc\r", false)},
+            // Without a mark, NUL bytes are bytes like any other: a CR with a
+            // NUL after it is no CR LF. (The editor takes such a CR for a line
+            // break of its own, so the saved bytes are not compared.)
+            {"no mark, NULs around CR and LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), kEOLMac, 1, {}},
+            {"no mark, CR at byte 253, NUL at 254, LF at 255", ys(253) + "\r" + nul + "\nb", kEOLUnix, 2, {}},
+            {"no mark, CR at byte 254, then NUL and LF", ys(254) + "\r" + nul + "\nb", kEOLUnix, 2, {}},
         };
         QStringList failedRows;
         for (const auto& row : rows) {
@@ -186,11 +197,13 @@ private slots:
             CMOXClientDoc doc;
             doc.GetUserOptions().SetEOLFormat(row.option);
             auto pane = OpenPane(&doc, path);
+            const int style = pane->GetEOLStyle();
             AppendText(*pane, QStringLiteral("c\n"));
             pane->m_buttonSave->click();
             QVERIFY2(!pane->m_texteditViewer->document()->isModified(), row.name);
             const QByteArray saved = ReadAll(path);
-            if (saved != row.saved) failedRows << QString::fromLatin1(row.name);
+            if (style != row.style || (!row.saved.isEmpty() && saved != row.saved))
+                failedRows << QStringLiteral("%1 (style %2)").arg(QString::fromLatin1(row.name)).arg(style);
         }
         QVERIFY2(failedRows.isEmpty(), qPrintable(failedRows.join(QStringLiteral(" | "))));
     }
