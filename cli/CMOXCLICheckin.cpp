@@ -301,15 +301,17 @@ bool CMOXCLICheckin::AskOverwriteSinceMerge(const CZQString& fileName) {
     const std::string question = "check in message: " + Std(fileName) +
                                  " has been checked in since last merge. check-in will overwrite those changes. "
                                  "Still want to check in? (y/n): ";
-    // The end of input, or three bad answers, refuse.
+    // The first letter answers ("yes" and "No" as well as "y" and "n"); an
+    // empty line is no answer. The end of input, or three bad answers, refuse.
     for (int bad = 0;; ++bad) {
         if (bad == 3) {
             TellTooManyFailures();
             return false;
         }
         std::string answer;
-        if (!AskConsoleLine(Z(question), answer) || answer == "n") return false;
-        if (answer == "y") return true;
+        if (!AskConsoleLine(Z(question), answer)) return false;
+        if (!answer.empty() && answer[0] == 'n') return false;
+        if (!answer.empty() && answer[0] == 'y') return true;
         TellIncorrectInput();
     }
 }

@@ -841,6 +841,67 @@ TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTh
     }
 }
 
+// The file's metadata line records a merge against version 0 while the
+// server holds version 1: the check-in would overwrite what came in since,
+// so it asks first and judges the answer by its first letter. Refused, the
+// file stays as the user left it, checked out, and the server keeps
+// version 1.
+TEST_F(CheckinUnchangedTest, AMergeOlderThanTheServerVersionIsCheckedInOnlyWhenTheAnswerSaysSo) {
+    const struct Row {
+        const char* input;
+        int asked;  // how many times the question is shown
+        bool checkedIn;
+        int complaints;  // "*** incorrect input ***"
+    } rows[] = {
+        {"y\n", 1, true, 0},
+        {"yes\n", 1, true, 0},
+        {"Y\n", 1, true, 0},
+        {"n\n", 1, false, 0},
+        {"No\n", 1, false, 0},
+        {"x\ny\n", 2, true, 1},
+        {"", 1, false, 0},  // the end of input refuses, and the run fails
+        // An empty line is no answer; three bad answers refuse and the
+        // fourth line is not read.
+        {"x\n\nmaybe\ny\n", 3, false, 3},
+    };
+    const std::string question = "check in message: a.txt has been checked in since last merge. check-in will "
+                                 "overwrite those changes. Still want to check in? (y/n): ";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::string(row.input)));
+        m_server.Stop();
+        Start();
+        CheckOut("a.txt");
+        Edit("a.txt", "one\nmine\n");
+        // The merge text follows the fourth field of the file's line.
+        std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+        size_t at = meta.find("\na.txt;");
+        ASSERT_NE(std::string::npos, at) << meta;
+        for (int i = 0; i < 4; ++i) at = meta.find(';', at + 1);
+        ASSERT_NE(std::string::npos, at) << meta;
+        meta.insert(at + 1, "0");
+        m_work.write(".MyMOXServerInfo", meta);
+
+        auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"}, row.input);
+        EXPECT_EQ(*row.input ? 0 : 1, r.exitCode) << r.err << r.out;
+        size_t shown = 0;
+        for (size_t p = r.out.find(question); p != std::string::npos; p = r.out.find(question, p + 1)) ++shown;
+        EXPECT_EQ(size_t(row.asked), shown) << r.out;
+        std::string err;
+        for (int i = 0; i < row.complaints; ++i) err += "*** incorrect input ***\n";
+        if (row.complaints == 3) err += "Too many failures. Try later!\n";
+        if (!*row.input) err = "No answer: the input has ended.\n";
+        EXPECT_EQ(err, r.err);
+        EXPECT_EQ(row.checkedIn, r.out.find("(version 2)") != std::string::npos) << r.out;
+        EXPECT_EQ("one\nmine\n", tmoxtest::TempDir::read(Work("a.txt")));
+        EXPECT_EQ(row.checkedIn, IsReadOnly(Work("a.txt")));
+        // What the server holds.
+        r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(row.checkedIn ? "one\nmine\n" : "one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+        ::unlink(m_bob.file("a.txt").c_str());
+    }
+}
+
 // "Yes all" and "No all" hold for the whole run: a later item's file checked
 // out to another folder is checked in, or skipped, without a question (the
 // input ends after the one answer), and the run stands.
