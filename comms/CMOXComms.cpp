@@ -180,12 +180,13 @@ namespace {
 // for the end of a file.
 constexpr char kLocalFileBecameShorter[] = "it became shorter while it was sent";
 
-// Whether the plain contents of the local file (not a compressed copy or a
-// packed one) no longer reach the end of what was announced for them.
+// Whether the plain contents of the local file (not a compressed copy) no
+// longer reach the end of what was announced for them. A file marked as
+// having a resource fork counts too: this platform announces its plain length,
+// which a packed form never has, so its plain contents are what go out.
 bool LocalFileBecameShorter(CZQFileTransferInfo& transfer) {
     CZQFile* file = transfer.GetLocalFile();
-    if (transfer.IsCompressed() || transfer.IsResourceForkFile() || transfer.GetLocalFilename().IsEmpty() ||
-        file->IsMemFile())
+    if (transfer.IsCompressed() || transfer.GetLocalFilename().IsEmpty() || file->IsMemFile())
         return false;
     return file->GetLength64() < transfer.GetFileOffset() + transfer.GetFileSize();
 }

@@ -503,6 +503,7 @@ TEST_F(CommsAddTest, AFileGoneAsItsContentsGoOutIsNamed) {
 // the add alone or in a bundle as a file that could not be read, named,
 // never as a file that could not be received; the failure is local, never
 // taken for an outage. The bundle's first member, sent whole, is not named.
+// A Mac binary file goes out as its plain contents here and is named alike.
 TEST_F(CommsAddTest, AFileCutShortAsItsContentsGoOutIsNamed) {
     Start();
     struct TruncateAtProgress : tmoxtest::QuietProgress {
@@ -521,7 +522,10 @@ TEST_F(CommsAddTest, AFileCutShortAsItsContentsGoOutIsNamed) {
         bool bundled;
         off_t length;
         const char* left;
-    } rows[] = {{false, 0, ""}, {false, 7, "my work"}, {true, 0, ""}, {true, 7, "my work"}};
+        int32_t type;
+    } rows[] = {{false, 0, "", kMOXFileTypeText},          {false, 7, "my work", kMOXFileTypeText},
+                {true, 0, "", kMOXFileTypeText},           {true, 7, "my work", kMOXFileTypeText},
+                {false, 7, "my work", kMOXFileTypeMacBinary}, {true, 0, "", kMOXFileTypeMacBinary}};
     int n = 0;
     for (const Row& r : rows) {
         const std::string name = "cut" + std::to_string(n++) + ".txt";
@@ -529,7 +533,10 @@ TEST_F(CommsAddTest, AFileCutShortAsItsContentsGoOutIsNamed) {
         ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
         told.clear();
         std::unique_ptr<CMOXRequestAddFile> request = Request("Other", name, "my work\n");
+        request->m_event.m_fileType = r.type;
         ASSERT_TRUE(request->ValidateRequest());
+        const CMOXRequestAddFile* sent = request.get();
+        bool marked = false;
         const std::string path = Text(request->GetLocalFilename());
         Asker asker;
         int32_t answer = 0;
@@ -544,11 +551,15 @@ TEST_F(CommsAddTest, AFileCutShortAsItsContentsGoOutIsNamed) {
             bundle.AddRequest(request.release());
             CMOXRequestBundledRequestsResp* reply = nullptr;
             status = m_comms.AddMultipleFiles(asker.Callback(), bundle, reply, answer, nullptr, false);
+            marked = sent->IsResourceForkFile();
             delete reply;
         } else {
             status = Add(*request, asker, answer);
+            marked = sent->IsResourceForkFile();
         }
         cutter.path.clear();
+        // A Mac binary file went out marked as one, its plain contents read.
+        EXPECT_EQ(r.type == kMOXFileTypeMacBinary, marked);
         EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(status));
         EXPECT_EQ("Could not read the local file " + path + ": it became shorter while it was sent",
                   Text(m_comms.GetLastErrorMessage()));
