@@ -467,6 +467,39 @@ private slots:
         }
     }
 
+    // A bundle the server refuses as a whole is the run's failure, whatever
+    // its status: 147 and 24 (which a member's refusal the user skipped
+    // turns into 0) and 18 give that status with the server's text, not
+    // marked as told (no box said so); nothing went in, both files keep 231,
+    // their check-outs and their edits.
+    void aBundleRefusedWholeIsTheRunsFailure() {
+        for (const int refused : {147, 24, 18}) {
+            const std::string name = "bundle refused with " + std::to_string(refused);
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"}, false,
+                      {"--fault", "error-type=1577", "--fault", "error-status=" + std::to_string(refused)});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
+            tmoxqtest::PromptScript script;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            tmoxqtest::CheckinExtras extras;
+            const uint8_t status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}),
+                                                           s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
+                                                           s.errorText, &extras);
+            QVERIFY2(status == refused, (name + ": " + std::to_string(status)).c_str());
+            QVERIFY2(tmoxtest::Text(s.errorText) == "Fault switch: error reply for request type 1577.",
+                     (name + ": " + tmoxtest::Text(s.errorText)).c_str());
+            QVERIFY2(!extras.result.listed, name.c_str());
+            QVERIFY2(script.asked.empty(), name.c_str());
+            QVERIFY2(statuses == (std::vector<uint8_t>{231, 231}), name.c_str());
+            QVERIFY2(s.CheckedOutBy("a.txt") == "ann" && s.CheckedOutBy("b.txt") == "ann", name.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited a\n", name.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", name.c_str());
+        }
+    }
+
     // Comments not applied to all: each file's are asked ("Check In
     // Comments", branch and server path shown, the last answer offered), and
     // each file goes to the server on its own, until the box applies them to
