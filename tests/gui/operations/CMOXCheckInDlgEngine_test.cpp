@@ -500,6 +500,37 @@ private slots:
         }
     }
 
+    // Each check-in of a bundle carries the user's end-of-line format
+    // (Windows 0, Unix 1), and the copy got back after it has those line
+    // ends.
+    void theUsersLineEndsGoWithEachCheckin() {
+        struct Row {
+            eEOLFormat format;
+            const char* gotBack;
+        };
+        const Row rows[] = {{kEOLWindows, "line1\r\nline2\r\n"}, {kEOLUnix, "line1\nline2\n"}};
+        for (const Row& row : rows) {
+            const std::string name = "format " + std::to_string(int(row.format));
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            s.doc.GetUserOptions().SetEOLFormat(row.format);
+            tmoxqtest::EditFile(s.work, "a.txt", "line1\nline2\n");
+            tmoxqtest::PromptScript script;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            CMOXCheckinOptions options = Session::CheckinOptions();
+            options.getAfterCheckin = true;
+            const uint8_t status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), options,
+                                                           0xFFFFFFFFu, statuses, versions, s.errorText);
+            QVERIFY2(status == 0, (name + ": " + tmoxtest::Text(s.errorText)).c_str());
+            const std::vector<std::string> sent = SentCheckins(
+                s.record, [](const CMOXChangelistCheckInEvent& e) { return std::to_string(e.m_eolFormat); });
+            QVERIFY2(sent == (std::vector<std::string>{std::to_string(int(row.format))}), name.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == row.gotBack, name.c_str());
+        }
+    }
+
     // Comments not applied to all: each file's are asked ("Check In
     // Comments", branch and server path shown, the last answer offered), and
     // each file goes to the server on its own, until the box applies them to
