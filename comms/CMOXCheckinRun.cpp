@@ -69,6 +69,8 @@ void CMOXCheckinRun::Reached(const CZQString& serverPath) {
             longest = folder.first.size();
             at = folder.second;
         }
+        // A folder item the walk came to has done its part.
+        if (at != SIZE_MAX && at < m_files.size()) m_files[at].status = kCmdStatusOK;
     }
     if (at != SIZE_MAX && (m_furthest == SIZE_MAX || at > m_furthest)) m_furthest = at;
 }

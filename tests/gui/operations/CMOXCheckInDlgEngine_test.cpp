@@ -531,6 +531,22 @@ private slots:
         }
     }
 
+    // A folder item gets 0 once its files went in.
+    void aFolderItemGetsZero() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+        tmoxqtest::PromptScript script;
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        QCOMPARE(int(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, s.CheckinOptions(),
+                                             0xFFFFFFFFu, statuses, versions, s.errorText)),
+                 0);
+        QVERIFY(statuses == (std::vector<uint8_t>{0}));
+        QCOMPARE(s.CheckedOutBy("a.txt"), std::string());
+    }
+
     // Comments not applied to all: each file's are asked ("Check In
     // Comments", branch and server path shown, the last answer offered), and
     // each file goes to the server on its own, until the box applies them to
