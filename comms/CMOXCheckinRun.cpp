@@ -69,8 +69,6 @@ void CMOXCheckinRun::Reached(const CZQString& serverPath) {
             longest = folder.first.size();
             at = folder.second;
         }
-        // A folder item the walk came to has done its part.
-        if (at != SIZE_MAX && at < m_files.size()) m_files[at].status = kCmdStatusOK;
     }
     if (at != SIZE_MAX && (m_furthest == SIZE_MAX || at > m_furthest)) m_furthest = at;
 }
@@ -477,6 +475,11 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         // The files went in; only a metadata file could not be written.
         status = kCmdStatusCannotEditHiddenFile;
     }
+    // A folder item the walk came to has done its part; in a cancelled run
+    // it stays undone with the files left in it.
+    for (const auto& folder : m_folderItems)
+        if (!m_cancelled && m_furthest != SIZE_MAX && folder.second <= m_furthest)
+            m_files[folder.second].status = kCmdStatusOK;
     CZQString followUpText;
     status = FollowUps(status, options, events.get(), followUpText);
     CMOXResult result;
