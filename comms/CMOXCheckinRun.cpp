@@ -127,6 +127,9 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     const bool ok = engine.Checkin(items, sent);
     m_attached = m_attached || engine.AttachedToIssues();
     if (m_comms) m_comms->ServerDisconnect(false);
+    // A member's refusal is one the run has put before the user file by
+    // file; the exchange's own failure is not.
+    m_memberStatus = ok || engine.LastMemberRefusal() != kCmdStatusOK;
     if (ok) return engine.LastMemberRefusal();
     if (engine.WasCancelled()) return kCmdStatusCancelled;
     if (engine.LastMemberRefusal() != kCmdStatusOK) return engine.LastMemberRefusal();
@@ -421,6 +424,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         };
     }
     uint8_t status = RunEngine(options.items, checkin);
+    const bool memberStatus = m_memberStatus;
     // A file sent again at once that the server refused ended the run: told
     // now, with what the run left undone.
     if (m_retryFailed && m_hooks.refused) {
@@ -462,14 +466,20 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         status = kCmdStatusCancelled;
     } else if (m_reportedFailure) {
         status = kCmdStatusSelectionPartlyFailed;
-    } else if ((status == kCmdStatusUnresolvedMergeConflicts && m_hooks.mergeRefused) ||
-               (status == kCmdStatusTriggerScriptFailed && m_hooks.scriptRefused)) {
-        // Files the server refused and the user skipped keep their status.
+    } else if (memberStatus && ((status == kCmdStatusUnresolvedMergeConflicts && m_hooks.mergeRefused) ||
+                                (status == kCmdStatusTriggerScriptFailed && m_hooks.scriptRefused))) {
+        // Files the server refused and the user skipped keep their status;
+        // a bundle refused whole with the same status is a failure.
         status = kCmdStatusOK;
     } else if (status == kCmdStatusErrorCopyingFiles && m_metadataFailed && !m_otherLocalFailure) {
         // The files went in; only a metadata file could not be written.
         status = kCmdStatusCannotEditHiddenFile;
     }
+    // A folder item the walk came to has done its part; in a cancelled run
+    // it stays undone with the files left in it.
+    for (const auto& folder : m_folderItems)
+        if (!m_cancelled && m_furthest != SIZE_MAX && folder.second <= m_furthest)
+            m_files[folder.second].status = kCmdStatusOK;
     CZQString followUpText;
     status = FollowUps(status, options, events.get(), followUpText);
     CMOXResult result;
@@ -478,8 +488,10 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     if (result.Cancelled() || result.Ok()) result.text = CZQString();
     result.path = options.checkin.repository;
     // Refusals the front end answered file by file need no more words.
-    result.listed = (status == kCmdStatusSelectionPartlyFailed && m_hooks.refused) ||
-                    (status == kCmdStatusUnresolvedMergeConflicts && m_hooks.mergeRefused) ||
-                    (status == kCmdStatusTriggerScriptFailed && m_hooks.scriptRefused);
+    // Only a refusal actually shown counts: a bundle refused whole with
+    // such a status was told to nobody.
+    result.listed = (status == kCmdStatusSelectionPartlyFailed && m_hooks.refused && m_reportedFailure) ||
+                    (memberStatus && status == kCmdStatusUnresolvedMergeConflicts && m_hooks.mergeRefused) ||
+                    (memberStatus && status == kCmdStatusTriggerScriptFailed && m_hooks.scriptRefused);
     return result;
 }

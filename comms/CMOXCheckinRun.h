@@ -232,6 +232,7 @@ private:
     std::vector<CZQString> m_leftInside;
     bool m_cancelled = false;
     bool m_reportedFailure = false;
+    bool m_memberStatus = false;  // the last engine run's status came from a member, not the exchange
     bool m_metadataFailed = false;
     bool m_otherLocalFailure = false;
     bool m_nothingCheckedOut = false;

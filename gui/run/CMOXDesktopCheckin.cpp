@@ -482,6 +482,9 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     sent.issueTrackerCookie = doc->Comms()->GetIssueTrackerServerCookie();
     // A repository's listing leaves the user's cloaked repositories out.
     if (!sent.cloaks) sent.cloaks = &doc->GetCloakedRepoList();
+    // Each check-in goes with the user's end-of-line format: the copy got
+    // back after it has those line ends.
+    sent.eolFormat = doc->GetEOLFormat();
     // A file checked in without a new version is recorded as sent, and a
     // folder without a metadata file gets one with its first version.
     sent.recordEveryCheckin = true;

@@ -467,6 +467,86 @@ private slots:
         }
     }
 
+    // A bundle the server refuses as a whole is the run's failure, whatever
+    // its status: 147 and 24 (which a member's refusal the user skipped
+    // turns into 0) and 18 give that status with the server's text, not
+    // marked as told (no box said so); nothing went in, both files keep 231,
+    // their check-outs and their edits.
+    void aBundleRefusedWholeIsTheRunsFailure() {
+        for (const int refused : {147, 24, 18}) {
+            const std::string name = "bundle refused with " + std::to_string(refused);
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"}, false,
+                      {"--fault", "error-type=1577", "--fault", "error-status=" + std::to_string(refused)});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
+            tmoxqtest::PromptScript script;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            tmoxqtest::CheckinExtras extras;
+            const uint8_t status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}),
+                                                           s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
+                                                           s.errorText, &extras);
+            QVERIFY2(status == refused, (name + ": " + std::to_string(status)).c_str());
+            QVERIFY2(tmoxtest::Text(s.errorText) == "Fault switch: error reply for request type 1577.",
+                     (name + ": " + tmoxtest::Text(s.errorText)).c_str());
+            QVERIFY2(!extras.result.listed, name.c_str());
+            QVERIFY2(script.asked.empty(), name.c_str());
+            QVERIFY2(statuses == (std::vector<uint8_t>{231, 231}), name.c_str());
+            QVERIFY2(s.CheckedOutBy("a.txt") == "ann" && s.CheckedOutBy("b.txt") == "ann", name.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited a\n", name.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", name.c_str());
+        }
+    }
+
+    // Each check-in of a bundle carries the user's end-of-line format
+    // (Windows 0, Unix 1), and the copy got back after it has those line
+    // ends.
+    void theUsersLineEndsGoWithEachCheckin() {
+        struct Row {
+            eEOLFormat format;
+            const char* gotBack;
+        };
+        const Row rows[] = {{kEOLWindows, "line1\r\nline2\r\n"}, {kEOLUnix, "line1\nline2\n"}};
+        for (const Row& row : rows) {
+            const std::string name = "format " + std::to_string(int(row.format));
+            Session s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            s.doc.GetUserOptions().SetEOLFormat(row.format);
+            tmoxqtest::EditFile(s.work, "a.txt", "line1\nline2\n");
+            tmoxqtest::PromptScript script;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            CMOXCheckinOptions options = Session::CheckinOptions();
+            options.getAfterCheckin = true;
+            const uint8_t status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), options,
+                                                           0xFFFFFFFFu, statuses, versions, s.errorText);
+            QVERIFY2(status == 0, (name + ": " + tmoxtest::Text(s.errorText)).c_str());
+            const std::vector<std::string> sent = SentCheckins(
+                s.record, [](const CMOXChangelistCheckInEvent& e) { return std::to_string(e.m_eolFormat); });
+            QVERIFY2(sent == (std::vector<std::string>{std::to_string(int(row.format))}), name.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == row.gotBack, name.c_str());
+        }
+    }
+
+    // A folder item gets 0 once its files went in.
+    void aFolderItemGetsZero() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+        tmoxqtest::PromptScript script;
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        QCOMPARE(int(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, s.CheckinOptions(),
+                                             0xFFFFFFFFu, statuses, versions, s.errorText)),
+                 0);
+        QVERIFY(statuses == (std::vector<uint8_t>{0}));
+        QCOMPARE(s.CheckedOutBy("a.txt"), std::string());
+    }
+
     // Comments not applied to all: each file's are asked ("Check In
     // Comments", branch and server path shown, the last answer offered), and
     // each file goes to the server on its own, until the box applies them to
