@@ -387,6 +387,7 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     add.askDirectory = [&run](const CZQString& question) { return run.AskDirectory(question); };
     add.askUnreadable = [&run](const CZQString& question) { return run.AskUnreadable(question); };
     add.placed = [&run](const CZQString& path) { run.Placed(path); };
+    add.placeWithoutFolder = true;
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != 0xFFFFFFFFu) {
         events.reset(new CMOXChangelistEventList());

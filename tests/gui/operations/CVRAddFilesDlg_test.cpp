@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -113,6 +114,7 @@ struct Session {
         progress.SetValue(0);
         CMOXAddEventOptions options;
         options.SetComment("new  ");
+        options.m_checkOutAfterAdd = checkOutAfterAdd;
         return Keep(MOXDesktopAdd(nullptr, &doc, "Main", "Main", repositories, files, list,
                                   options, changelist, progress, attachActions, reportExisting, nullptr,
                                   allowCancel, &results, nullptr));
@@ -133,6 +135,7 @@ struct Session {
     // namesKept are missing.
     const CMOXAttachActionList* attachActions = nullptr;
     uint32_t namesKept = 0xFFFFFFFFu;
+    bool checkOutAfterAdd = false;
     bool ok = false;
 };
 
@@ -846,20 +849,42 @@ private slots:
     // "Added file " goes to the activity log for each file placed into the
     // working directory the reply names, to be recorded there; a reply
     // naming none (Main not mapped) leaves the file unrecorded and logs no
-    // such line.
+    // such line. Either way each file ends with its time set (to the
+    // server's, or to its own where nothing came back) and read-only,
+    // unless checked out after the add; its contents are the user's.
     void anAddedFileIsLoggedWhereItIsRecorded_data() {
         QTest::addColumn<bool>("mapped");
-        QTest::newRow("reply names a working directory") << true;
-        QTest::newRow("reply names none") << false;
+        QTest::addColumn<bool>("checkOut");
+        QTest::newRow("reply names a working directory") << true << false;
+        QTest::newRow("reply names none") << false << false;
+        QTest::newRow("reply names none, checked out after add") << false << true;
     }
     void anAddedFileIsLoggedWhereItIsRecorded() {
         QFETCH(bool, mapped);
+        QFETCH(bool, checkOut);
         Session s({}, false, mapped);
         QVERIFY(s.ok);
+        s.checkOutAfterAdd = checkOut;
         Answers answers;
         s.doc.ClearActivityLog();
+        // The files' own time, a fraction into an old second: setting it
+        // keeps the second and drops the fraction.
+        const struct timespec old[2] = {{1500000000, 500000000}, {1500000000, 500000000}};
+        for (const std::string& name : Numbered(2)) {
+            s.work.write(name, name + "\n");
+            QCOMPARE(::utimensat(AT_FDCWD, s.work.file(name).c_str(), old, 0), 0);
+        }
         CMOXProgressDlg progress(nullptr, "Add", true);
         QCOMPARE(int(s.Add(Numbered(2), progress)), 0);
+        for (const std::string& name : Numbered(2)) {
+            const std::string path = s.work.file(name);
+            QCOMPARE(tmoxtest::TempDir::read(path), name + "\n");
+            QCOMPARE(Mode(path) & 0222, checkOut ? 0200 : 0);
+            struct stat st;
+            QCOMPARE(::stat(path.c_str(), &st), 0);
+            if (!mapped) QCOMPARE(long(st.st_mtim.tv_sec), 1500000000L);
+            QCOMPARE(long(st.st_mtim.tv_nsec), 0L);
+        }
         QCOMPARE(s.statuses, (std::vector<uint8_t>{0, 0}));
         QVERIFY(answers.asked.empty());
         const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
