@@ -833,8 +833,18 @@ private slots:
         if (!fileInTheWay) ::chmod(s.work.file("sub").c_str(), 0555);
         Answers answers(std::deque<int>{int(CVRMessageBox::MBSkipAll)});
         CMOXProgressDlg progress(nullptr, "Add", true);
+        // The progress moves once per file, after its question.
+        std::vector<int> seen;
+        CMOXDesktopPrompt::SetHook([&](const CZQString& question, const std::vector<CVRMessageBox::ButtonId>&,
+                                       const CZQString&) {
+            answers.asked.push_back(question.GetSafeStringPtr());
+            seen.push_back(progress.Value());
+            return int(CVRMessageBox::MBSkipAll);
+        });
         const uint8_t status = s.AddFrom(source, {"sub/f1.txt", "sub/f2.txt"}, progress);
         ::chmod(s.work.file("sub").c_str(), 0755);
+        QCOMPARE(seen, std::vector<int>{0});
+        QCOMPARE(progress.Value(), 2);
         user.End();
         g_fReportCopyErrors = true;
         QCOMPARE(int(status), 0);
