@@ -452,13 +452,15 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     // changelist, where nothing was refused).
     if (status == kCmdStatusOK && externalAttachments && externalAttachments->GetCount() > 0) {
         CMOXExternalIssueFileAttachmentList added;
+        // The target is the root of the first listed file's repository,
+        // also when that file did not go in.
         CZQString target;
+        if (const CZQString* first = repositories.GetStringAt(1)) GetRootFromRepoPath(*first, target);
         for (uint32_t i = 1; i <= files.GetCount(); ++i) {
             const CZQString* repository = repositories.GetStringAt(i);
             const CZQString* name = names.GetStringAt(i);
             if (!repository || !name || name->IsEmpty()) continue;
             if (!events && (i > run.statuses.size() || run.statuses[i - 1] != kCmdStatusOK)) continue;
-            if (target.IsEmpty()) GetRootFromRepoPath(*repository, target);
             auto* file = new CMOXExternalIssueFileAttachment();
             file->m_fileRecordID = 1;
             file->m_repository = *repository;

@@ -33,12 +33,14 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
@@ -117,7 +119,7 @@ struct Session {
         options.m_checkOutAfterAdd = checkOutAfterAdd;
         return Keep(MOXDesktopAdd(nullptr, &doc, "Main", "Main", repositories, files, list,
                                   options, changelist, progress, attachActions, reportExisting, nullptr,
-                                  allowCancel, &results, nullptr));
+                                  allowCancel, &results, nullptr, nullptr, external));
     }
     // The statuses of the run's per-file results; the run's status.
     uint8_t Keep(uint8_t status) {
@@ -136,6 +138,7 @@ struct Session {
     const CMOXAttachActionList* attachActions = nullptr;
     uint32_t namesKept = 0xFFFFFFFFu;
     bool checkOutAfterAdd = false;
+    const CMOXExternalIssueAttachmentList* external = nullptr;  // the external issues the files join
     bool ok = false;
 };
 
@@ -329,6 +332,40 @@ private slots:
         QCOMPARE(answers.buttons[0], std::vector<Button>{CVRMessageBox::MBSkip});
         QCOMPARE(s.statuses, std::vector<uint8_t>{57});
         QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 0);
+    }
+    // The chosen external issues go to the plug-in with the files that went
+    // in, its target the root of the first listed file's repository, also
+    // when that file was refused and skipped.
+    void externalIssuesGetTheAddedFiles_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the file went in") << false;
+        QTest::newRow("the only file refused and skipped") << true;
+    }
+    void externalIssuesGetTheAddedFiles() {
+        QFETCH(bool, refused);
+        Session s(refused ? std::vector<std::string>{"file Main/f1.txt text 1 1000 old\\n"} : std::vector<std::string>{},
+                  true);
+        QVERIFY(s.ok);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
+        CMOXExternalIssueAttachmentList external;
+        auto* attachment = new CMOXExternalIssueAttachment();
+        attachment->m_connectionName = "Nowhere";
+        attachment->m_issueID = "N-1";
+        external.AddIssueAttachmentToList(attachment);
+        s.external = &external;
+        Answers answers(std::deque<int>{int(CVRMessageBox::MBSkip)});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        tmoxqtest::Driver driver({});
+        uint8_t status = 0xFF;
+        driver.Run([&] { status = s.Add(Numbered(1), progress); });
+        QCOMPARE(int(status), 0);
+        QCOMPARE(s.statuses, std::vector<uint8_t>{uint8_t(refused ? 57 : 0)});
+        CMOXRequestExternalIssueProcessAttachments sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestExternalIssueProcessAttachments::kType, sent));
+        QCOMPARE(sent.m_branch, CZQString("Main"));
+        const CMOXExternalIssueAttachmentList* attached = sent.m_attachments.Get();
+        QVERIFY(attached && attached->GetCount() == 1);
+        QCOMPARE(int(attached->FetchIssueAttachmentAt(1)->m_files.GetCount()), refused ? 0 : 1);
     }
     // A refused file's question as the user sees it: a warning under the
     // add-file icon with the buttons "&Skip", "Skip &All" and "Cancel".
