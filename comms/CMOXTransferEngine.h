@@ -776,6 +776,10 @@ struct CMOXAddOptions {
     std::function<void(const CZQString& path)> placed;
     // A list of exactly one file sends its request alone, without a bundle.
     bool singleWithoutBundle = false;
+    // Set: an added file whose reply names no working folder is still
+    // settled where it is (its time set, read-only unless checked out),
+    // and not recorded; clear, it is left as it was.
+    bool placeWithoutFolder = false;
 };
 
 class CMOXTransferEngine {

@@ -821,7 +821,8 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
         Error("The server's reply is not an add reply.");
         return false;
     }
-    return added->m_workingDirectory.IsEmpty() || PlaceAndRecordAdd(*file, *added, done);
+    if (added->m_workingDirectory.IsEmpty() && !m_addOptions.placeWithoutFolder) return true;
+    return PlaceAndRecordAdd(*file, *added, done);
 }
 
 bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
@@ -849,6 +850,11 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
                                  errorText, nullptr);
         Error(Std(errorText));
         return false;
+    }
+    // No working folder: the local file is the added file, nothing to record.
+    if (reply.m_workingDirectory.IsEmpty()) {
+        done = true;
+        return true;
     }
     if (m_addOptions.placed) m_addOptions.placed(request.m_event.m_localFilePath);
     // The placed file: in the reply's folder, under the file's name.

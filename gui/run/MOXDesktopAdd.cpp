@@ -96,6 +96,7 @@ struct AddRun {
     std::vector<int> statuses{};                // per file index, -1 while unanswered
     std::vector<CZQString> texts{};             // per file index, the server's text of a refusal
     CZQString stoppedBy{};                      // the local failure of a file that ended the run, its text
+    std::string unsettled{};                    // an added file the progress has not moved for yet
 
     bool Several() const { return progress.Maximum() > 1; }
     void Step() {
@@ -108,6 +109,7 @@ struct AddRun {
         texts[it->second] = text;
     }
     bool Cancelled() {
+        Settle();
         progress.ProcessEvents();
         if (progress.WasCancelled()) cancelled = true;
         return cancelled;
@@ -115,12 +117,22 @@ struct AddRun {
     // Before its request is made, a file's local path is the progress
     // label (and a click on Stop is read).
     void Reaching(const CZQString& path) {
+        Settle();
         if (!progress.IsVisible()) return;
         progress.SetLabelText(ZQShownName(path));
         progress.ProcessEvents();
     }
+    // An added file moves the progress once it is settled: when the next
+    // answer or file is reached, or the run ends. Its copy not placed (29)
+    // moves it once, after that question.
     void Added(const CMOXTransferEvent& event) {
+        Settle();
         Set(event.path, kCmdStatusOK);
+        unsettled = Slashed(event.path);
+    }
+    void Settle() {
+        if (unsettled.empty()) return;
+        unsettled.clear();
         Step();
     }
     // A file placed into the working folder its reply names, to be
@@ -145,11 +157,18 @@ struct AddRun {
     }
     // The question for a refused file (path: its local file; copy: the
     // working copy the question names) and what the run does after it.
+    // The progress moves once the question is answered (or passed over).
     CMOXAddAnswer Refused(uint8_t status, const CZQString& path, const CZQString& copy,
                           const CZQString& serverText) {
         if (cancelled) return CMOXAddAnswer::kStop;
+        if (status == kCmdStatusErrorCopyingFiles && unsettled == Slashed(path)) unsettled.clear();
+        Settle();
         Set(path, status, serverText);
+        const CMOXAddAnswer answer = Question(status, copy, serverText);
         Step();
+        return answer;
+    }
+    CMOXAddAnswer Question(uint8_t status, const CZQString& copy, const CZQString& serverText) {
         const std::string shown = ZQShownName(Slashed(copy));
         std::string why = Std(serverText);
         if (why.empty() && status != kCmdStatusInvalidParameter) {
@@ -387,6 +406,7 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     add.askDirectory = [&run](const CZQString& question) { return run.AskDirectory(question); };
     add.askUnreadable = [&run](const CZQString& question) { return run.AskUnreadable(question); };
     add.placed = [&run](const CZQString& path) { run.Placed(path); };
+    add.placeWithoutFolder = true;
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != 0xFFFFFFFFu) {
         events.reset(new CMOXChangelistEventList());
@@ -405,6 +425,7 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     };
     context.askLocal = [&run](CMOXLocalQuestion& question) { return run.AnswerLocal(question); };
     uint8_t status = comms.AddFiles(entries, add, context);
+    run.Settle();
     // No to the folder question: the files answered so far stay added, and
     // nothing of the run's end is done.
     if (run.switchRefused) return kCmdStatusCancelled;
@@ -431,13 +452,15 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     // changelist, where nothing was refused).
     if (status == kCmdStatusOK && externalAttachments && externalAttachments->GetCount() > 0) {
         CMOXExternalIssueFileAttachmentList added;
+        // The target is the root of the first listed file's repository,
+        // also when that file did not go in.
         CZQString target;
+        if (const CZQString* first = repositories.GetStringAt(1)) GetRootFromRepoPath(*first, target);
         for (uint32_t i = 1; i <= files.GetCount(); ++i) {
             const CZQString* repository = repositories.GetStringAt(i);
             const CZQString* name = names.GetStringAt(i);
             if (!repository || !name || name->IsEmpty()) continue;
             if (!events && (i > run.statuses.size() || run.statuses[i - 1] != kCmdStatusOK)) continue;
-            if (target.IsEmpty()) GetRootFromRepoPath(*repository, target);
             auto* file = new CMOXExternalIssueFileAttachment();
             file->m_fileRecordID = 1;
             file->m_repository = *repository;

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -32,12 +33,14 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXEventOptions.h"
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
@@ -113,9 +116,10 @@ struct Session {
         progress.SetValue(0);
         CMOXAddEventOptions options;
         options.SetComment("new  ");
+        options.m_checkOutAfterAdd = checkOutAfterAdd;
         return Keep(MOXDesktopAdd(nullptr, &doc, "Main", "Main", repositories, files, list,
                                   options, changelist, progress, attachActions, reportExisting, nullptr,
-                                  allowCancel, &results, nullptr));
+                                  allowCancel, &results, nullptr, nullptr, external));
     }
     // The statuses of the run's per-file results; the run's status.
     uint8_t Keep(uint8_t status) {
@@ -133,6 +137,8 @@ struct Session {
     // namesKept are missing.
     const CMOXAttachActionList* attachActions = nullptr;
     uint32_t namesKept = 0xFFFFFFFFu;
+    bool checkOutAfterAdd = false;
+    const CMOXExternalIssueAttachmentList* external = nullptr;  // the external issues the files join
     bool ok = false;
 };
 
@@ -326,6 +332,40 @@ private slots:
         QCOMPARE(answers.buttons[0], std::vector<Button>{CVRMessageBox::MBSkip});
         QCOMPARE(s.statuses, std::vector<uint8_t>{57});
         QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), 0);
+    }
+    // The chosen external issues go to the plug-in with the files that went
+    // in, its target the root of the first listed file's repository, also
+    // when that file was refused and skipped.
+    void externalIssuesGetTheAddedFiles_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the file went in") << false;
+        QTest::newRow("the only file refused and skipped") << true;
+    }
+    void externalIssuesGetTheAddedFiles() {
+        QFETCH(bool, refused);
+        Session s(refused ? std::vector<std::string>{"file Main/f1.txt text 1 1000 old\\n"} : std::vector<std::string>{},
+                  true);
+        QVERIFY(s.ok);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_activeExternalIssuePluginUUID = tmoxqtest::kDevPluginUUID;
+        CMOXExternalIssueAttachmentList external;
+        auto* attachment = new CMOXExternalIssueAttachment();
+        attachment->m_connectionName = "Nowhere";
+        attachment->m_issueID = "N-1";
+        external.AddIssueAttachmentToList(attachment);
+        s.external = &external;
+        Answers answers(std::deque<int>{int(CVRMessageBox::MBSkip)});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        tmoxqtest::Driver driver({});
+        uint8_t status = 0xFF;
+        driver.Run([&] { status = s.Add(Numbered(1), progress); });
+        QCOMPARE(int(status), 0);
+        QCOMPARE(s.statuses, std::vector<uint8_t>{uint8_t(refused ? 57 : 0)});
+        CMOXRequestExternalIssueProcessAttachments sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestExternalIssueProcessAttachments::kType, sent));
+        QCOMPARE(sent.m_branch, CZQString("Main"));
+        const CMOXExternalIssueAttachmentList* attached = sent.m_attachments.Get();
+        QVERIFY(attached && attached->GetCount() == 1);
+        QCOMPARE(int(attached->FetchIssueAttachmentAt(1)->m_files.GetCount()), refused ? 0 : 1);
     }
     // A refused file's question as the user sees it: a warning under the
     // add-file icon with the buttons "&Skip", "Skip &All" and "Cancel".
@@ -830,8 +870,18 @@ private slots:
         if (!fileInTheWay) ::chmod(s.work.file("sub").c_str(), 0555);
         Answers answers(std::deque<int>{int(CVRMessageBox::MBSkipAll)});
         CMOXProgressDlg progress(nullptr, "Add", true);
+        // The progress moves once per file, after its question.
+        std::vector<int> seen;
+        CMOXDesktopPrompt::SetHook([&](const CZQString& question, const std::vector<CVRMessageBox::ButtonId>&,
+                                       const CZQString&) {
+            answers.asked.push_back(question.GetSafeStringPtr());
+            seen.push_back(progress.Value());
+            return int(CVRMessageBox::MBSkipAll);
+        });
         const uint8_t status = s.AddFrom(source, {"sub/f1.txt", "sub/f2.txt"}, progress);
         ::chmod(s.work.file("sub").c_str(), 0755);
+        QCOMPARE(seen, std::vector<int>{0});
+        QCOMPARE(progress.Value(), 2);
         user.End();
         g_fReportCopyErrors = true;
         QCOMPARE(int(status), 0);
@@ -846,20 +896,42 @@ private slots:
     // "Added file " goes to the activity log for each file placed into the
     // working directory the reply names, to be recorded there; a reply
     // naming none (Main not mapped) leaves the file unrecorded and logs no
-    // such line.
+    // such line. Either way each file ends with its time set (to the
+    // server's, or to its own where nothing came back) and read-only,
+    // unless checked out after the add; its contents are the user's.
     void anAddedFileIsLoggedWhereItIsRecorded_data() {
         QTest::addColumn<bool>("mapped");
-        QTest::newRow("reply names a working directory") << true;
-        QTest::newRow("reply names none") << false;
+        QTest::addColumn<bool>("checkOut");
+        QTest::newRow("reply names a working directory") << true << false;
+        QTest::newRow("reply names none") << false << false;
+        QTest::newRow("reply names none, checked out after add") << false << true;
     }
     void anAddedFileIsLoggedWhereItIsRecorded() {
         QFETCH(bool, mapped);
+        QFETCH(bool, checkOut);
         Session s({}, false, mapped);
         QVERIFY(s.ok);
+        s.checkOutAfterAdd = checkOut;
         Answers answers;
         s.doc.ClearActivityLog();
+        // The files' own time, a fraction into an old second: setting it
+        // keeps the second and drops the fraction.
+        const struct timespec old[2] = {{1500000000, 500000000}, {1500000000, 500000000}};
+        for (const std::string& name : Numbered(2)) {
+            s.work.write(name, name + "\n");
+            QCOMPARE(::utimensat(AT_FDCWD, s.work.file(name).c_str(), old, 0), 0);
+        }
         CMOXProgressDlg progress(nullptr, "Add", true);
         QCOMPARE(int(s.Add(Numbered(2), progress)), 0);
+        for (const std::string& name : Numbered(2)) {
+            const std::string path = s.work.file(name);
+            QCOMPARE(tmoxtest::TempDir::read(path), name + "\n");
+            QCOMPARE(Mode(path) & 0222, checkOut ? 0200 : 0);
+            struct stat st;
+            QCOMPARE(::stat(path.c_str(), &st), 0);
+            if (!mapped) QCOMPARE(long(st.st_mtim.tv_sec), 1500000000L);
+            QCOMPARE(long(st.st_mtim.tv_nsec), 0L);
+        }
         QCOMPARE(s.statuses, (std::vector<uint8_t>{0, 0}));
         QVERIFY(answers.asked.empty());
         const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
