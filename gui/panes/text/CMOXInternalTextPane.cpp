@@ -382,10 +382,23 @@ void CMOXInternalTextPane::UpdateTabStop() {
 
 // ---------------------------------------------------------------- saving
 
+namespace {
+
+// The text as the file holds it: only the separators between the editor's
+// lines become line ends. The plain text would also turn every no-break space
+// into a space and line separators into new lines, in lines never edited.
+QString SavedText(const QTextDocument& document) {
+    QString text = document.toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
 bool CMOXInternalTextPane::slotSave() {
     if (m_readOnly) return false;
     if (!m_texteditViewer->document()->isModified()) return true;
-    const QString text = m_texteditViewer->toPlainText();
+    const QString text = SavedText(*m_texteditViewer->document());
     bool saved = false;
     if (m_file && m_file->m_fileType == kMOXFileTypeSymlink) {
         CZQString error;

@@ -128,6 +128,39 @@ private slots:
         }
     }
 
+    // Characters the editor shows as spaces or line breaks (no-break space,
+    // line separator) are saved as the file
+    // held them, in lines the user never touched; only the typed character
+    // is new.
+    void typingOneCharacterKeepsEveryOtherByte() {
+        const struct {
+            const char* name;
+            QByteArray original;
+        } rows[] = {
+            {"UTF-8 no-break space", QByteArray("a\xC2\xA0" "b\n")},
+            {"UTF-8 line separator", QByteArray("one\xE2\x80\xA8two\n")},
+            {"UTF-8 both, CR LF", QByteArray("x\xC2\xA0y\r\nz\xE2\x80\xA8w\r\n")},
+            {"UTF-16 little-endian no-break space", QByteArray("\xFF\xFE" "a\x00\xA0\x00" "b\x00\n\x00", 10)},
+        };
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("file.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            CMOXClientDoc doc;
+            doc.GetUserOptions().SetEOLFormat(kEOLUnix);
+            auto pane = OpenPane(&doc, path);
+            pane->m_texteditViewer->moveCursor(QTextCursor::Start);
+            QTest::keyClick(pane->m_texteditViewer, Qt::Key_Q);
+            QVERIFY2(pane->m_texteditViewer->document()->isModified(), row.name);
+            QVERIFY2(pane->slotSave(), row.name);
+            const bool utf16 = row.original.startsWith("\xFF\xFE");
+            const QByteArray expected = utf16 ? row.original.left(2) + QByteArray("q\x00", 2) + row.original.mid(2)
+                                              : QByteArray("q") + row.original;
+            QVERIFY2(ReadAll(path) == expected, qPrintable(QString::fromLatin1(row.name) + QStringLiteral(": ") +
+                                                          QString::fromLatin1(ReadAll(path).toHex(' '))));
+        }
+    }
+
     // The first line end decides the line ends a save writes, however far
     // into the file it lies and even where its bytes sit on both sides of
     // the 255-byte chunks it is read in (bytes counted from 0, the mark's
