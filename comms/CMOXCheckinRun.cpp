@@ -128,11 +128,14 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     m_attached = m_attached || engine.AttachedToIssues();
     if (m_comms) m_comms->ServerDisconnect(false);
     // A member's refusal is one the run has put before the user file by
-    // file; the exchange's own failure is not.
-    m_memberStatus = ok || engine.LastMemberRefusal() != kCmdStatusOK;
+    // file; the exchange's own failure is not, and when the walk ended at a
+    // failed exchange that failure is the run's, whatever member an earlier
+    // bundle had refused.
+    const bool exchangeFailed = !ok && !engine.WasCancelled() && engine.ExchangeFailed();
+    m_memberStatus = ok || (!exchangeFailed && engine.LastMemberRefusal() != kCmdStatusOK);
     if (ok) return engine.LastMemberRefusal();
     if (engine.WasCancelled()) return kCmdStatusCancelled;
-    if (engine.LastMemberRefusal() != kCmdStatusOK) return engine.LastMemberRefusal();
+    if (!exchangeFailed && engine.LastMemberRefusal() != kCmdStatusOK) return engine.LastMemberRefusal();
     // A server's refusal gives its status; a local failure "Error copying files".
     if (road.LastFailure() != kCmdStatusOK) {
         m_lastEngineText = road.LastFailureText();

@@ -911,6 +911,9 @@ public:
     bool ItemNotFound() const { return m_itemNotFound; }
     // Whether the run stopped because the cancelled callback said so.
     bool WasCancelled() const { return m_cancelled; }
+    // Whether the run stopped at a bundle that got no usable reply (refused
+    // whole, or the connection gone).
+    bool ExchangeFailed() const { return m_exchangeFailed; }
 
     // Places a received file at localPath by rename (a symbolic link when
     // link is set: the contents are its target, which must stay inside root).

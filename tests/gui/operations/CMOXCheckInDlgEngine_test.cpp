@@ -500,6 +500,64 @@ private slots:
         }
     }
 
+    // A file's refusal the user skipped stays that file's own: a later
+    // bundle that fails whole (refused, or the connection gone) is still the
+    // run's failure, with the exchange's status and text, and the second file
+    // stays checked out with its edit. Each file goes alone (comments asked
+    // file by file).
+    void aSkippedMemberThenAFailedBundleIsTheRunsFailure() {
+        using Dialog = CGenericFilesCommentsDlg;
+        struct Row {
+            const char* name;
+            const char* fault;  // what the second bundle meets
+            int status;         // 0: any failure with a text
+            const char* text;   // null: any
+        };
+        const Row rows[] = {
+            {"second bundle refused whole", "error-type=1577:1", 147,
+             "Fault switch: error reply for request type 1577."},
+            {"connection dropped at the second bundle", "drop-type=1577:1", 0, nullptr},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"}, false,
+                      {"--fault", "member-error-type=1577", "--fault", row.fault, "--fault", "error-status=147"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
+            std::deque<tmoxqtest::Step> steps;
+            for (const char* comment : {"first", "second"})
+                steps.push_back(tmoxqtest::On<Dialog>([comment](Dialog& d) {
+                    d.m_peditComments->setPlainText(QString(" ") + comment + "\n");
+                    d.m_pcheckboxOption->setChecked(false);
+                    d.accept();
+                }));
+            tmoxqtest::Driver driver(steps);
+            tmoxqtest::PromptScript script({CVRMessageBox::MBSkip});
+            tmoxqtest::CheckinExtras extras;
+            extras.applyCommentsToAll = false;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            uint8_t status = 0;
+            driver.Run([&] {
+                status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}),
+                                                 s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions, s.errorText,
+                                                 &extras);
+            });
+            const std::string said = std::string(row.name) + ": " + std::to_string(status) + " " +
+                                     tmoxtest::Text(s.errorText);
+            QVERIFY2(driver.Done(), said.c_str());
+            QVERIFY2(status != 0, said.c_str());
+            if (row.status) QVERIFY2(status == row.status, said.c_str());
+            if (row.text) QVERIFY2(tmoxtest::Text(s.errorText) == row.text, said.c_str());
+            QVERIFY2(!s.errorText.IsEmpty(), said.c_str());
+            QVERIFY2(!script.asked.empty(), said.c_str());
+            QVERIFY2(statuses == (std::vector<uint8_t>{147, 231}), said.c_str());
+            QVERIFY2(s.CheckedOutBy("b.txt") == "ann", said.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", said.c_str());
+        }
+    }
+
     // Each check-in of a bundle carries the user's end-of-line format
     // (Windows 0, Unix 1), and the copy got back after it has those line
     // ends.
