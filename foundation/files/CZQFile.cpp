@@ -926,12 +926,12 @@ bool CZQFile::SetPlacedFileMode(const CZQString& path, const CZQString& target) 
     return ::chmod(P(path), static_cast<mode_t>(PlacedFileMode(target))) == 0;
 }
 
-bool CZQFile::TakeReplacedOwner(const CZQString& path, const CZQString& target) {
+bool CZQFile::TakeReplacedOwner(const CZQString& path, const CZQString& target, bool followLink) {
     // An unnamed file's path is a link to it, followed; a named one is not.
     const std::string p = Str(path);
     const bool unnamed = IsUnnamedPath(path);
     struct stat st, own;
-    if (::lstat(P(target), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if ((followLink ? ::stat(P(target), &st) : ::lstat(P(target), &st)) != 0 || !S_ISREG(st.st_mode)) return false;
     if ((unnamed ? ::stat(p.c_str(), &own) : ::lstat(p.c_str(), &own)) != 0 || !S_ISREG(own.st_mode)) return false;
     if (own.st_uid == st.st_uid && own.st_gid == st.st_gid) return false;
     const auto give = unnamed ? ::chown : ::lchown;
@@ -1358,10 +1358,12 @@ bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymL
         // The file placed gets the replaced file's mode (else a new file's),
         // readable by its owner, also when rename() moves the temporary file
         // with its own mode or a copy to another volume takes the old one's.
-        // Its owner and group too, where the process may give them; the
-        // mode is set after, as a change of owner clears the set-id bits.
+        // Its owner and group too, where the process may give them, taken
+        // like the mode through a link at the path (the link itself is
+        // replaced, its file left as it was); the mode is set after, as a
+        // change of owner clears the set-id bits.
         const mode_t mode = ReplacedFileMode(Str(localPath), true);
-        TakeReplacedOwner(m_name, localPath);
+        TakeReplacedOwner(m_name, localPath, true);
         ::chmod(P(m_name), mode);
         if (!Rename(localPath, true)) return false;
         struct stat st;

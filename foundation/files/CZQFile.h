@@ -242,10 +242,11 @@ public:
     static int NewFileMode();
     static bool SetPlacedFileMode(const CZQString& path, const CZQString& target);
     // Gives the file at path, about to be moved to target, the owner and
-    // group of the regular file there where the process may (root; a group
-    // the user is in); else it stays the process's. True when they changed
-    // (which clears set-id bits: its mode is set after).
-    static bool TakeReplacedOwner(const CZQString& path, const CZQString& target);
+    // group of the regular file there (through a link when followLink) where
+    // the process may (root; a group the user is in); else it stays the
+    // process's. True when they changed (which clears set-id bits: its mode
+    // is set after).
+    static bool TakeReplacedOwner(const CZQString& path, const CZQString& target, bool followLink = false);
     // Writes n bytes as the whole new contents of path (made when missing),
     // as CreateFromMemFile does: a link at path is followed; a temporary
     // beside the file is renamed over it, or, where that would lose the

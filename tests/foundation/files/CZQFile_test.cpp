@@ -1777,6 +1777,55 @@ TEST(CZQFileCopy, PlacedFileTakesTheReplacedFilesOwnerAndGroupWhereItMay) {
     if (!otherVolume) GTEST_SKIP() << "no second volume for the copy path";
 }
 
+// Over a symbolic link the placed file takes the owner, group and mode of the
+// link's file, as over that file itself; the link is replaced by the placed
+// file and the file it led to keeps the user's bytes.
+TEST(CZQFileCopy, PlacedFileOverALinkTakesTheOwnerGroupAndModeOfTheLinksFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making other users' files needs root";
+    TempDir t;
+    for (const bool link : {false, true}) {
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(std::string(link ? "over a link" : "over the file") + (edited ? ", edited" : ", not edited"));
+            const std::string target = t.file("work.txt");
+            const std::string real = link ? t.file("real.txt") : target;
+            ::unlink(target.c_str());
+            ::unlink(real.c_str());
+            const std::string bytes = edited ? "edited by the user" : "old";
+            t.write(link ? "real.txt" : "work.txt", bytes);
+            if (!edited) {
+                const struct timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+                ASSERT_EQ(::utimes(real.c_str(), old), 0);
+            }
+            ASSERT_EQ(0, ::chown(real.c_str(), 65534, 65534));
+            ASSERT_EQ(0, ::chmod(real.c_str(), 0640));
+            if (link) {
+                ASSERT_EQ(0, ::symlink("real.txt", target.c_str()));
+            }
+            std::string temp = t.file("downloadXXXXXX");
+            const int fd = ::mkstemp(&temp[0]);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "new", 3), 3);
+            ::close(fd);
+            CZQFile file(S(temp));
+            EXPECT_TRUE(file.MoveMOXTempFileToLocalFile(S(target), false));
+            struct stat st;
+            ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+            EXPECT_EQ(TempDir::read(target), "new");
+            if (link) {
+                ASSERT_EQ(::lstat(real.c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, 65534u);
+                EXPECT_EQ(st.st_mode & 07777, 0640u);
+                EXPECT_EQ(TempDir::read(real), bytes);
+            }
+            EXPECT_NE(::access(temp.c_str(), F_OK), 0);
+        }
+    }
+}
+
 // The mode a fetched file is placed with, by the mode of the copy it
 // replaces and the umask: the write bits are always cleared (the caller adds
 // the owner's for a check-out); the read bits are the old copy's with at least
