@@ -987,6 +987,10 @@ struct Rewrite {
     // False for a file this user may write but not read: nothing of it
     // was kept, so nothing can be put back.
     bool keptWhole = false;
+    // The mode it had when it was given another, to be given back with its
+    // bytes.
+    mode_t formerMode = 0;
+    bool modeGiven = false;
 };
 
 bool FolderRefused(int e) { return e == EACCES || e == EPERM || e == EROFS; }
@@ -1100,9 +1104,10 @@ bool OpenInPlace(Rewrite& w, uint64_t length, int mode) {
         errno = e;
         return false;
     }
-    if (mode >= 0 && static_cast<mode_t>(mode) != (st.st_mode & 07777) && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-        // Another's file: it keeps its own mode.
-    }
+    // Given before a byte is written, so the new contents are never seen
+    // under the old mode; another's file keeps its own.
+    w.formerMode = st.st_mode & 07777;
+    w.modeGiven = mode >= 0 && static_cast<mode_t>(mode) != w.formerMode && ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     w.fd = fd;
     w.formerSize = st.st_size;
     w.keptWhole = readable;
@@ -1152,7 +1157,8 @@ void ForgetFormer(Rewrite& w) {
 // In place, the bytes written so far (up to where the write reached) are
 // written back as they were, and the file is cut back to its length. A file
 // already cut shorter (a commit whose sync failed) gets all its old bytes
-// back. A file whose bytes were not kept is only cut back.
+// back, and its mode with them. A file whose bytes were not kept is only cut
+// back and keeps the mode it was given, as some of its bytes are new.
 void PutBackFormer(Rewrite& w) {
     struct stat st;
     bool ok = ::fstat(w.fd, &st) == 0;
@@ -1166,6 +1172,11 @@ void PutBackFormer(Rewrite& w) {
     }
     if (ok && st.st_size > w.formerSize && ::ftruncate(w.fd, w.formerSize) != 0) {
         // The old bytes are back; a longer tail stays.
+    }
+    // Only the old bytes, with no new tail, go back under the old mode.
+    if (ok && w.keptWhole && w.modeGiven && ::fstat(w.fd, &st) == 0 && st.st_size <= w.formerSize &&
+        ::fchmod(w.fd, w.formerMode) != 0) {
+        // They stay under the mode given.
     }
     if (ok) ::fsync(w.fd);
 }

@@ -1455,6 +1455,63 @@ TEST(CZQFileCopy, WholeFileWritersInPlacePutTheOldBytesBackWhenTheSyncFails) {
     }
 }
 
+// A whole-file rewrite in place (a second name) given a mode: written, the
+// file has the new bytes under that mode; failed (the write cut part-way or
+// the sync refused) it has its old bytes and its old mode again. A file the
+// user may not read has no old bytes to put back, so part of it stays new and
+// it keeps the mode given; one the user may not write is refused as it was.
+TEST(CZQFileCopy, AFailedRewriteInPlaceGivesTheFileBackItsMode) {
+    const std::string old = "0123456789ABCDEFGHIJ the user's old contents\n";
+    enum class Fail { kNone, kWrite, kSync };
+    const struct {
+        const char* name;
+        mode_t former;
+        bool ordinary;  // run as an ordinary user, else as this process
+        size_t length;  // of the new contents
+        Fail fail;
+        bool written;
+        mode_t after;
+    } rows[] = {
+        {"written", 0644, false, 300, Fail::kNone, true, 0600},
+        {"write cut part-way", 0644, false, 300, Fail::kWrite, false, 0644},
+        {"sync refused, shorter", 0644, false, 3, Fail::kSync, false, 0644},
+        {"sync refused, longer", 0664, false, 300, Fail::kSync, false, 0664},
+        {"may not be read, write cut part-way", 0244, true, 300, Fail::kWrite, false, 0600},
+        {"may not be written", 0444, true, 300, Fail::kNone, false, 0444},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir t;
+        const std::string target = t.write("real/target.txt", old);
+        const std::string other = t.file("real/other.txt");
+        ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+        ASSERT_EQ(::chmod(target.c_str(), r.former), 0);
+        if (r.ordinary && ::geteuid() == 0) {
+            ASSERT_TRUE(OrdinaryUser::Give(t.path()));
+        }
+        const std::string fresh(r.length, 'n');
+        bool ok = false;
+        {
+            std::unique_ptr<OrdinaryUser> user(r.ordinary ? new OrdinaryUser : nullptr);
+            if (user && !user->ok()) GTEST_SKIP() << "the ids cannot change";
+            NoReservation none;
+            FileSizeLimit limit(r.fail == Fail::kWrite ? 10 : 1 << 20);
+            std::unique_ptr<FailingSync> failing(r.fail == Fail::kSync ? new FailingSync : nullptr);
+            ok = CZQFile::RewriteWhole(S(target), fresh.data(), fresh.size(), 0600);
+        }
+        EXPECT_EQ(ok, r.written);
+        struct stat st;
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, r.after);
+        ASSERT_EQ(::chmod(target.c_str(), 0600), 0);  // to be read here by any user
+        const std::string expected = r.written                                   ? fresh
+                                     : r.ordinary && r.fail == Fail::kWrite ? fresh.substr(0, 10) + old.substr(10)
+                                                                                 : old;
+        EXPECT_EQ(TempDir::read(target), expected);
+        EXPECT_EQ(TempDir::read(other), expected);
+    }
+}
+
 // Renaming or placing a file onto another name of the same file (a hard
 // link) leaves it under the new name only, as a move to any other name does;
 // a name spelled another way for the same entry keeps the file.
