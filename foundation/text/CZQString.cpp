@@ -1,6 +1,7 @@
 // CZQString storage, construction, encodings and the UTF-8 helpers.
 #include "foundation/text/CZQString.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -994,7 +995,11 @@ const char* CZQString::GetLatin1Ptr() const {
     if (!m_data || m_byteLength == 0) return GetSafeStringPtr();
     if ((m_flags & kCacheLatin1) && m_cache && m_cache->GetData()) return reinterpret_cast<const char*>(m_cache->GetData());
     const uint8_t* p = m_data;
-    if (CalculateCharLength(p) == m_byteLength) return GetSafeStringPtr();
+    // Pure ASCII is its own Latin-1 form. A count of characters equal to the
+    // byte length is not enough: a lead byte with no continuation byte after
+    // it counts as one character, and handed back as it is it would read as
+    // a Latin-1 letter the text does not hold.
+    if (std::all_of(p, p + m_byteLength, [](uint8_t b) { return b != 0 && b < 0x80; })) return GetSafeStringPtr();
     CZQBuffer& c = CacheOfKind(kCacheLatin1);
     c.GrowTo(m_byteLength + 1, false);
     uint8_t* o = c.GetData();

@@ -109,8 +109,9 @@ TEST(CZQStringEncoding, Latin1Form) {
 
 // A lead byte 0xC2 or 0xC3 makes one Latin-1 character only with the
 // continuation byte after it; before any other byte, or at the end, it is
-// a "?" and the byte after it stays what it is. (Each text holds a proper
-// pair: one without a continuation byte is handed back as it is.)
+// a "?" and the byte after it stays what it is, in a text that holds a
+// proper pair as in one that does not. Only pure ASCII is handed back as it
+// is, with no form of its own made.
 TEST(CZQStringEncoding, Latin1FormJoinsALeadOnlyWithAContinuation) {
     const struct Row {
         const char* utf8;
@@ -125,11 +126,21 @@ TEST(CZQStringEncoding, Latin1FormJoinsALeadOnlyWithAContinuation) {
         {"\xC2\x80\xC3\xBF", "\x80\xFF"},
         {"\xC3\xA9\xC3\xC0" "x", "\xE9??x"},
         {"\xC3\xA9\xC3\x7F", "\xE9?\x7F"},
+        // no proper pair: as many characters as bytes, but not ASCII
+        {"ab\xC3", "ab?"},
+        {"\xC3" "A", "?A"},
+        {"\xC2\xC3", "??"},
+        {"\xE9t\xFF", "?t?"},
+        // pure ASCII, the highest byte of it
+        {"ab\x7F", "ab\x7F"},
     };
     for (const Row& row : rows) {
         CZQString s;
         s.SetFromUTF8(reinterpret_cast<const unsigned char*>(row.utf8));
-        EXPECT_EQ(std::string(row.latin1), std::string(s.GetLatin1Ptr())) << row.utf8;
+        const char* latin1 = s.GetLatin1Ptr();
+        EXPECT_EQ(std::string(row.latin1), std::string(latin1)) << row.utf8;
+        const bool ascii = std::string(row.utf8) == row.latin1;
+        EXPECT_EQ(ascii, latin1 == s.GetSafeStringPtr()) << row.utf8 << ": handed back as it is";
     }
 }
 
