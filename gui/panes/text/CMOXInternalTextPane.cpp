@@ -319,13 +319,16 @@ int CMOXInternalTextPane::DetectEOLStyle(const CZQString& localPath) {
     return kEOLUndetermined;
 }
 
-QByteArray CMOXInternalTextPane::EncodeForSave(const QString& text, int eolStyle, bool local8Bit, int bomKind) {
+QByteArray CMOXInternalTextPane::EncodeForSave(const QString& text, int eolStyle, bool local8Bit, int bomKind,
+                                               const QString& standIns, const QString& originals) {
     // A mark the host left in the text is written once, as the kind says.
     QString converted = bomKind != CZQFile::fbNone && text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
     if (eolStyle == kEOLWindows || eolStyle == kEOLWindowsExtra)
         converted = ToCRLF(converted);
     else if (eolStyle == kEOLMac || eolStyle == kEOLMacExtra)
         converted.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    for (int i = 0; i < standIns.size() && i < originals.size(); ++i)
+        converted.replace(standIns.at(i), originals.at(i));
     QByteArray out;
     if (bomKind == CZQFile::fbUTF8) out = QByteArray("\xEF\xBB\xBF", 3);
     if (bomKind == CZQFile::fbUTF16LE) out = QByteArray("\xFF\xFE", 2);
@@ -354,9 +357,59 @@ bool CMOXInternalTextPane::IsForFile(const CZQString& branch, const CMOXFileList
     return localPath == m_localPath;
 }
 
+namespace {
+
+// A character the text lacks and no one types (a noncharacter, else a
+// private-use one), to stand in the editor for one it cannot hold; a null
+// character when the text holds them all.
+QChar FreeStandIn(const QString& text, const QString& taken) {
+    const auto isFree = [&](ushort unit) { return !text.contains(QChar(unit)) && !taken.contains(QChar(unit)); };
+    for (ushort unit = 0xFDD2; unit <= 0xFDEF; ++unit)
+        if (isFree(unit)) return QChar(unit);
+    for (ushort unit = 0xE000; unit <= 0xF8FF; ++unit)
+        if (isFree(unit)) return QChar(unit);
+    return QChar();
+}
+
+// A carriage return that a NUL parts from its line feed (UTF-16 read as
+// bytes): the editor would make the two one line break each.
+bool IsPartedCR(const QString& text, int i) {
+    return text.at(i) == QLatin1Char('\r') && text.mid(i + 1, 2) == QLatin1String("\0\n", 2);
+}
+
+}  // namespace
+
+QString CMOXInternalTextPane::WithStandIns(const QString& text) {
+    // The editor turns these into line breaks of its own, which a save
+    // would write as line ends where the file held the character.
+    static const ushort kBreakers[] = {0x2029, 0xFDD0, 0xFDD1, '\r'};
+    m_standIns.clear();
+    m_standInFor.clear();
+    QString shown = text;
+    for (const ushort original : kBreakers) {
+        const QChar standIn = FreeStandIn(text, m_standIns);
+        if (standIn.isNull()) break;
+        bool used = false;
+        for (int i = 0; i < shown.size(); ++i) {
+            if (shown.at(i) != QChar(original) || (original == '\r' && !IsPartedCR(shown, i))) continue;
+            shown[i] = standIn;
+            used = true;
+        }
+        if (!used) continue;
+        m_standIns += standIn;
+        m_standInFor += QChar(original);
+    }
+    return shown;
+}
+
+QString CMOXInternalTextPane::WithoutStandIns(QString text) const {
+    for (int i = 0; i < m_standIns.size(); ++i) text.replace(m_standIns.at(i), m_standInFor.at(i));
+    return text;
+}
+
 void CMOXInternalTextPane::setText(const QString& text) {
     RunHighlightingPass();
-    m_texteditViewer->setPlainText(text);
+    m_texteditViewer->setPlainText(WithStandIns(text));
     m_texteditViewer->document()->setModified(false);
 }
 
@@ -402,9 +455,10 @@ bool CMOXInternalTextPane::slotSave() {
     bool saved = false;
     if (m_file && m_file->m_fileType == kMOXFileTypeSymlink) {
         CZQString error;
-        saved = ReplaceWithSymbolicLink(CZQStringFromQString(text), m_localPath, error);
+        saved = ReplaceWithSymbolicLink(CZQStringFromQString(WithoutStandIns(text)), m_localPath, error);
     } else {
-        if (m_bLocal8BitText && !Local8BitKeepsText(text) && !ConfirmLocal8BitLoss()) return false;
+        if (m_bLocal8BitText && !Local8BitKeepsText(WithoutStandIns(text)) && !ConfirmLocal8BitLoss())
+            return false;
         saved = WriteText(text);
     }
     if (!saved) {
@@ -422,7 +476,10 @@ bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {
 
 bool CMOXInternalTextPane::WriteText(const QString& text) {
     if (m_eolStyle == kEOLUndetermined && m_doc) m_eolStyle = m_doc->GetEOLFormat();
-    const QByteArray bytes = EncodeForSave(text, m_eolStyle, m_bLocal8BitText, m_iFileBOM);
+    // The stand-ins go back after the line ends are made the style's, so a
+    // carriage return kept from the file stays a lone one.
+    const QByteArray bytes =
+        EncodeForSave(text, m_eolStyle, m_bLocal8BitText, m_iFileBOM, m_standIns, m_standInFor);
     return ReplaceFileContents(m_localPath, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
