@@ -154,7 +154,8 @@ private slots:
             {"UTF-8 paragraph separator", QByteArray("one\xE2\x80\xA9two\n"), {}},
             {"UTF-8 U+FDD0", QByteArray("x\xEF\xB7\x90y\n"), {}},
             {"UTF-8 U+FDD1, CR LF", QByteArray("x\r\n\xEF\xB7\x91y\r\n"), {}},
-            {"U+FDD0 and U+FDD1 beside U+FDD2 and U+FDD3", QByteArray("\xEF\xB7\x92\xEF\xB7\x90\xEF\xB7\x93\xEF\xB7\x91\n"), {}},
+            {"U+FDD0 and U+FDD1 beside U+FDD2 and U+FDD3",
+             QByteArray("\xEF\xB7\x92\xEF\xB7\x90\xEF\xB7\x93\xEF\xB7\x91\n"), {}},
             {"UTF-16 little-endian U+FDD0", QByteArray("\xFF\xFE" "x\x00\xD0\xFD" "y\x00\n\x00", 10), {}},
             {"no mark, UTF-16 little-endian CR LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), {}},
             {"no mark, UTF-16 big-endian CR LF", QByteArray("\0a\0\r\0\n\0b\0\r\0\n", 12), {}},
@@ -185,8 +186,9 @@ private slots:
                                             : QByteArray("q") + row.original;
                 if (!row.saved.isEmpty()) expected = row.saved;
                 if (!edited) expected = row.original;
-                QVERIFY2(ReadAll(path) == expected,
-                         qPrintable(name + QStringLiteral(": ") + QString::fromLatin1(ReadAll(path).right(48).toHex(' '))));
+                const QByteArray saved = ReadAll(path);
+                QVERIFY2(saved == expected,
+                         qPrintable(name + QStringLiteral(": ") + QString::fromLatin1(saved.right(48).toHex(' '))));
             }
         }
     }
