@@ -9,12 +9,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQNativeMacFile.h"
@@ -55,6 +57,13 @@ QPushButton* Button(QWidget* parent, const char* name) {
 void Describe(QWidget* widget, const char* name, const char* description) {
     widget->setAccessibleName(Tr(name));
     widget->setAccessibleDescription(Tr(description));
+}
+
+// The editor's raw text (a selection's, a document's) with the separators
+// between its lines as line feeds; every other character as it is.
+QString WithLineFeeds(QString raw) {
+    raw.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    return raw;
 }
 
 // Every lone line feed or carriage return as CR LF (a CR LF stays one).
@@ -126,6 +135,31 @@ int DetectUtf16EOLStyle(QFile& file, bool bigEndian) {
     }
 }
 
+// The pane's editor. The pane sets what a copy or a drag gives out in place
+// of the selection's text and what a paste or a drop takes in.
+class CPaneTextEdit : public CVRQFileTextEdit {
+public:
+    using CVRQFileTextEdit::CVRQFileTextEdit;
+
+    std::function<QString(const QString&)> leaving;
+    std::function<QString(const QString&)> arriving;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        if (!leaving) return CVRQFileTextEdit::createMimeDataFromSelection();
+        auto* data = new QMimeData;
+        data->setText(leaving(textCursor().selectedText()));
+        return data;
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!arriving || !source || !source->hasText()) return CVRQFileTextEdit::insertFromMimeData(source);
+        QMimeData taken;
+        taken.setText(arriving(source->text()));
+        CVRQFileTextEdit::insertFromMimeData(&taken);
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- the form
@@ -159,7 +193,7 @@ void Ui_InternalTextPane::setupUi(QWidget* InternalTextPane) {
     horizontalLayoutButtons->addWidget(m_buttonFind);
     verticalLayout->addLayout(horizontalLayoutButtons);
 
-    m_texteditViewer = new CVRQFileTextEdit(InternalTextPane);
+    m_texteditViewer = new CPaneTextEdit(InternalTextPane);
     m_texteditViewer->setObjectName(QStringLiteral("m_texteditViewer"));
     verticalLayout->addWidget(m_texteditViewer);
 
@@ -213,6 +247,13 @@ CMOXInternalTextPane::CMOXInternalTextPane(QWidget* parent, CMOXClientDoc* doc, 
       m_actions(this),
       m_optionsMenu(this, doc) {
     setupUi(this);
+    // What leaves the editor holds the file's own characters; what comes in
+    // takes stand-ins as a loaded text does.
+    auto* editor = static_cast<CPaneTextEdit*>(m_texteditViewer);
+    editor->leaving = [this](const QString& selected) { return WithoutStandIns(WithLineFeeds(selected)); };
+    editor->arriving = [this](const QString& text) {
+        return WithStandIns(text, m_texteditViewer->document()->toRawText());
+    };
     if (!m_localPath.IsEmpty()) m_eolStyle = DetectEOLStyle(m_localPath);
 
     if (m_doc) {
@@ -379,23 +420,22 @@ bool IsPartedCR(const QString& text, int i) {
 
 }  // namespace
 
-QString CMOXInternalTextPane::WithStandIns(const QString& text) {
+QString CMOXInternalTextPane::WithStandIns(const QString& text, const QString& beside) {
     // The editor turns these into line breaks of its own, which a save
     // would write as line ends where the file held the character.
     static const ushort kBreakers[] = {0x2029, 0xFDD0, 0xFDD1, '\r'};
-    m_standIns.clear();
-    m_standInFor.clear();
     QString shown = text;
     for (const ushort original : kBreakers) {
-        const QChar standIn = FreeStandIn(text, m_standIns);
-        if (standIn.isNull()) break;
+        const int known = m_standInFor.indexOf(QChar(original));
+        const QChar standIn = known >= 0 ? m_standIns.at(known) : FreeStandIn(beside + text, m_standIns);
+        if (standIn.isNull()) continue;
         bool used = false;
         for (int i = 0; i < shown.size(); ++i) {
             if (shown.at(i) != QChar(original) || (original == '\r' && !IsPartedCR(shown, i))) continue;
             shown[i] = standIn;
             used = true;
         }
-        if (!used) continue;
+        if (!used || known >= 0) continue;
         m_standIns += standIn;
         m_standInFor += QChar(original);
     }
@@ -409,7 +449,9 @@ QString CMOXInternalTextPane::WithoutStandIns(QString text) const {
 
 void CMOXInternalTextPane::setText(const QString& text) {
     RunHighlightingPass();
-    m_texteditViewer->setPlainText(WithStandIns(text));
+    m_standIns.clear();
+    m_standInFor.clear();
+    m_texteditViewer->setPlainText(WithStandIns(text, QString()));
     m_texteditViewer->document()->setModified(false);
 }
 
@@ -440,11 +482,7 @@ namespace {
 // The text as the file holds it: only the separators between the editor's
 // lines become line ends. The plain text would also turn every no-break space
 // into a space and line separators into new lines, in lines never edited.
-QString SavedText(const QTextDocument& document) {
-    QString text = document.toRawText();
-    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    return text;
-}
+QString SavedText(const QTextDocument& document) { return WithLineFeeds(document.toRawText()); }
 
 }  // namespace
 
@@ -574,7 +612,7 @@ void CMOXInternalTextPane::slotCursorPositionChanged() {
 
 void CMOXInternalTextPane::slotPrint() {
     if (!m_doc) return;
-    QString text = m_texteditViewer->toPlainText();
+    QString text = WithoutStandIns(m_texteditViewer->toPlainText());
     text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     text.replace(QLatin1Char('>'), QLatin1String("&gt;"));

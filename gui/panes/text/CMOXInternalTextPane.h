@@ -139,9 +139,10 @@ private:
     bool WriteText(const QString& text);
     // The text for the editor: each character it would make a line break of
     // its own (paragraph separator, U+FDD0, U+FDD1, a carriage return a NUL
-    // parts from its line feed) as a stand-in the text lacks, which the save
-    // writes back.
-    QString WithStandIns(const QString& text);
+    // parts from its line feed) as a stand-in, the one it already has or one
+    // that neither the text nor beside (the editor's text, for a paste)
+    // holds. The save, a copy, a drag and the printout give the file's own.
+    QString WithStandIns(const QString& text, const QString& beside);
     QString WithoutStandIns(QString text) const;
     bool AskSaveBeforeClose();
     void ShowSaveFailure();

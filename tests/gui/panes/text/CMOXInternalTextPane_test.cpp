@@ -1,7 +1,8 @@
 // The internal text pane: files saved back in their own encoding, mark and
 // line ends; a failed save (read-only file or folder, a full disk) leaving the
 // file as it was and the text unsaved; links staying links; the local 8-bit
-// question; find, the cursor label, highlighting, printing.
+// question; copying and pasting the file's own characters; find, the cursor
+// label, highlighting, printing.
 #include "gui/panes/text/CMOXInternalTextPane.h"
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QSpinBox>
 #include <QFile>
@@ -636,6 +638,86 @@ private slots:
         QVERIFY(!pane.IsForFile(CZQString("main"), &other, CZQString("/w/a.c")));
         QVERIFY(pane.IsForFile(CZQString("dev"), nullptr, CZQString("/w/a.c")));
         QVERIFY(!pane.IsForFile(CZQString("main"), nullptr, CZQString("/w/b.c")));
+    }
+
+    // A copy out of the editor (the whole text by the keys, or a part)
+    // holds the characters the editor shows as others (paragraph separator,
+    // U+FDD0, U+FDD1, a CR that a NUL parts from its LF), editable or not.
+    void copyingGivesTheFilesOwnCharacters() {
+        const struct {
+            const char* name;
+            QString text;  // the file's, written as UTF-8, each row's first such character at 2
+        } rows[] = {
+            {"paragraph separator", QStringLiteral("on\u2029two\n")},
+            {"U+FDD0", QStringLiteral("x\n\uFDD0y\n")},
+            {"U+FDD1", QStringLiteral("xy\uFDD1z\n")},
+            {"CR NUL LF", QString::fromLatin1("ab\r\0\nc\n", 7)},
+            {"all four", QString::fromUtf8("pq\xE2\x80\xA9r\xEF\xB7\x90s\xEF\xB7\x91t\r\0\nu\n", 19)},
+        };
+        for (const auto& row : rows) {
+            for (const bool readOnly : {false, true}) {
+                const QString name = QString::fromLatin1(row.name) + (readOnly ? QStringLiteral(", read-only")
+                                                                               : QStringLiteral(", editable"));
+                QTemporaryDir folder;
+                const QString path = folder.filePath(QStringLiteral("file.txt"));
+                QVERIFY(WriteAll(path, row.text.toUtf8()));
+                auto pane = OpenPane(nullptr, path, nullptr, readOnly);
+                CVRQFileTextEdit* editor = pane->m_texteditViewer;
+                QApplication::clipboard()->clear();
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+                QVERIFY2(QApplication::clipboard()->text() == row.text,
+                         qPrintable(name + QStringLiteral(": ") + QApplication::clipboard()->text().toUtf8().toHex(' ')));
+                QTextCursor part(editor->document());
+                part.setPosition(1);
+                part.setPosition(4, QTextCursor::KeepAnchor);
+                editor->setTextCursor(part);
+                editor->copy();
+                QVERIFY2(QApplication::clipboard()->text() == row.text.mid(1, 3), qPrintable(name));
+            }
+        }
+    }
+
+    // A paste of those characters takes them in as the file would hold
+    // them: no line break of the editor's, and the save writes them back;
+    // a character the file already holds is never taken for one of them.
+    void pastingKeepsTheCharactersPasted() {
+        const struct {
+            const char* name;
+            QByteArray original;
+            QString pasted;  // at the start
+            int breaks;      // the editor's line breaks it adds
+            QByteArray saved;
+        } rows[] = {
+            {"paragraph separator", QByteArray("ab\n"), QStringLiteral("1\u20292"), 0,
+             QByteArray("1\xE2\x80\xA9" "2ab\n")},
+            {"U+FDD0", QByteArray("ab\n"), QStringLiteral("1\uFDD02"), 0, QByteArray("1\xEF\xB7\x90" "2ab\n")},
+            {"U+FDD1 the file holds too", QByteArray("a\xEF\xB7\x91" "b\n"), QStringLiteral("\uFDD1"), 0,
+             QByteArray("\xEF\xB7\x91" "a\xEF\xB7\x91" "b\n")},
+            {"CR NUL LF", QByteArray("ab\n"), QString::fromLatin1("1\r\0\n2", 5), 1, QByteArray("1\r\0\n2ab\n", 8)},
+            {"U+FDD0 beside U+FDD2 in the file", QByteArray("\xEF\xB7\x92" "b\n"), QStringLiteral("\uFDD0"), 0,
+             QByteArray("\xEF\xB7\x90\xEF\xB7\x92" "b\n")},
+            {"line feed and CR LF stay line breaks", QByteArray("ab\n"), QStringLiteral("1\n2\r\n"), 2,
+             QByteArray("1\n2\nab\n")},
+        };
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("file.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            CMOXClientDoc doc;
+            doc.GetUserOptions().SetEOLFormat(kEOLUnix);
+            auto pane = OpenPane(&doc, path);
+            CVRQFileTextEdit* editor = pane->m_texteditViewer;
+            const int blocks = editor->document()->blockCount();
+            editor->moveCursor(QTextCursor::Start);
+            QApplication::clipboard()->setText(row.pasted);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY2(editor->document()->blockCount() == blocks + row.breaks, row.name);
+            QVERIFY2(pane->slotSave(), row.name);
+            const QByteArray saved = ReadAll(path);
+            QVERIFY2(saved == row.saved, qPrintable(QString::fromLatin1(row.name) + QStringLiteral(": ") +
+                                                     QString::fromLatin1(saved.toHex(' '))));
+        }
     }
 
     void printsToPdfAndShows() {
