@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -718,6 +719,26 @@ private slots:
             QVERIFY2(saved == row.saved, qPrintable(QString::fromLatin1(row.name) + QStringLiteral(": ") +
                                                      QString::fromLatin1(saved.toHex(' '))));
         }
+    }
+
+    // The printout holds the file's own paragraph separator and U+FDD0
+    // (the printed page breaks its lines there), not the editor's
+    // stand-ins (printed as blanks within one line).
+    void printsTheFilesOwnCharacters() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("print.txt"));
+        QVERIFY(WriteAll(path, QStringLiteral("on\u2029two x\uFDD0y\n").toUtf8()));
+        CMOXClientDoc doc;
+        auto pane = OpenPane(&doc, path);
+        const QString pdf = folder.filePath(QStringLiteral("pane.pdf"));
+        tmoxqtest::Driver driver({tmoxqtest::PrintToPdf(pdf)});
+        driver.Run([&] { pane->slotPrint(); });
+        QVERIFY(driver.Done());
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(reader.waitForFinished(30000) && reader.exitCode() == 0);
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 3), QStringList({QStringLiteral("on"), QStringLiteral("two x"), QStringLiteral("y")}));
     }
 
     void printsToPdfAndShows() {
