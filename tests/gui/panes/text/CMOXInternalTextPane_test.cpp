@@ -667,8 +667,8 @@ private slots:
                 QApplication::clipboard()->clear();
                 QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
-                QVERIFY2(QApplication::clipboard()->text() == row.text,
-                         qPrintable(name + QStringLiteral(": ") + QApplication::clipboard()->text().toUtf8().toHex(' ')));
+                const QString copied = QApplication::clipboard()->text();
+                QVERIFY2(copied == row.text, qPrintable(name + QStringLiteral(": ") + copied.toUtf8().toHex(' ')));
                 QTextCursor part(editor->document());
                 part.setPosition(1);
                 part.setPosition(4, QTextCursor::KeepAnchor);
