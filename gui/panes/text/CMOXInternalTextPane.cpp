@@ -9,12 +9,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQNativeMacFile.h"
@@ -55,6 +57,13 @@ QPushButton* Button(QWidget* parent, const char* name) {
 void Describe(QWidget* widget, const char* name, const char* description) {
     widget->setAccessibleName(Tr(name));
     widget->setAccessibleDescription(Tr(description));
+}
+
+// The editor's raw text (a selection's, a document's) with the separators
+// between its lines as line feeds; every other character as it is.
+QString WithLineFeeds(QString raw) {
+    raw.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    return raw;
 }
 
 // Every lone line feed or carriage return as CR LF (a CR LF stays one).
@@ -126,6 +135,31 @@ int DetectUtf16EOLStyle(QFile& file, bool bigEndian) {
     }
 }
 
+// The pane's editor. The pane sets what a copy or a drag gives out in place
+// of the selection's text and what a paste or a drop takes in.
+class CPaneTextEdit : public CVRQFileTextEdit {
+public:
+    using CVRQFileTextEdit::CVRQFileTextEdit;
+
+    std::function<QString(const QString&)> leaving;
+    std::function<QString(const QString&)> arriving;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        if (!leaving) return CVRQFileTextEdit::createMimeDataFromSelection();
+        auto* data = new QMimeData;
+        data->setText(leaving(textCursor().selectedText()));
+        return data;
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!arriving || !source || !source->hasText()) return CVRQFileTextEdit::insertFromMimeData(source);
+        QMimeData taken;
+        taken.setText(arriving(source->text()));
+        CVRQFileTextEdit::insertFromMimeData(&taken);
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- the form
@@ -159,7 +193,7 @@ void Ui_InternalTextPane::setupUi(QWidget* InternalTextPane) {
     horizontalLayoutButtons->addWidget(m_buttonFind);
     verticalLayout->addLayout(horizontalLayoutButtons);
 
-    m_texteditViewer = new CVRQFileTextEdit(InternalTextPane);
+    m_texteditViewer = new CPaneTextEdit(InternalTextPane);
     m_texteditViewer->setObjectName(QStringLiteral("m_texteditViewer"));
     verticalLayout->addWidget(m_texteditViewer);
 
@@ -213,6 +247,13 @@ CMOXInternalTextPane::CMOXInternalTextPane(QWidget* parent, CMOXClientDoc* doc, 
       m_actions(this),
       m_optionsMenu(this, doc) {
     setupUi(this);
+    // What leaves the editor holds the file's own characters; what comes in
+    // takes stand-ins as a loaded text does.
+    auto* editor = static_cast<CPaneTextEdit*>(m_texteditViewer);
+    editor->leaving = [this](const QString& selected) { return WithoutStandIns(WithLineFeeds(selected)); };
+    editor->arriving = [this](const QString& text) {
+        return WithStandIns(text, m_texteditViewer->document()->toRawText());
+    };
     if (!m_localPath.IsEmpty()) m_eolStyle = DetectEOLStyle(m_localPath);
 
     if (m_doc) {
@@ -319,13 +360,16 @@ int CMOXInternalTextPane::DetectEOLStyle(const CZQString& localPath) {
     return kEOLUndetermined;
 }
 
-QByteArray CMOXInternalTextPane::EncodeForSave(const QString& text, int eolStyle, bool local8Bit, int bomKind) {
+QByteArray CMOXInternalTextPane::EncodeForSave(const QString& text, int eolStyle, bool local8Bit, int bomKind,
+                                               const QString& standIns, const QString& originals) {
     // A mark the host left in the text is written once, as the kind says.
     QString converted = bomKind != CZQFile::fbNone && text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
     if (eolStyle == kEOLWindows || eolStyle == kEOLWindowsExtra)
         converted = ToCRLF(converted);
     else if (eolStyle == kEOLMac || eolStyle == kEOLMacExtra)
         converted.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    for (int i = 0; i < standIns.size() && i < originals.size(); ++i)
+        converted.replace(standIns.at(i), originals.at(i));
     QByteArray out;
     if (bomKind == CZQFile::fbUTF8) out = QByteArray("\xEF\xBB\xBF", 3);
     if (bomKind == CZQFile::fbUTF16LE) out = QByteArray("\xFF\xFE", 2);
@@ -354,9 +398,60 @@ bool CMOXInternalTextPane::IsForFile(const CZQString& branch, const CMOXFileList
     return localPath == m_localPath;
 }
 
+namespace {
+
+// A character the text lacks and no one types (a noncharacter, else a
+// private-use one), to stand in the editor for one it cannot hold; a null
+// character when the text holds them all.
+QChar FreeStandIn(const QString& text, const QString& taken) {
+    const auto isFree = [&](ushort unit) { return !text.contains(QChar(unit)) && !taken.contains(QChar(unit)); };
+    for (ushort unit = 0xFDD2; unit <= 0xFDEF; ++unit)
+        if (isFree(unit)) return QChar(unit);
+    for (ushort unit = 0xE000; unit <= 0xF8FF; ++unit)
+        if (isFree(unit)) return QChar(unit);
+    return QChar();
+}
+
+// A carriage return that a NUL parts from its line feed (UTF-16 read as
+// bytes): the editor would make the two one line break each.
+bool IsPartedCR(const QString& text, int i) {
+    return text.at(i) == QLatin1Char('\r') && text.mid(i + 1, 2) == QLatin1String("\0\n", 2);
+}
+
+}  // namespace
+
+QString CMOXInternalTextPane::WithStandIns(const QString& text, const QString& beside) {
+    // The editor turns these into line breaks of its own, which a save
+    // would write as line ends where the file held the character.
+    static const ushort kBreakers[] = {0x2029, 0xFDD0, 0xFDD1, '\r'};
+    QString shown = text;
+    for (const ushort original : kBreakers) {
+        const int known = m_standInFor.indexOf(QChar(original));
+        const QChar standIn = known >= 0 ? m_standIns.at(known) : FreeStandIn(beside + text, m_standIns);
+        if (standIn.isNull()) continue;
+        bool used = false;
+        for (int i = 0; i < shown.size(); ++i) {
+            if (shown.at(i) != QChar(original) || (original == '\r' && !IsPartedCR(shown, i))) continue;
+            shown[i] = standIn;
+            used = true;
+        }
+        if (!used || known >= 0) continue;
+        m_standIns += standIn;
+        m_standInFor += QChar(original);
+    }
+    return shown;
+}
+
+QString CMOXInternalTextPane::WithoutStandIns(QString text) const {
+    for (int i = 0; i < m_standIns.size(); ++i) text.replace(m_standIns.at(i), m_standInFor.at(i));
+    return text;
+}
+
 void CMOXInternalTextPane::setText(const QString& text) {
     RunHighlightingPass();
-    m_texteditViewer->setPlainText(text);
+    m_standIns.clear();
+    m_standInFor.clear();
+    m_texteditViewer->setPlainText(WithStandIns(text, QString()));
     m_texteditViewer->document()->setModified(false);
 }
 
@@ -387,11 +482,7 @@ namespace {
 // The text as the file holds it: only the separators between the editor's
 // lines become line ends. The plain text would also turn every no-break space
 // into a space and line separators into new lines, in lines never edited.
-QString SavedText(const QTextDocument& document) {
-    QString text = document.toRawText();
-    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    return text;
-}
+QString SavedText(const QTextDocument& document) { return WithLineFeeds(document.toRawText()); }
 
 }  // namespace
 
@@ -402,9 +493,10 @@ bool CMOXInternalTextPane::slotSave() {
     bool saved = false;
     if (m_file && m_file->m_fileType == kMOXFileTypeSymlink) {
         CZQString error;
-        saved = ReplaceWithSymbolicLink(CZQStringFromQString(text), m_localPath, error);
+        saved = ReplaceWithSymbolicLink(CZQStringFromQString(WithoutStandIns(text)), m_localPath, error);
     } else {
-        if (m_bLocal8BitText && !Local8BitKeepsText(text) && !ConfirmLocal8BitLoss()) return false;
+        if (m_bLocal8BitText && !Local8BitKeepsText(WithoutStandIns(text)) && !ConfirmLocal8BitLoss())
+            return false;
         saved = WriteText(text);
     }
     if (!saved) {
@@ -422,7 +514,10 @@ bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {
 
 bool CMOXInternalTextPane::WriteText(const QString& text) {
     if (m_eolStyle == kEOLUndetermined && m_doc) m_eolStyle = m_doc->GetEOLFormat();
-    const QByteArray bytes = EncodeForSave(text, m_eolStyle, m_bLocal8BitText, m_iFileBOM);
+    // The stand-ins go back after the line ends are made the style's, so a
+    // carriage return kept from the file stays a lone one.
+    const QByteArray bytes =
+        EncodeForSave(text, m_eolStyle, m_bLocal8BitText, m_iFileBOM, m_standIns, m_standInFor);
     return ReplaceFileContents(m_localPath, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
@@ -517,7 +612,7 @@ void CMOXInternalTextPane::slotCursorPositionChanged() {
 
 void CMOXInternalTextPane::slotPrint() {
     if (!m_doc) return;
-    QString text = m_texteditViewer->toPlainText();
+    QString text = WithoutStandIns(m_texteditViewer->toPlainText());
     text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     text.replace(QLatin1Char('>'), QLatin1String("&gt;"));

@@ -92,8 +92,10 @@ public:
     // 3 CR LF, 2 and 5 CR, else LF), then the mark of the kind (0 none, 1
     // UTF-8, 2 UTF-16 little-endian, 3 big-endian) and the text encoded as
     // the file was: local 8-bit (characters it lacks as "@", cut at a NUL),
-    // UTF-16 in the mark's byte order, else UTF-8.
-    static QByteArray EncodeForSave(const QString& text, int eolStyle, bool local8Bit, int bomKind);
+    // UTF-16 in the mark's byte order, else UTF-8. Each character of
+    // standIns is written as the one at its place in originals.
+    static QByteArray EncodeForSave(const QString& text, int eolStyle, bool local8Bit, int bomKind,
+                                    const QString& standIns = QString(), const QString& originals = QString());
     // True when the local 8-bit encoding holds every character of the text
     // and the text has no NUL.
     static bool Local8BitKeepsText(const QString& text);
@@ -135,6 +137,13 @@ private:
     // False after a refused question: the user keeps the text unsaved.
     bool ConfirmLocal8BitLoss();
     bool WriteText(const QString& text);
+    // The text for the editor: each character it would make a line break of
+    // its own (paragraph separator, U+FDD0, U+FDD1, a carriage return a NUL
+    // parts from its line feed) as a stand-in, the one it already has or one
+    // that neither the text nor beside (the editor's text, for a paste)
+    // holds. The save, a copy, a drag and the printout give the file's own.
+    QString WithStandIns(const QString& text, const QString& beside);
+    QString WithoutStandIns(QString text) const;
     bool AskSaveBeforeClose();
     void ShowSaveFailure();
 
@@ -151,4 +160,8 @@ private:
     CMOXPopupMenu m_optionsMenu;
     int m_highlightingMode = kFollowUserOptions;
     int m_tabWidth = 8;
+    // The stand-ins in the editor's text and, at the same places, the
+    // characters of the file they stand for.
+    QString m_standIns;
+    QString m_standInFor;
 };

@@ -1,7 +1,8 @@
 // The internal text pane: files saved back in their own encoding, mark and
 // line ends; a failed save (read-only file or folder, a full disk) leaving the
 // file as it was and the text unsaved; links staying links; the local 8-bit
-// question; find, the cursor label, highlighting, printing.
+// question; copying and pasting the file's own characters; find, the cursor
+// label, highlighting, printing.
 #include "gui/panes/text/CMOXInternalTextPane.h"
 
 #include <sys/stat.h>
@@ -9,10 +10,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -128,36 +131,68 @@ private slots:
         }
     }
 
-    // Characters the editor shows as spaces or line breaks (no-break space,
-    // line separator) are saved as the file
-    // held them, in lines the user never touched; only the typed character
-    // is new.
+    // Characters the editor shows as spaces or line breaks of its own
+    // (no-break space, line and paragraph separators, U+FDD0 and U+FDD1, a
+    // CR that a NUL parts from its LF as in UTF-16 without a mark) are
+    // saved as the file held them, in lines the user never touched; only
+    // the typed character is new. Unedited, nothing is written.
     void typingOneCharacterKeepsEveryOtherByte() {
+        const auto utf8 = [](const QString& text) { return text.toUtf8(); };
+        // Every character the editor may show in place of one it cannot
+        // hold (noncharacters U+FDD2 to U+FDEF, then private use), but the
+        // last: a file holding them all keeps the editor's line break.
+        QString pool;
+        for (ushort unit = 0xFDD2; unit <= 0xFDEF; ++unit) pool += QChar(unit);
+        for (ushort unit = 0xE000; unit <= 0xF8FF; ++unit) pool += QChar(unit);
+        const QString allButLast = pool.left(pool.size() - 1);
         const struct {
             const char* name;
             QByteArray original;
+            QByteArray saved;  // after "q" is typed at the start; empty: "q" and the original
         } rows[] = {
-            {"UTF-8 no-break space", QByteArray("a\xC2\xA0" "b\n")},
-            {"UTF-8 line separator", QByteArray("one\xE2\x80\xA8two\n")},
-            {"UTF-8 both, CR LF", QByteArray("x\xC2\xA0y\r\nz\xE2\x80\xA8w\r\n")},
-            {"UTF-16 little-endian no-break space", QByteArray("\xFF\xFE" "a\x00\xA0\x00" "b\x00\n\x00", 10)},
+            {"UTF-8 no-break space", QByteArray("a\xC2\xA0" "b\n"), {}},
+            {"UTF-8 line separator", QByteArray("one\xE2\x80\xA8two\n"), {}},
+            {"UTF-8 both, CR LF", QByteArray("x\xC2\xA0y\r\nz\xE2\x80\xA8w\r\n"), {}},
+            {"UTF-16 little-endian no-break space", QByteArray("\xFF\xFE" "a\x00\xA0\x00" "b\x00\n\x00", 10), {}},
+            {"UTF-8 paragraph separator", QByteArray("one\xE2\x80\xA9two\n"), {}},
+            {"UTF-8 U+FDD0", QByteArray("x\xEF\xB7\x90y\n"), {}},
+            {"UTF-8 U+FDD1, CR LF", QByteArray("x\r\n\xEF\xB7\x91y\r\n"), {}},
+            {"U+FDD0 and U+FDD1 beside U+FDD2 and U+FDD3",
+             QByteArray("\xEF\xB7\x92\xEF\xB7\x90\xEF\xB7\x93\xEF\xB7\x91\n"), {}},
+            {"UTF-16 little-endian U+FDD0", QByteArray("\xFF\xFE" "x\x00\xD0\xFD" "y\x00\n\x00", 10), {}},
+            {"no mark, UTF-16 little-endian CR LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), {}},
+            {"no mark, UTF-16 big-endian CR LF", QByteArray("\0a\0\r\0\n\0b\0\r\0\n", 12), {}},
+            {"no mark, CR NUL LF, a lone CR too", QByteArray("a\r\0\nb\r\0\nc\rd\n", 13),
+             QByteArray("qa\r\0\nb\r\0\nc\nd\n", 14)},
+            {"CR LF file, CR NUL LF after it", QByteArray("x\r\ny\r\0\n", 7), QByteArray("qx\r\ny\r\0\r\n", 9)},
+            {"U+FDD0 with one stand-in left", utf8(allButLast + QChar(0xFDD0) + QStringLiteral("y\n")), {}},
+            {"U+FDD0 with no stand-in left", utf8(pool + QChar(0xFDD0) + QStringLiteral("y\n")),
+             "q" + utf8(pool + QStringLiteral("\ny\n"))},
         };
         for (const auto& row : rows) {
-            QTemporaryDir folder;
-            const QString path = folder.filePath(QStringLiteral("file.txt"));
-            QVERIFY(WriteAll(path, row.original));
-            CMOXClientDoc doc;
-            doc.GetUserOptions().SetEOLFormat(kEOLUnix);
-            auto pane = OpenPane(&doc, path);
-            pane->m_texteditViewer->moveCursor(QTextCursor::Start);
-            QTest::keyClick(pane->m_texteditViewer, Qt::Key_Q);
-            QVERIFY2(pane->m_texteditViewer->document()->isModified(), row.name);
-            QVERIFY2(pane->slotSave(), row.name);
-            const bool utf16 = row.original.startsWith("\xFF\xFE");
-            const QByteArray expected = utf16 ? row.original.left(2) + QByteArray("q\x00", 2) + row.original.mid(2)
-                                              : QByteArray("q") + row.original;
-            QVERIFY2(ReadAll(path) == expected, qPrintable(QString::fromLatin1(row.name) + QStringLiteral(": ") +
-                                                          QString::fromLatin1(ReadAll(path).toHex(' '))));
+            for (const bool edited : {true, false}) {
+                const QString name = QStringLiteral("%1, %2").arg(QString::fromLatin1(row.name),
+                                                                   edited ? QStringLiteral("edited")
+                                                                          : QStringLiteral("unedited"));
+                QTemporaryDir folder;
+                const QString path = folder.filePath(QStringLiteral("file.txt"));
+                QVERIFY(WriteAll(path, row.original));
+                CMOXClientDoc doc;
+                doc.GetUserOptions().SetEOLFormat(kEOLUnix);
+                auto pane = OpenPane(&doc, path);
+                pane->m_texteditViewer->moveCursor(QTextCursor::Start);
+                if (edited) QTest::keyClick(pane->m_texteditViewer, Qt::Key_Q);
+                QVERIFY2(pane->m_texteditViewer->document()->isModified() == edited, qPrintable(name));
+                QVERIFY2(pane->slotSave(), qPrintable(name));
+                const bool utf16 = row.original.startsWith("\xFF\xFE");
+                QByteArray expected = utf16 ? row.original.left(2) + QByteArray("q\x00", 2) + row.original.mid(2)
+                                            : QByteArray("q") + row.original;
+                if (!row.saved.isEmpty()) expected = row.saved;
+                if (!edited) expected = row.original;
+                const QByteArray saved = ReadAll(path);
+                QVERIFY2(saved == expected,
+                         qPrintable(name + QStringLiteral(": ") + QString::fromLatin1(saved.right(48).toHex(' '))));
+            }
         }
     }
 
@@ -216,9 +251,11 @@ private slots:
              utf16(y126 + "\r" + cDot + "\r", false), kEOLWindows, 2,
              utf16(y126 + "\r" + cDot + "\rc\r", false)},
             // Without a mark, NUL bytes are bytes like any other: a CR with a
-            // NUL after it is no CR LF. (The editor takes such a CR for a line
-            // break of its own, so the saved bytes are not compared.)
-            {"no mark, NULs around CR and LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), kEOLMac, 1, {}},
+            // NUL after it is no CR LF. (Where the file is taken for CR line
+            // ends, the LF after the NUL is saved as a CR like every line
+            // feed, so those saved bytes are not compared.)
+            {"no mark, NULs around CR and LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), kEOLMac, 1,
+             QByteArray("a\0\r\0\n\0b\0\r\0\n\0c\n", 14)},
             {"no mark, CR at byte 253, NUL at 254, LF at 255", ys(253) + "\r" + nul + "\nb", kEOLUnix, 2, {}},
             {"no mark, CR at byte 254, then NUL and LF", ys(254) + "\r" + nul + "\nb", kEOLUnix, 2, {}},
         };
@@ -602,6 +639,106 @@ private slots:
         QVERIFY(!pane.IsForFile(CZQString("main"), &other, CZQString("/w/a.c")));
         QVERIFY(pane.IsForFile(CZQString("dev"), nullptr, CZQString("/w/a.c")));
         QVERIFY(!pane.IsForFile(CZQString("main"), nullptr, CZQString("/w/b.c")));
+    }
+
+    // A copy out of the editor (the whole text by the keys, or a part)
+    // holds the characters the editor shows as others (paragraph separator,
+    // U+FDD0, U+FDD1, a CR that a NUL parts from its LF), editable or not.
+    void copyingGivesTheFilesOwnCharacters() {
+        const struct {
+            const char* name;
+            QString text;  // the file's, written as UTF-8, each row's first such character at 2
+        } rows[] = {
+            {"paragraph separator", QStringLiteral("on\u2029two\n")},
+            {"U+FDD0", QStringLiteral("x\n\uFDD0y\n")},
+            {"U+FDD1", QStringLiteral("xy\uFDD1z\n")},
+            {"CR NUL LF", QString::fromLatin1("ab\r\0\nc\n", 7)},
+            {"all four", QString::fromUtf8("pq\xE2\x80\xA9r\xEF\xB7\x90s\xEF\xB7\x91t\r\0\nu\n", 19)},
+        };
+        for (const auto& row : rows) {
+            for (const bool readOnly : {false, true}) {
+                const QString name = QString::fromLatin1(row.name) + (readOnly ? QStringLiteral(", read-only")
+                                                                               : QStringLiteral(", editable"));
+                QTemporaryDir folder;
+                const QString path = folder.filePath(QStringLiteral("file.txt"));
+                QVERIFY(WriteAll(path, row.text.toUtf8()));
+                auto pane = OpenPane(nullptr, path, nullptr, readOnly);
+                CVRQFileTextEdit* editor = pane->m_texteditViewer;
+                QApplication::clipboard()->clear();
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+                const QString copied = QApplication::clipboard()->text();
+                QVERIFY2(copied == row.text, qPrintable(name + QStringLiteral(": ") + copied.toUtf8().toHex(' ')));
+                QTextCursor part(editor->document());
+                part.setPosition(1);
+                part.setPosition(4, QTextCursor::KeepAnchor);
+                editor->setTextCursor(part);
+                editor->copy();
+                QVERIFY2(QApplication::clipboard()->text() == row.text.mid(1, 3), qPrintable(name));
+            }
+        }
+    }
+
+    // A paste of those characters takes them in as the file would hold
+    // them: no line break of the editor's, and the save writes them back;
+    // a character the file already holds is never taken for one of them.
+    void pastingKeepsTheCharactersPasted() {
+        const struct {
+            const char* name;
+            QByteArray original;
+            QString pasted;  // at the start
+            int breaks;      // the editor's line breaks it adds
+            QByteArray saved;
+        } rows[] = {
+            {"paragraph separator", QByteArray("ab\n"), QStringLiteral("1\u20292"), 0,
+             QByteArray("1\xE2\x80\xA9" "2ab\n")},
+            {"U+FDD0", QByteArray("ab\n"), QStringLiteral("1\uFDD02"), 0, QByteArray("1\xEF\xB7\x90" "2ab\n")},
+            {"U+FDD1 the file holds too", QByteArray("a\xEF\xB7\x91" "b\n"), QStringLiteral("\uFDD1"), 0,
+             QByteArray("\xEF\xB7\x91" "a\xEF\xB7\x91" "b\n")},
+            {"CR NUL LF", QByteArray("ab\n"), QString::fromLatin1("1\r\0\n2", 5), 1, QByteArray("1\r\0\n2ab\n", 8)},
+            {"U+FDD0 beside U+FDD2 in the file", QByteArray("\xEF\xB7\x92" "b\n"), QStringLiteral("\uFDD0"), 0,
+             QByteArray("\xEF\xB7\x90\xEF\xB7\x92" "b\n")},
+            {"line feed and CR LF stay line breaks", QByteArray("ab\n"), QStringLiteral("1\n2\r\n"), 2,
+             QByteArray("1\n2\nab\n")},
+        };
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("file.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            CMOXClientDoc doc;
+            doc.GetUserOptions().SetEOLFormat(kEOLUnix);
+            auto pane = OpenPane(&doc, path);
+            CVRQFileTextEdit* editor = pane->m_texteditViewer;
+            const int blocks = editor->document()->blockCount();
+            editor->moveCursor(QTextCursor::Start);
+            QApplication::clipboard()->setText(row.pasted);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY2(editor->document()->blockCount() == blocks + row.breaks, row.name);
+            QVERIFY2(pane->slotSave(), row.name);
+            const QByteArray saved = ReadAll(path);
+            QVERIFY2(saved == row.saved, qPrintable(QString::fromLatin1(row.name) + QStringLiteral(": ") +
+                                                     QString::fromLatin1(saved.toHex(' '))));
+        }
+    }
+
+    // The printout holds the file's own paragraph separator and U+FDD0
+    // (the printed page breaks its lines there), not the editor's
+    // stand-ins (printed as blanks within one line).
+    void printsTheFilesOwnCharacters() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("print.txt"));
+        QVERIFY(WriteAll(path, QStringLiteral("on\u2029two x\uFDD0y\n").toUtf8()));
+        CMOXClientDoc doc;
+        auto pane = OpenPane(&doc, path);
+        const QString pdf = folder.filePath(QStringLiteral("pane.pdf"));
+        tmoxqtest::Driver driver({tmoxqtest::PrintToPdf(pdf)});
+        driver.Run([&] { pane->slotPrint(); });
+        QVERIFY(driver.Done());
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(reader.waitForFinished(30000) && reader.exitCode() == 0);
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 3), QStringList({QStringLiteral("on"), QStringLiteral("two x"), QStringLiteral("y")}));
     }
 
     void printsToPdfAndShows() {
