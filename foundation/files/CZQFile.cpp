@@ -1096,7 +1096,9 @@ bool OpenInPlace(Rewrite& w, uint64_t length, int mode) {
     const int reserved = longer ? gReserve(fd, static_cast<off_t>(length)) : 0;
     const bool noRoom = reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG;
     if (noRoom || (readable && !KeepFormer(w, fd, st.st_size))) {
-        const int e = reserved ? reserved : errno;
+        // The reservation's error only where it is what refused; else the
+        // keeping of the old bytes failed and its own error says why.
+        const int e = noRoom ? reserved : errno;
         if (::ftruncate(fd, st.st_size) != 0) {
             // Nothing of the file's own bytes was changed.
         }

@@ -1238,6 +1238,32 @@ private:
     CZQFile::RoomReserver m_previous;
 };
 
+// Where room cannot be reserved (the file system has no way to) and keeping
+// the old bytes then fails, the refusal names the keeping's failure, not the
+// missing reservation, and the file is left whole.
+TEST(CZQFileCopy, ARewriteInPlaceThatCannotKeepTheOldBytesSaysWhy) {
+    const std::string large = std::string(9 << 20, 'o') + "\n";  // kept outside memory
+    for (const bool reservable : {true, false}) {
+        SCOPED_TRACE(reservable ? "room reserved" : "no reservation");
+        TempDir t;
+        const std::string target = t.write("real/target.txt", large);
+        ASSERT_EQ(::link(target.c_str(), t.file("real/other.txt").c_str()), 0);
+        std::unique_ptr<NoReservation> none(reservable ? nullptr : new NoReservation);
+        CZQFile f(S(target));
+        bool ok = true;
+        {
+            FileSizeLimit limit(large.size() / 2);  // the copy of the old bytes is cut
+            CZQMemFile mem;
+            const std::string fresh(large.size() + 100, 'n');  // room is asked for
+            mem.Write(fresh.data(), static_cast<unsigned int>(fresh.size()));
+            ok = f.CreateFromMemFile(mem, nullptr);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_STREQ(f.GetErrorText().GetSafeStringPtr(), std::strerror(EFBIG));
+        EXPECT_TRUE(TempDir::read(target) == large);
+    }
+}
+
 // A file written in place (it has a second name, an extended attribute, or
 // a folder closed to new files) whose write fails part-way (the file-size
 // limit stops it at a chosen byte) gets its old bytes back under every name
