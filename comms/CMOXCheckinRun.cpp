@@ -126,6 +126,7 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     CMOXTransferEngine engine(road, context);
     const bool ok = engine.Checkin(items, sent);
     m_attached = m_attached || engine.AttachedToIssues();
+    if (!m_retrying) m_itemsListed = engine.ItemsListed();
     if (m_comms) m_comms->ServerDisconnect(false);
     // A member's refusal is one the run has put before the user file by
     // file; the exchange's own failure is not, and when the walk ended at a
@@ -394,6 +395,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     m_furthest = SIZE_MAX;
     m_folderItems.clear();
     m_itemPaths.clear();
+    m_itemsListed.clear();
     m_leftInside.clear();
     m_metadataFailed = m_otherLocalFailure = m_nothingCheckedOut = m_attached = false;
     m_errorText = m_lastEngineText = CZQString();
@@ -478,10 +480,11 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         // The files went in; only a metadata file could not be written.
         status = kCmdStatusCannotEditHiddenFile;
     }
-    // A folder item the walk came to has done its part; in a cancelled run
-    // it stays undone with the files left in it.
+    // A folder item the walk came to and listed has done its part, whatever
+    // became of its files (each named where it was left undone); one the
+    // walk stopped before stays skipped.
     for (const auto& folder : m_folderItems)
-        if (!m_cancelled && m_furthest != SIZE_MAX && folder.second <= m_furthest)
+        if (folder.second < m_itemsListed.size() && m_itemsListed[folder.second])
             m_files[folder.second].status = kCmdStatusOK;
     CZQString followUpText;
     status = FollowUps(status, options, events.get(), followUpText);

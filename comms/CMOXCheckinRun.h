@@ -227,6 +227,7 @@ private:
     std::vector<std::string> m_itemPaths;                       // server paths, a folder's ending in "/"
     std::vector<std::pair<std::string, size_t>> m_folderItems;  // "repository/folder/" -> item
     size_t m_furthest = SIZE_MAX;                               // the last item reached (SIZE_MAX: none)
+    std::vector<bool> m_itemsListed;                            // per item: the walk came to it and listed it
     // Once the run stopped: the members the server refused and the files of
     // the item the walk stopped inside that it never came to (server paths).
     std::vector<CZQString> m_leftInside;

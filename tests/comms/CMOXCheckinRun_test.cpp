@@ -393,7 +393,8 @@ TEST_F(CheckinRunTest, AFileMergedLocallyGoesAgainAtOnce) {
 // once the walk stopped, naming the files left undone (the refused one
 // first). The merged bytes and the metadata line naming the version merged
 // with survive the bundle's rewrite of the metadata file, and so does
-// every other edit.
+// every other edit. A folder item the walk came to reads 0: its files
+// left undone are the ones named.
 TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
     struct Row {
         const char* name;
@@ -428,7 +429,7 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
          {"/"},
          {"--fault", "member-error-type=1577:1", "--fault", "error-type=1577:1", "--fault",
           "error-status=24"},
-         {231},
+         {0},
          {"Main/b.txt", "Main/c.txt"},
          {kBundle, kIn, kIn, kIn, kIn},
          "2 ",
@@ -439,7 +440,7 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
          {"/"},
          {"--fault", "member-error-type=1577:1", "--fault", "error-type=1577:1", "--fault",
           "error-status=24"},
-         {231},
+         {0},
          allButA,
          twoBundles,
          "2 ",
