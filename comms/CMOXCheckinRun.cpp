@@ -132,10 +132,13 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     // file; the exchange's own failure is not, and when the walk ended at a
     // failed exchange that failure is the run's, whatever member an earlier
     // bundle had refused.
-    const bool exchangeFailed = !ok && !engine.WasCancelled() && engine.ExchangeFailed();
+    // A cancel seen only once the exchange had failed takes effect after
+    // that bundle: the failure stands.
+    const bool exchangeFailed = !ok && engine.ExchangeFailed() && (!engine.WasCancelled() || m_failedBeforeCancel);
+    if (!m_retrying) m_endedAtExchange = exchangeFailed && engine.WasCancelled();
     m_memberStatus = ok || (!exchangeFailed && engine.LastMemberRefusal() != kCmdStatusOK);
     if (ok) return engine.LastMemberRefusal();
-    if (engine.WasCancelled()) return kCmdStatusCancelled;
+    if (engine.WasCancelled() && !exchangeFailed) return kCmdStatusCancelled;
     if (!exchangeFailed && engine.LastMemberRefusal() != kCmdStatusOK) return engine.LastMemberRefusal();
     // A server's refusal gives its status; a local failure "Error copying files".
     if (road.LastFailure() != kCmdStatusOK) {
@@ -176,6 +179,8 @@ void CMOXCheckinRun::Take(const CMOXTransferEvent& event) {
             break;
         }
         case CMOXTransferEvent::kServerError:
+            // Not a member's: the exchange itself failed.
+            if (!m_pendingMember) m_failedBeforeCancel = !m_cancelled;
             Refused(event);
             break;
         case CMOXTransferEvent::kError:
@@ -398,6 +403,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     m_itemsListed.clear();
     m_leftInside.clear();
     m_metadataFailed = m_otherLocalFailure = m_nothingCheckedOut = m_attached = false;
+    m_failedBeforeCancel = m_endedAtExchange = false;
     m_errorText = m_lastEngineText = CZQString();
     std::string repository = Std(options.checkin.repository);
     while (!repository.empty() && repository.back() == '/') repository.pop_back();
@@ -467,7 +473,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         }
     }
     if (cancelledBefore || retryFailed) m_cancelled = true;
-    if (m_cancelled) {
+    if (m_cancelled && !(m_endedAtExchange && !retryFailed && !m_retryFailed)) {
         status = kCmdStatusCancelled;
     } else if (m_reportedFailure) {
         status = kCmdStatusSelectionPartlyFailed;

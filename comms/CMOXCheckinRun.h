@@ -234,6 +234,10 @@ private:
     bool m_cancelled = false;
     bool m_reportedFailure = false;
     bool m_memberStatus = false;  // the last engine run's status came from a member, not the exchange
+    // The walk ended at a failed exchange before any cancel was seen: the
+    // failure is the run's (a cancel takes effect after the bundle).
+    bool m_failedBeforeCancel = false;
+    bool m_endedAtExchange = false;
     bool m_metadataFailed = false;
     bool m_otherLocalFailure = false;
     bool m_nothingCheckedOut = false;

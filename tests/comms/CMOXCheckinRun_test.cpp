@@ -509,6 +509,39 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
     }
 }
 
+// A bundle whose connection is lost ends the run with that failure; a
+// cancel seen only after it (the user's click while the bundle travelled)
+// takes effect after the bundle and leaves the failure standing. The file
+// stays checked out, its edit kept.
+TEST_F(CheckinRunTest, ACancelSeenAfterALostBundleLeavesTheFailure) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled after the failure" : "not cancelled");
+        Session s;
+        s.Start({"--line", "file Main/b.txt text 1 1000 bee\n", "--fault", "drop-type=1577:0"});
+        ASSERT_TRUE(s.started);
+        bool failed = false;
+        CMOXTransferContext context;
+        context.notify = [&failed](const CMOXTransferEvent& event) {
+            if (event.kind == CMOXTransferEvent::kServerError) failed = true;
+        };
+        context.cancelled = [&failed, cancel] { return cancel && failed; };
+        CMOXCheckinRun run(s.m_comms, context);
+        CMOXCheckinRunOptions options = Session::Options();
+        // Each item its own bundle: the walk looks at the cancel before b.txt.
+        options.items = {CZQString("a.txt"), CZQString("b.txt")};
+        const CMOXResult result = run.Run(options, CMOXCheckinRun::Hooks());
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(int(kCmdStatusCommunicationError), int(result.status)) << Text(result.text);
+        EXPECT_FALSE(result.text.IsEmpty());
+        ASSERT_EQ(2u, run.Files().size());
+        EXPECT_EQ(int(kCmdStatusFileSkipped), int(run.Files()[0].status));
+        EXPECT_EQ(int(kCmdStatusFileSkipped), int(run.Files()[1].status));
+        EXPECT_EQ((std::vector<uint16_t>{kBundle, kIn}), s.CheckinSequence());
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
+        EXPECT_EQ("1 ", s.Line("a.txt"));
+    }
+}
+
 // The check-in stands when the server refuses to commit the attachments it
 // carried: the front end is told once, with the server's text as it came,
 // and the run of transactions still ends.
