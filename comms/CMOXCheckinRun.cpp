@@ -126,15 +126,19 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     CMOXTransferEngine engine(road, context);
     const bool ok = engine.Checkin(items, sent);
     m_attached = m_attached || engine.AttachedToIssues();
+    if (!m_retrying) m_itemsListed = engine.ItemsListed();
     if (m_comms) m_comms->ServerDisconnect(false);
     // A member's refusal is one the run has put before the user file by
     // file; the exchange's own failure is not, and when the walk ended at a
     // failed exchange that failure is the run's, whatever member an earlier
     // bundle had refused.
-    const bool exchangeFailed = !ok && !engine.WasCancelled() && engine.ExchangeFailed();
+    // A cancel seen only once the exchange had failed takes effect after
+    // that bundle: the failure stands.
+    const bool exchangeFailed = !ok && engine.ExchangeFailed() && (!engine.WasCancelled() || m_failedBeforeCancel);
+    if (!m_retrying) m_endedAtExchange = exchangeFailed && engine.WasCancelled();
     m_memberStatus = ok || (!exchangeFailed && engine.LastMemberRefusal() != kCmdStatusOK);
     if (ok) return engine.LastMemberRefusal();
-    if (engine.WasCancelled()) return kCmdStatusCancelled;
+    if (engine.WasCancelled() && !exchangeFailed) return kCmdStatusCancelled;
     if (!exchangeFailed && engine.LastMemberRefusal() != kCmdStatusOK) return engine.LastMemberRefusal();
     // A server's refusal gives its status; a local failure "Error copying files".
     if (road.LastFailure() != kCmdStatusOK) {
@@ -175,6 +179,8 @@ void CMOXCheckinRun::Take(const CMOXTransferEvent& event) {
             break;
         }
         case CMOXTransferEvent::kServerError:
+            // Not a member's: the exchange itself failed.
+            if (!m_pendingMember) m_failedBeforeCancel = !m_cancelled;
             Refused(event);
             break;
         case CMOXTransferEvent::kError:
@@ -394,8 +400,10 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     m_furthest = SIZE_MAX;
     m_folderItems.clear();
     m_itemPaths.clear();
+    m_itemsListed.clear();
     m_leftInside.clear();
     m_metadataFailed = m_otherLocalFailure = m_nothingCheckedOut = m_attached = false;
+    m_failedBeforeCancel = m_endedAtExchange = false;
     m_errorText = m_lastEngineText = CZQString();
     std::string repository = Std(options.checkin.repository);
     while (!repository.empty() && repository.back() == '/') repository.pop_back();
@@ -465,7 +473,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         }
     }
     if (cancelledBefore || retryFailed) m_cancelled = true;
-    if (m_cancelled) {
+    if (m_cancelled && !(m_endedAtExchange && !retryFailed && !m_retryFailed)) {
         status = kCmdStatusCancelled;
     } else if (m_reportedFailure) {
         status = kCmdStatusSelectionPartlyFailed;
@@ -478,10 +486,11 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
         // The files went in; only a metadata file could not be written.
         status = kCmdStatusCannotEditHiddenFile;
     }
-    // A folder item the walk came to has done its part; in a cancelled run
-    // it stays undone with the files left in it.
+    // A folder item the walk came to and listed has done its part, whatever
+    // became of its files (each named where it was left undone); one the
+    // walk stopped before stays skipped.
     for (const auto& folder : m_folderItems)
-        if (!m_cancelled && m_furthest != SIZE_MAX && folder.second <= m_furthest)
+        if (folder.second < m_itemsListed.size() && m_itemsListed[folder.second])
             m_files[folder.second].status = kCmdStatusOK;
     CZQString followUpText;
     status = FollowUps(status, options, events.get(), followUpText);

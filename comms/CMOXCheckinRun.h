@@ -227,12 +227,17 @@ private:
     std::vector<std::string> m_itemPaths;                       // server paths, a folder's ending in "/"
     std::vector<std::pair<std::string, size_t>> m_folderItems;  // "repository/folder/" -> item
     size_t m_furthest = SIZE_MAX;                               // the last item reached (SIZE_MAX: none)
+    std::vector<bool> m_itemsListed;                            // per item: the walk came to it and listed it
     // Once the run stopped: the members the server refused and the files of
     // the item the walk stopped inside that it never came to (server paths).
     std::vector<CZQString> m_leftInside;
     bool m_cancelled = false;
     bool m_reportedFailure = false;
     bool m_memberStatus = false;  // the last engine run's status came from a member, not the exchange
+    // The walk ended at a failed exchange before any cancel was seen: the
+    // failure is the run's (a cancel takes effect after the bundle).
+    bool m_failedBeforeCancel = false;
+    bool m_endedAtExchange = false;
     bool m_metadataFailed = false;
     bool m_otherLocalFailure = false;
     bool m_nothingCheckedOut = false;

@@ -914,6 +914,9 @@ public:
     // Whether the run stopped at a bundle that got no usable reply (refused
     // whole, or the connection gone).
     bool ExchangeFailed() const { return m_exchangeFailed; }
+    // Per item of the last check-in or undo walk: whether the walk came to
+    // it and its listing came back (false for the items after a stop).
+    const std::vector<bool>& ItemsListed() const { return m_itemsListed; }
 
     // Places a received file at localPath by rename (a symbolic link when
     // link is set: the contents are its target, which must stay inside root).
@@ -1583,6 +1586,9 @@ private:
     // as far as it went): a walk whose items share bundles ends there.
     bool m_checkinBundleFailed = false;
     bool m_attachedToIssues = false;
+    // Per item of the last walk: whether its listing came back.
+    std::vector<bool> m_itemsListed;
+    bool m_listingGot = false;
 
     void Notify(const CMOXTransferEvent& event) const;
     // A local failure; path, when given, names the local file it concerns.

@@ -266,11 +266,14 @@ bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items
     // An item that failed (each failure said) leaves the next ones to be
     // walked, unless the caller stops at it or the run must stop; in one
     // selection, a bundle the server did not take whole ends the walk too.
+    m_itemsListed.assign(items.size(), false);
     size_t i = 0;
     for (; i < items.size() && !Stopping() && (ok || !m_options.stopAtFailedItem) && !(shared && m_checkinBundleFailed);) {
         CZQString serverRepo, fileName;
+        m_listingGot = false;
         if (!shared || !NamedFileItem(items[i], serverRepo, fileName)) {
             if (!CheckinItem(items[i])) ok = false;
+            m_itemsListed[i] = m_listingGot;
             ++i;
             continue;
         }
@@ -284,7 +287,7 @@ bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items
         CZQString resolvedRepo, resolvedName;
         if (!ResolveItem(items[i], resolvedRepo, resolvedName) || !CheckinListing(serverRepo, CZQString(), &names))
             ok = false;
-        i = next;
+        for (; i < next; ++i) m_itemsListed[i] = m_listingGot;
     }
     if (shared) {
         // The selection's last bundle; a run that stopped sends nothing more.
@@ -513,6 +516,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
         return false;
     }
     CMOXFileList* list = answer->GetFileList();
+    m_listingGot = true;
     list->CleanListOfDuplicateShares(true);
     if (m_options.cloaks)
         CMOXLocalFiles::FilterCloakedItemsOutOfList(*m_options.cloaks, m_options.userName, m_workingBranch,

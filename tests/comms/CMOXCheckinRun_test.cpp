@@ -393,7 +393,8 @@ TEST_F(CheckinRunTest, AFileMergedLocallyGoesAgainAtOnce) {
 // once the walk stopped, naming the files left undone (the refused one
 // first). The merged bytes and the metadata line naming the version merged
 // with survive the bundle's rewrite of the metadata file, and so does
-// every other edit.
+// every other edit. A folder item the walk came to reads 0: its files
+// left undone are the ones named.
 TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
     struct Row {
         const char* name;
@@ -428,7 +429,7 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
          {"/"},
          {"--fault", "member-error-type=1577:1", "--fault", "error-type=1577:1", "--fault",
           "error-status=24"},
-         {231},
+         {0},
          {"Main/b.txt", "Main/c.txt"},
          {kBundle, kIn, kIn, kIn, kIn},
          "2 ",
@@ -439,7 +440,7 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
          {"/"},
          {"--fault", "member-error-type=1577:1", "--fault", "error-type=1577:1", "--fault",
           "error-status=24"},
-         {231},
+         {0},
          allButA,
          twoBundles,
          "2 ",
@@ -505,6 +506,39 @@ TEST_F(CheckinRunTest, ARefusedRetryEndsTheRunAndNamesTheFilesLeft) {
             EXPECT_EQ("edited f\n", tmoxtest::TempDir::read(s.m_work.file(name.c_str())));
             EXPECT_EQ("1 ", s.Line(name.c_str()));
         }
+    }
+}
+
+// A bundle whose connection is lost ends the run with that failure; a
+// cancel seen only after it (the user's click while the bundle travelled)
+// takes effect after the bundle and leaves the failure standing. The file
+// stays checked out, its edit kept.
+TEST_F(CheckinRunTest, ACancelSeenAfterALostBundleLeavesTheFailure) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled after the failure" : "not cancelled");
+        Session s;
+        s.Start({"--line", "file Main/b.txt text 1 1000 bee\n", "--fault", "drop-type=1577:0"});
+        ASSERT_TRUE(s.started);
+        bool failed = false;
+        CMOXTransferContext context;
+        context.notify = [&failed](const CMOXTransferEvent& event) {
+            if (event.kind == CMOXTransferEvent::kServerError) failed = true;
+        };
+        context.cancelled = [&failed, cancel] { return cancel && failed; };
+        CMOXCheckinRun run(s.m_comms, context);
+        CMOXCheckinRunOptions options = Session::Options();
+        // Each item its own bundle: the walk looks at the cancel before b.txt.
+        options.items = {CZQString("a.txt"), CZQString("b.txt")};
+        const CMOXResult result = run.Run(options, CMOXCheckinRun::Hooks());
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(int(kCmdStatusCommunicationError), int(result.status)) << Text(result.text);
+        EXPECT_FALSE(result.text.IsEmpty());
+        ASSERT_EQ(2u, run.Files().size());
+        EXPECT_EQ(int(kCmdStatusFileSkipped), int(run.Files()[0].status));
+        EXPECT_EQ(int(kCmdStatusFileSkipped), int(run.Files()[1].status));
+        EXPECT_EQ((std::vector<uint16_t>{kBundle, kIn}), s.CheckinSequence());
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
+        EXPECT_EQ("1 ", s.Line("a.txt"));
     }
 }
 

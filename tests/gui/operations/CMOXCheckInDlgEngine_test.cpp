@@ -589,20 +589,56 @@ private slots:
         }
     }
 
-    // A folder item gets 0 once its files went in.
+    // A folder item gets 0 once the walk came to it, whatever became of its
+    // files after (a cancel at a later one of them leaves that one checked
+    // out, edit kept); one the walk stopped before stays 231.
     void aFolderItemGetsZero() {
-        Session s({"file Main/a.txt text 1 1000 one\\n"});
-        QVERIFY(s.ok);
-        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
-        tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
-        tmoxqtest::PromptScript script;
-        std::vector<uint8_t> statuses;
-        std::vector<CZQString> versions;
-        QCOMPARE(int(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, s.CheckinOptions(),
-                                             0xFFFFFFFFu, statuses, versions, s.errorText)),
-                 0);
-        QVERIFY(statuses == (std::vector<uint8_t>{0}));
-        QCOMPARE(s.CheckedOutBy("a.txt"), std::string());
+        using Dialog = CGenericFilesCommentsDlg;
+        struct Row {
+            const char* name;
+            bool checkedOut;
+            std::vector<CZQString> items;
+            std::vector<bool> answers;  // per-file comments: OK (true) or Cancel; none: applied to all
+            int result;
+            std::vector<uint8_t> statuses;
+            std::string bHeldBy;
+        };
+        const Row rows[] = {
+            {"its files went in", true, {CZQString("/")}, {}, 0, {0}, ""},
+            {"nothing in it checked out", false, {CZQString("/")}, {}, 0, {0}, ""},
+            {"cancelled at its second file", true, {CZQString("/")}, {true, false}, 76, {0}, "ann"},
+            {"stopped before it", true, Items({"a.txt", "/"}), {false}, 76, {231, 231}, "ann"},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            if (row.checkedOut) {
+                QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+                tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+                tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
+            }
+            std::deque<tmoxqtest::Step> steps;
+            for (const bool ok : row.answers)
+                steps.push_back(tmoxqtest::On<Dialog>([ok](Dialog& d) { ok ? d.accept() : d.reject(); }));
+            tmoxqtest::Driver driver(steps);
+            tmoxqtest::CheckinExtras extras;
+            extras.applyCommentsToAll = row.answers.empty();
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            uint8_t status = 0;
+            const QStringList shown = driver.Run([&] {
+                status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, row.items, s.CheckinOptions(),
+                                                 0xFFFFFFFFu, statuses, versions, s.errorText, &extras);
+            });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2(int(status) == row.result, (std::string(row.name) + ": " + std::to_string(status)).c_str());
+            QVERIFY2(statuses == row.statuses, row.name);
+            if (!row.checkedOut) continue;
+            QVERIFY2(s.CheckedOutBy("b.txt") == row.bHeldBy, row.name);
+            if (!row.bHeldBy.empty())
+                QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", row.name);
+        }
     }
 
     // Comments not applied to all: each file's are asked ("Check In
