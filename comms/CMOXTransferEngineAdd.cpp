@@ -200,7 +200,9 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
             if (errorText.IsEmpty()) errorText = Z("Cannot put the added file in place: " + target);
             return kStatusNotPlaced;
         }
-        if (crc && !work.bundled) *crc = returned ? reply.GetFileCRC() : LocalFileCRC(targetZ);
+        // Returned contents bring their CRC; a bundled copy's is taken once
+        // it is recorded.
+        if (crc && (returned || !work.bundled)) *crc = returned ? reply.GetFileCRC() : LocalFileCRC(targetZ);
     }
     if (link || zq_issymlink(targetZ)) return kCmdStatusOK;
     CZQFile::SetFileReadWrite(targetZ);
