@@ -6,6 +6,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXFileOperationValues.h"
+#include "comms/CMOXTrackerValues.h"
 #include "comms/MOXChannelExchange.h"
 #include "comms/MOXPathUtils.h"
 #include "protocol/CMOXReqUpdateComments.h"
@@ -27,17 +28,6 @@ CZQString MainlineOf(const CZQString& repositoryPath) {
     std::string path = Std(repositoryPath);
     while (!path.empty() && path.front() == '/') path.erase(0, 1);
     return Z(path.substr(0, path.find('/')));
-}
-
-// Copies of the actions whose version is 0, naming the new file.
-void AddAttachActions(const CMOXAttachActionList& actions, const CZQString& link, CMOXAttachActionList& into) {
-    for (uint32_t i = 1; i <= actions.GetCount(); ++i) {
-        const CMOXAttachAction* action = actions.GetAttachAction(i);
-        if (!action || action->m_version != 0) continue;
-        CMOXAttachAction* copy = action->Clone();
-        copy->m_qualifiedFileName = link;
-        into.AddAttachActionToList(copy);
-    }
 }
 
 }  // namespace
@@ -195,7 +185,7 @@ uint8_t CMOXComms::CopyRepositoryFile(const CZQString& sourceBranch, const CZQSt
         link += destinationRepositoryPath;
         link += "/";
         link += destinationFileName;
-        AddAttachActions(*attachActions, link, request.m_event.m_attachActions);
+        MOXCopyActionsForNewFile(*attachActions, link, request.m_event.m_attachActions);
     }
     return RunOperation<CMOXRequestCopyFileResp>(request, CMOXProgressUse::Generic(progress, false),
                                                  [&](CMOXRequestCopyFileResp& reply) {

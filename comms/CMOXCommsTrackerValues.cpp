@@ -13,6 +13,17 @@
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CMOXZQDefectColumns.h"
 
+void MOXCopyActionsForNewFile(const CMOXAttachActionList& actions, const CZQString& qualifiedName,
+                              CMOXAttachActionList& into) {
+    for (uint32_t i = 1; i <= actions.GetCount(); ++i) {
+        const CMOXAttachAction* action = actions.GetAttachAction(i);
+        if (!action || action->m_version != 0) continue;
+        CMOXAttachAction* copy = action->Clone();
+        copy->m_qualifiedFileName = qualifiedName;
+        into.AddAttachActionToList(copy);
+    }
+}
+
 CMOXResult MOXGetTrackerConnections(CMOXTransferChannel& channel,
                                     std::vector<std::unique_ptr<CMOXZQDatabaseConfiguration>>& connections,
                                     bool* complete) {

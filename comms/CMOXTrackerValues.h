@@ -24,6 +24,12 @@ class CMOXZQDefectRenamableFields;
 class CZQDropdownData;
 class CZQStringList;
 
+// The actions chosen for a file still to be made (an added or copied file)
+// name no version: a copy of each of those goes into into, naming the new
+// file by its qualified name. An action on a version is not for a new file.
+void MOXCopyActionsForNewFile(const CMOXAttachActionList& actions, const CZQString& qualifiedName,
+                              CMOXAttachActionList& into);
+
 // The tracker connection records the server keeps; complete (when given)
 // says whether the list came whole.
 CMOXResult MOXGetTrackerConnections(CMOXTransferChannel& channel,

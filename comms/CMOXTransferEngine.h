@@ -780,6 +780,10 @@ struct CMOXAddOptions {
     // settled where it is (its time set, read-only unless checked out),
     // and not recorded; clear, it is left as it was.
     bool placeWithoutFolder = false;
+    // Set: every added file of a batch is placed (each missing folder asked
+    // about, a copy not placed then answered as such) before any answer of
+    // the batch is handled; a Cancel there leaves the whole batch unhandled.
+    bool placeBatchFirst = false;
 };
 
 class CMOXTransferEngine {
@@ -1397,6 +1401,15 @@ private:
     // Places an added file's returned copy and queues its metadata line
     // (done: both happened).
     bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply, bool& done);
+    // The added file's copy put in place (PlaceAddedFile with the run's
+    // working folder and answers).
+    uint8_t PlaceAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply, uint32_t& crc,
+                     CZQString& errorText);
+    // The answer of an added file whose copy is to be placed, or null.
+    CMOXRequestAddFileResp* AddedToPlace(CZQRequest* request, CZQRequestResponse* member) const;
+    // Places the copies of every added file of a batch before its answers
+    // are handled (placeBatchFirst); false when a Cancel ended the run.
+    bool PlaceBatchFirst(CMOXRequestBundledRequests& bundle, const AddAnswerAt& answerAt, size_t count);
     // Whether an added file is recorded in a working folder that cannot be
     // read (made first), as askUnreadable answers.
     bool MayRecordInUnreadable(const CZQString& folder);
@@ -1703,6 +1716,14 @@ private:
     bool m_itemNotFound = false;
     CMOXAddOptions m_addOptions;
     bool m_singleAdd = false;  // the run's one request goes without a bundle
+    bool m_addAnswersBundled = false;  // the answers being handled came in a bundle
+    // The copies a batch placed before its answers: by answer, the outcome.
+    struct PlacedFirst {
+        uint8_t status = 0;
+        uint32_t crc = 0;
+        CZQString errorText;
+    };
+    std::map<const CZQRequestResponse*, PlacedFirst> m_placedFirst;
     bool m_addStopped = false;  // a refusal was answered Cancel: the bundle's later answers are passed over
     int32_t m_addDirectoryAnswer = 0;  // the run's answer to the missing-folder question
     int32_t m_addUnreadableAnswer = 0;  // the run's answer to the unreadable-folder question

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "comms/CMOXTrackerValues.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
@@ -168,7 +169,10 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
         else
             zq_stat_getmodifiedtime(Z(source), when);
     }
-    std::string target = source;
+    // Without a working folder the local file is the working copy. Its
+    // bytes are the user's and stay, whatever came back: it only takes the
+    // server's time and mode below.
+    std::string target = folder.empty() ? localPath : source;
     if (!folder.empty()) {
         bool cancelled = false;
         target = TargetIn(folder, request, work, directoryAnswer, cancelled, errorText);
@@ -179,7 +183,7 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
     const bool targetIsLink = zq_issymlink(targetZ);
     if (!targetIsLink && MOXPathUtils::Exists(targetZ)) CZQFile::SetFileReadWrite(targetZ);
     // Names that differ only in case are different files here.
-    if (source != target) {
+    if (source != target && !folder.empty()) {
         bool placed = false;
         if (returned) {
             int error = 0;
@@ -196,7 +200,9 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
             if (errorText.IsEmpty()) errorText = Z("Cannot put the added file in place: " + target);
             return kStatusNotPlaced;
         }
-        if (crc && !work.bundled) *crc = returned ? reply.GetFileCRC() : LocalFileCRC(targetZ);
+        // Returned contents bring their CRC; a bundled copy's is taken once
+        // it is recorded.
+        if (crc && (returned || !work.bundled)) *crc = returned ? reply.GetFileCRC() : LocalFileCRC(targetZ);
     }
     if (link || zq_issymlink(targetZ)) return kCmdStatusOK;
     CZQFile::SetFileReadWrite(targetZ);
@@ -328,23 +334,6 @@ CZQString LastComponentOf(const CZQString& path) {
     return Z(slash == std::string::npos ? s : s.substr(slash + 1));
 }
 
-// The actions chosen for files still to be added name no version (and a
-// placeholder or no file at all): each of those goes with every added file,
-// keyed by that file's qualified name. An action on a version is not for an
-// add.
-void CopyAddAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,
-                          const CZQString& repository, const CZQString& name, CMOXAttachActionList& out) {
-    CZQString qualified;
-    ConstructTavrinToVIZor5QualifiedFilename(branch, repository, name, qualified);
-    for (uint32_t a = 1; a <= templates.GetCount(); ++a) {
-        const CMOXAttachAction* action = templates.GetAttachAction(a);
-        if (!action || action->m_version != 0) continue;
-        CMOXAttachAction* copy = action->Clone();
-        copy->m_qualifiedFileName = qualified;
-        out.AddAttachActionToList(copy);
-    }
-}
-
 int64_t SizeOf(const CZQString& path) {
     struct stat st;
     return ::lstat(Std(path).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
@@ -452,7 +441,10 @@ std::unique_ptr<CZQRequest> CMOXTransferEngine::BuildAddFile(const CMOXAddEntry&
     event.m_codeReviewID = o.codeReviewId;
     request->AttachSignature(o.signature);
     if (o.attachActions && o.attachActions->GetCount() > 0) {
-        CopyAddAttachActions(*o.attachActions, entry.branch, repository, name, event.m_attachActions);
+        // Each goes with every added file, keyed by its qualified name.
+        CZQString qualified;
+        ConstructTavrinToVIZor5QualifiedFilename(entry.branch, repository, name, qualified);
+        MOXCopyActionsForNewFile(*o.attachActions, qualified, event.m_attachActions);
         request->m_attachToIssues = 1;
         request->m_issueTrackerCookie = o.issueTrackerCookie;
         m_attachedToIssues = true;
@@ -588,6 +580,7 @@ bool CMOXTransferEngine::FlushAdds() {
             return false;
         }
         CZQRequestResponse* alone = reply.get();
+        m_addAnswersBundled = false;
         ok = TakeAddAnswers(*bundle, [alone](uint32_t) { return alone; }, paths, memberIntents, done);
     } else {
         const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
@@ -598,6 +591,7 @@ bool CMOXTransferEngine::FlushAdds() {
                         CZQString());
             return false;
         }
+        m_addAnswersBundled = true;
         ok = TakeAddAnswers(*bundle, [answer](uint32_t i) { return answer->GetResponseAt(i); }, paths,
                             memberIntents, done);
     }
@@ -630,6 +624,12 @@ bool CMOXTransferEngine::TakeAddAnswers(CMOXRequestBundledRequests& bundle, cons
     std::vector<CZQString> repositories;
     // The refused members whose refusal waits for a killed run's add.
     std::vector<uint32_t> later;
+    m_placedFirst.clear();
+    if (m_addOptions.placeBatchFirst && !PlaceBatchFirst(bundle, answerAt, paths.size())) {
+        m_placedFirst.clear();
+        FlushMetadata();
+        return false;
+    }
     for (uint32_t i = 1; i <= bundle.GetRequestCount() && i <= paths.size() && !m_addStopped; ++i) {
         if (RefusedWhileKilledAddWaited(bundle.GetRequestAt(i), answerAt(i), paths[i - 1])) {
             later.push_back(i);
@@ -640,6 +640,7 @@ bool CMOXTransferEngine::TakeAddAnswers(CMOXRequestBundledRequests& bundle, cons
         if (memberDone && i < memberIntents.size() && !memberIntents[i].empty())
             done[ParentOf(Std(paths[i - 1]))].push_back(memberIntents[i]);
     }
+    m_placedFirst.clear();
     ok = FlushMetadata() && ok;
     if (!later.empty() && !EndAddsRefusedAfterKilled(bundle, answerAt, later, paths, memberIntents, done)) ok = false;
     if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
@@ -825,18 +826,61 @@ bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse
     return PlaceAndRecordAdd(*file, *added, done);
 }
 
-bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
-                                           bool& done) {
-    done = false;
+CMOXRequestAddFileResp* CMOXTransferEngine::AddedToPlace(CZQRequest* request, CZQRequestResponse* member) const {
+    auto* added = dynamic_cast<CMOXRequestAddFileResp*>(member);
+    if (!m_addOptions.getAfterAdd || !dynamic_cast<CMOXRequestAddFile*>(request) || !added ||
+        added->GetLocalWriteError() || added->WasCutOff() || added->HasRequestFlags(CZQReqBuffer::kFlagFailure))
+        return nullptr;
+    if (added->m_workingDirectory.IsEmpty() && !m_addOptions.placeWithoutFolder) return nullptr;
+    return added;
+}
+
+bool CMOXTransferEngine::PlaceBatchFirst(CMOXRequestBundledRequests& bundle, const AddAnswerAt& answerAt,
+                                         size_t count) {
+    for (uint32_t i = 1; i <= bundle.GetRequestCount() && i <= count; ++i) {
+        CMOXRequestAddFileResp* added = AddedToPlace(bundle.GetRequestAt(i), answerAt(i));
+        if (!added) continue;
+        PlacedFirst& placed = m_placedFirst[added];
+        placed.status = PlaceAdd(*dynamic_cast<CMOXRequestAddFile*>(bundle.GetRequestAt(i)), *added, placed.crc,
+                                 placed.errorText);
+        // Cancel to the missing-folder question: no answer of the batch is
+        // handled, and the run ends.
+        if (placed.status == kCmdStatusCancelled) {
+            m_addStopped = true;
+            m_cancelled = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+uint8_t CMOXTransferEngine::PlaceAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
+                                     uint32_t& crc, CZQString& errorText) {
     CMOXAddLocalWork work;
+    work.bundled = m_addAnswersBundled;
     work.createWithoutAsking = m_addOptions.createWithoutAsking;
     work.ask = m_addOptions.askDirectory;
     if (m_addOptions.confinedTo)
         work.workingFolder = m_addOptions.confinedTo(request.m_event.m_localFilePath, request.m_event.m_repository,
                                                      request.m_event.m_branch);
+    crc = 0;
+    return PlaceAddedFile(request, reply, work, m_addDirectoryAnswer, &crc, errorText);
+}
+
+bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
+                                           bool& done) {
+    done = false;
     uint32_t crc = 0;
     CZQString errorText;
-    const uint8_t placed = PlaceAddedFile(request, reply, work, m_addDirectoryAnswer, &crc, errorText);
+    uint8_t placed = kCmdStatusOK;
+    const auto first = m_placedFirst.find(&reply);
+    if (first != m_placedFirst.end()) {
+        placed = first->second.status;
+        crc = first->second.crc;
+        errorText = first->second.errorText;
+    } else {
+        placed = PlaceAdd(request, reply, crc, errorText);
+    }
     // Cancel to the missing-folder question: the run ends after this batch.
     if (placed == kCmdStatusCancelled) {
         m_addStopped = true;
@@ -862,6 +906,9 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     const CZQString name = request.GetFileName().IsEmpty() ? request.m_event.m_name : request.GetFileName();
     const CZQString target = Z(folder + "/" + Std(name));
     const CZQString workDir = Z(folder);
+    // Recorded with make writable: the working copy is left for editing
+    // (a bundled copy was placed read-only).
+    if (request.m_event.m_makeWritable && !zq_issymlink(target)) CZQFile::SetFileReadWrite(target);
     // A folder that cannot be read and is not to be made: the file stays
     // added and placed, unrecorded, and the run goes on.
     if (m_addOptions.askUnreadable && !zq_isdir(workDir, 'r') && !MayRecordInUnreadable(workDir)) {

@@ -173,8 +173,9 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     std::unique_ptr<CMOXRequestAddFileResp> response(new CMOXRequestAddFileResp());
     response->PrepareFor(request);
     const std::string folder = DevRepository::Instance().InheritedWorkingDir(c.m_user, branch, repo);
-    response->m_workingDirectory = DevStr(folder);
-    if (!folder.empty() && !event.m_doNotGetAfterAdd) {
+    const bool withoutFolder = c.Server().Faults().addContentsWithoutWorkdir;
+    response->m_workingDirectory = DevStr(withoutFolder ? std::string() : folder);
+    if ((!folder.empty() || withoutFolder) && !event.m_doNotGetAfterAdd) {
         const std::string sent =
             DevRepository::SendForm(*stored.bytes, file.type, static_cast<uint8_t>(event.m_eolFormat));
         if (!DevRepository::AttachContents(*response, sent))

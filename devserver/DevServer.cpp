@@ -104,6 +104,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         checkoutWithoutContents = true;
     } else if (name == "workdirs-absent" && value.empty()) {
         workdirsAbsent = true;
+    } else if (name == "add-contents-without-workdir" && value.empty()) {
+        addContentsWithoutWorkdir = true;
     } else if (name == "duplicate-reply" && value.empty()) {
         duplicateReply = true;
     } else if (name == "short-bundle" && value.empty()) {

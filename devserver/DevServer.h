@@ -61,6 +61,8 @@ struct DevFaults {
     bool checkoutWithoutContents = false;
     // workdirs-absent: a working-directory listing with no mapping leaves the list out
     bool workdirsAbsent = false;
+    // add-contents-without-workdir: an added file's reply carries its contents and names no working directory
+    bool addContentsWithoutWorkdir = false;
     bool duplicateReply = false;   // duplicate-reply: a bundle reply ends with a second reply to its first request
     bool shortBundle = false;      // short-bundle: a bundle reply leaves out its last member's answer
     bool badInflate = false;       // bad-inflate: compressed file contents that do not inflate

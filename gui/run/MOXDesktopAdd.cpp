@@ -16,6 +16,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXDesktopTransfer.h"
@@ -293,7 +294,11 @@ struct AddRun {
         if (question.kind != CMOXLocalQuestion::kSwitchFolder) return kCmdStatusOK;
         const uint8_t status =
             doc->HandleBranchRepoMismatchInHiddenFile(askSwitch, question, parent, g_ppixmapAddFile, Several());
-        if (status == kCmdStatusCancelled) switchRefused = true;
+        // No ends the run at once: the file being recorded moves no progress.
+        if (status == kCmdStatusCancelled) {
+            switchRefused = true;
+            unsettled.clear();
+        }
         return status;
     }
 };
@@ -321,6 +326,11 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
             return signed_;
         }
     }
+    // The server keeps the attachments the adds carry for the session that
+    // commits them: the run holds its connection across both.
+    std::unique_ptr<CMOXConnectionScope> connection;
+    if ((attachActions && attachActions->GetCount() > 0) || (fixActions && fixActions->GetCount() > 0))
+        connection.reset(new CMOXConnectionScope(comms));
     AddRun run{parent, doc, progress};
     run.getAfterAdd = !options.m_doNotGetAfterAdd;
     run.allowCancel = allowCancel;
@@ -407,6 +417,9 @@ uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& bran
     add.askUnreadable = [&run](const CZQString& question) { return run.AskUnreadable(question); };
     add.placed = [&run](const CZQString& path) { run.Placed(path); };
     add.placeWithoutFolder = true;
+    // A batch's copies are all placed before its answers are taken up, so a
+    // Cancel to the missing-folder question leaves the whole batch unanswered.
+    add.placeBatchFirst = true;
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != 0xFFFFFFFFu) {
         events.reset(new CMOXChangelistEventList());

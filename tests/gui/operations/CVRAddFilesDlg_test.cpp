@@ -117,6 +117,7 @@ struct Session {
         CMOXAddEventOptions options;
         options.SetComment("new  ");
         options.m_checkOutAfterAdd = checkOutAfterAdd;
+        options.m_makeWritable = makeWritable;
         return Keep(MOXDesktopAdd(nullptr, &doc, "Main", "Main", repositories, files, list,
                                   options, changelist, progress, attachActions, reportExisting, nullptr,
                                   allowCancel, &results, nullptr, nullptr, external));
@@ -138,6 +139,7 @@ struct Session {
     const CMOXAttachActionList* attachActions = nullptr;
     uint32_t namesKept = 0xFFFFFFFFu;
     bool checkOutAfterAdd = false;
+    bool makeWritable = false;
     const CMOXExternalIssueAttachmentList* external = nullptr;  // the external issues the files join
     bool ok = false;
 };
@@ -252,19 +254,23 @@ private slots:
     void theChosenItemsAreAttachedToEveryAddedFile_data() {
         QTest::addColumn<QList<int>>("versions");  // of the actions
         QTest::addColumn<int>("carried");          // actions per request
-        QTest::newRow("a placeholder, no version") << QList<int>{0} << 1;
-        QTest::newRow("no file named, no version") << QList<int>{-1} << 1;
-        QTest::newRow("a placeholder on version 3") << QList<int>{3} << 0;
-        QTest::newRow("both") << QList<int>{3, 0} << 1;
+        QTest::addColumn<bool>("delayedDisconnect");
+        QTest::newRow("a placeholder, no version") << QList<int>{0} << 1 << true;
+        QTest::newRow("no file named, no version") << QList<int>{-1} << 1 << true;
+        QTest::newRow("a placeholder on version 3") << QList<int>{3} << 0 << true;
+        QTest::newRow("both") << QList<int>{3, 0} << 1 << true;
+        QTest::newRow("a placeholder, no delayed disconnect") << QList<int>{0} << 1 << false;
     }
     void theChosenItemsAreAttachedToEveryAddedFile() {
         QFETCH(QList<int>, versions);
         QFETCH(int, carried);
+        QFETCH(bool, delayedDisconnect);
         Session s({}, true);
         QVERIFY(s.ok);
-        // As in the desktop's window: the run's requests share a connection,
-        // where the server queues the attachments for the commit.
-        s.doc.Comms()->SetDelayedDisconnectMode(true);
+        // As in the desktop's window, or as a caller without it: the run's
+        // requests share a connection either way, where the server queues
+        // the attachments for the commit.
+        s.doc.Comms()->SetDelayedDisconnectMode(delayedDisconnect);
         Answers answers;
         CMOXAttachActionList actions;
         for (int version : versions) {
@@ -416,12 +422,15 @@ private slots:
         QCOMPARE(answers.asked[0], expected);
         QCOMPARE(answers.buttons[0],
                  (std::vector<Button>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel}));
-        // The members after the refused one were handled by the server; after
-        // Cancel their answers are passed over: no status, nothing placed.
+        // The members after the refused one were handled by the server, and
+        // their copies placed with the bundle (read-only, the bytes the
+        // user's); after Cancel their answers are passed over: no status,
+        // nothing recorded.
         const bool cancelled = answer == int(CVRMessageBox::MBCancel);
         const std::vector<uint8_t> answered = cancelled ? std::vector<uint8_t>{0, 57} : std::vector<uint8_t>{0, 57, 0};
         QCOMPARE(s.statuses, answered);
-        QCOMPARE(Mode(s.work.file("f3.txt")) & 0200, cancelled ? 0200 : 0);
+        QCOMPARE(Mode(s.work.file("f3.txt")) & 0200, 0);
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("f3.txt")), std::string("f3.txt\n"));
         const std::string meta = tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo"));
         QCOMPARE(meta.find("\nf3.txt;") != std::string::npos, !cancelled);
         // The local file of the refused add is left as it was.
@@ -941,6 +950,96 @@ private slots:
         QCOMPARE(tmoxtest::Exists(s.work.file(".MyMOXServerInfo")), mapped);
     }
 
+    // A reply that names no working directory leaves the local file as the
+    // working copy, whether the server sent the contents back or not: its
+    // bytes stay the user's (also when edited while the add was answered),
+    // nothing is logged or recorded, and it takes the server's time (its
+    // own where nothing came back) and is made read-only. Only a checked-out
+    // file, or under make writable a file sent alone, stays writable.
+    void aReplyNamingNoFolderLeavesTheLocalFileInPlace_data() {
+        QTest::addColumn<bool>("contentsBack");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("makeWritable");
+        QTest::addColumn<bool>("checkOut");
+        QTest::addColumn<bool>("edited");    // f1 changed while the reply is held
+        QTest::addColumn<bool>("writable");  // the user's files before the add
+        QTest::addColumn<bool>("writableAfter");
+        QTest::newRow("contents back") << true << 2 << false << false << false << true << false;
+        QTest::newRow("contents back, read-only files") << true << 2 << false << false << false << false << false;
+        QTest::newRow("contents back, f1 edited meanwhile") << true << 2 << false << false << true << true << false;
+        QTest::newRow("contents back, make writable, bundle") << true << 2 << true << false << false << true << false;
+        QTest::newRow("contents back, make writable, one file") << true << 1 << true << false << false << true << true;
+        QTest::newRow("contents back, checked out") << true << 2 << false << true << false << false << true;
+        QTest::newRow("nothing back, make writable, bundle") << false << 2 << true << false << false << true << false;
+        QTest::newRow("nothing back, make writable, one file") << false << 1 << true << false << false << true << true;
+    }
+    void aReplyNamingNoFolderLeavesTheLocalFileInPlace() {
+        QFETCH(bool, contentsBack);
+        QFETCH(int, count);
+        QFETCH(bool, makeWritable);
+        QFETCH(bool, checkOut);
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(bool, writableAfter);
+        tmoxtest::TempDir gate;
+        std::vector<std::string> lines;
+        if (contentsBack) lines.push_back("--fault add-contents-without-workdir");
+        if (edited)
+            lines.push_back("--fault hold=" + std::to_string(CMOXRequestBundledRequests::kType) + ":" +
+                            gate.file("go"));
+        Session s(lines, false, contentsBack);
+        QVERIFY(s.ok);
+        s.checkOutAfterAdd = checkOut;
+        s.makeWritable = makeWritable;
+        Answers answers;
+        s.doc.ClearActivityLog();
+        const struct timespec old[2] = {{1500000000, 500000000}, {1500000000, 500000000}};
+        const std::vector<std::string> names = Numbered(count);
+        for (const std::string& name : names) {
+            s.work.write(name, name + "\n");
+            QCOMPARE(::utimensat(AT_FDCWD, s.work.file(name).c_str(), old, 0), 0);
+            ::chmod(s.work.file(name).c_str(), writable ? 0644 : 0444);
+        }
+        // The user's edit comes once the server has taken the bundle and
+        // before its reply goes out.
+        bool editMade = false;
+        std::thread editor;
+        if (edited)
+            editor = std::thread([&] {
+                tmoxtest::Within([&] { return s.record.Count(CMOXRequestBundledRequests::kType) > 0; });
+                s.work.write("f1.txt", "mine\n");
+                editMade = true;
+                gate.write("go", "");
+            });
+        const long before = long(::time(nullptr));
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        const uint8_t status = s.Add(names, progress);
+        if (editor.joinable()) editor.join();
+        QCOMPARE(int(status), 0);
+        QCOMPARE(editMade, edited);
+        const long after = long(::time(nullptr));
+        for (const std::string& name : names) {
+            const std::string path = s.work.file(name);
+            QCOMPARE(tmoxtest::TempDir::read(path), edited && name == "f1.txt" ? std::string("mine\n") : name + "\n");
+            QCOMPARE(Mode(path) & 0222, writableAfter ? 0200 : 0);
+            struct stat st;
+            QCOMPARE(::stat(path.c_str(), &st), 0);
+            if (contentsBack) {
+                QVERIFY2(long(st.st_mtim.tv_sec) >= before - 1 && long(st.st_mtim.tv_sec) <= after,
+                         qPrintable(QString::number(long(st.st_mtim.tv_sec))));
+            } else {
+                QCOMPARE(long(st.st_mtim.tv_sec), 1500000000L);
+            }
+            QCOMPARE(long(st.st_mtim.tv_nsec), 0L);
+        }
+        QCOMPARE(s.statuses, std::vector<uint8_t>(size_t(count), 0));
+        QVERIFY(answers.asked.empty());
+        QCOMPARE(tmoxtest::Text(s.doc.GetActivityLog()), std::string());
+        QVERIFY(!tmoxtest::Exists(s.work.file(".MyMOXServerInfo")));
+        // Only the files themselves are in the folder: no copy was left.
+        QCOMPARE(tmoxtest::VisibleNames(s.work.path()), names);
+    }
+
     // The working folder the copies went into cannot be read by the client
     // (an ordinary user; the folder may be written and searched): each file
     // is placed, and before it is recorded the user is asked: Yes and Yes
@@ -995,19 +1094,22 @@ private slots:
 
     // The working folder the copies go into is missing: it is made after
     // the question (Yes, Yes All for the rest of the run, Cancel ending the
-    // run with the files added on the server and nothing written), or at
-    // once when the user's options say to make folders without asking.
+    // run with the files added on the server, nothing written and the
+    // progress not moved), or at once when the user's options say to make
+    // folders without asking.
     void aMissingWorkingFolderIsMadeAsTheUserSays_data() {
         QTest::addColumn<int>("answer");   // 0: the option, no question
         QTest::addColumn<int>("status");
-        QTest::newRow("yes") << int(CVRMessageBox::MBYes) << 0;
-        QTest::newRow("yes all") << int(CVRMessageBox::MBYesAll) << 0;
-        QTest::newRow("cancel") << int(CVRMessageBox::MBCancel) << 76;
-        QTest::newRow("made without asking") << 0 << 0;
+        QTest::addColumn<int>("progressed");  // the progress value after the run
+        QTest::newRow("yes") << int(CVRMessageBox::MBYes) << 0 << 2;
+        QTest::newRow("yes all") << int(CVRMessageBox::MBYesAll) << 0 << 2;
+        QTest::newRow("cancel") << int(CVRMessageBox::MBCancel) << 76 << 0;
+        QTest::newRow("made without asking") << 0 << 0 << 2;
     }
     void aMissingWorkingFolderIsMadeAsTheUserSays() {
         QFETCH(int, answer);
         QFETCH(int, status);
+        QFETCH(int, progressed);
         tmoxtest::TempDir source;
         const std::string missing = source.file("work");
         Session s({"workdir ann Main Main " + missing}, true);
@@ -1016,6 +1118,7 @@ private slots:
         Answers answers(std::deque<int>(2, answer));
         CMOXProgressDlg progress(nullptr, "Add", true);
         QCOMPARE(int(s.AddFrom(source, Numbered(2), progress)), status);
+        QCOMPARE(progress.Value(), progressed);
         QCOMPARE(int(answers.asked.size()), answer == 0 ? 0 : 1);
         for (size_t i = 0; i < answers.asked.size(); ++i) {
             QCOMPARE(answers.asked[i],
@@ -1031,6 +1134,48 @@ private slots:
         QVERIFY(meta.find("\nf1.txt;") != std::string::npos);
         QVERIFY(meta.find("\nf2.txt;") != std::string::npos);
         QCOMPARE(tmoxtest::TempDir::read(missing + "/f2.txt"), std::string("f2.txt\n"));
+    }
+
+    // A bundle's copies are all placed before its answers are taken up: the
+    // missing folder of the second file is asked about before the refusal
+    // of the first. Cancel there leaves the whole bundle unanswered (no
+    // refusal asked, no result, nothing written, the progress not moved);
+    // Yes places the copy, then the refusal is asked and the added file
+    // recorded.
+    void aBundleIsPlacedBeforeItsAnswersAreTakenUp_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("progressed");
+        QTest::newRow("yes, then skip") << QList<int>{int(CVRMessageBox::MBYes), int(CVRMessageBox::MBSkip)} << 0
+                                        << 2;
+        QTest::newRow("cancel") << QList<int>{int(CVRMessageBox::MBCancel)} << 76 << 0;
+    }
+    void aBundleIsPlacedBeforeItsAnswersAreTakenUp() {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, status);
+        QFETCH(int, progressed);
+        tmoxtest::TempDir source;
+        const std::string missing = source.file("work");
+        Session s({"file Main/f1.txt text 1 1000 old\\n", "workdir ann Main Main " + missing}, true);
+        QVERIFY(s.ok);
+        Answers script(std::deque<int>(answers.begin(), answers.end()));
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.AddFrom(source, Numbered(2), progress)), status);
+        QCOMPARE(progress.Value(), progressed);
+        QCOMPARE(int(script.asked.size()), answers.size());
+        QCOMPARE(script.asked[0],
+                 "The following local directory does not exist: \n" + missing + " \nDo you want to create it?");
+        const bool made = status == 0;
+        if (made)
+            QCOMPARE(script.asked[1], "Unable to add the following file to the repository: \n\t" +
+                                          source.file("f1.txt") + " \nA file by that name already exists.");
+        QCOMPARE(s.statuses, made ? (std::vector<uint8_t>{57, 0}) : std::vector<uint8_t>{});
+        QCOMPARE(::access(missing.c_str(), F_OK) == 0, made);
+        if (!made) return;
+        QCOMPARE(tmoxtest::TempDir::read(missing + "/f2.txt"), std::string("f2.txt\n"));
+        const std::string meta = tmoxtest::TempDir::read(missing + "/.MyMOXServerInfo");
+        QVERIFY(meta.find("\nf2.txt;") != std::string::npos);
+        QVERIFY(meta.find("\nf1.txt;") == std::string::npos);
     }
 
     // Adds into a pending changelist: every add becomes an event, all sent
@@ -1054,7 +1199,8 @@ private slots:
     // repository: asked per folder through the document (Yes All holding
     // for the run), switched after Yes. No ends the run at once with 76:
     // the files sent stay added on the server, the folder's metadata file
-    // is left as it was, and nothing is recorded after it. The user's
+    // is left as it was, nothing is recorded after it, and the progress
+    // moves only for the files answered before it. The user's
     // files keep their contents in every row, writable or not.
     void folderOfAnotherBranchIsAskedAbout_data() {
         QTest::addColumn<bool>("twoFolders");
@@ -1063,20 +1209,21 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("questions");
         QTest::addColumn<QList<bool>>("switched");  // per folder
+        QTest::addColumn<int>("progressed");         // the progress value after the run
         for (bool writable : {true, false}) {
             const QString state = writable ? ", writable" : ", read-only";
             QTest::newRow(qPrintable("one file, Yes" + state))
-                << false << QStringList{"&Yes"} << writable << 0 << 1 << QList<bool>{true};
+                << false << QStringList{"&Yes"} << writable << 0 << 1 << QList<bool>{true} << 1;
             QTest::newRow(qPrintable("one file, No" + state))
-                << false << QStringList{"&No"} << writable << 76 << 1 << QList<bool>{false};
+                << false << QStringList{"&No"} << writable << 76 << 1 << QList<bool>{false} << 0;
             QTest::newRow(qPrintable("two folders, Yes and Yes" + state))
-                << true << QStringList{"&Yes", "&Yes"} << writable << 0 << 2 << QList<bool>{true, true};
+                << true << QStringList{"&Yes", "&Yes"} << writable << 0 << 2 << QList<bool>{true, true} << 4;
             QTest::newRow(qPrintable("two folders, Yes All" + state))
-                << true << QStringList{"Ye&s All"} << writable << 0 << 1 << QList<bool>{true, true};
+                << true << QStringList{"Ye&s All"} << writable << 0 << 1 << QList<bool>{true, true} << 4;
             QTest::newRow(qPrintable("two folders, Yes then No" + state))
-                << true << QStringList{"&Yes", "&No"} << writable << 76 << 2 << QList<bool>{true, false};
+                << true << QStringList{"&Yes", "&No"} << writable << 76 << 2 << QList<bool>{true, false} << 2;
             QTest::newRow(qPrintable("two folders, No" + state))
-                << true << QStringList{"&No"} << writable << 76 << 1 << QList<bool>{false, false};
+                << true << QStringList{"&No"} << writable << 76 << 1 << QList<bool>{false, false} << 0;
         }
     }
     void folderOfAnotherBranchIsAskedAbout() {
@@ -1086,6 +1233,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, questions);
         QFETCH(QList<bool>, switched);
+        QFETCH(int, progressed);
         Session s({"repo Main/sub"});
         QVERIFY(s.ok);
         const std::vector<std::string> folders = {s.work.path(), s.work.file("sub")};
@@ -1107,11 +1255,14 @@ private slots:
         for (const QString& answer : answers) steps.push_back(tmoxqtest::Answer(answer));
         tmoxqtest::Driver driver(steps);
         uint8_t result = 0;
+        int value = -1;
         const QStringList shown = driver.Run([&] {
             CMOXProgressDlg progress(nullptr, "Add", true);
             result = s.Add(added, progress);
+            value = progress.Value();
         });
         QCOMPARE(int(result), status);
+        QCOMPARE(value, progressed);
         QVERIFY(driver.Done());
         QCOMPARE(shown.size(), questions);
         for (int i = 0; i < shown.size(); ++i) {
