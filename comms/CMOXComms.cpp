@@ -301,6 +301,8 @@ uint8_t CMOXComms::SendStep(CZQRequest* request) {
         return CMOXCommsStatus::kBusy;
     }
     if (!BundleMembersReadable(*request)) return kCmdStatusErrorCopyingFiles;
+    LimitProxyDownloads(*request);
+    if (m_socket->IsErrorLatched()) return ConnectionLost();
     request->SetSessionId(m_sessionId);
     if (request->GetRequestId() == 0) request->SetRequestId(CZQRequest::GenerateRequestId());
     if (!request->ValidateRequest()) return CMOXCommsStatus::kBusy;
@@ -388,8 +390,10 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
         text = CZQString();
         return false;
     }
+    LimitProxyDownloads(request);
     InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
-    if (!m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched()) {
+    if (m_socket->IsErrorLatched() || !m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) ||
+        m_socket->IsErrorLatched()) {
         // A request that could not be sent is told in the transport's own
         // words and a full stop, even after a text that ends in one; the
         // status stays 0. The connection counts as lost.
