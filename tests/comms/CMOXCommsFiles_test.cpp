@@ -22,6 +22,7 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXProxyServerItem.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -525,22 +526,23 @@ TEST_F(CommsFilesTest, AFolderSwitchedToAnotherRepositoryKeepsTheFilesItRecorded
 
 namespace {
 
-// Requests of a type in the development server's record.
-size_t RecordedCount(const std::string& logPath, uint16_t type) {
-    const std::string all = tmoxtest::TempDir::read(logPath);
-    const std::string prefix = std::to_string(type) + " ";
-    size_t count = all.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-    for (size_t at = all.find("\n" + prefix); at != std::string::npos; at = all.find("\n" + prefix, at + 1)) ++count;
-    return count;
-}
-
 // A server that sends every download allowing a proxy to a proxy (itself,
 // on its list of proxy servers as DevProxy), and records the requests.
 class ProxyDownloadsTest : public CommsFilesTest {
 protected:
-    void SetUp() override { Start({"--fault", "proxy-downloads", "--fault", "record=" + m_logDir.file("log")}); }
-    std::string Log() const { return m_logDir.file("log"); }
-    tmoxtest::TempDir m_logDir;
+    void SetUp() override {
+        std::vector<std::string> args = m_record.ServerArgs();
+        args.insert(args.end(), {"--fault", "proxy-downloads"});
+        Start(args);
+    }
+    size_t Recorded(uint16_t type) const { return m_record.All(type).size(); }
+    // Whether the last download sent allowed a proxy, as the server read it.
+    bool LastAllowedAProxy() const {
+        CMOXRequestGetFile get;
+        EXPECT_TRUE(m_record.ReadLast(CMOXRequestGetFile::kType, get));
+        return get.m_proxyAllowed != 0;
+    }
+    tmoxtest::RequestRecord m_record;
 };
 
 // Downloads as the user's proxy settings ask for them, alone and through the
@@ -548,8 +550,7 @@ protected:
 // list (asked for once per connection) brings the contents over the proxy
 // link; a redirect to one not on the list fails as a proxy failure; without
 // a proxy on the list, or with no proxy wanted, the downloads allow none and
-// the server sends the contents itself (it redirects every download that
-// allows one, so a direct success shows none was allowed).
+// the server sends the contents itself.
 TEST_F(ProxyDownloadsTest, ListedProxiesCarryDownloadsAndNoneLeavesThemDirect) {
     const uint16_t port = static_cast<uint16_t>(m_server.port());
     const auto editDevProxy = [&](bool remove, uint16_t newPort) {
@@ -592,7 +593,7 @@ TEST_F(ProxyDownloadsTest, ListedProxiesCarryDownloadsAndNoneLeavesThemDirect) {
         const size_t asks = row.option == 2 ? 0 : 1;
         // Alone, twice on one connection.
         ASSERT_EQ(0, m_comms.ServerConnect(true)) << Text(m_comms.GetLastErrorMessage());
-        size_t lists = RecordedCount(Log(), 1724), proxied = RecordedCount(Log(), 1723);
+        size_t lists = Recorded(1724), proxied = Recorded(1723);
         for (int n = 0; n < 2 && !(row.fails && n == 1); ++n) {
             CMOXRequestGetFileResp* raw = nullptr;
             const uint8_t status = m_comms.GetFileToTemp("Main", "Main/a.txt", kEOLUnix, raw);
@@ -607,12 +608,13 @@ TEST_F(ProxyDownloadsTest, ListedProxiesCarryDownloadsAndNoneLeavesThemDirect) {
                 EXPECT_EQ("two\n", tmoxtest::TempDir::read(Text(reply->GetLocalFilename())));
             }
         }
-        EXPECT_EQ(lists + asks, RecordedCount(Log(), 1724));
-        EXPECT_EQ(proxied + (row.viaProxy ? 2 : 0), RecordedCount(Log(), 1723));
+        EXPECT_EQ(lists + asks, Recorded(1724));
+        EXPECT_EQ(proxied + (row.viaProxy ? 2 : 0), Recorded(1723));
+        EXPECT_EQ(row.viaProxy || row.fails, LastAllowedAProxy());
         // The get engine's bundle, on a new connection.
         ASSERT_EQ(0, m_comms.ServerConnect(true)) << Text(m_comms.GetLastErrorMessage());
-        lists = RecordedCount(Log(), 1724);
-        proxied = RecordedCount(Log(), 1723);
+        lists = Recorded(1724);
+        proxied = Recorded(1723);
         ::unlink(m_dir.file("a.txt").c_str());
         CMOXGetOptions options;
         options.repository = "Main";
@@ -629,8 +631,9 @@ TEST_F(ProxyDownloadsTest, ListedProxiesCarryDownloadsAndNoneLeavesThemDirect) {
             EXPECT_EQ(0, result.status) << Text(result.text);
             EXPECT_EQ("two\n", tmoxtest::TempDir::read(m_dir.file("a.txt")));
         }
-        EXPECT_EQ(lists + asks, RecordedCount(Log(), 1724));
-        EXPECT_EQ(proxied + (row.viaProxy ? 1 : 0), RecordedCount(Log(), 1723));
+        EXPECT_EQ(lists + asks, Recorded(1724));
+        EXPECT_EQ(proxied + (row.viaProxy ? 1 : 0), Recorded(1723));
+        EXPECT_EQ(row.viaProxy || row.fails, LastAllowedAProxy());
     }
 }
 

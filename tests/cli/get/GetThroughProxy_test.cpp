@@ -5,46 +5,39 @@
 #include <string>
 #include <vector>
 
+#include "protocol/CMOXRequestGetFile.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-// Requests of a type in the development server's record.
-size_t RecordedCount(const std::string& logPath, uint16_t type) {
-    const std::string all = tmoxtest::TempDir::read(logPath);
-    const std::string prefix = std::to_string(type) + " ";
-    size_t count = all.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-    for (size_t at = all.find("\n" + prefix); at != std::string::npos; at = all.find("\n" + prefix, at + 1)) ++count;
-    return count;
-}
-
 class GetThroughProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The server is its own proxy (DevProxy on its list of proxy servers).
-        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                    "file Main/a.txt text 1 1000 one\\n", "--line", "gen Main z 1 40000",
-                                    "--fault", "proxy-downloads", "--fault", "record=" + Log()}))
-            << m_server.error();
+        std::vector<std::string> args = m_record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                 "file Main/a.txt text 1 1000 one\\n", "--line", "gen Main z 1 40000", "--fault",
+                                 "proxy-downloads"});
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
     tmoxtest::ProgramResult Tmox(std::vector<std::string> args) {
         args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
         args.push_back("-yann:pw");
         return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "", {});
     }
-    std::string Log() const { return m_logDir.file("log"); }
+    size_t Recorded(uint16_t type) const { return m_record.All(type).size(); }
     tmoxtest::TempHome m_home;
-    tmoxtest::TempDir m_logDir;
+    tmoxtest::RequestRecord m_record;
     tmoxtest::DevServer m_server;
 };
 
 // The downloads come through a proxy on the server's list (asked for once by
 // the run), fail as a proxy failure when sent to one not on it, and come
-// from the server itself with no proxy wanted or none on the list (the
-// server redirects every download that allows one, so a direct success
-// shows none was allowed).
+// from the server itself, allowing none, with no proxy wanted or none on
+// the list.
 TEST_F(GetThroughProxyTest, ListedProxiesCarryTheFilesAndNoneLeavesThemDirect) {
     const std::string otherPort = std::to_string(m_server.port() + 1);
     const struct Row {
@@ -68,7 +61,7 @@ TEST_F(GetThroughProxyTest, ListedProxiesCarryTheFilesAndNoneLeavesThemDirect) {
         }
         auto set = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"setclient", row.setting}, "", {});
         ASSERT_EQ(0, set.exitCode) << set.out << set.err;
-        const size_t lists = RecordedCount(Log(), 1724), proxied = RecordedCount(Log(), 1723);
+        const size_t lists = Recorded(1724), proxied = Recorded(1723);
         tmoxtest::TempDir target;
         auto r = Tmox({"get", "/", "-pMain", "-bMain", "-d" + target.path()});
         if (row.fails) {
@@ -80,8 +73,12 @@ TEST_F(GetThroughProxyTest, ListedProxiesCarryTheFilesAndNoneLeavesThemDirect) {
             EXPECT_EQ("one\n", tmoxtest::TempDir::read(target.file("a.txt")));
             EXPECT_EQ(40000u, tmoxtest::TempDir::read(target.file("z0.txt")).size());
         }
-        EXPECT_EQ(lists + (std::string(row.setting) == "-p-" ? 0 : 1), RecordedCount(Log(), 1724));
-        EXPECT_EQ(proxied + (row.viaProxy ? 2 : 0), RecordedCount(Log(), 1723));
+        EXPECT_EQ(lists + (std::string(row.setting) == "-p-" ? 0 : 1), Recorded(1724));
+        EXPECT_EQ(proxied + (row.viaProxy ? 2 : 0), Recorded(1723));
+        // The files' gets as the server read them.
+        CMOXRequestGetFile get;
+        ASSERT_TRUE(m_record.ReadLast(CMOXRequestGetFile::kType, get));
+        EXPECT_EQ(row.viaProxy || row.fails ? 1 : 0, get.m_proxyAllowed);
     }
 }
 
