@@ -1644,17 +1644,18 @@ TEST(SocketHelpers, CreateWithNoFamilyMakesNothingAndDetachKeepsTheDescriptor) {
 namespace {
 
 // Once the contents are streaming in, no further file can be opened: the
-// soft limit on descriptors is lowered to the lowest free one.
-int g_receiveReports = 0;
+// soft limit on descriptors drops to the lowest one free before the transfer
+// began (every descriptor below it stays open; those the transfer opens and
+// closes lie above it).
 rlimit g_savedLimit;
+int g_lowestFree = -1;
 bool g_limited = false;
-void NoMoreFilesOnceStreaming(void*) {
-    if (++g_receiveReports != 2) return;
-    const int lowest = ::dup(0);
-    if (lowest < 0) return;
-    ::close(lowest);
+void NoMoreFilesOnceStreaming(void* record) {
+    // The first report of the contents' progress ("N of M KB").
+    auto* status = static_cast<CZQRequestStatusResponse*>(record);
+    if (g_limited || !status || Text(status->GetErrorTextRef()).find(" KB") == std::string::npos) return;
     rlimit lowered = g_savedLimit;
-    lowered.rlim_cur = static_cast<rlim_t>(lowest);
+    lowered.rlim_cur = static_cast<rlim_t>(g_lowestFree);
     g_limited = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
 }
 
@@ -1670,11 +1671,13 @@ TEST_F(SocketPairTest, ACompressedDownloadWithNoFileToInflateIntoNamesTheTempora
     download.ValidateRequestDetails();
     download.SetCompressed(true);
     ASSERT_EQ(40 * 8192, download.GetFileSize());
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &g_savedLimit));
+    g_lowestFree = ::dup(0);
+    ASSERT_GE(g_lowestFree, 0);
+    ::close(g_lowestFree);
+    g_limited = false;
     bool sent = false;
     std::thread sender([&] { sent = m_a.SendRequest(&download, nullptr); });
-    ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &g_savedLimit));
-    g_receiveReports = 0;
-    g_limited = false;
     CZQRequest* raw = nullptr;
     m_b.ReceiveRequest(&raw, 5, true, NoMoreFilesOnceStreaming);
     std::unique_ptr<CZQRequest> received(raw);
