@@ -391,9 +391,15 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
         return false;
     }
     LimitProxyDownloads(request);
+    if (m_socket->IsErrorLatched()) {
+        // The connection went while the list of proxy servers was asked for:
+        // told as a reply that did not come.
+        status = kCmdStatusCommunicationError;
+        text = ConsoleLossText();
+        return false;
+    }
     InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
-    if (m_socket->IsErrorLatched() || !m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) ||
-        m_socket->IsErrorLatched()) {
+    if (!m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched()) {
         // A request that could not be sent is told in the transport's own
         // words and a full stop, even after a text that ends in one; the
         // status stays 0. The connection counts as lost.
