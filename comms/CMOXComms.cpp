@@ -301,6 +301,8 @@ uint8_t CMOXComms::SendStep(CZQRequest* request) {
         return CMOXCommsStatus::kBusy;
     }
     if (!BundleMembersReadable(*request)) return kCmdStatusErrorCopyingFiles;
+    LimitProxyDownloads(*request);
+    if (m_socket->IsErrorLatched()) return ConnectionLost();
     request->SetSessionId(m_sessionId);
     if (request->GetRequestId() == 0) request->SetRequestId(CZQRequest::GenerateRequestId());
     if (!request->ValidateRequest()) return CMOXCommsStatus::kBusy;
@@ -386,6 +388,14 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
         // Already told; nothing more to say.
         status = kCmdStatusCommunicationError;
         text = CZQString();
+        return false;
+    }
+    LimitProxyDownloads(request);
+    if (m_socket->IsErrorLatched()) {
+        // The connection went while the list of proxy servers was asked for:
+        // told as a reply that did not come.
+        status = kCmdStatusCommunicationError;
+        text = ConsoleLossText();
         return false;
     }
     InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);

@@ -435,6 +435,9 @@ public:
     eProxyUserOption GetProxyUserOption() const { return m_proxyUserOption; }
     const CZQString& GetSpecificProxyName() const { return m_specificProxyName; }
     bool GetCompressProxyFileTransfers() const { return m_compressProxyFileTransfers; }
+    // Whether downloads may go through a proxy, from the user's proxy option
+    // (none after a proxy failure), and the proxy named by option 1.
+    void GetProxyChoice(bool& useProxy, CZQString& proxyName) const;
 
     // ---- settings ----
     // How long the request step waits for a reply.
@@ -1892,6 +1895,13 @@ private:
                                 uint32_t reviewerID, uint8_t complete);
     // The proxy fields of a get request from the proxy settings.
     void SetProxyFields(CMOXRequestGetFile& request) const;
+    // The downloads of a request about to go out (alone or a bundle's
+    // members) allow a proxy only while the server's list of proxy servers
+    // gives one; the list is asked for once per connection.
+    void LimitProxyDownloads(CZQRequest& request);
+    // The server's list of proxy servers, handed to the socket as the only
+    // proxies a download may be redirected to; whether it gave one.
+    bool ListProxies();
     // Sends a get request; the temporary file is renamed with tag.
     uint8_t GetFileToTemp(CMOXRequestGetFile& request, const CZQString& tag, CMOXRequestGetFileResp*& reply);
 
@@ -1924,6 +1934,10 @@ private:
     CZQString m_specificProxyName;
     bool m_compressProxyFileTransfers = false;
     bool m_proxyErrorLatched = false;
+    // The connection's list of proxy servers: not asked for yet, or had and
+    // giving at least one proxy.
+    bool m_proxiesAsked = false;
+    bool m_proxiesListed = false;
     bool m_loggedOn = false;
     bool m_noBusyCursor = false;
     // Set while a request is out: a second one, from another thread or from

@@ -123,6 +123,7 @@ uint8_t CMOXComms::Connect(bool force, bool initial, uint16_t clientKind, const 
     if (status != CMOXCommsStatus::kOK) return status;
     DropSocket();
     m_socket.reset(new CZQSocket());
+    m_proxiesAsked = m_proxiesListed = false;
     // The waits for the server keep the progress dialog alive as well.
     m_socket->SetInterruptCheck([this] {
         MOXServerProgressKeepAlive();

@@ -36,6 +36,7 @@ uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleL
         m_port = how.port;
         m_serverPublicKey = how.publicKey;
         m_consoleLost = false;
+        m_proxiesAsked = m_proxiesListed = false;
         ZQConnectOptions options = ConnectOptions(how.clientKind);
         options.legacyReceiveBuffer = false;
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(how.allowInsecureDowngrade);

@@ -17,7 +17,10 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestProxyServer.h"
+#include "protocol/CZQRequestBundledRequest.h"
 #include "protocol/CZQSocket.h"
+#include "records/CMOXProxyServerItem.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -184,10 +187,79 @@ bool CMOXRecordingChannel::Keep(bool result, uint8_t status, const CZQString& er
     return result;
 }
 
+void CMOXComms::GetProxyChoice(bool& useProxy, CZQString& proxyName) const {
+    useProxy = m_proxyUserOption != 2 && !GetProxyErrorOccurred();
+    proxyName = (useProxy && m_proxyUserOption == 1) ? m_specificProxyName : CZQString();
+}
+
 void CMOXComms::SetProxyFields(CMOXRequestGetFile& request) const {
-    const bool none = m_proxyUserOption == 2 || GetProxyErrorOccurred();
-    request.m_proxyAllowed = none ? 0 : 1;
-    request.m_proxyServerName = (!none && m_proxyUserOption == 1) ? m_specificProxyName : CZQString();
+    bool useProxy = false;
+    GetProxyChoice(useProxy, request.m_proxyServerName);
+    request.m_proxyAllowed = useProxy ? 1 : 0;
+}
+
+namespace {
+
+// The downloads of a request that allow a proxy: the request itself or its
+// bundle's members.
+std::vector<CMOXRequestGetFile*> ProxyAllowingGets(CZQRequest& request) {
+    std::vector<CMOXRequestGetFile*> gets;
+    const auto take = [&gets](CZQRequest* candidate) {
+        auto* get = dynamic_cast<CMOXRequestGetFile*>(candidate);
+        if (get && get->m_proxyAllowed) gets.push_back(get);
+    };
+    take(&request);
+    auto* bundle = dynamic_cast<CZQRequestBundledRequest*>(&request);
+    for (uint32_t i = 1; bundle && i <= bundle->GetRequestCount(); ++i) take(bundle->GetRequestAt(i));
+    return gets;
+}
+
+}  // namespace
+
+// A download the server sends to a proxy goes only to a proxy server the
+// administrator set up: one on the server's list, at the address and port
+// stored there. The list is asked for before the connection's first download
+// that allows a proxy, when no other reply is owed (its reply would cross
+// it). While no proxy is known the downloads go out allowing none, so the
+// server sends their contents itself and none fails as a proxy failure.
+void CMOXComms::LimitProxyDownloads(CZQRequest& request) {
+    const std::vector<CMOXRequestGetFile*> gets = ProxyAllowingGets(request);
+    if (gets.empty() || !m_socket || !m_socket->IsConnected()) return;
+    if (!m_proxiesAsked && m_repliesOwed == 0 && !request.HasRequestFlags(CZQReqBuffer::kFlagNoInputFlush)) {
+        m_proxiesAsked = true;
+        m_proxiesListed = ListProxies();
+    }
+    if (m_proxiesListed) return;
+    for (CMOXRequestGetFile* get : gets) {
+        get->m_proxyAllowed = 0;
+        get->m_proxyServerName.Empty(0);
+    }
+}
+
+// A list refused, unreadable or without an address gives no proxy; a broken
+// connection stays latched on the socket for the caller's send to tell.
+bool CMOXComms::ListProxies() {
+    m_socket->ClearConfiguredProxies();
+    CMOXRequestGetProxyServerItemList ask;
+    ask.SetSessionId(m_sessionId);
+    ask.SetRequestId(CZQRequest::GenerateRequestId());
+    if (!ask.ValidateRequest()) return false;
+    CZQRequestResponse* received = nullptr;
+    if (m_socket->SendRequest(&ask, nullptr) && !m_socket->IsErrorLatched())
+        m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, nullptr);
+    std::unique_ptr<CZQRequestResponse> owned(received);
+    auto* reply = dynamic_cast<CMOXRequestGetProxyServerItemListResp*>(received);
+    if (m_socket->IsErrorLatched() || !reply || !reply->IsValidResponseFor(ask) || !reply->m_list.Get())
+        return false;
+    const CMOXProxyServerItemList& list = *reply->m_list.Get();
+    bool any = false;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXProxyServerItem* item = list.FetchProxyServerItemAt(i);
+        if (!item || item->m_address.IsEmpty() || item->m_port == 0) continue;
+        m_socket->AddConfiguredProxy(item->m_address, item->m_port);
+        any = true;
+    }
+    return any;
 }
 
 uint8_t CMOXComms::GetFileToTemp(CMOXRequestGetFile& request, const CZQString& tag, CMOXRequestGetFileResp*& reply) {

@@ -478,38 +478,48 @@ ProxyStore& Proxied() {
     return *store;
 }
 
-// A get-file sent alone; with proxy downloads on, one that allows a proxy
-// gets its file's facts and a key, and the contents wait at the proxy.
-void HandleGetFile(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = GetFileReply(c, request);
-    response->SetRequestId(request.GetRequestId());
+// With proxy downloads on, a get-file that allows a proxy gets its file's
+// facts and a key, and the contents wait at the proxy; any other reply
+// stays as it is.
+std::unique_ptr<CZQRequestResponse> Redirected(DevConnection& c, CZQRequest& request,
+                                               std::unique_ptr<CZQRequestResponse> response) {
     auto* file = dynamic_cast<CMOXRequestGetFileResp*>(response.get());
     auto* get = dynamic_cast<CMOXRequestGetFile*>(&request);
-    if (!file || !get || !get->m_proxyAllowed || !c.Server().Faults().proxyDownloads) {
-        c.Reply(request, *response);
-        return;
-    }
-    CMOXRequestGetFileResp redirect;
-    redirect.PrepareFor(request);
-    redirect.SetFileName(file->GetFileName());
-    redirect.m_workingDirectory = file->m_workingDirectory;
-    redirect.m_modified = file->m_modified;
-    redirect.m_checkedIn = file->m_checkedIn;
-    redirect.m_fileType = file->m_fileType;
-    redirect.m_fileText = file->m_fileText;
-    redirect.m_firstFileId = file->m_firstFileId;
-    redirect.m_secondFileId = file->m_secondFileId;
-    redirect.m_proxyServerAddress = "127.0.0.1";
-    redirect.m_proxyServerPort = c.Server().Port();
+    if (!file || !get || !get->m_proxyAllowed || !c.Server().Faults().proxyDownloads) return response;
+    std::unique_ptr<CMOXRequestGetFileResp> redirect(new CMOXRequestGetFileResp());
+    redirect->PrepareFor(request);
+    redirect->SetFileName(file->GetFileName());
+    redirect->m_workingDirectory = file->m_workingDirectory;
+    redirect->m_modified = file->m_modified;
+    redirect->m_checkedIn = file->m_checkedIn;
+    redirect->m_fileType = file->m_fileType;
+    redirect->m_fileText = file->m_fileText;
+    redirect->m_firstFileId = file->m_firstFileId;
+    redirect->m_secondFileId = file->m_secondFileId;
+    redirect->m_proxyServerAddress = "127.0.0.1";
+    redirect->m_proxyServerPort = c.Server().Port();
     {
         ProxyStore& store = Proxied();
         std::lock_guard<std::mutex> hold(store.lock);
         const std::string key = "proxy-" + std::to_string(store.next++);
-        redirect.m_proxyFileKey = DevStr(key);
+        redirect->m_proxyFileKey = DevStr(key);
         response.release();
         store.held[key].reset(file);
     }
-    c.Reply(request, redirect);
+    // No contents follow it, alone or as a bundle's member.
+    redirect->ValidateRequest();
+    return std::unique_ptr<CZQRequestResponse>(redirect.release());
+}
+
+std::unique_ptr<CZQRequestResponse> GetFileMemberReply(DevConnection& c, CZQRequest& request) {
+    return Redirected(c, request, GetFileReply(c, request));
+}
+
+void HandleGetFile(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = GetFileReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    response = Redirected(c, request, std::move(response));
+    c.Reply(request, *response);
 }
 
 // The proxy's side: the contents kept under the key, once.
@@ -544,6 +554,6 @@ void RegisterFileHandlers(DevServer& server) {
     server.Register(CMOXRequestGetFileList::kType, true, DevReplyAlone<GetFileListReply>);
     server.Register(CMOXRequestGetFile::kType, true, HandleGetFile);
     server.Register(CMOXRequestClientToProxyGetFile::kType, false, HandleProxyGet);
-    server.RegisterBundleMember(CMOXRequestGetFile::kType, GetFileReply);
+    server.RegisterBundleMember(CMOXRequestGetFile::kType, GetFileMemberReply);
     server.RegisterBundleMember(CMOXRequestGetFileList::kType, GetFileListReply);
 }

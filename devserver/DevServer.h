@@ -94,8 +94,9 @@ struct DevFaults {
     // client to authenticate again (in an interim message of that type; with
     // ask-auth=N:status, in a status message), and answers only once it has
     std::map<uint16_t, bool> askAuthTypes;  // type -> asked in a status message
-    // proxy-downloads: a get-file sent alone that allows a proxy is sent to
-    // this server as its proxy (1723 streams the contents)
+    // proxy-downloads: a get-file that allows a proxy (alone or bundled) is
+    // sent to this server as its proxy (1723 streams the contents), which
+    // the proxy list holds as DevProxy
     bool proxyDownloads = false;
     // missing-version-contents: the refusal (56) of a version that the
     // branch lacks carries the file's newest contents

@@ -162,13 +162,34 @@ AdminState& State() {
     return *state;
 }
 
+// With proxy downloads on, the model holds the proxy the downloads are sent
+// to (this server), added once, so it is on the list as an administrator
+// would have set it up and can be changed or deleted like any other.
+AdminState& StateOf(DevConnection& c) {
+    AdminState& s = State();
+    static bool selfAdded = false;
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (c.Server().Faults().proxyDownloads && !selfAdded) {
+        selfAdded = true;
+        uint32_t highest = 0;
+        for (const std::string& bytes : s.proxies) highest = std::max(highest, AdminState::Load(bytes)->GetDBRecordID());
+        CMOXProxyServerItem self;
+        self.SetDBRecordID(highest + 1);
+        self.m_proxyName = "DevProxy";
+        self.m_address = "127.0.0.1";
+        self.m_port = static_cast<uint16_t>(c.Server().Port());
+        s.proxies.push_back(AdminState::Store(self));
+    }
+    return s;
+}
+
 // ------------------------------------------------------------------ proxies
 
 void HandleGetProxies(DevConnection& c, CZQRequest& request) {
     auto& get = static_cast<CMOXRequestGetProxyServerItemList&>(request);
     CMOXRequestGetProxyServerItemListResp response;
     CMOXProxyServerItemList* list = response.m_list.Adopt(new CMOXProxyServerItemList());
-    AdminState& s = State();
+    AdminState& s = StateOf(c);
     {
         std::lock_guard<std::mutex> guard(s.lock);
         for (const std::string& bytes : s.proxies) {
@@ -188,7 +209,7 @@ void HandleChangeProxy(DevConnection& c, CZQRequest& request) {
         c.ReplyError(request, kStatusFailed, "No proxy server was sent.");
         return;
     }
-    AdminState& s = State();
+    AdminState& s = StateOf(c);
     std::lock_guard<std::mutex> guard(s.lock);
     uint32_t highest = 0;
     int at = -1;
@@ -220,7 +241,7 @@ void HandleChangeProxy(DevConnection& c, CZQRequest& request) {
 
 void HandleDeleteProxies(DevConnection& c, CZQRequest& request) {
     auto& remove = static_cast<CMOXRequestSetProxyServerItemDeleted&>(request);
-    AdminState& s = State();
+    AdminState& s = StateOf(c);
     std::lock_guard<std::mutex> guard(s.lock);
     for (uint32_t i = 1; i <= remove.m_recordIds.GetCount(); ++i) {
         const uint32_t id = remove.m_recordIds.GetUInt32At(i);

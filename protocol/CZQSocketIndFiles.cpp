@@ -546,14 +546,17 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
             destination->Remove();
             destination.reset(plain.release());
         } else if (response) {
-            // Contents that do not inflate to their declared size fail this
-            // reply alone: nothing is handed on, the connection stays usable.
+            // Contents that do not inflate to their declared size, or have
+            // no file to inflate into, fail this reply alone: nothing is
+            // handed on, the connection stays usable. A file that could not
+            // be made is told in its own words.
+            const CZQString reason = plain ? CZQString("The file's contents could not be decompressed.") : GetErrorText();
             if (plain) plain->Remove();
             if (!inMemory) destination->Remove();
             ClearErrorLatch();
             response->SetCommandStatus(16);
             response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
-            response->SetErrorText("The file's contents could not be decompressed.");
+            response->SetErrorText(reason);
             info->SetFileCRC(0);
             return true;
         } else if (plain) {

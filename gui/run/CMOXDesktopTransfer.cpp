@@ -152,6 +152,8 @@ CMOXTransferContext StartRun(TransferRun& run, CMOXGetOptions& options, CMOXLoca
     if (!options.cloaks) options.cloaks = &run.doc->GetCloakedRepoList();
     options.eolFormat = run.doc->GetEOLFormat();
     options.comparisonMethod = run.doc->GetUserOptions().GetFileComparison();
+    // The user's proxy choice, as for every download of the connection.
+    run.doc->Comms()->GetProxyChoice(options.useProxy, options.proxyName);
     options.bundleMaxMembers = CMOXDesktopTransfer::kBundleMaxMembers;
     options.sameTextIsCurrent = true;
     // A changed copy of a file that left the repository is kept; only its

@@ -343,9 +343,7 @@ uint8_t MOXDesktopUndoCheckout(QWidget* parent, CMOXClientDoc* doc, const CZQStr
     options.makeWritable = makeWritable;
     options.removeFromChangelist = removeFromChangelist;
     options.undoBundleMembers = CMOXDesktopTransfer::kBundleMaxMembers + 1;
-    const bool noProxy = comms.GetProxyUserOption() == 2 || comms.GetProxyErrorOccurred();
-    options.useProxy = !noProxy;
-    if (!noProxy && comms.GetProxyUserOption() != 0) options.proxyName = comms.GetSpecificProxyName();
+    comms.GetProxyChoice(options.useProxy, options.proxyName);
     options.nextFile = [&run](CMOXUndoFile& file) { return run.NextFile(file); };
     options.bundleAnswered = [&run, &refusals](const std::vector<CMOXUndoAnswer>& answers) {
         for (const CMOXUndoAnswer& answer : answers) {

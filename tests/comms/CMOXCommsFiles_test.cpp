@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,12 @@
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXServerProgress.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "records/CMOXProxyServerItem.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -516,6 +520,121 @@ TEST_F(CommsFilesTest, AFolderSwitchedToAnotherRepositoryKeepsTheFilesItRecorded
     ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
     EXPECT_EQ("the user's words\n", tmoxtest::TempDir::read(work.file("c2.txt")));
     EXPECT_TRUE(tmoxtest::Exists(work.file("c0.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+// A server that sends every download allowing a proxy to a proxy (itself,
+// on its list of proxy servers as DevProxy), and records the requests.
+class ProxyDownloadsTest : public CommsFilesTest {
+protected:
+    void SetUp() override {
+        std::vector<std::string> args = m_record.ServerArgs();
+        args.insert(args.end(), {"--fault", "proxy-downloads"});
+        Start(args);
+    }
+    size_t Recorded(uint16_t type) const { return m_record.All(type).size(); }
+    // Whether the last download sent allowed a proxy, as the server read it.
+    bool LastAllowedAProxy() const {
+        CMOXRequestGetFile get;
+        EXPECT_TRUE(m_record.ReadLast(CMOXRequestGetFile::kType, get));
+        return get.m_proxyAllowed != 0;
+    }
+    tmoxtest::RequestRecord m_record;
+};
+
+// Downloads as the user's proxy settings ask for them, alone and through the
+// get engine's bundles, each on a new connection: a proxy on the server's
+// list (asked for once per connection) brings the contents over the proxy
+// link; a redirect to one not on the list fails as a proxy failure; without
+// a proxy on the list, or with no proxy wanted, the downloads allow none and
+// the server sends the contents itself.
+TEST_F(ProxyDownloadsTest, ListedProxiesCarryDownloadsAndNoneLeavesThemDirect) {
+    const uint16_t port = static_cast<uint16_t>(m_server.port());
+    const auto editDevProxy = [&](bool remove, uint16_t newPort) {
+        CMOXProxyServerItemList* raw = nullptr;
+        ASSERT_EQ(0, m_comms.GetProxyServerItemList(raw)) << Text(m_comms.GetLastErrorMessage());
+        std::unique_ptr<CMOXProxyServerItemList> list(raw);
+        CAdvDynamicArray ids(4);
+        for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+            CMOXProxyServerItem* item = list->FetchProxyServerItemAt(i);
+            if (remove) {
+                ids.AddUInt32(item->GetDBRecordID());
+            } else if (item->m_proxyName == CZQString("DevProxy")) {
+                item->m_port = newPort;
+                ASSERT_EQ(0, m_comms.EditProxyServerItem(item)) << Text(m_comms.GetLastErrorMessage());
+            }
+        }
+        if (remove) {
+            ASSERT_EQ(0, m_comms.RemoveProxyServerItems(ids)) << Text(m_comms.GetLastErrorMessage());
+        }
+    };
+    const struct Row {
+        const char* what;
+        eProxyUserOption option;
+        const char* name;
+        std::function<void()> change;
+        bool viaProxy;
+        bool fails;
+    } rows[] = {
+        {"the server's choice", kProxyUseDefault, "", nullptr, true, false},
+        {"a named proxy", static_cast<eProxyUserOption>(1), "DevProxy", nullptr, true, false},
+        {"no proxy", static_cast<eProxyUserOption>(2), "", nullptr, false, false},
+        {"a proxy not on the list", kProxyUseDefault, "", [&] { editDevProxy(false, port + 1); }, false, true},
+        {"an empty list", kProxyUseDefault, "", [&] { editDevProxy(true, 0); }, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.change) row.change();
+        m_comms.SetProxyUserOption(row.option);
+        m_comms.SetSpecificProxyName(row.name);
+        const size_t asks = row.option == 2 ? 0 : 1;
+        // Alone, twice on one connection.
+        ASSERT_EQ(0, m_comms.ServerConnect(true)) << Text(m_comms.GetLastErrorMessage());
+        size_t lists = Recorded(1724), proxied = Recorded(1723);
+        for (int n = 0; n < 2 && !(row.fails && n == 1); ++n) {
+            CMOXRequestGetFileResp* raw = nullptr;
+            const uint8_t status = m_comms.GetFileToTemp("Main", "Main/a.txt", kEOLUnix, raw);
+            std::unique_ptr<CMOXRequestGetFileResp> reply(raw);
+            if (row.fails) {
+                EXPECT_EQ(10, status);
+                EXPECT_EQ(0u, Text(m_comms.GetLastErrorMessage()).find("Error connecting to proxy server.\n"))
+                    << Text(m_comms.GetLastErrorMessage());
+            } else {
+                ASSERT_EQ(0, status) << Text(m_comms.GetLastErrorMessage());
+                ASSERT_TRUE(reply);
+                EXPECT_EQ("two\n", tmoxtest::TempDir::read(Text(reply->GetLocalFilename())));
+            }
+        }
+        EXPECT_EQ(lists + asks, Recorded(1724));
+        EXPECT_EQ(proxied + (row.viaProxy ? 2 : 0), Recorded(1723));
+        EXPECT_EQ(row.viaProxy || row.fails, LastAllowedAProxy());
+        // The get engine's bundle, on a new connection.
+        ASSERT_EQ(0, m_comms.ServerConnect(true)) << Text(m_comms.GetLastErrorMessage());
+        lists = Recorded(1724);
+        proxied = Recorded(1723);
+        ::unlink(m_dir.file("a.txt").c_str());
+        CMOXGetOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.localDirectory = CZQString::fromUTF8(m_dir.path().c_str());
+        options.timestamp.UnsetDateTime();
+        m_comms.GetProxyChoice(options.useProxy, options.proxyName);
+        CMOXTransferContext context;
+        const CMOXResult result = CMOXGetRun(context).Run(m_comms, {CZQString("a.txt")}, options);
+        if (row.fails) {
+            EXPECT_NE(0, result.status);
+            EXPECT_FALSE(tmoxtest::Exists(m_dir.file("a.txt")));
+        } else {
+            EXPECT_EQ(0, result.status) << Text(result.text);
+            EXPECT_EQ("two\n", tmoxtest::TempDir::read(m_dir.file("a.txt")));
+        }
+        EXPECT_EQ(lists + asks, Recorded(1724));
+        EXPECT_EQ(proxied + (row.viaProxy ? 1 : 0), Recorded(1723));
+        EXPECT_EQ(row.viaProxy || row.fails, LastAllowedAProxy());
+    }
 }
 
 }  // namespace

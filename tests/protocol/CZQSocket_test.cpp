@@ -1640,3 +1640,63 @@ TEST(SocketHelpers, CreateWithNoFamilyMakesNothingAndDetachKeepsTheDescriptor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the contents are streaming in, no further file can be opened: the
+// soft limit on descriptors drops to the lowest one free before the transfer
+// began (every descriptor below it stays open; those the transfer opens and
+// closes lie above it).
+rlimit g_savedLimit;
+int g_lowestFree = -1;
+bool g_limited = false;
+void NoMoreFilesOnceStreaming(void* record) {
+    // The first report of the contents' progress ("N of M KB").
+    auto* status = static_cast<CZQRequestStatusResponse*>(record);
+    if (g_limited || !status || Text(status->GetErrorTextRef()).find(" KB") == std::string::npos) return;
+    rlimit lowered = g_savedLimit;
+    lowered.rlim_cur = static_cast<rlim_t>(g_lowestFree);
+    g_limited = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+}
+
+}  // namespace
+
+// A compressed download with no temporary file to inflate into fails its
+// reply alone, in the temporary file's own words; the connection stays usable.
+TEST_F(SocketPairTest, ACompressedDownloadWithNoFileToInflateIntoNamesTheTemporaryFile) {
+    const std::string source = m_temp.write("big.z", Random(40 * 8192, 9));
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    TestDownload download;
+    download.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+    download.ValidateRequestDetails();
+    download.SetCompressed(true);
+    ASSERT_EQ(40 * 8192, download.GetFileSize());
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &g_savedLimit));
+    g_lowestFree = ::dup(0);
+    ASSERT_GE(g_lowestFree, 0);
+    ::close(g_lowestFree);
+    g_limited = false;
+    bool sent = false;
+    std::thread sender([&] { sent = m_a.SendRequest(&download, nullptr); });
+    CZQRequest* raw = nullptr;
+    m_b.ReceiveRequest(&raw, 5, true, NoMoreFilesOnceStreaming);
+    std::unique_ptr<CZQRequest> received(raw);
+    ::setrlimit(RLIMIT_NOFILE, &g_savedLimit);
+    sender.join();
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(g_limited);
+    auto* response = dynamic_cast<CZQRequestFileTransferResponse*>(received.get());
+    ASSERT_NE(response, nullptr) << Text(m_b.GetErrorText());
+    EXPECT_EQ(16, response->GetCommandStatus());
+    EXPECT_NE(response->GetRequestFlags() & CZQReqBuffer::kFlagFailure, 0u);
+    EXPECT_EQ(0u, Text(response->GetErrorTextRef()).find("Unable to create temporary file: "))
+        << Text(response->GetErrorTextRef());
+    EXPECT_TRUE(response->GetLocalFilename().IsEmpty());
+    EXPECT_FALSE(m_b.IsErrorLatched());
+
+    auto next = Request(10);
+    ASSERT_TRUE(m_a.SendRequest(next.get(), nullptr));
+    auto after = Receive();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetRequestId(), next->GetRequestId());
+}

@@ -35,6 +35,7 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXUserOptions.h"
 #include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
 #include "support/qt/MessageBoxes.h"
@@ -249,6 +250,32 @@ private slots:
             QVERIFY2(result == row.result, row.name);
             QVERIFY2(script.asked.empty(), row.name);
             QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
+        }
+    }
+
+    // The dialog's downloads follow the user's proxy option: the server's
+    // choice brings them through the proxy on the server's list; no proxy
+    // gets them straight from the server, allowing none.
+    void downloadsFollowTheProxyOption() {
+        const struct Row {
+            const char* name;
+            eProxyUserOption option;
+            bool viaProxy;
+        } rows[] = {{"the server's choice", kProxyUseDefault, true}, {"no proxy", kProxyUseNone, false}};
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"}, false, {"--fault", "proxy-downloads"});
+            QVERIFY(s.ok);
+            s.doc.GetUserOptions().SetProxyServerUserOption(row.option);
+            s.doc.ApplyUserOptions();
+            Selection sel(s.work.path(), s.doc, {});
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result);
+            QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "one\n", row.name);
+            QVERIFY2(s.record.All(1723).size() == (row.viaProxy ? 1u : 0u), row.name);
+            CMOXRequestGetFile get;
+            QVERIFY2(s.record.ReadLast(CMOXRequestGetFile::kType, get), row.name);
+            QVERIFY2((get.m_proxyAllowed != 0) == row.viaProxy, row.name);
         }
     }
 
