@@ -136,6 +136,7 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     // that bundle: the failure stands.
     const bool exchangeFailed = !ok && engine.ExchangeFailed() && (!engine.WasCancelled() || m_failedBeforeCancel);
     if (!m_retrying) m_endedAtExchange = exchangeFailed && engine.WasCancelled();
+    if (!m_retrying) m_walkFailed = exchangeFailed;
     m_memberStatus = ok || (!exchangeFailed && engine.LastMemberRefusal() != kCmdStatusOK);
     if (ok) return engine.LastMemberRefusal();
     if (engine.WasCancelled() && !exchangeFailed) return kCmdStatusCancelled;
@@ -403,7 +404,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     m_itemsListed.clear();
     m_leftInside.clear();
     m_metadataFailed = m_otherLocalFailure = m_nothingCheckedOut = m_attached = false;
-    m_failedBeforeCancel = m_endedAtExchange = false;
+    m_failedBeforeCancel = m_endedAtExchange = m_walkFailed = false;
     m_errorText = m_lastEngineText = CZQString();
     std::string repository = Std(options.checkin.repository);
     while (!repository.empty() && repository.back() == '/') repository.pop_back();
@@ -449,8 +450,11 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     const bool cancelledBefore = m_cancelled;
     m_cancelled = false;
     bool retryFailed = false;
+    // After a failed exchange nothing more goes: the run ends with that
+    // failure, and a file merged locally keeps its merge for the next
+    // check-in.
     for (const Retry& retry : m_retries) {
-        if (m_cancelled) break;
+        if (m_cancelled || m_walkFailed) break;
         const std::string serverPath = Std(retry.serverPath);
         if (serverPath.compare(0, repository.size() + 1, repository + "/") != 0) continue;
         CMOXCheckinOptions again = checkin;

@@ -238,6 +238,7 @@ private:
     // failure is the run's (a cancel takes effect after the bundle).
     bool m_failedBeforeCancel = false;
     bool m_endedAtExchange = false;
+    bool m_walkFailed = false;  // the walk ended at an exchange that failed (a lost connection)
     bool m_metadataFailed = false;
     bool m_otherLocalFailure = false;
     bool m_nothingCheckedOut = false;

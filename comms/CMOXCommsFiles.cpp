@@ -78,6 +78,9 @@ uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
     comms.ServerDisconnect(false);
     if (ok) return CMOXCommsStatus::kOK;
     if (engine.WasCancelled()) return CMOXCommsStatus::kCancelled;
+    // A lost connection is the run's failure, whatever member an earlier
+    // bundle had refused.
+    if (engine.ExchangeFailed() && channel.LastFailure() != CMOXCommsStatus::kOK) return channel.LastFailure();
     if (engine.LastMemberRefusal() != CMOXCommsStatus::kOK) return engine.LastMemberRefusal();
     // A server's refusal gives its status; a local failure "Error copying files".
     return channel.LastFailure() != CMOXCommsStatus::kOK ? channel.LastFailure()

@@ -471,7 +471,7 @@ void CMOXTransferEngine::LocalChanged(const CZQString& folder) {
 
 bool CMOXTransferEngine::Stopping() {
     if (!m_cancelled && m_context.cancelled && m_context.cancelled()) m_cancelled = true;
-    return m_cancelled || m_cannotWrite || m_exchangeFailed;
+    return m_cancelled || m_cannotWrite || m_exchangeFailed || m_refusalEnded;
 }
 
 bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exists, uint32_t archiveId,
@@ -2142,7 +2142,7 @@ bool CMOXTransferEngine::SendBundle() {
     // What stopped there would stop the next bundle too: it is not sent.
     // The walk's reports held for one that went on past folders go out as
     // they are.
-    if (m_cancelled || m_cannotWrite || m_exchangeFailed) {
+    if (m_cancelled || m_cannotWrite || m_exchangeFailed || m_refusalEnded) {
         if (!m_inFlight && m_heldCount) {
             StartHandling();
             ReleaseHeld(SIZE_MAX, next->folderDone);
@@ -2301,13 +2301,13 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
 
 bool CMOXTransferEngine::DrainBundleAndGoOn() {
     DrainBundle();
-    return !m_cancelled && !m_cannotWrite && !m_exchangeFailed;
+    return !m_cancelled && !m_cannotWrite && !m_exchangeFailed && !m_refusalEnded;
 }
 
 bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
     // After a failure or a cancel a bundle still travelling is only read, so
     // that the connection stays in step; nothing of it is told or placed.
-    const bool discard = m_cancelled || m_cannotWrite || m_exchangeFailed;
+    const bool discard = m_cancelled || m_cannotWrite || m_exchangeFailed || m_refusalEnded;
     if (!sentBundle.sent) {
         // A bundle sent while the reply before it was owed may be the one that
         // found the connection gone; that reply then failed without a word,
@@ -2338,7 +2338,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     bool ok = true;
     std::vector<std::pair<size_t, CMOXRequestGetFileResp*>> accepted;
-    bool writeFailed = false, stopAfterBundle = false;
+    bool writeFailed = false, stopAfterBundle = false, refusalEnds = false;
     if (!sent || !answer) {
         // The connection is gone or answers nonsense: later bundles would
         // only fail the same way.
@@ -2417,8 +2417,11 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                             i - 1 < m_pending.size() ? m_pending[i - 1].localPath : CZQString());
                 ok = false;
                 if (m_options.stopBundleAtRefusal) {
-                    // The refused file's own status is the run's.
+                    // The refused file's own status is the run's, and the
+                    // run ends with this bundle: no later one is sent or
+                    // placed.
                     m_lastRefusal = member->GetCommandStatus();
+                    refusalEnds = true;
                     break;
                 }
                 continue;
@@ -2503,6 +2506,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
         for (size_t k = 0; k < answered.size(); ++k)
             if (!answered[k]) m_replyShort = true;
         if (stopAfterBundle) m_cannotWrite = true;
+        if (refusalEnds) m_refusalEnded = true;
         // The reply was cut off where no member could say so: its whole
         // members are placed, and the loss is told once, here.
         if (status != kCmdStatusOK) {

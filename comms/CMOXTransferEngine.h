@@ -313,10 +313,11 @@ struct CMOXGetOptions {
     // client); false: deleted after the removed-and-modified question.
     bool keepChangedUnlisted = false;
     // Set (the desktop client): a get bundle's member the server refused
-    // ends the bundle there (its refusal told): the files answered before
-    // it are placed and recorded, those after it are left as they are, not
-    // told as got; the refused file's status is the run's. Unset (the
-    // command line): the bundle's later files are placed all the same.
+    // ends the bundle and the run there (its refusal told): the files
+    // answered before it are placed and recorded, those after it, in its
+    // bundle or later ones, are left as they are, not told as got; the
+    // refused file's status is the run's. Unset (the command line): the
+    // bundle's later files are placed all the same.
     bool stopBundleAtRefusal = false;
     // Set (the command line): a downloaded file's kFetched comes once it is
     // in place, after its folder's kRepository, so that no report names a
@@ -1706,6 +1707,7 @@ private:
     std::unique_ptr<ZQTempJournal::Parking> m_parking;
     CMOXMetadataWriteBehind m_behind;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write
+    bool m_refusalEnded = false;  // a refused member ended the run (stopBundleAtRefusal)
     bool m_refusedAnothersFolder = false;  // SwitchFolder refused another repository's folder (said)
     // A file of the journal's name that is not one refused the metadata
     // rewrite of the folder being placed (that folder alone is left).

@@ -381,8 +381,12 @@ uint8_t MOXDesktopUndoCheckout(QWidget* parent, CMOXClientDoc* doc, const CZQStr
 
     if (askLocations) *askLocations = run.askLocations;
     uint8_t status = run.status;
+    // A connection lost on the way is told as such, also after a refused
+    // file's box: it is the one box of that outage.
+    const bool lost = engineStatus == kCmdStatusServerNotFound || engineStatus == kCmdStatusCommunicationError;
     if (!run.questionCancelled) {
-        if (run.refused) status = kCmdStatusSelectionPartlyFailed;
+        if (lost) status = engineStatus;
+        else if (run.refused) status = kCmdStatusSelectionPartlyFailed;
         else if (engineStatus != kCmdStatusOK && engineStatus != kCmdStatusCancelled) status = engineStatus;
     }
     for (size_t i = 0; i < run.results.size() && run.results[i] >= 0; ++i) {

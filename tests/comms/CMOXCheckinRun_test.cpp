@@ -542,6 +542,47 @@ TEST_F(CheckinRunTest, ACancelSeenAfterALostBundleLeavesTheFailure) {
     }
 }
 
+// A file merged locally and left to go again once the run is over does
+// not go when a later bundle lost the connection: the run ends with that
+// failure and its text, not as cancelled, and the merged bytes and the
+// metadata line naming the version merged with stay for the next check-in.
+TEST_F(CheckinRunTest, ALostBundleLeavesAFileMergedLocallyUnsent) {
+    Session s;
+    s.Start({"--line", "file Main/b.txt text 1 1000 bee\\n", "--fault",
+             "auto-merge-fails=" + m_log.file("unmerged"), "--fault", "drop-type=1577:1"});
+    ASSERT_TRUE(s.started);
+    s.Edit("b.txt", "edited b\n");
+    std::vector<std::string> retries;
+    CMOXCheckinRun::Hooks hooks;
+    hooks.mergeRefused = [&](CMOXCheckinRun& r, const CMOXCheckinRefusal& refusal, CZQString&) {
+        s.Merge("a.txt", "merged\n", "1");
+        r.SetStatus(refusal.index, kCmdStatusOK);
+        r.RetryLater(refusal.serverPath, "1");
+        return CMOXTransferAnswer::kNo;
+    };
+    hooks.beforeRetry = [&](CMOXCheckinRun&, const CZQString& serverPath, CZQString&, CZQString&) {
+        retries.push_back(Text(serverPath));
+        return true;
+    };
+    hooks.refused = [](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) { ADD_FAILURE() << Text(refusal.text); };
+    CMOXCheckinRunOptions options = Session::Options();
+    // Each item its own bundle.
+    options.items = {CZQString("a.txt"), CZQString("b.txt")};
+    CMOXCheckinRun run(s.m_comms, CMOXTransferContext());
+    const CMOXResult result = run.Run(options, hooks);
+    EXPECT_EQ(int(kCmdStatusCommunicationError), int(result.status)) << Text(result.text);
+    EXPECT_FALSE(result.text.IsEmpty());
+    EXPECT_EQ(std::vector<std::string>(), retries);
+    EXPECT_EQ((std::vector<uint16_t>{kBundle, kIn, kBundle, kIn}), s.CheckinSequence());
+    ASSERT_EQ(2u, run.Files().size());
+    EXPECT_EQ(int(kCmdStatusOK), int(run.Files()[0].status));
+    EXPECT_EQ(int(kCmdStatusFileSkipped), int(run.Files()[1].status));
+    EXPECT_EQ("merged\n", tmoxtest::TempDir::read(s.m_work.file("a.txt")));
+    EXPECT_EQ("1 1", s.Line("a.txt"));
+    EXPECT_EQ("edited b\n", tmoxtest::TempDir::read(s.m_work.file("b.txt")));
+    EXPECT_EQ("1 ", s.Line("b.txt"));
+}
+
 // The check-in stands when the server refuses to commit the attachments it
 // carried: the front end is told once, with the server's text as it came,
 // and the run of transactions still ends.

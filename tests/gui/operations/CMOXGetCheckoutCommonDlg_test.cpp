@@ -330,6 +330,26 @@ private slots:
         }
     }
 
+    // Seventy files in three bundles, the server refusing the last file of
+    // the first one: the run ends there with the refusal's status and text;
+    // the files before it are got, no file after it is (the later bundles
+    // are never placed, nor logged as retrieved).
+    void aRefusedMemberEndsTheRun() {
+        Session s({"gen Main f 70 10"}, false, {"--fault", "member-error-at=1558:31"});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        const uint8_t status = s.Get(policies, 70, s.GetOptions());
+        QCOMPARE(int(status), 16);
+        QVERIFY2(S(s.errorText) == "Fault switch: error reply for member type 1558.", S(s.errorText).c_str());
+        std::vector<std::string> names = tmoxtest::Names(s.work.path());
+        // The 30 files before the refused one, and the metadata file.
+        QCOMPARE(int(names.size()), 31);
+        const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
+        size_t retrieved = 0;
+        for (size_t at = 0; (at = log.find("Retrieved file ", at)) != std::string::npos; ++at) ++retrieved;
+        QCOMPARE(int(retrieved), 30);
+    }
+
     // A local copy that a get would replace, by its state and the policy:
     // asked about where the policy says, the user's work kept unless the
     // answer replaces it, and the rest of the run following an All answer.

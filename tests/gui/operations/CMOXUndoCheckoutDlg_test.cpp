@@ -564,6 +564,39 @@ private slots:
         QCOMPARE(s.CheckedOutBy("a.txt"), accepted ? std::string() : std::string("ann"));
     }
 
+    // OK over a file the server refuses and two that are undone, the
+    // connection lost while they are got back: the refusal has its box, and
+    // so has the lost connection (its status and the connection's text),
+    // and the dialog stays open; the undone files' local copies stay as
+    // they were.
+    void aLostGetBackAfterARefusalIsTold() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                   "file Main/c.txt text 1 1000 sea\\n"},
+                  false, {"--fault", "drop-type=" + std::to_string(CMOXRequestGetFile::kType) + ":0"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("b.txt"), CZQString("c.txt")})), 0);
+        auto* list = new CMOXFileList();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            list->AddMOXFileListObjToList(CheckedOut(name, s.work.path()), false, false);
+        CMOXUndoCheckoutDlg dialog(&s.doc, CZQString("Main"), nullptr);
+        dialog.SetFilesToRetrieve(list, true);
+        bool open = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUndoCheckoutDlg>([&](CMOXUndoCheckoutDlg& d) {
+            d.m_comboFileOverwrite->setCurrentIndex(1);  // the latest version, always got
+            d.m_buttonOK->click();
+            open = d.isVisible();
+            if (open) d.reject();
+        })});
+        const QStringList shown = driver.Run([&] { dialog.exec(); });
+        QVERIFY(driver.Done());
+        QVERIFY(open);
+        QCOMPARE(shown, (QStringList{"Error with undo check out: File is not checked out",
+                                     "Error with undo check out: Socket closed."}));
+        QCOMPARE(s.CheckedOutBy("b.txt"), std::string());
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("bee\n"));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("sea\n"));
+    }
+
     // OK in a dialog that has no document to connect through: a box says
     // the undo could not be done, and the dialog stays open.
     void okWithoutADocumentSaysSo() {
