@@ -145,6 +145,7 @@ private slots:
         for (ushort unit = 0xFDD2; unit <= 0xFDEF; ++unit) pool += QChar(unit);
         for (ushort unit = 0xE000; unit <= 0xF8FF; ++unit) pool += QChar(unit);
         const QString allButLast = pool.left(pool.size() - 1);
+        QStringList failedRows;
         const struct {
             const char* name;
             QByteArray original;
@@ -197,10 +198,11 @@ private slots:
                 if (!row.saved.isEmpty()) expected = row.saved;
                 if (!edited) expected = row.original;
                 const QByteArray saved = ReadAll(path);
-                QVERIFY2(saved == expected,
-                         qPrintable(name + QStringLiteral(": ") + QString::fromLatin1(saved.right(48).toHex(' '))));
+                if (saved != expected)
+                    failedRows << name + QStringLiteral(": ") + QString::fromLatin1(saved.right(48).toHex(' '));
             }
         }
+        QVERIFY2(failedRows.isEmpty(), qPrintable(failedRows.join(QStringLiteral(" | "))));
     }
 
     // The first line end decides the line ends a save writes, however far
