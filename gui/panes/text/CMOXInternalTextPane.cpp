@@ -533,7 +533,8 @@ bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {
 bool CMOXInternalTextPane::WriteText(const QString& text) {
     if (m_eolStyle == kEOLUndetermined && m_doc) m_eolStyle = m_doc->GetEOLFormat();
     // The stand-ins go back after the line ends are made the style's, so a
-    // carriage return kept from the file stays a lone one.
+    // carriage return kept from the file stays a lone one. A text holding a
+    // NUL keeps its line feeds as they are.
     const int eolStyle = m_holdsNul ? kEOLUnix : m_eolStyle;
     const QByteArray bytes =
         EncodeForSave(text, eolStyle, m_bLocal8BitText, m_iFileBOM, m_standIns, m_standInFor);
