@@ -66,6 +66,18 @@ QString WithLineFeeds(QString raw) {
     return raw;
 }
 
+// Each character of standIns in text as the one at its place in originals,
+// in one pass: an original may itself be a stand-in (for a pasted character
+// equal to one) and is not taken for it again.
+QString Restored(QString text, const QString& standIns, const QString& originals) {
+    if (standIns.isEmpty()) return text;
+    for (QChar& c : text) {
+        const int at = standIns.indexOf(c);
+        if (at >= 0 && at < originals.size()) c = originals.at(at);
+    }
+    return text;
+}
+
 // Every lone line feed or carriage return as CR LF (a CR LF stays one).
 QString ToCRLF(const QString& text) {
     QString out;
@@ -368,8 +380,7 @@ QByteArray CMOXInternalTextPane::EncodeForSave(const QString& text, int eolStyle
         converted = ToCRLF(converted);
     else if (eolStyle == kEOLMac || eolStyle == kEOLMacExtra)
         converted.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    for (int i = 0; i < standIns.size() && i < originals.size(); ++i)
-        converted.replace(standIns.at(i), originals.at(i));
+    converted = Restored(converted, standIns, originals);
     QByteArray out;
     if (bomKind == CZQFile::fbUTF8) out = QByteArray("\xEF\xBB\xBF", 3);
     if (bomKind == CZQFile::fbUTF16LE) out = QByteArray("\xFF\xFE", 2);
@@ -422,35 +433,42 @@ bool IsPartedCR(const QString& text, int i) {
 
 QString CMOXInternalTextPane::WithStandIns(const QString& text, const QString& beside) {
     // The editor turns these into line breaks of its own, which a save
-    // would write as line ends where the file held the character.
-    static const ushort kBreakers[] = {0x2029, 0xFDD0, 0xFDD1, '\r'};
+    // would write as line ends where the file held the character; and a
+    // character equal to a stand-in in use would be saved as the one that
+    // stands for.
+    const auto needsStandIn = [&](int i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) return m_holdsNul || IsPartedCR(text, i);
+        return c == QChar(QChar::ParagraphSeparator) || c == QChar(0xFDD0) || c == QChar(0xFDD1) ||
+               m_standIns.contains(c);
+    };
     QString shown = text;
-    for (const ushort original : kBreakers) {
-        const int known = m_standInFor.indexOf(QChar(original));
+    for (int i = 0; i < text.size(); ++i) {
+        if (!needsStandIn(i)) continue;
+        const int known = m_standInFor.indexOf(text.at(i));
         const QChar standIn = known >= 0 ? m_standIns.at(known) : FreeStandIn(beside + text, m_standIns);
         if (standIn.isNull()) continue;
-        bool used = false;
-        for (int i = 0; i < shown.size(); ++i) {
-            if (shown.at(i) != QChar(original) || (original == '\r' && !IsPartedCR(shown, i))) continue;
-            shown[i] = standIn;
-            used = true;
-        }
-        if (!used || known >= 0) continue;
+        shown[i] = standIn;
+        if (known >= 0) continue;
         m_standIns += standIn;
-        m_standInFor += QChar(original);
+        m_standInFor += text.at(i);
     }
     return shown;
 }
 
-QString CMOXInternalTextPane::WithoutStandIns(QString text) const {
-    for (int i = 0; i < m_standIns.size(); ++i) text.replace(m_standIns.at(i), m_standInFor.at(i));
-    return text;
+QString CMOXInternalTextPane::WithoutStandIns(const QString& text) const {
+    return Restored(text, m_standIns, m_standInFor);
+}
+
+QString CMOXInternalTextPane::InEditorForm(const QString& text) const {
+    return Restored(text, m_standInFor, m_standIns);
 }
 
 void CMOXInternalTextPane::setText(const QString& text) {
     RunHighlightingPass();
     m_standIns.clear();
     m_standInFor.clear();
+    m_holdsNul = text.contains(QChar(0));
     m_texteditViewer->setPlainText(WithStandIns(text, QString()));
     m_texteditViewer->document()->setModified(false);
 }
@@ -515,9 +533,11 @@ bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {
 bool CMOXInternalTextPane::WriteText(const QString& text) {
     if (m_eolStyle == kEOLUndetermined && m_doc) m_eolStyle = m_doc->GetEOLFormat();
     // The stand-ins go back after the line ends are made the style's, so a
-    // carriage return kept from the file stays a lone one.
+    // carriage return kept from the file stays a lone one. A text holding a
+    // NUL keeps its line feeds as they are.
+    const int eolStyle = m_holdsNul ? kEOLUnix : m_eolStyle;
     const QByteArray bytes =
-        EncodeForSave(text, m_eolStyle, m_bLocal8BitText, m_iFileBOM, m_standIns, m_standInFor);
+        EncodeForSave(text, eolStyle, m_bLocal8BitText, m_iFileBOM, m_standIns, m_standInFor);
     return ReplaceFileContents(m_localPath, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
@@ -576,7 +596,8 @@ bool CMOXInternalTextPane::Find(bool forward) {
     }
     QTextDocument* document = m_texteditViewer->document();
     const QTextDocument::FindFlags flags = forward ? QTextDocument::FindFlags() : QTextDocument::FindBackward;
-    QTextCursor found = document->find(text, start, flags);
+    const QString needle = InEditorForm(text);
+    QTextCursor found = document->find(needle, start, flags);
     const int wrapStart = forward ? 0 : document->characterCount();
     if (found.isNull() && start != wrapStart) {
         const char* again = forward ? "Would you like to search again from the beginning?"
@@ -585,7 +606,7 @@ bool CMOXInternalTextPane::Find(bool forward) {
         question.Append("\n");
         question.Append(again);
         if (!VRMessageBoxYesNo(question, this, true, CZQString(kMOXProductName), QMessageBox::Warning)) return false;
-        found = document->find(text, wrapStart, flags);
+        found = document->find(needle, wrapStart, flags);
     }
     if (found.isNull()) {
         VRMessageBox(CZQString(kNotFoundText), this, QMessageBox::NoIcon, nullptr, CZQString(kMOXProductName));
@@ -612,7 +633,10 @@ void CMOXInternalTextPane::slotCursorPositionChanged() {
 
 void CMOXInternalTextPane::slotPrint() {
     if (!m_doc) return;
+    // The document takes the page's text up to a NUL only: each prints as
+    // the replacement character, and the text after it prints too.
     QString text = WithoutStandIns(m_texteditViewer->toPlainText());
+    text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
     text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
@@ -673,7 +697,7 @@ void CMOXInternalTextPane::keyPressEvent(QKeyEvent* event) {
         }
     } else if (key == Qt::Key_F3 && !(modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
         if (modifiers & Qt::ControlModifier) {
-            m_editFind->setText(m_texteditViewer->textCursor().selectedText());
+            m_editFind->setText(WithoutStandIns(WithLineFeeds(m_texteditViewer->textCursor().selectedText())));
             m_editFind->slotTextEdited(m_editFind->text());
         }
         Find(!(modifiers & Qt::ShiftModifier));

@@ -139,11 +139,16 @@ private:
     bool WriteText(const QString& text);
     // The text for the editor: each character it would make a line break of
     // its own (paragraph separator, U+FDD0, U+FDD1, a carriage return a NUL
-    // parts from its line feed) as a stand-in, the one it already has or one
-    // that neither the text nor beside (the editor's text, for a paste)
-    // holds. The save, a copy, a drag and the printout give the file's own.
+    // parts from its line feed, or every carriage return in a text holding a
+    // NUL) and each character equal to a stand-in already in use (a paste
+    // of one) as a stand-in, the one it already has or one that neither the
+    // text nor beside (the editor's text, for a paste) holds. The save, a
+    // copy, a drag, the search field and the printout give the file's own.
     QString WithStandIns(const QString& text, const QString& beside);
-    QString WithoutStandIns(QString text) const;
+    QString WithoutStandIns(const QString& text) const;
+    // A text of the file's own characters as the editor holds it, for a
+    // search of the editor's text.
+    QString InEditorForm(const QString& text) const;
     bool AskSaveBeforeClose();
     void ShowSaveFailure();
 
@@ -164,4 +169,9 @@ private:
     // characters of the file they stand for.
     QString m_standIns;
     QString m_standInFor;
+    // The loaded text holds a NUL (such as UTF-16 without a mark, read as
+    // bytes): its CR and LF bytes need not be line ends, so every CR has a
+    // stand-in and a save writes each line break as the LF the file held,
+    // making no line end the style's.
+    bool m_holdsNul = false;
 };

@@ -145,6 +145,7 @@ private slots:
         for (ushort unit = 0xFDD2; unit <= 0xFDEF; ++unit) pool += QChar(unit);
         for (ushort unit = 0xE000; unit <= 0xF8FF; ++unit) pool += QChar(unit);
         const QString allButLast = pool.left(pool.size() - 1);
+        QStringList failedRows;
         const struct {
             const char* name;
             QByteArray original;
@@ -162,9 +163,16 @@ private slots:
             {"UTF-16 little-endian U+FDD0", QByteArray("\xFF\xFE" "x\x00\xD0\xFD" "y\x00\n\x00", 10), {}},
             {"no mark, UTF-16 little-endian CR LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), {}},
             {"no mark, UTF-16 big-endian CR LF", QByteArray("\0a\0\r\0\n\0b\0\r\0\n", 12), {}},
-            {"no mark, CR NUL LF, a lone CR too", QByteArray("a\r\0\nb\r\0\nc\rd\n", 13),
-             QByteArray("qa\r\0\nb\r\0\nc\nd\n", 14)},
-            {"CR LF file, CR NUL LF after it", QByteArray("x\r\ny\r\0\n", 7), QByteArray("qx\r\ny\r\0\r\n", 9)},
+            // A text holding a NUL keeps every CR and LF byte as it was,
+            // whatever character the bytes around it make.
+            {"no mark, CR NUL LF, a lone CR too", QByteArray("a\r\0\nb\r\0\nc\rd\n", 13), {}},
+            {"CR LF file, CR NUL LF after it", QByteArray("x\r\ny\r\0\n", 7), {}},
+            {"no mark, UTF-16 little-endian U+010D CR LF", QByteArray("\x0D\x01\r\0\n\0", 6), {}},
+            {"no mark, UTF-16 big-endian a U+010D a CR LF", QByteArray("\0a\x01\x0D\0a\0\r\0\n", 10), {}},
+            {"no mark, UTF-16 little-endian U+0D15 B LF", QByteArray("\x15\x0D" "B\0\n\0", 6), {}},
+            {"no mark, UTF-16 big-endian U+0D0A CR LF, A CR LF",
+             QByteArray("\x0D\x0A\0\r\0\n\0A\0\r\0\n", 12), {}},
+            {"NUL in a CR text", QByteArray("a\rb\0c\r", 6), {}},
             {"U+FDD0 with one stand-in left", utf8(allButLast + QChar(0xFDD0) + QStringLiteral("y\n")), {}},
             {"U+FDD0 with no stand-in left", utf8(pool + QChar(0xFDD0) + QStringLiteral("y\n")),
              "q" + utf8(pool + QStringLiteral("\ny\n"))},
@@ -190,10 +198,11 @@ private slots:
                 if (!row.saved.isEmpty()) expected = row.saved;
                 if (!edited) expected = row.original;
                 const QByteArray saved = ReadAll(path);
-                QVERIFY2(saved == expected,
-                         qPrintable(name + QStringLiteral(": ") + QString::fromLatin1(saved.right(48).toHex(' '))));
+                if (saved != expected)
+                    failedRows << name + QStringLiteral(": ") + QString::fromLatin1(saved.right(48).toHex(' '));
             }
         }
+        QVERIFY2(failedRows.isEmpty(), qPrintable(failedRows.join(QStringLiteral(" | "))));
     }
 
     // The first line end decides the line ends a save writes, however far
@@ -251,13 +260,15 @@ private slots:
              utf16(y126 + "\r" + cDot + "\r", false), kEOLWindows, 2,
              utf16(y126 + "\r" + cDot + "\rc\r", false)},
             // Without a mark, NUL bytes are bytes like any other: a CR with a
-            // NUL after it is no CR LF. (Where the file is taken for CR line
-            // ends, the LF after the NUL is saved as a CR like every line
-            // feed, so those saved bytes are not compared.)
+            // NUL after it is no CR LF. A text holding a NUL keeps its CR and
+            // LF bytes as they were, whatever the style; a line added ends in
+            // a line feed.
             {"no mark, NULs around CR and LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), kEOLMac, 1,
              QByteArray("a\0\r\0\n\0b\0\r\0\n\0c\n", 14)},
-            {"no mark, CR at byte 253, NUL at 254, LF at 255", ys(253) + "\r" + nul + "\nb", kEOLUnix, 2, {}},
-            {"no mark, CR at byte 254, then NUL and LF", ys(254) + "\r" + nul + "\nb", kEOLUnix, 2, {}},
+            {"no mark, CR at byte 253, NUL at 254, LF at 255", ys(253) + "\r" + nul + "\nb", kEOLUnix, 2,
+             ys(253) + "\r" + nul + "\nbc\n"},
+            {"no mark, CR at byte 254, then NUL and LF", ys(254) + "\r" + nul + "\nb", kEOLUnix, 2,
+             ys(254) + "\r" + nul + "\nbc\n"},
         };
         QStringList failedRows;
         for (const auto& row : rows) {
@@ -300,7 +311,8 @@ private slots:
     }
 
     // A save that cannot finish leaves the file as it was and the text
-    // unsaved; an unedited text saves nothing and succeeds.
+    // unsaved; an unedited text saves nothing and succeeds (a plain text
+    // and one holding NULs alike).
     void failedSaveKeepsTheOriginal() {
         enum Obstacle { kReadOnlyFile, kReadOnlyFolder, kFullDisk };
         const struct {
@@ -312,29 +324,32 @@ private slots:
             {"read-only folder, edited", kReadOnlyFolder, true}, {"read-only folder, unedited", kReadOnlyFolder, false},
             {"full disk, edited", kFullDisk, true},             {"full disk, unedited", kFullDisk, false},
         };
-        const QByteArray original("line one\nline two\n");
+        const QByteArray texts[] = {QByteArray("line one\nline two\n"),
+                                    QByteArray("l\0i\0\r\0\n\0" "t\0\r\0\n\0", 14)};  // UTF-16, no mark
         for (const auto& row : rows) {
-            if (row.obstacle != kFullDisk && ::geteuid() == 0) continue;  // root writes anywhere
-            QTemporaryDir folder;
-            const QString path = folder.filePath(QStringLiteral("kept.txt"));
-            QVERIFY(WriteAll(path, original));
-            auto pane = OpenPane(nullptr, path);
-            if (row.edited) AppendText(*pane, QString(4096, QLatin1Char('x')));
-            if (row.obstacle == kReadOnlyFile) ::chmod(path.toLocal8Bit().constData(), 0444);
-            if (row.obstacle == kReadOnlyFolder) ::chmod(folder.path().toLocal8Bit().constData(), 0555);
-            QStringList messages;
-            bool saved = false;
-            {
-                std::unique_ptr<tmoxtest::FileSizeLimit> full(
-                    row.obstacle == kFullDisk ? new tmoxtest::FileSizeLimit(1024) : nullptr);
-                messages = tmoxqtest::Driver({}).Run([&] { saved = pane->slotSave(); });
+            for (const QByteArray& original : texts) {
+                if (row.obstacle != kFullDisk && ::geteuid() == 0) continue;  // root writes anywhere
+                QTemporaryDir folder;
+                const QString path = folder.filePath(QStringLiteral("kept.txt"));
+                QVERIFY(WriteAll(path, original));
+                auto pane = OpenPane(nullptr, path);
+                if (row.edited) AppendText(*pane, QString(4096, QLatin1Char('x')));
+                if (row.obstacle == kReadOnlyFile) ::chmod(path.toLocal8Bit().constData(), 0444);
+                if (row.obstacle == kReadOnlyFolder) ::chmod(folder.path().toLocal8Bit().constData(), 0555);
+                QStringList messages;
+                bool saved = false;
+                {
+                    std::unique_ptr<tmoxtest::FileSizeLimit> full(
+                        row.obstacle == kFullDisk ? new tmoxtest::FileSizeLimit(1024) : nullptr);
+                    messages = tmoxqtest::Driver({}).Run([&] { saved = pane->slotSave(); });
+                }
+                ::chmod(folder.path().toLocal8Bit().constData(), 0700);
+                QVERIFY2(saved == !row.edited, row.name);
+                QCOMPARE(messages, row.edited ? QStringList{kSaveFailed} : QStringList());
+                QCOMPARE(pane->m_texteditViewer->document()->isModified(), row.edited);
+                QCOMPARE(ReadAll(path), original);
+                QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.txt"});
             }
-            ::chmod(folder.path().toLocal8Bit().constData(), 0700);
-            QVERIFY2(saved == !row.edited, row.name);
-            QCOMPARE(messages, row.edited ? QStringList{kSaveFailed} : QStringList());
-            QCOMPARE(pane->m_texteditViewer->document()->isModified(), row.edited);
-            QCOMPARE(ReadAll(path), original);
-            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.txt"});
         }
     }
 
@@ -680,9 +695,13 @@ private slots:
     }
 
     // A paste of those characters takes them in as the file would hold
-    // them: no line break of the editor's, and the save writes them back;
-    // a character the file already holds is never taken for one of them.
+    // them: no line break of the editor's, and the save and a copy of the
+    // whole text give them back; a character the file already holds, or
+    // one the editor shows in place of another, is never taken for one of
+    // them.
     void pastingKeepsTheCharactersPasted() {
+        QString nonchars;  // every character the editor shows first in place of another
+        for (ushort unit = 0xFDD2; unit <= 0xFDEF; ++unit) nonchars += QChar(unit);
         const struct {
             const char* name;
             QByteArray original;
@@ -700,6 +719,18 @@ private slots:
              QByteArray("\xEF\xB7\x90\xEF\xB7\x92" "b\n")},
             {"line feed and CR LF stay line breaks", QByteArray("ab\n"), QStringLiteral("1\n2\r\n"), 2,
              QByteArray("1\n2\nab\n")},
+            // U+FDD2 shows the file's paragraph separator.
+            {"U+FDD2 while it shows a paragraph separator", QByteArray("a\xE2\x80\xA9" "b\n"),
+             QStringLiteral("\uFDD2"), 0, QByteArray("\xEF\xB7\x92" "a\xE2\x80\xA9" "b\n")},
+            {"U+FDD2 and a paragraph separator, twice", QByteArray("a\xE2\x80\xA9" "b\n"),
+             QStringLiteral("\uFDD2\u2029\uFDD2"), 0,
+             QByteArray("\xEF\xB7\x92\xE2\x80\xA9\xEF\xB7\x92" "a\xE2\x80\xA9" "b\n")},
+            // U+E000 shows it where the file holds U+FDD2 to U+FDEF.
+            {"U+E000 while it shows a paragraph separator", (nonchars + QStringLiteral("\u2029b\n")).toUtf8(),
+             QStringLiteral("\uE000"), 0, (QStringLiteral("\uE000") + nonchars + QStringLiteral("\u2029b\n")).toUtf8()},
+            // In a text holding a NUL, U+FDD2 shows every CR.
+            {"U+FDD2 while it shows a CR of a text holding a NUL", QByteArray("a\rb\0\n", 5),
+             QStringLiteral("\uFDD2\r"), 0, QByteArray("\xEF\xB7\x92\ra\rb\0\n", 9)},
         };
         for (const auto& row : rows) {
             QTemporaryDir folder;
@@ -718,27 +749,79 @@ private slots:
             const QByteArray saved = ReadAll(path);
             QVERIFY2(saved == row.saved, qPrintable(QString::fromLatin1(row.name) + QStringLiteral(": ") +
                                                      QString::fromLatin1(saved.toHex(' '))));
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+            const QString savedText = QString::fromUtf8(row.saved.constData(), row.saved.size());
+            QVERIFY2(QApplication::clipboard()->text() == savedText, row.name);
         }
+    }
+
+    // Control+F3 puts the selection into the search field as the file holds
+    // it, and the find text kept for the next pane is the file's own: there
+    // it finds the same characters, not what the editor showed in their
+    // place here (U+FDD2, a character of that file).
+    void searchFieldTakesTheFilesOwnCharacters() {
+        QTemporaryDir folder;
+        const QString first = folder.filePath(QStringLiteral("first.txt"));
+        const QString second = folder.filePath(QStringLiteral("second.txt"));
+        QVERIFY(WriteAll(first, QStringLiteral("a\u2029b a\u2029b\n").toUtf8()));
+        QVERIFY(WriteAll(second, QStringLiteral("a\uFDD2b a\u2029b\n").toUtf8()));
+        CMOXClientDoc doc;
+        const QString ownText = QStringLiteral("a\u2029b");
+        {
+            auto pane = OpenPane(&doc, first);
+            QTextCursor selection(pane->m_texteditViewer->document());
+            selection.setPosition(3, QTextCursor::KeepAnchor);
+            pane->m_texteditViewer->setTextCursor(selection);
+            const QStringList messages = tmoxqtest::Driver({}).Run([&] {
+                QTest::keyClick(pane.get(), Qt::Key_F3, Qt::ControlModifier);
+            });
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(pane->m_editFind->text(), ownText);
+            QCOMPARE(doc.GetLastFindText(), ownText);
+            QCOMPARE(pane->m_texteditViewer->textCursor().selectionStart(), 4);
+        }
+        auto pane = OpenPane(&doc, second);
+        QCOMPARE(pane->m_editFind->text(), ownText);
+        const QStringList messages = tmoxqtest::Driver({}).Run([&] { QVERIFY(pane->Find(true)); });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(pane->m_texteditViewer->textCursor().selectionStart(), 4);
     }
 
     // The printout holds the file's own paragraph separator and U+FDD0
     // (the printed page breaks its lines there), not the editor's
-    // stand-ins (printed as blanks within one line).
+    // stand-ins (printed as blanks within one line); it holds the whole
+    // text, a NUL printed as the replacement character.
     void printsTheFilesOwnCharacters() {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("print.txt"));
-        QVERIFY(WriteAll(path, QStringLiteral("on\u2029two x\uFDD0y\n").toUtf8()));
-        CMOXClientDoc doc;
-        auto pane = OpenPane(&doc, path);
-        const QString pdf = folder.filePath(QStringLiteral("pane.pdf"));
-        tmoxqtest::Driver driver({tmoxqtest::PrintToPdf(pdf)});
-        driver.Run([&] { pane->slotPrint(); });
-        QVERIFY(driver.Done());
-        QProcess reader;
-        reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(reader.waitForFinished(30000) && reader.exitCode() == 0);
-        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
-        QCOMPARE(lines.mid(0, 3), QStringList({QStringLiteral("on"), QStringLiteral("two x"), QStringLiteral("y")}));
+        const struct {
+            const char* name;
+            QByteArray original;
+            QStringList lines;  // the printout's first ones
+        } rows[] = {
+            {"paragraph separator and U+FDD0", QStringLiteral("on\u2029two x\uFDD0y\n").toUtf8(),
+             {QStringLiteral("on"), QStringLiteral("two x"), QStringLiteral("y")}},
+            {"a NUL in the second line", QByteArray("one\ntw\0o\nlast\n", 14),
+             {QStringLiteral("one"), QStringLiteral("tw\uFFFDo"), QStringLiteral("last")}},
+            {"UTF-16 without a mark", QByteArray("u\0p\0\r\0\n\0z\0\r\0\n\0", 14),
+             {QStringLiteral("u\uFFFDp\uFFFD\uFFFD"), QStringLiteral("\uFFFDz\uFFFD\uFFFD"), QStringLiteral("\uFFFD")}},
+        };
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("print.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            CMOXClientDoc doc;
+            auto pane = OpenPane(&doc, path);
+            const QString pdf = folder.filePath(QStringLiteral("pane.pdf"));
+            tmoxqtest::Driver driver({tmoxqtest::PrintToPdf(pdf)});
+            driver.Run([&] { pane->slotPrint(); });
+            QVERIFY2(driver.Done(), row.name);
+            QProcess reader;
+            reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            QVERIFY(reader.waitForFinished(30000) && reader.exitCode() == 0);
+            const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+            QVERIFY2(lines.mid(0, row.lines.size()) == row.lines,
+                     qPrintable(QString::fromLatin1(row.name) + QStringLiteral(": ") + lines.join(QLatin1Char('|'))));
+        }
     }
 
     void printsToPdfAndShows() {
