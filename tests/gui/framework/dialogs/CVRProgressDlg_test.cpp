@@ -325,7 +325,7 @@ private slots:
     void stopCancelsASlowedDownload() {
         tmoxtest::DevServer server;
         QVERIFY2(server.Start({"--user", "ann:secret", "--fault", "delay=100", "--line", "mainline Demo", "--line",
-                               "big Demo big.bin 64000000"}),
+                               "big Demo big.bin 64000000", "--line", "big Demo small.bin 10"}),
                  server.error().c_str());
         CMOXComms comms;
         comms.SetReplyWaitSeconds(20);
@@ -333,8 +333,19 @@ private slots:
                                                    false, false, false)),
                  0);
         QCOMPARE(int(comms.ServerConnect(false)), 0);
-        comms.SetWaitCursor(&CVRApplicationWaitCursor::Instance());
         tmoxtest::TempDir folder;
+        // A first download asks the connection's one question about proxy
+        // servers, so that the slowed one below is the transfer alone.
+        {
+            CMOXRequestGetFileResp* first = nullptr;
+            tmoxtest::TempDir elsewhere;
+            const std::string small = elsewhere.path() + "/small.bin";
+            QCOMPARE(int(comms.GetFile(CZQString("Demo"), CZQString("Demo/small.bin"), kEOLUnix, CZQString(),
+                                       CZQString(small.c_str()), kFileDateCurrent, first, nullptr)),
+                     0);
+            delete first;
+        }
+        comms.SetWaitCursor(&CVRApplicationWaitCursor::Instance());
         const std::string target = folder.path() + "/big.bin";
 
         // GetFile itself marks the display as receiving.
