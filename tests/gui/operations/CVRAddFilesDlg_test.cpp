@@ -1101,17 +1101,17 @@ private slots:
             QCOMPARE(uint32_t(line.crc), tmoxtest::CrcOf(name + "\n"));
             struct stat st;
             QCOMPARE(::lstat(path.c_str(), &st), 0);
+            // The file's time is the recorded second: only its bytes tell.
+            QCOMPARE(int64_t(st.st_mtim.tv_sec), line.seconds);
+            QCOMPARE(MOXCompareWithRecordedLine(path.c_str(), st, kComparisonByTimeAndCRC, false, line.seconds,
+                                                uint32_t(line.crc), false),
+                     kept ? int32_t(kLocalModifiedByCRC) : int32_t(kLocalCurrent));
             if (kept) {
                 QCOMPARE(long(st.st_mtim.tv_sec), long(edit.st_mtim.tv_sec));
                 QCOMPARE(long(st.st_mtim.tv_nsec), long(edit.st_mtim.tv_nsec));
             } else {
                 QCOMPARE(long(st.st_mtim.tv_nsec), 0L);
             }
-            // The file's time is the recorded second: only its bytes tell.
-            QCOMPARE(int64_t(st.st_mtim.tv_sec), line.seconds);
-            QCOMPARE(MOXCompareWithRecordedLine(path.c_str(), st, kComparisonByTimeAndCRC, false, line.seconds,
-                                                uint32_t(line.crc), false),
-                     kept ? int32_t(kLocalModifiedByCRC) : int32_t(kLocalCurrent));
         }
         QCOMPARE(tmoxtest::VisibleNames(s.work.path()), names);
     }
