@@ -666,6 +666,11 @@ struct CMOXAddLocalWork {
     // When set, the folder the server names must be this one or inside it.
     CZQString workingFolder;
     CMOXAddDirectoryAsk ask;
+    // The local file's CRC-32 when its contents were sent (sentNoted: it
+    // was taken). A local file that no longer has it was edited while the
+    // add was answered: it is kept as it is, never replaced.
+    bool sentNoted = false;
+    uint32_t sentCRC = 0;
 };
 
 // One local path of an add run: the folder it is mapped from, the
@@ -1726,6 +1731,9 @@ private:
         CZQString errorText;
     };
     std::map<const CZQRequestResponse*, PlacedFirst> m_placedFirst;
+    // The CRC-32 of each added file of the batch in flight, taken as its
+    // contents were sent.
+    std::map<const CZQRequest*, uint32_t> m_addSentCRC;
     bool m_addStopped = false;  // a refusal was answered Cancel: the bundle's later answers are passed over
     int32_t m_addDirectoryAnswer = 0;  // the run's answer to the missing-folder question
     int32_t m_addUnreadableAnswer = 0;  // the run's answer to the unreadable-folder question

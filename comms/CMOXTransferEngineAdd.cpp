@@ -181,9 +181,21 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
     }
     const CZQString targetZ = Z(target);
     const bool targetIsLink = zq_issymlink(targetZ);
-    if (!targetIsLink && MOXPathUtils::Exists(targetZ)) CZQFile::SetFileReadWrite(targetZ);
+    // The local file is the target, and the user changed it while the add
+    // was answered: the edit stays with its own time (the server's whole
+    // second would make it look as placed, and its line would call it
+    // current), and its line records the bytes the server holds, so that it
+    // reads as modified.
+    if (!folder.empty() && target == localPath && !link && !targetIsLink && work.sentNoted &&
+        MOXPathUtils::Exists(targetZ) && LocalFileCRC(targetZ) != work.sentCRC) {
+        if (crc) *crc = returned ? reply.GetFileCRC() : work.sentCRC;
+        if (!keptWritable) CZQFile::SetFileReadOnly(targetZ);
+        return kCmdStatusOK;
+    }
     // Names that differ only in case are different files here.
-    if (source != target && !folder.empty()) {
+    const bool moves = source != target && !folder.empty();
+    if (moves && !targetIsLink && MOXPathUtils::Exists(targetZ)) CZQFile::SetFileReadWrite(targetZ);
+    if (moves) {
         bool placed = false;
         if (returned) {
             int error = 0;
@@ -205,7 +217,9 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
         if (crc && (returned || !work.bundled)) *crc = returned ? reply.GetFileCRC() : LocalFileCRC(targetZ);
     }
     if (link || zq_issymlink(targetZ)) return kCmdStatusOK;
-    CZQFile::SetFileReadWrite(targetZ);
+    // A local file that stands for no copy (nothing came back, nothing was
+    // put there) keeps its mode, unless made read-only.
+    if (moves || returned) CZQFile::SetFileReadWrite(targetZ);
     zq_stat_setmodifiedtime(targetZ, when);
     if (!keptWritable) CZQFile::SetFileReadOnly(targetZ);
     return kCmdStatusOK;
@@ -521,7 +535,16 @@ bool CMOXTransferEngine::FlushAdds() {
     // cut off once the server took them, before their files were recorded,
     // leaves it for the next add or listing there.
     std::vector<std::string> memberIntents(bundle->GetRequestCount() + 1);  // by member, 1-based; empty: none
+    m_addSentCRC.clear();
     if (m_addOptions.getAfterAdd) {
+        // Each added file's CRC-32 as it is sent, taken once.
+        const auto sentCRC = [&](uint32_t i, const CZQRequest* file) {
+            return m_addSentCRC.emplace(file, LocalFileCRC(paths[i - 1])).first->second;
+        };
+        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i) {
+            const CZQRequest* file = dynamic_cast<const CMOXRequestAddFile*>(bundle->GetRequestAt(i));
+            if (file && !zq_issymlink(paths[i - 1])) sentCRC(i, file);
+        }
         std::map<std::string, std::vector<std::string>> intents;
         const char mode = m_addOptions.checkOutAfterAdd ? 'k' : m_addOptions.makeWritable ? 'w' : 'r';
         for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i) {
@@ -536,7 +559,7 @@ bool CMOXTransferEngine::FlushAdds() {
                 WithoutTrailingSlashes(Slashed(m_addOptions.confinedTo(paths[i - 1], file->m_event.m_repository,
                                                                        file->m_event.m_branch))) != own)
                 continue;
-            memberIntents[i] = CheckinIntent(name, LocalFileCRC(paths[i - 1]), CZQString(), mode);
+            memberIntents[i] = CheckinIntent(name, sentCRC(i, file), CZQString(), mode);
             intents[own].push_back(memberIntents[i]);
         }
         // A folder whose journal cannot take them has nothing sent: the
@@ -858,6 +881,9 @@ uint8_t CMOXTransferEngine::PlaceAdd(const CMOXRequestAddFile& request, CMOXRequ
                                      uint32_t& crc, CZQString& errorText) {
     CMOXAddLocalWork work;
     work.bundled = m_addAnswersBundled;
+    const auto sent = m_addSentCRC.find(&request);
+    work.sentNoted = sent != m_addSentCRC.end();
+    if (work.sentNoted) work.sentCRC = sent->second;
     work.createWithoutAsking = m_addOptions.createWithoutAsking;
     work.ask = m_addOptions.askDirectory;
     if (m_addOptions.confinedTo)
@@ -943,7 +969,13 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
         m_refusedAnothersFolder = false;
         return false;
     }
-    if (crc == 0) crc = LocalFileCRC(target);
+    // Else the bytes sent, where the local file is the working copy (an
+    // edit made since must not read as current).
+    const auto sent = m_addSentCRC.find(&request);
+    if (crc == 0)
+        crc = sent != m_addSentCRC.end() && Slashed(target) == Slashed(request.GetLocalFilename())
+                  ? sent->second
+                  : LocalFileCRC(target);
     CVRDateTime modified;
     if (zq_issymlink(target))
         zq_lstat_getmodifiedtime(target, modified);

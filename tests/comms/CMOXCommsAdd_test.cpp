@@ -112,13 +112,14 @@ protected:
 };
 
 // A reply that names no folder and returns nothing leaves the file where it
-// is with its time; it is read-only unless kept checked out or writable.
+// is with its time; it is made read-only unless kept checked out or
+// writable, and is never made writable: a read-only file stays so.
 TEST_F(CommsAddTest, NoFolderLeavesTheFileInPlace) {
     Start();
     const struct Row {
         bool keep, writable, startReadOnly, readOnlyAfter;
     } rows[] = {{false, false, false, true}, {true, false, false, false}, {false, true, false, false},
-                {false, false, true, true},  {true, false, true, false}};
+                {false, false, true, true},  {true, false, true, true}};
     int n = 0;
     for (const Row& r : rows) {
         const std::string name = "plain" + std::to_string(n++) + ".txt";

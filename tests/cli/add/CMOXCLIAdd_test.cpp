@@ -8,22 +8,26 @@
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "comms/CMOXLocalFiles.h"
 #include "foundation/containers/CZQStringList.h"
 #include "platform/MacForkStore.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -553,6 +557,62 @@ TEST_F(AddRun, AFileInTheWayIsNeverReplaced) {
             struct stat st;
             ASSERT_EQ(0, ::stat(m_work.file(row.name).c_str(), &st));
             EXPECT_EQ(row.mode, st.st_mode & 0777) << row.name;
+        }
+    }
+}
+
+// Files added from the working folder itself, f1 edited by the user while
+// the add is answered (the server holds its reply), writable or read-only
+// files: the edited file keeps the edit and its own time, and its line
+// records the bytes the server took, so that it reads as modified (also in
+// the second it was recorded); the other takes the server's copy and reads
+// as current. Both end read-only.
+TEST_F(AddRun, AnEditMadeWhileTheAddIsAnsweredStays) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable files" : "read-only files");
+        tmoxtest::TempDir signals;
+        const std::string go = signals.file("go"), record = signals.file("requests");
+        const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
+        m_server.Stop();
+        tmoxtest::RemoveTree(m_work.file(".MyMOXServerInfo"));
+        Start({"--fault", "hold=" + bundle + ":" + go, "--fault", "record=" + record});
+        for (const char* name : {"f1.txt", "f2.txt"}) {
+            ::unlink(m_work.file(name).c_str());
+            m_work.write(name, std::string(name) + "\n");
+            ::chmod(m_work.file(name).c_str(), writable ? 0644 : 0444);
+        }
+        struct stat edited = {};
+        std::thread editor([&] {
+            tmoxtest::Within([&] { return Has("\n" + tmoxtest::TempDir::read(record), "\n" + bundle + " "); });
+            ::chmod(m_work.file("f1.txt").c_str(), 0644);
+            m_work.write("f1.txt", "mine, edited while the add was answered\n");
+            if (!writable) ::chmod(m_work.file("f1.txt").c_str(), 0444);
+            ::stat(m_work.file("f1.txt").c_str(), &edited);
+            signals.write("go", "");
+        });
+        auto r = Add({m_work.file("f1.txt"), m_work.file("f2.txt"), "-pMain", "-bMain", "-c-"});
+        editor.join();
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("mine, edited while the add was answered\n", tmoxtest::TempDir::read(m_work.file("f1.txt")));
+        EXPECT_EQ("f2.txt\n", tmoxtest::TempDir::read(m_work.file("f2.txt")));
+        const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+        ASSERT_EQ(1u, lines.count("f1.txt"));
+        ASSERT_EQ(1u, lines.count("f2.txt"));
+        EXPECT_EQ(tmoxtest::CrcOf("f1.txt\n"), lines.at("f1.txt").crc);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(m_work.file("f1.txt").c_str(), &st));
+        EXPECT_EQ(edited.st_mtim.tv_sec, st.st_mtim.tv_sec);
+        EXPECT_EQ(edited.st_mtim.tv_nsec, st.st_mtim.tv_nsec);
+        EXPECT_TRUE(IsReadOnly(m_work.file("f1.txt")));
+        EXPECT_TRUE(IsReadOnly(m_work.file("f2.txt")));
+        for (const char* name : {"f1.txt", "f2.txt"}) {
+            const tmoxtest::MetadataLine& line = lines.at(name);
+            ASSERT_EQ(0, ::lstat(m_work.file(name).c_str(), &st));
+            // The file's time is the recorded second: only its bytes tell.
+            const int32_t seen = MOXCompareWithRecordedLine(m_work.file(name).c_str(), st, kComparisonByTimeAndCRC,
+                                                            false, line.seconds, uint32_t(line.crc), false);
+            EXPECT_EQ(std::string(name) == "f1.txt" ? kLocalModifiedByCRC : kLocalCurrent, seen) << name;
+            EXPECT_EQ(int64_t(st.st_mtim.tv_sec), line.seconds) << name;
         }
     }
 }

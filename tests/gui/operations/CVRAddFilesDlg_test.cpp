@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXLocalFiles.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -972,6 +973,9 @@ private slots:
         QTest::newRow("contents back, checked out") << true << 2 << false << true << false << false << true;
         QTest::newRow("nothing back, make writable, bundle") << false << 2 << true << false << false << true << false;
         QTest::newRow("nothing back, make writable, one file") << false << 1 << true << false << false << true << true;
+        QTest::newRow("nothing back, checked out, read-only files") << false << 2 << false << true << false << false
+                                                                    << false;
+        QTest::newRow("nothing back, checked out") << false << 2 << false << true << false << true << true;
     }
     void aReplyNamingNoFolderLeavesTheLocalFileInPlace() {
         QFETCH(bool, contentsBack);
@@ -1037,6 +1041,78 @@ private slots:
         QCOMPARE(tmoxtest::Text(s.doc.GetActivityLog()), std::string());
         QVERIFY(!tmoxtest::Exists(s.work.file(".MyMOXServerInfo")));
         // Only the files themselves are in the folder: no copy was left.
+        QCOMPARE(tmoxtest::VisibleNames(s.work.path()), names);
+    }
+
+    // The reply names the folder the files live in (mapped onto it), and
+    // the user edits f1 while the add is answered (the server holds its
+    // reply): the edit stays with its own time, and its line records the
+    // bytes the server took, so that it reads as modified in the second it
+    // was recorded; f2 takes the server's copy and time and reads as
+    // current. Both are read-only unless checked out.
+    void anEditMadeWhileTheAddIsAnsweredStays_data() {
+        QTest::addColumn<bool>("edited");    // f1 changed while the reply is held
+        QTest::addColumn<bool>("writable");  // the user's files before the add
+        QTest::addColumn<bool>("checkOut");
+        QTest::newRow("edited") << true << true << false;
+        QTest::newRow("edited, read-only files") << true << false << false;
+        QTest::newRow("edited, checked out") << true << true << true;
+        QTest::newRow("not edited") << false << true << false;
+        QTest::newRow("not edited, read-only files") << false << false << false;
+    }
+    void anEditMadeWhileTheAddIsAnsweredStays() {
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(bool, checkOut);
+        tmoxtest::TempDir gate;
+        Session s({"--fault hold=" + std::to_string(CMOXRequestBundledRequests::kType) + ":" + gate.file("go")});
+        QVERIFY(s.ok);
+        s.checkOutAfterAdd = checkOut;
+        const std::vector<std::string> names = Numbered(2);
+        for (const std::string& name : names) {
+            s.work.write(name, name + "\n");
+            ::chmod(s.work.file(name).c_str(), writable ? 0644 : 0444);
+        }
+        const std::string f1 = s.work.file("f1.txt");
+        struct stat edit = {};
+        std::thread editor([&] {
+            tmoxtest::Within([&] { return s.record.Count(CMOXRequestBundledRequests::kType) > 0; });
+            if (edited) {
+                ::chmod(f1.c_str(), 0644);
+                s.work.write("f1.txt", "mine\n");
+                if (!writable) ::chmod(f1.c_str(), 0444);
+            }
+            ::stat(f1.c_str(), &edit);
+            gate.write("go", "");
+        });
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        const uint8_t status = s.Add(names, progress);
+        editor.join();
+        QCOMPARE(int(status), 0);
+        QCOMPARE(s.statuses, (std::vector<uint8_t>{0, 0}));
+        const auto lines = tmoxtest::ReadMetadataLines(s.work.path());
+        for (const std::string& name : names) {
+            const std::string path = s.work.file(name);
+            const bool kept = edited && name == "f1.txt";
+            QCOMPARE(tmoxtest::TempDir::read(path), kept ? std::string("mine\n") : name + "\n");
+            QCOMPARE(Mode(path) & 0222, checkOut ? 0200 : 0);
+            QVERIFY(lines.count(name));
+            const tmoxtest::MetadataLine& line = lines.at(name);
+            QCOMPARE(uint32_t(line.crc), tmoxtest::CrcOf(name + "\n"));
+            struct stat st;
+            QCOMPARE(::lstat(path.c_str(), &st), 0);
+            // The file's time is the recorded second: only its bytes tell.
+            QCOMPARE(int64_t(st.st_mtim.tv_sec), line.seconds);
+            QCOMPARE(MOXCompareWithRecordedLine(path.c_str(), st, kComparisonByTimeAndCRC, false, line.seconds,
+                                                uint32_t(line.crc), false),
+                     kept ? int32_t(kLocalModifiedByCRC) : int32_t(kLocalCurrent));
+            if (kept) {
+                QCOMPARE(long(st.st_mtim.tv_sec), long(edit.st_mtim.tv_sec));
+                QCOMPARE(long(st.st_mtim.tv_nsec), long(edit.st_mtim.tv_nsec));
+            } else {
+                QCOMPARE(long(st.st_mtim.tv_nsec), 0L);
+            }
+        }
         QCOMPARE(tmoxtest::VisibleNames(s.work.path()), names);
     }
 
