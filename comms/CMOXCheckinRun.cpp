@@ -10,6 +10,7 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFixDefectActionList.h"
@@ -109,13 +110,18 @@ uint8_t CMOXCheckinRun::RunEngine(const std::vector<CZQString>& items, const CMO
     CMOXRecordingChannel road(commsChannel ? *commsChannel : *m_channel);
     CMOXTransferContext context = m_context;
     context.notify = [this](const CMOXTransferEvent& event) { Take(event); };
-    // A file merged locally was decided on before anything cancelled after
-    // it: its retry goes whatever the front end's cancel says now.
-    context.cancelled = [this] {
-        if (!m_cancelled && !m_retrying && m_context.cancelled && m_context.cancelled()) m_cancelled = true;
-        return m_cancelled;
-    };
+    // A cancel at a question (Cancel) sends nothing more. The front end's
+    // cancelled callback is its Stop: the walk ends before its next file and
+    // what it queued still goes in, the run keeping the outcome of what it
+    // sent; a click during a bundle's exchange takes effect after it. A
+    // file merged locally was decided on before the Stop: its retry goes
+    // whatever the front end says now.
+    context.cancelled = [this] { return m_cancelled; };
     CMOXCheckinOptions sent = options;
+    sent.stopped = [this] {
+        if (!m_stopped && !m_retrying && m_context.cancelled && m_context.cancelled()) m_stopped = true;
+        return m_stopped;
+    };
     // The refusals the hooks answer file by file let the run go on.
     if (m_hooks.mergeRefused && !m_retrying) sent.answeredRefusals.push_back(kCmdStatusUnresolvedMergeConflicts);
     if (m_hooks.scriptRefused && !m_retrying) sent.answeredRefusals.push_back(kCmdStatusTriggerScriptFailed);
@@ -395,7 +401,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
     m_files.assign(options.items.size(), CMOXCheckinFileResult());
     m_positions.clear();
     m_retries.clear();
-    m_retrying = m_cancelled = m_reportedFailure = false;
+    m_retrying = m_cancelled = m_stopped = m_reportedFailure = false;
     m_mergePending = m_sendingAgain = m_retryFailed = false;
     m_mergeRefusal = m_failedRetry = CMOXCheckinRefusal();
     m_furthest = SIZE_MAX;
@@ -435,6 +441,10 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
             return true;
         };
     }
+    // The server keeps the attachments the check-ins carry for the session
+    // that commits them: the run holds its connection until it is over.
+    const bool attaching = m_comms && checkin.attachActions && checkin.attachActions->GetCount() > 0;
+    const bool held = attaching && m_comms->ServerConnect(false) == kCmdStatusOK;
     uint8_t status = RunEngine(options.items, checkin);
     const bool memberStatus = m_memberStatus;
     // A file sent again at once that the server refused ended the run: told
@@ -498,6 +508,7 @@ CMOXResult CMOXCheckinRun::Run(const CMOXCheckinRunOptions& options, Hooks hooks
             m_files[folder.second].status = kCmdStatusOK;
     CZQString followUpText;
     status = FollowUps(status, options, events.get(), followUpText);
+    if (held) m_comms->ServerDisconnect(false);
     CMOXResult result;
     result.status = status;
     result.text = !followUpText.IsEmpty() ? followUpText : !m_errorText.IsEmpty() ? m_errorText : m_lastEngineText;

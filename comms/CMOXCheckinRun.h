@@ -232,6 +232,7 @@ private:
     // the item the walk stopped inside that it never came to (server paths).
     std::vector<CZQString> m_leftInside;
     bool m_cancelled = false;
+    bool m_stopped = false;  // the front end's Stop was read: the walk ended, what it queued went
     bool m_reportedFailure = false;
     bool m_memberStatus = false;  // the last engine run's status came from a member, not the exchange
     // The walk ended at a failed exchange before any cancel was seen: the

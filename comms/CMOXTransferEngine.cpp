@@ -474,6 +474,11 @@ bool CMOXTransferEngine::Stopping() {
     return m_cancelled || m_cannotWrite || m_exchangeFailed || m_refusalEnded;
 }
 
+bool CMOXTransferEngine::WalkStopped() {
+    if (!m_undoRun && !m_walkStopped && m_checkin.stopped && m_checkin.stopped()) m_walkStopped = true;
+    return m_walkStopped;
+}
+
 bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exists, uint32_t archiveId,
                                             const CZQString& serverPath) {
     // The local copies it renames or removes may be the earlier bundles'

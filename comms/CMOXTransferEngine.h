@@ -495,6 +495,11 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // again once its check-in or undo is queued or it is left alone as
     // unchanged (done true).
     std::function<void(const CZQString& serverPath, bool done)> walked;
+    // Set (the desktop client's progress Stop): read before each file the
+    // walk comes to and between items; true ends the walk there, and what
+    // it queued still goes in: the run keeps the outcome of what it sent.
+    // A cancel (the context's) sends nothing more.
+    std::function<bool()> stopped;
     // Set: asked about a member the server refused because its automatic
     // merge failed (24), once that refusal is reported and before the rest
     // of the bundle's answers are taken (serverVersion: the version listed,
@@ -1429,6 +1434,8 @@ private:
     // the repository does not lie below the item's.
     bool MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo, CZQString& folder);
     bool Stopping();
+    // A check-in's walk stopped before its next file: what it queued still goes.
+    bool WalkStopped();
     // Follows a rename or removal on the server of the file at localPath
     // (exists: whether something is there) through the metadata file's line
     // of its older name (CMOXLocalFiles::HandleRenameDeleteLocalFile), and
@@ -1720,6 +1727,7 @@ private:
     bool m_exchangeFailed = false;  // a bundle got no usable reply
     bool m_failureUntold = false;   // and that failure came without its text
     bool m_cancelled = false;
+    bool m_walkStopped = false;  // a check-in's walk was stopped (CMOXCheckinOptions::stopped)
     bool m_itemNotFound = false;
     CMOXAddOptions m_addOptions;
     bool m_singleAdd = false;  // the run's one request goes without a bundle

@@ -211,6 +211,7 @@ bool CMOXTransferEngine::Checkin(const std::vector<CZQString>& items, const CMOX
     m_options = options;
     m_undoRun = false;
     m_attachedToIssues = false;
+    m_walkStopped = false;
     const bool ok = WalkCheckedOutItems(items);
     if (options.attachedToIssues) *options.attachedToIssues = m_attachedToIssues;
     return ok;
@@ -268,7 +269,8 @@ bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items
     // selection, a bundle the server did not take whole ends the walk too.
     m_itemsListed.assign(items.size(), false);
     size_t i = 0;
-    for (; i < items.size() && !Stopping() && (ok || !m_options.stopAtFailedItem) && !(shared && m_checkinBundleFailed);) {
+    for (; i < items.size() && !Stopping() && !WalkStopped() && (ok || !m_options.stopAtFailedItem) &&
+           !(shared && m_checkinBundleFailed);) {
         CZQString serverRepo, fileName;
         m_listingGot = false;
         if (!shared || !NamedFileItem(items[i], serverRepo, fileName)) {
@@ -290,7 +292,8 @@ bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items
         for (; i < next; ++i) m_itemsListed[i] = m_listingGot;
     }
     if (shared) {
-        // The selection's last bundle; a run that stopped sends nothing more.
+        // The selection's last bundle; a run cancelled or failed sends
+        // nothing more (a stopped walk's still goes).
         if (m_bundle && !Stopping() && !m_checkinBundleFailed && !SendCheckinBundle()) ok = false;
         DropCheckinBundle();
     }
@@ -591,7 +594,7 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
     // folders they were checked out to, when the user agrees.
     const CMOXFileListObj* unsetRepository = nullptr;
     uint32_t i = 1;
-    for (; ok && i <= list->GetCount() && !Stopping(); ++i) {
+    for (; ok && i <= list->GetCount() && !Stopping() && !WalkStopped(); ++i) {
         CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row) continue;
         if (row->IsRepository()) {
@@ -710,11 +713,12 @@ bool CMOXTransferEngine::CheckinListing(const CZQString& serverRepo, const CZQSt
         if (!ok && !m_checkin.addToChangelist) cutShort = true;
         if (ok && walked) m_checkin.walked(serverPath, true);
     }
-    if (!m_undoRun && (Stopping() || cutShort)) {
+    if (!m_undoRun && (Stopping() || cutShort || m_walkStopped)) {
         // The walk stopped inside the item: the files queued but not sent
         // and those it never came to are left checked out, and the run can
-        // name them. In one selection the open bundle is the selection's.
-        if (!m_checkin.itemsShareBundles) DropCheckinBundle();
+        // name them. In one selection the open bundle is the selection's;
+        // a walk stopped (not cancelled) still sends what it queued.
+        if (!m_checkin.itemsShareBundles && (Stopping() || cutShort)) DropCheckinBundle();
         bool inFailedFolder = folderFailed;
         for (; i <= list->GetCount(); ++i) {
             const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);

@@ -9,12 +9,15 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 #include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXChangeObject.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXFixDefectActionList.h"
@@ -823,6 +827,100 @@ private slots:
             if (row.fixSaves) steps.push_back(CMOXRequestSaveBrindelEventActions::kType);
             steps.push_back(1634);
             QVERIFY2(StepsSince(s.record, before) == steps, row.name);
+        }
+    }
+
+    // Stop on the progress dialog, clicked once a.txt's check-in is queued:
+    // the walk ends before b.txt, and what it queued still goes in. The run
+    // keeps the outcome of what it sent (0): a.txt at version 2 and no
+    // longer checked out; b.txt left with 231, still checked out, its edit
+    // kept. In a changelist, a.txt's event is added to it.
+    void aStopSendsWhatWasQueued() {
+        for (const bool changelist : {false, true}) {
+            const char* name = changelist ? "changelist" : "direct";
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            for (const char* file : {"a.txt", "b.txt"}) tmoxqtest::EditFile(s.work, file, "edited\n");
+            uint32_t changelistId = 0xFFFFFFFFu;
+            if (changelist) QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", changelistId, "Main")), 0);
+            CMOXProgressDlg progress(nullptr, "Check In", true);
+            progress.SetRange(0, 2);
+            QPushButton* stop = nullptr;
+            for (QPushButton* button : progress.findChildren<QPushButton*>())
+                if (button->text() == "Stop") stop = button;
+            QVERIFY2(stop, name);
+            QProgressBar* bar = progress.findChild<QProgressBar*>();
+            QVERIFY2(bar, name);
+            // The bar moves to 1 once a.txt is queued: Stop is clicked then.
+            QObject::connect(bar, &QProgressBar::valueChanged, stop, [stop](int value) {
+                if (value == 1) stop->click();
+            }, Qt::DirectConnection);
+            tmoxqtest::CheckinExtras extras;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            const uint8_t status =
+                tmoxqtest::CheckinFiles(nullptr, &s.doc, &progress, Items({"a.txt", "b.txt"}), s.CheckinOptions(),
+                                        changelistId, statuses, versions, s.errorText, &extras);
+            QVERIFY2(progress.WasCancelled(), name);
+            QVERIFY2(status == 0, (std::string(name) + ": " + std::to_string(status)).c_str());
+            QVERIFY2(statuses == (std::vector<uint8_t>{0, 231}), name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited\n", name);
+            QVERIFY2(s.CheckedOutBy("b.txt") == "ann", name);
+            if (changelist) {
+                QVERIFY2(s.record.Count(CMOXRequestCheckinFile::kType) == 0, name);
+                QVERIFY2(s.record.Count(CMOXRequestAddEditEventInChangelist::kType) == 1, name);
+                CMOXRequestAddEditEventInChangelist added;
+                QVERIFY(tmoxtest::RequestRecord::ReadHex(
+                    s.record.All(CMOXRequestAddEditEventInChangelist::kType).front(), added));
+                QVERIFY2(added.GetEvents() && added.GetEvents()->GetCount() == 1, name);
+                continue;
+            }
+            QVERIFY2(SentCheckins(s.record, [](const CMOXChangelistCheckInEvent& e) {
+                         return tmoxtest::Text(e.m_name);
+                     }) == std::vector<std::string>{"a.txt"}, name);
+            QVERIFY2(tmoxtest::Text(versions[0]) == "2", name);
+            std::string by, version;
+            s.ServerState("a.txt", by, version);
+            QVERIFY2(by + "@" + version == "@2", name);
+            s.ServerState("b.txt", by, version);
+            QVERIFY2(by + "@" + version == "ann@1", name);
+        }
+    }
+
+    // The attachments a check-in carries are queued by the server for the
+    // session that commits them: the run holds its connection until the
+    // commit, with delayed disconnect on or off and no connection of the
+    // caller's.
+    void theAttachmentsAreCommittedInTheCheckinsSession() {
+        for (const bool delayed : {true, false}) {
+            const char* name = delayed ? "delayed disconnect" : "no delayed disconnect";
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            s.doc.Comms()->SetDelayedDisconnectMode(delayed);
+            for (const char* file : {"a.txt", "b.txt"}) tmoxqtest::EditFile(s.work, file, "edited\n");
+            CMOXAttachActionList actions;
+            actions.AddAttachActionToList(AttachTo("a.txt"));
+            CMOXCheckinOptions options = s.CheckinOptions();
+            options.attachActions = &actions;
+            tmoxqtest::CheckinExtras extras;
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            QVERIFY2(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}), options,
+                                             0xFFFFFFFFu, statuses, versions, s.errorText, &extras) == 0,
+                     name);
+            QVERIFY2(s.record.Count(CMOXRequestAttachMOXFileToDefect::kType) == 1, name);
+            CMOXChangeObjectList* raw = nullptr;
+            QVERIFY2(s.doc.Comms()->GetChangeObjectListForZQCoreItem(CZQString("Main"), CZQString(),
+                                                                     CMOXAttachAction::kItemKindDefect, 1, raw) == 0,
+                     name);
+            std::unique_ptr<CMOXChangeObjectList> links(raw);
+            QVERIFY2(links && links->GetCount() == 1, name);
+            QVERIFY2(tmoxtest::Text(links->FetchChangeObjectAt(1)->m_filePath).find("a.txt") != std::string::npos,
+                     name);
+            QVERIFY2(links->FetchChangeObjectAt(1)->m_endVersion == 2u, name);
+            links->EmptyListAndDeleteContents();
         }
     }
 
