@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -484,7 +485,9 @@ uint8_t CMOXGetFilesDlg::GetWithoutWorkingDirectory(Walk walk, CMOXProgressDlg& 
     const uint8_t listed = doc->Comms()->GetFileList(query, raw);
     const std::unique_ptr<CMOXFileList> list(raw);
     if (listed != kCmdStatusOK) {
-        if (walk == Walk::kLabel) m_labelNotFound = true;
+        // The server refusing the label's listing is the label not found;
+        // a connection lost is told as the failure it is.
+        if (walk == Walk::kLabel && !CMOXServerOutage::IsOutOfReach(listed)) m_labelNotFound = true;
         errorText = doc->Comms()->ResultOf(listed).text;
         return listed;
     }

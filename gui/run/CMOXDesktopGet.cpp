@@ -4,6 +4,7 @@
 #include "comms/CMOXGetRun.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXBackgroundTransfer.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/run/MOXDesktopTransferRun.h"
@@ -59,7 +60,11 @@ const CMOXResult& CMOXDesktopGet::Transfer(const GetRunner& getRun, CMOXGetHooks
     context.notify = [&run, hooks, &listed, &anyListing, &otherFailure](const CMOXTransferEvent& event) {
         if (hooks && event.kind == CMOXTransferEvent::kFile) hooks->anyFile = true;
         if (event.kind == CMOXTransferEvent::kProgress) anyListing = true;
-        if (hooks && event.kind == CMOXTransferEvent::kServerError && !anyListing) hooks->listingRefused = true;
+        // Only the server's answer refuses the listing; a connection lost
+        // on the way is a failure of its own.
+        if (hooks && event.kind == CMOXTransferEvent::kServerError && !anyListing &&
+            !CMOXServerOutage::IsOutOfReach(event.status))
+            hooks->listingRefused = true;
         if (hooks && event.kind == CMOXTransferEvent::kProgress && !listed && event.listedFiles > 0) {
             listed = true;
             if (hooks->listingDecides) {

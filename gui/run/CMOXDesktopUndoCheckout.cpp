@@ -10,6 +10,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/ZQFillPlaceholders.h"
+#include "foundation/text/ZQWholeCharacters.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -51,8 +52,13 @@ using Button = CVRMessageBox::ButtonId;
 
 std::string S(const CZQString& text) { return text.GetSafeStringPtr(); }
 
-CZQString Fill(const char* format, std::initializer_list<std::string> values) {
-    return CZQString::fromUTF8(ZQFillPlaceholders(format, values).c_str());
+// The questions are formatted into this many bytes (the last for the end of
+// the text), whole characters kept: a long path is cut, never a character.
+constexpr size_t kPlaceQuestionBytes = 4024;
+constexpr size_t kChangedQuestionBytes = 1024;
+
+CZQString Fill(const char* format, std::initializer_list<std::string> values, size_t bytes = kPlaceQuestionBytes) {
+    return CZQString::fromUTF8(ZQWholeCharacters(ZQFillPlaceholders(format, values), bytes - 1).c_str());
 }
 
 // Which question A, B or C asks and how its answer changes the choices.
@@ -136,8 +142,8 @@ struct UndoRun {
     // run.
     enum class LocalChoice { kReplace, kSkip, kStop };
     LocalChoice AskLocalChanges(const CZQString& localPath) {
-        const int answer = CMOXDesktopPrompt::Ask(BoxParent(), Fill(kMOXUndoLocalChangesQuestion, {S(localPath)}),
-                                                         Buttons(), 3, g_ppixmapUndoCheckOut);
+        const CZQString question = Fill(kMOXUndoLocalChangesQuestion, {S(localPath)}, kChangedQuestionBytes);
+        const int answer = CMOXDesktopPrompt::Ask(BoxParent(), question, Buttons(), 3, g_ppixmapUndoCheckOut);
         switch (answer) {
             case CVRMessageBox::MBYesAll:
                 localAnswer = kWritableFileReplace;

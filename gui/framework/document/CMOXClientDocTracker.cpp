@@ -21,6 +21,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/MOXIssueTrackerValues.h"
 #include "comms/MOXUserChanges.h"
+#include "foundation/text/ZQWholeCharacters.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -62,15 +63,6 @@ constexpr size_t kFailureLineKept = 77;
 // last for the end of the text), whole characters kept.
 constexpr size_t kSingleFailureBytes = 256;
 
-// The longest start of text of at most bytes bytes that ends between two
-// UTF-8 characters: a cut never splits a character.
-std::string WholeCharacters(const std::string& text, size_t bytes) {
-    if (text.size() <= bytes) return text;
-    size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
-
 std::string Formatted(size_t bytes, const char* format, const char* a, const char* b, const char* c,
                       const char* d = "") {
     const int n = std::snprintf(nullptr, 0, format, a, b, c, d);
@@ -78,13 +70,13 @@ std::string Formatted(size_t bytes, const char* format, const char* a, const cha
     std::string out(static_cast<size_t>(n) + 1, '\0');
     std::snprintf(&out[0], out.size(), format, a, b, c, d);
     out.resize(static_cast<size_t>(n));
-    return WholeCharacters(out, bytes - 1);
+    return ZQWholeCharacters(out, bytes - 1);
 }
 
 std::string FailureLine(const CMOXExternalIssueFailedAttachment& failed) {
     std::string line = "   " + std::string(failed.m_issueID.GetSafeStringPtr()) + " on " +
                        failed.m_connectionName.GetSafeStringPtr() + ": " + failed.m_errorText.GetSafeStringPtr();
-    if (line.size() > kFailureLineLimit) line = WholeCharacters(line, kFailureLineKept) + "...";
+    if (line.size() > kFailureLineLimit) line = ZQWholeCharacters(line, kFailureLineKept) + "...";
     return line + "\n";
 }
 

@@ -29,6 +29,7 @@
 
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/run/CMOXDesktopTransfer.h"
@@ -250,6 +251,46 @@ private slots:
             QVERIFY2(result == row.result, row.name);
             QVERIFY2(script.asked.empty(), row.name);
             QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
+        }
+    }
+
+    // A get by label whose listing loses the connection is told as that
+    // failure, not as a label the server lacks: the error box, the dialog
+    // closed as rejected, nothing placed. Into the working directory, and of
+    // a repository without one ("<Working Directory>" typed).
+    void aLostLabelListingIsToldAsTheFailure() {
+        struct Row {
+            const char* name;
+            bool workingDirectory;
+            std::vector<std::string> files;  // none: the repository
+            int listingsBefore;  // listings answered before the one the get runs on
+        };
+        const Row rows[] = {
+            {"repository", true, {}, 0},
+            {"selected file", true, {"a.txt"}, 1},
+            {"repository without a working directory", false, {}, 0},
+        };
+        const std::string type = std::to_string(CMOXRequestGetFileList::kType);
+        for (const Row& row : rows) {
+            CMOXServerOutage::Instance().End();
+            Session s({"file Main/a.txt text 1 1000 a\\n", "label REL Main/a.txt 1"}, false,
+                      {"--fault", "drop-type=" + type + ":" + std::to_string(row.listingsBefore)});
+            QVERIFY(s.ok);
+            Selection sel(row.workingDirectory ? s.work.path() : "", s.doc, row.files);
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result, [&row](CMOXGetFilesDlg& d) {
+                d.m_comboGetByType->setCurrentIndex(2);
+                d.m_comboLabel->setCurrentText("REL");
+                if (!row.workingDirectory) d.m_editLocation->setText("<Working Directory>");
+            });
+            QVERIFY2(shown == QStringList{"Error getting files: Socket closed."},
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 0, row.name);
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
+            QVERIFY2(s.record.Count(CMOXRequestGetFile::kType) == 0, row.name);
+            CMOXServerOutage::Instance().End();
         }
     }
 

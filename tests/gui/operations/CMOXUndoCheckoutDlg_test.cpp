@@ -17,6 +17,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -595,6 +596,108 @@ private slots:
         QCOMPARE(s.CheckedOutBy("b.txt"), std::string());
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("bee\n"));
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("sea\n"));
+    }
+
+    // Each question from the dialog's OK, its text exactly at its limit
+    // (4023 bytes for the questions about the place, 1023 for the one about
+    // a changed local copy), one byte past it (cut there), and past it with
+    // a two-byte letter across the cut (cut before the letter). The long
+    // part is the other computer's name or the check-out folder.
+    void questionsAreCutAtTheirLimit_data() {
+        QTest::addColumn<QChar>("question");  // A, B, C, E (no working directory), D (local changes)
+        QTest::addColumn<int>("past");        // bytes beyond the limit; -1: a letter across the cut
+        for (const char q : {'A', 'B', 'C', 'E', 'D'}) {
+            QTest::newRow(qPrintable(QString("%1 at the limit").arg(q))) << QChar(q) << 0;
+            QTest::newRow(qPrintable(QString("%1 one past").arg(q))) << QChar(q) << 1;
+            QTest::newRow(qPrintable(QString("%1 letter across the cut").arg(q))) << QChar(q) << -1;
+        }
+    }
+    void questionsAreCutAtTheirLimit() {
+        QFETCH(QChar, question);
+        QFETCH(int, past);
+        const char q = question.toLatin1();
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        const std::string here = s.doc.GetLocalHostName().GetSafeStringPtr();
+        const std::string dir = s.work.path();
+        const std::string file = "File:" + std::string(31, ' ') + "%s\nChecked out from:" + std::string(8, ' ') +
+                                 "%s on %s\nUndo Checkout from:" + std::string(4, ' ') + "%s on %s\n\nDo you want to continue?";
+        // The question's whole text with filler in its long part.
+        const auto text = [&](const std::string& filler) {
+            switch (q) {
+                case 'A':
+                    return ZQFillPlaceholders("The file was checked out from a different location on a different "
+                                              "computer.\n\n" + file,
+                                              {"Main/a.txt", "/elsewhere", "far" + filler, dir, here});
+                case 'B':
+                    return ZQFillPlaceholders("The file was checked out from a different computer.\n\n" + file,
+                                              {"Main/a.txt", dir, "far" + filler, dir, here});
+                case 'C':
+                    return ZQFillPlaceholders(
+                        "The file was checked out from a different location.\n\nFile:" + std::string(30, ' ') +
+                            "%s\nChecked out from:" + std::string(7, ' ') + "%s\nUndo Checkout from:" +
+                            std::string(3, ' ') + "%s\n\nDo you want to continue?",
+                        {"Main/a.txt", "/elsewhere" + filler, dir});
+                case 'E':
+                    return ZQFillPlaceholders("The file %s is checked out to %s.\nYou are trying to undo the check out "
+                                              "from a repository without a working directory set.\n\nDo you want "
+                                              "to continue?",
+                                              {"Main/a.txt", dir + "/e" + filler});
+                default:
+                    return ZQFillPlaceholders("The following file has been changed locally: \n%s \nAre you sure you "
+                                              "want to undo the check out and lose any changes?",
+                                              {dir + "/d" + filler + "/a.txt"});
+            }
+        };
+        const size_t limit = q == 'D' ? 1024 : 4024;
+        // Filler of n bytes; a local folder's has a "/" every 200 bytes.
+        const auto filler = [q](size_t n) {
+            std::string out;
+            for (size_t i = 0; i < n; ++i) out += (q == 'D' || q == 'E') && i % 200 == 199 && i + 1 < n ? '/' : 'x';
+            return out;
+        };
+        const size_t base = text("").size();
+        std::string fill;
+        if (past >= 0) {
+            fill = filler(limit - 1 - base + static_cast<size_t>(past));
+        } else {
+            // The letter's first byte is the last one the limit would keep.
+            const std::string letter = "\xC3\xA9";
+            const size_t at = text(letter).find(letter);
+            fill = filler(limit - 2 - at) + letter + "xxxx";
+        }
+        const std::string full = text(fill);
+        const std::string expected =
+            past == 0 ? full : full.substr(0, past > 0 ? limit - 1 : limit - 2);
+        QCOMPARE(full.size() >= limit - 1, true);
+        CMOXFileListObj* item = nullptr;
+        std::string none;
+        if (q == 'A') item = CheckedOut("a.txt", "/elsewhere", "far" + fill, &dir);
+        if (q == 'B') item = CheckedOut("a.txt", dir, "far" + fill);
+        if (q == 'C') item = CheckedOut("a.txt", "/elsewhere" + fill, "", &dir);
+        if (q == 'E') item = CheckedOut("a.txt", dir + "/e" + fill, "", &none);
+        if (q == 'D') {
+            // A copy there that no metadata records: changed.
+            s.work.write("d" + fill + "/a.txt", "mine\n");
+            item = CheckedOut("a.txt", dir + "/d" + fill);
+        }
+        auto* list = new CMOXFileList();
+        list->AddMOXFileListObjToList(item, false, false);
+        CMOXUndoCheckoutDlg dialog(&s.doc, CZQString("Main"), nullptr);
+        dialog.SetFilesToRetrieve(list, true);
+        Script script({int(CVRMessageBox::MBCancel)});
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXUndoCheckoutDlg>([](CMOXUndoCheckoutDlg& d) {
+            d.m_comboFileOverwrite->setCurrentIndex(0);  // the original version, so a changed copy is asked about
+            d.m_buttonOK->click();
+            if (d.isVisible()) d.reject();
+        })});
+        const QStringList shown = driver.Run([&] { dialog.exec(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(script.asked.size(), size_t(1));
+        QCOMPARE(script.asked[0].size(), expected.size());
+        QCOMPARE(script.asked[0], expected);
+        QCOMPARE(int(s.record.Count(CMOXRequestUncheckoutFile::kType)), 0);
     }
 
     // OK in a dialog that has no document to connect through: a box says
