@@ -545,6 +545,8 @@ bool CMOXInternalTextPane::slotSave() {
         return false;
     }
     m_texteditViewer->document()->setModified(false);
+    // The file now holds what the editor shows.
+    m_loadLostBytes = false;
     return true;
 }
 

@@ -368,6 +368,8 @@ private slots:
              QByteArray("\xFF\xFE" "q\0a\0\xFD\xFF" "b\0\n\0", 12)},
             {"a lone last byte, kept unsaved", QByteArray("\xFF\xFE" "a\0\n\0b", 7), "&No",
              QByteArray("\xFF\xFE" "a\0\n\0b", 7)},
+            {"a lone last byte, saved anyway", QByteArray("\xFF\xFE" "a\0\n\0b", 7), "&Yes",
+             QByteArray("\xFF\xFE" "q\0a\0\n\0\xFD\xFF", 10)},
         };
         QStringList failedRows;
         for (const auto& row : rows) {
@@ -388,7 +390,13 @@ private slots:
             const bool kept = row.answer && QByteArray(row.answer) == "&No";
             const QStringList asked = row.answer ? QStringList{question} : QStringList{};
             const QByteArray file = ReadAll(path);
-            if (file != row.saved || messages != asked || saved == kept ||
+            // Once saved, the file holds what the editor shows: no question.
+            QStringList later;
+            if (saved) {
+                QTest::keyClick(pane->m_texteditViewer, Qt::Key_R);
+                later = tmoxqtest::Driver({}).Run([&] { saved = pane->slotSave() && saved; });
+            }
+            if (file != row.saved || messages != asked || saved == kept || !later.isEmpty() ||
                 pane->m_texteditViewer->document()->isModified() != kept)
                 failedRows << QStringLiteral("%1: %2 (%3)")
                                   .arg(QString::fromLatin1(row.name), QString::fromLatin1(file.toHex(' ')),
