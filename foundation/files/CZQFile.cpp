@@ -1690,6 +1690,30 @@ bool CZQString::LoadFromFile(const CZQString& path, bool* convertedFromLocal, in
 
 namespace {
 
+// UTF-16 bytes as UTF-8, every unit taken: a NUL stays a NUL, a surrogate
+// without its partner and a last byte without its own partner are each
+// U+FFFD, so that the text after them is kept.
+std::string UTF16Whole(const unsigned char* u, size_t n, bool bigEndian) {
+    const auto unit = [&](size_t k) -> uint32_t {
+        return bigEndian ? static_cast<uint32_t>(u[k]) << 8 | u[k + 1] : static_cast<uint32_t>(u[k + 1]) << 8 | u[k];
+    };
+    std::string text;
+    text.reserve(n + n / 2);
+    size_t k = 0;
+    for (; k + 1 < n; k += 2) {
+        uint32_t c = unit(k);
+        if (c >= 0xD800 && c <= 0xDBFF && k + 3 < n && unit(k + 2) >= 0xDC00 && unit(k + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(k + 2) - 0xDC00);
+            k += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        PutUTF8(c, text);
+    }
+    if (k < n) PutUTF8(0xFFFD, text);
+    return text;
+}
+
 // The loaded bytes as text by their mark's kind (the conversions of a file
 // load); false where they give no text.
 bool DecodeLoaded(CZQString& out, const unsigned char* u, unsigned int n, int kind, bool* convertedFromLocal) {
@@ -1705,10 +1729,10 @@ bool DecodeLoaded(CZQString& out, const unsigned char* u, unsigned int n, int ki
             return true;
         case CZQFile::fbUTF16LE:
         case CZQFile::fbUTF16BE: {
-            size_t units = n / 2;
-            std::basic_string<unsigned short> w(units, 0);
-            std::memcpy(&w[0], u, units * 2);
-            out.SetFromUCS2(w.data(), static_cast<unsigned int>(units), kind == CZQFile::fbUTF16BE);
+            const std::string text = UTF16Whole(u, n, kind == CZQFile::fbUTF16BE);
+            if (text.size() >= 0xFFFFFFFFu) return false;
+            out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()),
+                                      static_cast<unsigned int>(text.size()));
             return true;
         }
         case CZQFile::fbUTF32LE:

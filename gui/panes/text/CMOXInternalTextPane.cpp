@@ -45,6 +45,9 @@ const char kNotFoundText[] = "The selected text was not found.";
 const char kLocal8BitLossText[] =
     "The file's character encoding cannot hold all of the text: characters it lacks would be saved as \"@\" "
     "and the text would end at a NUL character.\nDo you want to save the file anyway?";
+const char kUtf16LossText[] =
+    "Some of the file's bytes are not UTF-16 text: they are shown as the replacement character, and saving "
+    "would write that character in their place.\nDo you want to save the file anyway?";
 
 QPushButton* Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -429,6 +432,20 @@ bool IsPartedCR(const QString& text, int i) {
     return text.at(i) == QLatin1Char('\r') && text.mid(i + 1, 2) == QLatin1String("\0\n", 2);
 }
 
+// Bytes that read as UTF-16 without a mark: a CR or LF byte makes one code
+// unit with a NUL, the NUL after it at an even offset (little-endian) or
+// before it at an odd one (big-endian). A text that merely holds a NUL
+// somewhere, beside its real line ends, does not.
+bool LooksLikeUnmarkedUtf16(const QByteArray& bytes) {
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) != '\r' && bytes.at(i) != '\n') continue;
+        const bool littleEndian = i % 2 == 0 && i + 1 < bytes.size() && bytes.at(i + 1) == '\0';
+        const bool bigEndian = i % 2 == 1 && bytes.at(i - 1) == '\0';
+        if (littleEndian || bigEndian) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QString CMOXInternalTextPane::WithStandIns(const QString& text, const QString& beside) {
@@ -468,7 +485,10 @@ void CMOXInternalTextPane::setText(const QString& text) {
     RunHighlightingPass();
     m_standIns.clear();
     m_standInFor.clear();
-    m_holdsNul = text.contains(QChar(0));
+    // A text without a mark holding a NUL was taken as UTF-8, whose bytes
+    // are the file's.
+    m_holdsNul = m_iFileBOM == CZQFile::fbNone && text.contains(QChar(0)) && LooksLikeUnmarkedUtf16(text.toUtf8());
+    m_loadLostBytes = LoadLostBytes(text);
     m_texteditViewer->setPlainText(WithStandIns(text, QString()));
     m_texteditViewer->document()->setModified(false);
 }
@@ -515,6 +535,9 @@ bool CMOXInternalTextPane::slotSave() {
     } else {
         if (m_bLocal8BitText && !Local8BitKeepsText(WithoutStandIns(text)) && !ConfirmLocal8BitLoss())
             return false;
+        if (m_loadLostBytes && !VRMessageBoxYesNo(CZQString(kUtf16LossText), this, false, CZQString(kMOXProductName),
+                                                  QMessageBox::Warning))
+            return false;
         saved = WriteText(text);
     }
     if (!saved) {
@@ -522,7 +545,16 @@ bool CMOXInternalTextPane::slotSave() {
         return false;
     }
     m_texteditViewer->document()->setModified(false);
+    // The file now holds what the editor shows.
+    m_loadLostBytes = false;
     return true;
+}
+
+bool CMOXInternalTextPane::LoadLostBytes(const QString& text) const {
+    if (m_iFileBOM != CZQFile::fbUTF16LE && m_iFileBOM != CZQFile::fbUTF16BE) return false;
+    QFile file(ToQString(m_localPath));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return EncodeForSave(text, kEOLUnix, false, m_iFileBOM, QString(), QString()) != file.readAll();
 }
 
 bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {

@@ -137,10 +137,12 @@ private:
     // False after a refused question: the user keeps the text unsaved.
     bool ConfirmLocal8BitLoss();
     bool WriteText(const QString& text);
+    // True when the text, saved, would not be the UTF-16 file's own bytes.
+    bool LoadLostBytes(const QString& text) const;
     // The text for the editor: each character it would make a line break of
     // its own (paragraph separator, U+FDD0, U+FDD1, a carriage return a NUL
-    // parts from its line feed, or every carriage return in a text holding a
-    // NUL) and each character equal to a stand-in already in use (a paste
+    // parts from its line feed, or every carriage return in a text that reads
+    // as UTF-16 without a mark) and each character equal to a stand-in already in use (a paste
     // of one) as a stand-in, the one it already has or one that neither the
     // text nor beside (the editor's text, for a paste) holds. The save, a
     // copy, a drag, the search field and the printout give the file's own.
@@ -169,9 +171,12 @@ private:
     // characters of the file they stand for.
     QString m_standIns;
     QString m_standInFor;
-    // The loaded text holds a NUL (such as UTF-16 without a mark, read as
-    // bytes): its CR and LF bytes need not be line ends, so every CR has a
+    // The loaded text holds a NUL and looks like UTF-16 without a mark, read
+    // as bytes: its CR and LF bytes need not be line ends, so every CR has a
     // stand-in and a save writes each line break as the LF the file held,
     // making no line end the style's.
     bool m_holdsNul = false;
+    // The loaded UTF-16 text does not give the file's bytes back (a unit or
+    // byte that is no character, shown as U+FFFD): a save asks first.
+    bool m_loadLostBytes = false;
 };

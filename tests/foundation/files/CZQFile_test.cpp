@@ -1978,6 +1978,37 @@ TEST(CZQStringLoad, LoadFromFileByMark) {
     EXPECT_STREQ(s.GetSafeStringPtr(), "k:v\n");
 }
 
+// A UTF-16 file loads whole: a U+0000 stays a NUL, and a unit or byte that
+// is no character is U+FFFD, with the text after it kept.
+TEST(CZQStringLoad, UTF16KeepsEveryUnit) {
+    const std::string le("\xFF\xFE", 2), be("\xFE\xFF", 2), mark("\xEF\xBB\xBF"), bad("\xEF\xBF\xBD");
+    const struct {
+        const char* what;
+        std::string file;
+        std::string text;
+    } rows[] = {
+        {"U+0000 in the middle", le + std::string("a\0\0\0b\0", 6), mark + std::string("a\0b", 3)},
+        {"U+0000 at the end", le + std::string("a\0\0\0", 4), mark + std::string("a\0", 2)},
+        {"big-endian U+0000", be + std::string("\0a\0\0\0b", 6), mark + std::string("a\0b", 3)},
+        {"a high surrogate alone", le + std::string("a\0\x00\xD8" "b\0", 6), mark + "a" + bad + "b"},
+        {"a low surrogate alone", be + std::string("\0a\xDC\x00\0b", 6), mark + "a" + bad + "b"},
+        {"a high surrogate last", le + std::string("a\0\x3D\xD8", 4), mark + "a" + bad},
+        {"a pair", le + std::string("\x3D\xD8\x00\xDE", 4), mark + "\xF0\x9F\x98\x80"},
+        {"a lone last byte", le + std::string("a\0b", 3), mark + "a" + bad},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir t;
+        CZQString s;
+        bool local = true;
+        int kind = -1;
+        ASSERT_TRUE(s.LoadFromFile(S(t.write("f", row.file)), &local, &kind));
+        EXPECT_EQ(std::string(s.GetSafeStringPtr(), s.GetLength()), row.text);
+        EXPECT_FALSE(local);
+        EXPECT_EQ(kind, row.file.compare(0, 2, le) == 0 ? CZQFile::fbUTF16LE : CZQFile::fbUTF16BE);
+    }
+}
+
 // A file whose contents end before the length taken, as one cut while it is
 // read.
 class CutWhileRead : public CZQFile {

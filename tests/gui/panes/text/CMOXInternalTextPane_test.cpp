@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QtTest>
 #include <clocale>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -163,8 +164,9 @@ private slots:
             {"UTF-16 little-endian U+FDD0", QByteArray("\xFF\xFE" "x\x00\xD0\xFD" "y\x00\n\x00", 10), {}},
             {"no mark, UTF-16 little-endian CR LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), {}},
             {"no mark, UTF-16 big-endian CR LF", QByteArray("\0a\0\r\0\n\0b\0\r\0\n", 12), {}},
-            // A text holding a NUL keeps every CR and LF byte as it was,
-            // whatever character the bytes around it make.
+            // A text that reads as UTF-16 without a mark (a NUL beside a CR
+            // or LF byte, as a unit of them) keeps every CR and LF byte as it
+            // was, whatever character the bytes around it make.
             {"no mark, CR NUL LF, a lone CR too", QByteArray("a\r\0\nb\r\0\nc\rd\n", 13), {}},
             {"CR LF file, CR NUL LF after it", QByteArray("x\r\ny\r\0\n", 7), {}},
             {"no mark, UTF-16 little-endian U+010D CR LF", QByteArray("\x0D\x01\r\0\n\0", 6), {}},
@@ -173,6 +175,10 @@ private slots:
             {"no mark, UTF-16 big-endian U+0D0A CR LF, A CR LF",
              QByteArray("\x0D\x0A\0\r\0\n\0A\0\r\0\n", 12), {}},
             {"NUL in a CR text", QByteArray("a\rb\0c\r", 6), {}},
+            // UTF-8 with a NUL and real CR LF line ends.
+            {"UTF-8, NUL, CR LF", QByteArray("a\0b\r\nc\r\n", 8), {}},
+            {"UTF-8 with a mark, NUL, CR LF", QByteArray("\xEF\xBB\xBF" "a\0b\r\nc\r\n", 11),
+             QByteArray("\xEF\xBB\xBF" "qa\0b\r\nc\r\n", 12)},
             {"U+FDD0 with one stand-in left", utf8(allButLast + QChar(0xFDD0) + QStringLiteral("y\n")), {}},
             {"U+FDD0 with no stand-in left", utf8(pool + QChar(0xFDD0) + QStringLiteral("y\n")),
              "q" + utf8(pool + QStringLiteral("\ny\n"))},
@@ -260,9 +266,9 @@ private slots:
              utf16(y126 + "\r" + cDot + "\r", false), kEOLWindows, 2,
              utf16(y126 + "\r" + cDot + "\rc\r", false)},
             // Without a mark, NUL bytes are bytes like any other: a CR with a
-            // NUL after it is no CR LF. A text holding a NUL keeps its CR and
-            // LF bytes as they were, whatever the style; a line added ends in
-            // a line feed.
+            // NUL after it is no CR LF. A text that reads as UTF-16 without a
+            // mark keeps its CR and LF bytes as they were, whatever the style;
+            // a line added ends in a line feed.
             {"no mark, NULs around CR and LF", QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12), kEOLMac, 1,
              QByteArray("a\0\r\0\n\0b\0\r\0\n\0c\n", 14)},
             {"no mark, CR at byte 253, NUL at 254, LF at 255", ys(253) + "\r" + nul + "\nb", kEOLUnix, 2,
@@ -285,6 +291,116 @@ private slots:
             const QByteArray saved = ReadAll(path);
             if (style != row.style || (!row.saved.isEmpty() && saved != row.saved))
                 failedRows << QStringLiteral("%1 (style %2)").arg(QString::fromLatin1(row.name)).arg(style);
+        }
+        QVERIFY2(failedRows.isEmpty(), qPrintable(failedRows.join(QStringLiteral(" | "))));
+    }
+
+    // Return typed at the end of a text holding a NUL: a UTF-8 text (with
+    // or without a mark) ends the new lines with its own CR LF, and its CRs
+    // are line ends, not characters (the column at a line's end counts its
+    // characters only); UTF-16 without a mark, read as bytes, gets bare line
+    // feeds and keeps its CRs as characters.
+    void typedLinesTakeTheLineEndsOfATextHoldingANul() {
+        const struct {
+            const char* name;
+            QByteArray original;
+            QByteArray saved;  // after Return, "q", Return at the end
+            int firstLineEnd;  // the cursor label's column at the end of the first line
+        } rows[] = {
+            {"UTF-8, NUL, CR LF", QByteArray("a\0b\r\nc\r\n", 8),
+             QByteArray("a\0b\r\nc\r\n\r\nq\r\n", 13), 4},
+            {"UTF-8 with a mark, NUL, CR LF", QByteArray("\xEF\xBB\xBF" "a\0b\r\nc\r\n", 11),
+             QByteArray("\xEF\xBB\xBF" "a\0b\r\nc\r\n\r\nq\r\n", 16), 4},
+            {"UTF-8, NUL, CR LF, a lone LF", QByteArray("a\0b\r\nc\n", 7),
+             QByteArray("a\0b\r\nc\r\n\r\nq\r\n", 13), 4},
+            {"no mark, UTF-16 little-endian CR LF", QByteArray("a\0\r\0\n\0", 6),
+             QByteArray("a\0\r\0\n\0\nq\n", 9), 5},
+        };
+        QStringList failedRows;
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("file.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            CMOXClientDoc doc;
+            doc.GetUserOptions().SetEOLFormat(kEOLUnix);
+            auto pane = OpenPane(&doc, path);
+            QTextCursor first(pane->m_texteditViewer->document());
+            first.movePosition(QTextCursor::EndOfBlock);
+            pane->m_texteditViewer->setTextCursor(first);
+            const int firstLineEnd = pane->m_texteditViewer->textCursor().positionInBlock() + 1;
+            pane->m_texteditViewer->moveCursor(QTextCursor::End);
+            QTest::keyClick(pane->m_texteditViewer, Qt::Key_Return);
+            QTest::keyClick(pane->m_texteditViewer, Qt::Key_Q);
+            QTest::keyClick(pane->m_texteditViewer, Qt::Key_Return);
+            QVERIFY2(pane->slotSave(), row.name);
+            const QByteArray saved = ReadAll(path);
+            if (saved != row.saved || firstLineEnd != row.firstLineEnd)
+                failedRows << QStringLiteral("%1: %2 (first line ends at column %3)")
+                                  .arg(QString::fromLatin1(row.name), QString::fromLatin1(saved.toHex(' ')))
+                                  .arg(firstLineEnd);
+        }
+        QVERIFY2(failedRows.isEmpty(), qPrintable(failedRows.join(QStringLiteral(" | "))));
+    }
+
+    // A marked UTF-16 file keeps every unit through a load, an edit and a
+    // save; a unit or byte that is no character is saved as U+FFFD only when
+    // the user agrees, else the file stays and the text stays unsaved.
+    void utf16FileKeepsEveryUnit() {
+        const QString question = QStringLiteral(
+            "Some of the file's bytes are not UTF-16 text: they are shown as the replacement character, and "
+            "saving would write that character in their place.\nDo you want to save the file anyway?");
+        const struct {
+            const char* name;
+            QByteArray original;
+            const char* answer;  // to the question; none: no question
+            QByteArray saved;    // after "q" is typed at the start
+        } rows[] = {
+            {"U+0000, CR LF", QByteArray("\xFF\xFE" "a\0\0\0\r\0\n\0" "b\0\r\0\n\0", 16), nullptr,
+             QByteArray("\xFF\xFE" "q\0a\0\0\0\r\0\n\0" "b\0\r\0\n\0", 18)},
+            // The lone LF takes the CR LF of the file's first line end.
+            {"U+0000, CR LF then LF", QByteArray("\xFF\xFE" "a\0\0\0\r\0\n\0" "b\0\n\0", 14), nullptr,
+             QByteArray("\xFF\xFE" "q\0a\0\0\0\r\0\n\0" "b\0\r\0\n\0", 18)},
+            {"big-endian U+0000", QByteArray("\xFE\xFF\0a\0\0\0b\0\n", 10), nullptr,
+             QByteArray("\xFE\xFF\0q\0a\0\0\0b\0\n", 12)},
+            {"a lone surrogate, kept unsaved", QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0\n\0", 10), "&No",
+             QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0\n\0", 10)},
+            {"a lone surrogate, saved anyway", QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0\n\0", 10), "&Yes",
+             QByteArray("\xFF\xFE" "q\0a\0\xFD\xFF" "b\0\n\0", 12)},
+            {"a lone last byte, kept unsaved", QByteArray("\xFF\xFE" "a\0\n\0b", 7), "&No",
+             QByteArray("\xFF\xFE" "a\0\n\0b", 7)},
+            {"a lone last byte, saved anyway", QByteArray("\xFF\xFE" "a\0\n\0b", 7), "&Yes",
+             QByteArray("\xFF\xFE" "q\0a\0\n\0\xFD\xFF", 10)},
+        };
+        QStringList failedRows;
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("file.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            CMOXClientDoc doc;
+            doc.GetUserOptions().SetEOLFormat(kEOLUnix);
+            auto pane = OpenPane(&doc, path);
+            pane->m_texteditViewer->moveCursor(QTextCursor::Start);
+            QTest::keyClick(pane->m_texteditViewer, Qt::Key_Q);
+            std::deque<tmoxqtest::Step> steps;
+            if (row.answer) steps.push_back(tmoxqtest::Answer(QString::fromLatin1(row.answer)));
+            bool saved = false;
+            tmoxqtest::Driver driver(steps);
+            const QStringList messages = driver.Run([&] { saved = pane->slotSave(); });
+            QVERIFY2(driver.Done(), row.name);
+            const bool kept = row.answer && QByteArray(row.answer) == "&No";
+            const QStringList asked = row.answer ? QStringList{question} : QStringList{};
+            const QByteArray file = ReadAll(path);
+            // Once saved, the file holds what the editor shows: no question.
+            QStringList later;
+            if (saved) {
+                QTest::keyClick(pane->m_texteditViewer, Qt::Key_R);
+                later = tmoxqtest::Driver({}).Run([&] { saved = pane->slotSave() && saved; });
+            }
+            if (file != row.saved || messages != asked || saved == kept || !later.isEmpty() ||
+                pane->m_texteditViewer->document()->isModified() != kept)
+                failedRows << QStringLiteral("%1: %2 (%3)")
+                                  .arg(QString::fromLatin1(row.name), QString::fromLatin1(file.toHex(' ')),
+                                       messages.join(QStringLiteral("/")));
         }
         QVERIFY2(failedRows.isEmpty(), qPrintable(failedRows.join(QStringLiteral(" | "))));
     }
@@ -728,9 +844,9 @@ private slots:
             // U+E000 shows it where the file holds U+FDD2 to U+FDEF.
             {"U+E000 while it shows a paragraph separator", (nonchars + QStringLiteral("\u2029b\n")).toUtf8(),
              QStringLiteral("\uE000"), 0, (QStringLiteral("\uE000") + nonchars + QStringLiteral("\u2029b\n")).toUtf8()},
-            // In a text holding a NUL, U+FDD2 shows every CR.
-            {"U+FDD2 while it shows a CR of a text holding a NUL", QByteArray("a\rb\0\n", 5),
-             QStringLiteral("\uFDD2\r"), 0, QByteArray("\xEF\xB7\x92\ra\rb\0\n", 9)},
+            // In UTF-16 without a mark, read as bytes, U+FDD2 shows every CR.
+            {"U+FDD2 while it shows a CR of UTF-16 without a mark", QByteArray("a\0\r\0b\0\n\0", 8),
+             QStringLiteral("\uFDD2\r"), 0, QByteArray("\xEF\xB7\x92\ra\0\r\0b\0\n\0", 12)},
         };
         for (const auto& row : rows) {
             QTemporaryDir folder;
