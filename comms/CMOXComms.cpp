@@ -301,15 +301,25 @@ uint8_t CMOXComms::SendStep(CZQRequest* request) {
         return CMOXCommsStatus::kBusy;
     }
     if (!BundleMembersReadable(*request)) return kCmdStatusErrorCopyingFiles;
-    LimitProxyDownloads(*request);
+    LimitProxyDownloads(*request, nullptr);
     if (m_socket->IsErrorLatched()) return ConnectionLost();
     request->SetSessionId(m_sessionId);
     if (request->GetRequestId() == 0) request->SetRequestId(CZQRequest::GenerateRequestId());
     if (!request->ValidateRequest()) return CMOXCommsStatus::kBusy;
-    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
-    if (!m_socket->SendRequest(request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched())
-        return ConnectionLost(request);
+    if (!SendOnRoad(*request, nullptr)) return ConnectionLost(request);
     return CMOXCommsStatus::kOK;
+}
+
+bool CMOXComms::SendOnRoad(CZQRequest& request, CMOXServerMessageListener* listener) {
+    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
+    return m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) && !m_socket->IsErrorLatched();
+}
+
+CZQRequestResponse* CMOXComms::ReceiveOnRoad(CMOXServerMessageListener* listener) {
+    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
+    CZQRequestResponse* received = nullptr;
+    m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, MOXServerProgressSocketCallBack);
+    return received;
 }
 
 uint8_t CMOXComms::ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply) {
@@ -318,10 +328,7 @@ uint8_t CMOXComms::ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply) 
         if (m_lastError.IsEmpty()) m_lastError = "The connection to the server was lost.";
         return CMOXCommsStatus::kConnectionLost;
     }
-    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
-    CZQRequestResponse* received = nullptr;
-    m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, MOXServerProgressSocketCallBack);
-    reply = received;
+    reply = ReceiveOnRoad(nullptr);
     if (!m_proxyErrorLatched && m_socket->HasProxyFailure()) {
         m_proxyErrorLatched = true;
         m_lastError = m_socket->GetProxyErrorText();
@@ -390,7 +397,7 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
         text = CZQString();
         return false;
     }
-    LimitProxyDownloads(request);
+    LimitProxyDownloads(request, listener);
     if (m_socket->IsErrorLatched()) {
         // The connection went while the list of proxy servers was asked for:
         // told as a reply that did not come.
@@ -398,8 +405,7 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
         text = ConsoleLossText();
         return false;
     }
-    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
-    if (!m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched()) {
+    if (!SendOnRoad(request, listener)) {
         // A request that could not be sent is told in the transport's own
         // words and a full stop, even after a text that ends in one; the
         // status stays 0. The connection counts as lost.
@@ -439,13 +445,7 @@ bool CMOXComms::ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* l
     reply = nullptr;
     status = kCmdStatusOK;
     if (!m_socket) return false;
-    std::unique_ptr<CZQRequestResponse> answer;
-    {
-        InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
-        CZQRequestResponse* received = nullptr;
-        m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, MOXServerProgressSocketCallBack);
-        answer.reset(received);
-    }
+    std::unique_ptr<CZQRequestResponse> answer(ReceiveOnRoad(listener));
     // A bundle cut off between members (or in a member's head) has no member
     // to say why: the reply's whole members come back, and the text with them.
     CZQString untold;

@@ -1897,11 +1897,12 @@ private:
     void SetProxyFields(CMOXRequestGetFile& request) const;
     // The downloads of a request about to go out (alone or a bundle's
     // members) allow a proxy only while the server's list of proxy servers
-    // gives one; the list is asked for once per connection.
-    void LimitProxyDownloads(CZQRequest& request);
+    // gives one; the list is asked for once per connection, on the road of
+    // the request (a console's listener, or none).
+    void LimitProxyDownloads(CZQRequest& request, CMOXServerMessageListener* listener);
     // The server's list of proxy servers, handed to the socket as the only
     // proxies a download may be redirected to; whether it gave one.
-    bool ListProxies();
+    bool ListProxies(CMOXServerMessageListener* listener);
     // Sends a get request; the temporary file is renamed with tag.
     uint8_t GetFileToTemp(CMOXRequestGetFile& request, const CZQString& tag, CMOXRequestGetFileResp*& reply);
 
@@ -1958,6 +1959,15 @@ private:
     // bundle has a local file that is there but cannot be read.
     bool BundleMembersReadable(CZQRequest& request);
     uint8_t ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply);
+    // The road every request and its reply travel: the progress callback
+    // runs with the socket and single-sign-on target published (and a
+    // console's listener of the server's messages), so that the server's
+    // messages are shown or heard, its requests to authenticate again
+    // answered and Cancel passed on. Whether the request went out whole; the
+    // reply received, if any (a broken connection stays latched on the
+    // socket).
+    bool SendOnRoad(CZQRequest& request, CMOXServerMessageListener* listener);
+    CZQRequestResponse* ReceiveOnRoad(CMOXServerMessageListener* listener);
     // The socket dropped after a broken send or receive: 10; a local file
     // of the request sent that could not be read is named.
     uint8_t ConnectionLost(CZQRequest* sent = nullptr);

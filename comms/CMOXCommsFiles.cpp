@@ -225,12 +225,12 @@ std::vector<CMOXRequestGetFile*> ProxyAllowingGets(CZQRequest& request) {
 // that allows a proxy, when no other reply is owed (its reply would cross
 // it). While no proxy is known the downloads go out allowing none, so the
 // server sends their contents itself and none fails as a proxy failure.
-void CMOXComms::LimitProxyDownloads(CZQRequest& request) {
+void CMOXComms::LimitProxyDownloads(CZQRequest& request, CMOXServerMessageListener* listener) {
     const std::vector<CMOXRequestGetFile*> gets = ProxyAllowingGets(request);
     if (gets.empty() || !m_socket || !m_socket->IsConnected()) return;
     if (!m_proxiesAsked && m_repliesOwed == 0 && !request.HasRequestFlags(CZQReqBuffer::kFlagNoInputFlush)) {
         m_proxiesAsked = true;
-        m_proxiesListed = ListProxies();
+        m_proxiesListed = ListProxies(listener);
     }
     if (m_proxiesListed) return;
     for (CMOXRequestGetFile* get : gets) {
@@ -239,19 +239,19 @@ void CMOXComms::LimitProxyDownloads(CZQRequest& request) {
     }
 }
 
-// A list refused, unreadable or without an address gives no proxy; a broken
-// connection stays latched on the socket for the caller's send to tell.
-bool CMOXComms::ListProxies() {
+// The question travels the road of the request it comes before, so that
+// the server's messages, its requests to authenticate again and Cancel are
+// dealt with as in every exchange. A list refused, unreadable or without an
+// address gives no proxy; a broken connection stays latched on the socket
+// for the caller's send to tell.
+bool CMOXComms::ListProxies(CMOXServerMessageListener* listener) {
     m_socket->ClearConfiguredProxies();
     CMOXRequestGetProxyServerItemList ask;
     ask.SetSessionId(m_sessionId);
     ask.SetRequestId(CZQRequest::GenerateRequestId());
     if (!ask.ValidateRequest()) return false;
-    CZQRequestResponse* received = nullptr;
-    if (m_socket->SendRequest(&ask, nullptr) && !m_socket->IsErrorLatched())
-        m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, nullptr);
-    std::unique_ptr<CZQRequestResponse> owned(received);
-    auto* reply = dynamic_cast<CMOXRequestGetProxyServerItemListResp*>(received);
+    std::unique_ptr<CZQRequestResponse> owned(SendOnRoad(ask, listener) ? ReceiveOnRoad(listener) : nullptr);
+    auto* reply = dynamic_cast<CMOXRequestGetProxyServerItemListResp*>(owned.get());
     if (m_socket->IsErrorLatched() || !reply || !reply->IsValidResponseFor(ask) || !reply->m_list.Get())
         return false;
     const CMOXProxyServerItemList& list = *reply->m_list.Get();

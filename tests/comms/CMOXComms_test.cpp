@@ -509,6 +509,109 @@ TEST_F(CommsTest, ARequestToAuthenticateAgainIsAnsweredOnEveryRoad) {
     }
 }
 
+// The question about the server's proxy servers that comes before a
+// connection's first download allowing a proxy travels the download's road:
+// a request to authenticate again during it is answered at once on the
+// desktop's road and a console's (the server would wait ten seconds, then
+// refuse the list), so the list is had and the download comes through the
+// proxy.
+TEST_F(CommsTest, TheProxyListQuestionIsAnsweredOnTheRoadOfTheDownload) {
+    const std::vector<std::string> seed = {"--line", "mainline Main MID-1", "--line",
+                                           "file Main/a.txt text 1 1000 two\\n"};
+    const auto restart = [&](tmoxtest::RequestRecord& record, std::vector<std::string> faults) {
+        m_server.Stop();
+        m_comms.ServerDisconnect(true);
+        std::vector<std::string> args = seed;
+        for (const std::string& arg : record.ServerArgs()) args.push_back(arg);
+        args.insert(args.end(), faults.begin(), faults.end());
+        Start(args);
+    };
+    // A console's listener hears the server's messages, never its requests
+    // to authenticate again.
+    struct Listener : CMOXServerMessageListener {
+        void ServerMessage(const CZQRequestStatusResponse& message) override {
+            if (message.GetRequestFlags() & 0x10000) ++asked;
+        }
+        int asked = 0;
+    };
+    for (const char* form : {"", ":status"}) {
+        for (const bool console : {false, true}) {
+            SCOPED_TRACE(std::string(console ? "a console's road" : "the desktop's road") +
+                         (*form ? ", asked in a status message" : ", asked in a message of the question's type"));
+            tmoxtest::RequestRecord record;
+            restart(record, {"--fault", "proxy-downloads", "--fault", std::string("ask-auth=1724") + form});
+            ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+            const auto start = std::chrono::steady_clock::now();
+            std::unique_ptr<CZQRequestResponse> reply;
+            Listener listener;
+            if (console) {
+                CMOXRequestGetFile get;
+                get.m_branch = "Main";
+                get.m_filePath = "Main/a.txt";
+                get.m_eolFormat = static_cast<uint8_t>(kEOLUnix);
+                get.m_proxyAllowed = 1;
+                uint8_t status = 255;
+                CZQString text;
+                ASSERT_TRUE(m_comms.ConsoleSend(get, &listener, status, text)) << Text(text);
+                CZQRequestResponse* raw = nullptr;
+                EXPECT_TRUE(m_comms.ConsoleReceive(get, &listener, false, raw, status, text)) << Text(text);
+                reply.reset(raw);
+                EXPECT_EQ(0, status) << Text(text);
+            } else {
+                CMOXRequestGetFileResp* raw = nullptr;
+                EXPECT_EQ(0, m_comms.GetFileToTemp("Main", "Main/a.txt", kEOLUnix, raw))
+                    << Text(m_comms.GetLastErrorMessage());
+                reply.reset(raw);
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+            auto* got = dynamic_cast<CMOXRequestGetFileResp*>(reply.get());
+            EXPECT_NE(nullptr, got);
+            if (got) {
+                EXPECT_EQ("two\n", tmoxtest::TempDir::read(Text(got->GetLocalFilename())));
+            }
+            EXPECT_EQ(1u, record.All(1724).size());
+            EXPECT_EQ(1u, record.All(1723).size());
+            EXPECT_EQ(0, listener.asked);
+        }
+    }
+}
+
+// Cancel pressed while the server holds its answer to that question (the
+// download not out yet) ends the download as cancelled, with no file.
+TEST_F(CommsTest, CancelDuringTheProxyListQuestionEndsTheDownload) {
+    tmoxtest::TempDir folder;
+    tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--line", "mainline Main MID-1", "--line", "big Main big.bin 64000000",
+                                     "--fault", "hold=1724:" + folder.file("answer")};
+    for (const std::string& arg : record.ServerArgs()) args.push_back(arg);
+    Start(args);
+    m_comms.SetReplyWaitSeconds(20);
+    ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+    struct PressedDuringTheQuestion : FakeProgress {
+        void ProcessEvents() override { Press(); }
+        void KeepAlive() override { Press(); }
+        // Only while the answer is held: the download is not out yet.
+        void Press() {
+            if (tmoxtest::Exists(folder->file("answer"))) return;
+            cancelled = true;
+            folder->write("answer", "");
+        }
+        const tmoxtest::TempDir* folder = nullptr;
+    } dialog;
+    dialog.m_cancellable = true;
+    dialog.folder = &folder;
+    const std::string target = folder.file("big.bin");
+    const auto start = std::chrono::steady_clock::now();
+    CMOXRequestGetFileResp* raw = nullptr;
+    EXPECT_EQ(76, m_comms.GetFile("Main", "Main/big.bin", kEOLUnix, CZQString(), CZQString::fromUTF8(target.c_str()),
+                                  kFileDateCheckIn, raw, &dialog));
+    std::unique_ptr<CMOXRequestGetFileResp> cancelled(raw);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(dialog.cancelled);
+    EXPECT_FALSE(tmoxtest::Exists(target));
+    EXPECT_EQ(1u, record.All(1724).size());
+}
+
 // A reply that cannot be written here (its spool file past the process's
 // file size limit, as on a full disk) ends the exchange with its own words
 // and a local status, and says nothing of the server's reach: the server
