@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "comms/CMOXTrackerValues.h"
 #include "comms/CMOXTransferEngine.h"
@@ -99,6 +100,39 @@ bool CopyLink(const std::string& source, const std::string& target) {
     const ssize_t n = ::readlink(source.c_str(), text, sizeof text);
     if (n < 0 || static_cast<size_t>(n) >= sizeof text) return false;
     return ZQTempJournal::ReplaceWithLink(std::string(text, static_cast<size_t>(n)), target);
+}
+
+// Whether two paths name one file: spelled alike, or, where both exist,
+// the same device and inode (a symbolic link to a folder on the way, or to
+// the working folder, names the user's own file all the same).
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat x, y;
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
+}
+
+// The CRC-32 of the bytes an added file's request sends: the size it
+// announces, fixed when the request was made, from the start of the file
+// (a file grown since sends only that much). A file sent in its packed
+// form is taken whole.
+uint32_t SentBytesCRC(const CZQFileTransferInfo& request, const CZQString& path) {
+    if (request.IsResourceForkFile() || zq_issymlink(path)) return LocalFileCRC(path);
+    struct stat st;
+    if (::stat(Std(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    CZQFile file(path);
+    if (!file.Open(CZQFile::kOpenReadOnly)) return 0;
+    unsigned int crc = 0;
+    std::vector<char> block(1 << 16);
+    for (int64_t left = request.GetFileSize(); left > 0;) {
+        const unsigned want = static_cast<unsigned>(std::min<int64_t>(left, int64_t(block.size())));
+        const unsigned got = file.Read(block.data(), want);
+        if (got == 0) break;
+        CZQFile::baseCRC32(block.data(), static_cast<int>(got), crc);
+        left -= got;
+    }
+    file.Close();
+    return crc;
 }
 
 std::string ParentOf(const std::string& path) {
@@ -186,14 +220,15 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
     // second would make it look as placed, and its line would call it
     // current), and its line records the bytes the server holds, so that it
     // reads as modified.
-    if (!folder.empty() && target == localPath && !link && !targetIsLink && work.sentNoted &&
+    if (!folder.empty() && SameFile(target, localPath) && !link && !targetIsLink && work.sentNoted &&
         MOXPathUtils::Exists(targetZ) && LocalFileCRC(targetZ) != work.sentCRC) {
         if (crc) *crc = returned ? reply.GetFileCRC() : work.sentCRC;
         if (!keptWritable) CZQFile::SetFileReadOnly(targetZ);
         return kCmdStatusOK;
     }
-    // Names that differ only in case are different files here.
-    const bool moves = source != target && !folder.empty();
+    // Names that differ only in case are different files here; the local
+    // file reached by another spelling is never copied onto itself.
+    const bool moves = !SameFile(source, target) && !folder.empty();
     if (moves && !targetIsLink && MOXPathUtils::Exists(targetZ)) CZQFile::SetFileReadWrite(targetZ);
     if (moves) {
         bool placed = false;
@@ -538,11 +573,11 @@ bool CMOXTransferEngine::FlushAdds() {
     m_addSentCRC.clear();
     if (m_addOptions.getAfterAdd) {
         // Each added file's CRC-32 as it is sent, taken once.
-        const auto sentCRC = [&](uint32_t i, const CZQRequest* file) {
-            return m_addSentCRC.emplace(file, LocalFileCRC(paths[i - 1])).first->second;
+        const auto sentCRC = [&](uint32_t i, const CMOXRequestAddFile* file) {
+            return m_addSentCRC.emplace(file, SentBytesCRC(*file, paths[i - 1])).first->second;
         };
         for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i) {
-            const CZQRequest* file = dynamic_cast<const CMOXRequestAddFile*>(bundle->GetRequestAt(i));
+            const auto* file = dynamic_cast<const CMOXRequestAddFile*>(bundle->GetRequestAt(i));
             if (file && !zq_issymlink(paths[i - 1])) sentCRC(i, file);
         }
         std::map<std::string, std::vector<std::string>> intents;
@@ -973,7 +1008,7 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     // edit made since must not read as current).
     const auto sent = m_addSentCRC.find(&request);
     if (crc == 0)
-        crc = sent != m_addSentCRC.end() && Slashed(target) == Slashed(request.GetLocalFilename())
+        crc = sent != m_addSentCRC.end() && SameFile(Slashed(target), Slashed(request.GetLocalFilename()))
                   ? sent->second
                   : LocalFileCRC(target);
     CVRDateTime modified;

@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -23,6 +25,7 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CZQRequestFactory.h"
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/NoCommsCache.h"
 #include "support/QuietProgress.h"
 #include "support/TestSupport.h"
@@ -69,7 +72,7 @@ protected:
         std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
                                          "mainline Other MID-2", "--line", "repo Main/deep", "--line",
                                          "file Main/old.txt text 1 1000 old\\n", "--line",
-                                         "workdir ann Main Main " + m_dir.file("work")};
+                                         "workdir ann Main Main " + m_dir.file(m_workdir)};
         args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         m_comms.SetReplyWaitSeconds(30);
@@ -105,6 +108,7 @@ protected:
         return status;
     }
 
+    std::string m_workdir = "work";  // ann's working folder for Main, under m_dir
     TempDir m_dir;
     tmoxtest::DevServer m_server;
     tmoxtest::NoCommsCache m_cache;
@@ -626,6 +630,115 @@ TEST_F(CommsAddTest, OverwriteOfARemovedFileThatCannotBeReadIsToldAndFails) {
     std::unique_ptr<CMOXRequestGetFileResp> got(raw);
     EXPECT_EQ("my work\n", TempDir::read(Text(got->GetLocalFilename())));
     EXPECT_EQ("2", Text(got->m_fileText)) << "an empty copy was stored by the first run";
+}
+
+// Files added from ann's working folder, whose replies name it and bring
+// the server's copy back; f1 changed by the user after its request was
+// made: edited while the add is answered (the server holds its reply), or
+// grown before the bundle went out (when f2 is reached; only the size its
+// request announced is sent). The files are named through a symbolic link
+// to the folder, or the folder is mapped through one. A changed f1 keeps
+// the user's bytes and reads as modified where it is recorded; an
+// unchanged one holds its bytes and reads as current. f2 is never touched.
+TEST_F(CommsAddTest, AFileChangedAfterItsRequestWasMadeKeepsTheChange) {
+    enum Change { kNone, kEdited, kGrown };
+    enum Spelling { kPlain, kFilesThroughLink, kMappedThroughLink };
+    const struct Row {
+        Spelling spelling;
+        Change change;
+    } rows[] = {{kPlain, kNone},           {kPlain, kEdited},           {kPlain, kGrown},
+                {kFilesThroughLink, kNone}, {kFilesThroughLink, kEdited}, {kFilesThroughLink, kGrown},
+                {kMappedThroughLink, kNone}, {kMappedThroughLink, kEdited}, {kMappedThroughLink, kGrown}};
+    const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(n));
+        // Each row has a folder of its own, reached through "lnk<n>".
+        const std::string folder = "w" + std::to_string(n), link = "lnk" + std::to_string(n);
+        ++n;
+        ASSERT_TRUE(zq_mkdir(CZQString::fromUTF8(m_dir.file(folder).c_str()), true));
+        ASSERT_EQ(0, ::symlink(m_dir.file(folder).c_str(), m_dir.file(link).c_str()));
+        m_workdir = r.spelling == kMappedThroughLink ? link : folder;
+        const std::string named = r.spelling == kFilesThroughLink ? link : folder;
+        TempDir signals;
+        const std::string go = signals.file("go"), record = signals.file("requests");
+        m_server.Stop();
+        Start({"--fault", "hold=" + bundle + ":" + go, "--fault", "record=" + record});
+        std::vector<CMOXAddEntry> entries;
+        for (const char* name : {"f1.txt", "f2.txt"}) {
+            m_dir.write(folder + "/" + name, std::string(name) + "\n");
+            const std::string path = m_dir.file(named + "/" + name);
+            entries.push_back({CZQString::fromUTF8(path.c_str()), CZQString::fromUTF8(m_dir.file(named).c_str()),
+                               "Main", "Main"});
+        }
+        const std::string f1 = m_dir.file(folder + "/f1.txt");
+        const std::string mine = r.change == kEdited ? "mine\n" : r.change == kGrown ? "f1.txt\nmore\n" : "f1.txt\n";
+        CMOXAddOptions options;
+        options.reaching = [&](const CZQString& path) {
+            if (r.change == kGrown && Text(path) == Text(entries[1].path)) m_dir.write(folder + "/f1.txt", mine);
+        };
+        std::thread editor([&] {
+            tmoxtest::Within(
+                [&] { return ("\n" + TempDir::read(record)).find("\n" + bundle + " ") != std::string::npos; });
+            if (r.change == kEdited) m_dir.write(folder + "/f1.txt", mine);
+            signals.write("go", "");
+        });
+        CMOXTransferContext context;
+        m_comms.AddFiles(entries, options, context);
+        editor.join();
+        EXPECT_EQ(mine, TempDir::read(f1));
+        EXPECT_EQ("f2.txt\n", TempDir::read(m_dir.file(folder + "/f2.txt")));
+        // Where the folder is mapped through a link, nothing is recorded.
+        if (r.spelling == kMappedThroughLink) continue;
+        const auto lines = tmoxtest::ReadMetadataLines(m_dir.file(folder));
+        ASSERT_EQ(1u, lines.count("f1.txt"));
+        const tmoxtest::MetadataLine& line = lines.at("f1.txt");
+        EXPECT_EQ(tmoxtest::CrcOf("f1.txt\n"), line.crc);
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(f1.c_str(), &st));
+        EXPECT_EQ(r.change == kNone ? kLocalCurrent : kLocalModifiedByCRC,
+                  MOXCompareWithRecordedLine(f1.c_str(), st, kComparisonByTimeAndCRC, false, line.seconds,
+                                             uint32_t(line.crc), false));
+    }
+}
+
+// A reply that names the local file's own folder and brings nothing back,
+// the file or the folder spelled through a symbolic link: the local file is
+// never copied onto itself; edited since it was sent, its CRC for the line
+// is the sent bytes', so that it reads as modified.
+TEST_F(CommsAddTest, NothingBackForTheLocalFileThroughALinkLeavesItAsItIs) {
+    const struct Row {
+        bool fileThroughLink;  // else the reply's folder is the link
+        bool edited;
+    } rows[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    ASSERT_TRUE(zq_mkdir(CZQString::fromUTF8(m_dir.file("real").c_str()), true));
+    ASSERT_EQ(0, ::symlink(m_dir.file("real").c_str(), m_dir.file("lnk").c_str()));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.fileThroughLink ? "file" : "folder") + " through the link" +
+                     (r.edited ? ", edited" : ""));
+        const std::string bytes = r.edited ? "mine, edited\n" : "sent\n";
+        m_dir.write("real/f.txt", bytes);
+        CMOXRequestAddFile request;
+        const std::string local = m_dir.file(r.fileThroughLink ? "lnk/f.txt" : "real/f.txt");
+        request.SetLocalFilename(CZQString::fromUTF8(local.c_str()));
+        request.m_event.m_name = "f.txt";
+        request.m_event.m_fileType = kMOXFileTypeText;
+        CMOXRequestAddFileResp reply;
+        reply.m_workingDirectory = CZQString::fromUTF8(m_dir.file(r.fileThroughLink ? "real" : "lnk").c_str());
+        reply.m_fileReturned = 0;
+        CMOXAddLocalWork work;
+        work.sentNoted = true;
+        work.sentCRC = tmoxtest::CrcOf("sent\n");
+        int32_t answer = 0;
+        uint32_t crc = 7;
+        CZQString errorText;
+        EXPECT_EQ(0, CMOXTransferEngine::PlaceAddedFile(request, reply, work, answer, &crc, errorText))
+            << Text(errorText);
+        EXPECT_EQ(bytes, TempDir::read(m_dir.file("real/f.txt")));
+        EXPECT_EQ(r.edited ? tmoxtest::CrcOf("sent\n") : 7u, crc) << "nothing was moved or copied";
+        EXPECT_TRUE(IsReadOnly(m_dir.file("real/f.txt")));
+        ::chmod(m_dir.file("real/f.txt").c_str(), 0644);
+    }
 }
 
 // A bundled get: the first member's error text is the last error text even
