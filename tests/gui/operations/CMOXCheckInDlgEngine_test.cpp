@@ -864,10 +864,11 @@ private slots:
             QVERIFY2(stop, name);
             QProgressBar* bar = progress.findChild<QProgressBar*>();
             QVERIFY2(bar, name);
-            // The bar moves to 1 once a.txt is queued: Stop is clicked then.
+            // The bar moves to 1 once a.txt is queued: Stop is clicked at
+            // the next events the run lets through (before b.txt).
             QObject::connect(bar, &QProgressBar::valueChanged, stop, [stop](int value) {
                 if (value == 1) stop->click();
-            }, Qt::DirectConnection);
+            }, Qt::QueuedConnection);
             // The boxes that follow, while what was sent is answered: the
             // window they come over shows, its Stop disabled, its bar at 1.
             std::vector<std::string> boxes;
