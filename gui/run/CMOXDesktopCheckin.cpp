@@ -128,7 +128,30 @@ struct CheckinQuestions {
         counted = reached.size();
         // A bar not moved yet stands before its first step.
         const int value = std::max(progress->Value(), progress->Minimum());
-        if (value < progress->Maximum()) progress->SetValue(std::min(value + steps, progress->Maximum()));
+        if (value >= progress->Maximum()) return;
+        shownValue = std::min(value + steps, progress->Maximum());
+        progress->SetValue(shownValue);
+    }
+    // Stop hides the window (the dialog's cancel does, whatever its own
+    // settings), yet the run still sends what it queued and may ask about
+    // it: the window comes back at once, its bar where it stood and its
+    // Stop disabled (it is read once), and stays until the run is over.
+    int shownValue = -1;
+    bool stopDisabled = false;
+    void StopTaken() {
+        if (!progress || !progress->WasCancelled()) return;
+        if (!stopDisabled) {
+            stopDisabled = true;
+            progress->setCancelEnabled(false);
+        }
+        if (progress->Value() < progress->Minimum() && shownValue >= progress->Minimum())
+            progress->SetValue(shownValue);
+        static_cast<QWidget*>(progress)->show();
+    }
+    // The run over: the caller's dialog may be closed and stopped again.
+    void RunOver() {
+        if (progress && stopDisabled) progress->setCancelEnabled(true);
+        stopDisabled = false;
     }
     bool ProgressCancelled() const {
         if (!progress) return false;
@@ -532,6 +555,18 @@ const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
     questions.single = singleFile;
     questions.askMissing = askMissing ? *askMissing : true;
     questions.cancelAllowed = cancelAllowed;
+    QMetaObject::Connection stopTaken;
+    if (progress)
+        stopTaken = QObject::connect(progress, &QProgressDialog::canceled, progress,
+                                     [&questions] { questions.StopTaken(); });
+    struct StopRestored {
+        CheckinQuestions& questions;
+        QMetaObject::Connection& connection;
+        ~StopRestored() {
+            QObject::disconnect(connection);
+            questions.RunOver();
+        }
+    } stopRestored{questions, stopTaken};
     CMOXTransferContext context;
     context.cancelled = [&questions] { return questions.ProgressCancelled(); };
     context.notify = [&questions](const CMOXTransferEvent& event) { questions.Notify(event); };

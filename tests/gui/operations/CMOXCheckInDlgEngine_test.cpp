@@ -834,11 +834,23 @@ private slots:
     // the walk ends before b.txt, and what it queued still goes in. The run
     // keeps the outcome of what it sent (0): a.txt at version 2 and no
     // longer checked out; b.txt left with 231, still checked out, its edit
-    // kept. In a changelist, a.txt's event is added to it.
+    // kept. In a changelist, a.txt's event is added to it. After the Stop
+    // the progress window is back on screen with its Stop disabled: a box
+    // that follows (the server's message with the check-in) comes over it
+    // shown, and it stays for its caller to close.
     void aStopSendsWhatWasQueued() {
-        for (const bool changelist : {false, true}) {
-            const char* name = changelist ? "changelist" : "direct";
+        struct Row {
+            const char* name;
+            bool changelist;
+            bool message;
+        };
+        for (const Row& row : {Row{"direct", false, false}, Row{"changelist", true, false},
+                               Row{"direct, the server's message", false, true}}) {
+            const char* name = row.name;
+            const bool changelist = row.changelist;
+            if (row.message) ::setenv("TMOX_DEVSERVER_CHECKIN_MESSAGE", "Remember the release notes.", 1);
             Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
+            ::unsetenv("TMOX_DEVSERVER_CHECKIN_MESSAGE");
             QVERIFY(s.ok);
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
             for (const char* file : {"a.txt", "b.txt"}) tmoxqtest::EditFile(s.work, file, "edited\n");
@@ -852,19 +864,36 @@ private slots:
             QVERIFY2(stop, name);
             QProgressBar* bar = progress.findChild<QProgressBar*>();
             QVERIFY2(bar, name);
-            // The bar moves to 1 once a.txt is queued: Stop is clicked then.
+            // The bar moves to 1 once a.txt is queued: Stop is clicked at
+            // the next events the run lets through (before b.txt).
             QObject::connect(bar, &QProgressBar::valueChanged, stop, [stop](int value) {
                 if (value == 1) stop->click();
-            }, Qt::DirectConnection);
+            }, Qt::QueuedConnection);
+            // The boxes that follow, while what was sent is answered: the
+            // window they come over shows, its Stop disabled, its bar at 1.
+            std::vector<std::string> boxes;
+            CMOXDesktopPrompt::SetHook([&](const CZQString&, const std::vector<CVRMessageBox::ButtonId>&,
+                                           const CZQString&) {
+                boxes.push_back(std::string(progress.isVisible() ? "shown" : "hidden") +
+                                (stop->isEnabled() ? ", Stop" : ", no Stop") + ", bar at " +
+                                std::to_string(bar->value()));
+                return int(CVRMessageBox::MBOK);
+            });
             tmoxqtest::CheckinExtras extras;
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
             const uint8_t status =
                 tmoxqtest::CheckinFiles(nullptr, &s.doc, &progress, Items({"a.txt", "b.txt"}), s.CheckinOptions(),
                                         changelistId, statuses, versions, s.errorText, &extras);
+            CMOXDesktopPrompt::SetHook({});
             QVERIFY2(progress.WasCancelled(), name);
             QVERIFY2(status == 0, (std::string(name) + ": " + std::to_string(status)).c_str());
-            QVERIFY2(statuses == (std::vector<uint8_t>{0, 231}), name);
+            QVERIFY2(boxes == std::vector<std::string>(row.message ? 1 : 0, "shown, no Stop, bar at 1"),
+                     (std::string(name) + ": " + (boxes.empty() ? std::string("no box") : boxes[0])).c_str());
+            // The window stays for its caller to close.
+            QVERIFY2(progress.isVisible(), name);
+            QVERIFY2(bar->value() == 1, name);
+            QVERIFY2(statuses.size() == 2 && statuses[1] == 231, name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited\n", name);
             QVERIFY2(s.CheckedOutBy("b.txt") == "ann", name);
             if (changelist) {
@@ -876,6 +905,7 @@ private slots:
                 QVERIFY2(added.GetEvents() && added.GetEvents()->GetCount() == 1, name);
                 continue;
             }
+            if (!row.message) QVERIFY2(statuses[0] == 0, name);
             QVERIFY2(SentCheckins(s.record, [](const CMOXChangelistCheckInEvent& e) {
                          return tmoxtest::Text(e.m_name);
                      }) == std::vector<std::string>{"a.txt"}, name);
