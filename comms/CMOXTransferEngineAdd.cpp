@@ -187,7 +187,8 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
     const CMOXAddEventOptions& options = request.m_event;
     const std::string localPath = Slashed(request.GetLocalFilename());
     const std::string folder = WithoutTrailingSlashes(Slashed(reply.m_workingDirectory));
-    const bool keptWritable = options.m_checkOutAfterAdd || (!work.bundled && options.m_makeWritable);
+    const bool keptWritable =
+        options.m_checkOutAfterAdd || ((!work.bundled || work.writableInBundle) && options.m_makeWritable);
     if (options.m_doNotGetAfterAdd) {
         if (work.bundled && !folder.empty() && !options.m_checkOutAfterAdd)
             CZQFile::SetFileReadOnly(Z(localPath));
@@ -916,6 +917,7 @@ uint8_t CMOXTransferEngine::PlaceAdd(const CMOXRequestAddFile& request, CMOXRequ
                                      uint32_t& crc, CZQString& errorText) {
     CMOXAddLocalWork work;
     work.bundled = m_addAnswersBundled;
+    work.writableInBundle = m_addOptions.writableInBundle;
     const auto sent = m_addSentCRC.find(&request);
     work.sentNoted = sent != m_addSentCRC.end();
     if (work.sentNoted) work.sentCRC = sent->second;
