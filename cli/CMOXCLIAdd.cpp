@@ -502,6 +502,7 @@ CMOXTransferEngine& CMOXCLIAdd::Engine() {
     options.typeOptions = GetMainlineOptions(m_changelistMainline);
     options.undelete = m_undelete;
     options.makeWritable = m_writableAfterAdd;
+    options.writableInBundle = true;
     options.customValues = m_customValues.get();
     options.label = m_label;
     options.replaceLabel = m_replaceLabel;

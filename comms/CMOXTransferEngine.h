@@ -667,6 +667,9 @@ struct CMOXAddLocalWork {
     // A member of a bundle: a file neither kept checked out nor left
     // writable by "make writable" alone, and no CRC-32 computed.
     bool bundled = false;
+    // Set: "make writable" leaves a bundled file writable too, whether or
+    // not its line can be recorded afterwards.
+    bool writableInBundle = false;
     bool createWithoutAsking = false;
     // When set, the folder the server names must be this one or inside it.
     CZQString workingFolder;
@@ -795,6 +798,10 @@ struct CMOXAddOptions {
     // about, a copy not placed then answered as such) before any answer of
     // the batch is handled; a Cancel there leaves the whole batch unhandled.
     bool placeBatchFirst = false;
+    // Set: an added file under makeWritable is never made read-only, also
+    // in a bundle, so that it stays writable when its metadata line cannot
+    // be written; clear, a bundled one is writable once it is recorded.
+    bool writableInBundle = false;
 };
 
 class CMOXTransferEngine {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -70,15 +71,37 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+// The folder with its existing part resolved (symbolic links followed);
+// the missing components below it, which hold no link, kept as written.
+std::string Resolved(const std::string& folder) {
+    std::string existing = folder, missing;
+    for (;;) {
+        if (char* real = ::realpath(existing.c_str(), nullptr)) {
+            const std::string out = real;
+            std::free(real);
+            return out == "/" ? (missing.empty() ? out : missing) : out + missing;
+        }
+        const size_t slash = existing.rfind('/');
+        if (slash == std::string::npos || existing == "/") return folder;
+        missing = existing.substr(slash) + missing;
+        existing = slash == 0 ? std::string("/") : existing.substr(0, slash);
+    }
+}
+
+bool TextInside(const std::string& folder, const std::string& base) {
+    return folder == base || folder.compare(0, base.size() + 1, base == "/" ? "/" : base + "/") == 0;
+}
+
 // An absolute folder without "." or ".." components or control characters,
-// and inside root when a root is given.
+// and inside root when a root is given: the two compared as they lie on
+// disk, so that a root spelled through a link holds the real folder, and a
+// link inside the root that leads out of it does not stay inside.
 bool FolderStaysInside(const std::string& folder, const std::string& root) {
     if (folder.empty() || folder[0] != '/') return false;
     const std::string rest = folder.substr(1);
     if (!rest.empty() && !ZQIsSafeRelativeName(rest.c_str(), rest.size(), true)) return false;
     if (root.empty()) return true;
-    const std::string base = WithoutTrailingSlashes(root);
-    return folder == base || folder.compare(0, base.size() + 1, base == "/" ? "/" : base + "/") == 0;
+    return TextInside(Resolved(folder), Resolved(WithoutTrailingSlashes(root)));
 }
 
 // Whether the missing folder may be created: without asking, after an
@@ -187,7 +210,8 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
     const CMOXAddEventOptions& options = request.m_event;
     const std::string localPath = Slashed(request.GetLocalFilename());
     const std::string folder = WithoutTrailingSlashes(Slashed(reply.m_workingDirectory));
-    const bool keptWritable = options.m_checkOutAfterAdd || (!work.bundled && options.m_makeWritable);
+    const bool keptWritable =
+        options.m_checkOutAfterAdd || ((!work.bundled || work.writableInBundle) && options.m_makeWritable);
     if (options.m_doNotGetAfterAdd) {
         if (work.bundled && !folder.empty() && !options.m_checkOutAfterAdd)
             CZQFile::SetFileReadOnly(Z(localPath));
@@ -591,8 +615,9 @@ bool CMOXTransferEngine::FlushAdds() {
             const std::string own = ParentOf(Std(paths[i - 1]));
             if (!ZQIsSafeRelativeName(name, false) || own.empty()) continue;
             if (m_addOptions.confinedTo &&
-                WithoutTrailingSlashes(Slashed(m_addOptions.confinedTo(paths[i - 1], file->m_event.m_repository,
-                                                                       file->m_event.m_branch))) != own)
+                !SameFile(WithoutTrailingSlashes(Slashed(m_addOptions.confinedTo(
+                              paths[i - 1], file->m_event.m_repository, file->m_event.m_branch))),
+                          own))
                 continue;
             memberIntents[i] = CheckinIntent(name, sentCRC(i, file), CZQString(), mode);
             intents[own].push_back(memberIntents[i]);
@@ -916,6 +941,7 @@ uint8_t CMOXTransferEngine::PlaceAdd(const CMOXRequestAddFile& request, CMOXRequ
                                      uint32_t& crc, CZQString& errorText) {
     CMOXAddLocalWork work;
     work.bundled = m_addAnswersBundled;
+    work.writableInBundle = m_addOptions.writableInBundle;
     const auto sent = m_addSentCRC.find(&request);
     work.sentNoted = sent != m_addSentCRC.end();
     if (work.sentNoted) work.sentCRC = sent->second;

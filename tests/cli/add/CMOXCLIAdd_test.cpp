@@ -526,6 +526,38 @@ TEST_F(AddRun, GetWritableAndCheckOutSwitchesDecideWhatHappens) {
     EXPECT_FALSE(Has(meta, "notgot.txt;")) << meta;
 }
 
+// With -w the files placed in the working directory stay writable, with
+// the server's bytes, also when the directory's metadata file cannot be
+// written (a folder stands in its place): whatever was at the place before
+// (nothing, or the same bytes read-only).
+TEST_F(AddRun, WritableAfterAddStaysWritableWhenTheMetadataFileCannotBeWritten) {
+    Start();
+    ASSERT_EQ(0, ::mkdir(m_work.file(".MyMOXServerInfo").c_str(), 0755));
+    const struct Row {
+        const char* name;
+        bool there;  // the same bytes already at the place, read-only
+    } rows[] = {{"absent.txt", false}, {"there.txt", true}};
+    std::vector<std::string> args;
+    for (const Row& row : rows) {
+        m_src.write(row.name, "v\n");
+        if (row.there) {
+            m_work.write(row.name, "v\n");
+            ::chmod(m_work.file(row.name).c_str(), 0444);
+        }
+        args.push_back(m_src.file(row.name));
+    }
+    for (const char* option : {"-pMain", "-bMain", "-c-", "-w"}) args.push_back(option);
+    const auto r = Add(args);
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "Cannot create the metadata file of the working directory: " + m_work.path())) << r.err;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ("v\n", tmoxtest::TempDir::read(m_work.file(row.name)));
+        EXPECT_FALSE(IsReadOnly(m_work.file(row.name)));
+        EXPECT_FALSE(IsReadOnly(m_src.file(row.name)));
+    }
+}
+
 // A file added from outside the working directory never replaces a
 // different file the user has at its place there, writable or not; the
 // same bytes there are replaced by the server's copy.

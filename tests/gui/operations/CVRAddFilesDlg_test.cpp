@@ -101,10 +101,16 @@ struct Session {
     // The same with the files in the folder given.
     uint8_t AddFrom(const tmoxtest::TempDir& folder, const std::vector<std::string>& names, CMOXProgressDlg& progress,
                     bool* reportExisting = nullptr, bool allowCancel = true, uint32_t changelist = 0xFFFFFFFFu) {
+        for (const std::string& name : names)
+            if (::access(folder.file(name).c_str(), F_OK) != 0) folder.write(name, name + "\n");
+        return AddListed(folder.path(), names, progress, reportExisting, allowCancel, changelist);
+    }
+    // The same with the files (there already) listed under the folder path given.
+    uint8_t AddListed(const std::string& folder, const std::vector<std::string>& names, CMOXProgressDlg& progress,
+                      bool* reportExisting = nullptr, bool allowCancel = true, uint32_t changelist = 0xFFFFFFFFu) {
         CZQStringList repositories, files, list;
         for (const std::string& name : names) {
-            const std::string path = folder.file(name);
-            if (::access(path.c_str(), F_OK) != 0) folder.write(name, name + "\n");
+            const std::string path = folder + "/" + name;
             const size_t slash = name.rfind('/');
             const std::string repository =
                 slash == std::string::npos ? "Main" : "Main/" + name.substr(0, slash);
@@ -841,6 +847,46 @@ private slots:
         const std::string meta = tmoxtest::TempDir::read(s.work.file("sub/.MyMOXServerInfo"));
         QVERIFY(meta.find("\nf1.txt;") != std::string::npos);
         QVERIFY(meta.find("\nf2.txt;") != std::string::npos);
+    }
+
+    // Files listed through a symbolic link to the working folder are placed
+    // and recorded there (the folders are compared as they lie on disk);
+    // files listed through the link whose reply names a folder outside it
+    // are refused, and nothing is written there.
+    void aFolderReachedThroughALinkIsTheFolderItLeadsTo_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("listed through a link to the working folder") << 0;
+        QTest::newRow("listed through the link, the reply's folder outside") << 1;
+    }
+    void aFolderReachedThroughALinkIsTheFolderItLeadsTo() {
+        QFETCH(int, row);
+        tmoxtest::TempDir links, elsewhere;
+        const std::string link = links.file("work");
+        std::vector<std::string> lines;
+        if (row == 1) lines.push_back("workdir ann Main Main " + elsewhere.path());
+        Session s(lines, false, row == 0);
+        QVERIFY(s.ok);
+        QCOMPARE(::symlink(s.work.path().c_str(), link.c_str()), 0);
+        const std::vector<std::string> names{"f1.txt", "f2.txt"};
+        for (const std::string& name : names) s.work.write(name, name + "\n");
+        Answers answers(std::deque<int>{int(CVRMessageBox::MBSkipAll)});
+        CMOXProgressDlg progress(nullptr, "Add", true);
+        QCOMPARE(int(s.AddListed(link, names, progress)), 0);
+        g_fReportCopyErrors = true;
+        if (row == 1) {
+            QCOMPARE(s.statuses, (std::vector<uint8_t>{29, 29}));
+            QCOMPARE(answers.asked.size(), size_t(1));
+            for (const std::string& name : names) QVERIFY(::access(elsewhere.file(name).c_str(), F_OK) != 0);
+            QVERIFY(::access(elsewhere.file(".MyMOXServerInfo").c_str(), F_OK) != 0);
+            return;
+        }
+        QCOMPARE(s.statuses, (std::vector<uint8_t>{0, 0}));
+        QVERIFY(answers.asked.empty());
+        const std::string meta = tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo"));
+        for (const std::string& name : names) {
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file(name)), name + "\n");
+            QVERIFY2(meta.find("\n" + name + ";") != std::string::npos, meta.c_str());
+        }
     }
 
     // A copy that cannot be put into the mapped working folder (a folder
