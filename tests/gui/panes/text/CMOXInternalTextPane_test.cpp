@@ -315,6 +315,10 @@ private slots:
              QByteArray("a\0b\r\nc\r\n\r\nq\r\n", 13), 4},
             {"no mark, UTF-16 little-endian CR LF", QByteArray("a\0\r\0\n\0", 6),
              QByteArray("a\0\r\0\n\0\nq\n", 9), 5},
+            {"UTF-8, CR LF, a line starting with a NUL", QByteArray("a\r\n\0b\r\n", 7),
+             QByteArray("a\r\n\0b\r\n\r\nq\r\n", 12), 2},
+            {"UTF-8, CR LF, a NUL before a CR", QByteArray("ab\0\r\nc\r\n", 8),
+             QByteArray("ab\0\r\nc\r\n\r\nq\r\n", 13), 4},
         };
         QStringList failedRows;
         for (const auto& row : rows) {
