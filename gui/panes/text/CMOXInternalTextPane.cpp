@@ -539,10 +539,14 @@ bool CMOXInternalTextPane::slotSave() {
         CZQString error;
         saved = ReplaceWithSymbolicLink(CZQStringFromQString(WithoutStandIns(text)), m_localPath, error);
     } else {
-        if (m_bLocal8BitText && !Local8BitKeepsText(WithoutStandIns(text)) && !ConfirmLocal8BitLoss())
-            return false;
-        if (m_loadLostBytes && !VRMessageBoxYesNo(CZQString(kUtf16LossText), this, false, CZQString(kMOXProductName),
-                                                  QMessageBox::Warning))
+        // A local 8-bit text may have lost bytes at load ("@" for each the
+        // encoding could not read, the end after a NUL) or lose them now.
+        const bool local8BitLoss =
+            m_bLocal8BitText && (m_loadLostBytes || !Local8BitKeepsText(WithoutStandIns(text)));
+        if (local8BitLoss && !ConfirmLocal8BitLoss()) return false;
+        if (!m_bLocal8BitText && m_loadLostBytes &&
+            !VRMessageBoxYesNo(CZQString(kUtf16LossText), this, false, CZQString(kMOXProductName),
+                               QMessageBox::Warning))
             return false;
         saved = WriteText(text);
     }
@@ -557,10 +561,10 @@ bool CMOXInternalTextPane::slotSave() {
 }
 
 bool CMOXInternalTextPane::LoadLostBytes(const QString& text) const {
-    if (m_iFileBOM != CZQFile::fbUTF16LE && m_iFileBOM != CZQFile::fbUTF16BE) return false;
+    if (!m_bLocal8BitText && m_iFileBOM != CZQFile::fbUTF16LE && m_iFileBOM != CZQFile::fbUTF16BE) return false;
     QFile file(ToQString(m_localPath));
     if (!file.open(QIODevice::ReadOnly)) return false;
-    return EncodeForSave(text, kEOLUnix, false, m_iFileBOM, QString(), QString()) != file.readAll();
+    return EncodeForSave(text, kEOLUnix, m_bLocal8BitText, m_iFileBOM, QString(), QString()) != file.readAll();
 }
 
 bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {
