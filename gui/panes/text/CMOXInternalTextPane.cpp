@@ -434,11 +434,17 @@ bool IsPartedCR(const QString& text, int i) {
 
 // Bytes that read as UTF-16 without a mark: a CR or LF byte makes one code
 // unit with a NUL, the NUL after it at an even offset (little-endian) or
-// before it at an odd one (big-endian). A text that merely holds a NUL
-// somewhere, beside its real line ends, does not.
+// before it at an odd one (big-endian). A CR or LF byte that is half of a
+// CR LF byte pair (a CR byte right before an LF byte, as UTF-8 line ends are
+// written and UTF-16 line ends never are) makes no such unit: a UTF-8 text
+// whose NUL merely sits beside one of its line ends keeps them.
 bool LooksLikeUnmarkedUtf16(const QByteArray& bytes) {
+    const auto isCRLF = [&](int i) {
+        return i >= 0 && i + 1 < bytes.size() && bytes.at(i) == '\r' && bytes.at(i + 1) == '\n';
+    };
     for (int i = 0; i < bytes.size(); ++i) {
         if (bytes.at(i) != '\r' && bytes.at(i) != '\n') continue;
+        if (isCRLF(i) || isCRLF(i - 1)) continue;
         const bool littleEndian = i % 2 == 0 && i + 1 < bytes.size() && bytes.at(i + 1) == '\0';
         const bool bigEndian = i % 2 == 1 && bytes.at(i - 1) == '\0';
         if (littleEndian || bigEndian) return true;
@@ -533,10 +539,14 @@ bool CMOXInternalTextPane::slotSave() {
         CZQString error;
         saved = ReplaceWithSymbolicLink(CZQStringFromQString(WithoutStandIns(text)), m_localPath, error);
     } else {
-        if (m_bLocal8BitText && !Local8BitKeepsText(WithoutStandIns(text)) && !ConfirmLocal8BitLoss())
-            return false;
-        if (m_loadLostBytes && !VRMessageBoxYesNo(CZQString(kUtf16LossText), this, false, CZQString(kMOXProductName),
-                                                  QMessageBox::Warning))
+        // A local 8-bit text may have lost bytes at load ("@" for each the
+        // encoding could not read, the end after a NUL) or lose them now.
+        const bool local8BitLoss =
+            m_bLocal8BitText && (m_loadLostBytes || !Local8BitKeepsText(WithoutStandIns(text)));
+        if (local8BitLoss && !ConfirmLocal8BitLoss()) return false;
+        if (!m_bLocal8BitText && m_loadLostBytes &&
+            !VRMessageBoxYesNo(CZQString(kUtf16LossText), this, false, CZQString(kMOXProductName),
+                               QMessageBox::Warning))
             return false;
         saved = WriteText(text);
     }
@@ -551,10 +561,10 @@ bool CMOXInternalTextPane::slotSave() {
 }
 
 bool CMOXInternalTextPane::LoadLostBytes(const QString& text) const {
-    if (m_iFileBOM != CZQFile::fbUTF16LE && m_iFileBOM != CZQFile::fbUTF16BE) return false;
+    if (!m_bLocal8BitText && m_iFileBOM != CZQFile::fbUTF16LE && m_iFileBOM != CZQFile::fbUTF16BE) return false;
     QFile file(ToQString(m_localPath));
     if (!file.open(QIODevice::ReadOnly)) return false;
-    return EncodeForSave(text, kEOLUnix, false, m_iFileBOM, QString(), QString()) != file.readAll();
+    return EncodeForSave(text, kEOLUnix, m_bLocal8BitText, m_iFileBOM, QString(), QString()) != file.readAll();
 }
 
 bool CMOXInternalTextPane::ConfirmLocal8BitLoss() {

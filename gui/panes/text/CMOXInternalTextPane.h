@@ -137,7 +137,8 @@ private:
     // False after a refused question: the user keeps the text unsaved.
     bool ConfirmLocal8BitLoss();
     bool WriteText(const QString& text);
-    // True when the text, saved, would not be the UTF-16 file's own bytes.
+    // True when the text, saved, would not be the UTF-16 or local 8-bit
+    // file's own bytes.
     bool LoadLostBytes(const QString& text) const;
     // The text for the editor: each character it would make a line break of
     // its own (paragraph separator, U+FDD0, U+FDD1, a carriage return a NUL
@@ -176,7 +177,9 @@ private:
     // stand-in and a save writes each line break as the LF the file held,
     // making no line end the style's.
     bool m_holdsNul = false;
-    // The loaded UTF-16 text does not give the file's bytes back (a unit or
-    // byte that is no character, shown as U+FFFD): a save asks first.
+    // The loaded UTF-16 or local 8-bit text does not give the file's bytes
+    // back (a unit or byte that is no character, shown as U+FFFD; a byte the
+    // local encoding lacks, shown as "@", or the bytes after a NUL): a save
+    // asks first.
     bool m_loadLostBytes = false;
 };

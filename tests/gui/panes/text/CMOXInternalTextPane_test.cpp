@@ -315,6 +315,10 @@ private slots:
              QByteArray("a\0b\r\nc\r\n\r\nq\r\n", 13), 4},
             {"no mark, UTF-16 little-endian CR LF", QByteArray("a\0\r\0\n\0", 6),
              QByteArray("a\0\r\0\n\0\nq\n", 9), 5},
+            {"UTF-8, CR LF, a line starting with a NUL", QByteArray("a\r\n\0b\r\n", 7),
+             QByteArray("a\r\n\0b\r\n\r\nq\r\n", 12), 2},
+            {"UTF-8, CR LF, a NUL before a CR", QByteArray("ab\0\r\nc\r\n", 8),
+             QByteArray("ab\0\r\nc\r\n\r\nq\r\n", 13), 4},
         };
         QStringList failedRows;
         for (const auto& row : rows) {
@@ -550,7 +554,7 @@ private slots:
             {"euro sign, saved anyway", QStringLiteral("5 \u20AC"), "&Yes", true, firstLine + "5 @"},
             {"NUL, saved anyway: cut there", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), "&Yes", true,
              firstLine + "ab"},
-            {"plain text: no question", QStringLiteral("plain"), nullptr, true, firstLine + "plain"},
+            {"plain text: the load's loss asked", QStringLiteral("plain"), "&Yes", true, firstLine + "plain"},
         };
         for (const auto& row : rows) {
             QTemporaryDir folder;
@@ -568,6 +572,49 @@ private slots:
             QCOMPARE(messages.size(), row.answer ? 1 : 0);
             QVERIFY2(saved == row.saved, row.name);
             QCOMPARE(pane->m_texteditViewer->document()->isModified(), !row.saved);
+            QCOMPARE(ReadAll(path).toHex(' '), row.file.toHex(' '));
+        }
+    }
+
+    // Bytes a local 8-bit load could not keep ("@" for each byte the
+    // encoding lacks, the end of the text after a NUL) are saved so only when
+    // the user agrees; otherwise the file stays byte for byte. Plain ASCII
+    // loads as UTF-8 and is not asked about.
+    void local8BitLoadLossIsAsked() {
+        CTypeLocale ascii("C");
+        const QString question = QStringLiteral(
+            "The file's character encoding cannot hold all of the text: characters it lacks would be saved as "
+            "\"@\" and the text would end at a NUL character.\nDo you want to save the file anyway?");
+        const struct {
+            const char* name;
+            QByteArray original;
+            const char* answer;
+            QByteArray file;  // after "q" is typed at the start
+        } rows[] = {
+            {"Latin-1, kept", "caf\xE9\n", "&No", "caf\xE9\n"},
+            {"Latin-1, saved anyway", "caf\xE9\n", "&Yes", "qcaf@\n"},
+            {"a NUL inside, kept", QByteArray("a\0b\nc\xFF\n", 7), "&No", QByteArray("a\0b\nc\xFF\n", 7)},
+            {"a NUL inside, saved anyway", QByteArray("a\0b\nc\xFF\n", 7), "&Yes", "qa"},
+            {"plain ASCII: no question", "plain\n", nullptr, "qplain\n"},
+        };
+        for (const auto& row : rows) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("latin.txt"));
+            QVERIFY(WriteAll(path, row.original));
+            auto pane = OpenPane(nullptr, path);
+            QVERIFY2(pane->m_bLocal8BitText == (row.answer != nullptr), row.name);
+            pane->m_texteditViewer->moveCursor(QTextCursor::Start);
+            QTest::keyClick(pane->m_texteditViewer, Qt::Key_Q);
+            std::deque<tmoxqtest::Step> steps;
+            if (row.answer) steps.push_back(tmoxqtest::Answer(QString::fromLatin1(row.answer)));
+            bool saved = false;
+            tmoxqtest::Driver driver(steps);
+            const QStringList messages = driver.Run([&] { saved = pane->slotSave(); });
+            QVERIFY2(driver.Done(), row.name);
+            QCOMPARE(messages, row.answer ? QStringList{question} : QStringList{});
+            const bool kept = row.answer && QByteArray(row.answer) == "&No";
+            QVERIFY2(saved == !kept, row.name);
+            QVERIFY2(pane->m_texteditViewer->document()->isModified() == kept, row.name);
             QCOMPARE(ReadAll(path).toHex(' '), row.file.toHex(' '));
         }
     }
