@@ -741,6 +741,44 @@ TEST_F(CommsAddTest, NothingBackForTheLocalFileThroughALinkLeavesItAsItIs) {
     }
 }
 
+// A reply that names the mapped folder, not the file's own, and brings
+// nothing back: the local file is copied there as it is, edits and all, and
+// the copy's CRC for the line is the sent bytes', so that an edit made while
+// the add was answered reads as modified (the server holds the sent bytes).
+TEST_F(CommsAddTest, NothingBackForAFileCopiedIntoTheMappedFolderRecordsTheSentBytes) {
+    const struct Row {
+        bool edited;
+        bool bundled;
+    } rows[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.edited ? "edited" : "as sent") + (r.bundled ? ", bundled" : ", alone"));
+        TempDir dir;
+        const std::string bytes = r.edited ? "mine, edited\n" : "sent\n";
+        const std::string local = dir.write("src/f.txt", bytes);
+        CMOXRequestAddFile request;
+        request.SetLocalFilename(CZQString::fromUTF8(local.c_str()));
+        request.m_event.m_name = "f.txt";
+        request.m_event.m_fileType = kMOXFileTypeText;
+        CMOXRequestAddFileResp reply;
+        reply.m_workingDirectory = CZQString::fromUTF8(dir.file("mapped").c_str());
+        reply.m_fileReturned = 0;
+        CMOXAddLocalWork work;
+        work.bundled = r.bundled;
+        work.createWithoutAsking = true;
+        work.workingFolder = CZQString::fromUTF8(dir.file("mapped").c_str());
+        work.sentNoted = true;
+        work.sentCRC = tmoxtest::CrcOf("sent\n");
+        int32_t answer = 0;
+        uint32_t crc = 0;
+        CZQString errorText;
+        EXPECT_EQ(0, CMOXTransferEngine::PlaceAddedFile(request, reply, work, answer, &crc, errorText))
+            << Text(errorText);
+        EXPECT_EQ(bytes, TempDir::read(local));
+        EXPECT_EQ(bytes, TempDir::read(dir.file("mapped/f.txt")));
+        EXPECT_EQ(tmoxtest::CrcOf("sent\n"), crc);
+    }
+}
+
 // A bundled get: the first member's error text is the last error text even
 // when the exchange succeeded; byte counts show only for one member.
 TEST_F(CommsAddTest, BundledGetSetsTheFirstMemberText) {
