@@ -640,15 +640,19 @@ TEST_F(CommsAddTest, OverwriteOfARemovedFileThatCannotBeReadIsToldAndFails) {
 // to the folder, or the folder is mapped through one. A changed f1 keeps
 // the user's bytes and reads as modified where it is recorded; an
 // unchanged one holds its bytes and reads as current. f2 is never touched.
+// With compression on, a grown f1 goes out whole (its compressed copy is
+// made as it is sent), so it reads as current.
 TEST_F(CommsAddTest, AFileChangedAfterItsRequestWasMadeKeepsTheChange) {
     enum Change { kNone, kEdited, kGrown };
     enum Spelling { kPlain, kFilesThroughLink, kMappedThroughLink };
     const struct Row {
         Spelling spelling;
         Change change;
+        bool compressed = false;
     } rows[] = {{kPlain, kNone},           {kPlain, kEdited},           {kPlain, kGrown},
                 {kFilesThroughLink, kNone}, {kFilesThroughLink, kEdited}, {kFilesThroughLink, kGrown},
-                {kMappedThroughLink, kNone}, {kMappedThroughLink, kEdited}, {kMappedThroughLink, kGrown}};
+                {kMappedThroughLink, kNone}, {kMappedThroughLink, kEdited}, {kMappedThroughLink, kGrown},
+                {kPlain, kNone, true},      {kPlain, kGrown, true}};
     const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
     int n = 0;
     for (const Row& r : rows) {
@@ -663,16 +667,20 @@ TEST_F(CommsAddTest, AFileChangedAfterItsRequestWasMadeKeepsTheChange) {
         TempDir signals;
         const std::string go = signals.file("go"), record = signals.file("requests");
         m_server.Stop();
-        Start({"--fault", "hold=" + bundle + ":" + go, "--fault", "record=" + record});
+        std::vector<std::string> faults = {"--fault", "hold=" + bundle + ":" + go, "--fault", "record=" + record};
+        if (r.compressed) faults.insert(faults.end(), {"--fault", "refuse-uncompressed=" + bundle});
+        Start(faults);
+        m_comms.SetCompressTransactions(r.compressed);
+        const std::string first = r.compressed ? std::string(2000, 'a') : "f1.txt\n";
         std::vector<CMOXAddEntry> entries;
         for (const char* name : {"f1.txt", "f2.txt"}) {
-            m_dir.write(folder + "/" + name, std::string(name) + "\n");
+            m_dir.write(folder + "/" + name, name == std::string("f1.txt") ? first : std::string(name) + "\n");
             const std::string path = m_dir.file(named + "/" + name);
             entries.push_back({CZQString::fromUTF8(path.c_str()), CZQString::fromUTF8(m_dir.file(named).c_str()),
                                "Main", "Main"});
         }
         const std::string f1 = m_dir.file(folder + "/f1.txt");
-        const std::string mine = r.change == kEdited ? "mine\n" : r.change == kGrown ? "f1.txt\nmore\n" : "f1.txt\n";
+        const std::string mine = r.change == kEdited ? "mine\n" : r.change == kGrown ? first + "more\n" : first;
         CMOXAddOptions options;
         options.reaching = [&](const CZQString& path) {
             if (r.change == kGrown && Text(path) == Text(entries[1].path)) m_dir.write(folder + "/f1.txt", mine);
@@ -693,10 +701,16 @@ TEST_F(CommsAddTest, AFileChangedAfterItsRequestWasMadeKeepsTheChange) {
         const auto lines = tmoxtest::ReadMetadataLines(m_dir.file(folder));
         ASSERT_EQ(1u, lines.count("f1.txt"));
         const tmoxtest::MetadataLine& line = lines.at("f1.txt");
-        EXPECT_EQ(tmoxtest::CrcOf("f1.txt\n"), line.crc);
+        const bool sentWhole = r.compressed;
+        EXPECT_EQ(tmoxtest::CrcOf(sentWhole ? mine : first), line.crc);
+        // The line records what the server holds.
+        CMOXRequestGetFileResp* raw = nullptr;
+        ASSERT_EQ(0, m_comms.GetFileToTemp("Main", "Main/f1.txt", kEOLUnix, raw));
+        std::unique_ptr<CMOXRequestGetFileResp> got(raw);
+        EXPECT_EQ(line.crc, tmoxtest::CrcOf(TempDir::read(Text(got->GetLocalFilename()))));
         struct stat st;
         ASSERT_EQ(0, ::lstat(f1.c_str(), &st));
-        EXPECT_EQ(r.change == kNone ? kLocalCurrent : kLocalModifiedByCRC,
+        EXPECT_EQ(r.change == kNone || sentWhole ? kLocalCurrent : kLocalModifiedByCRC,
                   MOXCompareWithRecordedLine(f1.c_str(), st, kComparisonByTimeAndCRC, false, line.seconds,
                                              uint32_t(line.crc), false));
     }
