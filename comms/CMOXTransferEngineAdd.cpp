@@ -272,8 +272,11 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
             return kStatusNotPlaced;
         }
         // Returned contents bring their CRC; a bundled copy's is taken once
-        // it is recorded.
+        // it is recorded. A copy of the local file records the bytes sent:
+        // an edit made since, copied along, then reads as modified (the
+        // server holds the sent bytes), and the copy keeps it.
         if (crc && (returned || !work.bundled)) *crc = returned ? reply.GetFileCRC() : LocalFileCRC(targetZ);
+        if (crc && !returned && !link && work.sentNoted && *crc != work.sentCRC) *crc = work.sentCRC;
     }
     if (link || zq_issymlink(targetZ)) return kCmdStatusOK;
     // A local file that stands for no copy (nothing came back, nothing was
@@ -1030,11 +1033,12 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
         m_refusedAnothersFolder = false;
         return false;
     }
-    // Else the bytes sent, where the local file is the working copy (an
-    // edit made since must not read as current).
+    // Else the bytes sent, where the local file or a copy of it is the
+    // working copy (an edit made since must not read as current).
     const auto sent = m_addSentCRC.find(&request);
     if (crc == 0)
-        crc = sent != m_addSentCRC.end() && SameFile(Slashed(target), Slashed(request.GetLocalFilename()))
+        crc = sent != m_addSentCRC.end() &&
+                      (SameFile(Slashed(target), Slashed(request.GetLocalFilename())) || !reply.m_fileReturned)
                   ? sent->second
                   : LocalFileCRC(target);
     CVRDateTime modified;

@@ -640,15 +640,19 @@ TEST_F(CommsAddTest, OverwriteOfARemovedFileThatCannotBeReadIsToldAndFails) {
 // to the folder, or the folder is mapped through one. A changed f1 keeps
 // the user's bytes and reads as modified where it is recorded; an
 // unchanged one holds its bytes and reads as current. f2 is never touched.
+// With compression on, a grown f1 goes out whole (its compressed copy is
+// made as it is sent), so it reads as current.
 TEST_F(CommsAddTest, AFileChangedAfterItsRequestWasMadeKeepsTheChange) {
     enum Change { kNone, kEdited, kGrown };
     enum Spelling { kPlain, kFilesThroughLink, kMappedThroughLink };
     const struct Row {
         Spelling spelling;
         Change change;
+        bool compressed = false;
     } rows[] = {{kPlain, kNone},           {kPlain, kEdited},           {kPlain, kGrown},
                 {kFilesThroughLink, kNone}, {kFilesThroughLink, kEdited}, {kFilesThroughLink, kGrown},
-                {kMappedThroughLink, kNone}, {kMappedThroughLink, kEdited}, {kMappedThroughLink, kGrown}};
+                {kMappedThroughLink, kNone}, {kMappedThroughLink, kEdited}, {kMappedThroughLink, kGrown},
+                {kPlain, kNone, true},      {kPlain, kGrown, true}};
     const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
     int n = 0;
     for (const Row& r : rows) {
@@ -663,16 +667,20 @@ TEST_F(CommsAddTest, AFileChangedAfterItsRequestWasMadeKeepsTheChange) {
         TempDir signals;
         const std::string go = signals.file("go"), record = signals.file("requests");
         m_server.Stop();
-        Start({"--fault", "hold=" + bundle + ":" + go, "--fault", "record=" + record});
+        std::vector<std::string> faults = {"--fault", "hold=" + bundle + ":" + go, "--fault", "record=" + record};
+        if (r.compressed) faults.insert(faults.end(), {"--fault", "refuse-uncompressed=" + bundle});
+        Start(faults);
+        m_comms.SetCompressTransactions(r.compressed);
+        const std::string first = r.compressed ? std::string(2000, 'a') : "f1.txt\n";
         std::vector<CMOXAddEntry> entries;
         for (const char* name : {"f1.txt", "f2.txt"}) {
-            m_dir.write(folder + "/" + name, std::string(name) + "\n");
+            m_dir.write(folder + "/" + name, name == std::string("f1.txt") ? first : std::string(name) + "\n");
             const std::string path = m_dir.file(named + "/" + name);
             entries.push_back({CZQString::fromUTF8(path.c_str()), CZQString::fromUTF8(m_dir.file(named).c_str()),
                                "Main", "Main"});
         }
         const std::string f1 = m_dir.file(folder + "/f1.txt");
-        const std::string mine = r.change == kEdited ? "mine\n" : r.change == kGrown ? "f1.txt\nmore\n" : "f1.txt\n";
+        const std::string mine = r.change == kEdited ? "mine\n" : r.change == kGrown ? first + "more\n" : first;
         CMOXAddOptions options;
         options.reaching = [&](const CZQString& path) {
             if (r.change == kGrown && Text(path) == Text(entries[1].path)) m_dir.write(folder + "/f1.txt", mine);
@@ -693,10 +701,16 @@ TEST_F(CommsAddTest, AFileChangedAfterItsRequestWasMadeKeepsTheChange) {
         const auto lines = tmoxtest::ReadMetadataLines(m_dir.file(folder));
         ASSERT_EQ(1u, lines.count("f1.txt"));
         const tmoxtest::MetadataLine& line = lines.at("f1.txt");
-        EXPECT_EQ(tmoxtest::CrcOf("f1.txt\n"), line.crc);
+        const bool sentWhole = r.compressed;
+        EXPECT_EQ(tmoxtest::CrcOf(sentWhole ? mine : first), line.crc);
+        // The line records what the server holds.
+        CMOXRequestGetFileResp* raw = nullptr;
+        ASSERT_EQ(0, m_comms.GetFileToTemp("Main", "Main/f1.txt", kEOLUnix, raw));
+        std::unique_ptr<CMOXRequestGetFileResp> got(raw);
+        EXPECT_EQ(line.crc, tmoxtest::CrcOf(TempDir::read(Text(got->GetLocalFilename()))));
         struct stat st;
         ASSERT_EQ(0, ::lstat(f1.c_str(), &st));
-        EXPECT_EQ(r.change == kNone ? kLocalCurrent : kLocalModifiedByCRC,
+        EXPECT_EQ(r.change == kNone || sentWhole ? kLocalCurrent : kLocalModifiedByCRC,
                   MOXCompareWithRecordedLine(f1.c_str(), st, kComparisonByTimeAndCRC, false, line.seconds,
                                              uint32_t(line.crc), false));
     }
@@ -738,6 +752,44 @@ TEST_F(CommsAddTest, NothingBackForTheLocalFileThroughALinkLeavesItAsItIs) {
         EXPECT_EQ(r.edited ? tmoxtest::CrcOf("sent\n") : 7u, crc) << "nothing was moved or copied";
         EXPECT_TRUE(IsReadOnly(m_dir.file("real/f.txt")));
         ::chmod(m_dir.file("real/f.txt").c_str(), 0644);
+    }
+}
+
+// A reply that names the mapped folder, not the file's own, and brings
+// nothing back: the local file is copied there as it is, edits and all, and
+// the copy's CRC for the line is the sent bytes', so that an edit made while
+// the add was answered reads as modified (the server holds the sent bytes).
+TEST_F(CommsAddTest, NothingBackForAFileCopiedIntoTheMappedFolderRecordsTheSentBytes) {
+    const struct Row {
+        bool edited;
+        bool bundled;
+    } rows[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.edited ? "edited" : "as sent") + (r.bundled ? ", bundled" : ", alone"));
+        TempDir dir;
+        const std::string bytes = r.edited ? "mine, edited\n" : "sent\n";
+        const std::string local = dir.write("src/f.txt", bytes);
+        CMOXRequestAddFile request;
+        request.SetLocalFilename(CZQString::fromUTF8(local.c_str()));
+        request.m_event.m_name = "f.txt";
+        request.m_event.m_fileType = kMOXFileTypeText;
+        CMOXRequestAddFileResp reply;
+        reply.m_workingDirectory = CZQString::fromUTF8(dir.file("mapped").c_str());
+        reply.m_fileReturned = 0;
+        CMOXAddLocalWork work;
+        work.bundled = r.bundled;
+        work.createWithoutAsking = true;
+        work.workingFolder = CZQString::fromUTF8(dir.file("mapped").c_str());
+        work.sentNoted = true;
+        work.sentCRC = tmoxtest::CrcOf("sent\n");
+        int32_t answer = 0;
+        uint32_t crc = 0;
+        CZQString errorText;
+        EXPECT_EQ(0, CMOXTransferEngine::PlaceAddedFile(request, reply, work, answer, &crc, errorText))
+            << Text(errorText);
+        EXPECT_EQ(bytes, TempDir::read(local));
+        EXPECT_EQ(bytes, TempDir::read(dir.file("mapped/f.txt")));
+        EXPECT_EQ(tmoxtest::CrcOf("sent\n"), crc);
     }
 }
 
