@@ -540,6 +540,13 @@ uint8_t CMOXComms::ReceiveResponseFor(CZQRequest& request, CZQRequestResponse*& 
     return status;
 }
 
+uint8_t CMOXComms::SendRequestAheadUsing(CZQRequest& request, const CMOXProgressUse& use) {
+    CMOXProgressTarget* unused = nullptr;
+    CMOXProgressScope scope(use.slot ? m_progress.*use.slot : unused, use.target,
+                            use.withCancel ? CancelSocket() : nullptr, m_sessionId);
+    return SendRequestAhead(request);
+}
+
 uint8_t CMOXComms::ReceiveResponseUsing(CZQRequest& request, const CMOXProgressUse& use, CZQRequestResponse*& reply) {
     CMOXProgressTarget* unused = nullptr;
     CMOXProgressScope scope(use.slot ? m_progress.*use.slot : unused, use.target,

@@ -574,6 +574,9 @@ public:
     // request) from the first request sent until the reply of the last one
     // is in; a lost connection takes the replies owed with it (10).
     uint8_t SendRequestAhead(CZQRequest& request);
+    // The same with progress shown as use says (what the server says while
+    // the request goes out, its questions before it among them).
+    uint8_t SendRequestAheadUsing(CZQRequest& request, const CMOXProgressUse& use);
     // The reply of the oldest request sent and not yet answered, which is
     // request; it goes to the caller whatever the status.
     uint8_t ReceiveResponseFor(CZQRequest& request, CZQRequestResponse*& reply);

@@ -87,6 +87,16 @@ uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
                                                          : static_cast<uint8_t>(kCmdStatusErrorCopyingFiles);
 }
 
+// How a channel's exchange shows on its progress target. Sent files travel
+// one per request; received ones only in bundles, and a bundle of one is one
+// transfer.
+CMOXProgressUse TransferUse(CMOXProgressTarget* target, int16_t direction, CZQRequest& request, bool bundle) {
+    const auto* members = bundle ? dynamic_cast<CMOXRequestBundledRequests*>(&request) : nullptr;
+    const bool oneTransfer =
+        direction == CMOXCommsChannel::kReceiving ? members && members->GetRequestCount() == 1 : !bundle;
+    return CMOXComms::FileTransferUse(target, direction, oneTransfer);
+}
+
 }  // namespace
 
 bool CMOXCommsChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
@@ -100,12 +110,7 @@ bool CMOXCommsChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestR
         return ok;
     }
     if (m_progress) {
-        // Sent files travel one per request; received ones only in bundles,
-        // and a bundle of one is one transfer.
-        const auto* members = bundle ? dynamic_cast<CMOXRequestBundledRequests*>(&request) : nullptr;
-        const bool oneTransfer =
-            m_direction == kReceiving ? members && members->GetRequestCount() == 1 : !bundle;
-        status = m_comms.ExchangeUsing(request, CMOXComms::FileTransferUse(m_progress, m_direction, oneTransfer), raw);
+        status = m_comms.ExchangeUsing(request, TransferUse(m_progress, m_direction, request, bundle), raw);
         m_comms.ServerDisconnect(false);
     } else {
         status = m_comms.ProcessRequestWithResponse(&request, raw, true);
@@ -120,9 +125,13 @@ bool CMOXCommsChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQStri
     if (m_console)
         return m_comms.ConsoleSend(request, bundle ? m_use.bundleHalves : m_use.messages, status, errorText);
     // With a progress target each exchange holds the connection once more,
-    // from its send to its reply.
+    // from its send to its reply, and the target shows what the server says
+    // while the request goes out as well as while its reply comes in.
     status = m_progress ? m_comms.ServerConnect(false) : static_cast<uint8_t>(CMOXCommsStatus::kOK);
-    if (status == CMOXCommsStatus::kOK) status = m_comms.SendRequestAhead(request);
+    if (status == CMOXCommsStatus::kOK && m_progress)
+        status = m_comms.SendRequestAheadUsing(request, TransferUse(m_progress, m_direction, request, bundle));
+    else if (status == CMOXCommsStatus::kOK)
+        status = m_comms.SendRequestAhead(request);
     if (status != CMOXCommsStatus::kOK && m_progress) m_comms.ServerDisconnect(false);
     errorText = m_comms.GetLastErrorMessage();
     if (status != CMOXCommsStatus::kOK) m_lastFailure = status;
@@ -146,11 +155,7 @@ bool CMOXCommsChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequ
         return ok;
     }
     if (m_progress) {
-        const auto* members = bundle ? dynamic_cast<CMOXRequestBundledRequests*>(&request) : nullptr;
-        const bool oneTransfer =
-            m_direction == kReceiving ? members && members->GetRequestCount() == 1 : !bundle;
-        status = m_comms.ReceiveResponseUsing(request, CMOXComms::FileTransferUse(m_progress, m_direction, oneTransfer),
-                                              raw);
+        status = m_comms.ReceiveResponseUsing(request, TransferUse(m_progress, m_direction, request, bundle), raw);
         m_comms.ServerDisconnect(false);
     } else {
         status = m_comms.ReceiveResponseFor(request, raw);

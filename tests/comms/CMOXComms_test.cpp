@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXGetRun.h"
 #include "comms/MOXServerProgress.h"
 #include "comms/VRExternalAuth.h"
 #include "foundation/containers/CZQStringList.h"
@@ -572,6 +574,67 @@ TEST_F(CommsTest, TheProxyListQuestionIsAnsweredOnTheRoadOfTheDownload) {
             EXPECT_EQ(1u, record.All(1724).size());
             EXPECT_EQ(1u, record.All(1723).size());
             EXPECT_EQ(0, listener.asked);
+        }
+    }
+}
+
+// A folder's get on the desktop sends its bundle ahead and reads the reply
+// later. The question asked on that send shows the server's messages on the
+// get's progress display and keeps the display alive while the server takes
+// its time (here the answer is held until the display is kept alive during
+// the question); the files come through the proxy.
+TEST_F(CommsTest, TheProxyListQuestionOfAFolderGetReachesItsProgressDisplay) {
+    tmoxtest::TempHome home;
+    struct Row {
+        const char* what;
+        bool held;
+    } rows[] = {
+        {"a message during the question", false},
+        {"the answer held", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir work, folder;
+        const std::string fault =
+            row.held ? "hold=1724:" + folder.file("answer") : "interim-for=1724:Listing the proxies";
+        tmoxtest::RequestRecord record;
+        m_server.Stop();
+        m_comms.ServerDisconnect(true);
+        std::vector<std::string> args = {"--line", "mainline Main MID-1", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "file Main/b.txt text 3 1000 bee\\n", "--line",
+                                         "workdir ann Main Main " + work.path(), "--fault", "proxy-downloads",
+                                         "--fault", fault};
+        for (const std::string& arg : record.ServerArgs()) args.push_back(arg);
+        Start(args);
+        // Kept alive once the question is out: the held answer comes.
+        struct Display : FakeProgress {
+            void KeepAlive() override {
+                if (!asked->All(1724).empty() && !tmoxtest::Exists(folder->file("answer")))
+                    folder->write("answer", "");
+            }
+            const tmoxtest::RequestRecord* asked = nullptr;
+            const tmoxtest::TempDir* folder = nullptr;
+        } display;
+        display.m_cancellable = true;
+        display.asked = &record;
+        display.folder = &folder;
+        CMOXGetOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.localDirectory = CZQString::fromUTF8(work.path().c_str());
+        CMOXGetRun run{CMOXTransferContext()};
+        const auto start = std::chrono::steady_clock::now();
+        const CMOXResult result = run.Run(m_comms, {CZQString("/")}, options, &display);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(result.Ok()) << int(result.status) << " " << Text(result.text);
+        EXPECT_EQ("one\n", tmoxtest::TempDir::read(work.file("a.txt")));
+        EXPECT_EQ("bee\n", tmoxtest::TempDir::read(work.file("b.txt")));
+        EXPECT_EQ(1u, record.All(1724).size());
+        EXPECT_EQ(2u, record.All(1723).size());
+        if (!row.held) {
+            EXPECT_NE(display.labels.end(),
+                      std::find(display.labels.begin(), display.labels.end(), "Listing the proxies"));
         }
     }
 }
