@@ -432,22 +432,35 @@ bool IsPartedCR(const QString& text, int i) {
     return text.at(i) == QLatin1Char('\r') && text.mid(i + 1, 2) == QLatin1String("\0\n", 2);
 }
 
-// Bytes that read as UTF-16 without a mark: a CR or LF byte makes one code
-// unit with a NUL, the NUL after it at an even offset (little-endian) or
-// before it at an odd one (big-endian). A CR or LF byte that is half of a
-// CR LF byte pair (a CR byte right before an LF byte, as UTF-8 line ends are
-// written and UTF-16 line ends never are) makes no such unit: a UTF-8 text
-// whose NUL merely sits beside one of its line ends keeps them.
+// Bytes that read as UTF-16 without a mark. A CR or LF byte makes a line-end
+// unit with a NUL after it at an even offset (little-endian) or before it at
+// an odd one (big-endian). A CR or LF byte that is half of a CR LF byte pair
+// (a CR byte right before an LF byte, as UTF-8 line ends are written and
+// UTF-16 line ends never are) is no lone one and counts for neither side.
+// The bytes are taken for UTF-16 when they hold a CR NUL LF (the bytes of a
+// UTF-16 CR LF line end, which no UTF-8 line end makes), or when in one byte
+// order there is a line-end unit and the NULs at that order's high bytes
+// (each a line-end unit or a character up to U+00FF) outnumber the lone
+// CR and LF bytes that make no line-end unit. So one NUL beside one line end
+// of a UTF-8 text with other lone line ends (the CR-only "ab CR NUL c CR")
+// leaves every line end a line end.
 bool LooksLikeUnmarkedUtf16(const QByteArray& bytes) {
+    const int size = bytes.size();
     const auto isCRLF = [&](int i) {
-        return i >= 0 && i + 1 < bytes.size() && bytes.at(i) == '\r' && bytes.at(i + 1) == '\n';
+        return i >= 0 && i + 1 < size && bytes.at(i) == '\r' && bytes.at(i + 1) == '\n';
     };
-    for (int i = 0; i < bytes.size(); ++i) {
-        if (bytes.at(i) != '\r' && bytes.at(i) != '\n') continue;
-        if (isCRLF(i) || isCRLF(i - 1)) continue;
-        const bool littleEndian = i % 2 == 0 && i + 1 < bytes.size() && bytes.at(i + 1) == '\0';
-        const bool bigEndian = i % 2 == 1 && bytes.at(i - 1) == '\0';
-        if (littleEndian || bigEndian) return true;
+    if (bytes.contains(QByteArray("\r\0\n", 3))) return true;
+    for (const bool bigEndian : {false, true}) {
+        int lineEndUnits = 0, otherLineEnds = 0, highNuls = 0;
+        for (int i = 0; i < size; ++i) {
+            const bool highByte = bigEndian ? i % 2 == 0 && i + 1 < size : i % 2 == 1;
+            if (highByte && bytes.at(i) == '\0') ++highNuls;
+            if ((bytes.at(i) != '\r' && bytes.at(i) != '\n') || isCRLF(i) || isCRLF(i - 1)) continue;
+            const bool inUnit = bigEndian ? i % 2 == 1 && bytes.at(i - 1) == '\0'
+                                          : i % 2 == 0 && i + 1 < size && bytes.at(i + 1) == '\0';
+            ++(inUnit ? lineEndUnits : otherLineEnds);
+        }
+        if (lineEndUnits > 0 && highNuls > otherLineEnds) return true;
     }
     return false;
 }

@@ -296,8 +296,8 @@ private slots:
     }
 
     // Return typed at the end of a text holding a NUL: a UTF-8 text (with
-    // or without a mark) ends the new lines with its own CR LF, and its CRs
-    // are line ends, not characters (the column at a line's end counts its
+    // or without a mark) ends the new lines with its own CR LF or CR, and its
+    // CRs are line ends, not characters (the column at a line's end counts its
     // characters only); UTF-16 without a mark, read as bytes, gets bare line
     // feeds and keeps its CRs as characters.
     void typedLinesTakeTheLineEndsOfATextHoldingANul() {
@@ -319,6 +319,13 @@ private slots:
              QByteArray("a\r\n\0b\r\n\r\nq\r\n", 12), 2},
             {"UTF-8, CR LF, a NUL before a CR", QByteArray("ab\0\r\nc\r\n", 8),
              QByteArray("ab\0\r\nc\r\n\r\nq\r\n", 13), 4},
+            // One NUL after one of a CR-only text's line ends leaves them all
+            // line ends; a text whose every CR makes a unit with a NUL reads as
+            // UTF-16.
+            {"UTF-8, CR only, a NUL after the first CR", QByteArray("ab\r\0c\r", 6),
+             QByteArray("ab\r\0c\r\rq\r", 9), 3},
+            {"no mark, UTF-16 little-endian CR", QByteArray("a\0\r\0b\0\r\0", 8),
+             QByteArray("a\0\r\0b\0\r\0\nq\n", 11), 9},
         };
         QStringList failedRows;
         for (const auto& row : rows) {
